@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace vl {
+class Connection;
+}
+
+namespace vl::bench {
+
+struct GeneratorCounts
+{
+    int composers = 10000;
+    int performers = 20000;
+    int recordings = 50000;
+    int tracks = 600000;
+    int works = 100000;
+    unsigned seed = 1;
+};
+
+// Fills a new catalogue with a collection of the given size: people, works, recordings with their
+// contents, tracks and disc ids, attachments, categories and relations in proportion.
+void generateCatalogue(Connection &cn, const GeneratorCounts &counts);
+
+} // namespace vl::bench

@@ -1,0 +1,71 @@
+# One helper per kind of target, so that each folder's CMakeLists.txt stays a few lines.
+#
+#   vl_library(<name> [UI] SOURCES ... [DEPS ...])      static library of one subsystem
+#   vl_executable(<name> [GUI] SOURCES ... [DEPS ...])  program in the program folder
+#   vl_test(<name> SOURCES ... [DEPS ...] [DATA dir])   one GoogleTest executable, registered with CTest
+#   vl_bench(<name> SOURCES ... [DEPS ...])             Google Benchmark executable, never run by CTest
+#
+# Logic libraries link Qt Core/Gui only; UI libraries may link Qt Widgets. The compiler enforces the split
+# because only UI targets see the Widgets include paths.
+
+set(VL_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/vl_pch.h)
+
+function(vl_setup_pch)
+  add_library(vl_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/vl_pch.cpp)
+  target_link_libraries(vl_pch PUBLIC Qt6::Core)
+  target_compile_options(vl_pch PRIVATE ${VL_WARNINGS})
+  target_precompile_headers(vl_pch PRIVATE ${VL_PCH_HEADER})
+endfunction()
+
+function(_vl_common target)
+  target_compile_options(${target} PRIVATE ${VL_WARNINGS})
+  target_precompile_headers(${target} REUSE_FROM vl_pch)
+endfunction()
+
+function(vl_library name)
+  cmake_parse_arguments(ARG "UI" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(ARG_UI)
+    target_link_libraries(${name} PUBLIC Qt6::Widgets)
+  else()
+    target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui)
+  endif()
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  _vl_common(${name})
+endfunction()
+
+function(vl_executable name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  _vl_common(${name})
+endfunction()
+
+function(vl_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vl_testsupport ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE
+      VL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+      VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      VL_BIN_DIR="${VL_BIN_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  _vl_common(${name})
+  # Every test may need the shipped program files (key names, resource library ...).
+  add_dependencies(${name} vl_program_files)
+  gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+function(vl_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  _vl_common(${name})
+endfunction()

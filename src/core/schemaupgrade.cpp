@@ -1,0 +1,325 @@
+#include "core/schemaupgrade.h"
+
+#include "core/catalogueschema.h"
+#include "core/startupdata.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/iinteractive.h"
+#include "platform/recordset.h"
+#include "platform/transaction.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStorageInfo>
+
+namespace vl {
+
+namespace {
+
+struct Step
+{
+    int code;
+    std::function<bool(Connection &)> schemaChange;
+    QStringList dataFixes; // "?" stands for the time of the upgrade
+};
+
+std::function<bool(Connection &)> add(const char *table, const char *column, const char *type, const char *def = "")
+{
+    return [=](Connection &cn) {
+        return AddColumn(cn, QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(type),
+                         QString::fromLatin1(def));
+    };
+}
+
+QString nullFix(const char *table, const char *column, const char *value)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL")
+        .arg(QLatin1String(table), QLatin1String(column), QLatin1String(value));
+}
+
+const QList<Step> &steps()
+{
+    static const QList<Step> s = {
+        {236543, add("Compositions", "wkl", "BIT", "FALSE"), {}},
+        {236565, add("Compositions", "KeyID", "LONG", "0"), {nullFix("Compositions", "KeyID", "0")}},
+        {236544, add("CpsGenres", "wkl", "BIT", "FALSE"), {}},
+        {236545, add("MainWorks", "wkl", "BIT", "FALSE"), {}},
+        {236546, add("Cps", "wkl", "BIT", "FALSE"), {}},
+        {236547, add("Pfr", "VRC", "LONG", "0"), {nullFix("Pfr", "VRC", "0")}},
+        {236548, add("PfrOnRec", "Pos", "LONG", "0"), {nullFix("PfrOnRec", "Pos", "0")}},
+        {236549, add("Rec", "RecSubTitle", "VARCHAR(250)"), {nullFix("Rec", "RecSubTitle", "''")}},
+        {236550, add("Rec", "Barcode", "VARCHAR(20)"), {nullFix("Rec", "Barcode", "''")}},
+        {236551, add("Rec", "LocationCode", "VARCHAR(20)"), {nullFix("Rec", "LocationCode", "''")}},
+        {236552, add("Rec", "UnitsNbr", "LONG", "1"), {nullFix("Rec", "UnitsNbr", "1")}},
+        {236553, add("Rec", "Spars", "VARCHAR(3)", "'N/A'"), {nullFix("Rec", "Spars", "'N/A'")}},
+        {236554, add("Rec", "RelDate", "VARCHAR(20)"), {nullFix("Rec", "RelDate", "''")}},
+        {236555, add("Rec", "Price", "VARCHAR(10)"), {nullFix("Rec", "Price", "''")}},
+        {236556, add("Rec", "RefRec", "BIT", "FALSE"), {}},
+        {236557, add("Rec", "AddDate", "DATE"), {nullFix("Rec", "AddDate", "?")}},
+        {236558, add("Rec", "ModDate", "DATE"), {}},
+        {236559,
+         [](Connection &cn) {
+             return AlterColumnDefault(cn, QStringLiteral("Rec"), QStringLiteral("Rating"), QStringLiteral("VARCHAR(10)"),
+                                       QStringLiteral("'N/A'"));
+         },
+         {nullFix("Rec", "Rating", "'N/A'"), QStringLiteral("UPDATE Rec SET Rating = 'N/A' WHERE Rating = ''"),
+          QStringLiteral("UPDATE Rec SET Rating = 'Poor' WHERE Rating = '1'"),
+          QStringLiteral("UPDATE Rec SET Rating = 'Fair' WHERE Rating = '2'"),
+          QStringLiteral("UPDATE Rec SET Rating = 'Good' WHERE Rating = '3'"),
+          QStringLiteral("UPDATE Rec SET Rating = 'Very good' WHERE Rating = '4'"),
+          QStringLiteral("UPDATE Rec SET Rating = 'Excellent' WHERE Rating = '5'")}},
+        {236560, add("Cps", "LastState", "LONG", "0"), {nullFix("Cps", "LastState", "0")}},
+        {236561, add("Pfr", "LastState", "LONG", "0"), {nullFix("Pfr", "LastState", "0")}},
+        {236562, add("Rec", "LastState", "LONG", "0"), {nullFix("Rec", "LastState", "0")}},
+        {236563, add("UserDef", "LastState", "LONG", "0"), {nullFix("UserDef", "LastState", "0")}},
+        {236564, add("Rec", "LastStateRec", "LONG", "0"), {nullFix("Rec", "LastStateRec", "0")}},
+        {236566, add("Rec", "LastStateRecSplitterPos", "LONG", "50"), {nullFix("Rec", "LastStateRecSplitterPos", "50")}},
+        {236567, add("Supports", "DefIcon", "BIT", "FALSE"),
+         {QStringLiteral("UPDATE Supports SET DefIcon = 1 WHERE SupportID <= 8"),
+          QStringLiteral("INSERT INTO Supports (SupportType, IconName, DefIcon) VALUES('Sacd', 'Sacd', 1)"),
+          QStringLiteral("INSERT INTO Supports (SupportType, IconName, DefIcon) VALUES('BluRay', 'BluRay', 1)"),
+          QStringLiteral("INSERT INTO Supports (SupportType, IconName, DefIcon) VALUES('HdDvd', 'HdDvd', 1)")}},
+        {236568,
+         [](Connection &cn) {
+             return AlterColumnType(cn, QStringLiteral("Compositions"), QStringLiteral("CompNbr"), QStringLiteral("VARCHAR"), 50);
+         },
+         {}},
+    };
+    return s;
+}
+
+constexpr int MediaStepCode = 236569;
+
+bool isRecorded(Connection &cn, int code)
+{
+    return cn.scalar(QStringLiteral("SELECT count(*) FROM DbUpgrades WHERE DbUpgradeCode = ?"), {code}).toLongLong() > 0;
+}
+
+void record(Connection &cn, int code)
+{
+    cn.exec(QStringLiteral("INSERT INTO DbUpgrades (DbUpgradeCode) VALUES (?)"), {code});
+}
+
+void runFix(Connection &cn, const QString &sql)
+{
+    if (sql.contains(QLatin1Char('?')))
+        cn.exec(sql, {Connection::now()});
+    else
+        cn.exec(sql);
+}
+
+// Rebuilds a table with one column's declared type and default changed: SQLite cannot alter a column in
+// place. Data, ids, indexes and the id counter carry over.
+bool rebuildColumn(Connection &cn, const QString &table, const QString &column, const QString &newType,
+                   const std::optional<QString> &newDefault)
+{
+    const QList<ColumnInfo> cols = cn.columns(table);
+    const auto found = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo &c) {
+        return c.name.compare(column, Qt::CaseInsensitive) == 0;
+    });
+    if (found == cols.end())
+        return false;
+
+    QStringList defs, names;
+    for (const ColumnInfo &c : cols) {
+        const bool target = c.name.compare(column, Qt::CaseInsensitive) == 0;
+        const QString type = target ? newType : c.declaredType;
+        const QString def = target && newDefault ? *newDefault : c.defaultValue;
+        const bool autoKey = c.primaryKey && c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        defs << CatalogueSchema::columnSql(c.name, type, c.notNull, def, autoKey);
+        names << c.name;
+    }
+    QStringList indexes;
+    {
+        Recordset rs = cn.query(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+            {table});
+        while (rs.next())
+            indexes << rs.text(0);
+    }
+    const QVariant seq = cn.tableExists(QStringLiteral("sqlite_sequence"))
+        ? cn.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table})
+        : QVariant();
+
+    const QString tmp = table + QStringLiteral("_vlrebuild");
+    const QString list = names.join(QStringLiteral(", "));
+    cn.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(tmp, defs.join(QStringLiteral(", "))));
+    cn.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(tmp, list, table));
+    cn.exec(QStringLiteral("DROP TABLE %1").arg(table));
+    cn.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmp, table));
+    for (const QString &sql : indexes)
+        cn.exec(sql);
+    if (seq.isValid()) {
+        // Ids name files on disk: the counter must never fall back to an id that was used before.
+        cn.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"), {seq, table});
+    }
+    return true;
+}
+
+template <typename F>
+bool guarded(Connection &cn, F &&change)
+{
+    // A schema change is all or nothing, so a failure leaves the table as it was.
+    try {
+        Transaction tx(cn);
+        const bool ok = change();
+        if (!ok)
+            return false;
+        tx.commit();
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+QString driveTypeOf(const QStorageInfo &si)
+{
+    if (!si.isValid())
+        return QStringLiteral("Unrecognized");
+    const QByteArray fs = si.fileSystemType().toLower();
+    const QByteArray dev = si.device();
+    if (fs == "iso9660" || fs == "udf")
+        return QStringLiteral("Cd-Rom");
+    if (fs == "tmpfs" || fs == "ramfs")
+        return QStringLiteral("Ram-disk");
+    if (fs == "nfs" || fs == "nfs4" || fs == "cifs" || fs == "smb3" || fs == "smbfs" || fs.startsWith("fuse.sshfs"))
+        return QStringLiteral("Network");
+    if (fs == "vfat" || fs == "exfat" || dev.startsWith("/dev/sd") || dev.startsWith("/dev/mmcblk")) {
+        if (si.rootPath().startsWith(QLatin1String("/media/")) || si.rootPath().startsWith(QLatin1String("/run/media/")))
+            return QStringLiteral("Removable");
+    }
+    return QStringLiteral("Fixed");
+}
+
+} // namespace
+
+UpgradeEnv UpgradeEnv::standard(const QString &mediaFolder, const QString &keyNamesFile)
+{
+    UpgradeEnv env;
+    env.mediaFolder = mediaFolder;
+    env.keyNamesFile = keyNamesFile;
+    env.reportMissingPath = [](const QString &folder) {
+        if (QFileInfo(folder).isDir())
+            return false;
+        msgBox(QStringLiteral("Unable to locate ") + folder + QLatin1Char('\n') + QStringLiteral("Please fix the problem"),
+               MsgButtons::Ok, MsgIcon::Critical);
+        return true;
+    };
+    env.volumeName = [](const QString &path) { return QStorageInfo(path).name().left(33); };
+    env.driveTypeName = [](const QString &path) { return driveTypeOf(QStorageInfo(path)); };
+    env.fileTypeName = [](const QString &file) {
+        static QMimeDatabase db;
+        return db.mimeTypeForFile(file).comment();
+    };
+    return env;
+}
+
+bool AddColumn(Connection &cn, const QString &table, const QString &column, const QString &type,
+               const QString &defaultValue)
+{
+    return guarded(cn, [&] {
+        ColumnDef c{column, type, defaultValue, false};
+        cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, CatalogueSchema::columnSql(c)));
+        return true;
+    });
+}
+
+bool AlterColumnDefault(Connection &cn, const QString &table, const QString &column, const QString &type,
+                        const QString &defaultValue)
+{
+    return guarded(cn, [&] {
+        return rebuildColumn(cn, table, column, CatalogueSchema::sqliteType(type),
+                             CatalogueSchema::sqliteDefault(defaultValue));
+    });
+}
+
+bool AlterColumnType(Connection &cn, const QString &table, const QString &column, const QString &type, qint32 size)
+{
+    return guarded(cn, [&] {
+        return rebuildColumn(cn, table, column, CatalogueSchema::sqliteType(QStringLiteral("%1(%2)").arg(type).arg(size)),
+                             std::nullopt);
+    });
+}
+
+void UpgradeMediaTable(Connection &cn, const UpgradeEnv &env)
+{
+    const QString folder = QDir::cleanPath(env.mediaFolder);
+    const QString volume = env.volumeName ? env.volumeName(folder) : QString();
+    const QString drive = env.driveTypeName ? env.driveTypeName(folder) : QString();
+
+    struct Row
+    {
+        qint64 id;
+        QString file;
+    };
+    QList<Row> rows;
+    {
+        Recordset rs = cn.query(QStringLiteral("SELECT MediaID, MediaFile FROM Media ORDER BY MediaID"));
+        while (rs.next())
+            rows.append({rs.integer(0), rs.text(1)});
+    }
+    for (const Row &r : rows) {
+        const QFileInfo fi(folder + QLatin1Char('/') + r.file);
+        if (!r.file.isEmpty() && fi.isFile()) {
+            cn.exec(QStringLiteral("UPDATE Media SET MediaFolder = ?, MediaSize = ?, MediaType = ?, VolumeName = ?, "
+                                   "VolumeType = ? WHERE MediaID = ?"),
+                    {folder, fi.size(), env.fileTypeName ? env.fileTypeName(fi.filePath()) : QString(), volume, drive,
+                     r.id});
+        } else {
+            cn.exec(QStringLiteral("DELETE FROM Media WHERE MediaID = ?"), {r.id});
+        }
+    }
+}
+
+UpgradeOutcome UpgradeDatabase(Connection &cn, const UpgradeEnv &env)
+{
+    try {
+        for (const char *name : {"DbUpgrades", "Tracks", "Catalogs", "WKeys", "DiscIds"}) {
+            const QString table = QString::fromLatin1(name);
+            if (cn.tableExists(table))
+                continue;
+            Transaction tx(cn);
+            CatalogueSchema::createTable(cn, *CatalogueSchema::table(table));
+            if (table == QLatin1String("WKeys"))
+                ImportWKeys(cn, env.keyNamesFile);
+            tx.commit();
+        }
+
+        for (const Step &step : steps()) {
+            if (isRecorded(cn, step.code))
+                continue;
+            Transaction tx(cn);
+            if (!step.schemaChange(cn))
+                continue; // left for the next start; the transaction rolls back nothing of substance
+            record(cn, step.code);
+            for (const QString &fix : step.dataFixes)
+                runFix(cn, fix);
+            tx.commit();
+        }
+
+        if (!isRecorded(cn, MediaStepCode)) {
+            if (env.reportMissingPath && env.reportMissingPath(env.mediaFolder))
+                return UpgradeOutcome::EndProgram;
+            Transaction tx(cn);
+            const bool ok = AlterColumnType(cn, QStringLiteral("Media"), QStringLiteral("MediaTitle"), QStringLiteral("VARCHAR"), 250)
+                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaFolder"), QStringLiteral("VARCHAR(250)"), {})
+                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaSize"), QStringLiteral("LONG"), QStringLiteral("0"))
+                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaType"), QStringLiteral("VARCHAR(250)"), {})
+                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("VolumeName"), QStringLiteral("VARCHAR(33)"), {})
+                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("VolumeType"), QStringLiteral("VARCHAR(20)"), {});
+            if (ok) {
+                record(cn, MediaStepCode);
+                UpgradeMediaTable(cn, env);
+                tx.commit();
+            }
+        }
+    } catch (const DbError &e) {
+        qWarning().noquote() << "Schema upgrade stopped:" << e.message();
+        return UpgradeOutcome::Interrupted;
+    }
+    return UpgradeOutcome::Completed;
+}
+
+} // namespace vl

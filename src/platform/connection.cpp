@@ -1,0 +1,283 @@
+#include "platform/connection.h"
+
+#include "platform/recordset.h"
+#include "platform/textcollation.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace vl {
+
+namespace {
+
+int collate(void *, int lenA, const void *a, int lenB, const void *b)
+{
+    return TextCollation::compareUtf8(static_cast<const char *>(a), lenA, static_cast<const char *>(b), lenB);
+}
+
+QString argText(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // like(pattern, text [, escape]); NULL in gives NULL out, as SQL expects.
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(ctx, TextCollation::like(argText(argv[0]), argText(argv[1]), escape) ? 1 : 0);
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDateTime:
+        bindValue(stmt, index, Connection::timestamp(v.toDateTime()));
+        break;
+    case QMetaType::QDate:
+        bindValue(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+        break;
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString &path, int busyTimeoutMs)
+{
+    openWith(path, SQLITE_OPEN_READWRITE, busyTimeoutMs);
+    // A file that holds no table is not a catalogue, whatever SQLite makes of it.
+    if (scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toLongLong() == 0) {
+        close();
+        throw DbError(SQLITE_NOTADB, QStringLiteral("The file is not a catalogue database: %1").arg(path));
+    }
+}
+
+void Connection::create(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("A file is already there: %1").arg(path));
+    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Connection::openWith(const QString &path, int flags, int busyTimeoutMs)
+{
+    close();
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int ext = db ? sqlite3_extended_errcode(db) : rc;
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(ext, msg + QStringLiteral(": ") + path);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    sqlite3_create_collation_v2(m_db, TextCollation::Name, SQLITE_UTF8, nullptr, collate, nullptr);
+    const int fflags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(m_db, "like", 2, fflags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "like", 3, fflags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    try {
+        execScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE;"));
+        // Touching the schema and writing once takes and keeps the exclusive lock, and tells a damaged
+        // file or a foreign one at once.
+        execScript(QStringLiteral("BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master; COMMIT;"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::fail(int rc, const QString &sql) const
+{
+    const int ext = m_db ? sqlite3_extended_errcode(m_db) : rc;
+    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(ext, msg, sql);
+}
+
+Recordset Connection::query(const QString &sql, const QVariantList &params)
+{
+    if (!m_db)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open"), sql);
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray u = sql.toUtf8();
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (!stmt)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Empty statement"), sql);
+    if (tail && *tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(stmt);
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Only one statement may run with parameters"), sql);
+    }
+    if (sqlite3_bind_parameter_count(stmt) != params.size()) {
+        sqlite3_finalize(stmt);
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("%1 parameters given, %2 expected")
+                          .arg(params.size())
+                          .arg(sqlite3_bind_parameter_count(stmt)),
+                      sql);
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params.at(i));
+    return Recordset(stmt, this);
+}
+
+int Connection::exec(const QString &sql, const QVariantList &params)
+{
+    Recordset rs = query(sql, params);
+    while (rs.next()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void Connection::execScript(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open"), sql);
+    char *err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(sqlite3_extended_errcode(m_db), msg, sql);
+    }
+}
+
+QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+{
+    Recordset rs = query(sql, params);
+    return rs.next() ? rs.value(0) : QVariant();
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+QStringList Connection::tables()
+{
+    QStringList out;
+    Recordset rs = query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY rowid"));
+    while (rs.next())
+        out << rs.text(0);
+    return out;
+}
+
+bool Connection::tableExists(const QString &name)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                 "COLLATE NOCASE"),
+                  {name})
+               .toLongLong()
+        > 0;
+}
+
+QList<ColumnInfo> Connection::columns(const QString &table)
+{
+    QList<ColumnInfo> out;
+    Recordset rs = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
+                         {table});
+    while (rs.next()) {
+        ColumnInfo c;
+        c.name = rs.text(0);
+        c.declaredType = rs.text(1);
+        c.notNull = rs.boolean(2);
+        c.defaultValue = rs.text(3);
+        c.primaryKey = rs.integer(4) > 0;
+        out << c;
+    }
+    return out;
+}
+
+bool Connection::columnExists(const QString &table, const QString &column)
+{
+    const auto cols = columns(table);
+    return std::any_of(cols.begin(), cols.end(),
+                       [&](const ColumnInfo &c) { return c.name.compare(column, Qt::CaseInsensitive) == 0; });
+}
+
+void Connection::setBusyTimeout(int ms)
+{
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
+bool Connection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+QString Connection::timestamp(const QDateTime &dt)
+{
+    return dt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString Connection::now()
+{
+    return timestamp(QDateTime::currentDateTime());
+}
+
+} // namespace vl

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace vl {
+
+class Connection;
+
+// Forward-only rows of one query. Fields are read by position or by name (names ignore case);
+// text() reads NULL as an empty text, the way the catalogue's readers expect.
+class Recordset
+{
+public:
+    Recordset() = default;
+    Recordset(Recordset &&other) noexcept;
+    Recordset &operator=(Recordset &&other) noexcept;
+    ~Recordset();
+
+    // Moves to the next row; false at the end.
+    bool next();
+
+    int fieldCount() const;
+    QString fieldName(int i) const;
+    int fieldIndex(const QString &name) const; // -1 when absent
+
+    QVariant value(int i) const;
+    QVariant value(const QString &name) const;
+    QString text(int i) const;
+    QString text(const QString &name) const;
+    qint64 integer(int i) const;
+    qint64 integer(const QString &name) const;
+    bool boolean(int i) const;
+    bool boolean(const QString &name) const;
+    bool isNull(int i) const;
+    bool isNull(const QString &name) const;
+
+    // All remaining rows as a list of rows.
+    QList<QVariantList> fetchAll();
+
+private:
+    friend class Connection;
+    Recordset(sqlite3_stmt *stmt, Connection *cn);
+    int indexOrThrow(const QString &name) const;
+
+    sqlite3_stmt *m_stmt = nullptr;
+    Connection *m_cn = nullptr;
+    QHash<QString, int> m_names;
+    bool m_atEnd = false;
+};
+
+} // namespace vl

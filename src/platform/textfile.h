@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace vl {
+
+// Text files as the catalogue keeps them: written as UTF-8; read as UTF-8, or as Windows-1252 when the
+// bytes are not valid UTF-8 (files made on Windows).
+class TextFile
+{
+public:
+    static std::optional<QString> read(const QString &path);
+    static QString decode(const QByteArray &bytes);
+    static QString decodeWindows1252(const QByteArray &bytes);
+    // Writes through a temporary file and a rename: the old file stays whole until the new one is.
+    static bool write(const QString &path, const QString &text);
+};
+
+} // namespace vl

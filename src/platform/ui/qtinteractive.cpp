@@ -1,0 +1,167 @@
+#include "platform/ui/qtinteractive.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vl {
+
+QtInteractive::QtInteractive(QString programTitle) : m_programTitle(std::move(programTitle)) {}
+
+QString QtInteractive::titleOr(const QString &title) const
+{
+    return title.isEmpty() ? m_programTitle : title;
+}
+
+MsgResult QtInteractive::message(const MessageRequest &r)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titleOr(r.title));
+    box.setText(r.text);
+    switch (r.icon) {
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::None:
+        break;
+    }
+    if (r.systemModal)
+        box.setWindowModality(Qt::ApplicationModal);
+
+    QList<std::pair<QMessageBox::StandardButton, MsgResult>> buttons;
+    switch (r.buttons) {
+    case MsgButtons::Ok:
+        buttons = {{QMessageBox::Ok, MsgResult::Ok}};
+        break;
+    case MsgButtons::OkCancel:
+        buttons = {{QMessageBox::Ok, MsgResult::Ok}, {QMessageBox::Cancel, MsgResult::Cancel}};
+        break;
+    case MsgButtons::AbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, MsgResult::Abort},
+                   {QMessageBox::Retry, MsgResult::Retry},
+                   {QMessageBox::Ignore, MsgResult::Ignore}};
+        break;
+    case MsgButtons::YesNoCancel:
+        buttons = {{QMessageBox::Yes, MsgResult::Yes},
+                   {QMessageBox::No, MsgResult::No},
+                   {QMessageBox::Cancel, MsgResult::Cancel}};
+        break;
+    case MsgButtons::YesNo:
+        buttons = {{QMessageBox::Yes, MsgResult::Yes}, {QMessageBox::No, MsgResult::No}};
+        break;
+    case MsgButtons::RetryCancel:
+        buttons = {{QMessageBox::Retry, MsgResult::Retry}, {QMessageBox::Cancel, MsgResult::Cancel}};
+        break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const auto &b : buttons)
+        set |= b.first;
+    box.setStandardButtons(set);
+    const int def = std::clamp(r.defaultButton, 1, int(buttons.size())) - 1;
+    box.setDefaultButton(buttons.at(def).first);
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto &b : buttons)
+        if (b.first == pressed)
+            return b.second;
+    // Closing the box counts as its cancel button, or its only button.
+    return buttons.size() == 1 ? buttons.front().second : MsgResult::Cancel;
+}
+
+std::optional<QString> QtInteractive::input(const InputRequest &r)
+{
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(titleOr(r.title));
+    dlg.setLabelText(r.prompt);
+    dlg.setTextValue(r.defaultText);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    QString text = dlg.textValue();
+    if (r.maxLength > 0)
+        text.truncate(r.maxLength);
+    return text;
+}
+
+QStringList QtInteractive::qtFilters(const QString &filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts.at(i), patterns);
+    }
+    return out;
+}
+
+FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
+{
+    QFileDialog dlg(QApplication::activeWindow(), titleOr(r.title), r.initialDir);
+    const QStringList filters = qtFilters(r.filter);
+    dlg.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
+        dlg.selectNameFilter(filters.at(r.filterIndex - 1));
+    if (!r.defaultExt.isEmpty())
+        dlg.setDefaultSuffix(r.defaultExt);
+    switch (r.mode) {
+    case FileDialogRequest::Mode::Open:
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialogRequest::Mode::OpenMultiple:
+        dlg.setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case FileDialogRequest::Mode::Save:
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        break;
+    }
+    if (!r.fileName.isEmpty())
+        dlg.selectFile(r.fileName);
+    FileDialogResult result;
+    if (dlg.exec() != QDialog::Accepted)
+        return result;
+    result.accepted = true;
+    result.files = dlg.selectedFiles();
+    result.filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return result;
+}
+
+std::optional<QString> QtInteractive::folder(const FolderRequest &r)
+{
+    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), titleOr(r.title),
+                                                          r.initialDir);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return dir;
+}
+
+std::optional<QColor> QtInteractive::color(const QColor &initial, const QString &title)
+{
+    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), titleOr(title));
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> QtInteractive::font(const QFont &initial, const QString &title)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), titleOr(title));
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+} // namespace vl

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/iinteractive.h"
+
+class QWidget;
+
+namespace vl {
+
+// The program's answer to the interaction seam: real Qt dialogs over the active window.
+class QtInteractive final : public IInteractive
+{
+public:
+    explicit QtInteractive(QString programTitle);
+
+    MsgResult message(const MessageRequest &request) override;
+    std::optional<QString> input(const InputRequest &request) override;
+    FileDialogResult fileDialog(const FileDialogRequest &request) override;
+    std::optional<QString> folder(const FolderRequest &request) override;
+    std::optional<QColor> color(const QColor &initial, const QString &title) override;
+    std::optional<QFont> font(const QFont &initial, const QString &title) override;
+
+    // "description|pattern|..." as a Qt name filter list.
+    static QStringList qtFilters(const QString &filter);
+
+private:
+    QString titleOr(const QString &title) const;
+    QString m_programTitle;
+};
+
+} // namespace vl
