@@ -276,8 +276,13 @@ QStringList CatalogueSchema::createIndexSql(const TableDef &t)
 {
     QStringList out;
     for (const QString &c : indexedColumns(t))
-        out << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1 (%2)").arg(t.name, c);
+        out << indexSql(t.name, c);
     return out;
+}
+
+QString CatalogueSchema::indexSql(const QString &table, const QString &column)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1 (%2)").arg(table, column);
 }
 
 void CatalogueSchema::createTable(Connection &cn, const TableDef &t)

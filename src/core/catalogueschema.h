@@ -44,6 +44,7 @@ public:
                              const QString &sqliteDefaultValue, bool autoKey);
     static QString createTableSql(const TableDef &t);
     static QStringList createIndexSql(const TableDef &t);
+    static QString indexSql(const QString &table, const QString &column);
     // Reference columns that get an index: LONG columns named "...ID" that are not the key, and the extras.
     static QStringList indexedColumns(const TableDef &t);
 

@@ -222,6 +222,11 @@ bool AddColumn(Connection &cn, const QString &table, const QString &column, cons
     return guarded(cn, [&] {
         ColumnDef c{column, type, defaultValue, false};
         cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, CatalogueSchema::columnSql(c)));
+        // A new reference column gets the index the catalogue keeps on every reference column.
+        if (const TableDef *def = CatalogueSchema::table(table)) {
+            if (CatalogueSchema::indexedColumns(*def).contains(column, Qt::CaseInsensitive))
+                cn.exec(CatalogueSchema::indexSql(def->name, column));
+        }
         return true;
     });
 }
