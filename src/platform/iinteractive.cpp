@@ -13,16 +13,7 @@ public:
     MsgResult message(const MessageRequest &r) override
     {
         qWarning().noquote() << "message without a seam:" << r.text;
-        switch (r.buttons) {
-        case MsgButtons::Ok:
-            return MsgResult::Ok;
-        case MsgButtons::YesNo:
-            return MsgResult::No;
-        case MsgButtons::AbortRetryIgnore:
-            return MsgResult::Abort;
-        default:
-            return MsgResult::Cancel;
-        }
+        return dismissAnswer(r.buttons);
     }
     std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
     FileDialogResult fileDialog(const FileDialogRequest &) override { return {}; }
@@ -44,6 +35,20 @@ IInteractive &interactive()
 void setInteractive(IInteractive *seam)
 {
     g_seam = seam;
+}
+
+MsgResult dismissAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return MsgResult::Ok;
+    case MsgButtons::YesNo:
+        return MsgResult::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgResult::Abort;
+    default:
+        return MsgResult::Cancel;
+    }
 }
 
 MsgResult msgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title)

@@ -75,6 +75,9 @@ public:
 IInteractive &interactive();
 void setInteractive(IInteractive *seam);
 
+// The answer a box gives when it is closed without a choice: its cancel-like button.
+MsgResult dismissAnswer(MsgButtons buttons);
+
 // Shorthand for the common message box.
 MsgResult msgBox(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
                  const QString &title = {});

@@ -16,20 +16,6 @@ T take(std::deque<T> &queue, const D &fallback, int &unexpected)
     return v;
 }
 
-MsgResult cancelOf(MsgButtons b)
-{
-    switch (b) {
-    case MsgButtons::Ok:
-        return MsgResult::Ok;
-    case MsgButtons::YesNo:
-        return MsgResult::No;
-    case MsgButtons::AbortRetryIgnore:
-        return MsgResult::Abort;
-    default:
-        return MsgResult::Cancel;
-    }
-}
-
 } // namespace
 
 ScriptedInteractive::ScriptedInteractive()
@@ -73,7 +59,7 @@ MsgResult ScriptedInteractive::message(const MessageRequest &r)
     // A box with only OK needs no script.
     if (r.buttons == MsgButtons::Ok && m_messages.empty())
         return MsgResult::Ok;
-    return take(m_messages, cancelOf(r.buttons), m_unexpected);
+    return take(m_messages, dismissAnswer(r.buttons), m_unexpected);
 }
 
 std::optional<QString> ScriptedInteractive::input(const InputRequest &r)

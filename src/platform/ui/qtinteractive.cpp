@@ -76,8 +76,7 @@ MsgResult QtInteractive::message(const MessageRequest &r)
     for (const auto &b : buttons)
         if (b.first == pressed)
             return b.second;
-    // Closing the box counts as its cancel button, or its only button.
-    return buttons.size() == 1 ? buttons.front().second : MsgResult::Cancel;
+    return dismissAnswer(r.buttons);
 }
 
 std::optional<QString> QtInteractive::input(const InputRequest &r)
