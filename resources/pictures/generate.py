@@ -6,7 +6,8 @@ turned into GIF (support icons, heart, logo, badge) or 24-bit BMP (the missing-p
 logo bitmap) with ImageMagick's convert. Cursors are monochrome pixel art (src/cursors.txt) plus the two
 splitter cursors drawn here from their geometry, written as .cur files with their hot spots.
 
-Needs: python3, rsvg-convert (librsvg2-bin), convert and montage (imagemagick).
+Needs: python3, rsvg-convert (librsvg2-bin), convert and montage (imagemagick), and the fonts P052
+(fonts-urw-base35) and DejaVu Sans / Sans Condensed (fonts-dejavu-core, fonts-dejavu-extra).
 Usage: generate.py [--sheet PNG]   also writes a contact sheet of every picture (default: none)
 
 The generated files are committed beside this script; run it again after changing a source.
