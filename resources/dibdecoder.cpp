@@ -56,10 +56,13 @@ bool DibDecoder::decodeBitmap(const unsigned char *data, std::size_t size, Decod
     InfoHeader h{};
     if (!readInfoHeader(data, size, 14, h) || h.bitCount != 24)
         return false;
+    // A negative height means rows stored top-down; widened first, as the most negative height has no
+    // positive 32-bit counterpart.
     const bool topDown = h.height < 0;
-    const std::int32_t height = topDown ? -h.height : h.height;
-    if (h.width <= 0 || h.width > maxSide || height <= 0 || height > maxSide)
+    const std::int64_t storedHeight = topDown ? -std::int64_t(h.height) : std::int64_t(h.height);
+    if (h.width <= 0 || h.width > maxSide || storedHeight <= 0 || storedHeight > maxSide)
         return false;
+    const std::int32_t height = std::int32_t(storedHeight);
     const std::size_t rowBytes = (std::size_t(h.width) * 3 + 3) / 4 * 4;
     if (!fits(size, pixelsAt, rowBytes * std::size_t(height)))
         return false;

@@ -48,19 +48,20 @@ protected:
     std::unique_ptr<Class1> lib;
 };
 
-struct BitmapCase
+// A picture resource and the file it was made from.
+struct PictureCase
 {
     qint16 id;
     const char *file;
     int width, height;
 };
 
-class BitmapTest : public ResourceLibraryTest, public ::testing::WithParamInterface<BitmapCase>
+class BitmapTest : public ResourceLibraryTest, public ::testing::WithParamInterface<PictureCase>
 {};
 
 TEST_P(BitmapTest, IsTheStoredTrueColourPictureAtItsSize)
 {
-    const BitmapCase c = GetParam();
+    const PictureCase c = GetParam();
     const QPixmap pixmap = lib->GetDLLResBitmap(c.id);
     EXPECT_EQ(pixmap.size(), QSize(c.width, c.height));
 
@@ -74,8 +75,8 @@ TEST_P(BitmapTest, IsTheStoredTrueColourPictureAtItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, BitmapTest,
-                         ::testing::Values(BitmapCase{101, "missing.bmp", 160, 240},
-                                           BitmapCase{102, "logo.bmp", 150, 150}));
+                         ::testing::Values(PictureCase{101, "missing.bmp", 160, 240},
+                                           PictureCase{102, "logo.bmp", 150, 150}));
 
 struct CursorCase
 {
@@ -121,19 +122,12 @@ TEST_F(ResourceLibraryTest, LinkCursorPointsWithTheFingertip)
             EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << "pixel " << x << "," << y << " above the fingertip";
 }
 
-struct GifCase
-{
-    qint16 id;
-    const char *file;
-    int width, height;
-};
-
-class GifTest : public ResourceLibraryTest, public ::testing::WithParamInterface<GifCase>
+class GifTest : public ResourceLibraryTest, public ::testing::WithParamInterface<PictureCase>
 {};
 
 TEST_P(GifTest, IsTheStoredGifFileByteForByte)
 {
-    const GifCase c = GetParam();
+    const PictureCase c = GetParam();
     const QByteArray bytes = lib->GifToFile(c.id, QString());
     EXPECT_TRUE(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")) << bytes.left(6).toStdString();
     ASSERT_GE(bytes.size(), 10);
@@ -146,14 +140,14 @@ TEST_P(GifTest, IsTheStoredGifFileByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Gifs, GifTest,
-    ::testing::Values(GifCase{102, "Logo.gif", 150, 150}, GifCase{103, "valid-html401.gif", 88, 31},
-                      GifCase{104, "CD.gif", 32, 32}, GifCase{105, "Cassette.gif", 32, 32},
-                      GifCase{106, "DAT.gif", 32, 18}, GifCase{107, "DVD.gif", 32, 32},
-                      GifCase{108, "VHS.gif", 32, 32}, GifCase{109, "Vinyl.gif", 32, 32},
-                      GifCase{110, "PCM.gif", 32, 32}, GifCase{111, "Minidisc.gif", 32, 32},
-                      GifCase{112, "Support.gif", 32, 32}, GifCase{113, "Heart.gif", 16, 16},
-                      GifCase{114, "Sacd.gif", 32, 32}, GifCase{115, "BluRay.gif", 32, 32},
-                      GifCase{116, "HdDvd.gif", 32, 32}));
+    ::testing::Values(PictureCase{102, "Logo.gif", 150, 150}, PictureCase{103, "valid-html401.gif", 88, 31},
+                      PictureCase{104, "CD.gif", 32, 32}, PictureCase{105, "Cassette.gif", 32, 32},
+                      PictureCase{106, "DAT.gif", 32, 18}, PictureCase{107, "DVD.gif", 32, 32},
+                      PictureCase{108, "VHS.gif", 32, 32}, PictureCase{109, "Vinyl.gif", 32, 32},
+                      PictureCase{110, "PCM.gif", 32, 32}, PictureCase{111, "Minidisc.gif", 32, 32},
+                      PictureCase{112, "Support.gif", 32, 32}, PictureCase{113, "Heart.gif", 16, 16},
+                      PictureCase{114, "Sacd.gif", 32, 32}, PictureCase{115, "BluRay.gif", 32, 32},
+                      PictureCase{116, "HdDvd.gif", 32, 32}));
 
 TEST_F(ResourceLibraryTest, GifDestinationIsNotUsed)
 {
