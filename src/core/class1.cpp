@@ -177,10 +177,9 @@ bool Class1::unregisterServer(IRegistryStore &store, RegistryScope scope) const
 
 Class1 &ResLib()
 {
-    // Kept for the whole run, as the library is: never destroyed, so no exit order can unload it early.
-    static Class1 *instance = nullptr;
-    if (!instance)
-        instance = new Class1(ProgramFolder::file(Class1::fileName()));
+    // Kept for the whole run and never destroyed, so no order of exit can pull it away from a late caller.
+    // A failed load throws and is tried again on the next call.
+    static Class1 *const instance = new Class1(ProgramFolder::file(Class1::fileName()));
     return *instance;
 }
 
