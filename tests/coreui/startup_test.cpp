@@ -1,0 +1,283 @@
+#include "core/ui/startup.h"
+
+#include "core/catalogueschema.h"
+#include "core/configfile.h"
+#include "core/databasestartup.h"
+#include "core/globals.h"
+#include "core/osversion.h"
+#include "core/programend.h"
+#include "core/ui/frmsplash.h"
+#include "platform/connection.h"
+#include "platform/inifile.h"
+#include "platform/registrystore.h"
+#include "platform/singleinstancelock.h"
+#include "support/fakekeyring.h"
+#include "support/programfoldertest.h"
+#include "support/scriptedinteractive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace vl::test {
+namespace {
+
+class StartupTest : public ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        registry = std::make_unique<RegistryStore>(lockDir.filePath(QStringLiteral("user.ini")),
+                                                   lockDir.filePath(QStringLiteral("machine.ini")));
+        setRegistryStore(registry.get());
+        setKeyring(&keys);
+        setInteractive(&ui);
+        for (const QString &name : RequiredProgramFiles())
+            if (!QFileInfo::exists(programFile(name)))
+                writeFile(name, "stand-in");
+        options.lockFolder = lockDir.path();
+        options.createMainWindow = [this] {
+            mainWindow = new QWidget;
+            mainWindow->setObjectName(QStringLiteral("MDI"));
+            return mainWindow.data();
+        };
+    }
+    void TearDown() override
+    {
+        delete mainWindow.data();
+        CloseDatabase();
+        EndStartup();
+        setInteractive(nullptr);
+        setKeyring(nullptr);
+        setRegistryStore(nullptr);
+        ConfigFile.clear();
+        DataFolders = {};
+        ProgramFolderTest::TearDown();
+    }
+    void createCatalogue(const QString &path)
+    {
+        CatalogueSchema::createCatalogue(path, programFile(QStringLiteral("WKeys.dat")));
+    }
+    QString fatal(const QString &name) const
+    {
+        return QStringLiteral("Unable to locate ") + name + QStringLiteral("!\nPlease correct the problem. Velloran cannot start.");
+    }
+
+    QTemporaryDir lockDir;
+    std::unique_ptr<RegistryStore> registry;
+    FakeKeyring keys;
+    ScriptedInteractive ui;
+    StartupOptions options;
+    QPointer<QWidget> mainWindow;
+};
+
+TEST_F(StartupTest, FreshFolderStartsWithDefaultsAndTheSplash)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    ASSERT_FALSE(Main(options).has_value());
+    EXPECT_TRUE(ui.messages().isEmpty());
+    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("vrc.cfg"))).isFile());
+    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")),
+              programFile(QStringLiteral("Velloran.vlb")));
+    for (const char *folder : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
+        EXPECT_TRUE(QFileInfo(programFile(QString::fromLatin1(folder))).isDir()) << folder;
+    ASSERT_NE(Cn, nullptr);
+    EXPECT_TRUE(Cn->isOpen());
+    EXPECT_EQ(WKeyNames.size(), 36);
+    EXPECT_EQ(WKeyNames.first(), QStringLiteral("C major"));
+    EXPECT_EQ(XpColor1, 0xB5B5B5);
+    EXPECT_TRUE(QFileInfo(WorkFolder).isDir());
+
+    // The splash waits for its timer's second tick, then hands over to the main window.
+    frmSplash *splash = startupSplash();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->Timer1->isActive());
+    EXPECT_EQ(splash->Timer1->interval(), 5000);
+    EXPECT_EQ(splash->lbl.at(3)->text(), QStringLiteral("Load settings......."));
+    EXPECT_EQ(mainWindow, nullptr);
+    splash->Timer1_Timer();
+    ASSERT_NE(mainWindow, nullptr);
+    EXPECT_TRUE(mainWindow->isVisible());
+    EXPECT_EQ(startupSplash(), nullptr);
+}
+
+TEST_F(StartupTest, ASecondCopyEndsAtOnceAndSaysNothing)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    SingleInstanceLock first(lockDir.path());
+    ASSERT_TRUE(first.tryLock());
+    EXPECT_EQ(Main(options), 0);
+    EXPECT_TRUE(ui.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("vrc.cfg"))));
+    EXPECT_EQ(Cn, nullptr);
+}
+
+class MissingProgramFileTest : public StartupTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(MissingProgramFileTest, EndsNamingTheFirstMissingFile)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    QFile::remove(programFile(QString::fromLatin1(GetParam())));
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_EQ(ui.messages(), QStringList{fatal(QString::fromLatin1(GetParam()))});
+    EXPECT_EQ(ui.shown().first().icon, MsgIcon::Critical);
+    EXPECT_EQ(Cn, nullptr);
+    EXPECT_EQ(startupSplash(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingProgramFileTest,
+                         ::testing::Values("libvlrntres.so", "vlrcps.dll", "vlrpfr.dll", "WKeys.dat"),
+                         [](const auto &info) {
+                             std::string s = info.param;
+                             for (char &c : s)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return s;
+                         });
+
+TEST_F(StartupTest, NoConfigurationAndNoDatabaseFailToOpenWithoutADialog)
+{
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_TRUE(ui.fileRequests().isEmpty());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Database error #14")});
+}
+
+TEST_F(StartupTest, ADamagedDatabaseEndsWithItsErrorNumber)
+{
+    writeFile(QStringLiteral("Velloran.vlb"), QByteArray(4096, 'x'));
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Database error #26")});
+}
+
+TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)
+{
+    const QString elsewhere = programFile(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    createCatalogue(elsewhere + QStringLiteral("/Velloran.vlb"));
+    writeFile(QStringLiteral("vrc.cfg"), "[Data folders]\nDatabase=" + programFile(QStringLiteral("gone/Velloran.vlb")).toUtf8() + "\n");
+
+    // Another spelling of the name is refused.
+    ui.answerFiles({elsewhere + QStringLiteral("/velloran.vlb")});
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_EQ(ui.messages(), QStringList{fatal(QStringLiteral("Velloran.vlb"))});
+    ASSERT_EQ(ui.fileRequests().size(), 1);
+    EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the database file (Velloran.vlb)"));
+    EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Velloran.vlb|Velloran.vlb"));
+
+    ui.clear();
+    ui.answerFiles({elsewhere + QStringLiteral("/Velloran.vlb")});
+    ASSERT_FALSE(Main(options).has_value());
+    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")),
+              elsewhere + QStringLiteral("/Velloran.vlb"));
+    EXPECT_EQ(Cn->path(), elsewhere + QStringLiteral("/Velloran.vlb"));
+
+    // The next start opens it without asking.
+    CloseDatabase();
+    EndStartup();
+    ui.clear();
+    ASSERT_FALSE(Main(options).has_value());
+    EXPECT_TRUE(ui.fileRequests().isEmpty());
+}
+
+TEST_F(StartupTest, AnUnexpectedFailureEndsWithAMessageInsteadOfAWindowlessProgram)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    {
+        Connection c;
+        c.open(programFile(QStringLiteral("Velloran.vlb")));
+        c.exec(QStringLiteral("DELETE FROM WKeys"));
+    }
+    writeFile(QStringLiteral("WKeys.dat"), "C major\r\n");
+    EXPECT_EQ(Main(options), 1);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("Velloran cannot start:\n")));
+    EXPECT_EQ(Cn, nullptr);
+    EXPECT_EQ(startupSplash(), nullptr);
+    EXPECT_EQ(mainWindow, nullptr);
+}
+
+TEST_F(StartupTest, SplashClicksCloseOnlyTheAboutBox)
+{
+    SplashAsAbout = false;
+    frmSplash startup;
+    int ended = 0;
+    startup.onEndSplash = [&ended] { ++ended; };
+    startup.startUp();
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(startup.lbl.at(0), &click);
+    EXPECT_TRUE(startup.isVisible());
+    EXPECT_EQ(ended, 0); // the first tick was taken at once
+    startup.Timer1_Timer();
+    EXPECT_EQ(ended, 1);
+
+    SplashAsAbout = true;
+    frmSplash about;
+    EXPECT_TRUE(about.aboutMode());
+    about.show();
+    about.startUp(); // nothing in About mode: no timer
+    EXPECT_FALSE(about.Timer1->isActive());
+    QCoreApplication::sendEvent(about.Label2, &click);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_FALSE(SplashAsAbout);
+    EXPECT_EQ(frmSplash::VersionText(1, 2, 3), QStringLiteral("Version 1.02.0003"));
+}
+
+struct OsCase
+{
+    int platform, major, minor;
+    const char *csd;
+    const char *code;
+};
+
+void PrintTo(const OsCase &c, std::ostream *os)
+{
+    *os << c.platform << '/' << c.major << '.' << c.minor << " \"" << c.csd << '"';
+}
+
+class OsCodeTest : public ::testing::TestWithParam<OsCase>
+{
+};
+
+TEST_P(OsCodeTest, VersionRecordGivesItsCode)
+{
+    EXPECT_EQ(OsCodeFor(GetParam().platform, GetParam().major, GetParam().minor, QString::fromLatin1(GetParam().csd)),
+              QString::fromLatin1(GetParam().code));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OsCodeTest,
+                         ::testing::Values(OsCase{0, 3, 11, "", "Windows 3.x"}, OsCase{1, 4, 0, " C", "95OSR2"},
+                                           OsCase{1, 4, 0, " c", "95"}, OsCase{1, 4, 10, " A ", "98SE"},
+                                           OsCase{1, 4, 10, "", "98"}, OsCase{1, 4, 90, "", "ME"},
+                                           OsCase{1, 4, 3, "", ""}, OsCase{2, 3, 51, "", "NT351"},
+                                           OsCase{2, 3, 2, "", ""}, OsCase{2, 4, 0, "", "NT4"},
+                                           OsCase{2, 5, 1, "", "XP"}, OsCase{2, 5, 2, "", ""},
+                                           OsCase{2, 6, 3, "", "VISTA"}, OsCase{2, 10, 0, "", ""}));
+
+TEST(OsCheckTest, OldSystemsAreRefusedAndUnknownOnesPass)
+{
+    ScriptedInteractive ui;
+    setInteractive(&ui);
+    EXPECT_NO_THROW(CheckOsVersion(GetOsCode()));
+    EXPECT_NO_THROW(CheckOsVersion(QStringLiteral("XP")));
+    EXPECT_THROW(CheckOsVersion(QStringLiteral("95OSR2")), ProgramEnd);
+    EXPECT_THROW(CheckOsVersion(QStringLiteral("NT35")), ProgramEnd);
+    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("Cannot continue!\nThis program require at least Windows 98!"),
+                                          QStringLiteral("Cannot continue!\nThis program require at least Windows NT 4!")}));
+    EXPECT_TRUE(ui.shown().first().icon == MsgIcon::Critical);
+    setInteractive(nullptr);
+    EXPECT_EQ(TrimNull(QString::fromUtf8("abc\0def", 7)), QStringLiteral("abc"));
+    EXPECT_TRUE(GetTempFolder().endsWith(QLatin1Char('/')));
+}
+
+} // namespace
+} // namespace vl::test
