@@ -100,6 +100,8 @@ void MdiStandIn::closeEvent(QCloseEvent *event)
     Db.reset();
     CloseDatabase();
     event->accept();
+    // The program ends with its main window, whatever else is still open.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 } // namespace vl

@@ -4,7 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -227,14 +228,26 @@ bool IniFile::save(const Document &doc) const
         bytes = text.toUtf8();
         break;
     }
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    // A new file beside the old one, renamed over it: a reader sees the old file or the new one, never half
+    // of one. No flush to disk per value: the program writes dozens of values in a row.
+    QString target = m_path;
+    const QFileInfo fi(m_path);
+    if (fi.isSymLink())
+        target = fi.symLinkTarget();
+    QTemporaryFile tmp(target + QStringLiteral(".XXXXXX"));
+    if (!tmp.open())
         return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    if (tmp.write(bytes) != bytes.size() || !tmp.flush())
         return false;
-    }
-    return f.commit();
+    if (QFileInfo::exists(target))
+        tmp.setPermissions(QFileInfo(target).permissions());
+    else
+        tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    tmp.close();
+    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    tmp.setAutoRemove(false);
+    return true;
 }
 
 std::optional<QString> IniFile::value(const QString &section, const QString &key) const
