@@ -297,35 +297,40 @@ bool IniFile::hasSection(const QString &section) const
     return doc && doc->findSection(trimmed(section)) >= 0;
 }
 
-QStringList IniFile::keyNames(const QString &section) const
+namespace {
+
+// The key lines of a section (comments left out), in file order.
+QList<Parsed> keyLines(const std::optional<IniFile::Document> &doc, const QString &section)
 {
-    QStringList out;
-    const auto doc = load();
+    QList<Parsed> out;
     if (!doc)
         return out;
     qsizetype end = 0;
-    const qsizetype s = doc->findSection(trimmed(section), &end);
+    const qsizetype s = doc->findSection(IniFile::trimmed(section), &end);
     for (qsizetype i = s + 1; s >= 0 && i < end; ++i) {
-        const Parsed p = parse(doc->lines.at(i).text);
-        if (p.kind == Parsed::Key && p.hasValue)
-            out << p.name;
+        Parsed p = parse(doc->lines.at(i).text);
+        if (p.kind == Parsed::Key)
+            out << std::move(p);
     }
+    return out;
+}
+
+} // namespace
+
+QStringList IniFile::keyNames(const QString &section) const
+{
+    QStringList out;
+    for (const Parsed &p : keyLines(load(), section))
+        if (p.hasValue)
+            out << p.name;
     return out;
 }
 
 QStringList IniFile::sectionLines(const QString &section) const
 {
     QStringList out;
-    const auto doc = load();
-    if (!doc)
-        return out;
-    qsizetype end = 0;
-    const qsizetype s = doc->findSection(trimmed(section), &end);
-    for (qsizetype i = s + 1; s >= 0 && i < end; ++i) {
-        const Parsed p = parse(doc->lines.at(i).text);
-        if (p.kind == Parsed::Key)
-            out << (p.hasValue ? p.name + QLatin1Char('=') + p.value : p.name);
-    }
+    for (const Parsed &p : keyLines(load(), section))
+        out << (p.hasValue ? p.name + QLatin1Char('=') + p.value : p.name);
     return out;
 }
 

@@ -45,8 +45,9 @@ public:
     // Trimming as the profile functions do it: blanks, tabs, CR and ^Z at both ends.
     static QString trimmed(const QString &s);
 
-private:
     struct Document;
+
+private:
     std::optional<Document> load() const;
     bool save(const Document &doc) const;
 

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ bool PrivateTempFolder::ensure(const QString &path)
     if ((st.st_mode & 077) != 0 && ::chmod(p.constData(), 0700) != 0)
         return false;
     return true;
+}
+
+QString PrivateTempFolder::prepare(const QString &base)
+{
+    const QString path = defaultPath(base);
+    if (ensure(path))
+        return path;
+    QByteArray pattern = QFile::encodeName(path + QStringLiteral("-XXXXXX"));
+    if (::mkdtemp(pattern.data()))
+        return QFile::decodeName(pattern);
+    return {};
 }
 
 } // namespace vl

@@ -14,6 +14,9 @@ public:
     // Creates the folder when missing; true when it is a real folder (not a link) owned by this user
     // with no rights for others. An existing folder of this user is tightened to 0700.
     static bool ensure(const QString &path);
+    // The folder of this user, made ready; when that name is taken by something else (another user's
+    // folder, a link), a new folder with a random name of its own. Empty when neither can be made.
+    static QString prepare(const QString &base = QStringLiteral("VlrnTemp"));
 };
 
 } // namespace vl

@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include "support/testnames.h"
+
 #include <gtest/gtest.h>
 
 namespace vl::test {
@@ -137,13 +139,7 @@ TEST_P(MissingProgramFileTest, EndsNamingTheFirstMissingFile)
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingProgramFileTest,
                          ::testing::Values("libvlrntres.so", "vlrcps.dll", "vlrpfr.dll", "WKeys.dat"),
-                         [](const auto &info) {
-                             std::string s = info.param;
-                             for (char &c : s)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return s;
-                         });
+                         [](const auto &info) { return testName(info.param); });
 
 TEST_F(StartupTest, NoConfigurationAndNoDatabaseFailToOpenWithoutADialog)
 {

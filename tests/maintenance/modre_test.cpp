@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "support/testnames.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -211,13 +213,7 @@ TEST_P(SameFolderTest, IsRefusedWithTheMessageAfterTheEarlierSteps)
 
 INSTANTIATE_TEST_SUITE_P(Forms, SameFolderTest,
                          ::testing::Values("plain", "other case", "dot", "dot-dot", "link", "no separator"),
-                         [](const auto &info) {
-                             std::string s = info.param;
-                             for (char &c : s)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return s;
-                         });
+                         [](const auto &info) { return testName(info.param); });
 
 } // namespace
 } // namespace vl::test

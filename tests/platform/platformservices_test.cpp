@@ -50,5 +50,16 @@ TEST(PrivateTempFolderTest, IsCreatedForTheUserOnly)
     const QString link = dir.filePath(QStringLiteral("planted"));
     ASSERT_TRUE(QFile::link(dir.path(), link));
     EXPECT_FALSE(PrivateTempFolder::ensure(link));
+    // A name taken by something else gives a folder of a name of its own.
+    const QString prepared = PrivateTempFolder::prepare(QStringLiteral("vltest-prepare"));
+    ASSERT_TRUE(PrivateTempFolder::ensure(prepared));
+    QFile squatter(PrivateTempFolder::defaultPath(QStringLiteral("vltest-squat")));
+    ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+    const QString other = PrivateTempFolder::prepare(QStringLiteral("vltest-squat"));
+    EXPECT_TRUE(other.startsWith(squatter.fileName() + QLatin1Char('-')));
+    EXPECT_TRUE(QFileInfo(other).isDir());
+    QDir(other).removeRecursively();
+    QDir(prepared).removeRecursively();
+    squatter.remove();
     EXPECT_TRUE(PrivateTempFolder::defaultPath().startsWith(QDir::tempPath()));
 }

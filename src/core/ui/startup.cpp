@@ -8,6 +8,7 @@
 #include "core/schemaupgrade.h"
 #include "core/startupdata.h"
 #include "core/ui/frmsplash.h"
+#include "core/windowplacement.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
 #include "platform/privatetempfolder.h"
@@ -93,8 +94,7 @@ std::optional<int> Main(const StartupOptions &options)
     }
     g_createMainWindow = options.createMainWindow;
     try {
-        WorkFolder = PrivateTempFolder::defaultPath();
-        PrivateTempFolder::ensure(WorkFolder);
+        WorkFolder = PrivateTempFolder::prepare();
         OsCode = GetOsCode();
         CheckOsVersion(OsCode);
 
@@ -115,7 +115,8 @@ std::optional<int> Main(const StartupOptions &options)
         LoadSettings();
         if (firstStart)
             createDefaultFolders();
-        const auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));
+        auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));
+        env.reportMissingPath = [](const QString &folder) { return ReportMissingPath(folder, false); };
         if (UpgradeDatabase(*Cn, env) == UpgradeOutcome::EndProgram)
             throw ProgramEnd{};
         LoadDefaultSupportIcons(*Cn);
