@@ -569,6 +569,8 @@ private:
         const QTextBlockFormat tail = m_cursor.blockFormat();
         const QTextCharFormat tailChar = m_cursor.blockCharFormat();
         closeBlock(st());
+        m_closedFormat = m_cursor.blockFormat();
+        m_closedCharFormat = m_cursor.blockCharFormat();
         m_cursor.insertBlock(tail, tailChar);
         ++m_paragraphs;
         m_atParagraphEnd = true;
@@ -582,6 +584,9 @@ private:
         if (m_atParagraphEnd && m_paragraphs > 0) {
             // A final paragraph mark ends the last paragraph rather than opening an empty one.
             m_cursor.deletePreviousChar();
+            // Joining may take the format of the dropped block; the paragraph keeps its own.
+            m_cursor.setBlockFormat(m_closedFormat);
+            m_cursor.setBlockCharFormat(m_closedCharFormat);
             return;
         }
         closeBlock(m_rootClosed ? m_final : st());
@@ -601,7 +606,9 @@ private:
         if (m_fontNumber < 0)
             return;
         Font f = m_fontEntry;
-        f.name = (m_fontUnicode + fontNameSoFar()).trimmed();
+        f.name = m_fontUnicode + fontNameSoFar();
+        f.name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        f.name = f.name.trimmed();
         m_fonts.insert(m_fontNumber, f);
         m_haveLastFormat = false;
         m_fontNumber = -1;
@@ -759,6 +766,8 @@ private:
     QTextCharFormat m_lastFormat;
     bool m_haveLastFormat = false;
     int m_paragraphs = 0;
+    QTextBlockFormat m_closedFormat;
+    QTextCharFormat m_closedCharFormat;
     bool m_atParagraphEnd = false;
 };
 

@@ -88,7 +88,7 @@ public:
         for (int i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + familyTag(m_fonts.at(i)) + "\\fcharset0 ";
             QString name = m_fonts.at(i);
-            name.remove(QLatin1Char(';'));
+            name.removeIf([](QChar c) { return c == QLatin1Char(';') || c.unicode() < 0x20; });
             m_needDelimiter = false;
             text(out, name);
             out += ";}";

@@ -1,5 +1,6 @@
 #include "platform/richtext.h"
 #include "platform/rtfreader.h"
+#include "platform/rtfwriter.h"
 
 #include "richtextdescribe.h"
 #include "support/qtprinters.h"
@@ -237,16 +238,25 @@ TEST(RtfReaderTest, OutOfRangeValuesAreClamped)
     EXPECT_EQ(describe(doc), u"<li-31680 sa31680>[- 12]a[- 1638]bc"_qs);
 }
 
-TEST(RtfReaderTest, FilesThatOnceFailedStillOpen)
+TEST(RtfReaderTest, FilesThatOnceFailedOpenAndWriteBackAlike)
 {
-    // Inputs found by fuzzing; each must open without a crash or a hang.
+    // Inputs found by fuzzing. Each opens without a crash or a hang, and our own RTF of what was read
+    // reads back whole: same text, and written again the same bytes.
     const QDir dir(QStringLiteral(VL_TEST_DATA_DIR "/rtf"));
     const QStringList files = dir.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
     for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
         QFile f(dir.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QTextDocument doc;
         RtfReader::read(f.readAll(), doc);
+        const QByteArray written = vl::RtfWriter::write(doc);
+        QTextDocument back;
+        const vl::RtfReadResult r = RtfReader::read(written, back);
+        EXPECT_FALSE(r.damaged) << r.problem.toStdString();
+        EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+        EXPECT_EQ(vl::RtfWriter::write(back), written);
     }
 }
 
