@@ -472,6 +472,12 @@ private:
         put(c, s.chr);
     }
 
+    // Characters a text document gives a meaning of its own, or that are no characters at all.
+    static bool reserved(char16_t c)
+    {
+        return (c >= 0xFDD0 && c <= 0xFDEF) || c == QChar::ObjectReplacementCharacter || c == 0xFFFE || c == 0xFFFF;
+    }
+
     void resolveSurrogate()
     {
         if (m_high) {
@@ -489,8 +495,7 @@ private:
         }
         if (c == 0x0B)
             c = QChar::LineSeparator;
-        if ((c < 0x20 && c != '\t') || (c >= 0xFDD0 && c <= 0xFDEF) || c == QChar::ObjectReplacementCharacter
-            || c == 0xFFFE || c == 0xFFFF)
+        if ((c < 0x20 && c != '\t') || reserved(c))
             return;
         if (!m_run.isEmpty() && !(m_runProps == props))
             emitRun();
@@ -607,7 +612,10 @@ private:
             return;
         Font f = m_fontEntry;
         f.name = m_fontUnicode + fontNameSoFar();
-        f.name.removeIf([](QChar c) { return c.unicode() < 0x20; });
+        f.name.removeIf([](QChar c) {
+            return c.unicode() < 0x20 || reserved(c.unicode()) || c == QChar::LineSeparator
+                   || c == QChar::ParagraphSeparator;
+        });
         f.name = f.name.trimmed();
         m_fonts.insert(m_fontNumber, f);
         m_haveLastFormat = false;

@@ -87,10 +87,8 @@ public:
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
         for (int i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + familyTag(m_fonts.at(i)) + "\\fcharset0 ";
-            QString name = m_fonts.at(i);
-            name.removeIf([](QChar c) { return c == QLatin1Char(';') || c.unicode() < 0x20; });
             m_needDelimiter = false;
-            text(out, name);
+            text(out, m_fonts.at(i));
             out += ";}";
         }
         out += "}\r\n";
@@ -108,9 +106,21 @@ public:
     }
 
 private:
+    // A name that the font table cannot hold as it is (';' ends an entry) is cleaned first.
+    static QString tableName(QString family)
+    {
+        family.removeIf([](QChar c) {
+            return c == QLatin1Char(';') || c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter
+                   || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        });
+        return family.trimmed();
+    }
+
     int fontIndex(const QString &family)
     {
-        const QString f = family.isEmpty() ? m_defaultFamily : family;
+        QString f = tableName(family);
+        if (f.isEmpty())
+            f = tableName(m_defaultFamily);
         qsizetype i = m_fonts.indexOf(f);
         if (i < 0) {
             m_fonts.append(f);

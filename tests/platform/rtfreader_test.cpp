@@ -256,7 +256,7 @@ TEST(RtfReaderTest, FilesThatOnceFailedOpenAndWriteBackAlike)
         const vl::RtfReadResult r = RtfReader::read(written, back);
         EXPECT_FALSE(r.damaged) << r.problem.toStdString();
         EXPECT_EQ(back.toPlainText(), doc.toPlainText());
-        EXPECT_EQ(vl::RtfWriter::write(back), written);
+        EXPECT_EQ(vl::RtfWriter::write(back).toStdString(), written.toStdString());
     }
 }
 

@@ -156,7 +156,7 @@ TEST(RtfWriterTest, RoundTripKeepsTextAndFormats)
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
 
     // A second pass writes the same bytes.
-    EXPECT_EQ(RtfWriter::write(back), RtfWriter::write(doc));
+    EXPECT_EQ(RtfWriter::write(back).toStdString(), RtfWriter::write(doc).toStdString());
 }
 
 class RtfRoundTripText : public ::testing::TestWithParam<QString>
