@@ -33,26 +33,27 @@ QString describeOf(const QByteArray &rtf)
 
 // ---- text: escapes, code pages, Unicode, groups and what is left out ----
 
-struct TextCase
+// A named RTF input and what reading it must give: its plain text, or its layout as describe() writes it.
+struct RtfCase
 {
     const char *name;
     QByteArray rtf;
-    QString text;
+    QString expected;
 };
 
-void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RtfCase &c, std::ostream *os) { *os << c.name; }
 
-class RtfReaderText : public ::testing::TestWithParam<TextCase>
+class RtfReaderText : public ::testing::TestWithParam<RtfCase>
 {};
 
 TEST_P(RtfReaderText, GivesTheTextAWindowsEditorShows)
 {
     vl::RtfReadResult r;
-    EXPECT_EQ(plainOf(GetParam().rtf, &r), GetParam().text);
+    EXPECT_EQ(plainOf(GetParam().rtf, &r), GetParam().expected);
     EXPECT_FALSE(r.damaged) << r.problem;
 }
 
-const TextCase textCases[] = {
+const RtfCase textCases[] = {
     {"plain", R"({\rtf1 Hello, world})", u"Hello, world"_qs},
     {"escaped symbols", R"({\rtf1 a\\b\{c\}d})", u"a\\b{c}d"_qs},
     {"source line breaks ignored", "{\\rtf1 ab\r\ncd\nef}", u"abcdef"_qs},
@@ -102,7 +103,7 @@ const TextCase textCases[] = {
     {"unknown word ignored", R"({\rtf1 a\madeupword42 b})", u"ab"_qs},
     {"document parts skipped",
      R"({\rtf1{\fonttbl{\f0 Arial;}}{\stylesheet{\s1 Heading;}}{\info{\title T}{\author A}})"
-     R"({\header head}{\footer foot}{\*\generator Riched20;}body})",
+     R"({\header head}{\footer foot}{\*\generator Editor;}body})",
      u"body"_qs},
     {"list text skipped",
      R"({\rtf1{\pntext\f0\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}item\par{\listtext 1.\tab}next})",
@@ -128,27 +129,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderText, ::testing::ValuesIn(textCases));
 
 // ---- formatting ----
 
-struct FormatCase
-{
-    const char *name;
-    QByteArray rtf;
-    QString layout; // as describe() writes it
-};
-
-void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
-
-class RtfReaderFormat : public ::testing::TestWithParam<FormatCase>
+class RtfReaderFormat : public ::testing::TestWithParam<RtfCase>
 {};
 
 TEST_P(RtfReaderFormat, MapsToTextFormats)
 {
-    EXPECT_EQ(describeOf(GetParam().rtf), GetParam().layout);
+    EXPECT_EQ(describeOf(GetParam().rtf), GetParam().expected);
 }
 
 #define FONTS R"({\fonttbl{\f0\fswiss\fcharset0 Verdana;}{\f1\fnil Tahoma;}})"
 #define COLORS R"({\colortbl ;\red255\green0\blue0;\red0\green0\blue192;})"
 
-const FormatCase formatCases[] = {
+const RtfCase formatCases[] = {
     {"defaults: deff font, 12 pt", "{\\rtf1\\deff1" FONTS "x}", u"[Tahoma 12]x"_qs},
     {"half points", "{\\rtf1" FONTS "\\f0\\fs16 a\\fs17 b\\fs21 c}",
      u"[Verdana 8]a[Verdana 8.5]b[Verdana 10.5]c"_qs},
@@ -174,6 +166,13 @@ const FormatCase formatCases[] = {
      u"<li720 ri360 fi-360 sb120 sa240>[Verdana 8]x|[Verdana 8]y"_qs},
     {"paragraph properties are group local", "{\\rtf1" FONTS "\\fs16{\\qc x\\par}y}",
      u"<c>[Verdana 8]x|[Verdana 8]y"_qs},
+    {"a file as a Windows editor writes it",
+     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1033{\\fonttbl{\\f0\\fnil\\fcharset0 Verdana;}"
+     "{\\f1\\fnil\\fcharset238 Verdana;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+     "{\\*\\generator Editor 10.0;}\\viewkind4\\uc1 \r\n"
+     "\\pard\\sa200\\sl276\\slmult1\\f0\\fs16\\lang9 Hello \\b bold\\b0\\par\r\n"
+     "\\pard\\qc\\cf1\\f1 Dvo\\'f8\\'e1k\\cf0\\f0\\par\r\n}\r\n",
+     u"<sa200>[Verdana 8]Hello [Verdana 8 b]bold|<c>[Verdana 8 #ff0000]Dvořák"_qs},
     {"font names decoded in their charset",
      R"({\rtf1{\fonttbl{\f0\fnil\fcharset134 \'cb\'ce\'cc\'e5;}{\f1{\*\panose 020b0604}{\*\falt X}Arial;}}\f0 a\f1 b})",
      u"[宋体 12]a[Arial 12]b"_qs},
@@ -183,27 +182,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderFormat, ::testing::ValuesIn(formatCases
 
 // ---- damaged input ----
 
-struct DamagedCase
-{
-    const char *name;
-    QByteArray rtf;
-    QString text;
-};
-
-void PrintTo(const DamagedCase &c, std::ostream *os) { *os << c.name; }
-
-class RtfReaderDamaged : public ::testing::TestWithParam<DamagedCase>
+class RtfReaderDamaged : public ::testing::TestWithParam<RtfCase>
 {};
 
 TEST_P(RtfReaderDamaged, KeepsWhatCanBeReadAndSaysSo)
 {
     vl::RtfReadResult r;
-    EXPECT_EQ(plainOf(GetParam().rtf, &r), GetParam().text);
+    EXPECT_EQ(plainOf(GetParam().rtf, &r), GetParam().expected);
     EXPECT_TRUE(r.damaged);
     EXPECT_FALSE(r.problem.isEmpty());
 }
 
-const DamagedCase damagedCases[] = {
+const RtfCase damagedCases[] = {
     {"cut off inside groups", R"({\rtf1 abc{\b def)", u"abcdef"_qs},
     {"cut off after a backslash", "{\\rtf1 abc\\", u"abc"_qs},
     {"cut off hex", R"({\rtf1 abc\'4)", u"abc"_qs},

@@ -74,6 +74,14 @@ void fillRichDocument(QTextDocument &doc)
     c.insertText(QStringLiteral("after an empty line"), fmt(QStringLiteral("Verdana"), 8));
 }
 
+// Fills doc as above and saves it as name in dir; the path, or empty when the save failed.
+QString saveRichDocument(const QTemporaryDir &dir, const QString &name, QTextDocument &doc)
+{
+    fillRichDocument(doc);
+    const QString path = dir.filePath(name);
+    return RichText::saveFile(path, doc) ? path : QString();
+}
+
 TEST(RtfWriterTest, WritesTheFormWindowsEditorsWrite)
 {
     QTextDocument doc;
@@ -217,10 +225,9 @@ TEST(RichTextTest, LoadsRtfOrPlainText)
 TEST(RichTextTest, SavesAndLoadsFiles)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("12"));
     QTextDocument doc;
-    fillRichDocument(doc);
-    ASSERT_TRUE(RichText::saveFile(path, doc));
+    const QString path = saveRichDocument(dir, QStringLiteral("12"), doc);
+    ASSERT_FALSE(path.isEmpty());
 
     QTextDocument back;
     vl::RtfReadResult r;
@@ -244,10 +251,9 @@ TEST(RtfOracleTest, UnrtfReadsOurFilesAlike)
         GTEST_SKIP() << "unrtf is not installed (Debian package unrtf): the check against an independent "
                         "RTF reader is skipped";
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("oracle.rtf"));
     QTextDocument doc;
-    fillRichDocument(doc);
-    ASSERT_TRUE(RichText::saveFile(path, doc));
+    const QString path = saveRichDocument(dir, QStringLiteral("oracle.rtf"), doc);
+    ASSERT_FALSE(path.isEmpty());
 
     QProcess p;
     p.start(unrtf, {QStringLiteral("--html"), path});
