@@ -31,7 +31,8 @@ public:
 
     virtual QList<CdRomDrive> drives() = 0;
     // `drive` names the drive as the user picked it: a device (/dev/sr0), a mount point, or either
-    // followed by " (label)". No drive, no disc or an unreadable disc gives nothing.
+    // followed by " (label)". Data tracks of a mixed disc are listed like the audio ones. No drive, no
+    // disc, a disc without audio tracks or an unreadable disc gives nothing.
     virtual std::optional<CdToc> readToc(const QString &drive) = 0;
 };
 

@@ -208,12 +208,15 @@ std::optional<CdToc> LinuxCdRom::readDeviceToc(const QString &device)
     if (hdr.cdth_trk0 < 1 || hdr.cdth_trk1 < hdr.cdth_trk0 || hdr.cdth_trk1 > 99)
         return std::nullopt;
 
+    bool audio = false;
     auto entry = [&](int track) -> std::optional<int> {
         cdrom_tocentry e{};
         e.cdte_track = static_cast<__u8>(track);
         e.cdte_format = CDROM_LBA;
         if (::ioctl(fd.get(), CDROMREADTOCENTRY, &e) != 0)
             return std::nullopt;
+        if (track != CDROM_LEADOUT && !(e.cdte_ctrl & CDROM_DATA_TRACK))
+            audio = true;
         return e.cdte_addr.lba + kLeadInFrames;
     };
 
@@ -227,7 +230,7 @@ std::optional<CdToc> LinuxCdRom::readDeviceToc(const QString &device)
         toc.trackStarts.append(*start);
     }
     const auto leadOut = entry(CDROM_LEADOUT);
-    if (!leadOut)
+    if (!leadOut || !audio) // a data disc is no audio CD
         return std::nullopt;
     toc.leadOut = *leadOut;
     return toc;

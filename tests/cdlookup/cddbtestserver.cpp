@@ -29,6 +29,16 @@ QString CddbTestServer::host() const
     return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
 }
 
+QList<QStringList> CddbTestServer::commands() const
+{
+    QList<QStringList> result;
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        if (i == 0 || requests[i].target != requests[i - 1].target)
+            result.append(requests[i].command);
+    }
+    return result;
+}
+
 void CddbTestServer::addEntry(const QString &category, const QString &discId, const QString &xmcd)
 {
     QStringList lines = xmcd.split(u'\n');
@@ -51,12 +61,17 @@ void CddbTestServer::serve(QTcpSocket *socket)
 {
     socket->setParent(this);
     auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+    auto answered = std::make_shared<bool>(false);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, answered] {
+        if (*answered)
+            return; // one request per connection
         *buffer += socket->readAll();
         const qsizetype end = buffer->indexOf("\r\n\r\n");
         if (end < 0)
             return;
-        const QList<QByteArray> head = buffer->left(end).split('\n');
+        const QByteArray headers = buffer->left(end);
+        *answered = true;
+        const QList<QByteArray> head = headers.split('\n');
         const QList<QByteArray> requestLine = head.value(0).trimmed().split(' ');
         Request r;
         r.target = requestLine.value(1);

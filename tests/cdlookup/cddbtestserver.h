@@ -43,7 +43,10 @@ public:
     void setFault(Fault f) { m_fault = f; }
     void setLfOnly(bool lfOnly) { m_lfOnly = lfOnly; }
 
+    // Every request as it came, and the commands they carried. Qt sends a GET again when the server
+    // closes the connection as it answers, so a request repeated at once is one command.
     QList<Request> requests;
+    QList<QStringList> commands() const;
 
 private:
     struct Entry

@@ -73,13 +73,13 @@ TEST_F(CddbLookup, ExactMatchFillsTheDisc)
     EXPECT_EQ(db.GetTrackTime(1), 229);
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
 
-    ASSERT_EQ(server.requests.size(), 2);
+    ASSERT_EQ(server.commands().size(), 2);
     EXPECT_TRUE(server.requests[0].target.endsWith(
         "/~cddb/cddb.cgi?cmd=cddb+query+1302b703+3+150+17358+31203+697&hello=me+you+Velloran+0.1.0&proto=5"))
         << server.requests[0].target.toStdString();
-    EXPECT_EQ(server.requests[1].command,
+    EXPECT_EQ(server.commands()[1],
               QStringList({QStringLiteral("cddb"), QStringLiteral("read"), QStringLiteral("classical"), kId}));
-    EXPECT_EQ(server.requests[1].userAgent, QByteArray("uFreedb"));
+    EXPECT_EQ(server.requests.last().userAgent, QByteArray("uFreedb"));
 }
 
 TEST_F(CddbLookup, LineFeedOnlyRepliesReadTheSame)
@@ -115,15 +115,15 @@ TEST_F(CddbLookup, InexactMatchReadsTheMatchedDisc)
     EXPECT_EQ(db.GetMediaID(), other);
     EXPECT_EQ(db.GetAlbumName(), QStringLiteral("Match"));
     EXPECT_EQ(db.GetAlbumYear(), QStringLiteral("1975"));
-    ASSERT_EQ(server.requests.size(), 2);
-    EXPECT_EQ(server.requests[1].command.mid(2), QStringList({QStringLiteral("classical"), other}));
+    ASSERT_EQ(server.commands().size(), 2);
+    EXPECT_EQ(server.commands()[1].mid(2), QStringList({QStringLiteral("classical"), other}));
 }
 
 TEST_F(CddbLookup, UnknownDiscIsNotFound)
 {
     EXPECT_EQ(db.LookupMediaByToc(kToc, false), 0);
     expectNoDisc();
-    EXPECT_EQ(server.requests.size(), 1); // no read after "no match"
+    EXPECT_EQ(server.commands().size(), 1); // no read after "no match"
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
@@ -132,7 +132,7 @@ TEST_F(CddbLookup, MatchWithoutEntryIsNotFound)
     server.addInexact(kId, QStringLiteral("classical"), QStringLiteral("1302b804"), QStringLiteral("Gone / Away"));
     EXPECT_EQ(db.LookupMediaByToc(kToc, false), 0);
     expectNoDisc();
-    EXPECT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.commands().size(), 2);
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
@@ -147,12 +147,12 @@ TEST_F(CddbLookup, ServerTextsTravelEscaped)
     hello.version = QStringLiteral("2.0");
     db.setHello(hello);
     EXPECT_EQ(db.LookupMediaByToc(kToc, false), 0);
-    ASSERT_EQ(server.requests.size(), 2);
+    ASSERT_EQ(server.commands().size(), 2);
     EXPECT_EQ(server.requests[0].hello, QStringList({QStringLiteral("collector@example.org"), QStringLiteral("desk"),
                                                      QStringLiteral("My_Client"), QStringLiteral("2.0")}));
-    EXPECT_EQ(server.requests[1].command, QStringList({QStringLiteral("cddb"), QStringLiteral("read"),
+    EXPECT_EQ(server.commands()[1], QStringList({QStringLiteral("cddb"), QStringLiteral("read"),
                                                        QStringLiteral("rock&cmd=sites"), QStringLiteral("1302b804")}));
-    EXPECT_EQ(server.requests[1].proto, QStringLiteral("5"));
+    EXPECT_EQ(server.requests.last().proto, QStringLiteral("5"));
 }
 
 struct FailureCase
@@ -160,7 +160,7 @@ struct FailureCase
     const char *name;
     CddbTestServer::Fault fault;
     const char *message;
-    int requests;
+    int commands;
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -181,7 +181,7 @@ TEST_P(CddbFailure, IsReportedAndGivesNoDisc)
     expectNoDisc();
     EXPECT_EQ(ui.messages(), QStringList(QString::fromUtf8(c.message)));
     EXPECT_EQ(ui.shown().value(0).icon, MsgIcon::Exclamation);
-    EXPECT_EQ(server.requests.size(), c.requests);
+    EXPECT_EQ(server.commands().size(), c.commands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -230,7 +230,7 @@ TEST_F(CddbLookup, RequestsGoThroughTheConfiguredProxy)
     HttpClient::setProxySource({});
 
     EXPECT_EQ(status, 2);
-    ASSERT_EQ(server.requests.size(), 2);
+    ASSERT_EQ(server.commands().size(), 2);
     EXPECT_TRUE(server.requests[0].target.startsWith("http://cddb.example.invalid/~cddb/cddb.cgi?cmd=cddb+query"))
         << server.requests[0].target.toStdString();
     EXPECT_EQ(db.GetArtistName(), QStringLiteral("Orchestre de la Suisse Romande"));
@@ -270,8 +270,8 @@ TEST_F(ServerSites, KeepsTheHttpSitesOfTheDefaultServer)
     EXPECT_EQ(db.GetServerSites(sites), 2);
     EXPECT_EQ(sites, QStringList({QStringLiteral("gnudb.gnudb.org http 80 /~cddb/cddb.cgi N000.00 W000.00 Main server"),
                                   QStringLiteral("mirror1 http 80 /~cddb/cddb.cgi N037.23 W122.01 Fremont, CA USA")}));
-    ASSERT_EQ(server.requests.size(), 1);
-    EXPECT_EQ(server.requests[0].command.value(0), QStringLiteral("sites"));
+    ASSERT_EQ(server.commands().size(), 1);
+    EXPECT_EQ(server.commands()[0].value(0), QStringLiteral("sites"));
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 

@@ -84,7 +84,11 @@ frmFreeDbServers::frmFreeDbServers(QWidget *parent)
         m_lines[i] = new QFrame(m_picForm);
         m_lines[i]->setObjectName(QStringLiteral("LinePic(%1)").arg(i));
         m_lines[i]->setFrameShape(QFrame::HLine);
-        m_lines[i]->setFrameShadow(i == 0 ? QFrame::Sunken : QFrame::Plain);
+        m_lines[i]->setFrameShadow(QFrame::Plain);
+        // An etched edge: a dark line over a light one.
+        QPalette line = m_lines[i]->palette();
+        line.setColor(QPalette::WindowText, line.color(i == 0 ? QPalette::Mid : QPalette::Light));
+        m_lines[i]->setPalette(line);
     }
     QFont title = m_labelForm[0]->font();
     title.setBold(true);
@@ -177,7 +181,7 @@ void frmFreeDbServers::layoutControls()
     m_lines[0]->setGeometry(0, kBandHeight - 2, w, 1);
     m_lines[1]->setGeometry(0, kBandHeight - 1, w, 1);
 
-    m_frame->setGeometry(px(120), kBandHeight, w - px(240), height() - kBandHeight - px(120));
+    m_frame->setGeometry(px(120), kBandHeight, w - px(240), height() - kBandHeight);
     m_lv->setGeometry(px(30), px(130), m_frame->width() - px(60), m_frame->height() - px(170));
     m_lv->setColumnWidth(0, m_lv->viewport()->width());
 }
