@@ -1,6 +1,7 @@
 #include "cdlookup/clsfreedb.h"
 
 #include "cdlookup/cmci.h"
+#include "cdlookup/splitatblanks.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
 
@@ -219,17 +220,7 @@ CddbStatus clsFreeDb::LookupMediaByToc(const QString &toc, bool idOnly)
     if (t.isEmpty() || !t.contains(u' '))
         return 0;
 
-    // At most 100 parts; the last keeps whatever follows.
-    QStringList parts;
-    qsizetype from = 0;
-    while (parts.size() < kMaxTocParts - 1) {
-        const qsizetype blank = t.indexOf(u' ', from);
-        if (blank < 0)
-            break;
-        parts.append(t.mid(from, blank - from));
-        from = blank + 1;
-    }
-    parts.append(t.mid(from));
+    const QStringList parts = splitAtBlanks(t, kMaxTocParts);
 
     QList<qint32> p;
     p.reserve(parts.size());

@@ -1,6 +1,7 @@
 #include "cdlookup/ui/frmfreedbservers.h"
 
 #include "cdlookup/clsfreedb.h"
+#include "cdlookup/splitatblanks.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -118,17 +119,7 @@ frmFreeDbServers::frmFreeDbServers(QWidget *parent)
 
 QString frmFreeDbServers::RowText(const QString &siteLine)
 {
-    // At most 15 parts, the last keeping the rest of the line with its blanks.
-    QStringList parts;
-    qsizetype from = 0;
-    while (parts.size() < 14) {
-        const qsizetype blank = siteLine.indexOf(u' ', from);
-        if (blank < 0)
-            break;
-        parts.append(siteLine.mid(from, blank - from));
-        from = blank + 1;
-    }
-    parts.append(siteLine.mid(from));
+    const QStringList parts = splitAtBlanks(siteLine, 15);
 
     QString description;
     for (qsizetype i = 6; i < parts.size(); ++i)
