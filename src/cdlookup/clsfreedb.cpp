@@ -2,18 +2,15 @@
 
 #include "cdlookup/cmci.h"
 #include "cdlookup/splitatblanks.h"
+#include "core/configfile.h"
+#include "core/globals.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <optional>
-
-#ifndef VL_VERSION
-#define VL_VERSION "0.0.0"
-#endif
 
 namespace vl {
 
@@ -162,7 +159,7 @@ clsFreeDb::clsFreeDb() = default;
 
 QString clsFreeDb::defaultServer()
 {
-    return defaultServerOverride().isEmpty() ? QString::fromLatin1(kDefaultServer) : defaultServerOverride();
+    return defaultServerOverride().isEmpty() ? DefaultFreeDbHost() : defaultServerOverride();
 }
 
 void clsFreeDb::setDefaultServer(const QString &host)
@@ -438,10 +435,31 @@ void clsFreeDb::ProtocolError(int code, const QString &text)
     msgBox(QStringLiteral("FreeDbError: %1\r\n%2").arg(code).arg(text), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+clsFreeDb::Hello clsFreeDb::Hello::fromSettings()
+{
+    Hello h;
+    if (ConfigFile.isEmpty())
+        return h;
+    const QString section = QStringLiteral("Misc");
+    auto setting = [&](const char *key, QString &field) {
+        const QString v = ReadIni(section, QString::fromLatin1(key), ConfigFile).trimmed();
+        if (!v.isEmpty())
+            field = v;
+    };
+    setting("FreeDBUser", h.user);
+    setting("FreeDBHost", h.host);
+    setting("FreeDBClient", h.client);
+    return h;
+}
+
 QString clsFreeDb::CddbHello() const
 {
-    const QString client = m_hello.client.isEmpty() ? QCoreApplication::applicationName() : m_hello.client;
-    const QString version = m_hello.version.isEmpty() ? QStringLiteral(VL_VERSION) : m_hello.version;
+    const QString client = m_hello.client.isEmpty() ? ProgramTitle() : m_hello.client;
+    const QString version = m_hello.version.isEmpty() ? QStringLiteral("%1.%2.%3")
+                                                            .arg(ProgramVersionMajor())
+                                                            .arg(ProgramVersionMinor())
+                                                            .arg(ProgramVersionRevision())
+                                                      : m_hello.version;
     return QStringLiteral("&hello=")
            + QString::fromLatin1(urlWords({helloWord(m_hello.user), helloWord(m_hello.host), helloWord(client),
                                            helloWord(version)}))

@@ -16,16 +16,17 @@ using CddbStatus = int;
 class clsFreeDb
 {
 public:
-    static constexpr const char *kDefaultServer = "gnudb.gnudb.org";
-
     // What the client says of itself in every request. Servers refuse client names they do not know, so
-    // all four stay settings; an empty client or version means the program's own title and version.
+    // user, host and client are settings (keys FreeDBUser, FreeDBHost, FreeDBClient of section Misc); an
+    // empty client or version means the program's own title and version.
     struct Hello
     {
         QString user = QStringLiteral("me");
         QString host = QStringLiteral("you");
         QString client;
         QString version;
+
+        static Hello fromSettings();
     };
 
     clsFreeDb();
@@ -63,9 +64,9 @@ public:
     static QString SecondsToTimeString(int seconds);
     void ProtocolError(int code, const QString &text);
 
-    // The host GetServerSites asks; the default server unless a test points it elsewhere.
+    // The host GetServerSites asks: the default CDDB host unless a test points it elsewhere.
     static QString defaultServer();
-    static void setDefaultServer(const QString &host); // empty: back to kDefaultServer
+    static void setDefaultServer(const QString &host); // empty: back to the default host
 
 private:
     void CddbQuery();
@@ -97,7 +98,7 @@ private:
     int m_revision = 0;
     QString m_cdText;
 
-    Hello m_hello;
+    Hello m_hello = Hello::fromSettings();
     int m_timeoutMs = 0; // 0: the HTTP client's default
 };
 

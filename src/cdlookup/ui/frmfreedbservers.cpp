@@ -2,6 +2,7 @@
 
 #include "cdlookup/clsfreedb.h"
 #include "cdlookup/splitatblanks.h"
+#include "core/windowplacement.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -58,10 +59,11 @@ frmFreeDbServers::frmFreeDbServers(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmFreeDbServers"));
     resize(px(7200), px(5400));
-    // Centred until a stored placement is read.
-    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    if (!LoadFormPlacement(this, false)) {
+        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        }
     }
 
     setWindowIcon(QIcon(discPicture(16)));
@@ -154,6 +156,12 @@ void frmFreeDbServers::LV_DblClick()
         return;
     m_chosenHost = HostFromCaption(m_lv->selectedItems().first()->text(0));
     accept();
+}
+
+void frmFreeDbServers::done(int result)
+{
+    SaveFormPlacement(this);
+    QDialog::done(result);
 }
 
 void frmFreeDbServers::resizeEvent(QResizeEvent *event)

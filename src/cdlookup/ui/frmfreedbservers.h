@@ -26,6 +26,9 @@ public:
     static QString RowText(const QString &siteLine);
     static QString HostFromCaption(const QString &caption);
 
+    // Every way of closing ends here; the placement is saved for the next time.
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
