@@ -39,25 +39,24 @@ protected:
 
 TEST_F(CddbSettings, HelloNamesComeFromTheConfigurationFile)
 {
-    writeFile(QStringLiteral("vrc.cfg"), "[Misc]\r\nFreeDB=gnudb.gnudb.org\r\nFreeDBUser=collector@example.org\r\n"
-                                         "FreeDBHost=study\r\nFreeDBClient=Registered Name\r\n");
-    clsFreeDb db;
-    db.FreeDbServer(server.host());
-    db.LookupMediaByToc(QStringLiteral("150 17358 31203 52275"), false);
-    ASSERT_FALSE(server.requests.isEmpty());
-    EXPECT_EQ(server.requests[0].hello, QStringList({QStringLiteral("collector@example.org"), QStringLiteral("study"),
-                                                     QStringLiteral("Registered_Name"), QStringLiteral("0.1.0")}));
-}
-
-TEST_F(CddbSettings, MissingHelloSettingsKeepTheDefaults)
-{
-    writeFile(QStringLiteral("vrc.cfg"), "[Misc]\r\nFreeDBUser=   \r\n");
-    clsFreeDb db;
-    db.FreeDbServer(server.host());
-    db.LookupMediaByToc(QStringLiteral("150 17358 31203 52275"), false);
-    ASSERT_FALSE(server.requests.isEmpty());
-    EXPECT_EQ(server.requests[0].hello, QStringList({QStringLiteral("me"), QStringLiteral("you"),
-                                                     QStringLiteral("Velloran"), QStringLiteral("0.1.0")}));
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"[Misc]\r\nFreeDB=gnudb.gnudb.org\r\nFreeDBUser=collector@example.org\r\nFreeDBHost=study\r\n"
+         "FreeDBClient=Registered Name\r\n",
+         {QStringLiteral("collector@example.org"), QStringLiteral("study"), QStringLiteral("Registered_Name"),
+          QStringLiteral("0.1.0")}},
+        // Absent or blank: the defaults.
+        {"[Misc]\r\nFreeDBUser=   \r\n",
+         {QStringLiteral("me"), QStringLiteral("you"), QStringLiteral("Velloran"), QStringLiteral("0.1.0")}},
+    };
+    for (const auto &[config, hello] : cases) {
+        writeFile(QStringLiteral("vrc.cfg"), config);
+        server.requests.clear();
+        clsFreeDb db;
+        db.FreeDbServer(server.host());
+        db.LookupMediaByToc(QStringLiteral("150 17358 31203 52275"), false);
+        ASSERT_FALSE(server.requests.isEmpty());
+        EXPECT_EQ(server.requests[0].hello, hello) << config.toStdString();
+    }
 }
 
 TEST_F(CddbSettings, ProxyOnlyWhenEnabledWithAddressAndPort)
