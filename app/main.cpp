@@ -1,5 +1,7 @@
+#include "cdlookup/proxyfromsettings.h"
 #include "core/ui/startup.h"
 #include "mdistandin.h"
+#include "platform/httpclient.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
@@ -19,6 +21,7 @@ int main(int argc, char **argv)
     vl::setRegistryStore(&registry);
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
+    vl::HttpClient::setProxySource(vl::ProxyFromSettings);
 
     vl::StartupOptions options;
     options.createMainWindow = [] {
