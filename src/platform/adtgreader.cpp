@@ -104,31 +104,9 @@ public:
         need(1, what);
         return m_p[m_pos++];
     }
-    quint16 u16(const char *what)
-    {
-        need(2, what);
-        const quint16 v = quint16(m_p[m_pos] | (m_p[m_pos + 1] << 8));
-        m_pos += 2;
-        return v;
-    }
-    quint32 u32(const char *what)
-    {
-        need(4, what);
-        quint32 v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | m_p[m_pos + i];
-        m_pos += 4;
-        return v;
-    }
-    quint64 u64(const char *what)
-    {
-        need(8, what);
-        quint64 v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = (v << 8) | m_p[m_pos + i];
-        m_pos += 8;
-        return v;
-    }
+    quint16 u16(const char *what) { return quint16(le(2, what)); }
+    quint32 u32(const char *what) { return quint32(le(4, what)); }
+    quint64 u64(const char *what) { return le(8, what); }
     double f64(const char *what)
     {
         const quint64 bits = u64(what);
@@ -163,6 +141,17 @@ public:
         const quint16 n = u16(what);
         const char *p = bytes(qint64(n) * 2, what);
         return utf16(p, qint64(n) * 2);
+    }
+
+    // An unsigned little-endian number of n bytes.
+    quint64 le(int n, const char *what)
+    {
+        need(n, what);
+        quint64 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | m_p[m_pos + i];
+        m_pos += n;
+        return v;
     }
 
     static QString utf16(const char *p, qint64 byteCount)
