@@ -262,6 +262,18 @@ FieldType fieldTypeOf(const Column &c)
     }
 }
 
+// A column's name for a message: the file's own text, so cut short and without control characters.
+QString shownName(const Column &c)
+{
+    if (c.name.isEmpty())
+        return QString::number(c.ordinal);
+    QString n = c.name.left(40);
+    for (QChar &ch : n)
+        if (!ch.isPrint())
+            ch = QLatin1Char('?');
+    return QLatin1Char('"') + n + (c.name.size() > 40 ? QStringLiteral("...\"") : QStringLiteral("\""));
+}
+
 QString hex(quint32 v)
 {
     return QStringLiteral("0x") + QString::number(v, 16).toUpper();
@@ -391,7 +403,7 @@ private:
             fail(QStringLiteral("it has no visible columns"));
         for (const Column &col : m_columns)
             if (col.dbType == DbStr && m_unicodeStrings)
-                fail(QStringLiteral("column \"%1\" uses a character encoding this program does not read").arg(col.name));
+                fail(QStringLiteral("column %1 uses a character encoding this program does not read").arg(shownName(col)));
     }
 
     Column readColumn(Cursor &b)
@@ -422,8 +434,7 @@ private:
             fail(QStringLiteral("it holds nested (hierarchical) recordsets, which this program does not read"));
         if (!isStringType(col.dbType) && fixedSize(col.dbType) < 0)
             fail(QStringLiteral("column %1 has a data type this program does not read (%2)")
-                     .arg(col.name.isEmpty() ? QString::number(col.ordinal) : QLatin1Char('"') + col.name + QLatin1Char('"'),
-                          hex(col.dbType)));
+                     .arg(shownName(col), hex(col.dbType)));
         return col;
     }
 
@@ -533,7 +544,7 @@ private:
             if (col.dbType == DbStr)
                 return TextFile::decodeWindows1252(QByteArray::fromRawData(p, static_cast<qsizetype>(len)));
             if (len % 2 != 0)
-                fail(QStringLiteral("a text in column \"%1\" has an odd number of bytes").arg(col.name));
+                fail(QStringLiteral("a text in column %1 has an odd number of bytes").arg(shownName(col)));
             return Cursor::utf16(p, len);
         }
         switch (col.dbType) {
@@ -568,7 +579,7 @@ private:
         case DbDate: {
             const auto dt = OleDate::toDateTime(c.f64(what));
             if (!dt)
-                fail(QStringLiteral("a date in column \"%1\" is out of range").arg(col.name));
+                fail(QStringLiteral("a date in column %1 is out of range").arg(shownName(col)));
             return *dt;
         }
         case DbDbDate: {
@@ -583,7 +594,7 @@ private:
             const quint32 ns = c.u32(what);
             const QTime t(h, mi, s, int(ns / 1000000));
             if (!t.isValid() || ns >= 1000000000u)
-                fail(QStringLiteral("a time in column \"%1\" is out of range").arg(col.name));
+                fail(QStringLiteral("a time in column %1 is out of range").arg(shownName(col)));
             return QDateTime(d, t, Qt::UTC);
         }
         case DbGuid: {
@@ -595,7 +606,7 @@ private:
         case DbNumeric:
             return readNumeric(c, col);
         default:
-            fail(QStringLiteral("column \"%1\" has a data type this program does not read (%2)").arg(col.name, hex(col.dbType)));
+            fail(QStringLiteral("column %1 has a data type this program does not read (%2)").arg(shownName(col), hex(col.dbType)));
         }
     }
 
@@ -634,7 +645,7 @@ private:
         const quint8 sign = c.u8("a value");
         const quint32 hi = c.u32("a value"), lo = c.u32("a value"), mid = c.u32("a value");
         if (scale > 28)
-            fail(QStringLiteral("a number in column \"%1\" is out of range").arg(col.name));
+            fail(QStringLiteral("a number in column %1 is out of range").arg(shownName(col)));
         double v = double(hi) * 18446744073709551616.0 + double(mid) * 4294967296.0 + double(lo);
         v /= std::pow(10.0, scale);
         return (sign & 0x80) ? -v : v;
@@ -647,7 +658,7 @@ private:
         const quint8 positive = c.u8("a value");
         const char *p = c.bytes(16, "a value");
         if (scale < -38 || scale > 38)
-            fail(QStringLiteral("a number in column \"%1\" is out of range").arg(col.name));
+            fail(QStringLiteral("a number in column %1 is out of range").arg(shownName(col)));
         double v = 0;
         for (int i = 15; i >= 0; --i)
             v = v * 256.0 + static_cast<uchar>(p[i]);
