@@ -323,15 +323,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a fixed text longer than the file",
                 Gram().result(1, 1).column(1, "T", 0x82, 0xFFFFFFF0u, 0x74).raw(hex("07 80 6100")).done()}));
 
-// Inputs that once crashed or hung the reader while it was fuzzed; each must be refused quietly.
-TEST(AdtgReaderTest, FuzzFindingsAreRefusedWithoutACrash)
+// Hostile inputs the fuzzer made, one for each way of refusing a file; each must be refused with its reason.
+TEST(AdtgReaderTest, FuzzFindingsAreRefusedWithAReason)
 {
     const QDir dir(QStringLiteral(VL_TEST_DATA_DIR "/adtg-fuzz"));
-    for (const QString &name : dir.entryList(QDir::Files)) {
+    const QStringList names = dir.entryList({QStringLiteral("refused-*")}, QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString reason;
-        const auto t = read(f.readAll(), &reason);
-        EXPECT_TRUE(t || !reason.isEmpty()) << name.toStdString();
+        EXPECT_FALSE(read(f.readAll(), &reason)) << name.toStdString();
+        EXPECT_FALSE(reason.isEmpty()) << name.toStdString();
     }
 }
