@@ -145,3 +145,34 @@ TEST(ReferenceListSourceTest, ABadTableIsRefusedNamingTheLine)
     ASSERT_EQ(ok.recordCount(), 1);
     EXPECT_EQ(ok.getRows().first(), (QVariantList{12, "1685", "1750", "Johann", "Bach"}));
 }
+
+// Catches slips in the tables: a death before the birth, an impossible life span, a date note that
+// contradicts the years beside it.
+TEST_F(ShippedReferenceListTest, YearsAgreeWithEachOtherAndWithTheDateNote)
+{
+    struct Years
+    {
+        ReferenceList::Kind kind;
+        int born, death, note; // note -1: none
+    };
+    for (const Years &k : {Years{ReferenceList::Kind::Composers, ReferenceList::CpsBorn, ReferenceList::CpsDeath,
+                                 ReferenceList::CpsDateNote},
+                           Years{ReferenceList::Kind::Performers, ReferenceList::PfrBorn, ReferenceList::PfrDeath, -1}}) {
+        const PersistedRecordset rs = PersistedRecordset::open(ReferenceList::path(k.kind));
+        for (const QVariantList &row : rs.getRows()) {
+            const QString born = row[k.born].toString(), death = row[k.death].toString();
+            const int id = row[0].toInt();
+            if (!born.isEmpty() && !death.isEmpty()) {
+                EXPECT_LT(born.toInt(), death.toInt()) << id;
+                if (k.note >= 0) // ensembles may outlive anyone, people do not
+                    EXPECT_LE(death.toInt() - born.toInt(), 105) << id;
+            }
+            if (k.note < 0)
+                continue;
+            const QString note = row[k.note].toString();
+            EXPECT_FALSE(note.isEmpty()) << id;
+            EXPECT_TRUE(born.isEmpty() || note.contains(born)) << id;
+            EXPECT_TRUE(death.isEmpty() || note.contains(death)) << id;
+        }
+    }
+}
