@@ -164,8 +164,9 @@ TEST_F(ShippedReferenceListTest, YearsAgreeWithEachOtherAndWithTheDateNote)
             const int id = row[0].toInt();
             if (!born.isEmpty() && !death.isEmpty()) {
                 EXPECT_LT(born.toInt(), death.toInt()) << id;
-                if (k.note >= 0) // ensembles may outlive anyone, people do not
+                if (k.note >= 0) { // ensembles may outlive anyone, people do not
                     EXPECT_LE(death.toInt() - born.toInt(), 105) << id;
+                }
             }
             if (k.note < 0)
                 continue;
