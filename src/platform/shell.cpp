@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/idesktop.h"
+#include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
 
 #include <QDir>

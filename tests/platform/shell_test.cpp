@@ -1,4 +1,5 @@
 #include "platform/idesktop.h"
+#include "platform/ifileprogress.h"
 #include "platform/shell.h"
 
 #include "support/programfoldertest.h"
