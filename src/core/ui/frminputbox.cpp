@@ -3,6 +3,7 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "core/twips.h"
+#include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
 #include "platform/vbhelpers.h"
 
