@@ -1,10 +1,9 @@
 #include "core/ui/frmsplash.h"
 
-#include "core/texthelpers.h"
-
 #include "core/class1.h"
 #include "core/globals.h"
 #include "core/resliberror.h"
+#include "core/texthelpers.h"
 
 #include <QEvent>
 #include <QGuiApplication>
