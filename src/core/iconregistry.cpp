@@ -30,6 +30,7 @@ struct Lists
 {
     QHash<QString, QStringList> keys; // list name -> keys in order
     QHash<QString, QString> drawn;    // "list/key" of pictures the program draws itself
+    QHash<QString, QPixmap> added;    // "list/key" of pictures added while the program runs
 
     Lists()
     {
@@ -51,9 +52,9 @@ struct Lists
     }
 };
 
-const Lists &lists()
+Lists &lists()
 {
-    static const Lists l;
+    static Lists l;
     return l;
 }
 
@@ -79,6 +80,8 @@ QPixmap IconRegistry::picture(ImageList list, const QString &key)
     if (!contains(list, key))
         return {};
     const QString id = listName(list) + QLatin1Char('/') + key;
+    if (const auto it = lists().added.constFind(id); it != lists().added.constEnd())
+        return *it;
     if (lists().drawn.contains(id)) {
         // "Dummy": an empty picture that keeps the list's slot.
         QPixmap p(16, 16);
@@ -88,6 +91,15 @@ QPixmap IconRegistry::picture(ImageList list, const QString &key)
     QPixmap p;
     p.load(QStringLiteral(":/icons/") + id + QStringLiteral(".png"));
     return p;
+}
+
+int IconRegistry::add(ImageList list, const QString &key, const QPixmap &picture)
+{
+    if (!contains(list, key)) {
+        lists().keys[listName(list)] << key;
+        lists().added.insert(listName(list) + QLatin1Char('/') + key, picture);
+    }
+    return index(list, key);
 }
 
 QIcon IconRegistry::icon(ImageList list, const QString &key)

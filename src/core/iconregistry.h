@@ -23,6 +23,9 @@ public:
     static QStringList keys(ImageList list);
     // 1-based position of a key in its list; 0 when absent.
     static int index(ImageList list, const QString &key);
+    // Adds a picture behind the list's own (file icons behind the drive pictures of ILMedia); a key the
+    // list holds keeps its picture. The key's 1-based position.
+    static int add(ImageList list, const QString &key, const QPixmap &picture);
 };
 
 } // namespace vl

@@ -63,11 +63,27 @@ TEST(IconRegistry, SmallIconsAre16Pixels)
 TEST(IconRegistry, MediaListStartsWithTheSevenDrivePictures)
 {
     const QStringList fixed = {"Dummy", "Fixed", "Unrecognized", "Cd-Rom", "Ram-disk", "Network", "Removable"};
-    EXPECT_EQ(IconRegistry::keys(ImageList::ILMedia), fixed);
+    EXPECT_EQ(IconRegistry::keys(ImageList::ILMedia).mid(0, 7), fixed);
     expectPictures(ImageList::ILMedia, fixed.mid(1), 16);
     const QPixmap dummy = IconRegistry::picture(ImageList::ILMedia, QStringLiteral("Dummy"));
     ASSERT_FALSE(dummy.isNull());
     EXPECT_EQ(dummy.size(), QSize(16, 16));
+}
+
+TEST(IconRegistry, FileIconsGoBehindTheDrivePictures)
+{
+    QPixmap pdf(16, 16);
+    pdf.fill(Qt::red);
+    const int at = IconRegistry::add(ImageList::ILMedia, QStringLiteral("test.pdf"), pdf);
+    EXPECT_GT(at, 7);
+    EXPECT_EQ(IconRegistry::picture(ImageList::ILMedia, QStringLiteral("test.pdf")).toImage().pixel(3, 3),
+              QColor(Qt::red).rgb());
+    QPixmap other(16, 16);
+    other.fill(Qt::blue);
+    EXPECT_EQ(IconRegistry::add(ImageList::ILMedia, QStringLiteral("test.pdf"), other), at);
+    EXPECT_EQ(IconRegistry::add(ImageList::ILMedia, QStringLiteral("Fixed"), other), 2);
+    EXPECT_NE(IconRegistry::picture(ImageList::ILMedia, QStringLiteral("Fixed")).toImage().pixel(8, 8),
+              QColor(Qt::blue).rgb());
 }
 
 TEST(IconRegistry, UnknownKeysGiveNoPicture)
