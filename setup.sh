@@ -13,6 +13,7 @@ PACKAGES=(
   libdiscid-dev imagemagick xvfb xauth fonts-dejavu-core
   librsvg2-bin
   unrtf
+  oxygen-icon-theme
 )
 
 install_packages() {

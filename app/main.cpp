@@ -1,4 +1,6 @@
 #include "cdlookup/proxyfromsettings.h"
+#include "core/ui/corewindowfactory.h"
+#include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
 #include "mdistandin.h"
 #include "platform/httpclient.h"
@@ -6,6 +8,7 @@
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
 #include "platform/registrystore.h"
+#include "platform/ui/qtfileprogress.h"
 #include "platform/ui/qtinteractive.h"
 
 #include <QApplication>
@@ -22,10 +25,17 @@ int main(int argc, char **argv)
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
     vl::HttpClient::setProxySource(vl::ProxyFromSettings);
+    vl::setWindowRegistry(&vl::FormRegistry::instance());
+    vl::CoreWindowFactory windows;
+    vl::setWindowFactory(&windows);
+    vl::QtFileProgress fileProgress;
+    vl::setFileProgress(&fileProgress);
 
     vl::StartupOptions options;
-    options.createMainWindow = [] {
+    options.createMainWindow = [&] {
         auto *frame = new vl::MdiStandIn;
+        windows.setOwner(frame);
+        fileProgress.setOwner(frame);
         QTimer::singleShot(0, frame, &vl::MdiStandIn::finishLoad);
         return frame;
     };
