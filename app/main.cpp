@@ -2,6 +2,7 @@
 #include "core/ui/corewindowfactory.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
+#include "items/ui/itemeditorsui.h"
 #include "mdistandin.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     vl::setWindowFactory(&windows);
     vl::QtFileProgress fileProgress;
     vl::setFileProgress(&fileProgress);
+    vl::ItemEditorsUi itemEditors;
+    vl::setItemEditors(&itemEditors);
 
     vl::StartupOptions options;
     options.createMainWindow = [&] {
