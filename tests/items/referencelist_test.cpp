@@ -1,7 +1,6 @@
 #include "itemtestdata.h"
 
 #include "items/referencelist.h"
-#include "platform/persistedrecordset.h"
 #include "platform/recordseterror.h"
 
 using namespace vl;
@@ -14,23 +13,7 @@ protected:
     void SetUp() override
     {
         ItemTest::SetUp();
-        PersistedRecordset cps;
-        cps.appendField("ID", FieldType::Integer, 4);
-        for (const char *f : {"CpsLname", "CpsFname", "Born", "Death", "DateNote", "CatAcr"})
-            cps.appendField(QLatin1String(f), FieldType::VarWChar, 50);
-        cps.addRow({3, "Vivaldi", "Antonio", "1678", "1741", {}, "RV"});
-        cps.addRow({1, "Bach", "Johann Sebastian", "1685", "1750", "1685-1750", "BWV"});
-        cps.addRow({2, "D'Anglebert", "Jean-Henri", "1629", "1691", {}, {}});
-        cps.addRow({4, "Offenbach", "Jacques", "1819", "1880", {}, {}});
-        cps.save(programFile("vlrcps.dll"));
-
-        PersistedRecordset pfr;
-        pfr.appendField("ID", FieldType::Integer, 4);
-        for (const char *f : {"Born", "Death", "PfrFname", "PfrLname"})
-            pfr.appendField(QLatin1String(f), FieldType::VarWChar, 50);
-        pfr.addRow({7, "1941", {}, "Martha", "Argerich"});
-        pfr.addRow({8, {}, {}, {}, "Berliner Philharmoniker"});
-        pfr.save(programFile("vlrpfr.dll"));
+        writeReferenceLists();
     }
 
     QStringList found(const QString &tipo, const QString &text)
@@ -51,7 +34,7 @@ TEST_F(ReferenceListTest, FindsLastAndFirstNamesInFileOrder)
         QString tipo, text;
         QStringList expected;
     };
-    const QList<Case> cases = {{"Cps", "bach", {"Bach", "Offenbach"}},
+    const QList<Case> cases = {{"Cps", "bach", {"Bach", "Bach", "Offenbach"}},
                                {"Cps", "ANTON", {"Vivaldi"}},
                                {"Cps", "D'Ang", {"D'Anglebert"}},
                                {"Cps", "%", {}},
