@@ -7,7 +7,7 @@
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
-#include "items/referencelist.h"
+#include "items/referencesearch.h"
 #include "platform/recordseterror.h"
 #include "platform/ui/modalrunner.h"
 
@@ -140,7 +140,7 @@ void frmSearchCps_Pfr::SearchList()
     QList<ReferenceEntry> entries;
     bool failed = false;
     try {
-        entries = ReferenceList::Search(ReferenceList::FilePath(Tipo), Tipo, text);
+        entries = ReferenceSearch::Search(ReferenceSearch::FilePath(Tipo), Tipo, text);
     } catch (const RecordsetError &) {
         failed = true; // a list that cannot be read lists nothing
     }

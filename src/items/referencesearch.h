@@ -17,9 +17,8 @@ struct ReferenceEntry
     QString catAcr;
 };
 
-// The reference lists shipped in the program folder: persisted recordsets of composers ("vlrcps.dll") and
-// performers ("vlrpfr.dll"), their fields read by position.
-class ReferenceList
+// Searches the reference lists shipped in the program folder by a part of a name.
+class ReferenceSearch
 {
 public:
     // The list file of "Cps" or "Pfr" in the program folder.

@@ -1,13 +1,13 @@
 #include "itemtestdata.h"
 
-#include "items/referencelist.h"
+#include "items/referencesearch.h"
 #include "platform/recordseterror.h"
 
 using namespace vl;
 
 namespace {
 
-class ReferenceListTest : public test::ItemTest
+class ReferenceSearchTest : public test::ItemTest
 {
 protected:
     void SetUp() override
@@ -19,7 +19,7 @@ protected:
     QStringList found(const QString &tipo, const QString &text)
     {
         QStringList out;
-        for (const ReferenceEntry &e : ReferenceList::Search(ReferenceList::FilePath(tipo), tipo, text))
+        for (const ReferenceEntry &e : ReferenceSearch::Search(ReferenceSearch::FilePath(tipo), tipo, text))
             out << e.lastName;
         return out;
     }
@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReferenceListTest, FindsLastAndFirstNamesInFileOrder)
+TEST_F(ReferenceSearchTest, FindsLastAndFirstNamesInFileOrder)
 {
     struct Case
     {
@@ -45,9 +45,9 @@ TEST_F(ReferenceListTest, FindsLastAndFirstNamesInFileOrder)
         EXPECT_EQ(found(c.tipo, c.text), c.expected) << c.text.toStdString();
 }
 
-TEST_F(ReferenceListTest, EntriesCarryTheirFieldsByPosition)
+TEST_F(ReferenceSearchTest, EntriesCarryTheirFieldsByPosition)
 {
-    const auto bach = ReferenceList::Search(ReferenceList::FilePath("Cps"), "Cps", "Johann");
+    const auto bach = ReferenceSearch::Search(ReferenceSearch::FilePath("Cps"), "Cps", "Johann");
     ASSERT_EQ(bach.size(), 1);
     EXPECT_EQ(bach[0].id, 1);
     EXPECT_EQ(bach[0].firstName, "Johann Sebastian");
@@ -56,7 +56,7 @@ TEST_F(ReferenceListTest, EntriesCarryTheirFieldsByPosition)
     EXPECT_EQ(bach[0].dateNote, "1685-1750");
     EXPECT_EQ(bach[0].catAcr, "BWV");
 
-    const auto argerich = ReferenceList::Search(ReferenceList::FilePath("Pfr"), "Pfr", "Argerich");
+    const auto argerich = ReferenceSearch::Search(ReferenceSearch::FilePath("Pfr"), "Pfr", "Argerich");
     ASSERT_EQ(argerich.size(), 1);
     EXPECT_EQ(argerich[0].id, 7);
     EXPECT_EQ(argerich[0].firstName, "Martha");
@@ -65,9 +65,24 @@ TEST_F(ReferenceListTest, EntriesCarryTheirFieldsByPosition)
     EXPECT_EQ(argerich[0].dateNote, "");
 }
 
-TEST_F(ReferenceListTest, ADamagedListIsAnError)
+TEST_F(ReferenceSearchTest, ADamagedListIsAnError)
 {
     writeFile("broken.dll", "not a recordset");
-    EXPECT_THROW(ReferenceList::Search(programFile("broken.dll"), "Cps", "bach"), RecordsetError);
-    EXPECT_THROW(ReferenceList::Search(programFile("missing.dll"), "Cps", "bach"), RecordsetError);
+    EXPECT_THROW(ReferenceSearch::Search(programFile("broken.dll"), "Cps", "bach"), RecordsetError);
+    EXPECT_THROW(ReferenceSearch::Search(programFile("missing.dll"), "Cps", "bach"), RecordsetError);
+}
+
+TEST_F(ReferenceSearchTest, TheShippedListsAreSearchedTheSameWay)
+{
+    const QString cps = shippedFile("vlrcps.dll");
+    const QString pfr = shippedFile("vlrpfr.dll");
+    const auto bachs = ReferenceSearch::Search(cps, "Cps", "Johann Christian");
+    ASSERT_FALSE(bachs.isEmpty());
+    EXPECT_EQ(bachs.first().lastName, "Bach");
+    EXPECT_EQ(bachs.first().born, "1735");
+    EXPECT_GT(bachs.first().id, 0);
+    const auto argerich = ReferenceSearch::Search(pfr, "Pfr", "argerich");
+    ASSERT_EQ(argerich.size(), 1);
+    EXPECT_EQ(argerich.first().firstName, "Martha");
+    EXPECT_EQ(argerich.first().born, "1941");
 }
