@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
@@ -13,9 +12,7 @@
 #include "items/ui/specialcharsbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
-#include "platform/ui/modalrunner.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
@@ -11,7 +10,6 @@
 #include "items/ui/specialcharsbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
-#include "platform/ui/modalrunner.h"
 #include "winutil/clscommondialog.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/iconregistry.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/windowhelpers.h"
@@ -14,15 +13,12 @@
 #include "items/ui/elencoinlv.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
-#include "platform/ui/modalrunner.h"
 #include "winutil/modxpcolors.h"
 #include "winutil/olecolor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,16 +2,13 @@
 
 #include "core/iconregistry.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
 #include "items/referencesearch.h"
 #include "platform/recordseterror.h"
-#include "platform/ui/modalrunner.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
