@@ -4,6 +4,7 @@
 #include "core/ui/corewindowfactory.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
+#include "items/ui/itemeditorsui.h"
 #include "mdistandin.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
@@ -37,6 +38,8 @@ int main(int argc, char **argv)
         [](const QString &key) { return vl::IconRegistry::icon(vl::ImageList::IL32, key); });
     vl::frmDisclaimer::setPlacement([](QWidget *w, bool positionOnly) { return vl::LoadFormPlacement(w, positionOnly); },
                                     [](QWidget *w) { vl::SaveFormPlacement(w); });
+    vl::ItemEditorsUi itemEditors;
+    vl::setItemEditors(&itemEditors);
 
     vl::StartupOptions options;
     options.createMainWindow = [&] {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "items/ui/itemdialog.h"
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+class QFrame;
+
+namespace vl {
+
+class HeaderBand;
+
+// Searches the reference list of composers or performers for a part of a name and takes one entry. The
+// results stay readable after the dialog has closed.
+class frmSearchCps_Pfr : public ItemDialog
+{
+    Q_OBJECT
+public:
+    explicit frmSearchCps_Pfr(QWidget *owner = nullptr);
+
+    QString Tipo = QStringLiteral("Cps"); // "Cps" or "Pfr"
+    bool RetBool = false;
+    QString Cognome, Nome, Born, Dead, DateNote, CatAcr;
+    qint32 IntId = 0;
+
+protected:
+    void load() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool composer() const { return Tipo == QLatin1String("Cps"); }
+    void SearchList();
+    bool entrySelected() const;
+    void takeEntry();
+    void ReadChosenEntry();
+    void layoutList();
+
+    HeaderBand *m_band;
+    QLineEdit *m_search;
+    QPushButton *m_start;
+    QPushButton *m_import;
+    QFrame *m_frame;
+    QTreeWidget *m_lv;
+    QStatusBar *m_status;
+};
+
+} // namespace vl
