@@ -282,7 +282,7 @@ QString GetVolumeName(const QString &path)
 
 bool DriveExists(const QString &path)
 {
-    const QString p = QDir::fromNativeSeparators(path.trimmed());
+    const QString p = QString(path.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
     static const QRegularExpression letter(QStringLiteral("^[A-Za-z]:(/|$)"));
     if (letter.match(p).hasMatch())
         return false;
