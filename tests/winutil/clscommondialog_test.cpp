@@ -2,6 +2,7 @@
 #include "winutil/dialogerror.h"
 #include "winutil/olecolor.h"
 
+#include "platform/ui/qtinteractive.h"
 #include "support/qtprinters.h"
 #include "support/scriptedinteractive.h"
 
@@ -274,6 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{QStringLiteral("/M") + N + QStringLiteral("a") + N + N + QStringLiteral("b") + N,
                                 {QStringLiteral("/M"), QStringLiteral("a"), QString(), QStringLiteral("b")}},
                       SplitCase{QStringLiteral("/Music/x.mp3"), {QStringLiteral("/Music"), QStringLiteral("x.mp3")}}));
+
+TEST(CommonDialogHelpers, FiltersReachTheFileDialogAsPairs)
+{
+    EXPECT_EQ(QtInteractive::qtFilters(QStringLiteral("Text file (*.txt)|*.txt")),
+              QStringList{QStringLiteral("Text file (*.txt) (*.txt)")});
+    // Every file, with or without a dot; several patterns of one entry.
+    EXPECT_EQ(QtInteractive::qtFilters(QStringLiteral("All files|*.*|Pictures|*.jpg;*.png")),
+              (QStringList{QStringLiteral("All files (*)"), QStringLiteral("Pictures (*.jpg *.png)")}));
+}
 
 TEST(CommonDialogHelpers, CountsDelimiters)
 {
