@@ -2,75 +2,56 @@
 
 namespace vl {
 
-int splitHitTest(int align, QSize pane, QPoint pos, int splitSize)
+namespace {
+
+// The pane's edges along the drag: the one on the window's edge stays, the inner one moves; dir is +1 when
+// the inner edge has the larger coordinate.
+struct Axis
 {
-    EdgeRect strip{0, 0, pane.width(), pane.height()};
-    int hit = 0;
+    int EdgeRect::*fixed = nullptr;
+    int EdgeRect::*moving = nullptr;
+    int dir = 1;
+    bool vertical = true;
+};
+
+std::optional<Axis> axisOf(int align)
+{
     switch (align) {
     case 1:
-        strip.top = strip.bottom - splitSize;
-        hit = 15;
-        break;
+        return Axis{&EdgeRect::top, &EdgeRect::bottom, 1, true};
     case 2:
-        strip.bottom = strip.top + splitSize;
-        hit = 12;
-        break;
+        return Axis{&EdgeRect::bottom, &EdgeRect::top, -1, true};
     case 3:
-        strip.left = strip.right - splitSize;
-        hit = 11;
-        break;
+        return Axis{&EdgeRect::left, &EdgeRect::right, 1, false};
     case 4:
-        strip.right = strip.left + splitSize;
-        hit = 10;
-        break;
+        return Axis{&EdgeRect::right, &EdgeRect::left, -1, false};
     default:
-        return 0;
+        return std::nullopt;
     }
-    const bool inside = pos.x() >= strip.left && pos.x() < strip.right && pos.y() >= strip.top && pos.y() < strip.bottom;
-    return inside ? hit : 0;
 }
+
+int clientExtent(const SplitLimits &l, const Axis &a)
+{
+    return a.vertical ? l.client->height() : l.client->width();
+}
+
+} // namespace
 
 EdgeRect clampPaneRect(const SplitLimits &l, EdgeRect r, EdgeRect current)
 {
-    const bool vertical = l.align == 1 || l.align == 2;
-    const int size = vertical ? r.bottom - r.top : r.right - r.left;
-    const int bounded = size < l.minSize ? l.minSize : (size > l.maxSize ? l.maxSize : size);
-    switch (l.align) {
-    case 1:
-        r.bottom = r.top + bounded;
-        break;
-    case 2:
-        r.top = r.bottom - bounded;
-        break;
-    case 3:
-        r.right = r.left + bounded;
-        break;
-    case 4:
-        r.left = r.right - bounded;
-        break;
-    default:
+    const auto a = axisOf(l.align);
+    if (!a)
         return r;
-    }
+    const int size = a->dir * (r.*a->moving - r.*a->fixed);
+    if (size < l.minSize)
+        r.*a->moving = r.*a->fixed + a->dir * l.minSize;
+    else if (size > l.maxSize)
+        r.*a->moving = r.*a->fixed + a->dir * l.maxSize;
     if (l.client) {
-        const int clientSize = vertical ? l.client->height() : l.client->width();
-        const int currentSize = vertical ? current.bottom - current.top : current.right - current.left;
-        const int newSize = vertical ? r.bottom - r.top : r.right - r.left;
-        if (clientSize + currentSize - newSize < l.splitSize) {
-            switch (l.align) {
-            case 1:
-                r.bottom = current.bottom;
-                break;
-            case 2:
-                r.top = current.top;
-                break;
-            case 3:
-                r.right = current.right;
-                break;
-            default:
-                r.left = current.left;
-                break;
-            }
-        }
+        const int currentSize = a->dir * (current.*a->moving - current.*a->fixed);
+        const int newSize = a->dir * (r.*a->moving - r.*a->fixed);
+        if (clientExtent(l, *a) + currentSize - newSize < l.splitSize)
+            r.*a->moving = current.*a->moving;
     }
     return r;
 }
@@ -78,117 +59,54 @@ EdgeRect clampPaneRect(const SplitLimits &l, EdgeRect r, EdgeRect current)
 SplitBarMove moveSplitBar(const SplitLimits &l, EdgeRect p, EdgeRect previous, QPoint last, QPoint now)
 {
     SplitBarMove m;
-    EdgeRect b = previous;
-    const int dy = now.y() - last.y();
-    const int dx = now.x() - last.x();
-    const int s = l.splitSize;
-    switch (l.align) {
-    case 1: {
-        b.top += dy;
-        b.bottom += dy;
-        const int size = b.bottom - p.top;
-        if (size < l.minSize || size > l.maxSize) {
-            b.bottom = p.top + (size < l.minSize ? l.minSize : l.maxSize);
-            b.top = b.bottom - s;
-            m.held = true;
-        }
-        if (l.client && (p.bottom - b.bottom) + l.client->height() < s) {
-            b.top = previous.top;
-            b.bottom = previous.bottom;
-            m.held = true;
-        }
-        break;
+    m.bar = previous;
+    const auto a = axisOf(l.align);
+    if (!a)
+        return m;
+    EdgeRect &b = m.bar;
+    // The bar's far edge is the pane's inner edge; its near edge lies splitSize towards the pane.
+    int EdgeRect::*near = a->dir > 0 ? (a->vertical ? &EdgeRect::top : &EdgeRect::left)
+                                     : (a->vertical ? &EdgeRect::bottom : &EdgeRect::right);
+    const int delta = a->vertical ? now.y() - last.y() : now.x() - last.x();
+    b.*a->moving += delta;
+    b.*near += delta;
+    const int size = a->dir * (b.*a->moving - p.*a->fixed);
+    if (size < l.minSize || size > l.maxSize) {
+        b.*a->moving = p.*a->fixed + a->dir * (size < l.minSize ? l.minSize : l.maxSize);
+        b.*near = b.*a->moving - a->dir * l.splitSize;
+        m.held = true;
     }
-    case 2: {
-        b.top += dy;
-        b.bottom += dy;
-        const int size = p.bottom - b.top;
-        if (size < l.minSize || size > l.maxSize) {
-            b.top = p.bottom - (size < l.minSize ? l.minSize : l.maxSize);
-            b.bottom = b.top + s;
-            m.held = true;
-        }
-        if (l.client && (b.top - p.top) + l.client->height() < s) {
-            b.top = previous.top;
-            b.bottom = previous.bottom;
-            m.held = true;
-        }
-        break;
+    if (l.client && a->dir * (p.*a->moving - b.*a->moving) + clientExtent(l, *a) < l.splitSize) {
+        b = previous;
+        m.held = true;
     }
-    case 3: {
-        b.left += dx;
-        b.right += dx;
-        const int size = b.right - p.left;
-        if (size < l.minSize || size > l.maxSize) {
-            b.right = p.left + (size < l.minSize ? l.minSize : l.maxSize);
-            b.left = b.right - s;
-            m.held = true;
-        }
-        if (l.client && (p.right - b.right) + l.client->width() < s) {
-            b.left = previous.left;
-            b.right = previous.right;
-            m.held = true;
-        }
-        break;
-    }
-    case 4: {
-        b.left += dx;
-        b.right += dx;
-        const int size = p.right - b.left;
-        if (size < l.minSize || size > l.maxSize) {
-            b.left = p.right - (size < l.minSize ? l.minSize : l.maxSize);
-            b.right = b.left + s;
-            m.held = true;
-        }
-        if (l.client && (b.left - p.left) + l.client->width() < s) {
-            b.left = previous.left;
-            b.right = previous.right;
-            m.held = true;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    m.bar = b;
     return m;
 }
 
 EdgeRect splitBarOf(int align, EdgeRect p, int s)
 {
-    switch (align) {
-    case 1:
-        p.top = p.bottom - s;
-        break;
-    case 2:
-        p.bottom = p.top + s;
-        break;
-    case 3:
-        p.left = p.right - s;
-        break;
-    case 4:
-        p.right = p.left + s;
-        break;
-    default:
-        break;
-    }
+    if (const auto a = axisOf(align))
+        p.*a->fixed = p.*a->moving - a->dir * s;
     return p;
 }
 
 int paneSizeForBar(int align, EdgeRect p, EdgeRect bar)
 {
-    switch (align) {
-    case 1:
-        return bar.bottom - p.top;
-    case 2:
-        return p.bottom - bar.top;
-    case 3:
-        return bar.right - p.left;
-    case 4:
-        return p.right - bar.left;
-    default:
+    const auto a = axisOf(align);
+    return a ? a->dir * (bar.*a->moving - p.*a->fixed) : 0;
+}
+
+int splitHitTest(int align, QSize pane, QPoint pos, int splitSize)
+{
+    const auto a = axisOf(align);
+    if (!a)
         return 0;
-    }
+    const EdgeRect strip = splitBarOf(align, {0, 0, pane.width(), pane.height()}, splitSize);
+    const bool inside = pos.x() >= strip.left && pos.x() < strip.right && pos.y() >= strip.top && pos.y() < strip.bottom;
+    if (!inside)
+        return 0;
+    static constexpr int codes[] = {15, 12, 11, 10}; // bottom, top, right, left: the edge that moves
+    return codes[align - 1];
 }
 
 } // namespace vl
