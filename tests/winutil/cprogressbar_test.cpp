@@ -223,7 +223,7 @@ TEST_F(ProgressBarWidgetTest, BordersOfEachAppearance)
     EXPECT_EQ(img.pixelColor(0, 0), QColor(Qt::white));
 }
 
-TEST_F(ProgressBarWidgetTest, TagDoesNotRepaint)
+TEST_F(ProgressBarWidgetTest, RepaintsOnlyWhenSomethingVisibleChanges)
 {
     bar.resize(100, 20);
     bar.show();
@@ -246,6 +246,14 @@ TEST_F(ProgressBarWidgetTest, TagDoesNotRepaint)
     bar.setTag(QStringLiteral("owner data"));
     EXPECT_EQ(paints, 0);
     bar.setValue(30);
+    EXPECT_EQ(paints, 1);
+    // On a 100-pixel bar 30.1 % draws like 30 %: the bar does not move, nothing is drawn.
+    bar.setMax(1000);
+    bar.setValue(300);
+    paints = 0;
+    bar.setValue(301);
+    EXPECT_EQ(paints, 0);
+    bar.setValue(500);
     EXPECT_EQ(paints, 1);
     bar.removeEventFilter(&counter);
 }

@@ -80,7 +80,6 @@ VL_SETTER(TextAlignY, m_textAlignY, qint32)
 VL_SETTER(ShowText, m_showText, bool)
 VL_SETTER(Min, m_min, qint32)
 VL_SETTER(Max, m_max, qint32)
-VL_SETTER(Value, m_value, qint32)
 VL_SETTER(BorderStyle, m_borderStyle, qint32)
 VL_SETTER(Appearance, m_appearance, qint32)
 VL_SETTER(BackColor, m_backColor, qint64)
@@ -93,6 +92,27 @@ VL_SETTER(BarPictureMode, m_barPictureMode, qint32)
 VL_SETTER(BackPictureMode, m_backPictureMode, qint32)
 VL_SETTER(Picture, m_picture, const QPixmap &)
 #undef VL_SETTER
+
+void cProgressBar::setValue(qint32 v)
+{
+    // Long loops set the value for every item: repaint only when the bar moves by a pixel.
+    const EdgeRect before = barFor(m_value);
+    m_value = v;
+    if (barFor(v) != before)
+        Draw();
+}
+
+EdgeRect cProgressBar::barFor(qint32 value) const
+{
+    ProgressLayoutInput in;
+    in.area = edgeOf(rect());
+    in.fraction = progressFraction(m_min, m_max, value);
+    in.themed = m_xpStyle && m_picture.isNull();
+    in.segments = m_segments;
+    in.borderStyle = m_borderStyle;
+    in.appearance = m_appearance;
+    return progressLayout(in).bar;
+}
 
 double cProgressBar::Percent() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "winutil/progressgeometry.h"
+
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
@@ -10,7 +12,8 @@ namespace vl {
 
 // A progress bar that draws itself: through the style (XpStyle) or in the classic way with colours,
 // segments, pictures, a flat or 3D border and a text that changes colour where the bar ends. Every property
-// but Tag repaints at once, so long loops on the interface thread show their progress.
+// but Tag repaints at once, so long loops on the interface thread show their progress; a new Value that does
+// not move the bar by a pixel draws nothing.
 class cProgressBar : public QWidget
 {
     Q_OBJECT
@@ -73,6 +76,7 @@ private:
     void drawBorder(QPainter &p, const QRect &outer) const;
     void drawText(QPainter &p, const QRect &rc, const QColor &color, const QString &text) const;
     int textFlags() const;
+    EdgeRect barFor(qint32 value) const;
 
     QString m_tag;
     bool m_segments = false;
