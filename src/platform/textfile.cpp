@@ -26,13 +26,35 @@ QString TextFile::decode(const QByteArray &bytes)
     return decodeWindows1252(b);
 }
 
+namespace {
+// 0x80..0x9F differ from Latin-1; 0 marks the five bytes the code page leaves undefined.
+const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                           0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                           0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+} // namespace
+
+std::optional<QByteArray> TextFile::encodeWindows1252(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+            continue;
+        }
+        int i = 0;
+        while (i < 32 && (high[i] == 0 || high[i] != u))
+            ++i;
+        if (i == 32)
+            return std::nullopt;
+        out.append(char(0x80 + i));
+    }
+    return out;
+}
+
 QString TextFile::decodeWindows1252(const QByteArray &bytes)
 {
-    // 0x80..0x9F differ from Latin-1; 0 marks the five bytes the code page leaves undefined.
-    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QString out;
     out.reserve(bytes.size());
     for (char ch : bytes) {

@@ -14,6 +14,8 @@ public:
     static std::optional<QString> read(const QString &path);
     static QString decode(const QByteArray &bytes);
     static QString decodeWindows1252(const QByteArray &bytes);
+    // Nothing when the text holds a character that the code page lacks.
+    static std::optional<QByteArray> encodeWindows1252(const QString &text);
     // Writes through a temporary file and a rename: the old file stays whole until the new one is.
     static bool write(const QString &path, const QString &text);
 };

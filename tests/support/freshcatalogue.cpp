@@ -1,6 +1,7 @@
 #include "support/freshcatalogue.h"
 
 #include "core/catalogueschema.h"
+#include "core/globals.h"
 
 namespace vl::test {
 
@@ -10,10 +11,12 @@ void FreshCatalogueTest::SetUp()
     ui = std::make_unique<ScriptedInteractive>();
     CatalogueSchema::createCatalogue(cataloguePath(), programFile(QStringLiteral("WKeys.dat")));
     cn.open(cataloguePath());
+    Cn = &cn;
 }
 
 void FreshCatalogueTest::TearDown()
 {
+    Cn = nullptr;
     cn.close();
     ui.reset();
     ProgramFolderTest::TearDown();

@@ -1,0 +1,442 @@
+#include "core/configfile.h"
+
+#include "core/globals.h"
+#include "core/programend.h"
+#include "platform/iinteractive.h"
+#include "platform/ikeyring.h"
+#include "platform/inifile.h"
+#include "platform/programfolder.h"
+#include "winutil/cregistry.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vl {
+
+namespace {
+
+const QString Colors = QStringLiteral("Colors");
+const QString DefColors = QStringLiteral("DefColors");
+const QString Reports = QStringLiteral("Reports");
+const QString Proxy = QStringLiteral("Proxy settings");
+const QString Folders = QStringLiteral("Data folders");
+const QString Maintenance = QStringLiteral("Maintenance");
+const QString Misc = QStringLiteral("Misc");
+const QString Toolbox = QStringLiteral("Toolbox");
+const QString Runtime = QStringLiteral("Runtime");
+
+const QString ProxyPasswordKey = QStringLiteral("Proxy settings/Password");
+
+struct ColorKey
+{
+    const char *key;
+    qint32 def;
+    qint32 ColorSettingsRec::*field;
+};
+
+// The 20 colours in file and record order.
+const ColorKey colorKeys[] = {
+    {"MdiBack", 8421504, &ColorSettingsRec::MdiBack}, {"CpsBC", 2237106, &ColorSettingsRec::CpsBC},
+    {"PfrBC", 6824719, &ColorSettingsRec::PfrBC},     {"RecBC", 25600, &ColorSettingsRec::RecBC},
+    {"CusBC", 9109643, &ColorSettingsRec::CusBC},     {"CpsFC", 65535, &ColorSettingsRec::CpsFC},
+    {"PfrFC", 65535, &ColorSettingsRec::PfrFC},       {"RecFC", 8454143, &ColorSettingsRec::RecFC},
+    {"CusFC", 65535, &ColorSettingsRec::CusFC},       {"CpsLC", 65535, &ColorSettingsRec::CpsLC},
+    {"PfrLC", 8454143, &ColorSettingsRec::PfrLC},     {"RecLC", 16777215, &ColorSettingsRec::RecLC},
+    {"CusLC", 16777215, &ColorSettingsRec::CusLC},    {"CpsHC", 6824719, &ColorSettingsRec::CpsHC},
+    {"PfrHC", 128, &ColorSettingsRec::PfrHC},         {"RecHC", 128, &ColorSettingsRec::RecHC},
+    {"CusHC", 6824719, &ColorSettingsRec::CusHC},     {"WksFC", 16744448, &ColorSettingsRec::WksFC},
+    {"WkcFC", 16777215, &ColorSettingsRec::WkcFC},    {"WkcBC", 32896, &ColorSettingsRec::WkcBC},
+};
+
+struct ShortKey
+{
+    const char *key;
+    qint16 def;
+    qint16 RuntimeSettingsRec::*field;
+};
+
+const ShortKey runtimeFlags[] = {
+    {"ClassCps", 1, &RuntimeSettingsRec::ClassCps}, {"ClassPfr", 1, &RuntimeSettingsRec::ClassPfr},
+    {"ClassRec", 1, &RuntimeSettingsRec::ClassRec}, {"ClassCus", 1, &RuntimeSettingsRec::ClassCus},
+    {"ShowCps", 1, &RuntimeSettingsRec::ShowCps},   {"ShowPfr", 1, &RuntimeSettingsRec::ShowPfr},
+    {"ShowRec", 1, &RuntimeSettingsRec::ShowRec},   {"ShowCus", 1, &RuntimeSettingsRec::ShowCus},
+    {"HtmlColor1", 0, &RuntimeSettingsRec::HtmlColor1}, {"HtmlColor2", 1, &RuntimeSettingsRec::HtmlColor2},
+};
+
+struct FolderKey
+{
+    const char *key;
+    QString RuntimeSettingsRec::*field;
+};
+
+// The order in which the folders are read and saved.
+const FolderKey runtimeFolders[] = {
+    {"BackImageDir", &RuntimeSettingsRec::BackImageDir},
+    {"LastDirImages", &RuntimeSettingsRec::LastDirImages},
+    {"LastDirDocs", &RuntimeSettingsRec::LastDirDocs},
+    {"LastDirLabels", &RuntimeSettingsRec::LastDirLabels},
+    {"LastDirMedia", &RuntimeSettingsRec::LastDirMedia},
+    {"LastDirList", &RuntimeSettingsRec::LastDirList},
+    {"Catalog", &RuntimeSettingsRec::Catalog},
+    {"LastDirPers", &RuntimeSettingsRec::LastDirPers},
+    {"LastDirTextCleanup", &RuntimeSettingsRec::LastDirTextCleanup},
+    {"LastDirTempImport", &RuntimeSettingsRec::LastDirTempImport},
+    {"LastDirImageEx", &RuntimeSettingsRec::LastDirImageEx},
+    {"LastDirWkRep", &RuntimeSettingsRec::LastDirWkRep},
+    {"LastDirDocEx", &RuntimeSettingsRec::LastDirDocEx},
+};
+
+QString key(const char *k)
+{
+    return QString::fromLatin1(k);
+}
+
+QString read(const QString &section, const QString &k)
+{
+    return ReadIni(section, k, ConfigFile);
+}
+
+// One failed write makes the whole default file a failure.
+bool writeAll(const QString &section, std::initializer_list<std::pair<const char *, QString>> values)
+{
+    bool ok = true;
+    for (const auto &[k, v] : values)
+        ok = WriteIni(section, key(k), v, ConfigFile) && ok;
+    return ok;
+}
+
+template<typename T>
+T clampTo(qint64 n)
+{
+    return T(std::clamp<qint64>(n, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+template<typename T>
+T numberOr(const QString &section, const char *k)
+{
+    return clampTo<T>(LeadingNumber(read(section, key(k))));
+}
+
+// A value that does not convert, or does not fit its field, falls back to that field's own default.
+template<typename T>
+T wholeOr(const QString &section, const char *k, T def)
+{
+    const auto n = WholeNumber(read(section, key(k)));
+    if (!n || *n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max())
+        return def;
+    return T(*n);
+}
+
+QString programFile(const char *name)
+{
+    return ProgramFolder::path() + QLatin1Char('/') + key(name);
+}
+
+bool g_toldNoKeyring = false;
+
+void tellNoKeyringOnce()
+{
+    if (g_toldNoKeyring)
+        return;
+    g_toldNoKeyring = true;
+    msgBox(QStringLiteral("No password keyring is available on this desktop.\n"
+                          "The proxy password is kept only until the program ends."),
+           MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+} // namespace
+
+QString ReadIni(const QString &section, const QString &k, const QString &file)
+{
+    return IniFile(file).readString(section, k, QString(), 256);
+}
+
+bool WriteIni(const QString &section, const QString &k, const QString &value, const QString &file)
+{
+    return IniFile(file).writeString(section, k, value);
+}
+
+QString DefaultFreeDbHost()
+{
+    return QStringLiteral("gnudb.gnudb.org");
+}
+
+QString RegistryInfoKey()
+{
+    return QStringLiteral("SOFTWARE\\Ardentwell\\") + ProgramTitle() + QStringLiteral("\\Program");
+}
+
+QString NumberWithSign(qint64 n)
+{
+    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+qint64 LeadingNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    qsizetype j = i;
+    if (j < text.size() && (text.at(j) == QLatin1Char('-') || text.at(j) == QLatin1Char('+')))
+        ++j;
+    while (j < text.size() && text.at(j).isDigit() && text.at(j).unicode() < 128)
+        ++j;
+    if (j < text.size() && text.at(j) == QLatin1Char('.')) {
+        ++j;
+        while (j < text.size() && text.at(j).isDigit() && text.at(j).unicode() < 128)
+            ++j;
+    }
+    bool ok = false;
+    const double d = text.mid(i, j - i).toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return 0;
+    return qint64(std::nearbyint(qBound(-9.0e18, d, 9.0e18)));
+}
+
+std::optional<qint64> WholeNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > 9.0e18)
+        return std::nullopt;
+    return qint64(std::nearbyint(d));
+}
+
+std::optional<bool> BooleanValue(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto n = WholeNumber(t))
+        return *n != 0;
+    return std::nullopt;
+}
+
+bool WriteDefaultSettings()
+{
+    bool ok = true;
+    for (const QString &section : {DefColors, Colors})
+        for (const auto &c : colorKeys)
+            ok = WriteIni(section, key(c.key), QString::number(c.def), ConfigFile) && ok;
+    ok = writeAll(Reports, {{"BackgroundColor", QStringLiteral("16766975")},
+                            {"BackgroundImage", QString()},
+                            {"HeaderFontSize", QStringLiteral("14")},
+                            {"TextFontSize", QStringLiteral("10")},
+                            {"TextFontColor", QStringLiteral("4194432")},
+                            {"OutputDir", programFile("Velloran_Html")},
+                            {"Signature", QStringLiteral("1")}}) &&
+         ok;
+    ok = writeAll(Proxy, {{"Enabled", QStringLiteral("0")},
+                          {"Address", QString()},
+                          {"Port", QString()},
+                          {"User", QString()},
+                          {"Password", QString()}}) &&
+         ok;
+    ok = writeAll(Folders, {{"Images", programFile("Velloran_Images")},
+                            {"Documents", programFile("Velloran_Docs")},
+                            {"Labels", programFile("Velloran_Labels")},
+                            {"Media", programFile("Velloran_Media")},
+                            {"Database", DataFolders.Database}}) &&
+         ok;
+    ok = writeAll(Maintenance, {{"Compact", QStringLiteral("1")}, {"Backup", QStringLiteral("1")}}) && ok;
+    ok = writeAll(Misc, {{"FreeDB", DefaultFreeDbHost()},
+                         {"Menu", QStringLiteral("0")},
+                         {"Version", QStringLiteral("1")},
+                         {"WKey", QStringLiteral("1")},
+                         {"WorkInBold", QStringLiteral("1")}}) &&
+         ok;
+    ok = writeAll(Toolbox, {{"Visible", QStringLiteral("-1")}, {"Position", QStringLiteral("-1")}, {"Width", QStringLiteral("3800")}}) && ok;
+    for (const auto &f : runtimeFlags)
+        ok = WriteIni(Runtime, key(f.key), QString::number(f.def), ConfigFile) && ok;
+    return ok;
+}
+
+void UpgradeSettingsFile()
+{
+    const auto addWhenEmpty = [](const QString &section, const char *k, const QString &value) {
+        if (read(section, key(k)).isEmpty())
+            WriteIni(section, key(k), value, ConfigFile);
+    };
+    addWhenEmpty(Reports, "Signature", QStringLiteral("1"));
+    addWhenEmpty(Reports, "TextFontType", QStringLiteral("Verdana"));
+    addWhenEmpty(Misc, "WKey", QStringLiteral("1"));
+    addWhenEmpty(Misc, "WorkInBold", QStringLiteral("1"));
+    addWhenEmpty(Colors, "WkcFC", QStringLiteral("16777215"));
+    addWhenEmpty(DefColors, "WkcFC", QStringLiteral("16777215"));
+    addWhenEmpty(Colors, "WkcBC", QStringLiteral("32896"));
+    addWhenEmpty(DefColors, "WkcBC", QStringLiteral("32896"));
+    if (read(Maintenance, QStringLiteral("CopyDb")).isEmpty()) {
+        WriteIni(Maintenance, QStringLiteral("CopyDb"), QStringLiteral("0"), ConfigFile);
+        WriteIni(Maintenance, QStringLiteral("DestFolder"), QString(), ConfigFile);
+    }
+    addWhenEmpty(Folders, "Database", programFile("Velloran.vlb"));
+}
+
+void ReadColorSettings()
+{
+    for (const auto &c : colorKeys) {
+        ColorSettings.*c.field = qstrcmp(c.key, "MdiBack") == 0 ? numberOr<qint32>(Colors, c.key)
+                                                                 : wholeOr<qint32>(Colors, c.key, c.def);
+    }
+}
+
+void ReadDataFolders()
+{
+    DataFolders.Images = read(Folders, QStringLiteral("Images"));
+    DataFolders.Documents = read(Folders, QStringLiteral("Documents"));
+    DataFolders.Labels = read(Folders, QStringLiteral("Labels"));
+    DataFolders.Media = read(Folders, QStringLiteral("Media"));
+    DataFolders.Database = read(Folders, QStringLiteral("Database"));
+}
+
+void ReadProxySettings()
+{
+    ProxySettings.Enabled = numberOr<qint32>(Proxy, "Enabled");
+    ProxySettings.Address = read(Proxy, QStringLiteral("Address"));
+    ProxySettings.Port = read(Proxy, QStringLiteral("Port"));
+    ProxySettings.User = read(Proxy, QStringLiteral("User"));
+    // A password left in the file by an older version moves to the keyring; it leaves the file only once
+    // the keyring holds it.
+    const QString inFile = read(Proxy, QStringLiteral("Password"));
+    if (!inFile.isEmpty()) {
+        ProxySettings.Password = inFile;
+        if (keyring().write(ProxyPasswordKey, inFile))
+            WriteIni(Proxy, QStringLiteral("Password"), QString(), ConfigFile);
+        else
+            tellNoKeyringOnce();
+    } else if (!ProxySettings.Address.isEmpty()) {
+        const auto r = keyring().read(ProxyPasswordKey);
+        if (r.status == IKeyring::Status::Ok)
+            ProxySettings.Password = r.secret;
+        // Unavailable: keep what this run was given, if anything.
+        else if (r.status == IKeyring::Status::NotFound)
+            ProxySettings.Password.clear();
+    } else {
+        ProxySettings.Password.clear();
+    }
+    if (ProxySettings.Address.isEmpty() || ProxySettings.Port.isEmpty())
+        ProxySettings.Enabled = 0;
+}
+
+void WriteProxyPassword(const QString &password)
+{
+    ProxySettings.Password = password;
+    const bool stored = password.isEmpty() ? keyring().remove(ProxyPasswordKey) : keyring().write(ProxyPasswordKey, password);
+    if (!stored && !password.isEmpty())
+        tellNoKeyringOnce();
+}
+
+void ReadMaintenanceSettings()
+{
+    MaintenanceSettings.Compact = numberOr<qint32>(Maintenance, "Compact");
+    MaintenanceSettings.Backup = numberOr<qint32>(Maintenance, "Backup");
+    MaintenanceSettings.CopyDb = numberOr<qint32>(Maintenance, "CopyDb");
+    MaintenanceSettings.DestFolder = read(Maintenance, QStringLiteral("DestFolder"));
+}
+
+void ReadMiscSettings()
+{
+    MiscSettings.FreeDB = read(Misc, QStringLiteral("FreeDB"));
+    MiscSettings.Menu = numberOr<qint32>(Misc, "Menu");
+    MiscSettings.Version = numberOr<qint32>(Misc, "Version");
+    if (MiscSettings.FreeDB.contains(QLatin1String("www"))) {
+        MiscSettings.FreeDB = DefaultFreeDbHost();
+        WriteIni(Misc, QStringLiteral("FreeDB"), MiscSettings.FreeDB, ConfigFile);
+    }
+    MiscSettings.WKey = numberOr<qint32>(Misc, "WKey");
+    MiscSettings.WorkInBold = wholeOr<qint16>(Misc, "WorkInBold", 1);
+}
+
+void ReadReportSettings()
+{
+    ReportSettings.BackgroundColor = wholeOr<qint32>(Reports, "BackgroundColor", 16766975);
+    ReportSettings.BackgroundImage = read(Reports, QStringLiteral("BackgroundImage"));
+    ReportSettings.HeaderFontSize = wholeOr<qint16>(Reports, "HeaderFontSize", 14);
+    ReportSettings.TextFontColor = wholeOr<qint32>(Reports, "TextFontColor", 4194432);
+    ReportSettings.TextFontSize = wholeOr<qint16>(Reports, "TextFontSize", 10);
+    ReportSettings.TextFontType = read(Reports, QStringLiteral("TextFontType"));
+    ReportSettings.OutputDir = read(Reports, QStringLiteral("OutputDir"));
+    ReportSettings.MainPageTitle = read(Reports, QStringLiteral("MainPageTitle"));
+    ReportSettings.Signature = wholeOr<qint32>(Reports, "Signature", 1);
+}
+
+void ReadToolboxSettings()
+{
+    ToolboxSettings.Position = wholeOr<qint16>(Toolbox, "Position", -1);
+    ToolboxSettings.Visible = BooleanValue(read(Toolbox, QStringLiteral("Visible"))).value_or(true);
+    ToolboxSettings.Width = wholeOr<qint32>(Toolbox, "Width", 3800);
+}
+
+void ReadRuntimeSettings()
+{
+    for (const auto &f : runtimeFlags)
+        RuntimeSettings.*f.field = numberOr<qint16>(Runtime, f.key);
+    RuntimeSettings.WorkComboIndex = -1;
+    for (const auto &f : runtimeFolders)
+        RuntimeSettings.*f.field = read(Runtime, key(f.key));
+}
+
+void ReadAllSettings()
+{
+    UpgradeSettingsFile();
+    ReadColorSettings();
+    ReadDataFolders();
+    ReadProxySettings();
+    ReadMaintenanceSettings();
+    ReadMiscSettings();
+    ReadReportSettings();
+    ReadToolboxSettings();
+    ReadRuntimeSettings();
+}
+
+void SaveRuntimeSettings()
+{
+    for (const auto &f : runtimeFlags)
+        WriteIni(Runtime, key(f.key), NumberWithSign(RuntimeSettings.*f.field), ConfigFile);
+    for (const auto &f : runtimeFolders)
+        WriteIni(Runtime, key(f.key), RuntimeSettings.*f.field, ConfigFile);
+}
+
+void WriteToolboxSettings(qint32 width, bool visible, qint16 position)
+{
+    WriteIni(Toolbox, QStringLiteral("Width"), QString::number(width), ConfigFile);
+    WriteIni(Toolbox, QStringLiteral("Visible"), visible ? QStringLiteral("True") : QStringLiteral("False"), ConfigFile);
+    WriteIni(Toolbox, QStringLiteral("Position"), NumberWithSign(position), ConfigFile);
+}
+
+bool WriteRegistryInfo(const QString &kind)
+{
+    cRegistry reg;
+    reg.ClassKey = kind == QLatin1String("User") ? cRegistry::HKEY_CURRENT_USER : cRegistry::HKEY_LOCAL_MACHINE;
+    reg.SectionKey = RegistryInfoKey();
+    if (!reg.CreateKey())
+        return false;
+    reg.ValueType = cRegistry::REG_SZ;
+    reg.ValueKey = QStringLiteral("InstallPath");
+    reg.setValue(ProgramFolder::path());
+    reg.ValueKey = QStringLiteral("Version");
+    reg.setValue(QStringLiteral("%1.%2.%3").arg(ProgramVersionMajor()).arg(ProgramVersionMinor()).arg(ProgramVersionRevision()));
+    // The write itself says nothing; read it back to know.
+    reg.ValueKey = QStringLiteral("InstallPath");
+    return reg.Value() == QVariant(ProgramFolder::path());
+}
+
+void LoadSettings()
+{
+    if (!QFileInfo(ConfigFile).isFile() && !WriteDefaultSettings()) {
+        msgBox(QStringLiteral("Unable to create the configuration file!\nCannot continue"), MsgButtons::Ok, MsgIcon::Critical);
+        throw ProgramEnd{};
+    }
+    ReadAllSettings();
+    WriteRegistryInfo(QStringLiteral("User"));
+    WriteRegistryInfo(QStringLiteral("Machine"));
+}
+
+} // namespace vl

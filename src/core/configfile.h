@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace vl {
+
+// vrc.cfg: one value at a time through the profile-file rules, the defaults of a new file, the keys added
+// to older files, and the readers that fill the settings records of globals.h. Every caller passes
+// ConfigFile as the file.
+
+// The value (at most 255 characters), or empty when the file, section or key is missing. Never fails.
+QString ReadIni(const QString &section, const QString &key, const QString &file);
+// Writes the value verbatim, creating file, section and key as needed; false when it could not.
+bool WriteIni(const QString &section, const QString &key, const QString &value, const QString &file);
+
+// Start-up: creates the file with its defaults when missing (ends the program with a message when it
+// cannot), reads every section, records the install path and version in the registry.
+void LoadSettings();
+// Writes a new file with every default; false when a write failed.
+bool WriteDefaultSettings();
+void ReadAllSettings();
+// Writes the keys that older files lack, and any of them that reads empty.
+void UpgradeSettingsFile();
+
+void ReadColorSettings();
+void ReadDataFolders();
+void ReadProxySettings();
+void ReadMaintenanceSettings();
+void ReadMiscSettings();
+void ReadReportSettings();
+void ReadToolboxSettings();
+void ReadRuntimeSettings();
+
+// Writes RuntimeSettings back to section Runtime (at exit).
+void SaveRuntimeSettings();
+// Writes section Toolbox as the main window leaves it (at exit).
+void WriteToolboxSettings(qint32 width, bool visible, qint16 position);
+// Records InstallPath and Version under the current user ("User") or the machine ("Machine") in the
+// program's registry; false when that scope could not be written.
+bool WriteRegistryInfo(const QString &kind);
+
+// The proxy password goes to the desktop keyring. Where no keyring is available the user is told once
+// and the password is kept for this run only. Sets ProxySettings.Password either way.
+void WriteProxyPassword(const QString &password);
+
+// The CDDB server a new file gets, and that replaces a web address typed into FreeDB.
+QString DefaultFreeDbHost();
+// The registry key of the install information.
+QString RegistryInfoKey();
+// Text forms the file uses: a 16-bit number with a leading blank when not negative (" 1", "-1").
+QString NumberWithSign(qint64 n);
+
+// How the readers convert texts; exposed for tests of the rules.
+// The leading number of the text, 0 when there is none.
+qint64 LeadingNumber(const QString &text);
+// The whole text as a number, rounded half to even; nothing when empty or not a number.
+std::optional<qint64> WholeNumber(const QString &text);
+// A number (true when not 0) or "True"/"False"; nothing otherwise.
+std::optional<bool> BooleanValue(const QString &text);
+
+} // namespace vl

@@ -1,0 +1,401 @@
+#include "platform/inifile.h"
+
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace vl {
+
+namespace {
+
+enum class Encoding { Utf8, Utf8Bom, Windows1252, Utf16Le };
+
+bool isTrimChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '\v' || u == '\f' || u == 0x1A;
+}
+
+QString rightTrimmed(const QString &s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && isTrimChar(s.at(end - 1)))
+        --end;
+    return s.left(end);
+}
+
+QString leftTrimmed(const QString &s)
+{
+    qsizetype start = 0;
+    while (start < s.size() && isTrimChar(s.at(start)))
+        ++start;
+    return s.mid(start);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r'));
+}
+
+// What one line of the file is, after trimming.
+struct Parsed
+{
+    enum Kind { Blank, Section, Key, Comment } kind = Blank;
+    QString name;
+    bool hasValue = false;
+    QString value;
+};
+
+Parsed parse(const QString &line)
+{
+    Parsed p;
+    const QString t = IniFile::trimmed(line);
+    if (t.isEmpty())
+        return p;
+    if (t.startsWith(QLatin1Char('['))) {
+        const qsizetype close = t.lastIndexOf(QLatin1Char(']'));
+        if (close > 0) {
+            p.kind = Parsed::Section;
+            p.name = IniFile::trimmed(t.mid(1, close - 1));
+            return p;
+        }
+        // A header without its bracket is read as a key line, as the profile functions do.
+    }
+    if (t.startsWith(QLatin1Char(';'))) {
+        p.kind = Parsed::Comment;
+        return p;
+    }
+    p.kind = Parsed::Key;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+        p.name = t;
+        return p;
+    }
+    p.name = rightTrimmed(t.left(eq));
+    p.hasValue = true;
+    p.value = leftTrimmed(t.mid(eq + 1));
+    return p;
+}
+
+QString stripQuotes(const QString &v)
+{
+    if (v.size() >= 2) {
+        const QChar first = v.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && v.back() == first)
+            return v.mid(1, v.size() - 2);
+    }
+    return v;
+}
+
+} // namespace
+
+struct IniFile::Document
+{
+    struct Line
+    {
+        QString text;
+        QString eol; // "\r\n" or "\n", or empty for a last line without one
+    };
+    QList<Line> lines;
+    Encoding encoding = Encoding::Utf8;
+    QString newline = QStringLiteral("\r\n");
+
+    // Index of the first header of that section, -1 when absent; end is one past its last line.
+    qsizetype findSection(const QString &name, qsizetype *end = nullptr) const
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const Parsed p = parse(lines.at(i).text);
+            if (p.kind != Parsed::Section || !sameName(p.name, name))
+                continue;
+            if (end) {
+                qsizetype j = i + 1;
+                while (j < lines.size() && parse(lines.at(j).text).kind != Parsed::Section)
+                    ++j;
+                *end = j;
+            }
+            return i;
+        }
+        return -1;
+    }
+
+    qsizetype findKey(qsizetype begin, qsizetype end, const QString &key) const
+    {
+        for (qsizetype i = begin; i < end; ++i) {
+            const Parsed p = parse(lines.at(i).text);
+            if (p.kind == Parsed::Key && sameName(p.name, key))
+                return i;
+        }
+        return -1;
+    }
+
+    // Makes sure the last line ends, so that appended lines start on their own.
+    void closeLastLine()
+    {
+        if (!lines.isEmpty() && lines.last().eol.isEmpty())
+            lines.last().eol = newline;
+    }
+};
+
+IniFile::IniFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+bool IniFile::exists() const
+{
+    return QFileInfo(m_path).isFile();
+}
+
+QString IniFile::trimmed(const QString &s)
+{
+    return leftTrimmed(rightTrimmed(s));
+}
+
+std::optional<IniFile::Document> IniFile::load() const
+{
+    Document doc;
+    QFile f(m_path);
+    if (!f.exists())
+        return doc;
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        doc.encoding = Encoding::Utf16Le;
+        text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    } else {
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            doc.encoding = Encoding::Utf8Bom;
+            bytes.remove(0, 3);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            doc.encoding = Encoding::Windows1252;
+            text = TextFile::decodeWindows1252(bytes);
+        }
+    }
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
+        if (lf < 0) {
+            doc.lines.append({text.mid(start), QString()});
+            break;
+        }
+        const bool crlf = lf > start && text.at(lf - 1) == QLatin1Char('\r');
+        doc.lines.append({text.mid(start, lf - start - (crlf ? 1 : 0)), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+        start = lf + 1;
+    }
+    // New lines follow the file's own line ends.
+    if (!doc.lines.isEmpty() && doc.lines.first().eol == QStringLiteral("\n"))
+        doc.newline = QStringLiteral("\n");
+    return doc;
+}
+
+bool IniFile::save(const Document &doc) const
+{
+    QString text;
+    for (const auto &l : doc.lines)
+        text += l.text + l.eol;
+    QByteArray bytes;
+    switch (doc.encoding) {
+    case Encoding::Utf16Le:
+        bytes = QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+        break;
+    case Encoding::Windows1252:
+        // A value the code page cannot hold turns the file into UTF-8 rather than losing characters.
+        if (const auto b = TextFile::encodeWindows1252(text)) {
+            bytes = *b;
+            break;
+        }
+        bytes = text.toUtf8();
+        break;
+    case Encoding::Utf8Bom:
+        bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        break;
+    case Encoding::Utf8:
+        bytes = text.toUtf8();
+        break;
+    }
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+std::optional<QString> IniFile::value(const QString &section, const QString &key) const
+{
+    const auto doc = load();
+    if (!doc)
+        return std::nullopt;
+    qsizetype end = 0;
+    const qsizetype s = doc->findSection(trimmed(section), &end);
+    if (s < 0)
+        return std::nullopt;
+    const qsizetype k = doc->findKey(s + 1, end, trimmed(key));
+    if (k < 0)
+        return std::nullopt;
+    const Parsed p = parse(doc->lines.at(k).text);
+    if (!p.hasValue)
+        return std::nullopt;
+    return stripQuotes(p.value);
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue,
+                            int bufferSize) const
+{
+    QString v = value(section, key).value_or(rightTrimmed(defaultValue));
+    if (bufferSize > 0 && v.size() > bufferSize - 1)
+        v.truncate(bufferSize - 1);
+    return v;
+}
+
+QStringList IniFile::sectionNames() const
+{
+    QStringList out;
+    const auto doc = load();
+    if (!doc)
+        return out;
+    for (const auto &l : doc->lines) {
+        const Parsed p = parse(l.text);
+        if (p.kind == Parsed::Section)
+            out << p.name;
+    }
+    return out;
+}
+
+bool IniFile::hasSection(const QString &section) const
+{
+    const auto doc = load();
+    return doc && doc->findSection(trimmed(section)) >= 0;
+}
+
+QStringList IniFile::keyNames(const QString &section) const
+{
+    QStringList out;
+    const auto doc = load();
+    if (!doc)
+        return out;
+    qsizetype end = 0;
+    const qsizetype s = doc->findSection(trimmed(section), &end);
+    for (qsizetype i = s + 1; s >= 0 && i < end; ++i) {
+        const Parsed p = parse(doc->lines.at(i).text);
+        if (p.kind == Parsed::Key && p.hasValue)
+            out << p.name;
+    }
+    return out;
+}
+
+QStringList IniFile::sectionLines(const QString &section) const
+{
+    QStringList out;
+    const auto doc = load();
+    if (!doc)
+        return out;
+    qsizetype end = 0;
+    const qsizetype s = doc->findSection(trimmed(section), &end);
+    for (qsizetype i = s + 1; s >= 0 && i < end; ++i) {
+        const Parsed p = parse(doc->lines.at(i).text);
+        if (p.kind == Parsed::Key)
+            out << (p.hasValue ? p.name + QLatin1Char('=') + p.value : p.name);
+    }
+    return out;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    const QString sec = trimmed(section);
+    const QString k = trimmed(key);
+    if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value))
+        return false;
+    auto doc = load();
+    if (!doc)
+        return false;
+    qsizetype end = 0;
+    const qsizetype s = doc->findSection(sec, &end);
+    if (s < 0) {
+        doc->closeLastLine();
+        doc->lines.append({QLatin1Char('[') + sec + QLatin1Char(']'), doc->newline});
+        doc->lines.append({k + QLatin1Char('=') + value, doc->newline});
+        return save(*doc);
+    }
+    const qsizetype at = doc->findKey(s + 1, end, k);
+    if (at >= 0) {
+        // The key keeps the spelling the file gave it.
+        const QString line = parse(doc->lines.at(at).text).name + QLatin1Char('=') + value;
+        if (line == doc->lines.at(at).text)
+            return true;
+        doc->lines[at].text = line;
+        if (doc->lines.at(at).eol.isEmpty())
+            doc->lines[at].eol = doc->newline;
+        return save(*doc);
+    }
+    // New keys go after the section's last line that is not blank.
+    qsizetype last = end - 1;
+    while (last > s && parse(doc->lines.at(last).text).kind == Parsed::Blank)
+        --last;
+    if (doc->lines.at(last).eol.isEmpty())
+        doc->lines[last].eol = doc->newline;
+    doc->lines.insert(last + 1, {k + QLatin1Char('=') + value, doc->newline});
+    return save(*doc);
+}
+
+bool IniFile::deleteKey(const QString &section, const QString &key)
+{
+    auto doc = load();
+    if (!doc)
+        return false;
+    qsizetype end = 0;
+    const qsizetype s = doc->findSection(trimmed(section), &end);
+    if (s < 0)
+        return true;
+    const qsizetype at = doc->findKey(s + 1, end, trimmed(key));
+    if (at < 0)
+        return true;
+    doc->lines.removeAt(at);
+    return save(*doc);
+}
+
+bool IniFile::deleteSection(const QString &section)
+{
+    auto doc = load();
+    if (!doc)
+        return false;
+    qsizetype end = 0;
+    const qsizetype s = doc->findSection(trimmed(section), &end);
+    if (s < 0)
+        return true;
+    doc->lines.remove(s, end - s);
+    return save(*doc);
+}
+
+bool IniFile::addSection(const QString &section)
+{
+    const QString sec = trimmed(section);
+    if (sec.isEmpty() || hasLineBreak(sec))
+        return false;
+    auto doc = load();
+    if (!doc)
+        return false;
+    if (doc->findSection(sec) >= 0)
+        return true;
+    doc->closeLastLine();
+    doc->lines.append({QLatin1Char('[') + sec + QLatin1Char(']'), doc->newline});
+    return save(*doc);
+}
+
+} // namespace vl

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vl {
+
+// An INI file read and written one value at a time, with the rules of the Windows profile functions that the
+// program's files were made with: names compared without regard to case and trimmed, the first section and
+// the first key of a name win, quotes around a value dropped, values written exactly as given, every line the
+// program does not touch kept as it was. Nothing is cached, so a change made by hand is seen at the next read.
+class IniFile
+{
+public:
+    explicit IniFile(QString path);
+
+    QString path() const { return m_path; }
+    bool exists() const;
+
+    // The value, or the default (with its trailing blanks removed) when the file, section or key is missing.
+    // bufferSize > 0 cuts the result to bufferSize - 1 characters, as a fixed buffer of that size would.
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {},
+                       int bufferSize = 0) const;
+    // The value, or nothing when the file, section or key is missing (a key line without "=" has no value).
+    std::optional<QString> value(const QString &section, const QString &key) const;
+
+    QStringList sectionNames() const;
+    bool hasSection(const QString &section) const;
+    // Names of the keys that have a value, in file order (comments and lines without "=" left out).
+    QStringList keyNames(const QString &section) const;
+    // Every line of the section as the file holds it, trimmed, comments left out ("key=value" or "key").
+    QStringList sectionLines(const QString &section) const;
+
+    // Writes the value verbatim (leading blanks included): replaces the first key of that name in place,
+    // or appends the key at the end of its section, or the section at the end of the file. Creates the file
+    // when missing (its folder must exist). False when the file cannot be written or a name or the value
+    // holds a line break, which would change the file's structure.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool deleteKey(const QString &section, const QString &key);
+    bool deleteSection(const QString &section);
+    // An empty section header, unless the section is there already.
+    bool addSection(const QString &section);
+
+    // Trimming as the profile functions do it: blanks, tabs, CR and ^Z at both ends.
+    static QString trimmed(const QString &s);
+
+private:
+    struct Document;
+    std::optional<Document> load() const;
+    bool save(const Document &doc) const;
+
+    QString m_path;
+};
+
+} // namespace vl

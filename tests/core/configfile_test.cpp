@@ -1,0 +1,206 @@
+#include "core/configfile.h"
+
+#include "core/globals.h"
+#include "core/programend.h"
+#include "core/settingstest.h"
+#include "platform/inifile.h"
+#include "platform/programfolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace vl::test {
+namespace {
+
+class ConfigFileTest : public SettingsTest
+{
+protected:
+    std::optional<QString> fileValue(const char *section, const char *key) const
+    {
+        return IniFile(ConfigFile).value(QString::fromLatin1(section), QString::fromLatin1(key));
+    }
+};
+
+TEST_F(ConfigFileTest, FirstStartWritesEveryDefaultThenTheAddedKeys)
+{
+    DataFolders.Database = programFile(QStringLiteral("Velloran.vlb"));
+    LoadSettings();
+
+    const IniFile ini(ConfigFile);
+    EXPECT_EQ(ini.sectionNames(), (QStringList{"DefColors", "Colors", "Reports", "Proxy settings", "Data folders",
+                                               "Maintenance", "Misc", "Toolbox", "Runtime"}));
+    const QStringList colourKeys = {"MdiBack", "CpsBC", "PfrBC", "RecBC", "CusBC", "CpsFC", "PfrFC",
+                                    "RecFC", "CusFC", "CpsLC", "PfrLC", "RecLC", "CusLC", "CpsHC",
+                                    "PfrHC", "RecHC", "CusHC", "WksFC", "WkcFC", "WkcBC"};
+    EXPECT_EQ(ini.keyNames(QStringLiteral("Colors")), colourKeys);
+    EXPECT_EQ(ini.keyNames(QStringLiteral("DefColors")), colourKeys);
+    // TextFontType, CopyDb and DestFolder come from the upgrade that follows the defaults.
+    EXPECT_EQ(ini.keyNames(QStringLiteral("Reports")),
+              (QStringList{"BackgroundColor", "BackgroundImage", "HeaderFontSize", "TextFontSize", "TextFontColor",
+                           "OutputDir", "Signature", "TextFontType"}));
+    EXPECT_EQ(ini.keyNames(QStringLiteral("Maintenance")), (QStringList{"Compact", "Backup", "CopyDb", "DestFolder"}));
+    EXPECT_EQ(ini.keyNames(QStringLiteral("Runtime")),
+              (QStringList{"ClassCps", "ClassPfr", "ClassRec", "ClassCus", "ShowCps", "ShowPfr", "ShowRec", "ShowCus",
+                           "HtmlColor1", "HtmlColor2"}));
+    EXPECT_EQ(fileValue("Toolbox", "Visible"), QStringLiteral("-1"));
+    EXPECT_EQ(fileValue("Data folders", "Database"), programFile(QStringLiteral("Velloran.vlb")));
+    EXPECT_EQ(fileValue("Reports", "OutputDir"), programFile(QStringLiteral("Velloran_Html")));
+    EXPECT_FALSE(fileValue("Reports", "MainPageTitle").has_value());
+    EXPECT_TRUE(configText().contains(QStringLiteral("[Colors]\r\nMdiBack=8421504\r\n")));
+
+    EXPECT_EQ(ColorSettings.MdiBack, 8421504);
+    EXPECT_EQ(ColorSettings.CpsBC, 2237106);
+    EXPECT_EQ(ColorSettings.WkcBC, 32896);
+    EXPECT_EQ(ReportSettings.TextFontType, QStringLiteral("Verdana"));
+    EXPECT_EQ(ReportSettings.HeaderFontSize, 14);
+    EXPECT_EQ(MaintenanceSettings.Compact, 1);
+    EXPECT_EQ(MaintenanceSettings.CopyDb, 0);
+    EXPECT_EQ(MiscSettings.FreeDB, DefaultFreeDbHost());
+    EXPECT_EQ(MiscSettings.WKey, 1);
+    EXPECT_EQ(ToolboxSettings.Position, -1);
+    EXPECT_TRUE(ToolboxSettings.Visible);
+    EXPECT_EQ(ToolboxSettings.Width, 3800);
+    EXPECT_EQ(RuntimeSettings.HtmlColor2, 1);
+    EXPECT_EQ(RuntimeSettings.WorkComboIndex, -1);
+    EXPECT_EQ(DataFolders.Images, programFile(QStringLiteral("Velloran_Images")));
+
+    EXPECT_EQ(registry->value(RegistryScope::CurrentUser, RegistryInfoKey(), QStringLiteral("InstallPath")),
+              ProgramFolder::path());
+    EXPECT_TRUE(registry->value(RegistryScope::LocalMachine, RegistryInfoKey(), QStringLiteral("Version")).has_value());
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
+TEST_F(ConfigFileTest, OlderFileGetsItsMissingKeysAndFixes)
+{
+    writeConfig("[Colors]\r\nMdiBack=1\r\n[DefColors]\r\nMdiBack=1\r\n[Misc]\r\nFreeDB=www.example.org\r\nWKey=\r\n"
+                "[Proxy settings]\r\nEnabled=1\r\nAddress=proxy.local\r\nPort=\r\n[Maintenance]\r\nCopyDb=1\r\n");
+    LoadSettings();
+    EXPECT_EQ(fileValue("Colors", "WkcFC"), QStringLiteral("16777215"));
+    EXPECT_EQ(fileValue("DefColors", "WkcBC"), QStringLiteral("32896"));
+    EXPECT_EQ(fileValue("Misc", "WKey"), QStringLiteral("1"));
+    EXPECT_EQ(fileValue("Misc", "FreeDB"), DefaultFreeDbHost());
+    EXPECT_EQ(MiscSettings.FreeDB, DefaultFreeDbHost());
+    EXPECT_EQ(ProxySettings.Enabled, 0);
+    // CopyDb was there, so DestFolder is not added.
+    EXPECT_FALSE(fileValue("Maintenance", "DestFolder").has_value());
+    EXPECT_EQ(fileValue("Data folders", "Database"), programFile(QStringLiteral("Velloran.vlb")));
+}
+
+TEST_F(ConfigFileTest, AValueThatDoesNotConvertFallsBackToItsOwnDefault)
+{
+    writeConfig("[Colors]\nMdiBack=12abc\nCpsBC=\nPfrBC=7\nWksFC=blue\n[Reports]\nHeaderFontSize=99999\nTextFontSize=12\n"
+                "[Toolbox]\nPosition= 1\nVisible=maybe\nWidth=4000\n[Runtime]\nClassCps= 0\nShowRec=x\n");
+    ReadAllSettings();
+    EXPECT_EQ(ColorSettings.MdiBack, 12); // read as its leading number
+    EXPECT_EQ(ColorSettings.CpsBC, 2237106);
+    EXPECT_EQ(ColorSettings.PfrBC, 7);
+    EXPECT_EQ(ColorSettings.WksFC, 16744448);
+    EXPECT_EQ(ColorSettings.CusHC, 6824719); // a missing key reads empty and falls back too
+    EXPECT_EQ(ReportSettings.HeaderFontSize, 14); // beyond a 16-bit field
+    EXPECT_EQ(ReportSettings.TextFontSize, 12);
+    EXPECT_EQ(ToolboxSettings.Position, 1);
+    EXPECT_TRUE(ToolboxSettings.Visible);
+    EXPECT_EQ(ToolboxSettings.Width, 4000);
+    EXPECT_EQ(RuntimeSettings.ClassCps, 0);
+    EXPECT_EQ(RuntimeSettings.ShowRec, 0); // numbers never fail: no leading number is 0
+}
+
+TEST_F(ConfigFileTest, RuntimeAndToolboxAreWrittenInTheFormsTheReadersAccept)
+{
+    LoadSettings();
+    RuntimeSettings.ClassCps = 1;
+    RuntimeSettings.ShowPfr = -1;
+    RuntimeSettings.LastDirDocs = programFolder();
+    SaveRuntimeSettings();
+    WriteToolboxSettings(4200, false, 1);
+    EXPECT_TRUE(configText().contains(QStringLiteral("ClassCps= 1\r\n")));
+    EXPECT_TRUE(configText().contains(QStringLiteral("ShowPfr=-1\r\n")));
+    EXPECT_TRUE(configText().contains(QStringLiteral("Visible=False\r\nPosition= 1\r\n")));
+
+    RuntimeSettings = {};
+    ToolboxSettings = {};
+    ReadAllSettings();
+    EXPECT_EQ(RuntimeSettings.ClassCps, 1);
+    EXPECT_EQ(RuntimeSettings.ShowPfr, -1);
+    EXPECT_EQ(RuntimeSettings.LastDirDocs, programFolder());
+    EXPECT_EQ(ToolboxSettings.Width, 4200);
+    EXPECT_FALSE(ToolboxSettings.Visible);
+    EXPECT_EQ(ToolboxSettings.Position, 1);
+}
+
+TEST_F(ConfigFileTest, LongValuesAreReadBackCut)
+{
+    writeConfig("[Reports]\nMainPageTitle=" + QByteArray(300, 'x') + "\n");
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("MainPageTitle"), ConfigFile).size(), 255);
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("Missing"), ConfigFile), QString());
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("MainPageTitle"), programFile(QStringLiteral("none.cfg"))),
+              QString());
+}
+
+TEST_F(ConfigFileTest, AFileThatCannotBeCreatedEndsTheProgram)
+{
+    ConfigFile = programFile(QStringLiteral("missing-folder/vrc.cfg"));
+    EXPECT_THROW(LoadSettings(), ProgramEnd);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Unable to create the configuration file!\nCannot continue")});
+}
+
+TEST_F(ConfigFileTest, ProxyPasswordLivesInTheKeyring)
+{
+    writeConfig("[Proxy settings]\nEnabled=1\nAddress=proxy.local\nPort=8080\nUser=me\nPassword=secret\n");
+    ReadProxySettings();
+    // An old password in the file moves to the keyring and leaves the file.
+    EXPECT_EQ(ProxySettings.Password, QStringLiteral("secret"));
+    EXPECT_EQ(keys.secrets.value(QStringLiteral("Proxy settings/Password")), QStringLiteral("secret"));
+    EXPECT_EQ(fileValue("Proxy settings", "Password"), QString());
+    EXPECT_EQ(ProxySettings.Enabled, 1);
+
+    ProxySettings = {};
+    ReadProxySettings();
+    EXPECT_EQ(ProxySettings.Password, QStringLiteral("secret"));
+
+    // Without a keyring the user is told once, and the password is kept for the run only.
+    keys.available = false;
+    WriteProxyPassword(QStringLiteral("new"));
+    WriteProxyPassword(QStringLiteral("newer"));
+    EXPECT_EQ(ui.messages().size(), 1);
+    EXPECT_EQ(ProxySettings.Password, QStringLiteral("newer"));
+    EXPECT_FALSE(configText().contains(QStringLiteral("newer")));
+}
+
+struct ConversionCase
+{
+    const char *text;
+    qint64 leading;
+    std::optional<qint64> whole;
+    std::optional<bool> boolean;
+};
+
+void PrintTo(const ConversionCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class ConversionTest : public ::testing::TestWithParam<ConversionCase>
+{
+};
+
+TEST_P(ConversionTest, ReadersConvertLikeTheFileExpects)
+{
+    const QString t = QString::fromLatin1(GetParam().text);
+    EXPECT_EQ(LeadingNumber(t), GetParam().leading);
+    EXPECT_EQ(WholeNumber(t), GetParam().whole);
+    EXPECT_EQ(BooleanValue(t), GetParam().boolean);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ConversionTest,
+                         ::testing::Values(ConversionCase{"1", 1, 1, true}, ConversionCase{" 1", 1, 1, true},
+                                           ConversionCase{"-1", -1, -1, true}, ConversionCase{"0", 0, 0, false},
+                                           ConversionCase{"", 0, std::nullopt, std::nullopt},
+                                           ConversionCase{"12abc", 12, std::nullopt, std::nullopt},
+                                           ConversionCase{"2.5", 2, 2, true}, ConversionCase{"3.5", 4, 4, true},
+                                           ConversionCase{"True", 0, std::nullopt, true},
+                                           ConversionCase{"false", 0, std::nullopt, false},
+                                           ConversionCase{"abc", 0, std::nullopt, std::nullopt}));
+
+} // namespace
+} // namespace vl::test

@@ -1,0 +1,163 @@
+#include "platform/inifile.h"
+
+#include "support/qtprinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using vl::IniFile;
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("test.ini")); }
+    void put(const QByteArray &bytes) const
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray bytes() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct ReadCase
+{
+    const char *name;
+    QByteArray file;
+    const char *section;
+    const char *key;
+    std::optional<QString> expected;
+};
+
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(IniReadTest, FindsValuesAsTheProfileFunctionsDo)
+{
+    put(GetParam().file);
+    const auto v = IniFile(path()).value(QString::fromLatin1(GetParam().section), QString::fromLatin1(GetParam().key));
+    EXPECT_EQ(v, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, IniReadTest,
+    ::testing::Values(
+        ReadCase{"CaseInsensitiveNames", "[Data Folders]\r\nIMAGES=/x\r\n", "data folders", "images", QStringLiteral("/x")},
+        ReadCase{"TrimmedSectionAndKey", "[ section1 ]\r\n  key1  =  value  \r\n", " section1", "key1 ", QStringLiteral("value")},
+        ReadCase{"DoubleQuotesDropped", "[s]\nname2=\"val2\"\n", "s", "name2", QStringLiteral("val2")},
+        ReadCase{"SingleQuotesDropped", "[s]\nk='a b'\n", "s", "k", QStringLiteral("a b")},
+        ReadCase{"UnmatchedQuoteKept", "[s]\nk=\"a\n", "s", "k", QStringLiteral("\"a")},
+        ReadCase{"FirstSectionWins", "[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "j", std::nullopt},
+        ReadCase{"FirstKeyWins", "[s]\nk=1\nK=2\n", "s", "k", QStringLiteral("1")},
+        ReadCase{"SplitAtFirstEquals", "[s]\nk=a=b\n", "s", "k", QStringLiteral("a=b")},
+        ReadCase{"KeysBeforeAnySectionUnreachable", "k=1\n[s]\n", "s", "k", std::nullopt},
+        ReadCase{"LineWithoutEqualsHasNoValue", "[s]\nk\n", "s", "k", std::nullopt},
+        ReadCase{"HeaderUpToLastBracket", "[a]b]\nk=1\n", "a]b", "k", QStringLiteral("1")},
+        ReadCase{"CommentIsNotAKey", "[s]\n;k=1\n", "s", ";k", std::nullopt},
+        ReadCase{"ControlZAndTabsTrimmed", "[s]\n\tk=v\t\x1A\n", "s", "k", QStringLiteral("v")},
+        ReadCase{"EmptyValue", "[s]\nk=\n", "s", "k", QString()},
+        ReadCase{"MissingSection", "[s]\nk=1\n", "t", "k", std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, DefaultsAndBufferCut)
+{
+    IniFile ini(path());
+    EXPECT_FALSE(ini.exists());
+    EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("def  ")), QStringLiteral("def"));
+    put("[s]\nk=" + QByteArray(300, 'x') + "\n");
+    EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("k"), {}, 256).size(), 255);
+    EXPECT_EQ(ini.readString(QStringLiteral("s"), QStringLiteral("k")).size(), 300);
+}
+
+TEST_F(IniFileTest, WritesCreateFileSectionAndKeyWithoutBlankLines)
+{
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("1")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("B"), QStringLiteral("x"), QString()));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("a"), QStringLiteral("j"), QStringLiteral(" 2")));
+    EXPECT_EQ(bytes(), QByteArray("[A]\r\nk=1\r\nj= 2\r\n[B]\r\nx=\r\n"));
+    // Leading blanks are written verbatim and read back trimmed.
+    EXPECT_EQ(ini.value(QStringLiteral("A"), QStringLiteral("J")), QStringLiteral("2"));
+    EXPECT_FALSE(IniFile(m_dir.filePath(QStringLiteral("no/folder.ini"))).writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+}
+
+TEST_F(IniFileTest, WritesKeepEverythingElseOfAHandEditedFile)
+{
+    put("; settings\n[Misc]\nMenu = 0\n; the server\nFreeDB=old\n\n[Other]\nUnknown=keep\n");
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("misc"), QStringLiteral("freedb"), QStringLiteral("new")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Misc"), QStringLiteral("WKey"), QStringLiteral("1")));
+    EXPECT_EQ(bytes(), QByteArray("; settings\n[Misc]\nMenu = 0\n; the server\nFreeDB=new\nWKey=1\n\n[Other]\nUnknown=keep\n"));
+    // Hand edits are seen at the next read.
+    put(bytes().replace("Menu = 0", "Menu = 1"));
+    EXPECT_EQ(ini.value(QStringLiteral("Misc"), QStringLiteral("Menu")), QStringLiteral("1"));
+}
+
+TEST_F(IniFileTest, DeletesKeyAndSectionOnly)
+{
+    put("[A]\r\nk=1\r\nj=2\r\n[B]\r\nx=1\r\n[C]\r\ny=1\r\n");
+    IniFile ini(path());
+    ASSERT_TRUE(ini.deleteKey(QStringLiteral("a"), QStringLiteral("K")));
+    ASSERT_TRUE(ini.deleteSection(QStringLiteral("b")));
+    EXPECT_EQ(bytes(), QByteArray("[A]\r\nj=2\r\n[C]\r\ny=1\r\n"));
+    EXPECT_EQ(ini.sectionNames(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    ASSERT_TRUE(ini.addSection(QStringLiteral("D")));
+    ASSERT_TRUE(ini.addSection(QStringLiteral("d")));
+    EXPECT_EQ(ini.sectionNames().size(), 3);
+}
+
+TEST_F(IniFileTest, ListsKeysAndSectionLines)
+{
+    put("[s]\na=1\n;c\nb\nc = 3\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.keyNames(QStringLiteral("S")), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(ini.sectionLines(QStringLiteral("s")), (QStringList{QStringLiteral("a=1"), QStringLiteral("b"), QStringLiteral("c=3")}));
+}
+
+TEST_F(IniFileTest, RefusesLineBreaksThatWouldChangeTheFile)
+{
+    IniFile ini(path());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("Data folders"), QStringLiteral("Images"), QStringLiteral("/a")));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("Reports"), QStringLiteral("MainPageTitle"),
+                                 QStringLiteral("x\n[Data folders]\nDatabase=/elsewhere")));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("A\r\nB"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(bytes(), QByteArray("[Data folders]\r\nImages=/a\r\n"));
+}
+
+TEST_F(IniFileTest, KeepsTheEncodingItRead)
+{
+    // Windows-1252 stays Windows-1252 while it can hold the text...
+    put("[s]\nk=Caf\xE9\n");
+    IniFile ini(path());
+    EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("Café"));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("s"), QStringLiteral("j"), QStringLiteral("Saint-Saëns")));
+    EXPECT_EQ(bytes(), QByteArray("[s]\nk=Caf\xE9\nj=Saint-Sa\xEBns\n"));
+    // ...and becomes UTF-8 rather than lose a character it cannot hold.
+    ASSERT_TRUE(ini.writeString(QStringLiteral("s"), QStringLiteral("j"), QStringLiteral("Dvořák")));
+    EXPECT_EQ(bytes(), QByteArray("[s]\nk=Caf\xC3\xA9\nj=Dvo\xC5\x99\xC3\xA1k\n"));
+
+    // UTF-16LE with its byte-order mark is written back the same way.
+    const QString text = QStringLiteral("[s]\r\nk=Dvořák\r\n");
+    put(QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+    EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("Dvořák"));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("s"), QStringLiteral("j"), QStringLiteral("1")));
+    const QString after = QStringLiteral("[s]\r\nk=Dvořák\r\nj=1\r\n");
+    EXPECT_EQ(bytes(), QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(after.utf16()), after.size() * 2));
+}
+
+} // namespace
