@@ -29,7 +29,8 @@ void CFileInfo::Refresh()
     m_pathExists = true;
 
     qint32 attrs = 0;
-    if (!fi.isWritable())
+    // The owner's write permission, as file managers show it (root may write anyway).
+    if (!(fi.permissions() & QFile::WriteOwner))
         attrs |= ATTR_READONLY;
     if (fi.fileName().startsWith(QLatin1Char('.')))
         attrs |= ATTR_HIDDEN;
