@@ -14,11 +14,25 @@ struct TypeEntry
     QString typeName;
 };
 
+struct TypeCache
+{
+    QHash<QString, TypeEntry> byType;
+    QHash<qint64, int> indexByIcon;
+    QHash<QString, int> indexByName;
+    int next = 0;
+};
+
+TypeCache &cache()
+{
+    static TypeCache c;
+    return c;
+}
+
 // Per MIME type: looking an icon up in the theme is slow and a media folder holds many files of one type.
 TypeEntry lookupType(const QMimeType &mime)
 {
-    static QHash<QString, TypeEntry> byType;
-    static QHash<qint64, int> indexByIcon;
+    TypeCache &c = cache();
+    QHash<QString, TypeEntry> &byType = c.byType;
     const auto it = byType.constFind(mime.name());
     if (it != byType.constEnd())
         return *it;
@@ -33,12 +47,9 @@ TypeEntry lookupType(const QMimeType &mime)
         // Types that share one theme icon share one index.
         const qint64 key = icon.cacheKey();
         const QString name = icon.name();
-        static QHash<QString, int> indexByName;
-        int &slot = name.isEmpty() ? indexByIcon[key] : indexByName[name];
-        if (slot == 0) {
-            static int next = 0;
-            slot = ++next;
-        }
+        int &slot = name.isEmpty() ? c.indexByIcon[key] : c.indexByName[name];
+        if (slot == 0)
+            slot = ++c.next;
         e.iconIndex = slot;
     }
     byType.insert(mime.name(), e);
@@ -46,6 +57,11 @@ TypeEntry lookupType(const QMimeType &mime)
 }
 
 } // namespace
+
+void resetFileTypeCache()
+{
+    cache() = TypeCache();
+}
 
 bool queryFileInfo(const QString &path, FileShellInfo &info)
 {

@@ -23,6 +23,9 @@ bool queryFileInfo(const QString &path, FileShellInfo &info);
 // The type name of a file ("Plain text document"); empty when the file cannot be described.
 QString GetFileTypeName(const QString &path);
 
+// Forgets the cached types and icons, after the icon theme has changed.
+void resetFileTypeCache();
+
 // The image-list key of an icon index: the index followed by "K".
 QString fileIconKey(int iconIndex);
 

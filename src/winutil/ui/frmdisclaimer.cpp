@@ -72,6 +72,8 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
     m_message->setGeometry(px(240), px(120), px(4095), px(1635));
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The icon sits over the label's top right corner; wrapped text keeps clear of it.
+    m_message->setContentsMargins(0, 0, px(240 + 4095 - 4020), 0);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("imgIcon"));
