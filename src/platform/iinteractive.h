@@ -41,6 +41,7 @@ struct FileDialogRequest
     QString initialDir;
     QString fileName;
     QString defaultExt;
+    bool confirmOverwrite = true; // save: ask before replacing an existing file
 };
 
 struct FileDialogResult
@@ -48,6 +49,43 @@ struct FileDialogResult
     bool accepted = false;
     QStringList files;
     int filterIndex = 1;
+};
+
+struct ColorRequest
+{
+    QColor initial;
+    QString title;
+    QList<QColor> customColors; // offered afresh on each call; what the user adds there is forgotten
+};
+
+// The print dialog's questions and answers, as plain values so that logic code can ask without a printer.
+struct PrintRequest
+{
+    QString title;
+    QString printerName; // the current printer; empty: the system's default
+    int fromPage = 0;    // 0 with toPage 0: print all
+    int toPage = 0;
+    int minPage = 0;
+    int maxPage = 0;
+    int copies = 1;
+    bool landscape = false;
+    int duplex = 0; // 0 none, 1 long side, 2 short side
+    bool selectionEnabled = false;
+    bool pageRangeEnabled = false;
+};
+
+struct PrintResult
+{
+    bool accepted = false;
+    QString printerName;
+    int fromPage = 0;
+    int toPage = 0;
+    int copies = 1;
+    bool landscape = false;
+    int duplex = 0;
+    bool printRange = false;     // the user chose a page range
+    bool printSelection = false; // the user chose the selection
+    bool collate = false;
 };
 
 struct FolderRequest
@@ -69,6 +107,14 @@ public:
     virtual std::optional<QString> folder(const FolderRequest &request) = 0;
     virtual std::optional<QColor> color(const QColor &initial, const QString &title) = 0;
     virtual std::optional<QFont> font(const QFont &initial, const QString &title) = 0;
+
+    // The colour dialog with a set of custom colours; without an override it is the plain colour dialog.
+    virtual std::optional<QColor> colorDialog(const ColorRequest &request)
+    {
+        return color(request.initial, request.title);
+    }
+    // The print dialog; without an override it is cancelled.
+    virtual PrintResult print(const PrintRequest &) { return {}; }
 };
 
 // The installed seam; a silent one that answers "cancel" until the program or a test installs its own.

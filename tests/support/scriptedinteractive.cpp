@@ -50,6 +50,9 @@ void ScriptedInteractive::clear()
 {
     m_shown.clear();
     m_fileRequests.clear();
+    m_colorRequests.clear();
+    m_fontRequests.clear();
+    m_printRequests.clear();
     m_unexpected = 0;
 }
 
@@ -87,10 +90,24 @@ std::optional<QColor> ScriptedInteractive::color(const QColor &, const QString &
     return take(m_colors, std::optional<QColor>(), m_unexpected);
 }
 
-std::optional<QFont> ScriptedInteractive::font(const QFont &, const QString &title)
+std::optional<QFont> ScriptedInteractive::font(const QFont &initial, const QString &title)
 {
     m_shown.append({QStringLiteral("font"), title, title});
+    m_fontRequests.append(initial);
     return take(m_fonts, std::optional<QFont>(), m_unexpected);
+}
+
+std::optional<QColor> ScriptedInteractive::colorDialog(const ColorRequest &r)
+{
+    m_colorRequests.append(r);
+    return color(r.initial, r.title);
+}
+
+PrintResult ScriptedInteractive::print(const PrintRequest &r)
+{
+    m_shown.append({QStringLiteral("print"), r.title, r.title});
+    m_printRequests.append(r);
+    return take(m_prints, PrintResult{}, m_unexpected);
 }
 
 } // namespace vl::test

@@ -6,6 +6,10 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace vl {
@@ -124,6 +128,7 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
     case FileDialogRequest::Mode::Save:
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !r.confirmOverwrite);
         break;
     }
     if (!r.fileName.isEmpty())
@@ -161,6 +166,55 @@ std::optional<QFont> QtInteractive::font(const QFont &initial, const QString &ti
     if (!ok)
         return std::nullopt;
     return f;
+}
+
+std::optional<QColor> QtInteractive::colorDialog(const ColorRequest &r)
+{
+    // The dialog's custom colours are process-wide; setting them on every call forgets the user's own.
+    const int n = std::min(int(r.customColors.size()), QColorDialog::customCount());
+    for (int i = 0; i < n; ++i)
+        QColorDialog::setCustomColor(i, r.customColors.at(i));
+    return color(r.initial, r.title);
+}
+
+PrintResult QtInteractive::print(const PrintRequest &r)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!r.printerName.isEmpty())
+        printer.setPrinterName(r.printerName);
+    printer.setCopyCount(std::max(1, r.copies));
+    printer.setPageOrientation(r.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDuplex(r.duplex == 1   ? QPrinter::DuplexLongSide
+                      : r.duplex == 2 ? QPrinter::DuplexShortSide
+                                      : QPrinter::DuplexNone);
+    if (r.fromPage > 0 || r.toPage > 0)
+        printer.setFromTo(std::max(1, r.fromPage), std::max(r.fromPage, r.toPage));
+
+    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    dlg.setWindowTitle(titleOr(r.title));
+    if (r.maxPage > 0)
+        dlg.setMinMax(std::max(1, r.minPage), r.maxPage);
+    QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
+    options.setFlag(QAbstractPrintDialog::PrintSelection, r.selectionEnabled);
+    options.setFlag(QAbstractPrintDialog::PrintPageRange, r.pageRangeEnabled || r.maxPage > 0);
+    dlg.setOptions(options);
+
+    PrintResult result;
+    if (dlg.exec() != QDialog::Accepted)
+        return result;
+    result.accepted = true;
+    result.printerName = printer.printerName();
+    result.fromPage = printer.fromPage();
+    result.toPage = printer.toPage();
+    result.copies = printer.copyCount();
+    result.collate = printer.collateCopies();
+    result.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+    result.duplex = printer.duplex() == QPrinter::DuplexLongSide    ? 1
+                    : printer.duplex() == QPrinter::DuplexShortSide ? 2
+                                                                    : 0;
+    result.printRange = printer.printRange() == QPrinter::PageRange;
+    result.printSelection = printer.printRange() == QPrinter::Selection;
+    return result;
 }
 
 } // namespace vl

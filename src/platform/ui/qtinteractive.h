@@ -18,6 +18,8 @@ public:
     std::optional<QString> folder(const FolderRequest &request) override;
     std::optional<QColor> color(const QColor &initial, const QString &title) override;
     std::optional<QFont> font(const QFont &initial, const QString &title) override;
+    std::optional<QColor> colorDialog(const ColorRequest &request) override;
+    PrintResult print(const PrintRequest &request) override;
 
     // "description|pattern|..." as a Qt name filter list.
     static QStringList qtFilters(const QString &filter);

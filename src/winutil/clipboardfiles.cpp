@@ -1,0 +1,126 @@
+#include "winutil/clipboardfiles.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace vl {
+
+namespace {
+
+const QString GnomeCopied = QStringLiteral("x-special/gnome-copied-files");
+const QString KdeUriList = QStringLiteral("application/x-kde4-urilist");
+
+const QMimeData *clipboardData()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+}
+
+QStringList pathsOf(const QList<QUrl> &urls)
+{
+    QStringList out;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            out << TrimAtNul(url.toLocalFile());
+    return out;
+}
+
+} // namespace
+
+QStringList localFilesOf(const QMimeData *data)
+{
+    if (!data)
+        return {};
+    QStringList paths;
+    if (data->hasUrls())
+        paths = pathsOf(data->urls());
+    if (paths.isEmpty() && data->hasFormat(GnomeCopied)) {
+        // "copy" or "cut", then one URL a line.
+        QList<QUrl> urls;
+        const QStringList lines = QString::fromUtf8(data->data(GnomeCopied)).split(QLatin1Char('\n'));
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (!lines.at(i).trimmed().isEmpty())
+                urls << QUrl(lines.at(i).trimmed());
+        paths = pathsOf(urls);
+    }
+    if (paths.isEmpty() && data->hasFormat(KdeUriList)) {
+        QList<QUrl> urls;
+        for (const QByteArray &line : data->data(KdeUriList).split('\n'))
+            if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+                urls << QUrl(QString::fromUtf8(line.trimmed()));
+        paths = pathsOf(urls);
+    }
+    paths.removeAll(QString());
+    return paths;
+}
+
+bool ClipboardHasFiles()
+{
+    return !localFilesOf(clipboardData()).isEmpty();
+}
+
+bool ReadClipboardDropList(QStringList &paths)
+{
+    const QStringList found = localFilesOf(clipboardData());
+    if (found.isEmpty())
+        return false;
+    paths = found;
+    return true;
+}
+
+QString TrimAtNul(const QString &s)
+{
+    const qsizetype nul = s.indexOf(QChar(u'\0'));
+    return nul < 0 ? s : s.left(nul);
+}
+
+bool GetClipboardFiles(QStringList &files)
+{
+    QStringList paths;
+    if (!ReadClipboardDropList(paths))
+        return false;
+    QStringList out;
+    for (const QString &path : paths) {
+        const QFileInfo fi(path);
+        if (fi.isDir()) {
+            for (const QString &f : ListFilesRecursive(path, QStringLiteral("*.*"), true))
+                if (!f.isEmpty() && !QFileInfo(f).isDir())
+                    out << f;
+        } else if (!path.isEmpty()) {
+            out << path;
+        }
+    }
+    files = out;
+    return true;
+}
+
+QStringList ListFilesRecursive(const QString &folder, const QString &patterns, bool recurse)
+{
+    QString base = folder;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    QStringList out;
+    const QDir dir(base);
+    for (QString pattern : patterns.split(QLatin1Char(';'))) {
+        pattern = pattern.trimmed();
+        // "*.*" is every file, with or without an extension.
+        if (pattern == QLatin1String("*.*"))
+            pattern = QStringLiteral("*");
+        if (pattern.isEmpty())
+            continue;
+        const QStringList names = dir.entryList({pattern}, QDir::Files, QDir::Name);
+        for (const QString &name : names)
+            out << base + name;
+    }
+    if (recurse) {
+        const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        for (const QString &sub : subs)
+            out << ListFilesRecursive(base + sub, patterns, true);
+    }
+    return out;
+}
+
+} // namespace vl

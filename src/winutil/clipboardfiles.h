@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+namespace vl {
+
+// Files the user copied in a file manager: the clipboard's URL list (text/uri-list) or the file managers'
+// own copied-files formats. Copied folders are replaced by every file inside them, at any depth.
+bool ClipboardHasFiles();
+bool GetClipboardFiles(QStringList &files);
+bool ReadClipboardDropList(QStringList &paths);
+QString TrimAtNul(const QString &s);
+
+// Files of a folder matching any of the ";"-separated patterns ("*.*" is every file), then those of its
+// sub-folders in turn. Hidden entries are left out; symbolic links to folders are not followed.
+QStringList ListFilesRecursive(const QString &folder, const QString &patterns, bool recurse);
+
+// The local paths a clipboard or drop offers; empty when it offers none.
+QStringList localFilesOf(const QMimeData *data);
+
+} // namespace vl

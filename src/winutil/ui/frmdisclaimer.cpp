@@ -1,0 +1,150 @@
+#include "winutil/ui/frmdisclaimer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace vl {
+
+namespace {
+
+constexpr int Twips = 15; // twips to a pixel at 96 dpi
+
+int px(int twips)
+{
+    return (twips + Twips / 2) / Twips;
+}
+
+frmDisclaimer::IconLookup &iconLookup()
+{
+    static frmDisclaimer::IconLookup lookup;
+    return lookup;
+}
+
+frmDisclaimer::PlacementLoad &placementLoad()
+{
+    static frmDisclaimer::PlacementLoad load;
+    return load;
+}
+
+frmDisclaimer::PlacementSave &placementSave()
+{
+    static frmDisclaimer::PlacementSave save;
+    return save;
+}
+
+QWidget *line(QWidget *parent, QPalette::ColorRole role, const QString &name)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, pal.color(role));
+    w->setPalette(pal);
+    return w;
+}
+
+} // namespace
+
+void frmDisclaimer::setIconLookup(IconLookup lookup)
+{
+    iconLookup() = std::move(lookup);
+}
+
+void frmDisclaimer::setPlacement(PlacementLoad load, PlacementSave save)
+{
+    placementLoad() = std::move(load);
+    placementSave() = std::move(save);
+}
+
+frmDisclaimer::frmDisclaimer(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmDisclaimer"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(px(4605), px(2820));
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lblMessage"));
+    m_message->setGeometry(px(240), px(120), px(4095), px(1635));
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The icon sits over the label's top right corner; wrapped text keeps clear of it.
+    m_message->setContentsMargins(0, 0, px(240 + 4095 - 4020), 0);
+
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("imgIcon"));
+    m_icon->setGeometry(px(4020), 0, px(495), px(495));
+    m_icon->setAlignment(Qt::AlignCenter);
+
+    m_check = new QCheckBox(QStringLiteral("Don't show me again"), this);
+    m_check->setObjectName(QStringLiteral("Check1"));
+    m_check->setGeometry(px(180), px(1860), px(2355), std::max(px(195), m_check->sizeHint().height()));
+
+    m_sepDark = line(this, QPalette::Dark, QStringLiteral("LineSep0"));
+    m_sepLight = line(this, QPalette::Base, QStringLiteral("LineSep1"));
+
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->setGeometry(px(1740), px(2340), px(1125), px(345));
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    placeSeparator();
+}
+
+void frmDisclaimer::Form_Load()
+{
+    const bool placed = placementLoad() && placementLoad()(this, true);
+    if (!placed) {
+        const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+        if (screen) {
+            const QRect avail = screen->availableGeometry();
+            move(avail.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    setWindowTitle(Title.isEmpty() ? QStringLiteral(" DISCLAIMER:") : Title);
+    m_check->setVisible(ShowCheck);
+    m_message->setText(Message);
+    QIcon icon;
+    if (iconLookup())
+        icon = iconLookup()(fIcon);
+    else if (fIcon == QLatin1String("Info"))
+        icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
+}
+
+void frmDisclaimer::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+void frmDisclaimer::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeSeparator();
+}
+
+void frmDisclaimer::placeSeparator()
+{
+    const int inner = width() * Twips;
+    const int y = height() * Twips - 670;
+    m_sepDark->setGeometry(px(60), px(y), px(inner - 120) - px(60), 1);
+    m_sepLight->setGeometry(px(60), px(y) + 1, px(inner - 120) - px(60), 1);
+}
+
+void frmDisclaimer::done(int result)
+{
+    Checked = m_check->checkState() != Qt::Unchecked;
+    if (placementSave())
+        placementSave()(this);
+    QDialog::done(result);
+}
+
+} // namespace vl
