@@ -1,0 +1,494 @@
+#include "items/cmit.h"
+
+#include "core/startupdata.h"
+#include "items/iitemeditors.h"
+#include "items/itemkind.h"
+#include "platform/connection.h"
+#include "platform/iinteractive.h"
+#include "platform/transaction.h"
+
+#include <QFile>
+
+namespace vl {
+
+namespace {
+
+// A LIKE pattern that matches names beginning with the prefix taken literally.
+QString prefixPattern(const QString &prefix)
+{
+    QString p;
+    p.reserve(prefix.size() + 1);
+    for (const QChar c : prefix) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            p += QLatin1Char('\\');
+        p += c;
+    }
+    return p + QLatin1Char('%');
+}
+
+QString formatName(const QString &last, const QString &first, const QString &extra)
+{
+    QString s = last;
+    if (!first.isEmpty())
+        s += QStringLiteral(", ") + first;
+    if (!extra.isEmpty())
+        s += QStringLiteral(" (") + extra + QLatin1Char(')');
+    return s;
+}
+
+QString filePath(const QString &folder, qint64 id) { return folder + QLatin1Char('/') + QString::number(id); }
+
+} // namespace
+
+// The table, columns and input-box texts of one shared list that is named through the input box.
+struct CMIT::SharedList
+{
+    QString table;
+    QString idColumn;
+    QString nameColumn;
+    NameRequest add;
+    NameRequest rename;
+};
+
+const CMIT::SharedList &CMIT::sharedList(qint16 kind)
+{
+    static const SharedList genre{QStringLiteral("Genres"), QStringLiteral("GenreID"), QStringLiteral("GenreName"),
+                                  {QStringLiteral("Add"), QStringLiteral("  New genre"), QStringLiteral("Genre name"), 50,
+                                   {}, QStringLiteral("Genre"), QStringLiteral("Add a new global genre"), false},
+                                  {QStringLiteral("Rename"), QStringLiteral("Rename genre"), QStringLiteral("Genre name"),
+                                   50, {}, QStringLiteral("Genre"), QStringLiteral("Rename genre"), false}};
+    static const SharedList source{QStringLiteral("Sources"), QStringLiteral("SourceID"), QStringLiteral("SourceType"),
+                                   {QStringLiteral("Add"), QStringLiteral("  New source"), QStringLiteral("Source name"),
+                                    50, {}, QStringLiteral("Source"), QStringLiteral("Add a new recording source"), false},
+                                   {QStringLiteral("Rename"), QStringLiteral("Edit source"), QStringLiteral("Source name"),
+                                    50, {}, QStringLiteral("Source"), QStringLiteral("Rename source"), false}};
+    static const SharedList support{
+        QStringLiteral("Supports"), QStringLiteral("SupportID"), QStringLiteral("SupportType"),
+        {QStringLiteral("Add"), QStringLiteral("  New support"), QStringLiteral("Support name"), 20, {},
+         QStringLiteral("Support"), QStringLiteral("Add a new recording support"), false},
+        {QStringLiteral("Rename"), QStringLiteral("Edit support"), QStringLiteral("Support name"), 20, {},
+         QStringLiteral("Support"), QStringLiteral("Rename support"), false}};
+    switch (kind) {
+    case ItemKind::Genre:
+        return genre;
+    case ItemKind::Source:
+        return source;
+    default:
+        return support;
+    }
+}
+
+CMIT::CMIT(Connection &cn, ItemFolders folders) : m_cn(cn), m_folders(std::move(folders)) {}
+
+// ---- lists ----------------------------------------------------------------------------------------------
+
+QString CMIT::listSql(qint16 kind, const QString &filter, QVariantList &params) const
+{
+    QString select;
+    QString nameColumn;
+    QString order;
+    switch (kind) {
+    case ItemKind::Composer:
+        select = QStringLiteral("SELECT CpsID, CpsLName, CpsFname, CpsY FROM Cps");
+        nameColumn = QStringLiteral("CpsLname");
+        order = QStringLiteral(" ORDER BY CpsLName, CpsFName");
+        break;
+    case ItemKind::Performer:
+        select = QStringLiteral("SELECT PfrID, PfrLName, PfrFname FROM Pfr");
+        nameColumn = QStringLiteral("PfrLname");
+        order = QStringLiteral(" ORDER BY PfrLName, PfrFName");
+        break;
+    case ItemKind::Recording:
+        // Every recording stays, with an empty label or icon when it has none.
+        select = QStringLiteral("SELECT Rec.RecID, Rec.RecTitle, Labels.LabelName, Supports.IconName FROM Rec "
+                                "LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
+                                "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID");
+        nameColumn = QStringLiteral("Rec.RecTitle");
+        order = QStringLiteral(" ORDER BY Rec.RecTitle");
+        break;
+    case ItemKind::Custom:
+        select = QStringLiteral("SELECT * FROM UserDef");
+        nameColumn = QStringLiteral("UserDefTitle");
+        order = QStringLiteral(" ORDER BY UserDefTitle");
+        break;
+    case ItemKind::Genre:
+        return QStringLiteral("SELECT * FROM Genres ORDER BY GenreName");
+    case ItemKind::Label:
+        return QStringLiteral("SELECT LabelID, LabelName FROM Labels ORDER BY LabelName");
+    case ItemKind::Source:
+        return QStringLiteral("SELECT * FROM Sources ORDER BY SourceType");
+    case ItemKind::Support:
+        return QStringLiteral("SELECT * FROM Supports ORDER BY SupportID");
+    default:
+        return {};
+    }
+    if (!filter.isEmpty()) {
+        select += QStringLiteral(" WHERE ") + nameColumn + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        params << prefixPattern(filter);
+    }
+    return select + order;
+}
+
+Recordset CMIT::ElencoInRecordset(qint16 kind, const QString &filter)
+{
+    QVariantList params;
+    const QString sql = listSql(kind, filter, params);
+    if (sql.isEmpty())
+        throw DbError(1, QStringLiteral("No list for item kind %1").arg(kind));
+    return m_cn.query(sql, params);
+}
+
+QList<QVariantList> CMIT::ElencoInMatrice(qint16 kind, const QString &filter)
+{
+    return ElencoInRecordset(kind, filter).fetchAll();
+}
+
+ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter)
+{
+    ItemList out;
+    try {
+        Recordset rs = ElencoInRecordset(kind, filter);
+        while (rs.next()) {
+            ItemListEntry e;
+            e.id = qint32(rs.integer(0));
+            switch (kind) {
+            case ItemKind::Composer:
+                e.text = formatName(rs.text(1), rs.text(2), rs.text(3));
+                e.icon = QStringLiteral("c");
+                break;
+            case ItemKind::Performer:
+                e.text = formatName(rs.text(1), rs.text(2), {});
+                e.icon = QStringLiteral("p");
+                break;
+            case ItemKind::Recording: {
+                e.text = rs.text(1);
+                const QString label = rs.text(2);
+                if (!m_dontGetRecLabel && !label.isEmpty())
+                    e.text += QStringLiteral("    (") + label + QLatin1Char(')');
+                e.icon = rs.text(3);
+                break;
+            }
+            case ItemKind::Custom:
+                e.text = rs.text(1);
+                e.icon = QStringLiteral("User");
+                break;
+            case ItemKind::Genre:
+                e.text = rs.text(1);
+                e.icon = QStringLiteral("Genre");
+                break;
+            case ItemKind::Label:
+                e.text = rs.text(1);
+                e.icon = QStringLiteral("Label");
+                break;
+            case ItemKind::Source:
+                e.text = rs.text(1);
+                e.icon = QStringLiteral("Source");
+                break;
+            default:
+                e.text = rs.text(1);
+                e.icon = rs.text(2);
+                e.red = DefIconSupportIds.contains(e.id);
+                break;
+            }
+            out.entries.append(std::move(e));
+        }
+    } catch (const DbError &) {
+        // A list that cannot be read shows what was read so far.
+    }
+    if (!out.entries.isEmpty())
+        out.header = ItemKind::headerLabel(kind) + QString::number(out.entries.size());
+    return out;
+}
+
+QList<ItemComboEntry> CMIT::ElencoInComboEntries(qint16 kind)
+{
+    QList<ItemComboEntry> out;
+    if (kind < ItemKind::Genre || kind > ItemKind::Support)
+        return out;
+    Recordset rs = ElencoInRecordset(kind);
+    while (rs.next())
+        out.append({qint32(rs.integer(0)), rs.text(1), kind == ItemKind::Support ? rs.text(2) : QString()});
+    return out;
+}
+
+// ---- add, edit, migrate ---------------------------------------------------------------------------------
+
+qint32 CMIT::AggiungiItem(qint16 kind, bool showCheck)
+{
+    qint32 id = 0;
+    try {
+        switch (kind) {
+        case ItemKind::Composer:
+        case ItemKind::Performer:
+            id = itemEditors().EditCpsPfr(0, ItemKind::cardKind(kind), showCheck).id;
+            break;
+        case ItemKind::Recording:
+            id = itemEditors().EditRec(0, showCheck).id;
+            break;
+        case ItemKind::Custom:
+            id = itemEditors().EditUserDef(0, showCheck).id;
+            break;
+        case ItemKind::Label:
+            id = itemEditors().EditLabel(0).id;
+            break;
+        case ItemKind::Genre:
+            id = NewGenre();
+            break;
+        case ItemKind::Source:
+            id = NewSource();
+            break;
+        case ItemKind::Support:
+            id = NewSupport();
+            break;
+        default:
+            break;
+        }
+        if (id != 0 && ItemKind::hasCard(kind))
+            RefreshMainList(kind, id);
+    } catch (const std::exception &) {
+        // The id obtained so far is the answer.
+    }
+    return id;
+}
+
+bool CMIT::ModificaItem(qint16 kind, qint32 id, const QString &name)
+{
+    bool changed = false;
+    switch (kind) {
+    case ItemKind::Composer:
+    case ItemKind::Performer:
+        changed = itemEditors().EditCpsPfr(id, ItemKind::cardKind(kind), false).mustRefresh;
+        break;
+    case ItemKind::Recording:
+        changed = itemEditors().EditRec(id, false).mustRefresh;
+        break;
+    case ItemKind::Custom:
+        changed = itemEditors().EditUserDef(id, false).mustRefresh;
+        break;
+    case ItemKind::Label:
+        changed = itemEditors().EditLabel(id).mustRefresh;
+        break;
+    case ItemKind::Genre:
+    case ItemKind::Source:
+        changed = RenameShared(kind, id, name);
+        break;
+    case ItemKind::Support:
+        changed = ModificaSupport(id, name);
+        break;
+    default:
+        break;
+    }
+    if (changed && ItemKind::hasCard(kind)) {
+        RefreshMainList(kind, id);
+        ReloadOpenCard(kind, id);
+    }
+    return changed;
+}
+
+qint32 CMIT::NewGenre() { return NewShared(ItemKind::Genre); }
+qint32 CMIT::NewSource() { return NewShared(ItemKind::Source); }
+qint32 CMIT::NewSupport() { return NewShared(ItemKind::Support); }
+
+qint32 CMIT::NewShared(qint16 kind)
+{
+    const QString name = itemEditors().AskName(sharedList(kind).add);
+    if (name.isEmpty())
+        return 0;
+    return AddShared(kind, name);
+}
+
+bool CMIT::IsNameTaken(qint16 kind, const QString &name)
+{
+    const SharedList &l = sharedList(kind);
+    // '=' under the catalogue's collation ignores case and gives '%' and '_' no special meaning.
+    return m_cn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(l.table, l.nameColumn), {name})
+        .isValid();
+}
+
+qint32 CMIT::AddShared(qint16 kind, const QString &name)
+{
+    if (IsNameTaken(kind, name)) {
+        msgBox(name + QStringLiteral(" alredy exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return 0;
+    }
+    const SharedList &l = sharedList(kind);
+    m_cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(l.table, l.nameColumn), {name});
+    const auto id = qint32(m_cn.lastInsertId());
+    m_nome = name;
+    return id;
+}
+
+bool CMIT::ModificaSupport(qint32 id, const QString &name) { return RenameShared(ItemKind::Support, id, name); }
+
+bool CMIT::RenameShared(qint16 kind, qint32 id, const QString &name)
+{
+    const SharedList &l = sharedList(kind);
+    NameRequest request = l.rename;
+    request.text = name;
+    try {
+        const QString newName = itemEditors().AskName(request);
+        if (newName.isEmpty())
+            return false;
+        if (IsNameTaken(kind, newName)) {
+            msgBox(newName + QStringLiteral(" alredy exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
+        return m_cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(l.table, l.nameColumn, l.idColumn),
+                         {newName, id})
+            > 0;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool CMIT::Migra(qint16 kind, qint32 id, const QString &name) { return itemEditors().Migra(kind, id, name); }
+
+// ---- windows --------------------------------------------------------------------------------------------
+
+void CMIT::RefreshMainList(qint16, qint32) {}
+void CMIT::ReloadOpenCard(qint16, qint32) {}
+void CMIT::CloseOpenCard(const QString &) {}
+void CMIT::CloseAllOpenFormWork(const QList<qint32> &) {}
+
+// ---- deletion -------------------------------------------------------------------------------------------
+
+bool CMIT::ConfermaEliminazione(const QString &names)
+{
+    MessageRequest r;
+    r.text = names + QStringLiteral("\r\nwill be deleted.\r\n\r\nWarning!!\r\nAll related data will be deleted!\r\n\r\n"
+                                    "Continue?");
+    r.title = QStringLiteral("Delete item(s)");
+    r.icon = MsgIcon::Question;
+    r.buttons = MsgButtons::YesNo;
+    r.defaultButton = 2;
+    return interactive().message(r) == MsgResult::Yes;
+}
+
+void CMIT::DeleteAttachmentFiles(QStringList &files)
+{
+    const QVariantList owner{m_id, m_kindCode};
+    Recordset images = m_cn.query(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = ?"), owner);
+    while (images.next())
+        files << filePath(m_folders.images, images.integer(0));
+    Recordset docs = m_cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = ?"), owner);
+    while (docs.next())
+        files << filePath(m_folders.documents, docs.integer(0));
+}
+
+void CMIT::DeleteAttachmentRows()
+{
+    const QVariantList owner{m_id, m_kindCode};
+    for (const char *table : {"Images", "Cards", "Media", "Web"})
+        m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE RelatedID = ? AND RelatedCat = ?").arg(QLatin1String(table)),
+                  owner);
+    m_cn.exec(QStringLiteral("DELETE FROM Relations WHERE ItemID = ? AND ItemType = ?"), owner);
+}
+
+void CMIT::DeleteComposerWorks(QStringList &files)
+{
+    const QVariantList id{m_id};
+    m_cn.exec(QStringLiteral("DELETE FROM Personages WHERE CompID IN (SELECT CompID FROM Compositions WHERE CpsID = ?)"), id);
+    m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
+                             "(SELECT CompOnRecID FROM CompOnRec WHERE CpsID = ?)"),
+              id);
+    const QString worksDocs = QStringLiteral(
+        " FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN (SELECT CompID FROM Compositions WHERE CpsID = ?)");
+    Recordset docs = m_cn.query(QStringLiteral("SELECT CardID") + worksDocs, id);
+    while (docs.next())
+        files << filePath(m_folders.documents, docs.integer(0));
+    m_cn.exec(QStringLiteral("DELETE") + worksDocs, id);
+}
+
+void CMIT::ClearInCollection()
+{
+    // A work leaves the collection when no other recording holds it.
+    m_cn.exec(QStringLiteral("UPDATE Compositions SET InCollection = 0 WHERE CompID IN "
+                             "(SELECT CompID FROM CompOnRec WHERE RecID = ?) AND CompID NOT IN "
+                             "(SELECT CompID FROM CompOnRec WHERE RecID <> ?)"),
+              {m_id, m_id});
+}
+
+void CMIT::DeleteSharedListItem(qint16 kind, QStringList &files)
+{
+    const QVariantList id{m_id};
+    switch (kind) {
+    case ItemKind::Genre:
+        m_cn.exec(QStringLiteral("DELETE FROM Genres WHERE GenreID = ?"), id);
+        m_cn.exec(QStringLiteral("UPDATE Compositions SET GenreID = 0 WHERE GenreID = ?"), id);
+        break;
+    case ItemKind::Label:
+        files << filePath(m_folders.labels, m_id);
+        m_cn.exec(QStringLiteral("DELETE FROM Labels WHERE LabelID = ?"), id);
+        m_cn.exec(QStringLiteral("UPDATE Rec SET LabelID = 0 WHERE LabelID = ?"), id);
+        break;
+    case ItemKind::Source:
+        m_cn.exec(QStringLiteral("DELETE FROM Sources WHERE SourceID = ?"), id);
+        m_cn.exec(QStringLiteral("UPDATE Rec SET SourceID = 0 WHERE SourceID = ?"), id);
+        break;
+    case ItemKind::Support:
+        m_cn.exec(QStringLiteral("DELETE FROM Supports WHERE SupportID = ?"), id);
+        m_cn.exec(QStringLiteral("UPDATE Rec SET SupportID = 0 WHERE SupportID = ?"), id);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMIT::EliminaItem(qint16 kind, qint32 id)
+{
+    m_id = id;
+    if (!ItemKind::isValid(kind))
+        return;
+    m_kindCode = ItemKind::cardKind(kind);
+    const QVariantList idParam{id};
+    QStringList files;
+    {
+        Transaction tx(m_cn);
+        switch (kind) {
+        case ItemKind::Composer:
+            DeleteAttachmentFiles(files);
+            DeleteAttachmentRows();
+            for (const char *table : {"CpsGenres", "MainWorks", "CpsSubCatJoin", "Catalogs"})
+                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE CpsID = ?").arg(QLatin1String(table)), idParam);
+            DeleteComposerWorks(files);
+            for (const char *table : {"Compositions", "CompOnRec", "CpsOnRec", "Cps"})
+                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE CpsID = ?").arg(QLatin1String(table)), idParam);
+            break;
+        case ItemKind::Performer:
+            DeleteAttachmentFiles(files);
+            DeleteAttachmentRows();
+            for (const char *table : {"PfrSubCatJoin", "PfrOnRec", "CompOnRecPfr", "Pfr"})
+                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE PfrID = ?").arg(QLatin1String(table)), idParam);
+            break;
+        case ItemKind::Recording:
+            ClearInCollection();
+            DeleteAttachmentFiles(files);
+            DeleteAttachmentRows();
+            m_cn.exec(QStringLiteral("DELETE FROM RecSubCatJoin WHERE RecID = ?"), idParam);
+            m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
+                                     "(SELECT CompOnRecID FROM CompOnRec WHERE RecID = ?)"),
+                      idParam);
+            for (const char *table : {"CompOnRec", "CpsOnRec", "PfrOnRec", "Rec", "Tracks", "DiscIds"})
+                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE RecID = ?").arg(QLatin1String(table)), idParam);
+            break;
+        case ItemKind::Custom:
+            DeleteAttachmentFiles(files);
+            DeleteAttachmentRows();
+            m_cn.exec(QStringLiteral("DELETE FROM UserDefSubCatJoin WHERE UserDefID = ?"), idParam);
+            m_cn.exec(QStringLiteral("DELETE FROM Relations WHERE UserDefID = ?"), idParam);
+            m_cn.exec(QStringLiteral("DELETE FROM UserDef WHERE UserDefID = ?"), idParam);
+            break;
+        default:
+            DeleteSharedListItem(kind, files);
+            break;
+        }
+        tx.commit();
+    }
+    // Files go only once their rows are gone for good; a missing file is no failure.
+    for (const QString &f : std::as_const(files))
+        QFile::remove(f);
+    if (ItemKind::hasCard(kind))
+        CloseOpenCard(QString::number(id) + QLatin1Char('#') + m_kindCode);
+}
+
+} // namespace vl

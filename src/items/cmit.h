@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace vl {
+
+class Connection;
+
+// The folders that hold the files named by attachment rows and label ids.
+struct ItemFolders
+{
+    QString images;
+    QString documents;
+    QString labels;
+};
+
+// One entry of an item list as a list view shows it.
+struct ItemListEntry
+{
+    qint32 id = 0;
+    QString text;
+    QString icon; // small-icon key; empty for none
+    bool red = false;
+};
+
+// All items of one kind, ready for a list view: the first column's caption and the entries in list order.
+struct ItemList
+{
+    QString header; // "" when there are no entries
+    QList<ItemListEntry> entries;
+};
+
+// One entry of a combo box: the shown text, the id as item data and, for supports, the icon key.
+struct ItemComboEntry
+{
+    qint32 id = 0;
+    QString text;
+    QString icon;
+};
+
+// The item services: list, add, edit, migrate and delete every kind of catalogue item. Callers make one
+// instance per use. Every value goes to the database as a bound parameter.
+class CMIT
+{
+public:
+    CMIT(Connection &cn, ItemFolders folders);
+
+    QString Nome() const { return m_nome; }
+    void setNome(const QString &nome) { m_nome = nome; }
+    qint32 Id() const { return m_id; }
+    void setDontGetRecLabel(bool value) { m_dontGetRecLabel = value; }
+
+    // Lists. The filter is a name prefix for kinds 1 to 4 and ignored for the others. Failures throw
+    // DbError; a kind outside 1 to 8 is refused the same way.
+    Recordset ElencoInRecordset(qint16 kind, const QString &filter = {});
+    // The rows of the list query, each a list of its columns; empty when there is none.
+    QList<QVariantList> ElencoInMatrice(qint16 kind, const QString &filter = {});
+    // What ElencoInLv shows. Never fails: a failing query or a kind outside 1 to 8 gives an empty list.
+    ItemList ElencoInLista(qint16 kind, const QString &filter = {});
+    // Entries of a shared list's combo box (kinds 5 to 8; none for the others). Supports carry their icon.
+    QList<ItemComboEntry> ElencoInComboEntries(qint16 kind);
+
+    // Add, edit, migrate.
+    qint32 AggiungiItem(qint16 kind, bool showCheck);
+    bool ModificaItem(qint16 kind, qint32 id, const QString &name);
+    qint32 NewSupport();
+    bool ModificaSupport(qint32 id, const QString &name);
+    bool Migra(qint16 kind, qint32 id, const QString &name);
+
+    // Deletion.
+    bool ConfermaEliminazione(const QString &names);
+    // Deletes the item and everything that depends on it in one transaction, then the files it named.
+    // Throws DbError and leaves everything as it was when a statement fails.
+    void EliminaItem(qint16 kind, qint32 id);
+    void CloseAllOpenFormWork(const QList<qint32> &cpsIds);
+
+private:
+    struct SharedList;
+    static const SharedList &sharedList(qint16 kind);
+
+    qint32 NewGenre();
+    qint32 NewSource();
+    qint32 NewShared(qint16 kind);
+    qint32 AddShared(qint16 kind, const QString &name);
+    bool RenameShared(qint16 kind, qint32 id, const QString &name);
+    bool IsNameTaken(qint16 kind, const QString &name);
+
+    void RefreshMainList(qint16 kind, qint32 id);
+    void ReloadOpenCard(qint16 kind, qint32 id);
+    void CloseOpenCard(const QString &key);
+
+    // Deletion steps; file paths are collected while the rows go and removed after the commit.
+    void DeleteAttachmentFiles(QStringList &files);
+    void DeleteAttachmentRows();
+    void DeleteComposerWorks(QStringList &files);
+    void ClearInCollection();
+    void DeleteSharedListItem(qint16 kind, QStringList &files);
+
+    QString listSql(qint16 kind, const QString &filter, QVariantList &params) const;
+
+    Connection &m_cn;
+    ItemFolders m_folders;
+    QString m_nome;
+    qint32 m_id = 0;
+    QString m_kindCode;
+    bool m_dontGetRecLabel = false;
+};
+
+} // namespace vl

@@ -1,0 +1,20 @@
+#include "items/iitemeditors.h"
+
+namespace vl {
+
+EditorResult IItemEditors::EditCpsPfr(qint32, const QString &, bool) { return {}; }
+EditorResult IItemEditors::EditRec(qint32, bool) { return {}; }
+EditorResult IItemEditors::EditUserDef(qint32, bool) { return {}; }
+EditorResult IItemEditors::EditLabel(qint32) { return {}; }
+bool IItemEditors::Migra(qint16, qint32, const QString &) { return false; }
+QString IItemEditors::AskName(const NameRequest &) { return {}; }
+
+namespace {
+IItemEditors g_cancelling;
+IItemEditors *g_editors = nullptr;
+} // namespace
+
+IItemEditors &itemEditors() { return g_editors ? *g_editors : g_cancelling; }
+void setItemEditors(IItemEditors *editors) { g_editors = editors; }
+
+} // namespace vl

@@ -1,0 +1,93 @@
+#include "items/labeldata.h"
+
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/recordset.h"
+#include "platform/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <sqlite3.h>
+
+namespace vl {
+
+namespace {
+
+bool nameTaken(Connection &cn, const QString &name)
+{
+    return cn.scalar(QStringLiteral("SELECT 1 FROM Labels WHERE LabelName = ? LIMIT 1"), {name}).isValid();
+}
+
+// Replaces the logo file in one step, so a failed write leaves the old file as it was.
+void writeLogo(const QString &path, const QImage &logo)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        QImageWriter writer(&file, "bmp");
+        ok = writer.write(logo) && file.commit();
+    }
+    if (!ok)
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file could not be written: ") + path);
+}
+
+} // namespace
+
+std::optional<LabelValues> LabelData::Load(Connection &cn, qint32 id)
+{
+    Recordset rs = cn.query(QStringLiteral("SELECT LabelName, LabelUrl FROM Labels WHERE LabelID = ?"), {id});
+    if (!rs.next())
+        return std::nullopt;
+    return LabelValues{rs.text(0), rs.text(1)};
+}
+
+QString LabelData::LogoFile(const QString &labelsFolder, qint32 id)
+{
+    return labelsFolder + QLatin1Char('/') + QString::number(id);
+}
+
+LabelData::Outcome LabelData::InsertLabel(Connection &cn, const QString &labelsFolder, const LabelValues &values,
+                                          const QImage &logo, qint32 &newId)
+{
+    const QString name = values.name.trimmed();
+    if (nameTaken(cn, name))
+        return Outcome::Duplicate;
+    Transaction tx(cn);
+    cn.exec(QStringLiteral("INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)"), {name, values.url.trimmed()});
+    const auto id = qint32(cn.lastInsertId());
+    const QString logoPath = LogoFile(labelsFolder, id);
+    if (!logo.isNull())
+        writeLogo(logoPath, logo);
+    try {
+        tx.commit();
+    } catch (const DbError &) {
+        if (!logo.isNull())
+            QFile::remove(logoPath); // the id is free again; its file must not outlive the row
+        throw;
+    }
+    newId = id;
+    return Outcome::Saved;
+}
+
+LabelData::Outcome LabelData::UpdateLabel(Connection &cn, const QString &labelsFolder, qint32 id,
+                                          const QString &loadedName, const LabelValues &values, const QImage &logo)
+{
+    const QString name = values.name.trimmed();
+    if (name != loadedName && nameTaken(cn, name))
+        return Outcome::Duplicate;
+    Transaction tx(cn);
+    if (cn.exec(QStringLiteral("UPDATE Labels SET LabelName = ?, LabelUrl = ? WHERE LabelID = ?"),
+                {name, values.url.trimmed(), id})
+        == 0)
+        return Outcome::Missing;
+    if (!logo.isNull())
+        writeLogo(LogoFile(labelsFolder, id), logo);
+    tx.commit();
+    return Outcome::Saved;
+}
+
+} // namespace vl

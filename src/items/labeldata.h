@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace vl {
+
+class Connection;
+
+struct LabelValues
+{
+    QString name;
+    QString url;
+};
+
+// Reads and writes record labels and their logo files for the label editor. A logo is a BMP file named by
+// the label id, without extension, in the labels folder. Database and file failures throw DbError.
+class LabelData
+{
+public:
+    enum class Outcome { Saved, Duplicate, Missing };
+
+    static std::optional<LabelValues> Load(Connection &cn, qint32 id);
+    static QString LogoFile(const QString &labelsFolder, qint32 id);
+
+    // Inserts the label (name and address trimmed) and, when logo is not null, writes it as its logo file
+    // before the row is committed. Duplicate when a label of that name exists (letter case ignored).
+    static Outcome InsertLabel(Connection &cn, const QString &labelsFolder, const LabelValues &values,
+                               const QImage &logo, qint32 &newId);
+    // Writes the label; a name that differs from loadedName is tested against the others first. A logo that
+    // is not null replaces the logo file before the change is committed. Missing when the row is gone.
+    static Outcome UpdateLabel(Connection &cn, const QString &labelsFolder, qint32 id, const QString &loadedName,
+                               const LabelValues &values, const QImage &logo);
+};
+
+} // namespace vl

@@ -1,0 +1,278 @@
+#include "itemtestdata.h"
+
+#include "core/catalogueschema.h"
+#include "items/itemkind.h"
+#include "platform/connection.h"
+
+#include <QFile>
+#include <QMap>
+
+using namespace vl;
+
+namespace {
+
+// Rows that name one item, and the files they stand for.
+struct Dependants
+{
+    QList<QPair<QString, QString>> rows; // table, condition
+    QStringList files;
+};
+
+// Two of every card kind, each with every kind of dependant, so a deletion can be checked to take exactly
+// what belongs to its item and nothing of the other.
+class ItemDeletionTest : public test::ItemTest, public ::testing::WithParamInterface<qint16>
+{
+protected:
+    struct Person
+    {
+        qint32 cps, pfr, rec, user, work1, work2, compOnRec;
+    };
+
+    void SetUp() override
+    {
+        ItemTest::SetUp();
+        genre = insert("Genres", {"GenreName"}, {"Opera"});
+        label = insert("Labels", {"LabelName"}, {"Decca"});
+        source = insert("Sources", {"SourceType"}, {"Radio"});
+        support = insert("Supports", {"SupportType"}, {"Reel"});
+        touch(logoFile(label));
+        for (int i = 0; i < 2; ++i)
+            people << build(i);
+    }
+
+    Person build(int i)
+    {
+        const QString n = QString::number(i);
+        Person p{};
+        p.cps = addComposer("Composer" + n);
+        p.pfr = addPerformer("Performer" + n);
+        p.rec = addRecording("Recording" + n, label, support, source);
+        p.user = addCustom("Custom" + n);
+        p.work1 = addWork(p.cps, "Work A" + n);
+        p.work2 = addWork(p.cps, "Work B" + n);
+        cn.exec("UPDATE Compositions SET GenreID = ? WHERE CpsID = ?", {genre, p.cps});
+        addAttachments(p.cps, "Cps");
+        addAttachments(p.pfr, "Pfr");
+        addAttachments(p.rec, "Rec");
+        addAttachments(p.user, "UserDef");
+        const qint32 descr = insert("Cards", {"RelatedID", "RelatedCat"}, {p.work1, "Comp"});
+        touch(docFile(descr));
+        insert("Personages", {"CompID", "PersonageName"}, {p.work1, "Figaro"});
+        insert("Personages", {"CompID", "PersonageName"}, {p.work2, "Susanna"});
+        insert("CpsGenres", {"CpsID", "CpsGenreName"}, {p.cps, "Sonatas"});
+        insert("MainWorks", {"CpsID", "MainWorkName"}, {p.cps, "Symphonies"});
+        insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"}, {p.cps, "x", "x.vlcg", Connection::now()});
+        insert("CpsSubCatJoin", {"CpsSubCatID", "CpsID"}, {1, p.cps});
+        insert("PfrSubCatJoin", {"PfrSubCatID", "PfrID"}, {1, p.pfr});
+        insert("RecSubCatJoin", {"RecSubCatID", "RecID"}, {1, p.rec});
+        insert("UserDefSubCatJoin", {"UserDefSubCatID", "UserDefID"}, {1, p.user});
+        insert("CpsOnRec", {"RecID", "CpsID"}, {p.rec, p.cps});
+        insert("PfrOnRec", {"RecID", "PfrID"}, {p.rec, p.pfr});
+        p.compOnRec = addWorkOnRec(p.work1, p.rec, p.cps);
+        insert("CompOnRecPfr", {"CompOnRecID", "PfrID"}, {p.compOnRec, p.pfr});
+        insert("Tracks", {"RecID", "Disc", "TrackNbr", "TrackName", "TrackLen"}, {p.rec, 1, 1, "Allegro", "5:00"});
+        insert("DiscIds", {"RecID", "DiscNbr", "DiscId"}, {p.rec, 1, "a10b2c0" + n});
+        for (const auto &[id, type] : {QPair<qint32, QString>{p.cps, "Cps"}, {p.pfr, "Pfr"}, {p.rec, "Rec"}})
+            insert("Relations", {"UserDefID", "ItemID", "ItemType"}, {p.user, id, type});
+        return p;
+    }
+
+    Dependants attachments(qint32 id, const QString &kind)
+    {
+        Dependants d;
+        const QString owner = QStringLiteral("RelatedID = %1 AND RelatedCat = '%2'").arg(id).arg(kind);
+        for (const char *t : {"Images", "Cards", "Media", "Web"})
+            d.rows << qMakePair(QString::fromLatin1(t), owner);
+        if (kind != QLatin1String("UserDef"))
+            d.rows << qMakePair(QStringLiteral("Relations"), QStringLiteral("ItemID = %1 AND ItemType = '%2'").arg(id).arg(kind));
+        Recordset images = cn.query("SELECT ImageID FROM Images WHERE " + owner);
+        while (images.next())
+            d.files << imageFile(images.integer(0));
+        Recordset docs = cn.query("SELECT CardID FROM Cards WHERE " + owner);
+        while (docs.next())
+            d.files << docFile(docs.integer(0));
+        return d;
+    }
+
+    Dependants dependantsOf(qint16 kind, const Person &p)
+    {
+        auto where = [](const char *col, qint32 id) { return QStringLiteral("%1 = %2").arg(QLatin1String(col)).arg(id); };
+        Dependants d;
+        switch (kind) {
+        case ItemKind::Composer: {
+            d = attachments(p.cps, "Cps");
+            for (const char *t : {"CpsGenres", "MainWorks", "CpsSubCatJoin", "Catalogs", "Compositions", "CompOnRec",
+                                  "CpsOnRec", "Cps"})
+                d.rows << qMakePair(QString::fromLatin1(t), where("CpsID", p.cps));
+            const QString works = QStringLiteral("(%1, %2)").arg(p.work1).arg(p.work2);
+            d.rows << qMakePair(QStringLiteral("Personages"), "CompID IN " + works);
+            d.rows << qMakePair(QStringLiteral("CompOnRecPfr"), where("CompOnRecID", p.compOnRec));
+            d.rows << qMakePair(QStringLiteral("Cards"), "RelatedCat = 'Comp' AND RelatedID IN " + works);
+            Recordset docs = cn.query("SELECT CardID FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN " + works);
+            while (docs.next())
+                d.files << docFile(docs.integer(0));
+            break;
+        }
+        case ItemKind::Performer:
+            d = attachments(p.pfr, "Pfr");
+            for (const char *t : {"PfrSubCatJoin", "PfrOnRec", "CompOnRecPfr", "Pfr"})
+                d.rows << qMakePair(QString::fromLatin1(t), where("PfrID", p.pfr));
+            break;
+        case ItemKind::Recording:
+            d = attachments(p.rec, "Rec");
+            for (const char *t : {"RecSubCatJoin", "CompOnRec", "CpsOnRec", "PfrOnRec", "Rec", "Tracks", "DiscIds"})
+                d.rows << qMakePair(QString::fromLatin1(t), where("RecID", p.rec));
+            d.rows << qMakePair(QStringLiteral("CompOnRecPfr"), where("CompOnRecID", p.compOnRec));
+            break;
+        default:
+            d = attachments(p.user, "UserDef");
+            d.rows << qMakePair(QStringLiteral("UserDefSubCatJoin"), where("UserDefID", p.user));
+            d.rows << qMakePair(QStringLiteral("UserDef"), where("UserDefID", p.user));
+            d.rows << qMakePair(QStringLiteral("Relations"), where("UserDefID", p.user));
+            break;
+        }
+        return d;
+    }
+
+    qint32 idOf(qint16 kind, const Person &p)
+    {
+        switch (kind) {
+        case ItemKind::Composer:
+            return p.cps;
+        case ItemKind::Performer:
+            return p.pfr;
+        case ItemKind::Recording:
+            return p.rec;
+        default:
+            return p.user;
+        }
+    }
+
+    QMap<QString, int> tableCounts()
+    {
+        QMap<QString, int> out;
+        for (const TableDef &t : CatalogueSchema::tables())
+            out[t.name] = count(t.name);
+        return out;
+    }
+
+    qint32 genre = 0, label = 0, source = 0, support = 0;
+    QList<Person> people;
+};
+
+} // namespace
+
+TEST_P(ItemDeletionTest, TakesEveryDependantAndItsFilesAndNothingElse)
+{
+    const qint16 kind = GetParam();
+    const Dependants victim = dependantsOf(kind, people[0]);
+    const Dependants other = dependantsOf(kind, people[1]);
+    ASSERT_FALSE(victim.files.isEmpty());
+
+    // What each table is to lose; a table named twice loses the distinct rows of both conditions.
+    QMap<QString, QStringList> conditions;
+    for (const auto &[table, where] : victim.rows) {
+        ASSERT_GT(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
+        conditions[table] << "(" + where + ")";
+    }
+    QMap<QString, int> expected = tableCounts();
+    for (auto it = conditions.cbegin(); it != conditions.cend(); ++it)
+        expected[it.key()] -= count(it.key(), it.value().join(" OR "));
+
+    CMIT(cn, folders()).EliminaItem(kind, idOf(kind, people[0]));
+
+    EXPECT_EQ(tableCounts(), expected);
+    for (const auto &[table, where] : victim.rows)
+        EXPECT_EQ(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
+    for (const QString &f : victim.files)
+        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    for (const QString &f : other.files)
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFile::exists(logoFile(label)));
+}
+
+INSTANTIATE_TEST_SUITE_P(CardKinds, ItemDeletionTest,
+                         ::testing::Values(ItemKind::Composer, ItemKind::Performer, ItemKind::Recording, ItemKind::Custom));
+
+TEST_F(ItemDeletionTest, AFailingStatementUndoesTheWholeDeletionAndKeepsTheFiles)
+{
+    const Dependants victim = dependantsOf(ItemKind::Recording, people[0]);
+    const QMap<QString, int> before = tableCounts();
+    // The last table of the cascade refuses the delete, after every other statement has run.
+    cn.execScript("CREATE TRIGGER refuse BEFORE DELETE ON DiscIds BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    EXPECT_THROW(CMIT(cn, folders()).EliminaItem(ItemKind::Recording, people[0].rec), DbError);
+
+    EXPECT_EQ(tableCounts(), before);
+    EXPECT_EQ(cn.scalar("SELECT InCollection FROM Compositions WHERE CompID = ?", {people[0].work1}).toInt(), 1);
+    for (const QString &f : victim.files)
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+}
+
+TEST_F(ItemDeletionTest, ADeletedRecordingTakesItsWorksOutOfTheCollectionUnlessAnotherRecordingHoldsThem)
+{
+    const Person &p = people[0];
+    // work1 is on rec0 only, twice (two excerpts); work2 is on rec0 and on rec1.
+    addWorkOnRec(p.work1, p.rec, p.cps);
+    addWorkOnRec(p.work2, p.rec, p.cps);
+    addWorkOnRec(p.work2, people[1].rec, p.cps);
+
+    CMIT(cn, folders()).EliminaItem(ItemKind::Recording, p.rec);
+
+    auto inCollection = [&](qint32 work) {
+        return cn.scalar("SELECT InCollection FROM Compositions WHERE CompID = ?", {work}).toInt();
+    };
+    EXPECT_EQ(inCollection(p.work1), 0);
+    EXPECT_EQ(inCollection(p.work2), 1);
+    EXPECT_EQ(inCollection(people[1].work1), 1);
+}
+
+TEST_F(ItemDeletionTest, SharedListEntriesLeaveTheirUsersPointingAtNone)
+{
+    struct Case
+    {
+        qint16 kind;
+        qint32 id;
+        QString table, idColumn, userTable;
+    };
+    const QList<Case> cases = {{ItemKind::Genre, genre, "Genres", "GenreID", "Compositions"},
+                               {ItemKind::Label, label, "Labels", "LabelID", "Rec"},
+                               {ItemKind::Source, source, "Sources", "SourceID", "Rec"},
+                               {ItemKind::Support, support, "Supports", "SupportID", "Rec"}};
+    for (const Case &c : cases) {
+        const int users = count(c.userTable, c.idColumn + " = ?", {c.id});
+        const int unset = count(c.userTable, c.idColumn + " = 0");
+        ASSERT_GT(users, 0);
+        CMIT(cn, folders()).EliminaItem(c.kind, c.id);
+        EXPECT_EQ(count(c.table, c.idColumn + " = ?", {c.id}), 0) << c.table.toStdString();
+        EXPECT_EQ(count(c.userTable, c.idColumn + " = 0"), unset + users) << c.table.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(logoFile(label)));
+    EXPECT_EQ(count("Rec"), 2) << "recordings stay";
+}
+
+TEST_F(ItemDeletionTest, ConfirmationAsksOnceAndOnlyYesDeletes)
+{
+    CMIT cmit(cn, folders());
+    ui->answerMessage(MsgResult::No);
+    EXPECT_FALSE(cmit.ConfermaEliminazione("Composer0\r\nComposer1\r\n"));
+    ui->answerMessage(MsgResult::Yes);
+    EXPECT_TRUE(cmit.ConfermaEliminazione("Composer0"));
+
+    ASSERT_EQ(ui->shown().size(), 2);
+    const auto &box = ui->shown().first();
+    EXPECT_EQ(box.title, "Delete item(s)");
+    EXPECT_EQ(box.icon, MsgIcon::Question);
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(box.text, "Composer0\r\nComposer1\r\n\r\nwill be deleted.\r\n\r\nWarning!!\r\nAll related data will be "
+                        "deleted!\r\n\r\nContinue?");
+}
+
+TEST_F(ItemDeletionTest, AKindOutsideTheListOnlyRemembersTheId)
+{
+    const QMap<QString, int> before = tableCounts();
+    CMIT cmit(cn, folders());
+    cmit.EliminaItem(9, people[0].cps);
+    EXPECT_EQ(cmit.Id(), people[0].cps);
+    EXPECT_EQ(tableCounts(), before);
+}

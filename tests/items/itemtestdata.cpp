@@ -1,0 +1,93 @@
+#include "itemtestdata.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vl::test {
+
+void ItemTest::SetUp()
+{
+    FreshCatalogueTest::SetUp();
+    for (const char *f : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels"})
+        QDir(programFolder()).mkdir(QLatin1String(f));
+}
+
+ItemFolders ItemTest::folders() const
+{
+    return {programFile(QStringLiteral("Velloran_Images")), programFile(QStringLiteral("Velloran_Docs")),
+            programFile(QStringLiteral("Velloran_Labels"))};
+}
+
+qint32 ItemTest::insert(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values);
+    return qint32(cn.lastInsertId());
+}
+
+qint32 ItemTest::count(const QString &table, const QString &where, const QVariantList &params)
+{
+    return cn.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), params).toInt();
+}
+
+qint32 ItemTest::addComposer(const QString &last, const QString &first, const QString &dateNote)
+{
+    return insert(QStringLiteral("Cps"), {QStringLiteral("CpsLname"), QStringLiteral("CpsFname"), QStringLiteral("CpsY")},
+                  {last, first, dateNote});
+}
+
+qint32 ItemTest::addPerformer(const QString &last, const QString &first)
+{
+    return insert(QStringLiteral("Pfr"), {QStringLiteral("PfrLname"), QStringLiteral("PfrFname")}, {last, first});
+}
+
+qint32 ItemTest::addRecording(const QString &title, qint32 labelId, qint32 supportId, qint32 sourceId)
+{
+    return insert(QStringLiteral("Rec"),
+                  {QStringLiteral("RecTitle"), QStringLiteral("LabelID"), QStringLiteral("SupportID"), QStringLiteral("SourceID")},
+                  {title, labelId, supportId, sourceId});
+}
+
+qint32 ItemTest::addCustom(const QString &title)
+{
+    return insert(QStringLiteral("UserDef"), {QStringLiteral("UserDefTitle")}, {title});
+}
+
+qint32 ItemTest::addWork(qint32 cpsId, const QString &title)
+{
+    return insert(QStringLiteral("Compositions"), {QStringLiteral("CompTitle"), QStringLiteral("CpsID"), QStringLiteral("InCollection")},
+                  {title, cpsId, 1});
+}
+
+qint32 ItemTest::addWorkOnRec(qint32 compId, qint32 recId, qint32 cpsId)
+{
+    return insert(QStringLiteral("CompOnRec"), {QStringLiteral("CompID"), QStringLiteral("RecID"), QStringLiteral("CpsID")},
+                  {compId, recId, cpsId});
+}
+
+void ItemTest::addAttachments(qint32 id, const QString &kind)
+{
+    const QStringList owner{QStringLiteral("RelatedID"), QStringLiteral("RelatedCat")};
+    for (int i = 0; i < 2; ++i) {
+        touch(imageFile(insert(QStringLiteral("Images"), owner, {id, kind})));
+        touch(docFile(insert(QStringLiteral("Cards"), owner, {id, kind})));
+    }
+    insert(QStringLiteral("Media"), owner, {id, kind});
+    insert(QStringLiteral("Web"), owner, {id, kind});
+}
+
+QString ItemTest::imageFile(qint64 id) const { return folders().images + QLatin1Char('/') + QString::number(id); }
+QString ItemTest::docFile(qint64 id) const { return folders().documents + QLatin1Char('/') + QString::number(id); }
+QString ItemTest::logoFile(qint64 id) const { return folders().labels + QLatin1Char('/') + QString::number(id); }
+
+void ItemTest::touch(const QString &path) const
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("x");
+}
+
+} // namespace vl::test
