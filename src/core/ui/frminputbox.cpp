@@ -41,7 +41,12 @@ frmInputBox::frmInputBox(QWidget *owner) : QDialog(owner)
     m_charLink->setPalette(lp);
     m_charLink->setCursor(Qt::PointingHandCursor);
     m_charLink->setToolTip(QStringLiteral("Special characters"));
-    m_charLink->setGeometry(twipsToPx(3840) + 20, twipsToPx(720), twipsToPx(1695) - 20, twipsToPx(255));
+    // The link keeps its designed place unless the desktop's font makes it wider than the room left; then it
+    // ends at the window's right margin.
+    m_charLink->adjustSize();
+    const int linkX = std::min(twipsToPx(3840) + 20, width() - twipsToPx(120) - m_charLink->width());
+    m_charLink->move(linkX, twipsToPx(720));
+    m_charIcon->move(linkX - 20, twipsToPx(720));
     m_charLink->installEventFilter(this);
 
     m_text = new QLineEdit(this);
