@@ -2,11 +2,8 @@
 
 #include "core/twips.h"
 #include "core/ui/headerband.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/windowhelpers.h"
-#include "core/vbhelpers.h"
-#include "core/windowplacement.h"
-#include "platform/ui/modalrunner.h"
+#include "platform/vbhelpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -54,15 +51,10 @@ QChar frmChar::cellCharacter(int k)
     return {};
 }
 
-frmChar::frmChar(QWidget *owner) : QDialog(owner)
+frmChar::frmChar(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmChar"), true)
 {
-    setObjectName(QStringLiteral("frmChar"));
-    FormRegistry::instance().add(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    makeFixed(3555, 3165);
     setWindowTitle(QStringLiteral(" Special characters"));
-    setFixedSize(twipsToPx(3555), twipsToPx(3165));
-    setFont(dialogFont());
 
     m_frame = new QLabel(this);
     m_frame->setObjectName(QStringLiteral("lblFrame"));
@@ -115,31 +107,8 @@ frmChar::frmChar(QWidget *owner) : QDialog(owner)
     });
 }
 
-void frmChar::run()
+void frmChar::onLoad()
 {
-    load();
-    execModal(*this);
-}
-
-void frmChar::done(int result)
-{
-    SaveFormPlacement(this);
-    QDialog::done(result);
-}
-
-void frmChar::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
-}
-
-void frmChar::load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!LoadFormPlacement(this, true))
-        CenterForm(*this);
     for (int k = 0; k < kCells; ++k)
         m_cells.at(k)->setText(QString(cellCharacter(k)));
     DrawFlatBorder(*m_grid, *m_frame);

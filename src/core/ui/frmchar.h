@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/placeddialog.h"
+
 #include <QList>
 
 class QLabel;
@@ -11,7 +12,7 @@ namespace vl {
 
 // The character map: 70 accented Latin letters a keyboard may lack. The user collects letters in the copy
 // field and puts them on the clipboard with "Copy"; the clipboard is the window's only output.
-class frmChar : public QDialog
+class frmChar : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -19,16 +20,14 @@ public:
 
     // The character of cell k (0 to 69).
     static QChar cellCharacter(int k);
-    void run();
-    void done(int result) override;
+    void run() { runModal(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void onLoad() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load();
     void showMagnifier(int cell);
     void appendCharacter(QChar c);
 
@@ -38,7 +37,6 @@ private:
     QLabel *m_magnifier;
     QLineEdit *m_copy;
     QPushButton *m_cmdCopy;
-    bool m_loaded = false;
 };
 
 } // namespace vl

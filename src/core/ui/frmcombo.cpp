@@ -2,10 +2,6 @@
 
 #include "core/twips.h"
 #include "core/ui/headerband.h"
-#include "core/ui/formregistry.h"
-#include "core/ui/windowhelpers.h"
-#include "core/windowplacement.h"
-#include "platform/ui/modalrunner.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -15,14 +11,9 @@
 
 namespace vl {
 
-frmCombo::frmCombo(QWidget *owner) : QDialog(owner)
+frmCombo::frmCombo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmCombo"), true)
 {
-    setObjectName(QStringLiteral("frmCombo"));
-    FormRegistry::instance().add(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPx(5520), twipsToPx(2445));
-    setFont(dialogFont());
+    makeFixed(5520, 2445);
 
     m_band = new HeaderBand(this);
     m_cbo = new QComboBox(this);
@@ -75,30 +66,12 @@ frmCombo::~frmCombo()
 
 qint32 frmCombo::ask()
 {
-    load();
-    execModal(*this);
+    runModal();
     return m_retId;
 }
 
-void frmCombo::done(int result)
+void frmCombo::onLoad()
 {
-    SaveFormPlacement(this);
-    QDialog::done(result);
-}
-
-void frmCombo::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
-}
-
-void frmCombo::load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!LoadFormPlacement(this, true))
-        CenterForm(*this);
     setWindowTitle(QLatin1Char(' ') + Titolo);
     m_band->setIconKey(Simbolo);
     m_band->setTitle(TestoLabel1);

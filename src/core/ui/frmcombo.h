@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/placeddialog.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -14,7 +15,7 @@ class HeaderBand;
 
 // Asks the user to pick one entry of a list the caller gives as parallel arrays of ids and texts. RetId is
 // the id of the chosen entry after OK, 0 otherwise.
-class frmCombo : public QDialog
+class frmCombo : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -33,20 +34,16 @@ public:
 
     // Runs the dialog modally and returns RetId.
     qint32 ask();
-    void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void onLoad() override;
 
 private:
-    void load();
-
     HeaderBand *m_band;
     QComboBox *m_cbo;
     QPushButton *m_cmd[3];
     ButtonSeparator *m_sep;
     qint32 m_retId = 0;
-    bool m_loaded = false;
 };
 
 } // namespace vl

@@ -3,10 +3,6 @@
 #include "core/iconregistry.h"
 #include "core/pictureexport.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
-#include "core/ui/windowhelpers.h"
-#include "core/windowplacement.h"
-#include "platform/ui/modalrunner.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,10 +11,8 @@
 
 namespace vl {
 
-frmCoverPreview::frmCoverPreview(QWidget *owner) : QDialog(owner)
+frmCoverPreview::frmCoverPreview(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmCoverPreview"), false)
 {
-    setObjectName(QStringLiteral("frmCoverPreview"));
-    FormRegistry::instance().add(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral(" Cover preview"));
     resize(twipsToPx(4170), twipsToPx(3210));
@@ -43,32 +37,14 @@ frmCoverPreview::frmCoverPreview(QWidget *owner) : QDialog(owner)
     m_toolbar->hide();
 }
 
-void frmCoverPreview::run()
+void frmCoverPreview::onLoad()
 {
-    load();
-    execModal(*this);
-}
-
-void frmCoverPreview::done(int result)
-{
-    SaveFormPlacement(this);
-    QDialog::done(result);
-}
-
-void frmCoverPreview::load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!LoadFormPlacement(this, false))
-        CenterForm(*this);
     m_toolbar->hide();
 }
 
 void frmCoverPreview::showEvent(QShowEvent *event)
 {
-    load();
-    QDialog::showEvent(event);
+    PlacedDialog::showEvent(event);
     m_cover->setPixmap(QPixmap::fromImage(objPicture));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/placeddialog.h"
+
 #include <QImage>
 
 class QLabel;
@@ -10,7 +11,7 @@ namespace vl {
 
 // Shows one cover picture stretched over the whole window; a small "Save" toolbar appears while the pointer
 // rests near the picture's top-left corner.
-class frmCoverPreview : public QDialog
+class frmCoverPreview : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -18,21 +19,18 @@ public:
 
     QImage objPicture;
 
-    void run();
-    void done(int result) override;
+    void run() { runModal(); }
 
 protected:
+    void onLoad() override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load();
-
     QLabel *m_cover;
     QToolBar *m_toolbar;
-    bool m_loaded = false;
 };
 
 } // namespace vl

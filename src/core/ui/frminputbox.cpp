@@ -4,11 +4,7 @@
 #include "core/launchers.h"
 #include "core/twips.h"
 #include "core/ui/headerband.h"
-#include "core/ui/formregistry.h"
-#include "core/ui/windowhelpers.h"
-#include "core/vbhelpers.h"
-#include "core/windowplacement.h"
-#include "platform/ui/modalrunner.h"
+#include "platform/vbhelpers.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,14 +13,9 @@
 
 namespace vl {
 
-frmInputBox::frmInputBox(QWidget *owner) : QDialog(owner)
+frmInputBox::frmInputBox(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmInputBox"), true)
 {
-    setObjectName(QStringLiteral("frmInputBox"));
-    FormRegistry::instance().add(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPx(5520), twipsToPx(2445));
-    setFont(dialogFont());
+    makeFixed(5520, 2445);
 
     m_band = new HeaderBand(this);
 
@@ -80,30 +71,12 @@ frmInputBox::~frmInputBox()
 
 QString frmInputBox::ask()
 {
-    load();
-    execModal(*this);
+    runModal();
     return Stringa;
 }
 
-void frmInputBox::done(int result)
+void frmInputBox::onLoad()
 {
-    SaveFormPlacement(this);
-    QDialog::done(result);
-}
-
-void frmInputBox::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
-}
-
-void frmInputBox::load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    if (!LoadFormPlacement(this, true))
-        CenterForm(*this);
     m_band->setIconKey(Simbolo);
     m_band->setTitle(TestoSimbolo);
     m_band->setHint(Messaggio + QStringLiteral(":   (max. %1 characters)").arg(Lunghezza));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/placeddialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -14,7 +15,7 @@ class HeaderBand;
 
 // The one-line text entry dialog. Inputs are set before it is shown; Stringa holds the answer afterwards:
 // the trimmed text after OK, "" after Cancel, and the starting text when the window's close box was used.
-class frmInputBox : public QDialog
+class frmInputBox : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -33,15 +34,12 @@ public:
     // Runs the dialog modally and returns Stringa.
     QString ask();
 
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void onLoad() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load();
     void updateOk();
     void pressOk();
 
@@ -54,7 +52,6 @@ private:
     ButtonSeparator *m_sep;
     QString m_initial;
     bool m_loading = false;
-    bool m_loaded = false;
 };
 
 } // namespace vl

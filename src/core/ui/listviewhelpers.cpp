@@ -2,7 +2,7 @@
 
 #include "core/iconregistry.h"
 #include "core/texthelpers.h"
-#include "core/vbhelpers.h"
+#include "platform/vbhelpers.h"
 #include "platform/iinteractive.h"
 #include "platform/textfile.h"
 
