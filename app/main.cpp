@@ -1,9 +1,12 @@
+#include "core/ui/corewindowfactory.h"
+#include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
 #include "mdistandin.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
 #include "platform/registrystore.h"
+#include "platform/ui/qtfileprogress.h"
 #include "platform/ui/qtinteractive.h"
 
 #include <QApplication>
@@ -19,10 +22,17 @@ int main(int argc, char **argv)
     vl::setRegistryStore(&registry);
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
+    vl::setWindowRegistry(&vl::FormRegistry::instance());
+    vl::CoreWindowFactory windows;
+    vl::setWindowFactory(&windows);
+    vl::QtFileProgress fileProgress;
+    vl::setFileProgress(&fileProgress);
 
     vl::StartupOptions options;
-    options.createMainWindow = [] {
+    options.createMainWindow = [&] {
         auto *frame = new vl::MdiStandIn;
+        windows.setOwner(frame);
+        fileProgress.setOwner(frame);
         QTimer::singleShot(0, frame, &vl::MdiStandIn::finishLoad);
         return frame;
     };

@@ -2,25 +2,11 @@
 
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/vbhelpers.h"
 
 #include <QRegularExpression>
 
 namespace vl {
-
-namespace {
-
-// VB's Trim: blanks only, not tabs or line breaks.
-QString trimBlanks(const QString &s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
-} // namespace
 
 clsDb::clsDb(Connection &cn)
 {
@@ -56,17 +42,17 @@ qint32 clsDb::FldMaxLen() const
 void clsDb::LeftTrim(const QString &value, QString &out) const
 {
     out.clear();
-    if (trimBlanks(value).isEmpty())
+    if (vb::Trim(value).isEmpty())
         return;
     const qint32 max = FldMaxLen();
     if (max > 0 && value.size() > max) {
         QString cut = value.left(max);
         if (cut.back().isHighSurrogate())
             cut.chop(1); // never keep half a character
-        out = trimBlanks(cut);
+        out = vb::Trim(cut);
     }
     else
-        out = trimBlanks(value);
+        out = vb::Trim(value);
 }
 
 QString clsDb::LeftTrim(const QString &value) const

@@ -3,6 +3,7 @@
 #include "core/startupdata.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
+#include "platform/privatetempfolder.h"
 #include "platform/recordset.h"
 
 #include <QDir>
@@ -10,10 +11,6 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace vl {
 
@@ -38,7 +35,7 @@ QStringList LoadWKeys(Connection &cn, int language, const QString &keyNamesFile)
 {
     QStringList names;
     try {
-        const QString sql = QStringLiteral("SELECT KeyName FROM WKeys WHERE LangID = ? ORDER BY WKeysID");
+        const QString sql = QStringLiteral("SELECT KeyName FROM WKeys WHERE LangID = ? ORDER BY KeyID");
         if (!cn.scalar(sql, {language}).isValid())
             ImportWKeys(cn, keyNamesFile);
         Recordset rs = cn.query(sql, {language});
@@ -58,16 +55,13 @@ QString HtmlFontFamily(const QString &textFontType)
 
 bool CreateWorkFolder(const QString &workFolder)
 {
-    if (QFileInfo(workFolder).isDir())
+    if (PrivateTempFolder::ensure(workFolder))
         return true;
-    if (::mkdir(QFile::encodeName(workFolder).constData(), 0700) != 0) {
-        const int err = errno;
-        msgBox(QStringLiteral("Error: %1\n%2").arg(err).arg(QString::fromLocal8Bit(std::strerror(err))),
-               MsgButtons::Ok, MsgIcon::Critical);
-        return false;
-    }
-    QFile::setPermissions(workFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return true;
+    // 75: the file-access error number the messages have always shown.
+    msgBox(QStringLiteral("Error: 75\nThe work folder %1 cannot be created or is not private.")
+               .arg(QDir::toNativeSeparators(workFolder)),
+           MsgButtons::Ok, MsgIcon::Critical);
+    return false;
 }
 
 } // namespace vl

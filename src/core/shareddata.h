@@ -19,7 +19,8 @@ qint32 GetIdBySql(Connection &cn, const QString &sql, const QVariantList &params
 QStringList LoadWKeys(Connection &cn, int language, const QString &keyNamesFile);
 // The CSS font list of the HTML pages, led by the chosen font when there is one.
 QString HtmlFontFamily(const QString &textFontType);
-// Creates the temporary work folder (mode 0700) when missing. Shows "Error: ..." and returns false on failure.
+// Creates the temporary work folder when missing, private to the user (mode 0700, no link). Shows "Error: ..."
+// and returns false when that cannot be had.
 bool CreateWorkFolder(const QString &workFolder);
 
 } // namespace vl

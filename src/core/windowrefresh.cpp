@@ -4,7 +4,7 @@
 #include "core/icardwindow.h"
 #include "core/imainwindow.h"
 #include "core/iwindowregistry.h"
-#include "core/vbhelpers.h"
+#include "platform/vbhelpers.h"
 
 namespace vl {
 

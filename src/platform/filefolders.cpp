@@ -3,6 +3,7 @@
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 #include "platform/textfile.h"
+#include "platform/vbhelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,16 +14,6 @@
 namespace vl {
 
 namespace {
-
-QString trimBlanks(const QString &s)
-{
-    int b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
 
 qsizetype lastSeparator(const QString &path)
 {
@@ -87,7 +78,7 @@ QString GetFileName(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    return trimBlanks(path.mid(lastSeparator(path) + 1));
+    return vb::Trim(path.mid(lastSeparator(path) + 1));
 }
 
 QString GetFolderPart(const QString &path, bool withoutSeparator)
@@ -95,16 +86,16 @@ QString GetFolderPart(const QString &path, bool withoutSeparator)
     const auto sep = lastSeparator(path);
     if (path.isEmpty() || sep < 0)
         return {};
-    return trimBlanks(path.left(withoutSeparator ? sep : sep + 1));
+    return vb::Trim(path.left(withoutSeparator ? sep : sep + 1));
 }
 
 QString CleanFileName(const QString &name)
 {
     static const QString removed = QStringLiteral("/\\?*&$@`!'.:,()\"");
-    QString r = trimBlanks(name);
+    QString r = vb::Trim(name);
     for (QChar c : removed)
         r.remove(c);
-    return trimBlanks(r);
+    return vb::Trim(r);
 }
 
 QString FormatSize12(qint64 n)

@@ -1,4 +1,4 @@
-#include "core/vbhelpers.h"
+#include "platform/vbhelpers.h"
 
 #include <QLocale>
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+namespace vl {
+
+// A modal window of ours: registered among the loaded windows under its name, restored from its stored
+// placement when it loads (centred on the screen when there is none), and saving its placement whenever
+// it closes.
+class PlacedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // positionOnly: a fixed-size dialog restores only its position.
+    PlacedDialog(QWidget *owner, const QString &name, bool positionOnly);
+
+    // Loads the window and shows it modally; the dialog's result code.
+    int runModal();
+    void done(int result) override;
+
+protected:
+    // A fixed dialog of the given inner size in twips, with a close box only.
+    void makeFixed(int widthTwips, int heightTwips);
+    // The window's own load steps, after the placement was restored.
+    virtual void onLoad() {}
+    void ensureLoaded();
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_positionOnly;
+    bool m_loaded = false;
+};
+
+} // namespace vl

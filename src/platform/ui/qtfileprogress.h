@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/idesktop.h"
+
+#include <QPointer>
+#include <QProgressDialog>
+
+namespace vl {
+
+// Progress of long copies and deletes in a small window that appears only when the work takes a while,
+// with a button to stop it.
+class QtFileProgress final : public IFileProgress
+{
+public:
+    explicit QtFileProgress(QWidget *owner = nullptr) : m_owner(owner) {}
+    ~QtFileProgress() override;
+    void setOwner(QWidget *owner) { m_owner = owner; }
+
+    void begin(const QString &title, qint64 total) override;
+    bool step(qint64 done) override;
+    void end() override;
+
+private:
+    QWidget *m_owner;
+    QPointer<QProgressDialog> m_dialog;
+    qint64 m_total = 0;
+};
+
+} // namespace vl

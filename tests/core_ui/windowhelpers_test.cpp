@@ -1,0 +1,173 @@
+#include "core/icardwindow.h"
+#include "core/imainwindow.h"
+#include "core/launchers.h"
+#include "core/windowrefresh.h"
+#include "core/ui/formregistry.h"
+#include "core/ui/windowhelpers.h"
+
+#include "support/qtprinters.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace vl {
+namespace {
+
+class CardStub : public QWidget, public ICardWindow
+{
+public:
+    void LoadRecData() override { ++reloads; }
+    int reloads = 0;
+};
+
+class Registry : public ::testing::Test
+{
+protected:
+    void SetUp() override { setWindowRegistry(&FormRegistry::instance()); }
+    void TearDown() override { setWindowRegistry(nullptr); }
+    static QWidget *make(std::vector<std::unique_ptr<QWidget>> &keep, const char *name, const QString &tag = {})
+    {
+        auto w = std::make_unique<QWidget>();
+        w->setObjectName(QString::fromLatin1(name));
+        FormRegistry::setFormTag(w.get(), tag);
+        FormRegistry::instance().add(w.get());
+        keep.push_back(std::move(w));
+        return keep.back().get();
+    }
+};
+
+TEST_F(Registry, WindowsInLoadOrderUntilDestroyed)
+{
+    std::vector<std::unique_ptr<QWidget>> keep;
+    make(keep, "frmQuery");
+    QWidget *w1 = make(keep, "frmWork", QStringLiteral("1#Work"));
+    make(keep, "frmWork", QStringLiteral("2#Work"));
+    EXPECT_EQ(CountFormInstances(QStringLiteral("frmwork")), 2);
+    EXPECT_EQ(FormRegistry::widgetOf(GetFormByName(QStringLiteral("frmWork"))), w1);
+    EXPECT_EQ(FormRegistry::widgetOf(FindFormByTag(QStringLiteral("frmWork"), QStringLiteral("2#Work"))),
+              keep.back().get());
+    keep.erase(keep.begin() + 1); // the first work window closes
+    EXPECT_EQ(CountFormInstances(QStringLiteral("frmWork")), 1);
+    EXPECT_EQ(FormRegistry::widgetOf(GetFormByName(QStringLiteral("frmWork"))), keep.back().get());
+    keep.clear();
+    EXPECT_FALSE(IsFormLoaded(QStringLiteral("frmQuery")));
+}
+
+TEST_F(Registry, MinimisedWindowIsRestoredWhenAsked)
+{
+    std::vector<std::unique_ptr<QWidget>> keep;
+    QWidget *w = make(keep, "frmQuery");
+    w->showMinimized();
+    EXPECT_TRUE(IsFormLoaded(QStringLiteral("FRMQUERY"), false));
+    EXPECT_TRUE(w->isMinimized());
+    EXPECT_TRUE(IsFormLoaded(QStringLiteral("frmquery"), true));
+    EXPECT_FALSE(w->isMinimized());
+}
+
+TEST_F(Registry, CardWindowsAreFoundByTheirKey)
+{
+    CardStub card;
+    card.setObjectName(QStringLiteral("frmItem"));
+    FormRegistry::setFormTag(&card, QStringLiteral("4#Rec"));
+    FormRegistry::instance().add(&card);
+    RefreshOpenCard(QStringLiteral("Rec"), 4);
+    EXPECT_EQ(card.reloads, 1);
+    EXPECT_TRUE(card.updatesEnabled());
+    card.showMinimized();
+    OpenCard(4, QStringLiteral("Rec")); // found: brought forward, still minimised
+    EXPECT_TRUE(card.isMinimized());
+}
+
+TEST(WindowHelpers, CentredInTheAvailableAreaOfTheScreen)
+{
+    QWidget w;
+    w.resize(300, 200);
+    CenterForm(w);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry().center().x(), area.center().x()) ;
+    EXPECT_NEAR(w.frameGeometry().center().y(), area.center().y(), 1);
+}
+
+class MainStub : public IMainWindow
+{
+public:
+    qint16 listKind() const override { return 1; }
+    bool isItemListVisible() const override { return true; }
+    void PopolaLV2(qint32) override {}
+    IProgressBar *mainProgressBar() override { return nullptr; }
+    void setProgressHolderVisible(bool) override {}
+    void setStatusText(const QString &) override {}
+    QSize clientAreaSize() const override { return {640, 420}; }
+};
+
+TEST(WindowHelpers, FitIntoTheMainWindowsClientArea)
+{
+    MainStub main;
+    setMainWindow(&main);
+    QWidget w;
+    w.setGeometry(50, 50, 100, 100);
+    w.showMaximized();
+    FitFormToMdi(w);
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 640, 420));
+    setMainWindow(nullptr);
+    FitFormToMdi(w); // no main window: nothing happens
+    EXPECT_EQ(w.geometry(), QRect(0, 0, 640, 420));
+}
+
+TEST(WindowHelpers, TopMostIsAWindowFlag)
+{
+    QWidget w;
+    SetTopMost(w, true);
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    SetTopMost(w, false);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST(WindowHelpers, FlatBorderOfDefaultWidthAndColour)
+{
+    QWidget parent;
+    QTextEdit control(&parent);
+    control.setGeometry(20, 30, 100, 50);
+    QLabel frame(&parent);
+    frame.setText(QStringLiteral("x"));
+    DrawFlatBorder(control, frame, QColor(Qt::black), 0);
+    EXPECT_EQ(frame.geometry(), QRect(19, 29, 102, 52));
+    EXPECT_EQ(frame.text(), QString());
+    EXPECT_EQ(frame.palette().color(QPalette::Window), parent.palette().color(QPalette::Mid));
+    EXPECT_EQ(control.frameShape(), QFrame::NoFrame);
+    DrawFlatBorder(control, frame, QColor(Qt::red), 3);
+    EXPECT_EQ(frame.geometry(), QRect(17, 27, 106, 56));
+    EXPECT_EQ(frame.palette().color(QPalette::Window), QColor(Qt::red));
+}
+
+TEST(WindowHelpers, RaisedEdgeLightAboveDarkBelow)
+{
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    Draw3DBorder(p, img.size(), 1);
+    p.end();
+    const QPalette pal = QGuiApplication::palette();
+    EXPECT_EQ(img.pixel(10, 0), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(img.pixel(0, 10), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(img.pixel(10, 29), pal.color(QPalette::Mid).rgb());
+    EXPECT_EQ(img.pixel(39, 10), pal.color(QPalette::Mid).rgb());
+    EXPECT_EQ(img.pixel(20, 15), QColor(Qt::white).rgb());
+}
+
+TEST(WindowHelpers, NumericKeysOnly)
+{
+    EXPECT_FALSE(NumericKeyOnly('7'));
+    EXPECT_FALSE(NumericKeyOnly(8));
+    EXPECT_TRUE(NumericKeyOnly('-'));
+    EXPECT_TRUE(NumericKeyOnly('.'));
+}
+
+} // namespace
+} // namespace vl
