@@ -1,5 +1,6 @@
 #include "items/cmit.h"
 
+#include "core/globals.h"
 #include "core/startupdata.h"
 #include "items/iitemeditors.h"
 #include "items/itemkind.h"
@@ -77,6 +78,8 @@ const CMIT::SharedList &CMIT::sharedList(qint16 kind)
         return support;
     }
 }
+
+CMIT::CMIT() : CMIT(*Cn, {DataFolders.Images, DataFolders.Documents, DataFolders.Labels}) {}
 
 CMIT::CMIT(Connection &cn, ItemFolders folders) : m_cn(cn), m_folders(std::move(folders)) {}
 
