@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev libgumbo-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libdiscid-dev imagemagick xvfb xauth fonts-dejavu-core
+  oxygen-icon-theme
 )
 
 install_packages() {

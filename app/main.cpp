@@ -1,12 +1,13 @@
-#include "core/schemaupgrade.h"
-#include "core/startupdata.h"
-#include "platform/connection.h"
+#include "core/ui/startup.h"
+#include "mdistandin.h"
 #include "platform/iinteractive.h"
-#include "platform/programfolder.h"
+#include "platform/ikeyring.h"
+#include "platform/qtkeychainkeyring.h"
+#include "platform/registrystore.h"
 #include "platform/ui/qtinteractive.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -14,28 +15,20 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     vl::QtInteractive seam(QStringLiteral("Velloran"));
     vl::setInteractive(&seam);
+    vl::RegistryStore registry = vl::RegistryStore::standard();
+    vl::setRegistryStore(&registry);
+    vl::QtKeychainKeyring keyring;
+    vl::setKeyring(&keyring);
 
-    vl::Connection cn;
-    try {
-        cn.open(vl::ProgramFolder::file(QStringLiteral("Velloran.vlb")));
-    } catch (const vl::DbError &e) {
-        vl::MessageRequest r;
-        r.text = QStringLiteral("Database error #%1").arg(e.code());
-        r.icon = vl::MsgIcon::Critical;
-        r.systemModal = true;
-        vl::interactive().message(r);
-        return 1;
-    }
-    const auto env = vl::UpgradeEnv::standard(vl::ProgramFolder::file(QStringLiteral("Velloran_Media")),
-                                              vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
-    if (vl::UpgradeDatabase(cn, env) == vl::UpgradeOutcome::EndProgram)
-        return 1;
-    vl::LoadDefaultSupportIcons(cn);
-
-    // Stand-in frame until the main window arrives.
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Velloran"));
-    frame.resize(1024, 700);
-    frame.show();
-    return app.exec();
+    vl::StartupOptions options;
+    options.createMainWindow = [] {
+        auto *frame = new vl::MdiStandIn;
+        QTimer::singleShot(0, frame, &vl::MdiStandIn::finishLoad);
+        return frame;
+    };
+    if (const auto exitCode = vl::Main(options))
+        return *exitCode;
+    const int rc = app.exec();
+    vl::EndStartup();
+    return rc;
 }

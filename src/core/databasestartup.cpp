@@ -1,0 +1,116 @@
+#include "core/databasestartup.h"
+
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "core/programend.h"
+#include "platform/connection.h"
+#include "platform/iinteractive.h"
+#include "platform/programfolder.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace vl {
+
+namespace {
+
+SplashControl g_splash;
+std::unique_ptr<Connection> g_connection;
+
+const QString DatabaseName = QStringLiteral("Velloran.vlb");
+
+void closeSplash()
+{
+    if (g_splash.close)
+        g_splash.close();
+}
+
+void systemModalCritical(const QString &text)
+{
+    MessageRequest r;
+    r.text = text;
+    r.icon = MsgIcon::Critical;
+    r.systemModal = true;
+    interactive().message(r);
+}
+
+} // namespace
+
+void setSplashControl(SplashControl control)
+{
+    g_splash = std::move(control);
+}
+
+QStringList RequiredProgramFiles()
+{
+    return {QStringLiteral("libvlrntres.so"), QStringLiteral("vlrcps.dll"), QStringLiteral("vlrpfr.dll"),
+            QStringLiteral("WKeys.dat")};
+}
+
+void CheckProgramFiles()
+{
+    DataFolders.Database = ReadIni(QStringLiteral("Data folders"), QStringLiteral("Database"), ConfigFile);
+    if (DataFolders.Database.isEmpty())
+        DataFolders.Database = ProgramFolder::file(DatabaseName);
+    else if (!QFileInfo(DataFolders.Database).isFile() && !ChooseDatabaseFile())
+        FatalStartError(DatabaseName);
+    for (const QString &name : RequiredProgramFiles())
+        if (!QFileInfo(ProgramFolder::file(name)).isFile())
+            FatalStartError(name);
+}
+
+bool ChooseDatabaseFile()
+{
+    if (g_splash.setTimerEnabled)
+        g_splash.setTimerEnabled(false);
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::Open;
+    req.title = QStringLiteral("Select the database file (Velloran.vlb)");
+    req.filter = QStringLiteral("Velloran.vlb|Velloran.vlb");
+    const FileDialogResult res = interactive().fileDialog(req);
+    bool chosen = false;
+    if (res.accepted && !res.files.isEmpty() && QFileInfo(res.files.first()).fileName() == DatabaseName) {
+        DataFolders.Database = res.files.first();
+        WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
+        chosen = true;
+    }
+    if (g_splash.setTimerEnabled)
+        g_splash.setTimerEnabled(true);
+    return chosen;
+}
+
+void FatalStartError(const QString &fileName)
+{
+    closeSplash();
+    systemModalCritical(QStringLiteral("Unable to locate ") + fileName +
+                        QStringLiteral("!\nPlease correct the problem. Velloran cannot start."));
+    throw ProgramEnd{};
+}
+
+bool OpenDatabase()
+{
+    g_connection = std::make_unique<Connection>();
+    try {
+        g_connection->open(DataFolders.Database);
+    } catch (const DbError &e) {
+        g_connection.reset();
+        Cn = nullptr;
+        closeSplash();
+        systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
+        throw ProgramEnd{};
+    }
+    Cn = g_connection.get();
+    return true;
+}
+
+void CloseDatabase()
+{
+    if (Cn && Cn == g_connection.get()) {
+        g_connection.reset();
+        Cn = nullptr;
+    } else if (Cn && Cn->isOpen()) {
+        Cn->close();
+    }
+}
+
+} // namespace vl

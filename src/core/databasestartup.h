@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vl {
+
+// Finding and opening the catalogue at start-up. The routines that end the program throw ProgramEnd
+// after telling the user why.
+
+// The files that must stand in the program folder, in the order they are looked for.
+QStringList RequiredProgramFiles();
+
+// Locates the database (setting Database of section Data folders, else Velloran.vlb in the program
+// folder, else a file dialog) and checks the required program files.
+void CheckProgramFiles();
+// Lets the user pick Velloran.vlb; true (and the path stored) when a file of exactly that name was picked.
+bool ChooseDatabaseFile();
+// "Unable to locate <name>!" and the end of the program.
+[[noreturn]] void FatalStartError(const QString &fileName);
+// Opens Cn on DataFolders.Database; a database that does not open ends the program with "Database error #".
+bool OpenDatabase();
+// Closes and releases Cn (at exit).
+void CloseDatabase();
+
+// What start-up does with the splash window while these routines run: stop its timer while the file dialog
+// is open, close it before a fatal message.
+struct SplashControl
+{
+    std::function<void(bool enabled)> setTimerEnabled;
+    std::function<void()> close;
+};
+void setSplashControl(SplashControl control);
+
+} // namespace vl

@@ -1,0 +1,103 @@
+#include "core/launchers.h"
+
+#include "core/cardkeys.h"
+#include "core/iwindowregistry.h"
+
+namespace vl {
+
+namespace {
+// A window found by its tag is only brought forward; its minimised state stays.
+bool activateTagged(const QString &tag)
+{
+    if (IFormWindow *w = FindFormByTag(QString(), tag)) {
+        w->bringToFront();
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void OpenCard(qint32 id, const QString &kind)
+{
+    if (id == 0)
+        return;
+    if (!activateTagged(CardKey(id, kind)))
+        windowFactory().openCardWindow(id, kind);
+}
+
+void OpenWorkCard(qint32 workId)
+{
+    if (workId == 0)
+        return;
+    if (!activateTagged(WorkKey(workId)))
+        windowFactory().openWorkWindow(workId);
+}
+
+bool OpenNewFormNewWeb(qint32 cardId, const QString &cardKind, const QString &cardTitle, qint32 webId)
+{
+    return windowFactory().newWeb(cardId, cardKind, cardTitle, webId) != 0;
+}
+
+QString OpenNewFormInputBox(const QString &icon, const QString &title, const QString &message, qint16 length,
+                            const QString &initialText, const QString &symbol, const QString &symbolText,
+                            bool okEnabled)
+{
+    InputBoxArgs a;
+    a.icon = icon;
+    a.title = title;
+    a.message = message;
+    a.length = length;
+    a.initialText = initialText;
+    a.symbol = symbol;
+    a.symbolText = symbolText;
+    a.okEnabled = okEnabled;
+    return windowFactory().inputBox(a);
+}
+
+void OpenNewFormRtb(const QString &key, const QString &title, quintptr callerHandle, bool editExisting,
+                    const QString &mode)
+{
+    windowFactory().rtb(RtbArgs{key, title, callerHandle, editExisting, mode});
+}
+
+qint32 OpenNewFormRecList(qint32 workId, const QString &workTitle)
+{
+    return windowFactory().recList(workId, workTitle);
+}
+
+void OpenNewFormChar()
+{
+    if (IsFormLoaded(QStringLiteral("frmChar"), true))
+        return;
+    windowFactory().charMap();
+}
+
+bool OpenNewFormCatMainWks(qint32 cpsId, const QString &cpsName)
+{
+    return windowFactory().catMainWks(cpsId, cpsName);
+}
+
+void OpenNewFormManageFull(const QString &listKind)
+{
+    windowFactory().manageFull(listKind);
+}
+
+void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,
+                    float number2)
+{
+    windowFactory().pic(PicArgs{text1, text2, text3, number1, number2});
+}
+
+} // namespace vl
+
+#include "platform/filefolders.h"
+
+namespace vl {
+
+void ShowFileProperties(const QString &path)
+{
+    if (FileExists(path))
+        windowFactory().fileInfo(path);
+}
+
+} // namespace vl

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/iwindowfactory.h"
+
+#include <QString>
+
+namespace vl {
+
+// Brings the open card window of the item to the front, or opens one: each item has at most one card
+// window. Id 0 does nothing.
+void OpenCard(qint32 id, const QString &kind);
+// The same for the work window of a work.
+void OpenWorkCard(qint32 workId);
+
+// Modal windows, each a fresh instance shown over the main window.
+// True when a web link was saved.
+bool OpenNewFormNewWeb(qint32 cardId, const QString &cardKind, const QString &cardTitle, qint32 webId);
+// The answer; empty when cancelled.
+QString OpenNewFormInputBox(const QString &icon, const QString &title, const QString &message, qint16 length,
+                            const QString &initialText, const QString &symbol, const QString &symbolText,
+                            bool okEnabled);
+void OpenNewFormRtb(const QString &key, const QString &title, quintptr callerHandle, bool editExisting,
+                    const QString &mode);
+// The recording the user chose; 0 when none.
+qint32 OpenNewFormRecList(qint32 workId, const QString &workTitle);
+// Does nothing while a character map is loaded (a minimised one is restored).
+void OpenNewFormChar();
+// True when something in the catalogue was changed.
+bool OpenNewFormCatMainWks(qint32 cpsId, const QString &cpsName);
+void OpenNewFormManageFull(const QString &listKind);
+
+// Not modal; several picture windows may be open.
+void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,
+                    float number2);
+
+} // namespace vl
+
+namespace vl {
+
+// The properties window of an existing file; nothing for a missing one.
+void ShowFileProperties(const QString &path);
+
+} // namespace vl

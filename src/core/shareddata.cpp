@@ -1,0 +1,73 @@
+#include "core/shareddata.h"
+
+#include "core/startupdata.h"
+#include "platform/connection.h"
+#include "platform/iinteractive.h"
+#include "platform/recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vl {
+
+QString GetCatAcr(Connection &cn, qint32 cpsId)
+{
+    Recordset rs = cn.query(QStringLiteral("SELECT CatAcr FROM Cps WHERE CpsID = ?"), {cpsId});
+    if (!rs.next())
+        throw DbError(SQLITE_NOTFOUND, QStringLiteral("No composer with id %1").arg(cpsId));
+    const QString acr = rs.text(0);
+    return acr.isEmpty() ? QStringLiteral("Opus") : acr;
+}
+
+qint32 GetIdBySql(Connection &cn, const QString &sql, const QVariantList &params)
+{
+    Recordset rs = cn.query(sql, params);
+    if (!rs.next())
+        return 0;
+    return static_cast<qint32>(rs.integer(0));
+}
+
+QStringList LoadWKeys(Connection &cn, int language, const QString &keyNamesFile)
+{
+    QStringList names;
+    try {
+        const QString sql = QStringLiteral("SELECT KeyName FROM WKeys WHERE LangID = ? ORDER BY WKeysID");
+        if (!cn.scalar(sql, {language}).isValid())
+            ImportWKeys(cn, keyNamesFile);
+        Recordset rs = cn.query(sql, {language});
+        while (rs.next())
+            names << rs.text(0);
+    } catch (const std::exception &) {
+        // What was read stays; the caller shows keys by number when a name is missing.
+    }
+    return names;
+}
+
+QString HtmlFontFamily(const QString &textFontType)
+{
+    const QString base = QStringLiteral("Verdana, Geneva, Arial, Helvetica, Sans-Serif");
+    return textFontType.isEmpty() ? base : textFontType + QLatin1String(", ") + base;
+}
+
+bool CreateWorkFolder(const QString &workFolder)
+{
+    if (QFileInfo(workFolder).isDir())
+        return true;
+    if (::mkdir(QFile::encodeName(workFolder).constData(), 0700) != 0) {
+        const int err = errno;
+        msgBox(QStringLiteral("Error: %1\n%2").arg(err).arg(QString::fromLocal8Bit(std::strerror(err))),
+               MsgButtons::Ok, MsgIcon::Critical);
+        return false;
+    }
+    QFile::setPermissions(workFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+} // namespace vl

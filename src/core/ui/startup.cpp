@@ -1,0 +1,139 @@
+#include "core/ui/startup.h"
+
+#include "core/configfile.h"
+#include "core/databasestartup.h"
+#include "core/globals.h"
+#include "core/osversion.h"
+#include "core/programend.h"
+#include "core/schemaupgrade.h"
+#include "core/startupdata.h"
+#include "core/ui/frmsplash.h"
+#include "platform/connection.h"
+#include "platform/iinteractive.h"
+#include "platform/privatetempfolder.h"
+#include "platform/programfolder.h"
+#include "platform/recordset.h"
+#include "platform/singleinstancelock.h"
+#include "winutil/modxpcolors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace vl {
+
+namespace {
+
+std::unique_ptr<SingleInstanceLock> g_lock;
+QPointer<frmSplash> g_splash;
+std::function<QWidget *()> g_createMainWindow;
+
+void closeSplash()
+{
+    if (g_splash) {
+        g_splash->Timer1->stop();
+        g_splash->close();
+        g_splash->deleteLater();
+        g_splash.clear();
+    }
+}
+
+// The musical-key names of the chosen language, the table filled first when it is empty.
+void loadKeyNames()
+{
+    if (Cn->scalar(QStringLiteral("SELECT count(*) FROM WKeys")).toLongLong() == 0)
+        ImportWKeys(*Cn, ProgramFolder::file(QStringLiteral("WKeys.dat")));
+    WKeyNames.clear();
+    Recordset rs = Cn->query(QStringLiteral("SELECT KeyName FROM WKeys WHERE LangID = ? ORDER BY KeyID"), {MiscSettings.WKey});
+    while (rs.next())
+        WKeyNames << rs.text(0);
+}
+
+// The data folders of a new configuration, so that the first start finds them.
+void createDefaultFolders()
+{
+    for (const QString &folder : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media,
+                                  ReportSettings.OutputDir})
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+}
+
+} // namespace
+
+frmSplash *startupSplash()
+{
+    return g_splash;
+}
+
+void EndSplash()
+{
+    QWidget *main = g_createMainWindow ? g_createMainWindow() : nullptr;
+    if (main)
+        main->show();
+    closeSplash();
+}
+
+void EndStartup()
+{
+    closeSplash();
+    setSplashControl({});
+    g_lock.reset();
+}
+
+std::optional<int> Main(const StartupOptions &options)
+{
+    g_lock = std::make_unique<SingleInstanceLock>(options.lockFolder);
+    if (!g_lock->tryLock()) {
+        g_lock.reset();
+        return 0;
+    }
+    g_createMainWindow = options.createMainWindow;
+    try {
+        WorkFolder = PrivateTempFolder::defaultPath();
+        PrivateTempFolder::ensure(WorkFolder);
+        OsCode = GetOsCode();
+        CheckOsVersion(OsCode);
+
+        g_splash = new frmSplash;
+        g_splash->onEndSplash = [] { EndSplash(); };
+        setSplashControl({[](bool on) {
+                              if (g_splash)
+                                  on ? g_splash->Timer1->start() : g_splash->Timer1->stop();
+                          },
+                          [] { closeSplash(); }});
+        g_splash->startUp();
+
+        DecimalSep = QLocale().toString(1.1).remove(QLatin1Char('1'));
+        ConfigFile = ProgramFolder::file(QStringLiteral("vrc.cfg"));
+        const bool firstStart = !QFileInfo(ConfigFile).isFile();
+        CheckProgramFiles();
+        OpenDatabase();
+        LoadSettings();
+        if (firstStart)
+            createDefaultFolders();
+        const auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));
+        if (UpgradeDatabase(*Cn, env) == UpgradeOutcome::EndProgram)
+            throw ProgramEnd{};
+        LoadDefaultSupportIcons(*Cn);
+        loadKeyNames();
+        SetXpColors();
+        return std::nullopt;
+    } catch (const ProgramEnd &end) {
+        CloseDatabase();
+        EndStartup();
+        return end.exitCode;
+    } catch (const std::exception &e) {
+        // A failure nothing above expected: say what it was and end, rather than run on without a window.
+        closeSplash();
+        msgBox(QStringLiteral("Velloran cannot start:\n") + QString::fromLocal8Bit(e.what()), MsgButtons::Ok, MsgIcon::Critical);
+        CloseDatabase();
+        EndStartup();
+        return 1;
+    }
+}
+
+} // namespace vl

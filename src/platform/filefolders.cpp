@@ -1,0 +1,124 @@
+#include "platform/filefolders.h"
+
+#include "platform/iinteractive.h"
+#include "platform/programfolder.h"
+#include "platform/textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace vl {
+
+namespace {
+
+QString trimBlanks(const QString &s)
+{
+    int b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+} // namespace
+
+bool FileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();
+}
+
+bool FolderExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool KillFile(const QString &path)
+{
+    if (FileExists(path)) {
+        QFile f(path);
+        f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
+        f.remove();
+        QCoreApplication::processEvents();
+    }
+    return !FileExists(path);
+}
+
+QString ReadTextFile(const QString &path)
+{
+    return TextFile::read(path).value_or(QString());
+}
+
+bool WriteTextFile(const QString &text, const QString &path)
+{
+    if (TextFile::write(path, text))
+        return true;
+    msgBox(QStringLiteral("The file %1 cannot be written.").arg(QDir::toNativeSeparators(path)), MsgButtons::Ok,
+           MsgIcon::Critical);
+    return false;
+}
+
+QString AppPath()
+{
+    QString p = ProgramFolder::path();
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
+QString StripExtension(const QString &name)
+{
+    const auto dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString GetFileName(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return trimBlanks(path.mid(lastSeparator(path) + 1));
+}
+
+QString GetFolderPart(const QString &path, bool withoutSeparator)
+{
+    const auto sep = lastSeparator(path);
+    if (path.isEmpty() || sep < 0)
+        return {};
+    return trimBlanks(path.left(withoutSeparator ? sep : sep + 1));
+}
+
+QString CleanFileName(const QString &name)
+{
+    static const QString removed = QStringLiteral("/\\?*&$@`!'.:,()\"");
+    QString r = trimBlanks(name);
+    for (QChar c : removed)
+        r.remove(c);
+    return trimBlanks(r);
+}
+
+QString FormatSize12(qint64 n)
+{
+    const QString text = n == 0 ? QStringLiteral("0") : QLocale().toString(n);
+    return text.rightJustified(12, QLatin1Char(' '));
+}
+
+std::optional<QStringList> ListFolderFiles(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    if (names.isEmpty())
+        return std::nullopt;
+    return names;
+}
+
+} // namespace vl

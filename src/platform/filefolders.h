@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vl {
+
+// Whole files and pieces of paths. Paths use "/"; the path helpers also split at "\", so paths written on
+// Windows (media rows of old catalogues) split the same way.
+
+bool FileExists(const QString &path);   // a folder is no file
+bool FolderExists(const QString &path);
+// Deletes a file (also a read-only one). True when no file is left at path.
+bool KillFile(const QString &path);
+// Whole content; UTF-8 or, failing that, Windows-1252. Empty for a missing file.
+QString ReadTextFile(const QString &path);
+// Writes text as UTF-8 with nothing added, through a temporary file and a rename: the old file stays whole
+// until the new one is. A failure shows the reason with the critical icon and returns false.
+bool WriteTextFile(const QString &text, const QString &path);
+// The program folder, without a trailing separator.
+QString AppPath();
+// Text before the last "." (the whole text when it has none).
+QString StripExtension(const QString &name);
+// Text after the last separator, trimmed of blanks.
+QString GetFileName(const QString &path);
+// Text up to the last separator (included unless withoutSeparator), trimmed of blanks; empty when the path
+// has no separator.
+QString GetFolderPart(const QString &path, bool withoutSeparator = false);
+// Trims blanks and removes / \ ? * & $ @ ` ! ' . : , ( ) and ".
+QString CleanFileName(const QString &name);
+// "0", or the number with thousands separators, padded on the left to 12 characters.
+QString FormatSize12(qint64 n);
+// Names of the plain, not hidden files of a folder (no sub-folders), in the order the system lists them;
+// nothing when there is none.
+std::optional<QStringList> ListFolderFiles(const QString &folder);
+
+} // namespace vl

@@ -1,0 +1,159 @@
+#include "platform/filefolders.h"
+#include "platform/programfolder.h"
+
+#include "support/programfoldertest.h"
+#include "support/scriptedinteractive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+using namespace vl;
+
+namespace {
+
+class FileFolders : public test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        ui = std::make_unique<test::ScriptedInteractive>();
+    }
+    void TearDown() override
+    {
+        ui.reset();
+        ProgramFolderTest::TearDown();
+    }
+    QString make(const QString &name, const QByteArray &bytes = "x") const
+    {
+        const QString p = programFile(name);
+        QDir().mkpath(QFileInfo(p).path());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+    std::unique_ptr<test::ScriptedInteractive> ui;
+};
+
+TEST_F(FileFolders, FilesAndFoldersAreToldApart)
+{
+    const QString file = make(QStringLiteral("a.txt"));
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_FALSE(FolderExists(file));
+    EXPECT_FALSE(FileExists(programFolder()));
+    EXPECT_TRUE(FolderExists(programFolder()));
+    EXPECT_FALSE(FolderExists(programFile(QStringLiteral("missing"))));
+    EXPECT_FALSE(FileExists(QString()));
+}
+
+TEST_F(FileFolders, KillFileTellsWhetherTheFileIsGone)
+{
+    const QString file = make(QStringLiteral("ro.txt"));
+    QFile::setPermissions(file, QFile::ReadOwner);
+    EXPECT_TRUE(KillFile(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(KillFile(programFile(QStringLiteral("missing.txt"))));
+    // A file the system will not delete stays, and the caller hears so.
+    EXPECT_FALSE(KillFile(QStringLiteral("/proc/self/status")));
+}
+
+TEST_F(FileFolders, WholeTextFilesRoundTrip)
+{
+    const QString path = programFile(QStringLiteral("t.txt"));
+    ASSERT_TRUE(WriteTextFile(QStringLiteral("Dvořák\r\nline"), path));
+    EXPECT_EQ(ReadTextFile(path), QStringLiteral("Dvořák\r\nline"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Dvo\xC5\x99\xC3\xA1k\r\nline")); // no byte-order mark, nothing added
+    EXPECT_EQ(ReadTextFile(make(QStringLiteral("old.txt"), "caf\xE9")), QStringLiteral("café"));
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+TEST_F(FileFolders, FailedWriteKeepsTheOldFileAndSaysSo)
+{
+    const QString path = make(QStringLiteral("keep.txt"), "old");
+    // A folder in the way of the temporary file's rename: the write fails.
+    const QString blocked = programFile(QStringLiteral("dir.txt"));
+    QDir().mkpath(blocked + QStringLiteral("/inner"));
+    EXPECT_FALSE(WriteTextFile(QStringLiteral("new"), blocked));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(ui->shown().first().icon, MsgIcon::Critical);
+    EXPECT_FALSE(WriteTextFile(QStringLiteral("new"), programFile(QStringLiteral("no/such/dir/x.txt"))));
+    EXPECT_EQ(ReadTextFile(path), QStringLiteral("old"));
+}
+
+TEST_F(FileFolders, ProgramFolderWithoutTrailingSeparator)
+{
+    ProgramFolder::setPath(programFolder() + QLatin1Char('/'));
+    EXPECT_EQ(AppPath(), programFolder());
+}
+
+struct PathCase
+{
+    const char *path;
+    const char *fileName;
+    const char *folder;
+    const char *folderNoSep;
+};
+
+class PathPieces : public ::testing::TestWithParam<PathCase>
+{
+};
+
+TEST_P(PathPieces, SplitAtTheLastSeparator)
+{
+    const auto &c = GetParam();
+    const QString p = QString::fromUtf8(c.path);
+    EXPECT_EQ(GetFileName(p), QString::fromUtf8(c.fileName));
+    EXPECT_EQ(GetFolderPart(p), QString::fromUtf8(c.folder));
+    EXPECT_EQ(GetFolderPart(p, true), QString::fromUtf8(c.folderNoSep));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathPieces,
+    ::testing::Values(PathCase{"C:\\Music\\a.mp3", "a.mp3", "C:\\Music\\", "C:\\Music"},
+                      PathCase{"/home/me/Music/a.mp3", "a.mp3", "/home/me/Music/", "/home/me/Music"},
+                      PathCase{"a.mp3", "a.mp3", "", ""}, PathCase{"", "", "", ""},
+                      PathCase{" /music/ a b.mp3 ", "a b.mp3", "/music/", "/music"},
+                      PathCase{"/music/", "", "/music/", "/music"}));
+
+TEST(PathText, ExtensionsAndCleanNames)
+{
+    EXPECT_EQ(StripExtension(QStringLiteral("archive.tar.gz")), QStringLiteral("archive.tar"));
+    EXPECT_EQ(StripExtension(QStringLiteral("README")), QStringLiteral("README"));
+    EXPECT_EQ(StripExtension(QStringLiteral("/my.dir/README")), QStringLiteral("/my"));
+    EXPECT_EQ(CleanFileName(QStringLiteral(" Bach: Mass (BWV 232). ")), QStringLiteral("Bach Mass BWV 232"));
+    EXPECT_EQ(CleanFileName(QStringLiteral("a/b\\c?d*e&f$g@h`i!j'k.l:m,n(o)p\"q")), QStringLiteral("abcdefghijklmnopq"));
+    EXPECT_EQ(CleanFileName(QStringLiteral("Dvořák é")), QStringLiteral("Dvořák é"));
+}
+
+TEST(PathText, SizeColumnIsTwelveWide)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(FormatSize12(1234567), QStringLiteral("   1,234,567"));
+    EXPECT_EQ(FormatSize12(0), QStringLiteral("           0"));
+    EXPECT_EQ(FormatSize12(999), QStringLiteral("         999"));
+    // Beyond twelve characters the number is shown whole.
+    EXPECT_EQ(FormatSize12(5'000'000'000'000LL), QStringLiteral("5,000,000,000,000"));
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(FileFolders, FolderListingHasPlainFilesOnly)
+{
+    const QString dir = programFile(QStringLiteral("list")) + QLatin1Char('/');
+    EXPECT_FALSE(ListFolderFiles(dir).has_value());
+    make(QStringLiteral("list/a.txt"));
+    make(QStringLiteral("list/b.txt"));
+    make(QStringLiteral("list/.hidden"));
+    make(QStringLiteral("list/sub/c.txt"));
+    const auto files = ListFolderFiles(dir);
+    ASSERT_TRUE(files.has_value());
+    QStringList sorted = *files;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "platform/idesktop.h"
+#include "platform/shell.h"
+
+#include "support/programfoldertest.h"
+#include "support/scriptedinteractive.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vl;
+
+namespace {
+
+class RecordingDesktop : public IDesktop
+{
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+class RecordingProgress : public IFileProgress
+{
+public:
+    void begin(const QString &, qint64 total) override
+    {
+        ++begun;
+        this->total = total;
+    }
+    bool step(qint64 done) override
+    {
+        last = done;
+        return !stopAt || done < stopAt;
+    }
+    void end() override { ++ended; }
+    int begun = 0, ended = 0;
+    qint64 total = 0, last = 0, stopAt = 0;
+};
+
+class Shell : public test::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        ui = std::make_unique<test::ScriptedInteractive>();
+        setDesktop(&desk);
+        setFileProgress(&progress);
+    }
+    void TearDown() override
+    {
+        setDesktop(nullptr);
+        setFileProgress(nullptr);
+        ui.reset();
+        ProgramFolderTest::TearDown();
+    }
+    QString make(const QString &name, const QByteArray &bytes = "x", bool executable = false) const
+    {
+        const QString p = programFile(name);
+        QDir().mkpath(QFileInfo(p).path());
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        if (executable)
+            f.setPermissions(f.permissions() | QFile::ExeOwner);
+        return p;
+    }
+    static QByteArray read(const QString &p)
+    {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    RecordingDesktop desk;
+    RecordingProgress progress;
+    std::unique_ptr<test::ScriptedInteractive> ui;
+};
+
+TEST_F(Shell, WebAndMailAddressesGoToTheDesktop)
+{
+    for (const char *a : {"http://example.org/a?b=1", "https://example.org", "mailto:me@example.org", "HTTPS://X.ORG"})
+        EXPECT_GT(ShellOpen(QString::fromLatin1(a)), 32) << a;
+    ASSERT_EQ(desk.opened.size(), 4);
+    EXPECT_EQ(desk.opened.at(2).scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+TEST_F(Shell, OtherAddressesAreRefused)
+{
+    for (const char *a : {"javascript:alert(1)", "ftp://example.org/x", "smb://server/share", "ms-settings:x"})
+        EXPECT_LE(ShellRun(QString::fromLatin1(a)), 32) << a;
+    EXPECT_TRUE(desk.opened.isEmpty());
+    EXPECT_EQ(ui->messages().size(), 4);
+}
+
+TEST_F(Shell, DocumentsAndFoldersOpenWithTheirHandler)
+{
+    const QString doc = make(QStringLiteral("notes.txt"), "plain notes");
+    const QString pic = make(QStringLiteral("cover.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_GT(ShellOpen(doc), 32);
+    EXPECT_GT(ShellOpen(pic), 32);
+    EXPECT_GT(ShellOpen(programFolder()), 32);
+    EXPECT_GT(ShellOpen(QUrl::fromLocalFile(doc).toString()), 32);
+    ASSERT_EQ(desk.opened.size(), 4);
+    EXPECT_EQ(desk.opened.first().toLocalFile(), doc);
+    EXPECT_EQ(ShellOpen(programFile(QStringLiteral("missing.pdf"))), ShellResult::FileNotFound);
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+TEST_F(Shell, ProgramsFromTheCatalogueAreNeverStarted)
+{
+    const QString script = make(QStringLiteral("run-me"), "#!/bin/sh\ntouch pwned\n", true);
+    const QString desktopEntry = make(QStringLiteral("player.desktop"), "[Desktop Entry]\nExec=sh -c x\n");
+    const QString elf = make(QStringLiteral("tool"), QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0'), true);
+    const QString disguised = make(QStringLiteral("song.mp3.sh"), "#!/bin/sh\n");
+    const QString execText = make(QStringLiteral("readme"), "just words", true);
+    for (const QString &p : {script, desktopEntry, elf, disguised, execText}) {
+        EXPECT_EQ(ShellRun(p), ShellResult::AccessDenied) << p;
+    }
+    EXPECT_TRUE(desk.opened.isEmpty());
+    ASSERT_EQ(ui->messages().size(), 5);
+    EXPECT_TRUE(ui->messages().first().contains(QStringLiteral("is a program")));
+    EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
+}
+
+TEST_F(Shell, CopyOfAFileIntoAFolderOrToANewName)
+{
+    const QString src = make(QStringLiteral("src/Velloran.vlb"), "database");
+    const QString dest = programFile(QStringLiteral("backup"));
+    QDir().mkpath(dest);
+    EXPECT_EQ(ShellCopy(src, dest, ShellFlags::SimpleProgress), 0);
+    EXPECT_EQ(read(dest + QStringLiteral("/Velloran.vlb")), QByteArray("database"));
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(progress.last, 8);
+
+    EXPECT_EQ(ShellCopy(src, programFile(QStringLiteral("Velloran.vlb.tmp")), ShellFlags::Silent), 0);
+    EXPECT_EQ(read(programFile(QStringLiteral("Velloran.vlb.tmp"))), QByteArray("database"));
+    EXPECT_EQ(progress.begun, 1); // silent: no progress
+}
+
+TEST_F(Shell, CopyReplacesAnExistingFileWhole)
+{
+    const QString src = make(QStringLiteral("new.bin"), QByteArray(3 << 20, 'n'));
+    const QString dest = make(QStringLiteral("old.bin"), "old contents");
+    EXPECT_EQ(ShellCopy(src, dest, ShellFlags::Silent), 0);
+    EXPECT_EQ(read(dest), QByteArray(3 << 20, 'n'));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(programFolder()).entryList({QStringLiteral(".vlcopy*")}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+TEST_F(Shell, StoppedCopyLeavesTheDestinationAsItWas)
+{
+    const QString src = make(QStringLiteral("big.bin"), QByteArray(3 << 20, 'b'));
+    const QString dest = make(QStringLiteral("dest.bin"), "old");
+    progress.stopAt = 1 << 20;
+    EXPECT_EQ(ShellCopy(src, dest, 0), ShellResult::Cancelled);
+    EXPECT_EQ(read(dest), QByteArray("old"));
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(QDir(programFolder()).entryList({QStringLiteral(".vlcopy*")}, QDir::Hidden | QDir::Files).size(), 0);
+}
+
+TEST_F(Shell, FolderTreesAndWildcards)
+{
+    make(QStringLiteral("site/index.htm"), "i");
+    make(QStringLiteral("site/img/a.gif"), "a");
+    const QString out = programFile(QStringLiteral("out"));
+    QDir().mkpath(out);
+    EXPECT_EQ(ShellCopy(programFile(QStringLiteral("site")), out, ShellFlags::Silent), 0);
+    EXPECT_EQ(read(out + QStringLiteral("/site/img/a.gif")), QByteArray("a"));
+
+    const QString flat = programFile(QStringLiteral("flat"));
+    QDir().mkpath(flat);
+    EXPECT_EQ(ShellCopy(programFile(QStringLiteral("site/*.*")), flat, ShellFlags::Silent | ShellFlags::FilesOnly), 0);
+    EXPECT_TRUE(QFile::exists(flat + QStringLiteral("/index.htm")));
+    EXPECT_FALSE(QFile::exists(flat + QStringLiteral("/img")));
+
+    EXPECT_EQ(ShellCopy(programFile(QStringLiteral("nothing")), out, ShellFlags::Silent), ShellResult::FileNotFound);
+}
+
+TEST_F(Shell, DeleteAnswersTrueOnlyWhenItFailed)
+{
+    make(QStringLiteral("report_file/a.gif"));
+    make(QStringLiteral("report.htm"));
+    EXPECT_FALSE(ShellDelete(programFile(QStringLiteral("report_file")), ShellFlags::Silent | ShellFlags::NoConfirmation));
+    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("report_file"))));
+    EXPECT_FALSE(ShellDelete(programFile(QStringLiteral("report.htm")), ShellFlags::Silent));
+    EXPECT_TRUE(ShellDelete(programFile(QStringLiteral("report.htm")), ShellFlags::Silent));
+}
+
+TEST_F(Shell, FileAndFolderChoices)
+{
+    ui->answerFiles({programFile(QStringLiteral("a.mp3")), programFile(QStringLiteral("b.mp3"))});
+    QString folder;
+    QStringList files{QStringLiteral("unchanged")};
+    EXPECT_TRUE(SelectFiles(folder, files));
+    EXPECT_EQ(folder, programFolder() + QLatin1Char('/'));
+    EXPECT_EQ(files, (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.mp3")}));
+    EXPECT_EQ(ui->fileRequests().first().title, QStringLiteral("Select the files"));
+
+    ui->answerFiles({programFile(QStringLiteral("one.mp3"))});
+    EXPECT_TRUE(SelectFiles(folder, files));
+    EXPECT_EQ(files, QStringList{QStringLiteral("one.mp3")});
+
+    ui->cancelFileDialog();
+    EXPECT_FALSE(SelectFiles(folder, files));
+    EXPECT_EQ(files, QStringList{QStringLiteral("one.mp3")});
+
+    QString path = QStringLiteral("kept");
+    ui->answerFolder(QStringLiteral("/"));
+    EXPECT_TRUE(BrowseForFolder(QStringLiteral("Pick"), path));
+    EXPECT_EQ(path, QStringLiteral("/"));
+    ui->answerFolder(QStringLiteral("/media/disc"));
+    EXPECT_TRUE(BrowseForFolder(QStringLiteral("Pick"), path));
+    EXPECT_EQ(path, QStringLiteral("/media/disc/"));
+    ui->answerFolder(std::nullopt);
+    EXPECT_FALSE(BrowseForFolder(QStringLiteral("Pick"), path));
+    EXPECT_EQ(path, QStringLiteral("/media/disc/"));
+}
+
+} // namespace
