@@ -1,0 +1,78 @@
+#include "core/ui/formregistry.h"
+
+#include "core/icardwindow.h"
+
+#include <QVariant>
+
+namespace vl {
+
+class FormRegistry::Entry final : public IFormWindow
+{
+public:
+    explicit Entry(QWidget *w) : m_w(w) {}
+
+    QString formName() const override { return m_w ? m_w->objectName() : QString(); }
+    QString formTag() const override { return m_w ? FormRegistry::formTag(m_w) : QString(); }
+    void bringToFront() override
+    {
+        if (!m_w)
+            return;
+        m_w->raise();
+        if (!m_w->isMinimized())
+            m_w->activateWindow();
+    }
+    bool isMinimized() const override { return m_w && m_w->isMinimized(); }
+    void restoreNormal() override
+    {
+        if (m_w)
+            m_w->setWindowState(m_w->windowState() & ~Qt::WindowMinimized);
+    }
+    void setUpdatesSuspended(bool suspended) override
+    {
+        if (m_w)
+            m_w->setUpdatesEnabled(!suspended);
+    }
+    ICardWindow *cardWindow() override { return dynamic_cast<ICardWindow *>(m_w.data()); }
+    IWorkWindow *workWindow() override { return dynamic_cast<IWorkWindow *>(m_w.data()); }
+
+    QPointer<QWidget> m_w;
+};
+
+FormRegistry &FormRegistry::instance()
+{
+    static FormRegistry r;
+    return r;
+}
+
+void FormRegistry::add(QWidget *window)
+{
+    m_entries.push_back(std::make_unique<Entry>(window));
+}
+
+QList<IFormWindow *> FormRegistry::loadedWindows() const
+{
+    // Windows destroyed since the last look drop out here.
+    std::erase_if(m_entries, [](const std::unique_ptr<Entry> &e) { return e->m_w.isNull(); });
+    QList<IFormWindow *> out;
+    for (const auto &e : m_entries)
+        out << e.get();
+    return out;
+}
+
+QWidget *FormRegistry::widgetOf(IFormWindow *window)
+{
+    auto *e = dynamic_cast<Entry *>(window);
+    return e ? e->m_w.data() : nullptr;
+}
+
+void FormRegistry::setFormTag(QWidget *window, const QString &tag)
+{
+    window->setProperty("vlFormTag", tag);
+}
+
+QString FormRegistry::formTag(const QWidget *window)
+{
+    return window->property("vlFormTag").toString();
+}
+
+} // namespace vl

@@ -1,0 +1,124 @@
+#include "core/ui/frmcombo.h"
+
+#include "core/twips.h"
+#include "core/ui/headerband.h"
+#include "core/ui/formregistry.h"
+#include "core/ui/windowhelpers.h"
+#include "core/windowplacement.h"
+#include "platform/ui/modalrunner.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace vl {
+
+frmCombo::frmCombo(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmCombo"));
+    FormRegistry::instance().add(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twipsToPx(5520), twipsToPx(2445));
+    setFont(dialogFont());
+
+    m_band = new HeaderBand(this);
+    m_cbo = new QComboBox(this);
+    m_cbo->setObjectName(QStringLiteral("cbo"));
+    m_cbo->setEditable(false);
+    m_cbo->setGeometry(twipsToPx(120), twipsToPx(1200), twipsToPx(5190),
+                       std::max(twipsToPx(315), m_cbo->sizeHint().height()));
+    connect(m_cbo, &QComboBox::currentIndexChanged, this,
+            [this] { m_cmd[1]->setEnabled(!m_cbo->currentText().isEmpty()); });
+
+    // Left to right: OK (1), Cancel (0), Help (2).
+    const struct
+    {
+        int index;
+        const char *caption;
+        int left;
+    } buttons[] = {{1, "OK", 1800}, {0, "Cancel", 3000}, {2, "Help", 4200}};
+    for (const auto &b : buttons) {
+        auto *btn = new QPushButton(QString::fromLatin1(b.caption), this);
+        btn->setObjectName(QStringLiteral("cmdArr(%1)").arg(b.index));
+        btn->setGeometry(twipsToPx(b.left), twipsToPx(1945), twipsToPx(1125), twipsToPx(345));
+        btn->setAutoDefault(false);
+        m_cmd[b.index] = btn;
+    }
+    m_cmd[1]->setDefault(true);
+    m_cmd[1]->setEnabled(false);
+    connect(m_cmd[1], &QPushButton::clicked, this, [this] {
+        m_retId = m_cbo->currentIndex() >= 0 ? m_cbo->currentData().toInt() : 0;
+        accept();
+    });
+    connect(m_cmd[0], &QPushButton::clicked, this, [this] {
+        m_retId = 0;
+        reject();
+    });
+    connect(m_cmd[2], &QPushButton::clicked, this, [this] {
+        // F1 opens the help at the calling window's topic; the dialog closes as well.
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &f1);
+        m_retId = 0;
+        reject();
+    });
+
+    m_sep = new ButtonSeparator(this);
+}
+
+frmCombo::~frmCombo()
+{
+    delete m_sep;
+}
+
+qint32 frmCombo::ask()
+{
+    load();
+    execModal(*this);
+    return m_retId;
+}
+
+void frmCombo::done(int result)
+{
+    SaveFormPlacement(this);
+    QDialog::done(result);
+}
+
+void frmCombo::showEvent(QShowEvent *event)
+{
+    load();
+    QDialog::showEvent(event);
+}
+
+void frmCombo::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!LoadFormPlacement(this, true))
+        CenterForm(*this);
+    setWindowTitle(QLatin1Char(' ') + Titolo);
+    m_band->setIconKey(Simbolo);
+    m_band->setTitle(TestoLabel1);
+    m_band->setHint(TestoLabel2);
+    setProperty("helpContextId", CallingFormContextId);
+
+    if (!ArrId.isEmpty() && !ArrString.isEmpty()) {
+        // A sorted list: each entry goes in at its place in the order of the texts.
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const QSignalBlocker block(m_cbo);
+        for (qsizetype i = 0; i < ArrId.size() && i < ArrString.size(); ++i) {
+            int at = 0;
+            while (at < m_cbo->count() && collator.compare(m_cbo->itemText(at), ArrString.at(i)) <= 0)
+                ++at;
+            m_cbo->insertItem(at, ArrString.at(i), ArrId.at(i));
+        }
+        m_cbo->setCurrentIndex(-1);
+    }
+    m_sep->place();
+}
+
+} // namespace vl

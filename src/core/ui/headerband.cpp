@@ -1,0 +1,136 @@
+#include "core/ui/headerband.h"
+
+#include "core/iconregistry.h"
+#include "core/twips.h"
+
+#include <QResizeEvent>
+
+namespace vl {
+
+namespace {
+
+QFrame *line(QWidget *parent, const QString &name, QPalette::ColorRole role)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::NoFrame);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, parent->palette().color(role));
+    f->setPalette(p);
+    f->setFixedHeight(1);
+    return f;
+}
+
+} // namespace
+
+QFont dialogFont(double pointSize, bool bold)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+HeaderBand::HeaderBand(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("PicForm"));
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::Text));
+    setPalette(pal);
+    setFixedHeight(twipsToPx(700));
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("LabelForm(0)"));
+    m_title->setFont(dialogFont(8.25, true));
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("LabelForm(1)"));
+    m_hint->setFont(dialogFont(8.25, false));
+    m_image = new QLabel(this);
+    m_image->setObjectName(QStringLiteral("ImageForm"));
+    m_image->setFixedSize(32, 32);
+    m_image->setScaledContents(false);
+    m_lineTop = line(this, QStringLiteral("LinePic(0)"), QPalette::Mid);
+    m_lineBottom = line(this, QStringLiteral("LinePic(1)"), QPalette::Mid);
+
+    if (parent) {
+        // Docked to the top edge: as wide as the window's client area.
+        setGeometry(0, 0, parent->width(), height());
+        parent->installEventFilter(this);
+    }
+    layoutBand();
+}
+
+void HeaderBand::setIconKey(const QString &key)
+{
+    setPicture(IconRegistry::picture(ImageList::IL32, key));
+}
+
+void HeaderBand::setPicture(const QPixmap &picture, bool wideLogo)
+{
+    m_wideLogo = wideLogo;
+    m_image->setPixmap(picture);
+    if (!picture.isNull())
+        m_image->setFixedSize(picture.size());
+    layoutBand();
+}
+
+void HeaderBand::setTitle(const QString &text)
+{
+    m_title->setText(text);
+    layoutBand();
+}
+
+void HeaderBand::setHint(const QString &text)
+{
+    m_hint->setText(text);
+    layoutBand();
+}
+
+void HeaderBand::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    layoutBand();
+}
+
+bool HeaderBand::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(0, 0, parentWidget()->width(), height());
+    return QFrame::eventFilter(watched, event);
+}
+
+void HeaderBand::layoutBand()
+{
+    const int lineH = QFontMetrics(m_title->font()).height();
+    const int iconW = m_image->width();
+    const int titleX = m_wideLogo ? iconW + twipsToPx(300) : twipsToPx(900);
+    const int hintX = m_wideLogo ? iconW + twipsToPx(600) : twipsToPx(1200);
+    m_title->setGeometry(titleX, twipsToPx(120), std::max(0, width() - titleX), lineH);
+    m_hint->setGeometry(hintX, twipsToPx(360), std::max(0, width() - hintX), QFontMetrics(m_hint->font()).height());
+    m_image->move(twipsToPx(120), (height() - m_image->height()) / 2);
+    m_lineTop->setGeometry(0, 0, width(), 1);
+    m_lineBottom->setGeometry(0, height() - twipsToPx(27), width(), 1);
+}
+
+ButtonSeparator::ButtonSeparator(QWidget *window) : m_window(window)
+{
+    m_dark = line(window, QStringLiteral("LineSep(0)"), QPalette::Mid);
+    m_light = line(window, QStringLiteral("LineSep(1)"), QPalette::Base);
+    place();
+}
+
+void ButtonSeparator::place()
+{
+    const int x = twipsToPx(60);
+    const int w = m_window->width() - twipsToPx(120) - x;
+    const int y = m_window->height() - twipsToPx(670);
+    m_dark->setGeometry(x, y, std::max(0, w), 1);
+    m_light->setGeometry(x, y + 1, std::max(0, w), 1);
+}
+
+} // namespace vl

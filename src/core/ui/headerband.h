@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+namespace vl {
+
+// The white band across the top of most dialogs ("PicForm"): an icon from IL32, a bold title and a one-line
+// hint, between two thin lines. It spans the window's full width and lays itself out on every resize.
+class HeaderBand : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit HeaderBand(QWidget *parent);
+
+    // Icon by IL32 key; an unknown key leaves the band without an icon.
+    void setIconKey(const QString &key);
+    // A picture given by the window itself (a wide logo places the texts behind it).
+    void setPicture(const QPixmap &picture, bool wideLogo = false);
+    void setTitle(const QString &text);
+    void setHint(const QString &text);
+
+    QLabel *title() const { return m_title; }
+    QLabel *hint() const { return m_hint; }
+    QLabel *image() const { return m_image; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutBand();
+
+    QLabel *m_title;
+    QLabel *m_hint;
+    QLabel *m_image;
+    QFrame *m_lineTop;
+    QFrame *m_lineBottom;
+    bool m_wideLogo = false;
+};
+
+// The two-tone line above a dialog's buttons ("LineSep"): a dark line and a light one a pixel under it.
+class ButtonSeparator
+{
+public:
+    explicit ButtonSeparator(QWidget *window);
+    // 60 twips from the left, 120 from the right, 670 twips above the bottom of the window's inner area.
+    void place();
+    QFrame *dark() const { return m_dark; }
+    QFrame *light() const { return m_light; }
+
+private:
+    QWidget *m_window;
+    QFrame *m_dark;
+    QFrame *m_light;
+};
+
+// The dialog font: Tahoma where installed, else the desktop's sans serif of the same size.
+QFont dialogFont(double pointSize = 8.25, bool bold = false);
+
+} // namespace vl

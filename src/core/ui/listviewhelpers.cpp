@@ -1,0 +1,235 @@
+#include "core/ui/listviewhelpers.h"
+
+#include "core/iconregistry.h"
+#include "core/texthelpers.h"
+#include "core/vbhelpers.h"
+#include "platform/iinteractive.h"
+#include "platform/textfile.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <stdexcept>
+
+namespace vl {
+
+namespace {
+
+const char *const kSortKey = "vlSortKey";
+const char *const kSortOrder = "vlSortOrder";
+const char *const kSorted = "vlSorted";
+
+QList<QTreeWidgetItem *> topItems(const QTreeWidget &lv)
+{
+    QList<QTreeWidgetItem *> out;
+    const int n = lv.topLevelItemCount();
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out << lv.topLevelItem(i);
+    return out;
+}
+
+// Puts the items back in a new order, keeping the selection and the current item.
+void reorder(QTreeWidget &lv, const std::function<void(QList<QTreeWidgetItem *> &)> &sorter)
+{
+    QTreeWidgetItem *current = lv.currentItem();
+    QList<QTreeWidgetItem *> selected = lv.selectedItems();
+    const bool updates = lv.updatesEnabled();
+    lv.setUpdatesEnabled(false);
+    QList<QTreeWidgetItem *> items = lv.invisibleRootItem()->takeChildren();
+    sorter(items);
+    lv.addTopLevelItems(items);
+    for (QTreeWidgetItem *it : selected)
+        it->setSelected(true);
+    if (current)
+        lv.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    lv.setUpdatesEnabled(updates);
+}
+
+std::optional<float> cellNumber(QString text)
+{
+    text = text.left(31);
+    if (text.isEmpty())
+        return 0.0f;
+    text.replace(QLatin1Char(','), DecimalSeparator());
+    bool ok = false;
+    float v = QLocale().toFloat(text.trimmed(), &ok);
+    if (!ok)
+        v = QLocale::c().toFloat(text.trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+qint32 LvSelectedCount(const QTreeWidget &lv)
+{
+    qint32 n = 0;
+    for (QTreeWidgetItem *it : topItems(lv))
+        if (it->isSelected())
+            ++n;
+    return n;
+}
+
+QList<qint32> LvSelectedTags(const QTreeWidget &lv)
+{
+    QList<qint32> out;
+    for (QTreeWidgetItem *it : topItems(lv)) {
+        if (!it->isSelected())
+            continue;
+        bool ok = false;
+        const double v = it->data(0, LvTagRole).toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw std::invalid_argument("list item tag is not a number");
+        out << vb::CLng(v);
+    }
+    return out;
+}
+
+QStringList LvSelectedSubItems(const QTreeWidget &lv, int subItem)
+{
+    QStringList out;
+    for (QTreeWidgetItem *it : topItems(lv))
+        if (it->isSelected())
+            out << it->text(subItem);
+    return out;
+}
+
+bool LvHasSelection(const QTreeWidget &lv)
+{
+    for (QTreeWidgetItem *it : topItems(lv))
+        if (it->isSelected())
+            return true;
+    return false;
+}
+
+bool LvCheckedCount(const QTreeWidget &lv)
+{
+    for (QTreeWidgetItem *it : topItems(lv))
+        if (it->checkState(0) == Qt::Checked)
+            return true;
+    return false;
+}
+
+void ShowSelectedCount(const QTreeWidget &lv, QLabel &panel)
+{
+    panel.clear();
+    const qint32 n = LvSelectedCount(lv);
+    if (n > 1)
+        panel.setText(QStringLiteral("Selected items: %1").arg(n));
+}
+
+void LvSelectByTag(QTreeWidget &lv, qint32 value)
+{
+    lv.clearSelection();
+    for (QTreeWidgetItem *it : topItems(lv)) {
+        bool ok = false;
+        const double tag = it->data(0, LvTagRole).toString().trimmed().toDouble(&ok);
+        if (ok && tag == value) {
+            it->setSelected(true);
+            lv.scrollToItem(it);
+            return;
+        }
+    }
+}
+
+void LvSelectById(qint32 id, QTreeWidget &lv)
+{
+    lv.clearSelection();
+    for (QTreeWidgetItem *it : topItems(lv)) {
+        if (vb::CLng(vb::Val(it->data(0, LvTagRole).toString())) != id)
+            continue;
+        lv.setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+        lv.scrollToItem(it);
+        it->setSelected(true);
+        lv.setFocus();
+        return;
+    }
+}
+
+bool ExportLvToText(const QTreeWidget &lv, const QString &path, const QString &separator)
+{
+    QString out;
+    const int columns = lv.columnCount();
+    for (QTreeWidgetItem *it : topItems(lv)) {
+        out += it->text(0);
+        for (int c = 1; c < columns; ++c)
+            out += separator + it->text(c);
+        out += QLatin1String("\r\n");
+    }
+    if (TextFile::write(path, out))
+        return true;
+    msgBox(QStringLiteral("Error: %1\nThe file %2 cannot be written.").arg(75).arg(QDir::toNativeSeparators(path)),
+           MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+}
+
+void LvAutoSizeColumns(QTreeWidget &lv)
+{
+    for (int c = 0; c < lv.columnCount(); ++c)
+        lv.resizeColumnToContents(c);
+}
+
+void SortLvColumn(QTreeWidget &lv, int column)
+{
+    QTreeWidgetItem *header = lv.headerItem();
+    for (int c = 0; c < lv.columnCount(); ++c) {
+        header->setIcon(c, QIcon());
+        header->setData(c, LvIconKeyRole, QVariant());
+    }
+    const auto was = static_cast<Qt::SortOrder>(lv.property(kSortOrder).toInt());
+    const Qt::SortOrder order = was == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const QString key = order == Qt::DescendingOrder ? QStringLiteral("ChDown") : QStringLiteral("ChUp");
+    header->setIcon(column, IconRegistry::icon(ImageList::IL16, key));
+    header->setData(column, LvIconKeyRole, key);
+    lv.setProperty(kSortKey, column);
+    lv.setProperty(kSortOrder, static_cast<int>(order));
+    lv.setProperty(kSorted, true);
+
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    reorder(lv, [&](QList<QTreeWidgetItem *> &items) {
+        std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+            const int r = collator.compare(a->text(column), b->text(column));
+            return order == Qt::AscendingOrder ? r < 0 : r > 0;
+        });
+    });
+}
+
+void SortListView(QTreeWidget &lv, int column, bool ascending)
+{
+    const int col = column - 1;
+    lv.setProperty(kSortKey, col);
+    lv.setProperty(kSorted, false);
+    reorder(lv, [&](QList<QTreeWidgetItem *> &items) {
+        QHash<QTreeWidgetItem *, std::optional<float>> numbers;
+        numbers.reserve(items.size());
+        for (QTreeWidgetItem *it : items)
+            numbers.insert(it, cellNumber(it->text(col)));
+        std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+            const auto &na = numbers[a];
+            const auto &nb = numbers[b];
+            if (!na || !nb)
+                return na.has_value() && !nb.has_value();
+            return ascending ? *na < *nb : *na > *nb;
+        });
+    });
+}
+
+bool NodeExists(const QTreeWidget &tv, const QString &text)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(&tv)); *it; ++it) {
+        if ((*it)->text(0) == text) {
+            msgBox(text + QStringLiteral(" already exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace vl

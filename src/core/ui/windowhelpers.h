@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+
+class QLabel;
+class QPainter;
+class QWidget;
+
+namespace vl {
+
+// Centres a window in the available area of the screen that holds its owner (the primary screen for a
+// window without one).
+void CenterForm(QWidget &window);
+// Moves a child window to the top-left corner of the main window's client area and gives it that area's size.
+void FitFormToMdi(QWidget &window);
+void SetTopMost(QWidget &window, bool onTop);
+// A flat frame around a control, drawn by a label that lies behind it: width pixels (1 when 0) in colour
+// (the application-workspace colour when colour is invalid or black).
+void DrawFlatBorder(QWidget &control, QLabel &frameLabel, const QColor &colour = {}, int width = 1);
+// A raised 3-D edge just inside an area of the given size; call from the widget's paint handler.
+void Draw3DBorder(QPainter &painter, const QSize &inner, int width);
+// True (drop the key, with a beep) for anything but digits, Enter, Tab and Backspace.
+bool NumericKeyOnly(int keyCode);
+
+} // namespace vl
