@@ -92,9 +92,8 @@ private:
     bool RenameShared(qint16 kind, qint32 id, const QString &name);
     bool IsNameTaken(qint16 kind, const QString &name);
 
-    void RefreshMainList(qint16 kind, qint32 id);
-    void ReloadOpenCard(qint16 kind, qint32 id);
-    void CloseOpenCard(const QString &key);
+    static void ReloadOpenCard(qint16 kind, qint32 id);
+    static void CloseOpenCard(const QString &key);
 
     // Deletion steps; file paths are collected while the rows go and removed after the commit.
     void DeleteAttachmentFiles(QStringList &files);
