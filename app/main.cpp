@@ -1,4 +1,5 @@
 #include "core/ui/startup.h"
+#include "items/ui/itemeditorsui.h"
 #include "mdistandin.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     vl::setRegistryStore(&registry);
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
+    vl::ItemEditorsUi itemEditors;
+    vl::setItemEditors(&itemEditors);
 
     vl::StartupOptions options;
     options.createMainWindow = [] {

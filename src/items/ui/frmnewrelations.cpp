@@ -200,6 +200,7 @@ void frmNewRelations::showCardType(int k)
         ElencoInLv(cmit, qint16(k + 1), lv);
         for (int r = 0; r < lv.topLevelItemCount(); ++r)
             lv.topLevelItem(r)->setCheckState(0, Qt::Unchecked);
+        LvAutoSizeColumns(lv); // again, now that every row has its check box
         m_filling = false;
         MarkStoredRelations(k);
         m_listLoaded[size_t(k)] = true;

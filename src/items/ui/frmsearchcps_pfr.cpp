@@ -38,7 +38,7 @@ frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : QDialog(owner)
     label->setGeometry(twipsToPx(150), twipsToPx(780), twipsToPx(3000), twipsToPx(240));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("txtSearch"));
-    m_search->setGeometry(twipsToPx(150), twipsToPx(1000), twipsToPx(3000), twipsToPx(315));
+    m_search->setGeometry(twipsToPx(150), twipsToPx(1000), twipsToPx(2100), twipsToPx(315));
     m_search->installEventFilter(this);
 
     auto button = [this](int index, const QString &text) {
@@ -48,7 +48,7 @@ frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : QDialog(owner)
         return b;
     };
     m_start = button(0, QStringLiteral("Start search"));
-    m_start->setGeometry(twipsToPx(3250), twipsToPx(980), twipsToPx(1125), twipsToPx(345));
+    m_start->setGeometry(twipsToPx(2325), twipsToPx(980), twipsToPx(1200), twipsToPx(345));
     auto *cancel = button(1, QStringLiteral("Cancel"));
     m_import = button(2, QStringLiteral("Import"));
     auto *help = button(3, QStringLiteral("Help"));
@@ -86,7 +86,7 @@ frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : QDialog(owner)
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_status->setSizeGripEnabled(true);
+    m_status->setSizeGripEnabled(false);
 }
 
 void frmSearchCps_Pfr::run()
@@ -144,8 +144,8 @@ void frmSearchCps_Pfr::layoutList()
     for (QPushButton *b : findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
         const int slot = b->property("rightSlot").toInt();
         if (slot > 0)
-            b->setGeometry(width() - twipsToPx(150) - slot * twipsToPx(1200) + twipsToPx(75), twipsToPx(980),
-                           twipsToPx(1125), twipsToPx(345));
+            b->setGeometry(width() - twipsToPx(150) - slot * twipsToPx(1075) + twipsToPx(75), twipsToPx(980),
+                           twipsToPx(1000), twipsToPx(345));
     }
 }
 
