@@ -88,7 +88,7 @@ CMIT::CMIT(Connection &cn, ItemFolders folders) : m_cn(cn), m_folders(std::move(
 
 // ---- lists ----------------------------------------------------------------------------------------------
 
-QString CMIT::listSql(qint16 kind, const QString &filter, QVariantList &params) const
+QString CMIT::ListSql(qint16 kind, const QString &filter, QVariantList &params)
 {
     QString select;
     QString nameColumn;
@@ -138,7 +138,7 @@ QString CMIT::listSql(qint16 kind, const QString &filter, QVariantList &params) 
 Recordset CMIT::ElencoInRecordset(qint16 kind, const QString &filter)
 {
     QVariantList params;
-    const QString sql = listSql(kind, filter, params);
+    const QString sql = ListSql(kind, filter, params);
     if (sql.isEmpty())
         throw DbError(1, QStringLiteral("No list for item kind %1").arg(kind));
     return m_cn.query(sql, params);

@@ -64,6 +64,8 @@ public:
     QList<QVariantList> ElencoInMatrice(qint16 kind, const QString &filter = {});
     // What ElencoInLv shows. Never fails: a failing query or a kind outside 1 to 8 gives an empty list.
     ItemList ElencoInLista(qint16 kind, const QString &filter = {});
+    // The list query of a kind with its bound values; empty for a kind outside 1 to 8.
+    static QString ListSql(qint16 kind, const QString &filter, QVariantList &params);
     // Entries of a shared list's combo box (kinds 5 to 8; none for the others). Supports carry their icon.
     QList<ItemComboEntry> ElencoInComboEntries(qint16 kind);
 
@@ -102,7 +104,6 @@ private:
     void ClearInCollection();
     void DeleteSharedListItem(qint16 kind, QStringList &files);
 
-    QString listSql(qint16 kind, const QString &filter, QVariantList &params) const;
 
     Connection &m_cn;
     ItemFolders m_folders;
