@@ -1,7 +1,8 @@
-#include "core/ui/corewindowfactory.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
-#include "mdistandin.h"
+#include "items/ui/itemeditorsui.h"
+#include "mainwin/ui/mainwindowfactory.h"
+#include "mainwin/ui/mdi.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
@@ -23,17 +24,19 @@ int main(int argc, char **argv)
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
     vl::setWindowRegistry(&vl::FormRegistry::instance());
-    vl::CoreWindowFactory windows;
+    vl::MainWindowFactory windows;
     vl::setWindowFactory(&windows);
     vl::QtFileProgress fileProgress;
     vl::setFileProgress(&fileProgress);
+    vl::ItemEditorsUi itemEditors;
+    vl::setItemEditors(&itemEditors);
 
     vl::StartupOptions options;
     options.createMainWindow = [&] {
-        auto *frame = new vl::MdiStandIn;
+        auto *frame = new vl::MDI;
         windows.setOwner(frame);
         fileProgress.setOwner(frame);
-        QTimer::singleShot(0, frame, &vl::MdiStandIn::finishLoad);
+        QTimer::singleShot(0, frame, &vl::MDI::finishLoad);
         return frame;
     };
     if (const auto exitCode = vl::Main(options))

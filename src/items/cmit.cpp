@@ -1,5 +1,12 @@
 #include "items/cmit.h"
 
+#include "core/cardkeys.h"
+#include "core/globals.h"
+#include "core/icardwindow.h"
+#include "core/iwindowregistry.h"
+#include "core/launchers.h"
+#include "core/supporticons.h"
+#include "core/windowrefresh.h"
 #include "core/startupdata.h"
 #include "items/iitemeditors.h"
 #include "items/itemkind.h"
@@ -7,6 +14,7 @@
 #include "platform/iinteractive.h"
 #include "platform/transaction.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace vl {
@@ -26,14 +34,10 @@ QString prefixPattern(const QString &prefix)
     return p + QLatin1Char('%');
 }
 
-QString formatName(const QString &last, const QString &first, const QString &extra)
+QString askName(const InputBoxArgs &a)
 {
-    QString s = last;
-    if (!first.isEmpty())
-        s += QStringLiteral(", ") + first;
-    if (!extra.isEmpty())
-        s += QStringLiteral(" (") + extra + QLatin1Char(')');
-    return s;
+    return OpenNewFormInputBox(a.icon, a.title, a.message, a.length, a.initialText, a.symbol, a.symbolText,
+                               a.okEnabled);
 }
 
 QString filePath(const QString &folder, qint64 id) { return folder + QLatin1Char('/') + QString::number(id); }
@@ -46,8 +50,8 @@ struct CMIT::SharedList
     QString table;
     QString idColumn;
     QString nameColumn;
-    NameRequest add;
-    NameRequest rename;
+    InputBoxArgs add;
+    InputBoxArgs rename;
 };
 
 const CMIT::SharedList &CMIT::sharedList(qint16 kind)
@@ -78,11 +82,13 @@ const CMIT::SharedList &CMIT::sharedList(qint16 kind)
     }
 }
 
+CMIT::CMIT() : CMIT(*Cn, {DataFolders.Images, DataFolders.Documents, DataFolders.Labels}) {}
+
 CMIT::CMIT(Connection &cn, ItemFolders folders) : m_cn(cn), m_folders(std::move(folders)) {}
 
 // ---- lists ----------------------------------------------------------------------------------------------
 
-QString CMIT::listSql(qint16 kind, const QString &filter, QVariantList &params) const
+QString CMIT::ListSql(qint16 kind, const QString &filter, QVariantList &params)
 {
     QString select;
     QString nameColumn;
@@ -132,7 +138,7 @@ QString CMIT::listSql(qint16 kind, const QString &filter, QVariantList &params) 
 Recordset CMIT::ElencoInRecordset(qint16 kind, const QString &filter)
 {
     QVariantList params;
-    const QString sql = listSql(kind, filter, params);
+    const QString sql = ListSql(kind, filter, params);
     if (sql.isEmpty())
         throw DbError(1, QStringLiteral("No list for item kind %1").arg(kind));
     return m_cn.query(sql, params);
@@ -153,11 +159,11 @@ ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter)
             e.id = qint32(rs.integer(0));
             switch (kind) {
             case ItemKind::Composer:
-                e.text = formatName(rs.text(1), rs.text(2), rs.text(3));
+                e.text = FormatName(rs.text(1), rs.text(2), rs.text(3));
                 e.icon = QStringLiteral("c");
                 break;
             case ItemKind::Performer:
-                e.text = formatName(rs.text(1), rs.text(2), {});
+                e.text = FormatName(rs.text(1), rs.text(2), {});
                 e.icon = QStringLiteral("p");
                 break;
             case ItemKind::Recording: {
@@ -187,7 +193,7 @@ ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter)
             default:
                 e.text = rs.text(1);
                 e.icon = rs.text(2);
-                e.red = DefIconSupportIds.contains(e.id);
+                e.red = IsDefaultSupport(e.id);
                 break;
             }
             out.entries.append(std::move(e));
@@ -291,7 +297,7 @@ qint32 CMIT::NewSupport() { return NewShared(ItemKind::Support); }
 
 qint32 CMIT::NewShared(qint16 kind)
 {
-    const QString name = itemEditors().AskName(sharedList(kind).add);
+    const QString name = askName(sharedList(kind).add);
     if (name.isEmpty())
         return 0;
     return AddShared(kind, name);
@@ -323,10 +329,10 @@ bool CMIT::ModificaSupport(qint32 id, const QString &name) { return RenameShared
 bool CMIT::RenameShared(qint16 kind, qint32 id, const QString &name)
 {
     const SharedList &l = sharedList(kind);
-    NameRequest request = l.rename;
-    request.text = name;
+    InputBoxArgs request = l.rename;
+    request.initialText = name;
     try {
-        const QString newName = itemEditors().AskName(request);
+        const QString newName = askName(request);
         if (newName.isEmpty())
             return false;
         if (IsNameTaken(kind, newName)) {
@@ -345,10 +351,38 @@ bool CMIT::Migra(qint16 kind, qint32 id, const QString &name) { return itemEdito
 
 // ---- windows --------------------------------------------------------------------------------------------
 
-void CMIT::RefreshMainList(qint16, qint32) {}
-void CMIT::ReloadOpenCard(qint16, qint32) {}
-void CMIT::CloseOpenCard(const QString &) {}
-void CMIT::CloseAllOpenFormWork(const QList<qint32> &) {}
+void CMIT::ReloadOpenCard(qint16 kind, qint32 id)
+{
+    if (IFormWindow *w = FindFormByTag(QStringLiteral("frmItem"), CardKey(id, ItemKind::cardKind(kind))))
+        if (ICardWindow *card = w->cardWindow())
+            card->LoadItemData();
+}
+
+void CMIT::CloseOpenCard(const QString &key)
+{
+    if (IFormWindow *w = FindFormByTag(QStringLiteral("frmItem"), key)) {
+        itemEditors().Unload(w);
+        QCoreApplication::processEvents();
+    }
+}
+
+void CMIT::CloseAllOpenFormWork(const QList<qint32> &cpsIds)
+{
+    // Chosen before any closes, so that no window is looked at after another one went.
+    QList<IFormWindow *> chosen;
+    const QList<IFormWindow *> windows = windowRegistry().loadedWindows();
+    for (IFormWindow *w : windows) {
+        if (TipoFromKey(w->formTag()) != QLatin1String("Work"))
+            continue;
+        const IWorkWindow *work = w->workWindow();
+        if (work && cpsIds.contains(work->CpsId()))
+            chosen << w;
+    }
+    for (IFormWindow *w : std::as_const(chosen))
+        itemEditors().Unload(w);
+    if (!chosen.isEmpty())
+        QCoreApplication::processEvents();
+}
 
 // ---- deletion -------------------------------------------------------------------------------------------
 
@@ -488,7 +522,7 @@ void CMIT::EliminaItem(qint16 kind, qint32 id)
     for (const QString &f : std::as_const(files))
         QFile::remove(f);
     if (ItemKind::hasCard(kind))
-        CloseOpenCard(QString::number(id) + QLatin1Char('#') + m_kindCode);
+        CloseOpenCard(CardKey(id, m_kindCode));
 }
 
 } // namespace vl

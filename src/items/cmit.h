@@ -48,6 +48,8 @@ struct ItemComboEntry
 class CMIT
 {
 public:
+    // On the program's connection and data folders.
+    CMIT();
     CMIT(Connection &cn, ItemFolders folders);
 
     QString Nome() const { return m_nome; }
@@ -62,6 +64,8 @@ public:
     QList<QVariantList> ElencoInMatrice(qint16 kind, const QString &filter = {});
     // What ElencoInLv shows. Never fails: a failing query or a kind outside 1 to 8 gives an empty list.
     ItemList ElencoInLista(qint16 kind, const QString &filter = {});
+    // The list query of a kind with its bound values; empty for a kind outside 1 to 8.
+    static QString ListSql(qint16 kind, const QString &filter, QVariantList &params);
     // Entries of a shared list's combo box (kinds 5 to 8; none for the others). Supports carry their icon.
     QList<ItemComboEntry> ElencoInComboEntries(qint16 kind);
 
@@ -90,9 +94,8 @@ private:
     bool RenameShared(qint16 kind, qint32 id, const QString &name);
     bool IsNameTaken(qint16 kind, const QString &name);
 
-    void RefreshMainList(qint16 kind, qint32 id);
-    void ReloadOpenCard(qint16 kind, qint32 id);
-    void CloseOpenCard(const QString &key);
+    static void ReloadOpenCard(qint16 kind, qint32 id);
+    static void CloseOpenCard(const QString &key);
 
     // Deletion steps; file paths are collected while the rows go and removed after the commit.
     void DeleteAttachmentFiles(QStringList &files);
@@ -101,7 +104,6 @@ private:
     void ClearInCollection();
     void DeleteSharedListItem(qint16 kind, QStringList &files);
 
-    QString listSql(qint16 kind, const QString &filter, QVariantList &params) const;
 
     Connection &m_cn;
     ItemFolders m_folders;

@@ -7,7 +7,7 @@ EditorResult IItemEditors::EditRec(qint32, bool) { return {}; }
 EditorResult IItemEditors::EditUserDef(qint32, bool) { return {}; }
 EditorResult IItemEditors::EditLabel(qint32) { return {}; }
 bool IItemEditors::Migra(qint16, qint32, const QString &) { return false; }
-QString IItemEditors::AskName(const NameRequest &) { return {}; }
+void IItemEditors::Unload(IFormWindow *) {}
 
 namespace {
 IItemEditors g_cancelling;

@@ -4,6 +4,8 @@
 
 namespace vl {
 
+class IFormWindow;
+
 // What an item editor gives back after it closed: whether an existing item was saved, and the item's id
 // (the new id after an insert, 0 when nothing was stored).
 struct EditorResult
@@ -12,20 +14,7 @@ struct EditorResult
     qint32 id = 0;
 };
 
-// The input box as the shared-list names are asked with it.
-struct NameRequest
-{
-    QString icon;       // "Add" or "Rename"
-    QString title;      // window caption
-    QString message;    // prompt above the box
-    qint16 maxLength = 0;
-    QString text;       // initial text
-    QString symbol;     // header picture key
-    QString symbolText; // header text
-    bool okEnabled = false;
-};
-
-// The modal windows the item services open. The user interface installs the real editors; until then each
+// The windows the item services open and close. The user interface installs the real editors; until then each
 // answers as if the user had cancelled, so the logic runs without windows.
 class IItemEditors
 {
@@ -36,8 +25,8 @@ public:
     virtual EditorResult EditUserDef(qint32 id, bool showCheck);
     virtual EditorResult EditLabel(qint32 id);
     virtual bool Migra(qint16 kind, qint32 idFrom, const QString &name);
-    // The text typed, empty when cancelled.
-    virtual QString AskName(const NameRequest &request);
+    // Closes a loaded window (a card or work window whose item is gone).
+    virtual void Unload(IFormWindow *window);
 };
 
 IItemEditors &itemEditors();

@@ -50,6 +50,21 @@ QString LabelData::LogoFile(const QString &labelsFolder, qint32 id)
     return labelsFolder + QLatin1Char('/') + QString::number(id);
 }
 
+QRect LabelData::FitLogo(QSize logoTwips)
+{
+    qint64 w = logoTwips.width();
+    qint64 h = logoTwips.height();
+    if (w > 1200) {
+        h = h * 1200 / w;
+        w = 1200;
+    }
+    if (h > 1200) {
+        w = w * 1200 / h;
+        h = 1200;
+    }
+    return QRect(int((6200 - w) / 2), int((1400 - h) / 2), int(w), int(h));
+}
+
 LabelData::Outcome LabelData::InsertLabel(Connection &cn, const QString &labelsFolder, const LabelValues &values,
                                           const QImage &logo, qint32 &newId)
 {

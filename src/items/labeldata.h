@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -23,6 +24,9 @@ public:
 
     static std::optional<LabelValues> Load(Connection &cn, qint32 id);
     static QString LogoFile(const QString &labelsFolder, qint32 id);
+    // Where the preview shows a logo of the given size (twips): at most 1200 twips on each side, keeping its
+    // proportions, centred on the point (3100, 700).
+    static QRect FitLogo(QSize logoTwips);
 
     // Inserts the label (name and address trimmed) and, when logo is not null, writes it as its logo file
     // before the row is committed. Duplicate when a label of that name exists (letter case ignored).

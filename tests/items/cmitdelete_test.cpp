@@ -3,6 +3,7 @@
 #include "core/catalogueschema.h"
 #include "items/itemkind.h"
 #include "platform/connection.h"
+#include "platform/transaction.h"
 
 #include <QFile>
 #include <QMap>
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         ItemTest::SetUp();
+        Transaction tx(cn);
         genre = insert("Genres", {"GenreName"}, {"Opera"});
         label = insert("Labels", {"LabelName"}, {"Decca"});
         source = insert("Sources", {"SourceType"}, {"Radio"});
@@ -38,6 +40,7 @@ protected:
         touch(logoFile(label));
         for (int i = 0; i < 2; ++i)
             people << build(i);
+        tx.commit();
     }
 
     Person build(int i)

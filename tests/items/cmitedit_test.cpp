@@ -1,5 +1,6 @@
 #include "itemtestdata.h"
 
+#include "core/iwindowfactory.h"
 #include "items/iitemeditors.h"
 #include "items/itemkind.h"
 
@@ -39,16 +40,23 @@ public:
         calls << QStringLiteral("Migra %1 %2 %3").arg(kind).arg(idFrom).arg(name);
         return true;
     }
-    QString AskName(const NameRequest &r) override
-    {
-        asked << r;
-        return names.isEmpty() ? QString() : names.takeFirst();
-    }
-
     EditorResult result;
     QStringList calls;
+};
+
+// Answers the input box from a list of names.
+class FakeInputBox : public IWindowFactory
+{
+public:
+    FakeInputBox() { setWindowFactory(this); }
+    ~FakeInputBox() override { setWindowFactory(nullptr); }
+    QString inputBox(const InputBoxArgs &a) override
+    {
+        asked << a;
+        return names.isEmpty() ? QString() : names.takeFirst();
+    }
     QStringList names;
-    QList<NameRequest> asked;
+    QList<InputBoxArgs> asked;
 };
 
 class ItemEditTest : public test::ItemTest
@@ -59,6 +67,7 @@ protected:
         return cn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(column, table), {id}).toString();
     }
     FakeEditors editors;
+    FakeInputBox box;
 };
 
 } // namespace
@@ -89,7 +98,7 @@ TEST_F(ItemEditTest, CardKindsAndLabelsOpenTheirEditorWithTheRightInputs)
 TEST_F(ItemEditTest, SharedListNamesAreAskedAddedAndRefusedWhenTaken)
 {
     CMIT cmit(cn, folders());
-    editors.names = {"Opera", "OPERA", "", "50% off", "Radio", "Reel to reel"};
+    box.names = {"Opera", "OPERA", "", "50% off", "Radio", "Reel to reel"};
     const qint32 opera = cmit.AggiungiItem(ItemKind::Genre, false);
     ASSERT_GT(opera, 0);
     EXPECT_EQ(name("Genres", "GenreName", opera), "Opera");
@@ -108,17 +117,17 @@ TEST_F(ItemEditTest, SharedListNamesAreAskedAddedAndRefusedWhenTaken)
         << "a new support has no icon and is not a default one";
     EXPECT_EQ(count("Genres"), 2);
 
-    ASSERT_EQ(editors.asked.size(), 6);
-    const NameRequest &genre = editors.asked[0];
+    ASSERT_EQ(box.asked.size(), 6);
+    const InputBoxArgs &genre = box.asked[0];
     EXPECT_EQ(genre.icon, "Add");
     EXPECT_EQ(genre.title, "  New genre");
     EXPECT_EQ(genre.message, "Genre name");
-    EXPECT_EQ(genre.maxLength, 50);
+    EXPECT_EQ(genre.length, 50);
     EXPECT_EQ(genre.symbol, "Genre");
     EXPECT_EQ(genre.symbolText, "Add a new global genre");
-    EXPECT_EQ(editors.asked[4].title, "  New source");
-    EXPECT_EQ(editors.asked[5].maxLength, 20);
-    EXPECT_EQ(editors.asked[5].symbolText, "Add a new recording support");
+    EXPECT_EQ(box.asked[4].title, "  New source");
+    EXPECT_EQ(box.asked[5].length, 20);
+    EXPECT_EQ(box.asked[5].symbolText, "Add a new recording support");
 }
 
 TEST_F(ItemEditTest, RenamingASharedListEntry)
@@ -128,11 +137,11 @@ TEST_F(ItemEditTest, RenamingASharedListEntry)
     const qint32 cd = 1;
     CMIT cmit(cn, folders());
 
-    editors.names = {"Opera seria", "ballet", "OPERA SERIA", "", "Compact disc"};
+    box.names = {"Opera seria", "ballet", "OPERA SERIA", "", "Compact disc"};
     EXPECT_TRUE(cmit.ModificaItem(ItemKind::Genre, opera, "Opera"));
     EXPECT_EQ(name("Genres", "GenreName", opera), "Opera seria");
-    EXPECT_EQ(editors.asked[0].text, "Opera") << "the current name is proposed";
-    EXPECT_EQ(editors.asked[0].title, "Rename genre");
+    EXPECT_EQ(box.asked[0].initialText, "Opera") << "the current name is proposed";
+    EXPECT_EQ(box.asked[0].title, "Rename genre");
     EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, "Opera seria")) << "another genre has that name";
     EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, "Opera seria")) << "a change of letter case finds itself";
     EXPECT_EQ(ui->messages(), (QStringList{"ballet alredy exists!", "OPERA SERIA alredy exists!"}));
@@ -141,6 +150,6 @@ TEST_F(ItemEditTest, RenamingASharedListEntry)
 
     EXPECT_TRUE(cmit.ModificaItem(ItemKind::Support, cd, "CD"));
     EXPECT_EQ(name("Supports", "SupportType", cd), "Compact disc");
-    EXPECT_EQ(editors.asked.last().title, "Edit support");
-    EXPECT_EQ(editors.asked.last().maxLength, 20);
+    EXPECT_EQ(box.asked.last().title, "Edit support");
+    EXPECT_EQ(box.asked.last().length, 20);
 }

@@ -138,3 +138,10 @@ TEST_F(EditorDataTest, ALogoThatCannotBeWrittenStoresNothing)
     EXPECT_THROW(LabelData::UpdateLabel(cn, blocked, id, "Decca", {"Decca Records", ""}, logo), DbError);
     EXPECT_EQ(LabelData::Load(cn, id)->name, "Decca") << "the row change is undone";
 }
+
+TEST(LabelLogoPreview, FitsWithin1200TwipsCentredInItsPlace)
+{
+    EXPECT_EQ(LabelData::FitLogo({2400, 600}), QRect(2500, 550, 1200, 300));
+    EXPECT_EQ(LabelData::FitLogo({600, 2400}), QRect(2950, 100, 300, 1200));
+    EXPECT_EQ(LabelData::FitLogo({600, 600}), QRect(2800, 400, 600, 600));
+}

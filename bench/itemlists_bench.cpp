@@ -1,0 +1,125 @@
+// Filling the item lists of a large catalogue, each as a ratio to the same query read with the raw SQLite API:
+//   vlbench_itemlists [--benchmark_filter=...]
+// The catalogue is generated once per run with the generator's default counts.
+#include "catalogue_generator.h"
+#include "core/catalogueschema.h"
+#include "core/startupdata.h"
+#include "items/cmit.h"
+#include "items/itemkind.h"
+#include "items/ui/elencoinlv.h"
+#include "platform/connection.h"
+#include "platform/programfolder.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+vl::Connection &catalogue()
+{
+    static QTemporaryDir dir;
+    static vl::Connection cn;
+    if (!cn.isOpen()) {
+        const QString path = dir.path() + QStringLiteral("/bench.vlb");
+        vl::CatalogueSchema::createCatalogue(path, vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
+        cn.open(path);
+        vl::bench::generateCatalogue(cn, {});
+        vl::LoadDefaultSupportIcons(cn);
+    }
+    return cn;
+}
+
+std::map<int, double> g_rawSeconds; // per kind, mean of one raw read
+
+// Reads every row and column of the list query as text, with nothing in between.
+void readRaw(vl::Connection &cn, qint16 kind)
+{
+    QVariantList params;
+    const QByteArray sql = vl::CMIT::ListSql(kind, {}, params).toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(cn.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
+    const int columns = sqlite3_column_count(stmt);
+    qint64 bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            bytes += sqlite3_column_bytes(stmt, c);
+        }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(bytes);
+}
+
+template <typename Fill>
+void measure(benchmark::State &state, Fill fill, bool isRaw)
+{
+    const auto kind = qint16(state.range(0));
+    vl::Connection &cn = catalogue();
+    double total = 0;
+    qint64 runs = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        fill(cn, kind);
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        ++runs;
+    }
+    const double mean = total / double(runs);
+    if (isRaw)
+        g_rawSeconds[kind] = mean;
+    else if (g_rawSeconds.count(kind))
+        state.counters["ratio_to_raw"] = mean / g_rawSeconds[kind];
+}
+
+void BM_RawQuery(benchmark::State &state)
+{
+    measure(state, [](vl::Connection &cn, qint16 kind) { readRaw(cn, kind); }, true);
+}
+
+void BM_ElencoInLista(benchmark::State &state)
+{
+    measure(state, [](vl::Connection &cn, qint16 kind) {
+        vl::CMIT cmit(cn, {});
+        benchmark::DoNotOptimize(cmit.ElencoInLista(kind));
+    }, false);
+}
+
+void BM_ElencoInLv(benchmark::State &state)
+{
+    QTreeWidget lv;
+    lv.setColumnCount(1);
+    lv.resize(400, 600);
+    measure(state, [&lv](vl::Connection &cn, qint16 kind) {
+        vl::CMIT cmit(cn, {});
+        vl::ElencoInLv(cmit, kind, lv);
+    }, false);
+}
+
+void kinds(benchmark::internal::Benchmark *b)
+{
+    for (const qint16 k : {vl::ItemKind::Composer, vl::ItemKind::Performer, vl::ItemKind::Recording})
+        b->Arg(k);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_RawQuery)->Apply(kinds);
+BENCHMARK(BM_ElencoInLista)->Apply(kinds);
+BENCHMARK(BM_ElencoInLv)->Apply(kinds);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    vl::ProgramFolder::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace vl {
+
+class ButtonSeparator;
+class HeaderBand;
+
+// Adds a new composer or performer, or edits one; an entry can be taken from the reference list. Inputs are
+// set before run(); the outputs are read after it returned.
+class frmNewCps_Pfr : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmNewCps_Pfr(QWidget *owner = nullptr);
+    ~frmNewCps_Pfr() override;
+
+    QString Tipo = QStringLiteral("Cps"); // "Cps" or "Pfr"
+    qint32 Id = 0;                         // in: the item to edit, 0 for new; out: the new item's id
+    bool ShowCheck = false;                // offers "Show Card when saved "
+    bool MustRefresh = false;              // an existing item was saved
+
+    // Loads the window and shows it modally.
+    void run();
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void load();
+    bool composer() const { return Tipo == QLatin1String("Cps"); }
+    void boxChanged(int index);
+    bool validateYear(int index);
+    void BuildDateNote();
+    void ImportFromList();
+    void SaveItem();
+
+    HeaderBand *m_band;
+    std::array<QLabel *, 6> m_labels{};
+    std::array<QLineEdit *, 6> m_boxes{};
+    std::array<QString, 6> m_loadTexts;
+    QCheckBox *m_check;
+    QPushButton *m_list;
+    QPushButton *m_save;
+    ButtonSeparator *m_sep;
+    qint32 m_listId = 0;
+    bool m_cancelled = false;
+    bool m_refused = false;
+    bool m_loaded = false;
+};
+
+} // namespace vl

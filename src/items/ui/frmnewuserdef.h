@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace vl {
+
+class ButtonSeparator;
+class HeaderBand;
+
+// Creates a custom item or renames one.
+class frmNewUserDef : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmNewUserDef(QWidget *owner = nullptr);
+    ~frmNewUserDef() override;
+
+    qint32 Id = 0;            // in: the item to edit, 0 for new; out: the new item's id, 0 when none was stored
+    bool ShowCheck = false;   // offers "Show Card when saved"
+    bool MustRefresh = false; // an existing item was saved
+
+    void run();
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void load();
+    void save();
+
+    HeaderBand *m_band;
+    QLineEdit *m_name;
+    QCheckBox *m_check;
+    QPushButton *m_save;
+    ButtonSeparator *m_sep;
+    bool m_cancelled = false;
+    bool m_loaded = false;
+};
+
+} // namespace vl

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace vl {
+
+// The link-style "Special characters" button of the editors ("cmdChar"): blue text beside the Charmap icon;
+// it opens the character map.
+class SpecialCharsButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit SpecialCharsButton(QWidget *parent);
+};
+
+} // namespace vl

@@ -1,0 +1,61 @@
+#include "editortest.h"
+
+#include "core/startupdata.h"
+#include "core/ui/listviewhelpers.h"
+#include "items/cmit.h"
+#include "items/itemkind.h"
+#include "items/ui/elencoinlv.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+using namespace vl;
+
+using ItemListViewTest = test::EditorTest;
+
+TEST_F(ItemListViewTest, FillsTextsIconsTagsAndCountAndShowsTheList)
+{
+    const qint32 bach = addComposer("Bach", "Johann Sebastian");
+    addComposer("Anonymous");
+    QTreeWidget lv;
+    lv.setColumnCount(2);
+    lv.hide();
+    CMIT cmit(cn, folders());
+    ElencoInLv(cmit, ItemKind::Composer, lv);
+    EXPECT_FALSE(lv.isHidden());
+    EXPECT_EQ(lv.headerItem()->text(0), "Composers: 2");
+    ASSERT_EQ(lv.topLevelItemCount(), 2);
+    EXPECT_EQ(lv.topLevelItem(1)->text(0), "Bach, Johann Sebastian");
+    EXPECT_EQ(lv.topLevelItem(1)->data(0, LvTagRole).toInt(), bach);
+    EXPECT_FALSE(lv.topLevelItem(1)->icon(0).isNull());
+
+    ElencoInLv(cmit, ItemKind::Custom, lv);
+    EXPECT_EQ(lv.topLevelItemCount(), 0);
+    EXPECT_EQ(lv.headerItem()->text(0), "");
+}
+
+TEST_F(ItemListViewTest, SupportsShowDefaultsInRedAndCombosCarryIds)
+{
+    LoadDefaultSupportIcons(cn);
+    const qint32 reel = insert("Supports", {"SupportType"}, {"Reel"});
+    CMIT cmit(cn, folders());
+    QTreeWidget lv;
+    ElencoInLv(cmit, ItemKind::Support, lv);
+    const int n = lv.topLevelItemCount();
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(lv.topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_EQ(lv.topLevelItem(n - 1)->foreground(0).color(), QColor(0, 0, 0));
+
+    QComboBox combo;
+    ElencoInImageCombo(cmit, ItemKind::Support, combo);
+    EXPECT_EQ(combo.count(), n);
+    EXPECT_EQ(combo.itemData(n - 1).toInt(), reel);
+    EXPECT_FALSE(combo.itemIcon(0).isNull());
+    ElencoInImageCombo(cmit, ItemKind::Genre, combo);
+    EXPECT_EQ(combo.count(), 0);
+    insert("Genres", {"GenreName"}, {"Opera"});
+    ElencoInCombo(cmit, ItemKind::Genre, combo);
+    EXPECT_EQ(combo.itemText(0), "Opera");
+    ElencoInCombo(cmit, ItemKind::Composer, combo);
+    EXPECT_EQ(combo.count(), 0);
+}
