@@ -175,7 +175,7 @@ MDI::MDI(QWidget *parent)
     m_pb->setAppearance(1);
     m_pb->setBorderStyle(1);
     m_progress = std::make_unique<ProgressAdapter>(m_pb);
-    m_pb->hide();
+    m_pbAction->setVisible(false);
 
     ToolboxMode = 3;
     ListKind = 1;
@@ -307,6 +307,24 @@ void MDI::wireMenus()
     }
     if (QMenu *file = findChild<QMenu *>(QStringLiteral("mnuFile")))
         connect(file, &QMenu::aboutToShow, m_popMenu, &PopMenu::RefreshMenus);
+    // The buttons of the top band run exactly their menu items.
+    const auto button = [this](QToolBar *bar, const char *menuItem, const QString &key) {
+        QAction *item = findChild<QAction *>(QString::fromLatin1(menuItem));
+        if (!item)
+            return;
+        QAction *b = bar->addAction(item->icon(), QString());
+        b->setObjectName(key);
+        b->setToolTip(item->text());
+        connect(b, &QAction::triggered, item, &QAction::trigger);
+    };
+    button(m_tbrFiles, "mnuFileCps", QStringLiteral("NewCps"));
+    button(m_tbrFiles, "mnuFilePfr", QStringLiteral("NewPfr"));
+    button(m_tbrFiles, "mnuFileRec", QStringLiteral("NewRec"));
+    button(m_tbrFiles, "mnuFileUser", QStringLiteral("NewCus"));
+    button(m_tbrManage, "mnuManageGenres", QStringLiteral("Genre"));
+    button(m_tbrManage, "mnuManageLabels", QStringLiteral("Label"));
+    button(m_tbrManage, "mnuManageSupports", QStringLiteral("Support"));
+    button(m_tbrManage, "mnuManageSources", QStringLiteral("Source"));
     // The Window menu pops up over the empty child-window area.
     connect(m_area, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (m_area->childAt(pos) && m_area->childAt(pos) != m_area->viewport())
@@ -338,8 +356,10 @@ void MDI::buildTopBand()
     };
     QToolBar *files = band(QStringLiteral("tbrFiles"));
     files->addWidget(caption(QStringLiteral("New")));
+    m_tbrFiles = files;
     QToolBar *manage = band(QStringLiteral("tbrManage"));
     manage->addWidget(caption(QStringLiteral("Manage")));
+    m_tbrManage = manage;
     m_tbrPicToolbox = band(QStringLiteral("tbrPicToolbox"));
     QAction *toggle = m_tbrPicToolbox->addAction(IconRegistry::icon(ImageList::IL16, QStringLiteral("Toolbox")),
                                                  QStringLiteral("Toolbox"));
@@ -356,7 +376,8 @@ void MDI::buildTopBand()
     QFont f = m_pb->Font();
     f.setFamily(QStringLiteral("Tahoma"));
     m_pb->setFont(f);
-    progress->addWidget(m_pb);
+    m_pbAction = progress->addWidget(m_pb);
+    m_pbAction->setVisible(false);
 }
 
 // ---- The toolbox pane ----
@@ -402,14 +423,12 @@ void MDI::buildPane()
     m_picLines->installEventFilter(this);
     layout->addWidget(m_picLines);
 
-    auto *row = new QHBoxLayout;
+    // The view switch above the kind chooser: both fit the narrowest pane.
     m_tbrToolbox = newPaneToolbar(QStringLiteral("tbrToolbox"));
     m_tbrToolbox->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_tbrToolboxChoose = newPaneToolbar(QStringLiteral("tbrToolboxChoose"));
-    row->addWidget(m_tbrToolbox);
-    row->addStretch(1);
-    row->addWidget(m_tbrToolboxChoose);
-    layout->addLayout(row);
+    layout->addWidget(m_tbrToolbox);
+    layout->addWidget(m_tbrToolboxChoose);
     auto *sep = new QFrame(m_picToolbox);
     sep->setFrameShape(QFrame::HLine);
     sep->setFrameShadow(QFrame::Sunken);
@@ -433,9 +452,14 @@ void MDI::buildPane()
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
     layout->addWidget(m_picToSplit, 1);
 
-    // Manage view.
+    // Manage view: the list commands, then the quick search and the letter filter on a row of their own.
     m_tbrList = newPaneToolbar(QStringLiteral("tbrList"));
     layout->addWidget(m_tbrList);
+    m_searchRow = new QWidget(m_picToolbox);
+    m_searchRow->setObjectName(QStringLiteral("searchRow"));
+    m_searchLayout = new QHBoxLayout(m_searchRow);
+    m_searchLayout->setContentsMargins(2, 0, 2, 0);
+    layout->addWidget(m_searchRow);
     m_lv2 = new ItemListView;
     m_lv2->setObjectName(QStringLiteral("LV2"));
     m_lv2->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -498,16 +522,14 @@ void MDI::SetupTbrList()
     add(QStringLiteral("Edit"), QStringLiteral("Edit"), QStringLiteral("Edit item"));
     add(QStringLiteral("Delete"), QStringLiteral("Delete"), QStringLiteral("Delete item"));
     add(QStringLiteral("Migrate"), QStringLiteral("AU"), QStringLiteral("Migrate item"));
-    m_tbrList->addSeparator();
     m_txtList = new QLineEdit;
     m_txtList->setObjectName(QStringLiteral("txtList"));
     m_txtList->setMinimumWidth(670 / TwipsPerPixel);
     m_txtList->setPlaceholderText(QStringLiteral("Find"));
     m_txtList->setEnabled(false);
     m_txtList->setClearButtonEnabled(true);
-    m_tbrList->addWidget(m_txtList);
+    m_searchLayout->addWidget(m_txtList, 1);
     connect(m_txtList, &QLineEdit::textChanged, this, [this](const QString &t) { quickSearch(t); });
-    m_tbrList->addSeparator();
     m_filterButton = new QToolButton;
     m_filterButton->setObjectName(QStringLiteral("Filter"));
     m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Filter")));
@@ -521,7 +543,8 @@ void MDI::SetupTbrList()
     m_filterButton->setEnabled(false);
     connect(m_filterMenu, &QMenu::triggered, this, [this](QAction *a) { letterFilter(a); });
     connect(m_filterButton, &QToolButton::clicked, this, [this] { removeLetterFilter(); });
-    m_tbrList->addWidget(m_filterButton);
+    m_filterButton->setAutoRaise(true);
+    m_searchLayout->addWidget(m_filterButton);
 }
 
 void MDI::PlaceToolbox()
@@ -607,6 +630,7 @@ void MDI::switchView(qint16 mode)
     const bool browse = mode == 2;
     m_lblToolbox0->setText(browse ? QStringLiteral("Browse") : QStringLiteral("Manage"));
     m_tbrList->setVisible(!browse);
+    m_searchRow->setVisible(!browse);
     m_frame2->setVisible(!browse);
     m_picToSplit->setVisible(browse);
     ToolboxMode = browse ? 2 : 3;
@@ -835,7 +859,7 @@ void MDI::deleteSelected()
     }
     m_pb->setMax(qint32(ids.size()));
     m_pb->setValue(0);
-    m_pb->show();
+    m_pbAction->setVisible(true);
     for (qint32 id : ids) {
         try {
             cmit.EliminaItem(ListKind, id);
@@ -847,7 +871,7 @@ void MDI::deleteSelected()
         QApplication::processEvents();
     }
     m_pb->setValue(0);
-    m_pb->hide();
+    m_pbAction->setVisible(false);
     PopolaLV2(next);
 }
 
@@ -981,7 +1005,7 @@ IProgressBar *MDI::mainProgressBar()
 
 void MDI::setProgressHolderVisible(bool visible)
 {
-    m_pb->setVisible(visible);
+    m_pbAction->setVisible(visible);
 }
 
 void MDI::setStatusText(const QString &text)
@@ -1019,7 +1043,7 @@ void MDI::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
-    m_pb->hide();
+    m_pbAction->setVisible(false);
     SaveSplitters(this);
     const int paneWidth = ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_picToolbox->width();
     ToolboxSettings.Width = paneWidth * TwipsPerPixel;

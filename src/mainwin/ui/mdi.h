@@ -110,6 +110,11 @@ private:
     PopMenu *m_popMenu = nullptr;
     QLabel *m_sbText = nullptr;
     cProgressBar *m_pb = nullptr;
+    QAction *m_pbAction = nullptr;
+    QToolBar *m_tbrFiles = nullptr;
+    QToolBar *m_tbrManage = nullptr;
+    QWidget *m_searchRow = nullptr;
+    QHBoxLayout *m_searchLayout = nullptr;
     std::unique_ptr<ProgressAdapter> m_progress;
     cMDISplit *m_splitLeft = nullptr;
     cMDISplit *m_splitRight = nullptr;
