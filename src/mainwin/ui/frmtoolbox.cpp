@@ -21,9 +21,12 @@ frmToolbox::frmToolbox(QWidget *owner)
 void frmToolbox::takePane(QWidget *pane)
 {
     m_pane = pane;
+    const int width = pane->maximumWidth();
     layout()->addWidget(pane);
     pane->setMinimumWidth(0);
     pane->setMaximumWidth(QWIDGETSIZE_MAX);
+    if (!m_placed && width < QWIDGETSIZE_MAX)
+        resize(width, height());
     pane->show();
 }
 

@@ -583,8 +583,8 @@ void MDI::setPaneWidthPixels(int px)
 void MDI::placePane(qint16 position)
 {
     const bool wasVisible = ToolboxSettings.Visible || ToolboxSettings.Position == 0;
-    const int width = m_picToolbox->width() > 0 && ToolboxSettings.Position == 0 ? m_picToolbox->width()
-                                                                                    : m_picToolbox->width();
+    // A docked pane has a fixed width (the splitter bar changes it); a floating one the window's.
+    const int width = ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_picToolbox->maximumWidth();
     m_splitLeft->Detach();
     m_splitRight->Detach();
     m_frmToolbox->releasePane(m_picToolbox);
@@ -1045,7 +1045,7 @@ void MDI::closeEvent(QCloseEvent *event)
     m_closed = true;
     m_pbAction->setVisible(false);
     SaveSplitters(this);
-    const int paneWidth = ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_picToolbox->width();
+    const int paneWidth = ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_picToolbox->maximumWidth();
     ToolboxSettings.Width = paneWidth * TwipsPerPixel;
     WriteToolboxSettings(ToolboxSettings.Width, ToolboxSettings.Visible, ToolboxSettings.Position);
     SaveRuntimeSettings();

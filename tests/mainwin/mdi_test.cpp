@@ -1,0 +1,247 @@
+#include "mainwin/ui/mdi.h"
+
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "core/iwindowfactory.h"
+#include "mainwin/ui/frmtoolbox.h"
+#include "mainwin/ui/itemlistview.h"
+#include "platform/registrystore.h"
+#include "support/fakekeyring.h"
+#include "support/freshcatalogue.h"
+#include "winutil/ui/cmdisplit.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace vl::test {
+namespace {
+
+class RecordingFactory : public IWindowFactory
+{
+public:
+    bool openCardWindow(qint32 id, const QString &kind) override
+    {
+        opened << QStringLiteral("%1#%2").arg(id).arg(kind);
+        return true;
+    }
+    QStringList opened;
+};
+
+class MdiTest : public FreshCatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshCatalogueTest::SetUp();
+        registry = std::make_unique<RegistryStore>(programFile(QStringLiteral("u.ini")), programFile(QStringLiteral("m.ini")));
+        setRegistryStore(registry.get());
+        setKeyring(&keys);
+        setInteractive(ui.get());
+        setWindowFactory(&factory);
+        ConfigFile = programFile(QStringLiteral("vrc.cfg"));
+        DataFolders.Database = cataloguePath();
+        LoadSettings();
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Mozart', 'Wolfgang'), "
+                               "('Bach', 'Johann'), ('Ravel', 'Maurice'), ('Monteverdi', 'Claudio')"));
+        cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('Goldberg Variations')"));
+        cn.exec(QStringLiteral("INSERT INTO CpsClass (CpsClassName) VALUES ('Periods')"));
+        cn.exec(QStringLiteral("INSERT INTO CpsSubCat (CpsSubCatName, CpsClassID) VALUES ('Baroque', 1), ('Baroque', 2)"));
+        cn.exec(QStringLiteral("INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (1, 2), (1, 4)"));
+    }
+    void TearDown() override
+    {
+        delete frame.data();
+        ExitWithoutPrompt = false;
+        setWindowFactory(nullptr);
+        setInteractive(nullptr);
+        setKeyring(nullptr);
+        setRegistryStore(nullptr);
+        ConfigFile.clear();
+        DataFolders = {};
+        ToolboxSettings = {};
+        FreshCatalogueTest::TearDown();
+    }
+    void open()
+    {
+        frame = new MDI;
+        frame->show();
+    }
+    ItemListView *lv(const char *name) const { return frame->findChild<ItemListView *>(QString::fromLatin1(name)); }
+    QAction *button(const char *toolbar, const char *key) const
+    {
+        QObject *bar = frame->findChild<QObject *>(QString::fromLatin1(toolbar));
+        return bar ? bar->findChild<QAction *>(QString::fromLatin1(key)) : nullptr;
+    }
+    QString config() const
+    {
+        QFile f(ConfigFile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    std::unique_ptr<RegistryStore> registry;
+    FakeKeyring keys;
+    RecordingFactory factory;
+    QPointer<MDI> frame;
+};
+
+TEST_F(MdiTest, OpensOnTheComposerListAndSwitchesKinds)
+{
+    open();
+    ItemListView *lv2 = lv("LV2");
+    ASSERT_TRUE(lv2);
+    EXPECT_EQ(frame->ToolboxMode, 3);
+    EXPECT_EQ(frame->ListKind, 1);
+    EXPECT_EQ(lv2->count(), 4);
+    EXPECT_EQ(lv2->Tag(), QStringLiteral("Cps"));
+    EXPECT_TRUE(lv2->listModel()->headerText(0).startsWith(QStringLiteral("Composers: 4")));
+    EXPECT_TRUE(button("tbrList", "Migrate")->isEnabled());
+    EXPECT_TRUE(frame->findChild<QLineEdit *>(QStringLiteral("txtList"))->isEnabled());
+    EXPECT_TRUE(frame->findChild<QMenu *>(QStringLiteral("mnuFile")));
+    EXPECT_FALSE(frame->findChild<QAction *>(QStringLiteral("mnuToolsQuick"))->isEnabled());
+
+    frame->chooseKind(3);
+    EXPECT_EQ(lv2->count(), 1);
+    EXPECT_EQ(lv2->Tag(), QStringLiteral("Rec"));
+    EXPECT_FALSE(button("tbrList", "Migrate")->isEnabled());
+    EXPECT_TRUE(button("tbrList", "GoToCard")->isEnabled());
+    EXPECT_FALSE(frame->findChild<QLineEdit *>(QStringLiteral("txtList"))->isEnabled());
+    frame->chooseKind(4);
+    EXPECT_EQ(lv2->count(), 0);
+    EXPECT_FALSE(button("tbrList", "Edit")->isEnabled());
+    EXPECT_TRUE(button("tbrList", "New")->isEnabled());
+    EXPECT_TRUE(button("tbrList", "Refresh")->isEnabled());
+}
+
+TEST_F(MdiTest, QuickSearchSelectsTheFirstItemStartingWithTheText)
+{
+    open();
+    ItemListView *lv2 = lv("LV2");
+    auto *txt = frame->findChild<QLineEdit *>(QStringLiteral("txtList"));
+    txt->setText(QStringLiteral("  mo "));
+    ASSERT_EQ(lv2->selectedIds().size(), 1);
+    EXPECT_TRUE(lv2->selectedTexts().first().startsWith(QStringLiteral("Monteverdi")));
+    txt->setText(QStringLiteral("moz"));
+    EXPECT_TRUE(lv2->selectedTexts().first().startsWith(QStringLiteral("Mozart")));
+    txt->setText(QString());
+    EXPECT_EQ(lv2->selectedIds().size(), 1);
+    txt->setText(QStringLiteral("xyz"));
+    EXPECT_FALSE(lv2->hasSelection());
+}
+
+TEST_F(MdiTest, DoubleClickOrEnterOpensTheCardOfTheCurrentItem)
+{
+    open();
+    ItemListView *lv2 = lv("LV2");
+    const qint32 ravel = cn.scalar(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = 'Ravel'")).toInt();
+    frame->PopolaLV2(ravel);
+    EXPECT_EQ(lv2->currentId(), ravel);
+    emit lv2->doubleClicked(lv2->currentIndex());
+    EXPECT_EQ(factory.opened, QStringList{QStringLiteral("%1#Cps").arg(ravel)});
+}
+
+TEST_F(MdiTest, BrowseViewListsSubCategoriesUnclassifiedAndIgnoresARepeatedClick)
+{
+    open();
+    frame->switchView(2);
+    EXPECT_EQ(frame->ToolboxMode, 2);
+    auto *tv = frame->findChild<QTreeWidget *>(QStringLiteral("TV"));
+    ItemListView *lv1 = lv("LV1");
+    QTreeWidgetItem *root = tv->topLevelItem(0);
+    ASSERT_EQ(root->text(0), QStringLiteral("Composers"));
+    ASSERT_EQ(root->childCount(), 2);
+    QTreeWidgetItem *periods = root->child(0);
+    QTreeWidgetItem *unclassified = root->child(1);
+    EXPECT_EQ(unclassified->text(0), QStringLiteral("Unclassified"));
+    ASSERT_EQ(periods->childCount(), 1);
+
+    emit tv->itemClicked(periods->child(0), 0);
+    EXPECT_EQ(lv1->count(), 2);
+    EXPECT_EQ(lv1->listModel()->headerText(0), QStringLiteral("Baroque (2)"));
+    EXPECT_EQ(lv1->Tag(), QStringLiteral("Cps"));
+    cn.exec(QStringLiteral("INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (1, 1)"));
+    emit tv->itemClicked(periods->child(0), 0);
+    EXPECT_EQ(lv1->count(), 2);
+
+    emit tv->itemClicked(unclassified, 0);
+    EXPECT_EQ(lv1->count(), 1);
+    EXPECT_EQ(lv1->listModel()->headerText(0), QStringLiteral("Unclassified (1)"));
+    emit tv->itemClicked(periods, 0);
+    EXPECT_EQ(lv1->count(), 0);
+    EXPECT_TRUE(lv1->listModel()->headerText(0).isEmpty());
+    emit tv->itemClicked(periods->child(0), 0);
+    EXPECT_EQ(lv1->count(), 3);
+
+    // The kind chooser rebuilds the tree of the browse view only.
+    frame->chooseKind(2);
+    EXPECT_EQ(tv->topLevelItem(0)->text(0), QStringLiteral("Performers"));
+    EXPECT_EQ(tv->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(lv("LV2")->Tag(), QStringLiteral("Cps"));
+    frame->switchView(3);
+    EXPECT_EQ(frame->ListKind, 1);
+}
+
+TEST_F(MdiTest, PaneDocksFloatsAndHides)
+{
+    ToolboxSettings.Position = -1;
+    ToolboxSettings.Visible = true;
+    open();
+    EXPECT_EQ(frame->splitLeft()->pane(), frame->toolboxPane());
+    EXPECT_EQ(frame->splitRight()->pane(), nullptr);
+    frame->placePane(0);
+    EXPECT_EQ(ToolboxSettings.Position, 0);
+    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->floatingToolbox());
+    EXPECT_EQ(frame->splitLeft()->pane(), nullptr);
+    frame->placePane(1);
+    EXPECT_EQ(frame->splitRight()->pane(), frame->toolboxPane());
+    EXPECT_FALSE(frame->floatingToolbox()->isVisible());
+    frame->HideToolbox();
+    EXPECT_FALSE(ToolboxSettings.Visible);
+    EXPECT_FALSE(frame->toolboxPane()->isVisible());
+    frame->ShowToolbox();
+    EXPECT_TRUE(frame->toolboxPane()->isVisible());
+}
+
+TEST_F(MdiTest, HiddenFloatingPaneStartsInsideTheHiddenWindow)
+{
+    ToolboxSettings.Position = 0;
+    ToolboxSettings.Visible = false;
+    open();
+    EXPECT_FALSE(frame->floatingToolbox()->isVisible());
+    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->floatingToolbox());
+    frame->ShowToolbox();
+    EXPECT_TRUE(frame->floatingToolbox()->isVisible());
+    EXPECT_TRUE(frame->toolboxPane()->isVisible());
+}
+
+TEST_F(MdiTest, ExitQuestionKeepsOrSavesThePaneState)
+{
+    ToolboxSettings.Position = 1;
+    ToolboxSettings.Visible = true;
+    ToolboxSettings.Width = 4500;
+    open();
+    const QString before = config();
+    ui->answerMessage(MsgResult::No);
+    frame->close();
+    EXPECT_TRUE(frame && frame->isVisible());
+    EXPECT_EQ(config(), before);
+    ASSERT_EQ(ui->messages().value(0), QStringLiteral("Exit the program?"));
+
+    ui->answerMessage(MsgResult::Yes);
+    frame->close();
+    const QString text = config();
+    EXPECT_TRUE(text.contains(QStringLiteral("Visible=True"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Position= 1"))) << qPrintable(text);
+    // The width it opened with goes back unchanged.
+    EXPECT_TRUE(text.contains(QStringLiteral("Width=4500"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("MDI=40"))) << qPrintable(text);
+    EXPECT_FALSE(cn.isOpen());
+}
+
+} // namespace
+} // namespace vl::test
