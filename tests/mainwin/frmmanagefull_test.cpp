@@ -1,14 +1,10 @@
 #include "mainwin/ui/frmmanagefull.h"
 
-#include "core/configfile.h"
-#include "core/startupdata.h"
-#include "core/globals.h"
 #include "core/iwindowfactory.h"
+#include "core/startupdata.h"
+#include "mainwin/mainwindowtest.h"
 #include "mainwin/ui/itemlistview.h"
-#include "platform/registrystore.h"
 #include "platform/ui/modalrunner.h"
-#include "support/fakekeyring.h"
-#include "support/freshcatalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,20 +25,13 @@ public:
     QStringList names;
 };
 
-class ManageFullTest : public FreshCatalogueTest
+class ManageFullTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        FreshCatalogueTest::SetUp();
-        registry = std::make_unique<RegistryStore>(programFile(QStringLiteral("u.ini")), programFile(QStringLiteral("m.ini")));
-        setRegistryStore(registry.get());
-        setKeyring(&keys);
-        setInteractive(ui.get());
+        MainWindowTest::SetUp();
         setWindowFactory(&editors);
-        ConfigFile = programFile(QStringLiteral("vrc.cfg"));
-        DataFolders.Database = cataloguePath();
-        LoadSettings();
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Verdi', 'Giuseppe', '')"));
         cn.exec(QStringLiteral("INSERT INTO Genres (GenreID, GenreName) VALUES (1, 'Symphony'), (2, 'Chamber')"));
         cn.exec(QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, GenreID, CpsID) VALUES "
@@ -52,12 +41,7 @@ protected:
     {
         setModalRunner({});
         setWindowFactory(nullptr);
-        setInteractive(nullptr);
-        setKeyring(nullptr);
-        setRegistryStore(nullptr);
-        ConfigFile.clear();
-        DataFolders = {};
-        FreshCatalogueTest::TearDown();
+        MainWindowTest::TearDown();
     }
     std::unique_ptr<frmManageFull> open(const QString &tipo)
     {
@@ -74,8 +58,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<RegistryStore> registry;
-    FakeKeyring keys;
     NamingFactory editors;
 };
 

@@ -1,17 +1,13 @@
 #include "mainwin/ui/mdi.h"
 
-#include "core/configfile.h"
-#include "core/globals.h"
 #include "core/iwindowfactory.h"
+#include "mainwin/mainwindowtest.h"
 #include "mainwin/ui/frmtoolbox.h"
 #include "mainwin/ui/itemlistview.h"
-#include "platform/registrystore.h"
-#include "support/fakekeyring.h"
-#include "support/freshcatalogue.h"
 #include "winutil/ui/cmdisplit.h"
 
 #include <QAction>
-#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,20 +29,13 @@ public:
     QStringList opened;
 };
 
-class MdiTest : public FreshCatalogueTest
+class MdiTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        FreshCatalogueTest::SetUp();
-        registry = std::make_unique<RegistryStore>(programFile(QStringLiteral("u.ini")), programFile(QStringLiteral("m.ini")));
-        setRegistryStore(registry.get());
-        setKeyring(&keys);
-        setInteractive(ui.get());
+        MainWindowTest::SetUp();
         setWindowFactory(&factory);
-        ConfigFile = programFile(QStringLiteral("vrc.cfg"));
-        DataFolders.Database = cataloguePath();
-        LoadSettings();
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Mozart', 'Wolfgang'), "
                                "('Bach', 'Johann'), ('Ravel', 'Maurice'), ('Monteverdi', 'Claudio')"));
         cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('Goldberg Variations')"));
@@ -57,15 +46,8 @@ protected:
     void TearDown() override
     {
         delete frame.data();
-        ExitWithoutPrompt = false;
         setWindowFactory(nullptr);
-        setInteractive(nullptr);
-        setKeyring(nullptr);
-        setRegistryStore(nullptr);
-        ConfigFile.clear();
-        DataFolders = {};
-        ToolboxSettings = {};
-        FreshCatalogueTest::TearDown();
+        MainWindowTest::TearDown();
     }
     void open()
     {
@@ -78,14 +60,6 @@ protected:
         QObject *bar = frame->findChild<QObject *>(QString::fromLatin1(toolbar));
         return bar ? bar->findChild<QAction *>(QString::fromLatin1(key)) : nullptr;
     }
-    QString config() const
-    {
-        QFile f(ConfigFile);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    std::unique_ptr<RegistryStore> registry;
-    FakeKeyring keys;
     RecordingFactory factory;
     QPointer<MDI> frame;
 };
@@ -225,7 +199,7 @@ TEST_F(MdiTest, ExitQuestionKeepsOrSavesThePaneState)
     ToolboxSettings.Visible = true;
     ToolboxSettings.Width = 4500;
     open();
-    const QString before = config();
+    const QByteArray before = config();
     ui->answerMessage(MsgResult::No);
     frame->close();
     EXPECT_TRUE(frame && frame->isVisible());
@@ -234,12 +208,44 @@ TEST_F(MdiTest, ExitQuestionKeepsOrSavesThePaneState)
 
     ui->answerMessage(MsgResult::Yes);
     frame->close();
-    const QString text = config();
+    const QString text = QString::fromUtf8(config());
     EXPECT_TRUE(text.contains(QStringLiteral("Visible=True"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Position= 1"))) << qPrintable(text);
     // The width it opened with goes back unchanged.
     EXPECT_TRUE(text.contains(QStringLiteral("Width=4500"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("MDI=40"))) << qPrintable(text);
+    EXPECT_FALSE(cn.isOpen());
+    EXPECT_EQ(ui->messages(), (QStringList{QStringLiteral("Exit the program?"), QStringLiteral("Exit the program?")}));
+    ASSERT_EQ(ui->shown().size(), 2);
+    EXPECT_EQ(ui->shown().first().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui->shown().first().icon, MsgIcon::Question);
+}
+
+TEST_F(MdiTest, YesSavesTheRuntimeStateAndCompactsTheCatalogue)
+{
+    RuntimeSettings.LastDirDocs = programFolder();
+    open();
+    const qint64 sizeBefore = QFileInfo(cataloguePath()).size();
+    cn.exec(QStringLiteral("CREATE TABLE Scratch (x)"));
+    cn.exec(QStringLiteral("INSERT INTO Scratch VALUES (zeroblob(200000))"));
+    cn.exec(QStringLiteral("DROP TABLE Scratch"));
+    ui->answerMessage(MsgResult::Yes);
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(cn.isOpen());
+    const QString text = QString::fromUtf8(config());
+    EXPECT_TRUE(text.contains(QStringLiteral("ClassCps= 1\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("LastDirDocs=") + programFolder()));
+    EXPECT_LE(QFileInfo(cataloguePath()).size(), sizeBefore); // compacted on the way out
+}
+
+TEST_F(MdiTest, AfterTheCleanUpItClosesWithoutAsking)
+{
+    open();
+    ExitWithoutPrompt = true;
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(ui->shown().isEmpty());
     EXPECT_FALSE(cn.isOpen());
 }
 

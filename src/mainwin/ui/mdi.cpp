@@ -918,6 +918,7 @@ void MDI::gripPressed(QPoint globalPos)
     m_gripDown = true;
     m_gripDragging = false;
     m_gripStart = globalPos;
+    m_gripFromDocked = ToolboxSettings.Position != 0;
     m_gripOffset = globalPos - m_picToolbox->mapToGlobal(QPoint(0, 0));
 }
 
@@ -948,7 +949,7 @@ void MDI::gripReleased()
         return;
     m_gripDragging = false;
     const QRect main = frameGeometry();
-    const qint16 pos = ToolboxDropPosition(false, m_frmToolbox->x() * TwipsPerPixel, main.x() * TwipsPerPixel,
+    const qint16 pos = ToolboxDropPosition(m_gripFromDocked, m_frmToolbox->x() * TwipsPerPixel, main.x() * TwipsPerPixel,
                                            main.width() * TwipsPerPixel, width() * TwipsPerPixel,
                                            m_frmToolbox->width() * TwipsPerPixel);
     if (pos != 0) {

@@ -149,6 +149,7 @@ private:
     // A drag of the grip bar.
     bool m_gripDown = false;
     bool m_gripDragging = false;
+    bool m_gripFromDocked = false;
     QPoint m_gripStart;
     QPoint m_gripOffset;
 };
