@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -158,6 +159,34 @@ TEST_F(ManageFullTest, DefaultSupportsAreRedAndCannotBeRemovedFromTheMenu)
     w->tree()->setCurrentItem(w->rootNode());
     w->EnableManageMenu();
     EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("mnuManageEdit"))->isEnabled());
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST_F(ManageFullTest, KeysRenameInTheTreeAndEnterOnAnEntryShowsItsItems)
+{
+    auto w = open(QStringLiteral("Genre"));
+    w->tree()->setCurrentItem(w->entryNode(2));
+    editors.names = {QStringLiteral("Trio")};
+    QTest::keyClick(w->tree(), Qt::Key_F2);
+    EXPECT_EQ(nodeTexts(w->rootNode()), (QStringList{QStringLiteral("Symphony"), QStringLiteral("Trio")}));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT GenreName FROM Genres WHERE GenreID = 2")).toString(),
+              QStringLiteral("Trio"));
+    // F2 on the root renames nothing and asks nothing.
+    w->tree()->setCurrentItem(w->rootNode());
+    QTest::keyClick(w->tree(), Qt::Key_F2);
+    EXPECT_TRUE(editors.names.isEmpty());
+
+    w->clickNode(w->rootNode());
+    w->list()->selectById(1);
+    QTest::keyClick(w->list(), Qt::Key_Return);
+    EXPECT_FALSE(w->entriesView());
+    EXPECT_EQ(w->tree()->currentItem(), w->entryNode(1));
+    EXPECT_EQ(w->list()->count(), 2);
 }
 
 } // namespace

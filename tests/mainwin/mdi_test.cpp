@@ -251,3 +251,46 @@ TEST_F(MdiTest, AfterTheCleanUpItClosesWithoutAsking)
 
 } // namespace
 } // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST_F(MdiTest, HighlightedMenuItemsShowTheirHelpTextUntilTheMenuCloses)
+{
+    open();
+    auto *file = frame->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    auto *exit = frame->findChild<QAction *>(QStringLiteral("mnuFileExit"));
+    auto *panel = frame->findChild<QLabel *>(QStringLiteral("SBPanel1"));
+    ASSERT_TRUE(file && exit && panel);
+    EXPECT_FALSE(exit->icon().isNull());
+    emit file->hovered(exit);
+    EXPECT_EQ(panel->text(), QStringLiteral("Close the program"));
+    emit file->aboutToHide();
+    EXPECT_TRUE(panel->text().isEmpty());
+    // Items without their windows yet are disabled; the shared lists open from the Manage menu.
+    EXPECT_FALSE(frame->findChild<QAction *>(QStringLiteral("mnuToolsSettings"))->isEnabled());
+    EXPECT_TRUE(frame->findChild<QAction *>(QStringLiteral("mnuManageLabels"))->isEnabled());
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST_F(MdiTest, LetterFilterListsTheItemsOfOneLetterUntilItIsRemoved)
+{
+    open();
+    ItemListView *lv2 = lv("LV2");
+    auto *filter = frame->findChild<QMenu *>(QStringLiteral("FilterMenu"));
+    ASSERT_TRUE(filter);
+    QAction *m = filter->actions().value(12);
+    emit filter->triggered(m);
+    EXPECT_EQ(lv2->count(), 2);
+    EXPECT_EQ(m->text(), QStringLiteral("&M \u00AB"));
+    frame->PopolaLV2(0);
+    EXPECT_EQ(lv2->count(), 4);
+}
+
+} // namespace
+} // namespace vl::test

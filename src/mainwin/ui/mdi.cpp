@@ -1,5 +1,6 @@
 #include "mainwin/ui/mdi.h"
 
+#include "core/class1.h"
 #include "core/clsdb.h"
 #include "core/configfile.h"
 #include "core/databasestartup.h"
@@ -88,6 +89,16 @@ protected:
         }
     }
 };
+
+// A cursor of the resource library; the fallback when the library cannot give it.
+QCursor resCursor(qint16 id, Qt::CursorShape fallback)
+{
+    try {
+        return ResLib().GetDLLResCursor(id);
+    } catch (const std::exception &) {
+        return QCursor(fallback);
+    }
+}
 
 QFrame *paneFrame(const QString &name, QWidget *content)
 {
@@ -402,7 +413,7 @@ void MDI::buildPane()
 
     m_picLines = new GripBar(m_picToolbox);
     m_picLines->setFixedHeight(300 / TwipsPerPixel);
-    m_picLines->setCursor(Qt::SizeAllCursor);
+    m_picLines->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
     auto *gl = new QHBoxLayout(m_picLines);
     gl->setContentsMargins(10, 0, 6, 0);
     m_lblToolbox0 = new QLabel(QStringLiteral("Toolbox"), m_picLines);
@@ -414,7 +425,8 @@ void MDI::buildPane()
     m_lblToolbox1 = new QLabel(QStringLiteral("x"), m_picLines);
     m_lblToolbox1->setObjectName(QStringLiteral("lblToolbox1"));
     m_lblToolbox1->setToolTip(QStringLiteral("Hide"));
-    m_lblToolbox1->setCursor(Qt::PointingHandCursor);
+    m_lblToolbox1->setCursor(resCursor(ResCursorLink, Qt::PointingHandCursor));
+    m_lblToolbox0->setCursor(Qt::ArrowCursor);
     m_lblToolbox1->setAutoFillBackground(true);
     m_lblToolbox1->installEventFilter(this);
     gl->addWidget(m_lblToolbox0);
@@ -538,7 +550,7 @@ void MDI::SetupTbrList()
     m_filterMenu = new QMenu(m_filterButton);
     m_filterMenu->setObjectName(QStringLiteral("FilterMenu"));
     for (char c = 'A'; c <= 'Z'; ++c)
-        m_filterMenu->addAction(QString(QLatin1Char(c)));
+        m_filterMenu->addAction(QStringLiteral("&") + QLatin1Char(c))->setData(QString(QLatin1Char(c)));
     m_filterButton->setMenu(m_filterMenu);
     m_filterButton->setEnabled(false);
     connect(m_filterMenu, &QMenu::triggered, this, [this](QAction *a) { letterFilter(a); });
@@ -882,7 +894,7 @@ void MDI::letterFilter(QAction *entry)
     m_filterTag = 1;
     m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("NoFilter")));
     m_filterButton->setToolTip(QStringLiteral("Filter remove"));
-    const QString letter = entry->text().left(1);
+    const QString letter = entry->data().toString();
     const ItemList list = newCmit().ElencoInLista(ListKind, letter);
     QList<ItemListRow> rows;
     for (const ItemListEntry &e : list.entries)
@@ -890,8 +902,8 @@ void MDI::letterFilter(QAction *entry)
     m_lv2->listModel()->setRows(std::move(rows));
     m_lv2->listModel()->setHeaderText(0, list.header);
     for (QAction *a : m_filterMenu->actions())
-        a->setText(a->text().left(1));
-    entry->setText(letter + QStringLiteral(" \u00AB"));
+        a->setText(QStringLiteral("&") + a->data().toString());
+    entry->setText(QStringLiteral("&") + letter + QStringLiteral(" \u00AB"));
 }
 
 void MDI::removeLetterFilter()
@@ -900,7 +912,7 @@ void MDI::removeLetterFilter()
         return;
     PopolaLV2(0);
     for (QAction *a : m_filterMenu->actions())
-        a->setText(a->text().left(1));
+        a->setText(QStringLiteral("&") + a->data().toString());
 }
 
 void MDI::showAbout()
@@ -975,15 +987,19 @@ bool MDI::eventFilter(QObject *watched, QEvent *event)
         auto *me = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (me->button() == Qt::LeftButton)
+            if (me->button() == Qt::LeftButton) {
+                m_picLines->setCursor(resCursor(ResCursorGripDrag, Qt::ClosedHandCursor));
                 gripPressed(me->globalPosition().toPoint());
+            }
             return true;
         case QEvent::MouseMove:
             gripMoved(me->globalPosition().toPoint());
             return true;
         case QEvent::MouseButtonRelease:
-            if (me->button() == Qt::LeftButton)
+            if (me->button() == Qt::LeftButton) {
+                m_picLines->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
                 gripReleased();
+            }
             return true;
         default:
             break;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QWidget>
 
 namespace vl {
@@ -12,6 +13,33 @@ namespace vl {
 PopMenu::PopMenu(QObject *parent)
     : QObject(parent)
 {
+}
+
+void giveShortcutLetters(QMenu *menu)
+{
+    // Letters a caption marks itself are taken first; the others get the first free letter of their caption.
+    QSet<QChar> used;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *a : actions) {
+        const QString t = a->text();
+        const qsizetype amp = t.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < t.size())
+            used.insert(t.at(amp + 1).toLower());
+    }
+    for (QAction *a : actions) {
+        QString t = a->text();
+        if (a->isSeparator() || t.isEmpty() || t.contains(QLatin1Char('&')))
+            continue;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i).toLower();
+            if (c.isLetterOrNumber() && !used.contains(c)) {
+                used.insert(c);
+                t.insert(i, QLatin1Char('&'));
+                a->setText(t);
+                break;
+            }
+        }
+    }
 }
 
 QAction *PopMenu::find(const QString &name) const
@@ -39,6 +67,7 @@ void PopMenu::hook(QMenu *menu)
         if (m == menu)
             return;
     m_hooked << menu;
+    giveShortcutLetters(menu);
     if (!m_fontName.isEmpty()) {
         QFont f = menu->font();
         f.setFamily(m_fontName);

@@ -50,6 +50,9 @@ private:
     QList<QPointer<QMenu>> m_hooked;
 };
 
+// Gives every item of a menu without a marked letter the first letter of its caption that no other item uses.
+void giveShortcutLetters(QMenu *menu);
+
 // Shows a menu's help texts in a status text: the host connects MenuSelect to this.
 void showMenuHelp(QObject *statusLabel, const PopMenu &menu, const QString &name, bool closed);
 
