@@ -13,6 +13,7 @@ PACKAGES=(
   libdiscid-dev imagemagick xvfb xauth fonts-dejavu-core
   librsvg2-bin
   oxygen-icon-theme
+  unrtf
 )
 
 install_packages() {

@@ -1,8 +1,10 @@
+#include "cdlookup/proxyfromsettings.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
 #include "items/ui/itemeditorsui.h"
 #include "mainwin/ui/mainwindowfactory.h"
 #include "mainwin/ui/mdi.h"
+#include "platform/httpclient.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
@@ -30,6 +32,7 @@ int main(int argc, char **argv)
     vl::setFileProgress(&fileProgress);
     vl::ItemEditorsUi itemEditors;
     vl::setItemEditors(&itemEditors);
+    vl::HttpClient::setProxySource(vl::ProxyFromSettings);
 
     vl::StartupOptions options;
     options.createMainWindow = [&] {

@@ -104,31 +104,9 @@ public:
         need(1, what);
         return m_p[m_pos++];
     }
-    quint16 u16(const char *what)
-    {
-        need(2, what);
-        const quint16 v = quint16(m_p[m_pos] | (m_p[m_pos + 1] << 8));
-        m_pos += 2;
-        return v;
-    }
-    quint32 u32(const char *what)
-    {
-        need(4, what);
-        quint32 v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | m_p[m_pos + i];
-        m_pos += 4;
-        return v;
-    }
-    quint64 u64(const char *what)
-    {
-        need(8, what);
-        quint64 v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = (v << 8) | m_p[m_pos + i];
-        m_pos += 8;
-        return v;
-    }
+    quint16 u16(const char *what) { return quint16(le(2, what)); }
+    quint32 u32(const char *what) { return quint32(le(4, what)); }
+    quint64 u64(const char *what) { return le(8, what); }
     double f64(const char *what)
     {
         const quint64 bits = u64(what);
@@ -163,6 +141,17 @@ public:
         const quint16 n = u16(what);
         const char *p = bytes(qint64(n) * 2, what);
         return utf16(p, qint64(n) * 2);
+    }
+
+    // An unsigned little-endian number of n bytes.
+    quint64 le(int n, const char *what)
+    {
+        need(n, what);
+        quint64 v = 0;
+        for (int i = n - 1; i >= 0; --i)
+            v = (v << 8) | m_p[m_pos + i];
+        m_pos += n;
+        return v;
     }
 
     static QString utf16(const char *p, qint64 byteCount)
@@ -271,6 +260,18 @@ FieldType fieldTypeOf(const Column &c)
         // Every other type number is the ADO number of the same type.
         return static_cast<FieldType>(c.dbType);
     }
+}
+
+// A column's name for a message: the file's own text, so cut short and without control characters.
+QString shownName(const Column &c)
+{
+    if (c.name.isEmpty())
+        return QString::number(c.ordinal);
+    QString n = c.name.left(40);
+    for (QChar &ch : n)
+        if (!ch.isPrint())
+            ch = QLatin1Char('?');
+    return QLatin1Char('"') + n + (c.name.size() > 40 ? QStringLiteral("...\"") : QStringLiteral("\""));
 }
 
 QString hex(quint32 v)
@@ -402,7 +403,7 @@ private:
             fail(QStringLiteral("it has no visible columns"));
         for (const Column &col : m_columns)
             if (col.dbType == DbStr && m_unicodeStrings)
-                fail(QStringLiteral("column \"%1\" uses a character encoding this program does not read").arg(col.name));
+                fail(QStringLiteral("column %1 uses a character encoding this program does not read").arg(shownName(col)));
     }
 
     Column readColumn(Cursor &b)
@@ -433,8 +434,7 @@ private:
             fail(QStringLiteral("it holds nested (hierarchical) recordsets, which this program does not read"));
         if (!isStringType(col.dbType) && fixedSize(col.dbType) < 0)
             fail(QStringLiteral("column %1 has a data type this program does not read (%2)")
-                     .arg(col.name.isEmpty() ? QString::number(col.ordinal) : QLatin1Char('"') + col.name + QLatin1Char('"'),
-                          hex(col.dbType)));
+                     .arg(shownName(col), hex(col.dbType)));
         return col;
     }
 
@@ -544,7 +544,7 @@ private:
             if (col.dbType == DbStr)
                 return TextFile::decodeWindows1252(QByteArray::fromRawData(p, static_cast<qsizetype>(len)));
             if (len % 2 != 0)
-                fail(QStringLiteral("a text in column \"%1\" has an odd number of bytes").arg(col.name));
+                fail(QStringLiteral("a text in column %1 has an odd number of bytes").arg(shownName(col)));
             return Cursor::utf16(p, len);
         }
         switch (col.dbType) {
@@ -579,7 +579,7 @@ private:
         case DbDate: {
             const auto dt = OleDate::toDateTime(c.f64(what));
             if (!dt)
-                fail(QStringLiteral("a date in column \"%1\" is out of range").arg(col.name));
+                fail(QStringLiteral("a date in column %1 is out of range").arg(shownName(col)));
             return *dt;
         }
         case DbDbDate: {
@@ -594,7 +594,7 @@ private:
             const quint32 ns = c.u32(what);
             const QTime t(h, mi, s, int(ns / 1000000));
             if (!t.isValid() || ns >= 1000000000u)
-                fail(QStringLiteral("a time in column \"%1\" is out of range").arg(col.name));
+                fail(QStringLiteral("a time in column %1 is out of range").arg(shownName(col)));
             return QDateTime(d, t, Qt::UTC);
         }
         case DbGuid: {
@@ -606,7 +606,7 @@ private:
         case DbNumeric:
             return readNumeric(c, col);
         default:
-            fail(QStringLiteral("column \"%1\" has a data type this program does not read (%2)").arg(col.name, hex(col.dbType)));
+            fail(QStringLiteral("column %1 has a data type this program does not read (%2)").arg(shownName(col), hex(col.dbType)));
         }
     }
 
@@ -645,7 +645,7 @@ private:
         const quint8 sign = c.u8("a value");
         const quint32 hi = c.u32("a value"), lo = c.u32("a value"), mid = c.u32("a value");
         if (scale > 28)
-            fail(QStringLiteral("a number in column \"%1\" is out of range").arg(col.name));
+            fail(QStringLiteral("a number in column %1 is out of range").arg(shownName(col)));
         double v = double(hi) * 18446744073709551616.0 + double(mid) * 4294967296.0 + double(lo);
         v /= std::pow(10.0, scale);
         return (sign & 0x80) ? -v : v;
@@ -658,7 +658,7 @@ private:
         const quint8 positive = c.u8("a value");
         const char *p = c.bytes(16, "a value");
         if (scale < -38 || scale > 38)
-            fail(QStringLiteral("a number in column \"%1\" is out of range").arg(col.name));
+            fail(QStringLiteral("a number in column %1 is out of range").arg(shownName(col)));
         double v = 0;
         for (int i = 15; i >= 0; --i)
             v = v * 256.0 + static_cast<uchar>(p[i]);

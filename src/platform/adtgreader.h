@@ -15,7 +15,7 @@ class AdtgReader
 {
 public:
     // Largest number of cells (rows x columns) a file may hold; keeps a hostile file from exhausting memory.
-    static constexpr qint64 MaxCells = 16 * 1024 * 1024;
+    static constexpr qint64 MaxCells = 4 * 1024 * 1024;
 
     // The table, or nothing with *reason set to a sentence about what is wrong (without the file name).
     static std::optional<PersistedTable> read(const QByteArray &bytes, QString *reason);

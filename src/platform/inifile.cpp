@@ -372,7 +372,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     return save(*doc);
 }
 
-bool IniFile::deleteKey(const QString &section, const QString &key)
+bool IniFile::removeLines(const QString &section, const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range)
 {
     auto doc = load();
     if (!doc)
@@ -381,24 +381,23 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     const qsizetype s = doc->findSection(trimmed(section), &end);
     if (s < 0)
         return true;
-    const qsizetype at = doc->findKey(s + 1, end, trimmed(key));
-    if (at < 0)
+    const auto [from, count] = range(*doc, s, end);
+    if (from < 0)
         return true;
-    doc->lines.removeAt(at);
+    doc->lines.remove(from, count);
     return save(*doc);
+}
+
+bool IniFile::deleteKey(const QString &section, const QString &key)
+{
+    return removeLines(section, [&key](const Document &doc, qsizetype s, qsizetype end) {
+        return std::pair<qsizetype, qsizetype>(doc.findKey(s + 1, end, trimmed(key)), 1);
+    });
 }
 
 bool IniFile::deleteSection(const QString &section)
 {
-    auto doc = load();
-    if (!doc)
-        return false;
-    qsizetype end = 0;
-    const qsizetype s = doc->findSection(trimmed(section), &end);
-    if (s < 0)
-        return true;
-    doc->lines.remove(s, end - s);
-    return save(*doc);
+    return removeLines(section, [](const Document &, qsizetype s, qsizetype end) { return std::pair<qsizetype, qsizetype>(s, end - s); });
 }
 
 bool IniFile::addSection(const QString &section)

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace vl {
 
@@ -50,6 +52,10 @@ public:
 private:
     std::optional<Document> load() const;
     bool save(const Document &doc) const;
+    // Removes the lines that range gives (first, count) within the section's header and end; nothing when
+    // the section or the first line is missing.
+    bool removeLines(const QString &section,
+                     const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range);
 
     QString m_path;
 };

@@ -177,6 +177,8 @@ QString PersistedRecordset::toText(const QVariant &v)
     }
     case QMetaType::QDate:
         return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     default:
         return v.toString();
     }

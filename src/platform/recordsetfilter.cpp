@@ -47,34 +47,23 @@ private:
                                  .arg(m_tok.pos + 1));
     }
 
-    NodePtr orExpr()
-    {
-        NodePtr n = andExpr();
-        if (m_tok.kind != Token::Or)
-            return n;
-        auto o = std::make_shared<Node>();
-        o->kind = Node::Or;
-        o->children.append(n);
-        while (m_tok.kind == Token::Or) {
-            advance();
-            o->children.append(andExpr());
-        }
-        return o;
-    }
+    NodePtr orExpr() { return chain(Node::Or, Token::Or, &Parser::andExpr); }
+    NodePtr andExpr() { return chain(Node::And, Token::And, &Parser::factor); }
 
-    NodePtr andExpr()
+    // Operands joined by one operator, kept in one node so that long chains do not nest.
+    NodePtr chain(Node::Kind kind, Token::Kind op, NodePtr (Parser::*operand)())
     {
-        NodePtr n = factor();
-        if (m_tok.kind != Token::And)
+        NodePtr n = (this->*operand)();
+        if (m_tok.kind != op)
             return n;
-        auto a = std::make_shared<Node>();
-        a->kind = Node::And;
-        a->children.append(n);
-        while (m_tok.kind == Token::And) {
+        auto joined = std::make_shared<Node>();
+        joined->kind = kind;
+        joined->children.append(n);
+        while (m_tok.kind == op) {
             advance();
-            a->children.append(factor());
+            joined->children.append((this->*operand)());
         }
-        return a;
+        return joined;
     }
 
     NodePtr factor()

@@ -30,6 +30,32 @@
 namespace vl::test {
 namespace {
 
+// Passes every question on, and notes whether the splash timer ran while the file dialog was open.
+class TimerWatch final : public IInteractive
+{
+public:
+    explicit TimerWatch(IInteractive &inner)
+        : m_inner(inner)
+    {
+    }
+    std::optional<bool> timerDuringDialog;
+
+    MsgResult message(const MessageRequest &r) override { return m_inner.message(r); }
+    std::optional<QString> input(const InputRequest &r) override { return m_inner.input(r); }
+    FileDialogResult fileDialog(const FileDialogRequest &r) override
+    {
+        if (startupSplash())
+            timerDuringDialog = startupSplash()->Timer1->isActive();
+        return m_inner.fileDialog(r);
+    }
+    std::optional<QString> folder(const FolderRequest &r) override { return m_inner.folder(r); }
+    std::optional<QColor> color(const QColor &c, const QString &t) override { return m_inner.color(c, t); }
+    std::optional<QFont> font(const QFont &f, const QString &t) override { return m_inner.font(f, t); }
+
+private:
+    IInteractive &m_inner;
+};
+
 class StartupTest : public ProgramFolderTest
 {
 protected:
@@ -172,7 +198,12 @@ TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)
 
     ui.clear();
     ui.answerFiles({elsewhere + QStringLiteral("/Velloran.vlb")});
+    TimerWatch watch(ui);
+    setInteractive(&watch);
     ASSERT_FALSE(Main(options).has_value());
+    setInteractive(&ui);
+    EXPECT_EQ(watch.timerDuringDialog, false); // the main window cannot open while the dialog is up
+    EXPECT_TRUE(startupSplash()->Timer1->isActive());
     EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")),
               elsewhere + QStringLiteral("/Velloran.vlb"));
     EXPECT_EQ(Cn->path(), elsewhere + QStringLiteral("/Velloran.vlb"));

@@ -1,4 +1,5 @@
 #include "platform/adtgreader.h"
+#include "platform/persistedrecordset.h"
 
 #include "support/qtprinters.h"
 
@@ -208,6 +209,56 @@ TEST(AdtgReaderTest, AcceptsBothReadingsOfTheLengthPrefix)
     }
 }
 
+struct TypedValue
+{
+    quint16 dbType;
+    quint32 flags;
+    const char *bytes; // the value as the row holds it
+    const char *text;  // as the recordset gives it as text
+};
+
+void PrintTo(const TypedValue &v, std::ostream *os)
+{
+    *os << "type 0x" << std::hex << v.dbType << " " << v.bytes;
+}
+
+class AdtgReaderDecodes : public ::testing::TestWithParam<TypedValue>
+{
+};
+
+TEST_P(AdtgReaderDecodes, EachTypeOfTheFormat)
+{
+    const TypedValue &v = GetParam();
+    const QByteArray bytes =
+        Gram().result(1, 1).column(1, QStringLiteral("V"), v.dbType, 8, v.flags).raw(hex("07 80") + hex(v.bytes)).done();
+    QString reason;
+    const auto t = read(bytes, &reason);
+    ASSERT_TRUE(t) << reason.toStdString();
+    ASSERT_EQ(t->rows.size(), 1);
+    EXPECT_EQ(PersistedRecordset::toText(t->rows[0][0]), QString::fromUtf8(v.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FixedAndVariable, AdtgReaderDecodes,
+    ::testing::Values(TypedValue{0x02, 0x74, "FEFF", "-2"}, TypedValue{0x03, 0x74, "2A000000", "42"},
+                      TypedValue{0x04, 0x74, "0000C03F", "1.5"}, TypedValue{0x05, 0x74, "000000000000F83F", "1.5"},
+                      TypedValue{0x06, 0x74, "983A000000000000", "1.5"}, // currency: units of 1/10000
+                      TypedValue{0x07, 0x74, "0000000000000240", "1900-01-01 06:00:00"}, // 2.25 days
+                      TypedValue{0x07, 0x74, "000000000000F4BF", "1899-12-29 06:00:00"}, // -1.25 days
+                      TypedValue{0x0B, 0x74, "FFFF", "True"}, TypedValue{0x0B, 0x74, "0000", "False"},
+                      TypedValue{0x0E, 0x74, "0000 02 80 00000000 39300000 00000000", "-123.45"},
+                      TypedValue{0x10, 0x74, "FF", "-1"}, TypedValue{0x11, 0x74, "FF", "255"},
+                      TypedValue{0x12, 0x74, "FFFF", "65535"}, TypedValue{0x13, 0x74, "FFFFFFFF", "4294967295"},
+                      TypedValue{0x14, 0x74, "FEFFFFFFFFFFFFFF", "-2"},
+                      TypedValue{0x15, 0x74, "FFFFFFFFFFFFFFFF", "18446744073709551615"},
+                      TypedValue{0x48, 0x74, "33221100 5544 7766 8899AABBCCDDEEFF", "{00112233-4455-6677-8899-aabbccddeeff}"},
+                      TypedValue{0x85, 0x74, "E807 0200 1D00", "2024-02-29"},
+                      TypedValue{0x86, 0x74, "1700 3B00 0100", "23:59:01"},
+                      TypedValue{0x87, 0x74, "E807 0C00 0D00 1300 0900 3500 00E1F505", "2024-12-13 19:09:53"},
+                      TypedValue{0x81, 0x64, "04 436166E9", "Café"},             // Windows-1252 text
+                      TypedValue{0x82, 0x74, "4400 7600 6F00 5901 E100 6B00 2000 2000", "Dvořák  "}, // fixed: 8 wide
+                      TypedValue{0x82, 0x64, "08 4400 7600 6F00 5901", "Dvoř"})); // 1-byte length
+
 struct BadFile
 {
     const char *what;
@@ -272,15 +323,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a fixed text longer than the file",
                 Gram().result(1, 1).column(1, "T", 0x82, 0xFFFFFFF0u, 0x74).raw(hex("07 80 6100")).done()}));
 
-// Inputs that once crashed or hung the reader while it was fuzzed; each must be refused quietly.
-TEST(AdtgReaderTest, FuzzFindingsAreRefusedWithoutACrash)
+// Hostile inputs the fuzzer made, one for each way of refusing a file; each must be refused with its reason.
+TEST(AdtgReaderTest, FuzzFindingsAreRefusedWithAReason)
 {
     const QDir dir(QStringLiteral(VL_TEST_DATA_DIR "/adtg-fuzz"));
-    for (const QString &name : dir.entryList(QDir::Files)) {
+    const QStringList names = dir.entryList({QStringLiteral("refused-*")}, QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         QString reason;
-        const auto t = read(f.readAll(), &reason);
-        EXPECT_TRUE(t || !reason.isEmpty()) << name.toStdString();
+        EXPECT_FALSE(read(f.readAll(), &reason)) << name.toStdString();
+        EXPECT_FALSE(reason.isEmpty()) << name.toStdString();
     }
 }

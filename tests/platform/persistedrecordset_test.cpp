@@ -100,9 +100,10 @@ TEST_F(PersistedRecordsetTest, RoundTripsEveryTypeItWrites)
     for (qsizetype r = 0; r < rows.size(); ++r)
         for (qsizetype c = 0; c < rows[r].size(); ++c) {
             EXPECT_EQ(got[r][c].isNull(), rows[r][c].isNull()) << r << "," << c;
-            if (!rows[r][c].isNull())
+            if (!rows[r][c].isNull()) {
                 EXPECT_EQ(PersistedRecordset::toText(got[r][c]), PersistedRecordset::toText(rows[r][c]))
                     << r << "," << c;
+            }
         }
     // An empty text stays an empty text, not a null.
     EXPECT_FALSE(got[1][1].isNull());
@@ -248,8 +249,9 @@ TEST_P(FilterTest, SelectsTheRowsInFileOrder)
         ids << row[0].toInt();
     EXPECT_EQ(ids, GetParam().ids);
     EXPECT_EQ(rs.recordCount(), ids.size());
-    if (!ids.isEmpty())
+    if (!ids.isEmpty()) {
         EXPECT_EQ(rs.value(0).toInt(), ids.first()); // the cursor is on the first match
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

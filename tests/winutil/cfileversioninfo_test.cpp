@@ -59,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionTextTest,
 TEST_F(VersionInfoTest, ReadsFixedPartAndStringTable)
 {
     for (bool wide : {false, true}) {
-        VersionSpec spec;
-        spec.flags = 1 | 2;
-        spec.strings << std::pair{QStringLiteral("LegalTrademarks2"), QStringLiteral("TM2")};
-        CFileVersionInfo info = read(peImage(versionResourceOf(spec), wide));
+        VersionFields fields;
+        fields.flags = 1 | 2;
+        fields.strings << std::pair{QStringLiteral("LegalTrademarks2"), QStringLiteral("TM2")};
+        CFileVersionInfo info = read(peImage(versionResourceOf(fields), wide));
         ASSERT_TRUE(info.Available()) << "wide " << wide;
         EXPECT_EQ(info.VerFile(), QStringLiteral("1.02.0005"));
         EXPECT_EQ(info.VerProduct(), QStringLiteral("1.02.0304"));
@@ -104,11 +104,11 @@ TEST_F(VersionInfoTest, TargetSystemTypeAndSubtypeTexts)
         {0x10004, 6, 2, "DOS-Win32", "Unknown", ""},
     };
     for (const Case &c : cases) {
-        VersionSpec spec;
-        spec.os = c.os;
-        spec.type = c.type;
-        spec.subType = c.subType;
-        const CFileVersionInfo info = read(peImage(versionResourceOf(spec)));
+        VersionFields fields;
+        fields.os = c.os;
+        fields.type = c.type;
+        fields.subType = c.subType;
+        const CFileVersionInfo info = read(peImage(versionResourceOf(fields)));
         EXPECT_EQ(info.FileOS(), QLatin1String(c.osText));
         EXPECT_EQ(info.FileType(), QLatin1String(c.typeText));
         EXPECT_EQ(info.FileSubType(), QLatin1String(c.subText));
@@ -117,10 +117,10 @@ TEST_F(VersionInfoTest, TargetSystemTypeAndSubtypeTexts)
 
 TEST_F(VersionInfoTest, FallsBackToTheUsEnglishTableWhenTheFirstLanguageHasNone)
 {
-    VersionSpec spec;
-    spec.language = 0x0407;
-    spec.tableKey = QStringLiteral("040904B0");
-    const CFileVersionInfo info = read(peImage(versionResourceOf(spec)));
+    VersionFields fields;
+    fields.language = 0x0407;
+    fields.tableKey = QStringLiteral("040904B0");
+    const CFileVersionInfo info = read(peImage(versionResourceOf(fields)));
     EXPECT_EQ(info.Language(), QStringLiteral("German (Germany)"));
     EXPECT_EQ(info.CompanyName(), QStringLiteral("Acme Audio"));
     EXPECT_EQ(info.FileDescription(), QStringLiteral("Player"));
@@ -128,9 +128,9 @@ TEST_F(VersionInfoTest, FallsBackToTheUsEnglishTableWhenTheFirstLanguageHasNone)
 
 TEST_F(VersionInfoTest, WithoutTranslationTheStringsStayAsTheyWere)
 {
-    VersionSpec spec;
-    spec.withTranslation = false;
-    const CFileVersionInfo info = read(peImage(versionResourceOf(spec)));
+    VersionFields fields;
+    fields.withTranslation = false;
+    const CFileVersionInfo info = read(peImage(versionResourceOf(fields)));
     EXPECT_TRUE(info.Available());
     EXPECT_EQ(info.VerFile(), QStringLiteral("1.02.0005"));
     EXPECT_EQ(info.CompanyName(), QString());

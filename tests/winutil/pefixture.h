@@ -58,7 +58,7 @@ inline QByteArray utf16z(const QString &s)
     return b;
 }
 
-struct VersionSpec
+struct VersionFields
 {
     quint32 fileMS = 0x00010002, fileLS = 0x00000005;
     quint32 productMS = 0x00010002, productLS = 0x00030004;
@@ -75,7 +75,7 @@ struct VersionSpec
     bool withStrings = true;
 };
 
-inline QByteArray versionResourceOf(const VersionSpec &s)
+inline QByteArray versionResourceOf(const VersionFields &s)
 {
     QByteArray fixed(52, '\0');
     put32(fixed, 0, 0xFEEF04BD);

@@ -1,6 +1,8 @@
 #include "core/ui/frmsplash.h"
 
+#include "core/class1.h"
 #include "core/globals.h"
+#include "core/resliberror.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -17,6 +19,8 @@
 namespace vl {
 
 namespace {
+
+constexpr qint16 ResGifLogo = 102;
 
 // The program's logo: a violin's f-hole curve in a round badge, drawn rather than shipped.
 QPixmap drawLogo(int size)
@@ -86,7 +90,13 @@ frmSplash::frmSplash(QWidget *parent)
 
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(drawLogo(120));
+    // The logo of the resource library; a drawn one where the library cannot give it.
+    QPixmap logo;
+    try {
+        logo.loadFromData(ResLib().GifToFile(ResGifLogo), "GIF");
+    } catch (const ResLibError &) {
+    }
+    imgLogo->setPixmap(logo.isNull() ? drawLogo(120) : logo);
 
     const QColor gold(0xE8, 0xC1, 0x7A);
     const QColor light(0xF2, 0xE6, 0xD0);

@@ -1,0 +1,123 @@
+// Reading and writing a 1 MB rich-text document as RTF, against Qt's own HTML round trip of the same
+// document. Run by hand: build/bench/richtext_bench
+#include "platform/rtfreader.h"
+#include "platform/rtfwriter.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+// About 1 MB of text in paragraphs of mixed formatting, as a long description or notes file might be.
+const QTextDocument &largeDocument()
+{
+    static QTextDocument *doc = [] {
+        auto *d = new QTextDocument;
+        QTextCursor c(d);
+        const QStringList words{QStringLiteral("Symphony"), QStringLiteral("Dvořák"), QStringLiteral("allegro"),
+                                QStringLiteral("ma non troppo"), QStringLiteral("Saint-Saëns"), QStringLiteral("€"),
+                                QStringLiteral("recording"), QStringLiteral("1963"), QStringLiteral("{live}"),
+                                QStringLiteral("Чайковский"), QStringLiteral("orchestra"), QStringLiteral("soloist")};
+        const QStringList fonts{QStringLiteral("Verdana"), QStringLiteral("Tahoma"), QStringLiteral("Times New Roman")};
+        const QList<QColor> colours{QColor(), Qt::red, QColor(0, 0, 192)};
+        int n = 0;
+        while (d->characterCount() < 1'000'000) {
+            QTextBlockFormat b;
+            b.setAlignment(n % 7 == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+            if (n > 0)
+                c.insertBlock(b);
+            for (int w = 0; w < 30; ++w, ++n) {
+                QTextCharFormat f;
+                f.setFontFamilies({fonts.at(n % fonts.size())});
+                f.setFontPointSize(8 + n % 4);
+                f.setFontWeight(n % 5 == 0 ? QFont::Bold : QFont::Normal);
+                f.setFontItalic(n % 11 == 0);
+                if (colours.at(n % 3).isValid())
+                    f.setForeground(colours.at(n % 3));
+                c.insertText(words.at(n % words.size()) + QLatin1Char(' '), f);
+            }
+        }
+        return d;
+    }();
+    return *doc;
+}
+
+void rtfRoundTrip()
+{
+    QTextDocument back;
+    vl::RtfReader::read(vl::RtfWriter::write(largeDocument()), back);
+    benchmark::DoNotOptimize(back.characterCount());
+}
+
+void htmlRoundTrip()
+{
+    QTextDocument back;
+    back.setHtml(largeDocument().toHtml());
+    benchmark::DoNotOptimize(back.characterCount());
+}
+
+void BM_RtfWrite(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vl::RtfWriter::write(largeDocument()).size());
+}
+
+void BM_RtfRead(benchmark::State &state)
+{
+    const QByteArray rtf = vl::RtfWriter::write(largeDocument());
+    state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
+    for (auto _ : state) {
+        QTextDocument back;
+        vl::RtfReader::read(rtf, back);
+    }
+}
+
+void BM_RtfRoundTrip(benchmark::State &state)
+{
+    for (auto _ : state)
+        rtfRoundTrip();
+}
+
+void BM_HtmlRoundTrip(benchmark::State &state)
+{
+    for (auto _ : state)
+        htmlRoundTrip();
+}
+
+BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RtfRoundTrip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlRoundTrip)->Unit(benchmark::kMillisecond);
+
+qint64 bestOf(int runs, void (*work)())
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed());
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    largeDocument(); // built once, outside every measurement
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double ratio = static_cast<double>(bestOf(5, rtfRoundTrip)) / static_cast<double>(bestOf(5, htmlRoundTrip));
+    std::printf("RTF round trip / Qt HTML round trip of the same %d-character document: %.2f\n",
+                largeDocument().characterCount(), ratio);
+    return 0;
+}

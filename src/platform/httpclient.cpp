@@ -1,0 +1,77 @@
+#include "platform/httpclient.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace vl {
+
+namespace {
+HttpClient::ProxySource &proxySource()
+{
+    static HttpClient::ProxySource source;
+    return source;
+}
+} // namespace
+
+void HttpClient::setProxySource(ProxySource source)
+{
+    proxySource() = std::move(source);
+}
+
+HttpClient::HttpClient(QByteArray userAgent)
+    : m_userAgent(std::move(userAgent))
+{}
+
+HttpResponse HttpClient::get(const QUrl &url) const
+{
+    QNetworkAccessManager manager;
+    if (proxySource()) {
+        const HttpProxy p = proxySource()();
+        if (p.enabled && !p.address.isEmpty() && p.port != 0)
+            manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, p.address, p.port, p.user, p.password));
+    }
+
+    QNetworkRequest request(url);
+    if (!m_userAgent.isEmpty())
+        request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
+    // Every lookup must reach the server, never a cached answer.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(m_timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    HttpResponse r;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (timedOut) {
+        r.errorCode = kTimeoutError;
+        r.errorText = QStringLiteral("The server did not answer within %1 seconds.")
+                          .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3));
+    } else if (status.isValid()) {
+        r.answered = true;
+        r.status = status.toInt();
+        r.body = reply->readAll();
+    } else {
+        r.errorCode = static_cast<int>(reply->error());
+        r.errorText = reply->errorString();
+    }
+    delete reply;
+    return r;
+}
+
+} // namespace vl

@@ -1,0 +1,61 @@
+#include "platform/richtext.h"
+
+#include "platform/rtfwriter.h"
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace vl {
+
+RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc)
+{
+    if (RtfReader::isRtf(bytes))
+        return RtfReader::read(bytes, doc);
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.setPlainText(TextFile::decode(bytes));
+    doc.setUndoRedoEnabled(undo);
+    return {};
+}
+
+bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const RtfReadResult r = load(f.readAll(), doc);
+    if (result)
+        *result = r;
+    return true;
+}
+
+bool RichText::saveFile(const QString &path, const QTextDocument &doc)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray rtf = RtfWriter::write(doc);
+    if (f.write(rtf) != rtf.size())
+        return false;
+    return f.commit();
+}
+
+QString RichText::plainText(const QTextDocument &doc)
+{
+    QString out;
+    out.reserve(doc.characterCount() + doc.blockCount());
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b != doc.begin())
+            out += QLatin1String("\r\n");
+        QString t = b.text();
+        t.remove(QChar::ObjectReplacementCharacter);
+        t.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+        out += t;
+    }
+    return out;
+}
+
+} // namespace vl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/rtfreader.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace vl {
+
+// The rich-text files of the catalogue (documents, work descriptions, exports) as text documents.
+class RichText
+{
+public:
+    // RTF is read as RTF; anything else is taken as plain text (UTF-8, or Windows-1252 when not valid UTF-8),
+    // as rich-text boxes load a text file.
+    static RtfReadResult load(const QByteArray &bytes, QTextDocument &doc);
+    // False when the file cannot be read; doc is then left as it was.
+    static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr);
+    // Writes the document as RTF through a temporary file, so a failed write leaves the old file whole.
+    static bool saveFile(const QString &path, const QTextDocument &doc);
+    // The text as a rich-text box gives it: paragraphs and line breaks as CR LF, tabs kept, formatting and
+    // pictures dropped, no line break after the last paragraph.
+    static QString plainText(const QTextDocument &doc);
+};
+
+} // namespace vl

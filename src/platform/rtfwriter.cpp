@@ -1,0 +1,288 @@
+#include "platform/rtfwriter.h"
+
+#include "platform/codepage.h"
+
+#include <QColor>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+namespace vl {
+
+namespace {
+
+struct Props
+{
+    int font = 0;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int fg = 0;
+    int bg = 0;
+    int valign = 0;
+};
+
+QByteArray familyTag(const QString &family)
+{
+    static const QStringList swiss{"Verdana", "Tahoma", "Arial", "Helvetica", "MS Sans Serif", "Segoe UI",
+                                   "Calibri", "DejaVu Sans", "Liberation Sans", "Sans Serif"};
+    static const QStringList roman{"Times New Roman", "Times", "Georgia", "Garamond", "Cambria", "DejaVu Serif",
+                                   "Liberation Serif", "Serif", "Book Antiqua", "Palatino Linotype"};
+    static const QStringList modern{"Courier New", "Courier", "Consolas", "Lucida Console", "DejaVu Sans Mono",
+                                    "Liberation Mono", "Monospace"};
+    if (swiss.contains(family, Qt::CaseInsensitive))
+        return "\\fswiss";
+    if (roman.contains(family, Qt::CaseInsensitive))
+        return "\\froman";
+    if (modern.contains(family, Qt::CaseInsensitive))
+        return "\\fmodern";
+    return "\\fnil";
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument &doc) : m_doc(doc), m_cp(1252)
+    {
+        m_defaultFamily = doc.defaultFont().family();
+        const qreal pt = doc.defaultFont().pointSizeF();
+        m_defaultPoints = pt > 0 ? pt : 12;
+    }
+
+    QByteArray run()
+    {
+        // The tables come first in the file but are filled while the body is written.
+        QByteArray body;
+        body.reserve(m_doc.characterCount() * 2);
+        Props current;
+        bool first = true;
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            body += "\\pard";
+            paragraph(body, block.blockFormat());
+            if (first) {
+                // Fix the starting font and size rather than rely on a reader's defaults.
+                const Props p = props(block.begin() != block.end() ? block.begin().fragment().charFormat()
+                                                                   : block.charFormat());
+                body += "\\f" + QByteArray::number(p.font) + "\\fs" + QByteArray::number(p.halfPoints);
+                current.font = p.font;
+                current.halfPoints = p.halfPoints;
+                first = false;
+            }
+            bool empty = true;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment frag = it.fragment();
+                if (!frag.isValid())
+                    continue;
+                switch_(body, current, props(frag.charFormat()));
+                text(body, frag.text());
+                empty = false;
+            }
+            if (empty)
+                switch_(body, current, props(block.charFormat()));
+            body += "\\par\r\n";
+        }
+
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
+        for (int i = 0; i < m_fonts.size(); ++i) {
+            out += "{\\f" + QByteArray::number(i) + familyTag(m_fonts.at(i)) + "\\fcharset0 ";
+            m_needDelimiter = false;
+            text(out, m_fonts.at(i));
+            out += ";}";
+        }
+        out += "}\r\n";
+        if (!m_colors.isEmpty()) {
+            out += "{\\colortbl ;";
+            for (QRgb c : std::as_const(m_colors))
+                out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c))
+                       + "\\blue" + QByteArray::number(qBlue(c)) + ';';
+            out += "}\r\n";
+        }
+        out += "\\viewkind4\\uc1";
+        out += body;
+        out += "}\r\n";
+        return out;
+    }
+
+private:
+    // A name that the font table cannot hold as it is (';' ends an entry) is cleaned first.
+    static QString tableName(QString family)
+    {
+        family.removeIf([](QChar c) {
+            return c == QLatin1Char(';') || c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter
+                   || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        });
+        return family.trimmed();
+    }
+
+    int fontIndex(const QString &family)
+    {
+        QString f = tableName(family);
+        if (f.isEmpty())
+            f = tableName(m_defaultFamily);
+        qsizetype i = m_fonts.indexOf(f);
+        if (i < 0) {
+            m_fonts.append(f);
+            i = m_fonts.size() - 1;
+        }
+        return static_cast<int>(i);
+    }
+
+    int colorIndex(const QBrush &brush)
+    {
+        if (brush.style() == Qt::NoBrush)
+            return 0;
+        const QRgb rgb = brush.color().rgb() & 0xFFFFFF;
+        qsizetype i = m_colors.indexOf(rgb);
+        if (i < 0) {
+            m_colors.append(rgb);
+            i = m_colors.size() - 1;
+        }
+        return static_cast<int>(i) + 1;
+    }
+
+    Props props(const QTextCharFormat &f)
+    {
+        Props p;
+        QString family;
+        const QStringList families = f.fontFamilies().toStringList();
+        if (!families.isEmpty())
+            family = families.first();
+        if (family.isEmpty())
+            family = f.stringProperty(QTextFormat::FontFamily);
+        p.font = fontIndex(family);
+        const qreal pt = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : m_defaultPoints;
+        p.halfPoints = std::max(1, qRound(pt * 2));
+        p.bold = f.fontWeight() >= QFont::DemiBold;
+        p.italic = f.fontItalic();
+        p.underline = f.fontUnderline();
+        p.strike = f.fontStrikeOut();
+        p.fg = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
+        p.bg = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
+        const auto va = f.verticalAlignment();
+        p.valign = va == QTextCharFormat::AlignSuperScript ? 1 : va == QTextCharFormat::AlignSubScript ? -1 : 0;
+        return p;
+    }
+
+    static void flag(QByteArray &out, bool from, bool to, const char *on, const char *off)
+    {
+        if (from != to)
+            out += to ? on : off;
+    }
+
+    static void number(QByteArray &out, int from, int to, const char *word)
+    {
+        if (from != to)
+            out += word + QByteArray::number(to);
+    }
+
+    // Writes the control words that turn the current character properties into p.
+    void switch_(QByteArray &out, Props &current, const Props &p)
+    {
+        const qsizetype before = out.size();
+        number(out, current.font, p.font, "\\f");
+        number(out, current.halfPoints, p.halfPoints, "\\fs");
+        flag(out, current.bold, p.bold, "\\b", "\\b0");
+        flag(out, current.italic, p.italic, "\\i", "\\i0");
+        flag(out, current.underline, p.underline, "\\ul", "\\ulnone");
+        flag(out, current.strike, p.strike, "\\strike", "\\strike0");
+        number(out, current.fg, p.fg, "\\cf");
+        number(out, current.bg, p.bg, "\\highlight");
+        if (current.valign != p.valign)
+            out += p.valign > 0 ? "\\super" : p.valign < 0 ? "\\sub" : "\\nosupersub";
+        current = p;
+        m_needDelimiter = m_needDelimiter || out.size() != before;
+    }
+
+    void paragraph(QByteArray &out, const QTextBlockFormat &f)
+    {
+        const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+        if (a & Qt::AlignHCenter)
+            out += "\\qc";
+        else if (a & Qt::AlignRight)
+            out += "\\qr";
+        else if (a & Qt::AlignJustify)
+            out += "\\qj";
+        const auto twips = [&](qreal px, const char *word) {
+            const int t = qRound(px * 15);
+            if (t != 0)
+                out += word + QByteArray::number(t);
+        };
+        twips(f.leftMargin(), "\\li");
+        twips(f.rightMargin(), "\\ri");
+        twips(f.textIndent(), "\\fi");
+        twips(f.topMargin(), "\\sb");
+        twips(f.bottomMargin(), "\\sa");
+        m_needDelimiter = true;
+    }
+
+    void text(QByteArray &out, const QString &s)
+    {
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c >= 0x20 && c < 0x80) {
+                if (m_needDelimiter) {
+                    out += ' ';
+                    m_needDelimiter = false;
+                }
+                if (c == '\\' || c == '{' || c == '}')
+                    out += '\\';
+                out += static_cast<char>(c);
+                continue;
+            }
+            switch (c) {
+            case '\t': word(out, "\\tab"); continue;
+            case QChar::LineSeparator:
+            case QChar::ParagraphSeparator: word(out, "\\line"); continue;
+            case QChar::Nbsp: symbol(out, "\\~"); continue;
+            case 0x00AD: symbol(out, "\\-"); continue;
+            case 0x2011: symbol(out, "\\_"); continue;
+            case QChar::ObjectReplacementCharacter: continue; // pictures are not kept
+            default: break;
+            }
+            if (c < 0x20)
+                continue;
+            const int b = m_cp.encode(c);
+            if (b >= 0) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\'";
+                out += hex[b >> 4];
+                out += hex[b & 15];
+            } else {
+                // Signed 16-bit as the format wants it; a surrogate pair is two of these.
+                out += "\\u" + QByteArray::number(static_cast<qint16>(c)) + '?';
+            }
+            m_needDelimiter = false;
+        }
+    }
+
+    void word(QByteArray &out, const char *w)
+    {
+        out += w;
+        m_needDelimiter = true;
+    }
+
+    void symbol(QByteArray &out, const char *s)
+    {
+        out += s;
+        m_needDelimiter = false;
+    }
+
+    const QTextDocument &m_doc;
+    CodePage m_cp;
+    QString m_defaultFamily;
+    qreal m_defaultPoints;
+    QStringList m_fonts;
+    QList<QRgb> m_colors;
+    bool m_needDelimiter = false;
+};
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument &doc)
+{
+    return Writer(doc).run();
+}
+
+} // namespace vl
