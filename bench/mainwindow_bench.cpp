@@ -3,6 +3,7 @@
 //   vlbench_mainwindow [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
 #include "catalogue_generator.h"
+#include "rawquery.h"
 #include "core/catalogueschema.h"
 #include "core/globals.h"
 #include "core/startupdata.h"
@@ -18,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
-#include <sqlite3.h>
 
 namespace {
 
@@ -50,18 +50,7 @@ std::map<std::string, double> g_raw; // mean seconds of each raw read
 
 void readRaw(vl::Connection &cn, const QString &sql)
 {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(cn.handle(), text.constData(), int(text.size()), &stmt, nullptr);
-    const int columns = sqlite3_column_count(stmt);
-    qint64 bytes = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int c = 0; c < columns; ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            bytes += sqlite3_column_bytes(stmt, c);
-        }
-    sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(bytes);
+    vl::bench::readRawQuery(cn, sql);
 }
 
 QString listSql(qint16 kind)

@@ -122,7 +122,6 @@ frmManageFull::frmManageFull(QWidget *owner)
         menu->popup(m_lv->viewport()->mapToGlobal(pos));
     });
     connect(m_lv, &ItemListView::openRequested, this, [this] { listActivated(); });
-    connect(m_picToSplit, &Splitter::PanesResized, this, [] {});
     buildMenus();
 }
 
