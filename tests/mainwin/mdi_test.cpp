@@ -7,6 +7,8 @@
 #include "winutil/ui/cmdisplit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,6 +292,57 @@ TEST_F(MdiTest, LetterFilterListsTheItemsOfOneLetterUntilItIsRemoved)
     EXPECT_EQ(m->text(), QStringLiteral("&M \u00AB"));
     frame->PopolaLV2(0);
     EXPECT_EQ(lv2->count(), 4);
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint global)
+{
+    const QPointF local = w->mapFromGlobal(global);
+    QMouseEvent e(type, local, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(MdiTest, DraggingTheGripFloatsThePaneAndDropsItOnAnEdge)
+{
+    ToolboxSettings.Position = -1;
+    ToolboxSettings.Visible = true;
+    open();
+    frame->setGeometry(0, 0, 1200, 800);
+    QWidget *grip = frame->findChild<QWidget *>(QStringLiteral("PicLines"));
+    ASSERT_TRUE(grip);
+    const QPoint start = grip->mapToGlobal(QPoint(40, 5));
+    const QPoint middle = frame->mapToGlobal(QPoint(500, 300));
+
+    sendMouse(grip, QEvent::MouseButtonPress, start);
+    sendMouse(grip, QEvent::MouseMove, middle);
+    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->floatingToolbox());
+    sendMouse(grip, QEvent::MouseButtonRelease, middle);
+    EXPECT_EQ(ToolboxSettings.Position, 0);
+    EXPECT_TRUE(frame->floatingToolbox()->isVisible());
+    EXPECT_EQ(frame->splitLeft()->pane(), nullptr);
+
+    const QPoint from = grip->mapToGlobal(QPoint(40, 5));
+    sendMouse(grip, QEvent::MouseButtonPress, from);
+    sendMouse(grip, QEvent::MouseMove, from + QPoint(1150, 0));
+    sendMouse(grip, QEvent::MouseButtonRelease, from + QPoint(1150, 0));
+    EXPECT_EQ(ToolboxSettings.Position, 1);
+    EXPECT_EQ(frame->splitRight()->pane(), frame->toolboxPane());
+    EXPECT_FALSE(frame->floatingToolbox()->isVisible());
+    EXPECT_TRUE(frame->toolboxPane()->isVisible());
+
+    // A right button on the grip changes nothing.
+    const QPointF local(40, 5);
+    QMouseEvent right(QEvent::MouseButtonPress, local, local, grip->mapToGlobal(local), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &right);
+    sendMouse(grip, QEvent::MouseMove, middle);
+    EXPECT_EQ(ToolboxSettings.Position, 1);
 }
 
 } // namespace
