@@ -14,6 +14,7 @@ PACKAGES=(
   librsvg2-bin
   oxygen-icon-theme
   unrtf
+  oxygen-icon-theme
 )
 
 install_packages() {

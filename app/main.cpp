@@ -1,4 +1,6 @@
 #include "cdlookup/proxyfromsettings.h"
+#include "core/iconregistry.h"
+#include "core/windowplacement.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
 #include "items/ui/itemeditorsui.h"
@@ -11,6 +13,7 @@
 #include "platform/registrystore.h"
 #include "platform/ui/qtfileprogress.h"
 #include "platform/ui/qtinteractive.h"
+#include "winutil/ui/frmdisclaimer.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -33,6 +36,10 @@ int main(int argc, char **argv)
     vl::ItemEditorsUi itemEditors;
     vl::setItemEditors(&itemEditors);
     vl::HttpClient::setProxySource(vl::ProxyFromSettings);
+    vl::frmDisclaimer::setIconLookup(
+        [](const QString &key) { return vl::IconRegistry::icon(vl::ImageList::IL32, key); });
+    vl::frmDisclaimer::setPlacement([](QWidget *w, bool positionOnly) { return vl::LoadFormPlacement(w, positionOnly); },
+                                    [](QWidget *w) { vl::SaveFormPlacement(w); });
 
     vl::StartupOptions options;
     options.createMainWindow = [&] {

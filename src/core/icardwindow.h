@@ -17,13 +17,4 @@ public:
     virtual void LoadRecTracks() {}
 };
 
-// The same for an open work window.
-class IWorkWindow
-{
-public:
-    virtual ~IWorkWindow() = default;
-    virtual void LoadAllElements() {}
-    virtual qint32 CpsId() const { return 0; }
-};
-
 } // namespace vl

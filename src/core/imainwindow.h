@@ -1,22 +1,11 @@
 #pragma once
 
+#include "core/iprogressbar.h"
+
 #include <QSize>
 #include <QString>
 
 namespace vl {
-
-// The main window's progress bar as long operations drive it.
-class IProgressBar
-{
-public:
-    virtual ~IProgressBar() = default;
-    virtual void setMin(qint32 v) = 0;
-    virtual void setMax(qint32 v) = 0;
-    virtual void setValue(qint32 v) = 0;
-    virtual void setText(const QString &text) = 0;
-    // Position between Min and Max in percent, not rounded.
-    virtual double percent() const = 0;
-};
 
 // What the shared procedures use of the main window. Installed by the main window when it loads.
 class IMainWindow

@@ -21,16 +21,23 @@ void OpenCard(qint32 id, const QString &kind)
 {
     if (id == 0)
         return;
-    if (!activateTagged(CardKey(id, kind)))
-        windowFactory().openCardWindow(id, kind);
+    try {
+        if (!activateTagged(CardKey(id, kind)))
+            windowFactory().openCardWindow(id, kind);
+    } catch (const std::exception &) {
+        // A card that cannot be opened leaves the caller where it was; the window reports its own failures.
+    }
 }
 
 void OpenWorkCard(qint32 workId)
 {
     if (workId == 0)
         return;
-    if (!activateTagged(WorkKey(workId)))
-        windowFactory().openWorkWindow(workId);
+    try {
+        if (!activateTagged(WorkKey(workId)))
+            windowFactory().openWorkWindow(workId);
+    } catch (const std::exception &) {
+    }
 }
 
 bool OpenNewFormNewWeb(qint32 cardId, const QString &cardKind, const QString &cardTitle, qint32 webId)

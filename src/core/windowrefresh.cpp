@@ -2,6 +2,7 @@
 
 #include "core/cardkeys.h"
 #include "core/icardwindow.h"
+#include "core/iworkwindow.h"
 #include "core/imainwindow.h"
 #include "core/iwindowregistry.h"
 #include "platform/vbhelpers.h"

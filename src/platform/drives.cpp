@@ -264,7 +264,7 @@ QString GetDriveTypeName(const QString &path)
 
 QString GetVolumeName(const QString &path)
 {
-    QString p = QDir::fromNativeSeparators(path.trimmed());
+    const QString p = QString(path.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
     std::optional<MountEntry> m;
     if (p.startsWith(QLatin1String("//"))) {
         // A network share: the mount whose source is //server/share.

@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include "platform/idesktop.h"
+#include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
 
 #include <QDir>
@@ -127,10 +128,16 @@ bool isProgram(const QString &path)
     for (const QString &t : programTypes)
         if (type.inherits(t))
             return true;
-    // An executable file the desktop would not open as a document is treated as a program too.
-    if (fi.isExecutable() && (type.inherits(QStringLiteral("application/octet-stream")) ||
-                              type.name() == QLatin1String("text/plain")))
+    if (!fi.isExecutable())
+        return false;
+    // An executable file of unknown content, or a text that starts like a script, is treated as a program;
+    // an executable document (every file on some memory sticks is) opens as the document it is.
+    if (type.name() == QLatin1String("application/octet-stream"))
         return true;
+    if (type.inherits(QStringLiteral("text/plain"))) {
+        QFile f(fi.absoluteFilePath());
+        return f.open(QIODevice::ReadOnly) && f.read(2) == "#!";
+    }
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "core/icardwindow.h"
+#include "core/iworkwindow.h"
 #include "core/imainwindow.h"
 #include "core/iwindowfactory.h"
 #include "core/iwindowregistry.h"

@@ -1,4 +1,5 @@
 #include "platform/idesktop.h"
+#include "platform/ifileprogress.h"
 #include "platform/shell.h"
 
 #include "support/programfoldertest.h"
@@ -100,7 +101,8 @@ TEST_F(Shell, OtherAddressesAreRefused)
 
 TEST_F(Shell, DocumentsAndFoldersOpenWithTheirHandler)
 {
-    const QString doc = make(QStringLiteral("notes.txt"), "plain notes");
+    // Executable documents (every file on some memory sticks is) open as documents.
+    const QString doc = make(QStringLiteral("notes.txt"), "plain notes", true);
     const QString pic = make(QStringLiteral("cover.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
     EXPECT_GT(ShellOpen(doc), 32);
     EXPECT_GT(ShellOpen(pic), 32);
@@ -118,8 +120,8 @@ TEST_F(Shell, ProgramsFromTheCatalogueAreNeverStarted)
     const QString desktopEntry = make(QStringLiteral("player.desktop"), "[Desktop Entry]\nExec=sh -c x\n");
     const QString elf = make(QStringLiteral("tool"), QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0'), true);
     const QString disguised = make(QStringLiteral("song.mp3.sh"), "#!/bin/sh\n");
-    const QString execText = make(QStringLiteral("readme"), "just words", true);
-    for (const QString &p : {script, desktopEntry, elf, disguised, execText}) {
+    const QString execScript = make(QStringLiteral("notes"), "#!/usr/bin/env node\nrequire('x')\n", true);
+    for (const QString &p : {script, desktopEntry, elf, disguised, execScript}) {
         EXPECT_EQ(ShellRun(p), ShellResult::AccessDenied) << p;
     }
     EXPECT_TRUE(desk.opened.isEmpty());

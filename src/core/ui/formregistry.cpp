@@ -1,6 +1,7 @@
 #include "core/ui/formregistry.h"
 
 #include "core/icardwindow.h"
+#include "core/iworkwindow.h"
 
 #include <QVariant>
 

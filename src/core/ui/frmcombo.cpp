@@ -1,6 +1,7 @@
 #include "core/ui/frmcombo.h"
 
 #include "core/twips.h"
+#include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
 
 #include <QCollator>

@@ -3,9 +3,11 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "core/twips.h"
+#include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
 #include "platform/vbhelpers.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,10 +58,7 @@ frmInputBox::frmInputBox(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setGeometry(twipsToPx(4200), twipsToPx(1945), twipsToPx(1125), twipsToPx(345));
     m_cancel->setAutoDefault(false);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        Stringa = QString();
-        accept();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { pressCancel(); });
 
     m_sep = new ButtonSeparator(this);
 }
@@ -109,6 +108,30 @@ void frmInputBox::pressOk()
 {
     Stringa = vb::Trim(m_text->text());
     accept();
+}
+
+void frmInputBox::pressCancel()
+{
+    Stringa = QString();
+    PlacedDialog::reject();
+}
+
+void frmInputBox::reject()
+{
+    // The close box leaves Stringa as it was given; Esc answers like Cancel.
+    if (m_closeBox) {
+        m_closeBox = false;
+        PlacedDialog::reject();
+        return;
+    }
+    pressCancel();
+}
+
+void frmInputBox::closeEvent(QCloseEvent *event)
+{
+    m_closeBox = true;
+    PlacedDialog::closeEvent(event);
+    m_closeBox = false;
 }
 
 bool frmInputBox::eventFilter(QObject *watched, QEvent *event)

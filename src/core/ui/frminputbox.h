@@ -37,11 +37,16 @@ public:
 protected:
     void onLoad() override;
     void resizeEvent(QResizeEvent *event) override;
+    // Esc is the Cancel button.
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateOk();
     void pressOk();
+    void pressCancel();
+    bool m_closeBox = false;
 
     HeaderBand *m_band;
     QLabel *m_charIcon;

@@ -7,9 +7,7 @@
 
 namespace vl {
 
-namespace {
-
-QFrame *line(QWidget *parent, const QString &name, QPalette::ColorRole role)
+QFrame *OnePixelLine(QWidget *parent, const QString &name, QPalette::ColorRole role)
 {
     auto *f = new QFrame(parent);
     f->setObjectName(name);
@@ -22,7 +20,6 @@ QFrame *line(QWidget *parent, const QString &name, QPalette::ColorRole role)
     return f;
 }
 
-} // namespace
 
 QFont dialogFont(double pointSize, bool bold)
 {
@@ -54,8 +51,8 @@ HeaderBand::HeaderBand(QWidget *parent) : QFrame(parent)
     m_image->setObjectName(QStringLiteral("ImageForm"));
     m_image->setFixedSize(32, 32);
     m_image->setScaledContents(false);
-    m_lineTop = line(this, QStringLiteral("LinePic(0)"), QPalette::Mid);
-    m_lineBottom = line(this, QStringLiteral("LinePic(1)"), QPalette::Mid);
+    m_lineTop = OnePixelLine(this, QStringLiteral("LinePic(0)"), QPalette::Mid);
+    m_lineBottom = OnePixelLine(this, QStringLiteral("LinePic(1)"), QPalette::Mid);
 
     if (parent) {
         // Docked to the top edge: as wide as the window's client area.
@@ -115,22 +112,6 @@ void HeaderBand::layoutBand()
     m_image->move(twipsToPx(120), (height() - m_image->height()) / 2);
     m_lineTop->setGeometry(0, 0, width(), 1);
     m_lineBottom->setGeometry(0, height() - twipsToPx(27), width(), 1);
-}
-
-ButtonSeparator::ButtonSeparator(QWidget *window) : m_window(window)
-{
-    m_dark = line(window, QStringLiteral("LineSep(0)"), QPalette::Mid);
-    m_light = line(window, QStringLiteral("LineSep(1)"), QPalette::Base);
-    place();
-}
-
-void ButtonSeparator::place()
-{
-    const int x = twipsToPx(60);
-    const int w = m_window->width() - twipsToPx(120) - x;
-    const int y = m_window->height() - twipsToPx(670);
-    m_dark->setGeometry(x, y, std::max(0, w), 1);
-    m_light->setGeometry(x, y + 1, std::max(0, w), 1);
 }
 
 } // namespace vl

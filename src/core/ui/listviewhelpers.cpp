@@ -207,17 +207,20 @@ void SortListView(QTreeWidget &lv, int column, bool ascending)
     lv.setProperty(kSortKey, col);
     lv.setProperty(kSorted, false);
     reorder(lv, [&](QList<QTreeWidgetItem *> &items) {
-        QHash<QTreeWidgetItem *, std::optional<float>> numbers;
-        numbers.reserve(items.size());
+        // Each cell is read once; the comparisons then run on the numbers.
+        using Keyed = std::pair<std::optional<float>, QTreeWidgetItem *>;
+        std::vector<Keyed> keyed;
+        keyed.reserve(items.size());
         for (QTreeWidgetItem *it : items)
-            numbers.insert(it, cellNumber(it->text(col)));
-        std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-            const auto &na = numbers[a];
-            const auto &nb = numbers[b];
-            if (!na || !nb)
-                return na.has_value() && !nb.has_value();
-            return ascending ? *na < *nb : *na > *nb;
+            keyed.emplace_back(cellNumber(it->text(col)), it);
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+            if (!a.first || !b.first)
+                return a.first.has_value() && !b.first.has_value();
+            const float x = *a.first, y = *b.first;
+            return ascending ? x < y : x > y;
         });
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items[i] = keyed[static_cast<size_t>(i)].second;
     });
 }
 

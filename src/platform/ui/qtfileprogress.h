@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/idesktop.h"
+#include "platform/ifileprogress.h"
 
 #include <QPointer>
 #include <QProgressDialog>

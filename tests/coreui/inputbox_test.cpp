@@ -124,7 +124,7 @@ TEST_F(InputBox, EnterAnswersOnlyWhileOkIsEnabled)
     EXPECT_EQ(ask(QStringLiteral("Songs"), false), QStringLiteral("Lieder"));
 }
 
-TEST_F(InputBox, CancelGivesEmptyAndCloseBoxGivesTheStartingText)
+TEST_F(InputBox, CancelAndEscGiveEmptyAndCloseBoxGivesTheStartingText)
 {
     onModal([](QDialog &d) {
         field(d)->setText(QStringLiteral("typed"));
@@ -137,6 +137,13 @@ TEST_F(InputBox, CancelGivesEmptyAndCloseBoxGivesTheStartingText)
         d.close();
     });
     EXPECT_EQ(ask(QStringLiteral("Opus"), false), QStringLiteral("Opus"));
+
+    onModal([](QDialog &d) {
+        field(d)->setText(QStringLiteral("typed"));
+        QTest::keyClick(field(d), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(ask(QStringLiteral("Opus"), false), QString());
 }
 
 TEST_F(InputBox, LengthZeroMeansNoLimit)

@@ -7,6 +7,7 @@
 
 #include "support/qtprinters.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -167,6 +168,31 @@ TEST(WindowHelpers, NumericKeysOnly)
     EXPECT_FALSE(NumericKeyOnly(8));
     EXPECT_TRUE(NumericKeyOnly('-'));
     EXPECT_TRUE(NumericKeyOnly('.'));
+}
+
+} // namespace
+} // namespace vl
+
+#include "platform/ui/qtfileprogress.h"
+
+namespace vl {
+namespace {
+
+TEST(FileProgressWindow, StopsWhenTheUserCancels)
+{
+    QtFileProgress progress;
+    progress.begin(QStringLiteral("Copying..."), 1000);
+    EXPECT_TRUE(progress.step(100));
+    QProgressDialog *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmFileProgress"))
+            dialog = qobject_cast<QProgressDialog *>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->value(), 100);
+    dialog->cancel();
+    EXPECT_FALSE(progress.step(200));
+    progress.end();
+    EXPECT_TRUE(progress.step(300)); // nothing running: nothing to stop
 }
 
 } // namespace

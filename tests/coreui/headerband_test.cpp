@@ -1,3 +1,4 @@
+#include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
 
 #include "support/qtprinters.h"
