@@ -1,5 +1,8 @@
 #include "itemtestdata.h"
 
+#include "platform/persistedrecordset.h"
+#include "platform/recordset.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -77,6 +80,43 @@ void ItemTest::addAttachments(qint32 id, const QString &kind)
     }
     insert(QStringLiteral("Media"), owner, {id, kind});
     insert(QStringLiteral("Web"), owner, {id, kind});
+}
+
+void ItemTest::relate(qint32 userDefId, qint32 itemId, const QString &itemType)
+{
+    insert(QStringLiteral("Relations"), {QStringLiteral("UserDefID"), QStringLiteral("ItemID"), QStringLiteral("ItemType")},
+           {userDefId, itemId, itemType});
+}
+
+QStringList ItemTest::relationRows()
+{
+    QStringList out;
+    Recordset rs = cn.query(QStringLiteral("SELECT UserDefID, ItemType, ItemID FROM Relations ORDER BY UserDefID, ItemType, ItemID"));
+    while (rs.next())
+        out << QStringLiteral("%1-%2%3").arg(rs.integer(0)).arg(rs.text(1)).arg(rs.integer(2));
+    return out;
+}
+
+void ItemTest::writeReferenceLists() const
+{
+    PersistedRecordset cps;
+    cps.appendField(QStringLiteral("ID"), FieldType::Integer, 4);
+    for (const char *f : {"CpsLname", "CpsFname", "Born", "Death", "DateNote", "CatAcr"})
+        cps.appendField(QLatin1String(f), FieldType::VarWChar, 50);
+    cps.addRow({3, "Vivaldi", "Antonio", "1678", "1741", {}, "RV"});
+    cps.addRow({1, "Bach", "Johann Sebastian", "1685", "1750", "1685-1750", "BWV"});
+    cps.addRow({2, "Bach", "Carl Philipp Emanuel", "1714", "1788", {}, "Wq"});
+    cps.addRow({5, "D'Anglebert", "Jean-Henri", "1629", "1691", {}, {}});
+    cps.addRow({4, "Offenbach", "Jacques", "1819", "1880", {}, {}});
+    cps.save(programFile(QStringLiteral("vlrcps.dll")));
+
+    PersistedRecordset pfr;
+    pfr.appendField(QStringLiteral("ID"), FieldType::Integer, 4);
+    for (const char *f : {"Born", "Death", "PfrFname", "PfrLname"})
+        pfr.appendField(QLatin1String(f), FieldType::VarWChar, 50);
+    pfr.addRow({7, "1941", {}, "Martha", "Argerich"});
+    pfr.addRow({8, {}, {}, {}, "Berliner Philharmoniker"});
+    pfr.save(programFile(QStringLiteral("vlrpfr.dll")));
 }
 
 QString ItemTest::imageFile(qint64 id) const { return folders().images + QLatin1Char('/') + QString::number(id); }

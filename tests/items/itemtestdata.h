@@ -26,6 +26,12 @@ protected:
     qint32 addWorkOnRec(qint32 compId, qint32 recId, qint32 cpsId);
     // Image and document rows with their files, a media and a web row, all owned by the card.
     void addAttachments(qint32 id, const QString &kind);
+    void relate(qint32 userDefId, qint32 itemId, const QString &itemType);
+    // Relations rows as "custom item-kind card", sorted.
+    QStringList relationRows();
+    // Reference lists in the program folder: composers Vivaldi (3), Bach J. S. (1), Bach C. P. E. (2),
+    // D'Anglebert (5), Offenbach (4); the performers Argerich (7) and Berliner Philharmoniker (8).
+    void writeReferenceLists() const;
     QString imageFile(qint64 id) const;
     QString docFile(qint64 id) const;
     QString logoFile(qint64 id) const;

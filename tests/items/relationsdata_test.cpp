@@ -4,26 +4,7 @@
 
 using namespace vl;
 
-namespace {
-
-class RelationsDataTest : public test::ItemTest
-{
-protected:
-    void relate(qint32 user, qint32 item, const QString &type)
-    {
-        insert("Relations", {"UserDefID", "ItemID", "ItemType"}, {user, item, type});
-    }
-    QStringList rows()
-    {
-        QStringList out;
-        Recordset rs = cn.query("SELECT UserDefID, ItemID, ItemType FROM Relations ORDER BY UserDefID, ItemType, ItemID");
-        while (rs.next())
-            out << QStringLiteral("%1-%2%3").arg(rs.integer(0)).arg(rs.text(2)).arg(rs.integer(1));
-        return out;
-    }
-};
-
-} // namespace
+using RelationsDataTest = test::ItemTest;
 
 TEST_F(RelationsDataTest, FromTheCustomItemOnlyTheListedCardsOfOneKindChange)
 {
@@ -36,9 +17,9 @@ TEST_F(RelationsDataTest, FromTheCustomItemOnlyTheListedCardsOfOneKindChange)
     EXPECT_EQ(r.StoredRelations(1, "Cps"), (QSet<qint32>{10, 11, 99}));
 
     r.SaveKindRelations(1, "Cps", {10, 11, 12, 13}, {11, 12, 13});
-    EXPECT_EQ(rows(), (QStringList{"1-Cps11", "1-Cps12", "1-Cps13", "1-Cps99", "1-Rec10", "2-Cps12"}));
+    EXPECT_EQ(relationRows(), (QStringList{"1-Cps11", "1-Cps12", "1-Cps13", "1-Cps99", "1-Rec10", "2-Cps12"}));
     r.SaveKindRelations(1, "Cps", {10, 11, 12, 13}, {11, 12, 13});
-    EXPECT_EQ(rows().size(), 6) << "a kept relation gets no second row";
+    EXPECT_EQ(relationRows().size(), 6) << "a kept relation gets no second row";
 }
 
 TEST_F(RelationsDataTest, FromTheCardTheChosenCustomItemsAreTheWholeTruth)
@@ -51,9 +32,9 @@ TEST_F(RelationsDataTest, FromTheCardTheChosenCustomItemsAreTheWholeTruth)
     EXPECT_EQ(r.LoadChosenCustomItems("Pfr", 5), (QList<qint32>{1, 2}));
 
     r.SaveCardRelations("Pfr", 5, {2, 4, 4});
-    EXPECT_EQ(rows(), (QStringList{"2-Cps5", "2-Pfr5", "3-Pfr6", "4-Pfr5"}));
+    EXPECT_EQ(relationRows(), (QStringList{"2-Cps5", "2-Pfr5", "3-Pfr6", "4-Pfr5"}));
     r.SaveCardRelations("Pfr", 5, {});
-    EXPECT_EQ(rows(), (QStringList{"2-Cps5", "3-Pfr6"}));
+    EXPECT_EQ(relationRows(), (QStringList{"2-Cps5", "3-Pfr6"}));
 }
 
 TEST_F(RelationsDataTest, CategoriesSubCategoriesAndTheirItems)

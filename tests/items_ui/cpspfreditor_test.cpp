@@ -39,6 +39,7 @@ TEST_F(CpsPfrEditorTest, ANewComposerIsSavedAndItsCardOpened)
         type(d, txt(1), " Johann Sebastian ");
         EXPECT_TRUE(button(d, "cmdArr(1)")->isEnabled());
         snapshot(d, "frmNewCps_Pfr.png");
+        click(d, "cmdChar");
         click(d, "cmdArr(1)");
         EXPECT_FALSE(d.isVisible());
     });
@@ -46,6 +47,7 @@ TEST_F(CpsPfrEditorTest, ANewComposerIsSavedAndItsCardOpened)
     ASSERT_GT(id, 0);
     EXPECT_EQ(row(id), "Bach|Johann Sebastian|?-?||||0");
     EXPECT_EQ(cards.opened, QStringList{QStringLiteral("%1#Cps").arg(id)});
+    EXPECT_EQ(cards.charMaps, 1);
 }
 
 TEST_F(CpsPfrEditorTest, ADuplicateIsRefusedAndTheDialogStaysOpen)

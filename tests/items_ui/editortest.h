@@ -41,7 +41,7 @@ protected:
     // Saves a picture of the window in the build folder for a look.
     static void snapshot(QWidget &w, const QString &file);
 
-    // Opened card windows, as "id#kind".
+    // Opened card windows, as "id#kind", and character maps.
     struct Cards : IWindowFactory
     {
         bool openCardWindow(qint32 id, const QString &kind) override
@@ -49,7 +49,9 @@ protected:
             opened << QStringLiteral("%1#%2").arg(id).arg(kind);
             return true;
         }
+        void charMap() override { ++charMaps; }
         QStringList opened;
+        int charMaps = 0;
     } cards;
     ItemEditorsUi editors;
 

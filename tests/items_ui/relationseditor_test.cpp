@@ -15,18 +15,6 @@ namespace {
 class RelationsEditorTest : public test::EditorTest
 {
 protected:
-    void relate(qint32 user, qint32 item, const QString &type)
-    {
-        insert("Relations", {"UserDefID", "ItemID", "ItemType"}, {user, item, type});
-    }
-    QStringList rows()
-    {
-        QStringList out;
-        Recordset rs = cn.query("SELECT UserDefID, ItemType, ItemID FROM Relations ORDER BY UserDefID, ItemType, ItemID");
-        while (rs.next())
-            out << QStringLiteral("%1-%2%3").arg(rs.integer(0)).arg(rs.text(1)).arg(rs.integer(2));
-        return out;
-    }
     static QTreeWidgetItem *itemByTag(QTreeWidget *lv, qint32 tag)
     {
         for (int r = 0; r < lv->topLevelItemCount(); ++r)
@@ -78,7 +66,7 @@ TEST_F(RelationsEditorTest, FromACustomItemTheCheckedCardsOfEachShownTypeAreStor
     });
     f.run();
     EXPECT_TRUE(f.RetBool);
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("%1-Cps%2").arg(hall).arg(brahms), QStringLiteral("%1-Rec%2").arg(hall).arg(rec)}))
+    EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(hall).arg(brahms), QStringLiteral("%1-Rec%2").arg(hall).arg(rec)}))
         << "the recordings, never shown, keep their relation";
 }
 
@@ -118,7 +106,7 @@ TEST_F(RelationsEditorTest, FromACardTheChosenCustomItemsOfAllSubCategoriesAreSt
     });
     f.run();
     EXPECT_TRUE(f.RetBool);
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("%1-Cps%2").arg(thomas).arg(bach), QStringLiteral("%1-Cps%2").arg(loose).arg(bach)}));
+    EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(thomas).arg(bach), QStringLiteral("%1-Cps%2").arg(loose).arg(bach)}));
 }
 
 TEST_F(RelationsEditorTest, CancelWritesNothingAndAFailedSaveIsReported)

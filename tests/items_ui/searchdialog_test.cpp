@@ -4,7 +4,6 @@
 #include "items/cmit.h"
 #include "items/itemkind.h"
 #include "items/ui/frmsearchcps_pfr.h"
-#include "platform/persistedrecordset.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -20,21 +19,7 @@ protected:
     void SetUp() override
     {
         EditorTest::SetUp();
-        PersistedRecordset cps;
-        cps.appendField("ID", FieldType::Integer, 4);
-        for (const char *f : {"CpsLname", "CpsFname", "Born", "Death", "DateNote", "CatAcr"})
-            cps.appendField(QLatin1String(f), FieldType::VarWChar, 50);
-        cps.addRow({3, "Vivaldi", "Antonio", "1678", "1741", "1678-1741", "RV"});
-        cps.addRow({1, "Bach", "Johann Sebastian", "1685", "1750", "1685-1750", "BWV"});
-        cps.addRow({2, "Bach", "Carl Philipp Emanuel", "1714", "1788", {}, "Wq"});
-        cps.addRow({5, "D'Anglebert", "Jean-Henri", "1629", "1691", {}, {}});
-        cps.save(programFile("vlrcps.dll"));
-        PersistedRecordset pfr;
-        pfr.appendField("ID", FieldType::Integer, 4);
-        for (const char *f : {"Born", "Death", "PfrFname", "PfrLname"})
-            pfr.appendField(QLatin1String(f), FieldType::VarWChar, 50);
-        pfr.addRow({7, "1941", {}, "Martha", "Argerich"});
-        pfr.save(programFile("vlrpfr.dll"));
+        writeReferenceLists();
     }
     static QTreeWidget *list(QDialog &d) { return child<QTreeWidget>(d, "LV"); }
     static void search(QDialog &d, const QString &text)
@@ -72,7 +57,7 @@ TEST_F(SearchDialogTest, FindsTakesAndFillsTheEditorWithTheEntry)
         EXPECT_EQ(list(d)->columnCount(), 6);
         EXPECT_EQ(list(d)->headerItem()->text(5), "Catalog");
         search(d, "  bach ");
-        EXPECT_EQ(rows(d), (QStringList{"Bach,Johann Sebastian", "Bach,Carl Philipp Emanuel"}));
+        EXPECT_EQ(rows(d), (QStringList{"Bach,Johann Sebastian", "Bach,Carl Philipp Emanuel", "Offenbach,Jacques"}));
         EXPECT_FALSE(button(d, "cmdArr(2)")->isEnabled());
         // Sorted by first name; the taken values are those of the chosen row.
         QHeaderView *header = list(d)->header();

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
@@ -13,9 +12,7 @@
 #include "items/ui/specialcharsbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
-#include "platform/ui/modalrunner.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -58,14 +55,9 @@ void setTextColour(QLineEdit *box, const QColor &colour)
 
 } // namespace
 
-frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : QDialog(owner)
+frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : ItemDialog(QStringLiteral("frmNewCps_Pfr"), owner)
 {
-    setObjectName(QStringLiteral("frmNewCps_Pfr"));
-    FormRegistry::instance().add(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPx(6990), twipsToPx(4410));
-    setFont(dialogFont());
 
     m_band = new HeaderBand(this);
     auto *chars = new SpecialCharsButton(this);
@@ -113,32 +105,15 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : QDialog(owner)
         m_cancelled = true;
         reject();
     });
-    connect(help, &QPushButton::clicked, this, [this] {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &f1);
-    });
+    connect(help, &QPushButton::clicked, this, [this] { sendHelpKey(); });
 
     m_sep = new ButtonSeparator(this);
 }
 
 frmNewCps_Pfr::~frmNewCps_Pfr() { delete m_sep; }
 
-void frmNewCps_Pfr::run()
-{
-    load();
-    execModal(*this);
-}
-
-void frmNewCps_Pfr::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
-}
-
 void frmNewCps_Pfr::load()
 {
-    if (m_loaded)
-        return;
     if (!LoadFormPlacement(this, true))
         CenterForm(*this);
     const QString prefix = Id != 0 ? QStringLiteral(" Edit") : QStringLiteral(" New");
@@ -149,13 +124,13 @@ void frmNewCps_Pfr::load()
         m_band->setHint(QStringLiteral("Click on Internal List button to fully import a composer"));
         m_band->setIconKey(QStringLiteral("c"));
         m_list->setToolTip(QStringLiteral("Import composer from internal list"));
-        setProperty("HelpContextID", 4001);
+        setHelpTopic(4001);
         m_check->setChecked(RuntimeSettings.ShowCps != 0);
     } else {
         m_band->setHint(QStringLiteral("In case of single name (e.a. orchestra) use only the Last Name field"));
         m_band->setIconKey(QStringLiteral("p"));
         m_list->setToolTip(QStringLiteral("Import performer from internal list"));
-        setProperty("HelpContextID", 5001);
+        setHelpTopic(5001);
         m_check->setChecked(RuntimeSettings.ShowPfr != 0);
         for (int i : {4, 5}) {
             m_boxes[size_t(i)]->hide();
@@ -181,14 +156,14 @@ void frmNewCps_Pfr::load()
     // The separator of this window stands higher than the standard one.
     m_sep->dark()->setGeometry(twipsToPx(100), twipsToPx(3660), width() - 2 * twipsToPx(100), 1);
     m_sep->light()->setGeometry(twipsToPx(100), twipsToPx(3660) + 1, width() - 2 * twipsToPx(100), 1);
-    m_loaded = true;
+    m_tracking = true;
 }
 
 void frmNewCps_Pfr::boxChanged(int index)
 {
     QLineEdit *box = m_boxes[size_t(index)];
     setTextColour(box, palette().color(QPalette::Text));
-    if (m_loaded)
+    if (m_tracking)
         m_save->setEnabled(box->text() != m_loadTexts[size_t(index)] && !m_boxes[0]->text().isEmpty());
 }
 
@@ -291,8 +266,7 @@ void frmNewCps_Pfr::done(int result)
     (composer() ? RuntimeSettings.ShowCps : RuntimeSettings.ShowPfr) = state;
     if (!m_cancelled && ShowCheck && state && Id > 0)
         OpenCard(Id, Tipo);
-    SaveFormPlacement(this);
-    QDialog::done(result);
+    ItemDialog::done(result);
 }
 
 } // namespace vl

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "items/ui/itemdialog.h"
+
 #include <QString>
 #include <array>
 
@@ -16,7 +17,7 @@ class HeaderBand;
 
 // Adds a new composer or performer, or edits one; an entry can be taken from the reference list. Inputs are
 // set before run(); the outputs are read after it returned.
-class frmNewCps_Pfr : public QDialog
+class frmNewCps_Pfr : public ItemDialog
 {
     Q_OBJECT
 public:
@@ -28,18 +29,15 @@ public:
     bool ShowCheck = false;                // offers "Show Card when saved "
     bool MustRefresh = false;              // an existing item was saved
 
-    // Loads the window and shows it modally.
-    void run();
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void load() override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load();
     bool composer() const { return Tipo == QLatin1String("Cps"); }
     void boxChanged(int index);
     bool validateYear(int index);
@@ -58,7 +56,7 @@ private:
     qint32 m_listId = 0;
     bool m_cancelled = false;
     bool m_refused = false;
-    bool m_loaded = false;
+    bool m_tracking = false; // edits are tracked once loaded
 };
 
 } // namespace vl

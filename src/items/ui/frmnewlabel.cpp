@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
@@ -11,7 +10,6 @@
 #include "items/ui/specialcharsbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
-#include "platform/ui/modalrunner.h"
 #include "winutil/clscommondialog.h"
 
 #include <QApplication>
@@ -39,14 +37,9 @@ QImage readPicture(const QString &path)
 
 } // namespace
 
-frmNewLabel::frmNewLabel(QWidget *owner) : QDialog(owner)
+frmNewLabel::frmNewLabel(QWidget *owner) : ItemDialog(QStringLiteral("frmNewLabel"), owner)
 {
-    setObjectName(QStringLiteral("frmNewLabel"));
-    FormRegistry::instance().add(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPx(5685), twipsToPx(3540));
-    setFont(dialogFont());
 
     m_band = new HeaderBand(this);
     m_frame = new QFrame(this);
@@ -106,30 +99,12 @@ frmNewLabel::frmNewLabel(QWidget *owner) : QDialog(owner)
         Id = 0;
         reject();
     });
-    connect(byIndex[4], &QPushButton::clicked, this, [this] {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &f1);
-    });
-    setProperty("HelpContextID", 6006);
-}
-
-void frmNewLabel::run()
-{
-    load();
-    execModal(*this);
-}
-
-void frmNewLabel::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
+    connect(byIndex[4], &QPushButton::clicked, this, [this] { sendHelpKey(); });
+    setHelpTopic(6006);
 }
 
 void frmNewLabel::load()
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
     if (!LoadFormPlacement(this, true))
         CenterForm(*this);
     if (Id != 0) {
@@ -245,12 +220,6 @@ void frmNewLabel::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape)
         return; // no button answers Esc
     QDialog::keyPressEvent(event);
-}
-
-void frmNewLabel::done(int result)
-{
-    SaveFormPlacement(this);
-    QDialog::done(result);
 }
 
 } // namespace vl

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "items/ui/itemdialog.h"
+
 #include <QImage>
 #include <QString>
 #include <array>
@@ -15,7 +16,7 @@ namespace vl {
 class HeaderBand;
 
 // Adds or edits a record label: its name, web address and logo (from a file or the clipboard).
-class frmNewLabel : public QDialog
+class frmNewLabel : public ItemDialog
 {
     Q_OBJECT
 public:
@@ -24,15 +25,11 @@ public:
     qint32 Id = 0;            // in: the label to edit, 0 for new; out: the new id, 0 after Cancel
     bool MustRefresh = false; // an existing label was written
 
-    void run();
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void load() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void load();
     void LoadLabel();
     void ImportLogo();
     void PasteLogo();
@@ -52,7 +49,6 @@ private:
     bool m_logoStored = false;
     bool m_textChanged = false;
     bool m_loading = false;
-    bool m_loaded = false;
 };
 
 } // namespace vl

@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/iconregistry.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/windowhelpers.h"
@@ -14,15 +13,12 @@
 #include "items/ui/elencoinlv.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
-#include "platform/ui/modalrunner.h"
 #include "winutil/modxpcolors.h"
 #include "winutil/olecolor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,15 +36,10 @@ qint32 tagOf(const QTreeWidgetItem *item) { return item->data(0, LvTagRole).toIn
 
 } // namespace
 
-frmNewRelations::frmNewRelations(QWidget *owner) : QDialog(owner)
+frmNewRelations::frmNewRelations(QWidget *owner) : ItemDialog(QStringLiteral("frmNewRelations"), owner)
 {
-    setObjectName(QStringLiteral("frmNewRelations"));
-    FormRegistry::instance().add(this);
     setWindowTitle(QStringLiteral(" Relationships"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPx(5910), twipsToPx(6330) + twipsToPx(600));
-    setFont(dialogFont());
 
     m_band = new HeaderBand(this);
     auto *current = new QLabel(QStringLiteral("Current card:"), this);
@@ -139,31 +130,15 @@ frmNewRelations::frmNewRelations(QWidget *owner) : QDialog(owner)
                 RetBool = false;
                 reject();
             } else {
-                QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-                QApplication::sendEvent(this, &f1);
+                sendHelpKey();
             }
         });
     }
-    setProperty("HelpContextID", 3008);
-}
-
-void frmNewRelations::run()
-{
-    load();
-    execModal(*this);
-}
-
-void frmNewRelations::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
+    setHelpTopic(3008);
 }
 
 void frmNewRelations::load()
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
     if (!LoadFormPlacement(this, true))
         CenterForm(*this);
     m_band->setIconKey(QStringLiteral("Relations"));
@@ -324,12 +299,6 @@ void frmNewRelations::save()
     }
     RetBool = true;
     accept();
-}
-
-void frmNewRelations::done(int result)
-{
-    SaveFormPlacement(this);
-    QDialog::done(result);
 }
 
 } // namespace vl

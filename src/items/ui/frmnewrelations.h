@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "items/ui/itemdialog.h"
+
 #include <QList>
 #include <QString>
 #include <array>
@@ -19,7 +20,7 @@ class HeaderBand;
 
 // Relates custom items to composers, performers and recordings, from either side: for a custom item the
 // user checks cards of one type; for a card, the custom items of one sub-category at a time.
-class frmNewRelations : public QDialog
+class frmNewRelations : public ItemDialog
 {
     Q_OBJECT
 public:
@@ -30,15 +31,11 @@ public:
     QString Nome;          // shown under "Current card:"
     bool RetBool = false;  // closed through Save and stored
 
-    void run();
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void load() override;
 
 private:
     bool cardMode() const { return Tipo != QLatin1String("UserDef"); }
-    void load();
     void showCardType(int k);
     void MarkStoredRelations(int k);
     void LoadSubCategories();
@@ -56,7 +53,6 @@ private:
     std::array<bool, 3> m_listLoaded{};
     QList<qint32> ChosenCustomItems;
     bool m_filling = false;
-    bool m_loaded = false;
 };
 
 } // namespace vl

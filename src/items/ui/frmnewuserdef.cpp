@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
@@ -11,25 +10,17 @@
 #include "items/userdefdata.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
-#include "platform/ui/modalrunner.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace vl {
 
-frmNewUserDef::frmNewUserDef(QWidget *owner) : QDialog(owner)
+frmNewUserDef::frmNewUserDef(QWidget *owner) : ItemDialog(QStringLiteral("frmNewUserDef"), owner)
 {
-    setObjectName(QStringLiteral("frmNewUserDef"));
-    FormRegistry::instance().add(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPx(5700), twipsToPx(2900));
-    setFont(dialogFont());
 
     m_band = new HeaderBand(this);
     auto *label = new QLabel(QStringLiteral("Enter the item name (Max lenght: 100)"), this);
@@ -40,7 +31,7 @@ frmNewUserDef::frmNewUserDef(QWidget *owner) : QDialog(owner)
     m_name->setMaxLength(100);
     m_name->setGeometry(twipsToPx(240), twipsToPx(1160), twipsToPx(5220), twipsToPx(315));
     connect(m_name, &QLineEdit::textChanged, this, [this] {
-        if (m_loaded)
+        if (m_tracking)
             m_save->setEnabled(!m_name->text().trimmed().isEmpty()
                                && m_name->text() != m_name->property("loadedName").toString());
     });
@@ -65,31 +56,14 @@ frmNewUserDef::frmNewUserDef(QWidget *owner) : QDialog(owner)
         reject();
     });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    connect(help, &QPushButton::clicked, this, [this] {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &f1);
-    });
+    connect(help, &QPushButton::clicked, this, [this] { sendHelpKey(); });
     m_sep = new ButtonSeparator(this);
 }
 
 frmNewUserDef::~frmNewUserDef() { delete m_sep; }
 
-void frmNewUserDef::run()
-{
-    load();
-    execModal(*this);
-}
-
-void frmNewUserDef::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
-}
-
 void frmNewUserDef::load()
 {
-    if (m_loaded)
-        return;
     if (!LoadFormPlacement(this, true))
         CenterForm(*this);
     if (Id == 0) {
@@ -111,7 +85,7 @@ void frmNewUserDef::load()
     m_sep->place();
     m_check->setChecked(RuntimeSettings.ShowCus != 0);
     m_check->setVisible(ShowCheck);
-    m_loaded = true;
+    m_tracking = true;
 }
 
 void frmNewUserDef::save()
@@ -147,8 +121,7 @@ void frmNewUserDef::done(int result)
     RuntimeSettings.ShowCus = m_check->isChecked() ? 1 : 0;
     if (!m_cancelled && ShowCheck && m_check->isChecked() && Id > 0)
         OpenCard(Id, QStringLiteral("UserDef"));
-    SaveFormPlacement(this);
-    QDialog::done(result);
+    ItemDialog::done(result);
 }
 
 } // namespace vl

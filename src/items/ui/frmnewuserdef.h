@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "items/ui/itemdialog.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -13,7 +14,7 @@ class ButtonSeparator;
 class HeaderBand;
 
 // Creates a custom item or renames one.
-class frmNewUserDef : public QDialog
+class frmNewUserDef : public ItemDialog
 {
     Q_OBJECT
 public:
@@ -24,15 +25,13 @@ public:
     bool ShowCheck = false;   // offers "Show Card when saved"
     bool MustRefresh = false; // an existing item was saved
 
-    void run();
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void load() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void load();
     void save();
 
     HeaderBand *m_band;
@@ -41,7 +40,7 @@ private:
     QPushButton *m_save;
     ButtonSeparator *m_sep;
     bool m_cancelled = false;
-    bool m_loaded = false;
+    bool m_tracking = false; // edits are tracked once loaded
 };
 
 } // namespace vl

@@ -2,16 +2,13 @@
 
 #include "core/iconregistry.h"
 #include "core/twips.h"
-#include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
-#include "items/referencelist.h"
+#include "items/referencesearch.h"
 #include "platform/recordseterror.h"
-#include "platform/ui/modalrunner.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,12 +20,9 @@
 
 namespace vl {
 
-frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : QDialog(owner)
+frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : ItemDialog(QStringLiteral("frmSearchCps_Pfr"), owner, true)
 {
-    setObjectName(QStringLiteral("frmSearchCps_Pfr"));
-    FormRegistry::instance().add(this);
     setWindowTitle(QStringLiteral("  Internal list search"));
-    setFont(dialogFont());
     setMinimumSize(twipsToPx(7000), twipsToPx(4530));
     resize(twipsToPx(7000), twipsToPx(5400));
 
@@ -60,10 +54,7 @@ frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : QDialog(owner)
         RetBool = false;
         reject();
     });
-    connect(help, &QPushButton::clicked, this, [this] {
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &f1);
-    });
+    connect(help, &QPushButton::clicked, this, [this] { sendHelpKey(); });
     cancel->setProperty("rightSlot", 2);
     m_import->setProperty("rightSlot", 3);
     help->setProperty("rightSlot", 1);
@@ -89,23 +80,8 @@ frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : QDialog(owner)
     m_status->setSizeGripEnabled(false);
 }
 
-void frmSearchCps_Pfr::run()
-{
-    load();
-    execModal(*this);
-}
-
-void frmSearchCps_Pfr::showEvent(QShowEvent *event)
-{
-    load();
-    QDialog::showEvent(event);
-}
-
 void frmSearchCps_Pfr::load()
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
     if (!LoadFormPlacement(this, false))
         CenterForm(*this);
     const QString key = composer() ? QStringLiteral("c") : QStringLiteral("p");
@@ -115,7 +91,7 @@ void frmSearchCps_Pfr::load()
                                 : QStringLiteral("Import a performer from the internal list"));
     m_band->setHint(composer() ? QStringLiteral("Enter a search string. Select the composer and then click Import.")
                                : QStringLiteral("Enter a search string. Select the performer and then click Import."));
-    setProperty("HelpContextID", composer() ? 4001 : 5001);
+    setHelpTopic(composer() ? 4001 : 5001);
     QStringList columns = {QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Born"),
                            QStringLiteral("Death")};
     if (composer())
@@ -161,7 +137,7 @@ void frmSearchCps_Pfr::SearchList()
     QList<ReferenceEntry> entries;
     bool failed = false;
     try {
-        entries = ReferenceList::Search(ReferenceList::FilePath(Tipo), Tipo, text);
+        entries = ReferenceSearch::Search(ReferenceSearch::FilePath(Tipo), Tipo, text);
     } catch (const RecordsetError &) {
         failed = true; // a list that cannot be read lists nothing
     }
@@ -239,12 +215,6 @@ bool frmSearchCps_Pfr::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmSearchCps_Pfr::done(int result)
-{
-    SaveFormPlacement(this);
-    QDialog::done(result);
 }
 
 } // namespace vl

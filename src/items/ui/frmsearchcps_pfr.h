@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "items/ui/itemdialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -16,7 +17,7 @@ class HeaderBand;
 
 // Searches the reference list of composers or performers for a part of a name and takes one entry. The
 // results stay readable after the dialog has closed.
-class frmSearchCps_Pfr : public QDialog
+class frmSearchCps_Pfr : public ItemDialog
 {
     Q_OBJECT
 public:
@@ -27,16 +28,12 @@ public:
     QString Cognome, Nome, Born, Dead, DateNote, CatAcr;
     qint32 IntId = 0;
 
-    void run();
-    void done(int result) override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void load() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void load();
     bool composer() const { return Tipo == QLatin1String("Cps"); }
     void SearchList();
     bool entrySelected() const;
@@ -51,7 +48,6 @@ private:
     QFrame *m_frame;
     QTreeWidget *m_lv;
     QStatusBar *m_status;
-    bool m_loaded = false;
 };
 
 } // namespace vl
