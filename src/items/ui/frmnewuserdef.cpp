@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "core/twips.h"
+#include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
