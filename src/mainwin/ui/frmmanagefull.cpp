@@ -99,6 +99,7 @@ frmManageFull::frmManageFull(QWidget *owner)
     layout->addWidget(sb);
 
     connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { clickNode(n); });
+    connect(m_tv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { clickNode(n); });
     connect(m_tv, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *n) {
         if (n)
             m_tv->setToolTip(n->text(0));

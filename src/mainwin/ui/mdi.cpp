@@ -454,6 +454,8 @@ void MDI::buildPane()
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tv->viewport()->installEventFilter(this);
     connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { nodeClicked(n); });
+    // Enter on a node loads it as a click does, for those who browse with the keyboard.
+    connect(m_tv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { nodeClicked(n); });
     m_lv1 = new ItemListView;
     m_lv1->setObjectName(QStringLiteral("LV1"));
     m_lv1->setSelectionMode(QAbstractItemView::SingleSelection);
