@@ -347,3 +347,23 @@ TEST_F(MdiTest, DraggingTheGripFloatsThePaneAndDropsItOnAnEdge)
 
 } // namespace
 } // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST_F(MdiTest, TheSplitterOfThePaneOpensWhereItWasLeft)
+{
+    WriteIni(QStringLiteral("Splitters"), QStringLiteral("MDI"), QStringLiteral("25"), ConfigFile);
+    open();
+    QObject *splitter = frame->findChild<QObject *>(QStringLiteral("picToSplit"));
+    ASSERT_TRUE(splitter);
+    EXPECT_EQ(splitter->property("SplitterPos").toInt(), 25);
+    delete frame.data();
+    // A value that is no number leaves the default.
+    WriteIni(QStringLiteral("Splitters"), QStringLiteral("MDI"), QStringLiteral("wide"), ConfigFile);
+    open();
+    EXPECT_EQ(frame->findChild<QObject *>(QStringLiteral("picToSplit"))->property("SplitterPos").toInt(), 40);
+}
+
+} // namespace
+} // namespace vl::test
