@@ -1,8 +1,8 @@
 #include "core/texthelpers.h"
 
-#include <QCoreApplication>
+#include "core/globals.h"
+
 #include <QLocale>
-#include <QVersionNumber>
 
 #include <cmath>
 #include <limits>
@@ -52,14 +52,17 @@ QString EscapeAmpersand(const QString &s)
     return r;
 }
 
-QString VersionText(const QString &version)
+QString VersionText(int major, int minor, int revision)
 {
-    const QVersionNumber v =
-        QVersionNumber::fromString(version.isEmpty() ? QCoreApplication::applicationVersion() : version);
     return QStringLiteral("Version %1.%2.%3")
-        .arg(v.majorVersion())
-        .arg(v.minorVersion(), 2, 10, QLatin1Char('0'))
-        .arg(v.microVersion(), 4, 10, QLatin1Char('0'));
+        .arg(major)
+        .arg(minor, 2, 10, QLatin1Char('0'))
+        .arg(revision, 4, 10, QLatin1Char('0'));
+}
+
+QString VersionText()
+{
+    return VersionText(ProgramVersionMajor(), ProgramVersionMinor(), ProgramVersionRevision());
 }
 
 bool IsNonNumericKey(int keyCode)

@@ -15,8 +15,10 @@ QString TimeStamp(const QDateTime &start, const QDateTime &now = QDateTime::curr
 qint32 RoundUp(double x);
 // "&" -> "&&", so a caption shows the ampersand itself.
 QString EscapeAmpersand(const QString &s);
-// "Version 3.05.0012" for version 3.5.12; the program's own version when none is given.
-QString VersionText(const QString &version = {});
+// "Version 3.05.0012" for version 3.5.12.
+QString VersionText(int major, int minor, int revision);
+// The program's own version text.
+QString VersionText();
 // True when a typed key is to be dropped: anything but the digits, Enter, Tab and Backspace.
 bool IsNonNumericKey(int keyCode);
 

@@ -96,7 +96,8 @@ void CddbTestServer::serve(QTcpSocket *socket)
         int status = 200;
         const QByteArray body = answer(r, status);
         QByteArray out = "HTTP/1.0 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found")
-                         + "\r\nContent-Type: text/plain; charset=ISO-8859-1\r\nConnection: close\r\n\r\n";
+                         + "\r\nContent-Type: text/plain; charset=ISO-8859-1\r\nContent-Length: "
+                         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(out + body);
         socket->disconnectFromHost();
     });

@@ -50,12 +50,13 @@ TEST_F(CddbSettings, HelloNamesComeFromTheConfigurationFile)
     };
     for (const auto &[config, hello] : cases) {
         writeFile(QStringLiteral("vrc.cfg"), config);
-        server.requests.clear();
+        // A server per case: a request the network layer repeats late must not count for the next case.
+        CddbTestServer caseServer;
         clsFreeDb db;
-        db.FreeDbServer(server.host());
+        db.FreeDbServer(caseServer.host());
         db.LookupMediaByToc(QStringLiteral("150 17358 31203 52275"), false);
-        ASSERT_FALSE(server.requests.isEmpty());
-        EXPECT_EQ(server.requests[0].hello, hello) << config.toStdString();
+        ASSERT_FALSE(caseServer.requests.isEmpty());
+        EXPECT_EQ(caseServer.requests[0].hello, hello) << config.toStdString();
     }
 }
 

@@ -121,7 +121,8 @@ TEST(TextHelpers, SmallConversions)
     EXPECT_EQ(EscapeAmpersand(QStringLiteral("Tom & Jerry")), QStringLiteral("Tom && Jerry"));
     EXPECT_EQ(Indent(2), QStringLiteral("      "));
     EXPECT_EQ(Indent(0), QString());
-    EXPECT_EQ(VersionText(QStringLiteral("3.5.12")), QStringLiteral("Version 3.05.0012"));
+    EXPECT_EQ(VersionText(3, 5, 12), QStringLiteral("Version 3.05.0012"));
+    EXPECT_TRUE(VersionText().startsWith(QStringLiteral("Version ")));
 }
 
 TEST(TextHelpers, NumericKeysKeepDigitsAndEditingKeysOnly)

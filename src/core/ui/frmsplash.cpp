@@ -3,6 +3,7 @@
 #include "core/class1.h"
 #include "core/globals.h"
 #include "core/resliberror.h"
+#include "core/texthelpers.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -70,7 +71,7 @@ QLabel *label(QWidget *parent, const QString &text, int pointSize, bool bold, co
 
 QString frmSplash::VersionText(int major, int minor, int revision)
 {
-    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor, 2, 10, QLatin1Char('0')).arg(revision, 4, 10, QLatin1Char('0'));
+    return vl::VersionText(major, minor, revision);
 }
 
 frmSplash::frmSplash(QWidget *parent)

@@ -7,6 +7,7 @@
 #include "core/programend.h"
 #include "core/schemaupgrade.h"
 #include "core/startupdata.h"
+#include "core/texthelpers.h"
 #include "core/ui/frmsplash.h"
 #include "core/windowplacement.h"
 #include "platform/connection.h"
@@ -107,7 +108,7 @@ std::optional<int> Main(const StartupOptions &options)
                           [] { closeSplash(); }});
         g_splash->startUp();
 
-        DecimalSep = QLocale().toString(1.1).remove(QLatin1Char('1'));
+        DecimalSep = DecimalSeparator();
         ConfigFile = ProgramFolder::file(QStringLiteral("vrc.cfg"));
         const bool firstStart = !QFileInfo(ConfigFile).isFile();
         CheckProgramFiles();
