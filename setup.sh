@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libdiscid-dev imagemagick xvfb xauth fonts-dejavu-core
   librsvg2-bin
+  oxygen-icon-theme
   unrtf
   oxygen-icon-theme
 )

@@ -1,11 +1,11 @@
 #include "cdlookup/proxyfromsettings.h"
 #include "core/iconregistry.h"
 #include "core/windowplacement.h"
-#include "core/ui/corewindowfactory.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/startup.h"
 #include "items/ui/itemeditorsui.h"
-#include "mdistandin.h"
+#include "mainwin/ui/mainwindowfactory.h"
+#include "mainwin/ui/mdi.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
@@ -28,25 +28,25 @@ int main(int argc, char **argv)
     vl::setRegistryStore(&registry);
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
-    vl::HttpClient::setProxySource(vl::ProxyFromSettings);
     vl::setWindowRegistry(&vl::FormRegistry::instance());
-    vl::CoreWindowFactory windows;
+    vl::MainWindowFactory windows;
     vl::setWindowFactory(&windows);
     vl::QtFileProgress fileProgress;
     vl::setFileProgress(&fileProgress);
+    vl::ItemEditorsUi itemEditors;
+    vl::setItemEditors(&itemEditors);
+    vl::HttpClient::setProxySource(vl::ProxyFromSettings);
     vl::frmDisclaimer::setIconLookup(
         [](const QString &key) { return vl::IconRegistry::icon(vl::ImageList::IL32, key); });
     vl::frmDisclaimer::setPlacement([](QWidget *w, bool positionOnly) { return vl::LoadFormPlacement(w, positionOnly); },
                                     [](QWidget *w) { vl::SaveFormPlacement(w); });
-    vl::ItemEditorsUi itemEditors;
-    vl::setItemEditors(&itemEditors);
 
     vl::StartupOptions options;
     options.createMainWindow = [&] {
-        auto *frame = new vl::MdiStandIn;
+        auto *frame = new vl::MDI;
         windows.setOwner(frame);
         fileProgress.setOwner(frame);
-        QTimer::singleShot(0, frame, &vl::MdiStandIn::finishLoad);
+        QTimer::singleShot(0, frame, &vl::MDI::finishLoad);
         return frame;
     };
     if (const auto exitCode = vl::Main(options))

@@ -3,7 +3,10 @@
 #include "core/icardwindow.h"
 #include "core/iworkwindow.h"
 #include "core/imainwindow.h"
+#include "core/iformwindow.h"
+#include "core/iprogressbar.h"
 #include "core/iwindowregistry.h"
+#include "core/iworkwindow.h"
 #include "items/iitemeditors.h"
 #include "items/itemkind.h"
 

@@ -1,0 +1,248 @@
+#include "mainwin/ui/itemlistmodel.h"
+
+#include "core/iconregistry.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <numeric>
+
+namespace vl {
+
+namespace {
+
+// The number a cell starts with, "," read as a decimal point too; an empty cell is 0, a cell that is no
+// number sorts after every number.
+double cellNumber(const QString &text, bool &isNumber)
+{
+    QString t = text.trimmed();
+    isNumber = true;
+    if (t.isEmpty())
+        return 0;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    qsizetype n = 0;
+    if (n < t.size() && (t.at(n) == QLatin1Char('-') || t.at(n) == QLatin1Char('+')))
+        ++n;
+    while (n < t.size() && (t.at(n).isDigit() || t.at(n) == QLatin1Char('.')))
+        ++n;
+    bool ok = false;
+    const double v = t.left(n).toDouble(&ok);
+    isNumber = ok;
+    return ok ? v : 0;
+}
+
+} // namespace
+
+ItemListModel::ItemListModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    setColumnCount(1);
+}
+
+void ItemListModel::setColumnCount(int n)
+{
+    beginResetModel();
+    m_columns = std::max(1, n);
+    m_headers.resize(m_columns);
+    m_headerIcons.resize(m_columns);
+    m_numeric.resize(m_columns);
+    if (m_sortColumn >= m_columns)
+        m_sortColumn = -1;
+    endResetModel();
+}
+
+void ItemListModel::setHeaderText(int column, const QString &text)
+{
+    if (column < 0 || column >= m_columns)
+        return;
+    m_headers[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString ItemListModel::headerText(int column) const
+{
+    return column >= 0 && column < m_columns ? m_headers.at(column) : QString();
+}
+
+void ItemListModel::setHeaderIcon(int column, const QString &key)
+{
+    if (column < 0 || column >= m_columns)
+        return;
+    m_headerIcons[column] = key;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void ItemListModel::setColumnNumeric(int column, bool numeric)
+{
+    if (column >= 0 && column < m_columns)
+        m_numeric[column] = numeric;
+}
+
+void ItemListModel::setRows(QList<ItemListRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    applySort();
+    endResetModel();
+}
+
+void ItemListModel::clear()
+{
+    setRows({});
+}
+
+void ItemListModel::appendRow(const ItemListRow &row)
+{
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
+    m_rows.append(row);
+    endInsertRows();
+}
+
+void ItemListModel::setRowText(int r, const QString &text)
+{
+    if (r < 0 || r >= m_rows.size())
+        return;
+    if (m_rows[r].texts.isEmpty())
+        m_rows[r].texts << text;
+    else
+        m_rows[r].texts[0] = text;
+    emit dataChanged(index(r, 0), index(r, 0));
+}
+
+void ItemListModel::removeRowAt(int r)
+{
+    if (r < 0 || r >= m_rows.size())
+        return;
+    beginRemoveRows({}, r, r);
+    m_rows.removeAt(r);
+    endRemoveRows();
+}
+
+int ItemListModel::rowOfId(qint32 id) const
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.at(r).id == id)
+            return r;
+    return -1;
+}
+
+int ItemListModel::findPrefix(const QString &prefix) const
+{
+    if (prefix.isEmpty())
+        return -1;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const ItemListRow &row = m_rows.at(r);
+        if (!row.texts.isEmpty() && row.texts.first().startsWith(prefix, Qt::CaseInsensitive))
+            return r;
+    }
+    return -1;
+}
+
+void ItemListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_columns)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_sortColumn = column;
+    m_sortOrder = order;
+    applySort();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ItemListModel::applySort()
+{
+    if (m_sortColumn < 0 || m_rows.size() < 2)
+        return;
+    const int c = m_sortColumn;
+    const bool desc = m_sortOrder == Qt::DescendingOrder;
+    std::vector<int> order(std::size_t(m_rows.size()));
+    std::iota(order.begin(), order.end(), 0);
+    if (m_numeric.at(c)) {
+        std::vector<std::pair<bool, double>> keys(order.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            bool isNumber = true;
+            const QString t = c < m_rows.at(int(i)).texts.size() ? m_rows.at(int(i)).texts.at(c) : QString();
+            const double v = cellNumber(t, isNumber);
+            keys[i] = {!isNumber, v};
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return desc ? keys[std::size_t(b)] < keys[std::size_t(a)] : keys[std::size_t(a)] < keys[std::size_t(b)];
+        });
+    } else {
+        // Sort keys once per row: far cheaper than collating pairs of texts over and over.
+        QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(order.size());
+        for (const ItemListRow &row : std::as_const(m_rows))
+            keys.push_back(collator.sortKey(c < row.texts.size() ? row.texts.at(c) : QString()));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int cmp = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
+            return desc ? cmp > 0 : cmp < 0;
+        });
+    }
+    QList<ItemListRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order)
+        sorted.append(std::move(m_rows[i]));
+    m_rows = std::move(sorted);
+}
+
+QIcon ItemListModel::iconFor(const QString &key) const
+{
+    auto it = m_icons.constFind(key);
+    if (it != m_icons.constEnd())
+        return *it;
+    const QIcon icon = IconRegistry::icon(ImageList::IL16, key);
+    m_icons.insert(key, icon);
+    return icon;
+}
+
+int ItemListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int ItemListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant ItemListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const ItemListRow &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return index.column() < row.texts.size() ? row.texts.at(index.column()) : QString();
+    case Qt::DecorationRole:
+        if (index.column() == 0 && !row.icon.isEmpty()) {
+            const QIcon icon = iconFor(row.icon);
+            if (!icon.isNull())
+                return icon;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        return row.color.isValid() ? QVariant(row.color) : QVariant();
+    case IdRole:
+        return row.id;
+    default:
+        return {};
+    }
+}
+
+QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headers.at(section);
+    if (role == Qt::DecorationRole && !m_headerIcons.at(section).isEmpty()) {
+        const QIcon icon = iconFor(m_headerIcons.at(section));
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    return {};
+}
+
+} // namespace vl

@@ -1,0 +1,127 @@
+#include "mainwin/ui/itemlistview.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace vl {
+
+ItemListView::ItemListView(QWidget *parent)
+    : QTreeView(parent)
+    , m_model(new ItemListModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(NoEditTriggers);
+    setIconSize(QSize(16, 16));
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    header()->setStretchLastSection(true);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_headerSort)
+            sortLvColumn(column);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { requestOpen(); });
+}
+
+qint32 ItemListView::currentId() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? m_model->row(i.row()).id : 0;
+}
+
+QList<qint32> ItemListView::selectedIds() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QList<qint32> out;
+    for (int r : rows)
+        out << m_model->row(r).id;
+    return out;
+}
+
+QStringList ItemListView::selectedTexts() const
+{
+    QList<int> rows;
+    for (const QModelIndex &i : selectionModel()->selectedRows())
+        rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList out;
+    for (int r : rows)
+        out << m_model->row(r).texts.value(0);
+    return out;
+}
+
+bool ItemListView::hasSelection() const
+{
+    return selectionModel()->hasSelection();
+}
+
+void ItemListView::selectRow(int row)
+{
+    selectionModel()->clearSelection();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex i = m_model->index(row, 0);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(i);
+}
+
+void ItemListView::selectById(qint32 id)
+{
+    selectionModel()->clearSelection();
+    const int row = m_model->rowOfId(id);
+    if (row < 0)
+        return;
+    selectRow(row);
+    setFocus();
+}
+
+void ItemListView::sortLvColumn(int column)
+{
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_model->setHeaderIcon(c, {});
+    // Never sorted counts as ascending, so the first click sorts descending.
+    const Qt::SortOrder order = m_model->sortColumn() >= 0 && m_model->sortOrder() == Qt::DescendingOrder
+                                    ? Qt::AscendingOrder
+                                    : Qt::DescendingOrder;
+    m_model->setHeaderIcon(column, order == Qt::DescendingOrder ? QStringLiteral("ChDown") : QStringLiteral("ChUp"));
+    m_model->sort(column, order);
+}
+
+void ItemListView::autoSizeColumns()
+{
+    // The view measures the rows in sight, so a long list sizes as fast as a short one.
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int header = this->header()->sectionSizeHint(c);
+        setColumnWidth(c, std::max(header, sizeHintForColumn(c)));
+    }
+}
+
+void ItemListView::requestOpen()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    const qint32 id = currentId();
+    if (id != 0)
+        emit openRequested(id);
+}
+
+void ItemListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        requestOpen();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+} // namespace vl

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QMenuBar;
+class QObject;
+
+namespace vl {
+
+class PopMenu;
+
+// One item of the main window's menu bar: its name, the menu it sits in (empty for the menus of the bar),
+// its caption ("-" for a separator), its IL16 picture and help text, and whether it starts disabled.
+struct MdiMenuItem
+{
+    const char16_t *name;
+    const char16_t *parent;
+    const char16_t *caption;
+    const char16_t *image;
+    const char16_t *help;
+    bool disabled;
+};
+
+const QList<MdiMenuItem> &mdiMenuItems();
+
+// Builds the menu bar from the table: every item an action named after it (a submenu also a QMenu of that
+// name); pictures and help texts go to the popup-menu control.
+void buildMdiMenus(QMenuBar *bar, PopMenu *popMenu);
+
+} // namespace vl

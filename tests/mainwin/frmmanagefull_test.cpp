@@ -1,0 +1,193 @@
+#include "mainwin/ui/frmmanagefull.h"
+
+#include "core/iwindowfactory.h"
+#include "core/startupdata.h"
+#include "mainwin/mainwindowtest.h"
+#include "mainwin/ui/itemlistview.h"
+#include "platform/ui/modalrunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace vl::test {
+namespace {
+
+// The input box answers the names queued here, then cancels.
+class NamingFactory : public IWindowFactory
+{
+public:
+    QString inputBox(const InputBoxArgs &) override { return names.isEmpty() ? QString() : names.takeFirst(); }
+    QStringList names;
+};
+
+class ManageFullTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        setWindowFactory(&editors);
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Verdi', 'Giuseppe', '')"));
+        cn.exec(QStringLiteral("INSERT INTO Genres (GenreID, GenreName) VALUES (1, 'Symphony'), (2, 'Chamber')"));
+        cn.exec(QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, GenreID, CpsID) VALUES "
+                               "(10, 'Aida', 1, 1), (11, 'Otello', 1, 1), (12, 'Quartet', 0, 1)"));
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        setWindowFactory(nullptr);
+        MainWindowTest::TearDown();
+    }
+    std::unique_ptr<frmManageFull> open(const QString &tipo)
+    {
+        auto w = std::make_unique<frmManageFull>();
+        w->Tipo = tipo;
+        w->show();
+        return w;
+    }
+    static QStringList nodeTexts(const QTreeWidgetItem *root)
+    {
+        QStringList out;
+        for (int i = 0; i < root->childCount(); ++i)
+            out << root->child(i)->text(0);
+        return out;
+    }
+
+    NamingFactory editors;
+};
+
+TEST_F(ManageFullTest, OpensOnTheEntriesAndShowsTheWorksOfAGenreAndOfNone)
+{
+    auto w = open(QStringLiteral("Genre"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Genres"));
+    QTreeWidgetItem *root = w->rootNode();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(nodeTexts(root), (QStringList{QStringLiteral("Chamber"), QStringLiteral("Symphony")}));
+    EXPECT_EQ(w->tree()->topLevelItem(1)->text(0), QStringLiteral("Unclassified"));
+    EXPECT_TRUE(w->entriesView());
+    EXPECT_EQ(w->list()->count(), 2);
+    EXPECT_EQ(w->list()->listModel()->headerText(0), QStringLiteral("Genres"));
+
+    w->clickNode(w->entryNode(1));
+    EXPECT_FALSE(w->entriesView());
+    EXPECT_EQ(w->list()->count(), 2);
+    EXPECT_EQ(w->list()->listModel()->row(0).texts, (QStringList{QStringLiteral("Aida"), QStringLiteral("Verdi Giuseppe")}));
+    w->clickNode(w->tree()->topLevelItem(1));
+    EXPECT_EQ(w->list()->count(), 1);
+    EXPECT_EQ(w->list()->listModel()->row(0).id, 12);
+}
+
+TEST_F(ManageFullTest, AddingAnEntryPlacesItInTextOrderAndSkipsDuplicates)
+{
+    auto w = open(QStringLiteral("Genre"));
+    editors.names = {QStringLiteral("Opera")};
+    w->AddEntry();
+    EXPECT_EQ(nodeTexts(w->rootNode()),
+              (QStringList{QStringLiteral("Chamber"), QStringLiteral("Opera"), QStringLiteral("Symphony")}));
+    EXPECT_EQ(w->tree()->currentItem()->text(0), QStringLiteral("Opera"));
+    EXPECT_EQ(w->list()->selectedTexts(), QStringList{QStringLiteral("Opera")});
+    EXPECT_EQ(w->list()->count(), 3);
+
+    editors.names = {QStringLiteral("opera")};
+    w->AddEntry();
+    EXPECT_EQ(w->rootNode()->childCount(), 3);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Genres")).toInt(), 3);
+}
+
+TEST_F(ManageFullTest, DeletingAnEntryAsksFirstAndEmptiesTheItemsItShowed)
+{
+    auto w = open(QStringLiteral("Genre"));
+    w->clickNode(w->entryNode(1));
+    ui->answerMessage(MsgResult::Cancel);
+    w->DeleteTreeEntry();
+    EXPECT_TRUE(w->entryNode(1));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(ui->messages().first(),
+              QStringLiteral("The following items will be deleted. \n\nSymphony\nConfirm?"));
+
+    ui->answerMessage(MsgResult::Ok);
+    w->DeleteTreeEntry();
+    EXPECT_FALSE(w->entryNode(1));
+    EXPECT_EQ(w->list()->count(), 0);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Compositions WHERE GenreID = 0")).toInt(), 3);
+}
+
+TEST_F(ManageFullTest, AssignMovesTheSelectedWorksAndUnassignTakesThemOff)
+{
+    auto w = open(QStringLiteral("Genre"));
+    w->clickNode(w->entryNode(1));
+    QStringList offered;
+    setModalRunner([&](QDialog &d) {
+        auto *cbo = d.findChild<QComboBox *>(QStringLiteral("cbo"));
+        for (int i = 0; i < cbo->count(); ++i)
+            offered << cbo->itemText(i);
+        cbo->setCurrentIndex(0);
+        d.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"))->click();
+        return d.result();
+    });
+    w->list()->selectById(10);
+    w->AssignItems();
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Chamber")});
+    EXPECT_EQ(w->list()->count(), 1);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT GenreID FROM Compositions WHERE CompID = 10")).toInt(), 2);
+
+    w->list()->selectById(11);
+    w->UnassignItems();
+    EXPECT_EQ(w->list()->count(), 0);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT GenreID FROM Compositions WHERE CompID = 11")).toInt(), 0);
+}
+
+TEST_F(ManageFullTest, DefaultSupportsAreRedAndCannotBeRemovedFromTheMenu)
+{
+    LoadDefaultSupportIcons(cn);
+    auto w = open(QStringLiteral("Support"));
+    QTreeWidgetItem *cd = w->rootNode()->child(0);
+    ASSERT_EQ(cd->text(0), QStringLiteral("CD"));
+    EXPECT_EQ(cd->foreground(0).color(), QColor(255, 0, 0));
+    QApplication::setActiveWindow(w.get());
+    w->tree()->setFocus();
+    w->tree()->setCurrentItem(cd);
+    w->EnableManageMenu();
+    EXPECT_TRUE(w->findChild<QAction *>(QStringLiteral("mnuManageEdit"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("mnuManageRemove"))->isEnabled());
+    w->tree()->setCurrentItem(w->rootNode());
+    w->EnableManageMenu();
+    EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("mnuManageEdit"))->isEnabled());
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+TEST_F(ManageFullTest, KeysRenameInTheTreeAndEnterOnAnEntryShowsItsItems)
+{
+    auto w = open(QStringLiteral("Genre"));
+    w->tree()->setCurrentItem(w->entryNode(2));
+    editors.names = {QStringLiteral("Trio")};
+    QTest::keyClick(w->tree(), Qt::Key_F2);
+    EXPECT_EQ(nodeTexts(w->rootNode()), (QStringList{QStringLiteral("Symphony"), QStringLiteral("Trio")}));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT GenreName FROM Genres WHERE GenreID = 2")).toString(),
+              QStringLiteral("Trio"));
+    // F2 on the root renames nothing and asks nothing.
+    w->tree()->setCurrentItem(w->rootNode());
+    QTest::keyClick(w->tree(), Qt::Key_F2);
+    EXPECT_TRUE(editors.names.isEmpty());
+
+    w->clickNode(w->rootNode());
+    w->list()->selectById(1);
+    QTest::keyClick(w->list(), Qt::Key_Return);
+    EXPECT_FALSE(w->entriesView());
+    EXPECT_EQ(w->tree()->currentItem(), w->entryNode(1));
+    EXPECT_EQ(w->list()->count(), 2);
+}
+
+} // namespace
+} // namespace vl::test
