@@ -50,12 +50,12 @@ QList<TableDef> buildTables()
                    txt(QStringLiteral("CpsY"), 20), txt(QStringLiteral("CpsB"), 4), txt(QStringLiteral("CpsD"), 4),
                    txt(QStringLiteral("CatAcr"), 10), lng(QStringLiteral("VRC")), bit(QStringLiteral("wkl"), F),
                    lng(QStringLiteral("LastState"), Z)},
-                  {}};
+                  {QStringLiteral("CpsLname, CpsFname")}};
     t << TableDef{QStringLiteral("Pfr"),
                   {key(QStringLiteral("PfrID")), txt(QStringLiteral("PfrLname"), 50), txt(QStringLiteral("PfrFname"), 50),
                    txt(QStringLiteral("PfrB"), 4), txt(QStringLiteral("PfrD"), 4), lng(QStringLiteral("VRC"), Z),
                    lng(QStringLiteral("LastState"), Z)},
-                  {}};
+                  {QStringLiteral("PfrLname, PfrFname")}};
     t << TableDef{QStringLiteral("Rec"),
                   {key(QStringLiteral("RecID")),
                    txt(QStringLiteral("RecTitle"), 200),
@@ -78,10 +78,10 @@ QList<TableDef> buildTables()
                    lng(QStringLiteral("LastState"), Z),
                    lng(QStringLiteral("LastStateRec"), Z),
                    lng(QStringLiteral("LastStateRecSplitterPos"), QStringLiteral("50"))},
-                  {}};
+                  {QStringLiteral("RecTitle")}};
     t << TableDef{QStringLiteral("UserDef"),
                   {key(QStringLiteral("UserDefID")), txt(QStringLiteral("UserDefTitle"), 100), lng(QStringLiteral("LastState"), Z)},
-                  {}};
+                  {QStringLiteral("UserDefTitle")}};
     t << TableDef{QStringLiteral("Genres"), {key(QStringLiteral("GenreID")), txt(QStringLiteral("GenreName"), 50)}, {}};
     t << TableDef{QStringLiteral("Labels"),
                   {key(QStringLiteral("LabelID")), txt(QStringLiteral("LabelName"), 50), txt(QStringLiteral("LabelUrl"), 250)},
@@ -280,9 +280,11 @@ QStringList CatalogueSchema::createIndexSql(const TableDef &t)
     return out;
 }
 
-QString CatalogueSchema::indexSql(const QString &table, const QString &column)
+QString CatalogueSchema::indexSql(const QString &table, const QString &columns)
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1 (%2)").arg(table, column);
+    QString name = columns;
+    name.replace(QStringLiteral(", "), QStringLiteral("_"));
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_%2 ON %1 (%3)").arg(table, name, columns);
 }
 
 void CatalogueSchema::createTable(Connection &cn, const TableDef &t)

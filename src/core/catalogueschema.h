@@ -22,7 +22,9 @@ struct TableDef
 {
     QString name;
     QList<ColumnDef> columns; // stored order
-    QStringList extraIndexes; // indexed columns beyond the reference columns found by name
+    // Indexes beyond the reference columns found by name: one column, or several joined by ", " (the
+    // name orders that the item lists sort by).
+    QStringList extraIndexes;
 };
 
 // The catalogue database at its latest schema, in one place: tables, columns, indexes and the content a new
@@ -44,7 +46,7 @@ public:
                              const QString &sqliteDefaultValue, bool autoKey);
     static QString createTableSql(const TableDef &t);
     static QStringList createIndexSql(const TableDef &t);
-    static QString indexSql(const QString &table, const QString &column);
+    static QString indexSql(const QString &table, const QString &columns);
     // Reference columns that get an index: LONG columns named "...ID" that are not the key, and the extras.
     static QStringList indexedColumns(const TableDef &t);
 

@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QSet>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStorageInfo>
@@ -222,11 +223,6 @@ bool AddColumn(Connection &cn, const QString &table, const QString &column, cons
     return guarded(cn, [&] {
         ColumnDef c{column, type, defaultValue, false};
         cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, CatalogueSchema::columnSql(c)));
-        // A new reference column gets the index the catalogue keeps on every reference column.
-        if (const TableDef *def = CatalogueSchema::table(table)) {
-            if (CatalogueSchema::indexedColumns(*def).contains(column, Qt::CaseInsensitive))
-                cn.exec(CatalogueSchema::indexSql(def->name, column));
-        }
         return true;
     });
 }
@@ -318,6 +314,18 @@ UpgradeOutcome UpgradeDatabase(Connection &cn, const UpgradeEnv &env)
                 record(cn, MediaStepCode);
                 UpgradeMediaTable(cn, env);
                 tx.commit();
+            }
+        }
+        // Indexes the catalogue keeps beyond the upgrade steps (name orders of the lists); cheap when present.
+        // A column a failed step has not added yet gets its index when the step succeeds.
+        for (const TableDef &t : CatalogueSchema::tables()) {
+            QSet<QString> present;
+            for (const ColumnInfo &c : cn.columns(t.name))
+                present.insert(c.name.toLower());
+            for (const QString &columns : CatalogueSchema::indexedColumns(t)) {
+                const QStringList needed = columns.toLower().split(QStringLiteral(", "));
+                if (std::all_of(needed.begin(), needed.end(), [&](const QString &c) { return present.contains(c); }))
+                    cn.exec(CatalogueSchema::indexSql(t.name, columns));
             }
         }
     } catch (const DbError &e) {

@@ -1,31 +1,72 @@
 #include "platform/textcollation.h"
 
-#include <QCollator>
-#include <QLocale>
-#include <QStringView>
+#include <unicode/ucol.h>
 
 namespace vl {
 
 namespace {
 
-const QCollator &collator()
+// ICU directly: it compares UTF-8 as SQLite hands it over, without a conversion per comparison. Secondary
+// strength ignores case but keeps accents apart; the locale is fixed so the order never changes under an index.
+class Collator
 {
-    thread_local QCollator c = [] {
-        QCollator col(QLocale(QLocale::English, QLocale::UnitedStates));
-        col.setCaseSensitivity(Qt::CaseInsensitive);
-        col.setNumericMode(false);
-        col.setIgnorePunctuation(false);
-        return col;
-    }();
-    return c;
-}
+public:
+    Collator()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_coll = ucol_open("en_US", &status);
+        if (U_FAILURE(status) || !m_coll) {
+            m_coll = nullptr;
+            return;
+        }
+        ucol_setStrength(m_coll, UCOL_SECONDARY);
+        status = U_ZERO_ERROR;
+        ucol_setAttribute(m_coll, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        ucol_setAttribute(m_coll, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    }
+    ~Collator()
+    {
+        if (m_coll)
+            ucol_close(m_coll);
+    }
+    Collator(const Collator &) = delete;
+    Collator &operator=(const Collator &) = delete;
 
-bool isAscii(const char *s, int len)
+    int compareUtf8(const char *a, int lenA, const char *b, int lenB) const
+    {
+        if (!m_coll)
+            return fallback(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(m_coll, a, lenA, b, lenB, &status);
+        if (U_FAILURE(status))
+            return fallback(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
+        return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+    }
+
+    int compare(const QString &a, const QString &b) const
+    {
+        if (!m_coll)
+            return fallback(a, b);
+        const UCollationResult r = ucol_strcoll(m_coll, reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
+                                                reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size()));
+        return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+    }
+
+private:
+    // Only when ICU has no data at all: a stable case-insensitive order.
+    static int fallback(const QString &a, const QString &b)
+    {
+        const int r = QString::compare(a, b, Qt::CaseInsensitive);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+
+    UCollator *m_coll = nullptr;
+};
+
+const Collator &collator()
 {
-    for (int i = 0; i < len; ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return false;
-    return true;
+    thread_local const Collator c;
+    return c;
 }
 
 char32_t fold(char32_t c)
@@ -37,8 +78,7 @@ char32_t fold(char32_t c)
 
 int TextCollation::compare(const QString &a, const QString &b)
 {
-    const int r = collator().compare(a, b);
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    return collator().compare(a, b);
 }
 
 int TextCollation::compareUtf8(const char *a, int lenA, const char *b, int lenB)
@@ -46,9 +86,7 @@ int TextCollation::compareUtf8(const char *a, int lenA, const char *b, int lenB)
     // Identical bytes are equal under any collation; this is the common case for joins and duplicates.
     if (lenA == lenB && std::equal(a, a + lenA, b))
         return 0;
-    if (isAscii(a, lenA) && isAscii(b, lenB))
-        return compare(QString::fromLatin1(a, lenA), QString::fromLatin1(b, lenB));
-    return compare(QString::fromUtf8(a, lenA), QString::fromUtf8(b, lenB));
+    return collator().compareUtf8(a, lenA, b, lenB);
 }
 
 bool TextCollation::like(const QString &pattern, const QString &text, QChar escape)

@@ -100,7 +100,8 @@ protected:
                 cols << c;
             }
             t.columns = cols;
-            CatalogueSchema::createTable(cn, t);
+            cn.exec(CatalogueSchema::createTableSql(t)); // older catalogues have none of the indexes
+
         }
         for (int i = 1; i <= 8; ++i)
             cn.exec(QStringLiteral("INSERT INTO Supports (SupportType, IconName) VALUES (?, ?)"),
