@@ -15,31 +15,24 @@ namespace {
 
 DriveEnvironment g_env;
 
-// Escapes as "\ooo" (mount table) or "\xhh" (udev label links) stand for one character each.
-QString unescape(const QString &s, bool hex)
+// "\ooo" (mount table) or "\xhh" (udev label links) stand for one byte each; the bytes are UTF-8.
+QString unescapeBytes(const QByteArray &in, bool hex)
 {
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s.at(i) == QLatin1Char('\\')) {
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '\\' && i + 3 < in.size() && (!hex || in[i + 1] == 'x')) {
             bool ok = false;
-            const QString digits = hex ? s.mid(i + 2, 2) : s.mid(i + 1, 3);
-            const bool marked = !hex || s.mid(i + 1, 1) == QLatin1String("x");
-            const int v = digits.toInt(&ok, hex ? 16 : 8);
-            if (marked && ok && digits.size() == (hex ? 2 : 3)) {
-                out.append(QChar(v));
-                i += hex ? 3 : 3;
+            const int v = hex ? in.mid(i + 2, 2).toInt(&ok, 16) : in.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(char(v));
+                i += 3;
                 continue;
             }
         }
-        out.append(s.at(i));
+        out.append(in[i]);
     }
-    return out;
-}
-
-QString unescapeMount(const QString &s)
-{
-    return unescape(s, false);
+    return QString::fromUtf8(out);
 }
 
 QString withSlash(const QString &p)
@@ -139,7 +132,7 @@ QString labelOfDevice(const QString &device)
         if (target.isEmpty())
             continue;
         if (QFileInfo(target).canonicalFilePath() == want || target == want)
-            return unescape(link.fileName(), true);
+            return UnescapeLabelLink(link.fileName());
     }
     return {};
 }
@@ -158,19 +151,28 @@ DriveEnvironment driveEnvironment()
 
 QList<MountEntry> MountedFileSystems()
 {
-    QList<MountEntry> out;
     QFile f(g_env.mountsFile);
     if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (const QByteArray &line : lines) {
+        return {};
+    return ParseMountTable(f.readAll());
+}
+
+QList<MountEntry> ParseMountTable(const QByteArray &text)
+{
+    QList<MountEntry> out;
+    for (const QByteArray &line : text.split('\n')) {
         const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() < 3)
+        if (parts.size() < 2 || parts.at(0).isEmpty())
             continue;
-        out.append({unescapeMount(QString::fromUtf8(parts.at(0))), unescapeMount(QString::fromUtf8(parts.at(1))),
-                    QString::fromUtf8(parts.at(2))});
+        out.append({unescapeBytes(parts.at(0), false), unescapeBytes(parts.at(1), false),
+                    QString::fromUtf8(parts.value(2))});
     }
     return out;
+}
+
+QString UnescapeLabelLink(const QString &name)
+{
+    return unescapeBytes(QFile::encodeName(name), true);
 }
 
 QString JoinPath(const QString &path, const QString &separator, const QString &name)

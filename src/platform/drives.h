@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ void setDriveEnvironment(const DriveEnvironment &env);
 DriveEnvironment driveEnvironment();
 
 QList<MountEntry> MountedFileSystems();
+// The mount table's lines; its fields come octal-escaped ("\040" for a blank).
+QList<MountEntry> ParseMountTable(const QByteArray &text);
+// udev writes unsafe characters of a label link's name as "\xNN".
+QString UnescapeLabelLink(const QString &name);
 
 // path, then separator unless path already ends with it, then name.
 QString JoinPath(const QString &path, const QString &separator, const QString &name);

@@ -38,46 +38,6 @@ private:
     int m_fd;
 };
 
-QString unescapeOctal(const QByteArray &field)
-{
-    QByteArray out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const QByteArray oct = field.mid(i + 1, 3);
-            bool ok = false;
-            const int v = oct.toInt(&ok, 8);
-            if (ok) {
-                out.append(char(v));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(field[i]);
-    }
-    return QString::fromUtf8(out);
-}
-
-// udev writes unsafe characters of a label as "\xNN".
-QString unescapeHex(const QString &name)
-{
-    QByteArray out;
-    const QByteArray in = QFile::encodeName(name);
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
-            bool ok = false;
-            const int v = in.mid(i + 2, 2).toInt(&ok, 16);
-            if (ok) {
-                out.append(char(v));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(in[i]);
-    }
-    return QString::fromUtf8(out);
-}
-
 QString canonical(const QString &path)
 {
     const QString c = QFileInfo(path).canonicalFilePath();
@@ -89,18 +49,6 @@ QString canonical(const QString &path)
 LinuxCdRom::LinuxCdRom(QString devDir, QString mountsFile)
     : m_devDir(std::move(devDir)), m_mountsFile(std::move(mountsFile))
 {}
-
-QList<LinuxCdRom::Mount> LinuxCdRom::parseMounts(const QByteArray &text)
-{
-    QList<Mount> result;
-    for (const QByteArray &line : text.split('\n')) {
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() < 2 || f[0].isEmpty())
-            continue;
-        result.append({unescapeOctal(f[0]), unescapeOctal(f[1])});
-    }
-    return result;
-}
 
 QList<LinuxCdRom::Mount> LinuxCdRom::mounts() const
 {
@@ -156,7 +104,7 @@ QString LinuxCdRom::volumeLabel(const QString &device) const
     const QFileInfoList links = byLabel.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &link : links) {
         if (canonical(link.absoluteFilePath()) == device)
-            return unescapeHex(link.fileName());
+            return UnescapeLabelLink(link.fileName());
     }
     return {};
 }

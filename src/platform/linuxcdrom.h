@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/drives.h"
 #include "platform/icdrom.h"
 
 #include <QByteArray>
@@ -17,13 +18,9 @@ public:
     QList<CdRomDrive> drives() override;
     std::optional<CdToc> readToc(const QString &drive) override;
 
-    struct Mount
-    {
-        QString device;
-        QString mountPoint;
-    };
+    using Mount = MountEntry;
     // Lines of /proc/mounts; blanks and other special characters come octal-escaped ("\040").
-    static QList<Mount> parseMounts(const QByteArray &text);
+    static QList<Mount> parseMounts(const QByteArray &text) { return ParseMountTable(text); }
 
     // The device file a drive text names, "" when it names none.
     QString deviceFor(const QString &drive) const;
