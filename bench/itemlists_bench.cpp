@@ -2,6 +2,7 @@
 //   vlbench_itemlists [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
 #include "catalogue_generator.h"
+#include "rawquery.h"
 #include "core/catalogueschema.h"
 #include "core/startupdata.h"
 #include "items/cmit.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
-#include <sqlite3.h>
 
 namespace {
 
@@ -42,18 +42,7 @@ std::map<int, double> g_rawSeconds; // per kind, mean of one raw read
 void readRaw(vl::Connection &cn, qint16 kind)
 {
     QVariantList params;
-    const QByteArray sql = vl::CMIT::ListSql(kind, {}, params).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(cn.handle(), sql.constData(), int(sql.size()), &stmt, nullptr);
-    const int columns = sqlite3_column_count(stmt);
-    qint64 bytes = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int c = 0; c < columns; ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            bytes += sqlite3_column_bytes(stmt, c);
-        }
-    sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(bytes);
+    vl::bench::readRawQuery(cn, vl::CMIT::ListSql(kind, {}, params));
 }
 
 template <typename Fill>
