@@ -104,13 +104,32 @@ QVariant Recordset::value(const QString &name) const { return value(indexOrThrow
 
 QString Recordset::text(int i) const
 {
+    // Text and NULL are read straight from the row: list fillers call this for every cell.
+    if (m_stmt && i >= 0 && i < fieldCount()) {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_NULL:
+            return QString(QLatin1String(""));
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                     sqlite3_column_bytes(m_stmt, i));
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(m_stmt, i));
+        default:
+            break;
+        }
+    }
     const QVariant v = value(i);
     return v.isNull() ? QString(QLatin1String("")) : v.toString();
 }
 
 QString Recordset::text(const QString &name) const { return text(indexOrThrow(name)); }
 
-qint64 Recordset::integer(int i) const { return value(i).toLongLong(); }
+qint64 Recordset::integer(int i) const
+{
+    if (m_stmt && i >= 0 && i < fieldCount() && sqlite3_column_type(m_stmt, i) == SQLITE_INTEGER)
+        return sqlite3_column_int64(m_stmt, i);
+    return value(i).toLongLong();
+}
 qint64 Recordset::integer(const QString &name) const { return integer(indexOrThrow(name)); }
 
 bool Recordset::boolean(int i) const
