@@ -50,7 +50,7 @@ QList<TableDef> buildTables()
                    txt(QStringLiteral("CpsY"), 20), txt(QStringLiteral("CpsB"), 4), txt(QStringLiteral("CpsD"), 4),
                    txt(QStringLiteral("CatAcr"), 10), lng(QStringLiteral("VRC")), bit(QStringLiteral("wkl"), F),
                    lng(QStringLiteral("LastState"), Z)},
-                  {QStringLiteral("CpsLname, CpsFname")}};
+                  {QStringLiteral("CpsLname, CpsFname, CpsY")}};
     t << TableDef{QStringLiteral("Pfr"),
                   {key(QStringLiteral("PfrID")), txt(QStringLiteral("PfrLname"), 50), txt(QStringLiteral("PfrFname"), 50),
                    txt(QStringLiteral("PfrB"), 4), txt(QStringLiteral("PfrD"), 4), lng(QStringLiteral("VRC"), Z),
@@ -78,7 +78,7 @@ QList<TableDef> buildTables()
                    lng(QStringLiteral("LastState"), Z),
                    lng(QStringLiteral("LastStateRec"), Z),
                    lng(QStringLiteral("LastStateRecSplitterPos"), QStringLiteral("50"))},
-                  {QStringLiteral("RecTitle")}};
+                  {QStringLiteral("RecTitle, LabelID, SupportID")}};
     t << TableDef{QStringLiteral("UserDef"),
                   {key(QStringLiteral("UserDefID")), txt(QStringLiteral("UserDefTitle"), 100), lng(QStringLiteral("LastState"), Z)},
                   {QStringLiteral("UserDefTitle")}};

@@ -23,7 +23,7 @@ struct TableDef
     QString name;
     QList<ColumnDef> columns; // stored order
     // Indexes beyond the reference columns found by name: one column, or several joined by ", " (the
-    // name orders that the item lists sort by).
+    // name orders that the item lists sort by, with the columns the lists read, so the index covers them).
     QStringList extraIndexes;
 };
 
