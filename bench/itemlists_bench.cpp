@@ -3,6 +3,7 @@
 // The catalogue is generated once per run with the generator's default counts.
 #include "catalogue_generator.h"
 #include "rawquery.h"
+#include "widgetbenchmain.h"
 #include "core/catalogueschema.h"
 #include "core/startupdata.h"
 #include "items/cmit.h"
@@ -104,11 +105,5 @@ BENCHMARK(BM_ElencoInLv)->Apply(kinds);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    vl::ProgramFolder::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vl::bench::runWidgetBenchmarks(argc, argv);
 }
