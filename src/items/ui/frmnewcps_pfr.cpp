@@ -10,7 +10,7 @@
 #include "items/cpspfrdata.h"
 #include "items/savefailure.h"
 #include "items/ui/frmsearchcps_pfr.h"
-#include "items/ui/specialcharsbutton.h"
+#include "items/ui/charmapbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 
@@ -61,7 +61,7 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : ItemDialog(QStringLiteral("frmNew
     setFixedSize(twipsToPx(6990), twipsToPx(4410));
 
     m_band = new HeaderBand(this);
-    auto *chars = new SpecialCharsButton(this);
+    auto *chars = new CharMapButton(this);
     chars->setGeometry(twipsToPx(4900), twipsToPx(760), twipsToPx(1950), twipsToPx(300));
 
     for (int i = 0; i < 6; ++i) {

@@ -7,7 +7,7 @@
 #include "core/windowplacement.h"
 #include "items/labeldata.h"
 #include "items/savefailure.h"
-#include "items/ui/specialcharsbutton.h"
+#include "items/ui/charmapbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 #include "winutil/clscommondialog.h"
@@ -46,7 +46,7 @@ frmNewLabel::frmNewLabel(QWidget *owner) : ItemDialog(QStringLiteral("frmNewLabe
     m_frame->setObjectName(QStringLiteral("Frame1"));
     m_frame->setGeometry(twipsToPx(120), twipsToPx(800), twipsToPx(4100), twipsToPx(2600));
 
-    auto *chars = new SpecialCharsButton(m_frame);
+    auto *chars = new CharMapButton(m_frame);
     chars->setGeometry(twipsToPx(60), twipsToPx(60), twipsToPx(1900), twipsToPx(300));
     m_preview = new QLabel(m_frame);
     m_preview->setObjectName(QStringLiteral("imgLabel"));

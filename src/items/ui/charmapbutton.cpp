@@ -1,4 +1,4 @@
-#include "items/ui/specialcharsbutton.h"
+#include "items/ui/charmapbutton.h"
 
 #include "core/iconregistry.h"
 #include "core/launchers.h"
@@ -6,7 +6,7 @@
 
 namespace vl {
 
-SpecialCharsButton::SpecialCharsButton(QWidget *parent) : QPushButton(parent)
+CharMapButton::CharMapButton(QWidget *parent) : QPushButton(parent)
 {
     setObjectName(QStringLiteral("cmdChar"));
     setText(QStringLiteral("Special characters"));

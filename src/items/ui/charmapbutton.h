@@ -6,11 +6,11 @@ namespace vl {
 
 // The link-style "Special characters" button of the editors ("cmdChar"): blue text beside the Charmap icon;
 // it opens the character map.
-class SpecialCharsButton : public QPushButton
+class CharMapButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit SpecialCharsButton(QWidget *parent);
+    explicit CharMapButton(QWidget *parent);
 };
 
 } // namespace vl
