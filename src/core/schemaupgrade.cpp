@@ -2,18 +2,18 @@
 
 #include "core/catalogueschema.h"
 #include "core/startupdata.h"
+#include "core/windowplacement.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
-#include "platform/iinteractive.h"
+#include "platform/drives.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
+#include "winutil/fileicons.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QSet>
 #include <QFileInfo>
-#include <QMimeDatabase>
-#include <QStorageInfo>
 
 namespace vl {
 
@@ -175,25 +175,6 @@ bool guarded(Connection &cn, F &&change)
     }
 }
 
-QString driveTypeOf(const QStorageInfo &si)
-{
-    if (!si.isValid())
-        return QStringLiteral("Unrecognized");
-    const QByteArray fs = si.fileSystemType().toLower();
-    const QByteArray dev = si.device();
-    if (fs == "iso9660" || fs == "udf")
-        return QStringLiteral("Cd-Rom");
-    if (fs == "tmpfs" || fs == "ramfs")
-        return QStringLiteral("Ram-disk");
-    if (fs == "nfs" || fs == "nfs4" || fs == "cifs" || fs == "smb3" || fs == "smbfs" || fs.startsWith("fuse.sshfs"))
-        return QStringLiteral("Network");
-    if (fs == "vfat" || fs == "exfat" || dev.startsWith("/dev/sd") || dev.startsWith("/dev/mmcblk")) {
-        if (si.rootPath().startsWith(QLatin1String("/media/")) || si.rootPath().startsWith(QLatin1String("/run/media/")))
-            return QStringLiteral("Removable");
-    }
-    return QStringLiteral("Fixed");
-}
-
 } // namespace
 
 UpgradeEnv UpgradeEnv::standard(const QString &mediaFolder, const QString &keyNamesFile)
@@ -201,19 +182,10 @@ UpgradeEnv UpgradeEnv::standard(const QString &mediaFolder, const QString &keyNa
     UpgradeEnv env;
     env.mediaFolder = mediaFolder;
     env.keyNamesFile = keyNamesFile;
-    env.reportMissingPath = [](const QString &folder) {
-        if (QFileInfo(folder).isDir())
-            return false;
-        msgBox(QStringLiteral("Unable to locate ") + folder + QLatin1Char('\n') + QStringLiteral("Please fix the problem"),
-               MsgButtons::Ok, MsgIcon::Critical);
-        return true;
-    };
-    env.volumeName = [](const QString &path) { return QStorageInfo(path).name().left(33); };
-    env.driveTypeName = [](const QString &path) { return driveTypeOf(QStorageInfo(path)); };
-    env.fileTypeName = [](const QString &file) {
-        static QMimeDatabase db;
-        return db.mimeTypeForFile(file).comment();
-    };
+    env.reportMissingPath = [](const QString &folder) { return ReportMissingPath(folder, false); };
+    env.volumeName = [](const QString &path) { return GetVolumeName(path).left(33); };
+    env.driveTypeName = [](const QString &path) { return GetDriveTypeName(path); };
+    env.fileTypeName = [](const QString &file) { return GetFileTypeName(file); };
     return env;
 }
 

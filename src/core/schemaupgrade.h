@@ -18,7 +18,7 @@ struct UpgradeEnv
     std::function<QString(const QString &path)> driveTypeName;
     std::function<QString(const QString &file)> fileTypeName;
 
-    // The program's own answers: folder test with the seam's message, mount names, MIME descriptions.
+    // The program's own answers: the missing-folder message, the drive helpers and the file type names.
     static UpgradeEnv standard(const QString &mediaFolder, const QString &keyNamesFile);
 };
 

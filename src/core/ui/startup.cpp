@@ -116,8 +116,7 @@ std::optional<int> Main(const StartupOptions &options)
         LoadSettings();
         if (firstStart)
             createDefaultFolders();
-        auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        env.reportMissingPath = [](const QString &folder) { return ReportMissingPath(folder, false); };
+        const auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));
         if (UpgradeDatabase(*Cn, env) == UpgradeOutcome::EndProgram)
             throw ProgramEnd{};
         LoadDefaultSupportIcons(*Cn);
