@@ -64,6 +64,7 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
     Transaction tx(cn);
 
     const int genres = 40, labels = 300, sources = 10;
+    std::vector<int> workComposer; // composer of each work, by work id
     {
         Insert g(cn, "INSERT INTO Genres (GenreName) VALUES (?)");
         for (int i = 1; i <= genres; ++i)
@@ -97,8 +98,11 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         }
         Insert w(cn, "INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, MainWorkID, "
                      "CpsGenreID, GenreID, InCollection, Descr, Pers, KeyID) VALUES (?, '', ?, ?, ?, 0, ?, ?, 1, 0, 0, ?)");
+        workComposer.reserve(std::size_t(c.works) + 1);
+        workComposer.push_back(0); // ids count from 1
         for (int i = 1; i <= c.works; ++i) {
             const int cps = 1 + int(rng.bounded(c.composers));
+            workComposer.push_back(cps);
             w(QByteArray(pick(rng, workWords)) + " No. " + QByteArray::number(i % 40 + 1), QByteArray::number(i % 900 + 1),
               QByteArray::number(1600 + int(rng.bounded(400))), cps, (cps - 1) * 2 + 1 + int(rng.bounded(2)),
               1 + int(rng.bounded(genres)), int(rng.bounded(37)));
@@ -121,7 +125,7 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                 QByteArray::number(4000000000000LL + r));
             for (int k = 0; k < 2; ++k) {
                 const int comp = 1 + int(rng.bounded(c.works));
-                const qint64 cps = cn.scalar(QStringLiteral("SELECT CpsID FROM Compositions WHERE CompID = ?"), {comp}).toLongLong();
+                const int cps = workComposer[std::size_t(comp)];
                 cor(comp, r, k + 1, cps);
                 const qint64 corId = cn.lastInsertId();
                 const int pfr = 1 + int(rng.bounded(c.performers));
