@@ -1,6 +1,7 @@
 #include "core/windowplacement.h"
 
 #include "core/configfile.h"
+#include "core/twips.h"
 #include "core/globals.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
@@ -16,8 +17,6 @@
 namespace vl {
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 const QString Forms = QStringLiteral("Forms");
 const QString Splitters = QStringLiteral("Splitters");

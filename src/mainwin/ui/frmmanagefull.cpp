@@ -1,6 +1,7 @@
 #include "mainwin/ui/frmmanagefull.h"
 
 #include "core/globals.h"
+#include "core/twips.h"
 #include "core/iconregistry.h"
 #include "core/supporticons.h"
 #include "core/ui/frmcombo.h"
@@ -53,7 +54,7 @@ frmManageFull::frmManageFull(QWidget *owner)
     : PlacedDialog(owner, QStringLiteral("frmManageFull"), false)
 {
     // No smaller than 7700 by 5600 twips.
-    setMinimumSize(7700 / 15, 5600 / 15);
+    setMinimumSize(twipsToPx(7700), twipsToPx(5600));
     resize(640, 460);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
