@@ -4,8 +4,11 @@
 #include "items/cmit.h"
 #include "items/itemkind.h"
 
+#include "platform/persistedrecordset.h"
+
 #include <QCheckBox>
 #include <QLabel>
+#include <QTreeWidget>
 
 using namespace vl;
 
@@ -146,6 +149,78 @@ TEST_F(CpsPfrEditorTest, YearsAreFourDigitsAndMakeTheDateNote)
         CMIT(cn, folders()).AggiungiItem(ItemKind::Composer, false);
     }
     EXPECT_EQ(count("Cps"), 0) << "each dialog was closed without saving";
+}
+
+// The date note is rebuilt from the years only when the focus leaves "Born:" or "Dead:"; whatever else put it
+// there (the stored row, the user, the reference list) is what Save stores.
+TEST_F(CpsPfrEditorTest, SaveStoresTheDateNoteAsItStands)
+{
+    PersistedRecordset reference;
+    reference.appendField("ID", FieldType::Integer, 4);
+    for (const char *f : {"CpsLname", "CpsFname", "Born", "Death", "DateNote", "CatAcr"})
+        reference.appendField(QLatin1String(f), FieldType::VarWChar, 50);
+    reference.addRow({21, "Halle", "Adam", "1240", "1288", "c.1240-c.1288", {}});
+    reference.addRow({22, "Hallenberg", "Ola", "1947", {}, "1947-", {}});
+    reference.save(programFile("vlrcps.dll"));
+
+    struct Case
+    {
+        const char *what;
+        QString storedNote; // empty: a new composer
+        std::function<void(QDialog &)> edit;
+        QString note;
+    };
+    const auto takeFromList = [this](const QString &lastName) {
+        return [this, lastName](QDialog &d) {
+            onModal("frmSearchCps_Pfr", [lastName](QDialog &s) {
+                type(s, "txtSearch", lastName);
+                QTest::keyClick(box(s, "txtSearch"), Qt::Key_Return);
+                auto *lv = child<QTreeWidget>(s, "LV");
+                const QList<QTreeWidgetItem *> found = lv->findItems(lastName, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                lv->setCurrentItem(found.first());
+                click(s, "cmdArr(2)");
+            });
+            click(d, "cmdArr(0)");
+        };
+    };
+    const QList<Case> cases = {
+        {"only the first name edited", "c.1525-1594", [](QDialog &d) { type(d, txt(1), "Pierluigi"); }, "c.1525-1594"},
+        {"a typed note", {}, [](QDialog &d) {
+             type(d, txt(0), "Anon");
+             type(d, txt(4), "fl. 1600");
+         }, "fl. 1600"},
+        {"a note typed after the years", {}, [](QDialog &d) {
+             type(d, txt(0), "Anon");
+             type(d, txt(2), "1601");
+             type(d, txt(4), "c.1601-?");
+         }, "c.1601-?"},
+        {"leaving a year box rebuilds it", "c.1525-1594", [](QDialog &d) {
+             type(d, txt(3), "1595");
+             box(d, txt(1))->setFocus();
+         }, "1525-1595"},
+        {"two years taken from the list", {}, takeFromList("Halle"), "c.1240-c.1288"},
+        {"no death year taken from the list", {}, takeFromList("Hallenberg"), "1947-"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        qint32 id = 0;
+        if (!c.storedNote.isEmpty()) {
+            id = addComposer("Palestrina", "Giovanni", c.storedNote);
+            cn.exec("UPDATE Cps SET CpsB = '1525', CpsD = '1594' WHERE CpsID = ?", {id});
+        }
+        onModal("frmNewCps_Pfr", [&c](QDialog &d) {
+            c.edit(d);
+            click(d, "cmdArr(1)");
+            EXPECT_FALSE(d.isVisible());
+        });
+        if (id == 0)
+            id = CMIT(cn, folders()).AggiungiItem(ItemKind::Composer, false);
+        else
+            EXPECT_TRUE(CMIT(cn, folders()).ModificaItem(ItemKind::Composer, id, {}));
+        EXPECT_EQ(cn.scalar("SELECT CpsY FROM Cps WHERE CpsID = ?", {id}).toString(), c.note);
+        cn.exec("DELETE FROM Cps");
+    }
 }
 
 TEST_F(CpsPfrEditorTest, APerformerHasNoDateNoteOrAcronym)

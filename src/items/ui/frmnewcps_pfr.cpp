@@ -176,7 +176,6 @@ bool frmNewCps_Pfr::validateYear(int index)
         setTextColour(box, QColor(255, 0, 0));
         return false;
     }
-    BuildDateNote();
     return true;
 }
 
@@ -209,7 +208,8 @@ void frmNewCps_Pfr::ImportFromList()
 
 void frmNewCps_Pfr::SaveItem()
 {
-    // A year that is not four digits is never stored, however the focus left its box.
+    // A year that is not four digits is never stored, however the focus left its box. The date note is
+    // left as it stands: it was rebuilt when a year box was left, or typed, or taken from the list.
     for (int i : {2, 3}) {
         if (!validateYear(i)) {
             m_boxes[size_t(i)]->setFocus();
@@ -252,11 +252,18 @@ void frmNewCps_Pfr::keyPressEvent(QKeyEvent *event)
 
 bool frmNewCps_Pfr::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && (watched == m_boxes[2] || watched == m_boxes[3])) {
+    // Only a move to another control of this window counts as leaving the box, not a switch of windows.
+    if (event->type() == QEvent::FocusOut && (watched == m_boxes[2] || watched == m_boxes[3])
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         auto *box = static_cast<QLineEdit *>(watched);
         const int index = box == m_boxes[2] ? 2 : 3;
-        if (isVisible() && !validateYear(index))
-            QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        if (isVisible()) {
+            if (validateYear(index))
+                BuildDateNote();
+            else
+                QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
