@@ -438,10 +438,11 @@ void CMIT::DeleteComposerWorks(QStringList &files)
 
 void CMIT::ClearInCollection()
 {
-    // A work leaves the collection when no other recording holds it.
+    // A work leaves the collection when no other recording holds it. NOT EXISTS rather than NOT IN: one
+    // join row without a work id must not keep every work in the collection.
     m_cn.exec(QStringLiteral("UPDATE Compositions SET InCollection = 0 WHERE CompID IN "
-                             "(SELECT CompID FROM CompOnRec WHERE RecID = ?) AND CompID NOT IN "
-                             "(SELECT CompID FROM CompOnRec WHERE RecID <> ?)"),
+                             "(SELECT CompID FROM CompOnRec WHERE RecID = ?) AND NOT EXISTS "
+                             "(SELECT 1 FROM CompOnRec o WHERE o.CompID = Compositions.CompID AND o.RecID <> ?)"),
               {m_id, m_id});
 }
 

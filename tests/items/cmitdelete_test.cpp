@@ -219,6 +219,8 @@ TEST_F(ItemDeletionTest, ADeletedRecordingTakesItsWorksOutOfTheCollectionUnlessA
     addWorkOnRec(p.work1, p.rec, p.cps);
     addWorkOnRec(p.work2, p.rec, p.cps);
     addWorkOnRec(p.work2, people[1].rec, p.cps);
+    // A join row without a work, elsewhere in the catalogue, changes nothing.
+    cn.exec("INSERT INTO CompOnRec (RecID, CpsID, CompID) VALUES (?, ?, NULL)", {people[1].rec, p.cps});
 
     CMIT(cn, folders()).EliminaItem(ItemKind::Recording, p.rec);
 
