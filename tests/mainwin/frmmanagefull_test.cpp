@@ -3,13 +3,16 @@
 #include "core/iwindowfactory.h"
 #include "core/startupdata.h"
 #include "mainwin/mainwindowtest.h"
+#include "mainwin/ui/itemlistmodel.h"
 #include "mainwin/ui/itemlistview.h"
 #include "platform/ui/modalrunner.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -166,6 +169,77 @@ TEST_F(ManageFullTest, DefaultSupportsAreRedAndCannotBeRemovedFromTheMenu)
 
 namespace vl::test {
 namespace {
+
+// What the catalogue refused stays in the window, and the user is told why.
+TEST_F(ManageFullTest, RefusedChangesAreReportedAndTheWindowKeepsWhatTheCatalogueHolds)
+{
+    cn.exec(QStringLiteral("INSERT INTO Genres (GenreID, GenreName) VALUES (3, 'Opera')"));
+    cn.execScript(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Genres WHEN OLD.GenreID = 1 "
+                                 "BEGIN SELECT RAISE(ABORT, 'kept'); END;"
+                                 "CREATE TRIGGER stay BEFORE UPDATE OF GenreID ON Compositions "
+                                 "BEGIN SELECT RAISE(ABORT, 'fixed'); END"));
+    auto w = open(QStringLiteral("Genre"));
+    const auto failure = [this] {
+        const QList<ScriptedInteractive::Shown> shown = ui->shown();
+        EXPECT_EQ(shown.size(), 2) << "a question, then the failure";
+        return shown.isEmpty() || shown.last().icon != MsgIcon::Critical ? QString() : shown.last().text;
+    };
+
+    w->tree()->setCurrentItem(w->entryNode(1));
+    ui->answerMessage(MsgResult::Ok);
+    w->DeleteTreeEntry();
+    EXPECT_TRUE(w->entryNode(1));
+    EXPECT_NE(w->list()->listModel()->rowOfId(1), -1);
+    EXPECT_TRUE(failure().startsWith(QStringLiteral("The following items could not be deleted:\r\nSymphony\n")));
+
+    ui->clear();
+    w->list()->selectById(1);
+    w->list()->selectionModel()->select(w->list()->listModel()->index(w->list()->listModel()->rowOfId(3), 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ui->answerMessage(MsgResult::Ok);
+    w->DeleteListEntries();
+    EXPECT_EQ(nodeTexts(w->rootNode()), (QStringList{QStringLiteral("Chamber"), QStringLiteral("Symphony")}));
+    EXPECT_NE(w->list()->listModel()->rowOfId(1), -1);
+    EXPECT_EQ(w->list()->listModel()->rowOfId(3), -1);
+    const QString text = failure();
+    EXPECT_TRUE(text.contains(QStringLiteral("Symphony")) && text.contains(QStringLiteral("kept"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Opera")));
+
+    // Assign and unassign: the rows stay where the catalogue keeps them.
+    w->clickNode(w->entryNode(1));
+    setModalRunner([](QDialog &d) {
+        d.findChild<QComboBox *>(QStringLiteral("cbo"))->setCurrentIndex(0);
+        d.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"))->click();
+        return d.result();
+    });
+    for (const auto &command : {&frmManageFull::AssignItems, &frmManageFull::UnassignItems}) {
+        ui->clear();
+        w->list()->selectById(10);
+        (w.get()->*command)();
+        EXPECT_EQ(w->list()->count(), 2);
+        ASSERT_EQ(ui->messages().size(), 1);
+        EXPECT_TRUE(ui->messages().first().contains(QStringLiteral("fixed")));
+    }
+}
+
+TEST_F(ManageFullTest, ARightClickInTheTreeOpensTheMenuWithoutMovingTheSelection)
+{
+    auto w = open(QStringLiteral("Genre"));
+    QApplication::setActiveWindow(w.get());
+    w->tree()->setCurrentItem(w->entryNode(1));
+    auto *menu = w->findChild<QMenu *>(QStringLiteral("mnuManage"));
+    ASSERT_TRUE(menu);
+    const QRect other = w->tree()->visualItemRect(w->entryNode(2));
+    QTest::mouseClick(w->tree()->viewport(), Qt::RightButton, {}, other.center());
+    // The platform follows the right button with the context-menu event.
+    QContextMenuEvent context(QContextMenuEvent::Mouse, other.center(),
+                              w->tree()->viewport()->mapToGlobal(other.center()));
+    QApplication::sendEvent(w->tree()->viewport(), &context);
+    EXPECT_EQ(w->tree()->currentItem(), w->entryNode(1));
+    EXPECT_EQ(w->tree()->selectedItems(), QList<QTreeWidgetItem *>{w->entryNode(1)});
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+}
 
 TEST_F(ManageFullTest, KeysRenameInTheTreeAndEnterOnAnEntryShowsItsItems)
 {

@@ -3,6 +3,7 @@
 #include "core/iwindowfactory.h"
 #include "mainwin/mainwindowtest.h"
 #include "mainwin/ui/frmtoolbox.h"
+#include "mainwin/ui/itemlistmodel.h"
 #include "mainwin/ui/itemlistview.h"
 #include "winutil/ui/cmdisplit.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -292,6 +294,65 @@ TEST_F(MdiTest, LetterFilterListsTheItemsOfOneLetterUntilItIsRemoved)
     EXPECT_EQ(m->text(), QStringLiteral("&M \u00AB"));
     frame->PopolaLV2(0);
     EXPECT_EQ(lv2->count(), 4);
+}
+
+TEST_F(MdiTest, DeleteAsksForASelectionAndSaysWhichItemsStayed)
+{
+    // The catalogue refuses to delete Ravel.
+    cn.execScript(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Cps WHEN OLD.CpsLname = 'Ravel' "
+                                 "BEGIN SELECT RAISE(ABORT, 'kept'); END"));
+    open();
+    ItemListView *lv2 = lv("LV2");
+    QAction *del = button("tbrList", "Delete");
+    ASSERT_TRUE(del && del->isEnabled());
+
+    lv2->clearSelection();
+    del->trigger();
+    EXPECT_TRUE(ui->messages().isEmpty()) << "nothing selected, nothing asked";
+    EXPECT_EQ(lv2->count(), 4);
+
+    const auto idOf = [&](const char *name) {
+        return cn.scalar(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = ?"), {QString::fromLatin1(name)}).toInt();
+    };
+    lv2->selectById(idOf("Mozart"));
+    lv2->selectionModel()->select(lv2->listModel()->index(lv2->listModel()->rowOfId(idOf("Ravel")), 0),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ui->answerMessage(MsgResult::Yes);
+    del->trigger();
+    const QStringList shown = ui->messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_FALSE(shown[1].contains(QStringLiteral("Mozart")));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("The following items could not be deleted:\r\nRavel")));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("kept")));
+    EXPECT_EQ(ui->shown()[1].icon, MsgIcon::Critical);
+    EXPECT_EQ(lv2->count(), 3);
+    EXPECT_NE(lv2->listModel()->rowOfId(idOf("Ravel")), -1);
+}
+
+// The delete lets events through while it runs; a second Delete or a close then must wait for it.
+TEST_F(MdiTest, DeleteRunsToItsEndBeforeAnotherDeleteOrTheClose)
+{
+    open();
+    ItemListView *lv2 = lv("LV2");
+    QAction *del = button("tbrList", "Delete");
+    for (int r = 0; r < lv2->count(); ++r)
+        lv2->selectionModel()->select(lv2->listModel()->index(r, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    qsizetype askedDuringDelete = -1;
+    QTimer::singleShot(0, frame, [&] {
+        del->trigger();
+        frame->close();
+        askedDuringDelete = ui->messages().size();
+    });
+    ui->answerMessage(MsgResult::Yes);
+    ui->answerMessage(MsgResult::No); // "Exit the program?"
+    del->trigger();
+    EXPECT_EQ(askedDuringDelete, 1) << "neither the second Delete nor the close asked while the first ran";
+    ASSERT_EQ(ui->messages().size(), 2);
+    EXPECT_EQ(ui->messages()[1], QStringLiteral("Exit the program?")) << "the close came after the delete";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Cps")).toInt(), 0);
+    EXPECT_EQ(lv2->count(), 0);
 }
 
 } // namespace

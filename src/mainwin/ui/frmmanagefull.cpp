@@ -8,6 +8,7 @@
 #include "core/ui/headerband.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
+#include "items/savefailure.h"
 #include "mainwin/listreport.h"
 #include "mainwin/ui/itemlistview.h"
 #include "mainwin/ui/popmenu.h"
@@ -24,9 +25,12 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace vl {
 
@@ -72,6 +76,7 @@ frmManageFull::frmManageFull(QWidget *owner)
     m_tv->setMouseTracking(true);
     m_tv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tv->installEventFilter(this);
+    m_tv->viewport()->installEventFilter(this);
     m_lv = new ItemListView;
     m_lv->setObjectName(QStringLiteral("LV"));
     m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -503,7 +508,8 @@ void frmManageFull::DeleteTreeEntry()
     try {
         newCmit().EliminaItem(m_info->itemKind, id);
     } catch (const DbError &e) {
-        qCWarning(lcManage) << "delete of entry" << id << "failed:" << e.what();
+        ReportDeleteFailure(node->text(0) + QLatin1Char('\n'), e);
+        return;
     }
     delete node;
     if (m_entriesView)
@@ -514,25 +520,33 @@ void frmManageFull::DeleteTreeEntry()
 
 void frmManageFull::DeleteListEntries()
 {
-    if (!m_info || !Cn || !m_entriesView || !m_lv->hasSelection())
+    // The loop below lets events through: a second Remove waits for this one to end.
+    if (m_deleting || !m_info || !Cn || !m_entriesView || !m_lv->hasSelection())
         return;
+    const QStringList texts = m_lv->selectedTexts();
     QString names;
-    for (const QString &t : m_lv->selectedTexts())
+    for (const QString &t : texts)
         names += t + QLatin1Char('\n');
     if (!ConfirmDeletion(names))
         return;
+    const QScopedValueRollback deleting(m_deleting, true);
     CMIT cmit = newCmit();
     const QList<qint32> ids = m_lv->selectedIds();
-    for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
-        delete entryNode(*it);
-        m_lv->listModel()->removeRowAt(m_lv->listModel()->rowOfId(*it));
+    QString failed;
+    std::optional<DbError> failure;
+    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
         try {
-            cmit.EliminaItem(m_info->itemKind, *it);
+            cmit.EliminaItem(m_info->itemKind, ids[i]);
+            delete entryNode(ids[i]);
+            m_lv->listModel()->removeRowAt(m_lv->listModel()->rowOfId(ids[i]));
         } catch (const DbError &e) {
-            qCWarning(lcManage) << "delete of entry" << *it << "failed:" << e.what();
+            failed.prepend(texts.value(i) + QLatin1Char('\n'));
+            failure = e;
         }
         QApplication::processEvents();
     }
+    if (failure)
+        ReportDeleteFailure(failed, *failure);
 }
 
 void frmManageFull::removeSelectedRows()
@@ -569,7 +583,7 @@ void frmManageFull::AssignItems()
             removeSelectedRows();
             QApplication::restoreOverrideCursor();
         } catch (const DbError &e) {
-            qCWarning(lcManage) << "assign failed:" << e.what();
+            ReportSaveFailure(e);
         }
     }
 }
@@ -582,7 +596,7 @@ void frmManageFull::UnassignItems()
         GlobalLists::assign(*Cn, *m_info, m_lv->selectedIds(), 0);
         removeSelectedRows();
     } catch (const DbError &e) {
-        qCWarning(lcManage) << "unassign failed:" << e.what();
+        ReportSaveFailure(e);
     }
 }
 
@@ -610,6 +624,12 @@ void frmManageFull::MakeItemsReport()
 
 bool frmManageFull::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton
+        && watched == m_tv->viewport()) {
+        // The Manage menu acts on the selected node, not on the one under the pointer.
+        m_tv->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_tv) {

@@ -84,6 +84,7 @@ private:
     QMenu *m_mnuManage = nullptr;
     QMenu *m_mnuAssign = nullptr;
     bool m_entriesView = true;
+    bool m_deleting = false; // a delete of list rows is running
     QWidget *m_lastFocus = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "core/ui/frmsplash.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
+#include "items/savefailure.h"
 #include "maintenance/ui/frmfloat.h"
 #include "mainwin/browsequeries.h"
 #include "mainwin/listkinds.h"
@@ -48,6 +49,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace vl {
 
@@ -856,13 +858,20 @@ void MDI::listCommand(const QString &key)
 
 void MDI::deleteSelected()
 {
+    // The loop below lets events through: a second Delete waits for this one to end.
+    if (m_deleting)
+        return;
     QString names;
     const QList<qint32> ids = m_lv2->selectedIds();
-    for (const QString &t : m_lv2->selectedTexts())
+    const QStringList texts = m_lv2->selectedTexts();
+    if (ids.isEmpty())
+        return;
+    for (const QString &t : texts)
         names += t + QStringLiteral("\r\n");
     CMIT cmit = newCmit();
     if (!cmit.ConfermaEliminazione(names))
         return;
+    m_deleting = true;
     if (ListKind == 1)
         cmit.CloseAllOpenFormWork(ids);
     qint32 next = 0;
@@ -874,11 +883,14 @@ void MDI::deleteSelected()
     m_pb->setMax(qint32(ids.size()));
     m_pb->setValue(0);
     m_pbAction->setVisible(true);
-    for (qint32 id : ids) {
+    QString failed;
+    std::optional<DbError> failure;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
         try {
-            cmit.EliminaItem(ListKind, id);
+            cmit.EliminaItem(ListKind, ids[i]);
         } catch (const DbError &e) {
-            qCWarning(lcMdi) << "delete of" << id << "failed:" << e.what();
+            failed += texts.value(i) + QStringLiteral("\r\n");
+            failure = e;
         }
         m_pb->setValue(m_pb->Value() + 1);
         m_pb->setText(QStringLiteral("Progress: ") + QString::number(qRound(m_pb->Percent())) + QLatin1Char('%'));
@@ -886,7 +898,12 @@ void MDI::deleteSelected()
     }
     m_pb->setValue(0);
     m_pbAction->setVisible(false);
+    m_deleting = false;
+    if (failure)
+        ReportDeleteFailure(failed, *failure);
     PopolaLV2(next);
+    if (std::exchange(m_closeAfterDelete, false))
+        close();
 }
 
 void MDI::letterFilter(QAction *entry)
@@ -1054,6 +1071,12 @@ void MDI::closeEvent(QCloseEvent *event)
 {
     if (m_closed) {
         event->accept();
+        return;
+    }
+    if (m_deleting) {
+        // The catalogue stays open until the running delete has ended; the window closes then.
+        m_closeAfterDelete = true;
+        event->ignore();
         return;
     }
     if (!ExitWithoutPrompt &&

@@ -145,6 +145,8 @@ private:
     QTreeWidgetItem *m_lastNode = nullptr;
     int m_filterTag = 0;
     bool m_closed = false;
+    bool m_deleting = false;         // a delete of list items is running
+    bool m_closeAfterDelete = false; // a close came while it ran
 
     // A drag of the grip bar.
     bool m_gripDown = false;
