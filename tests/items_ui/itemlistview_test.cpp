@@ -34,6 +34,25 @@ TEST_F(ItemListViewTest, FillsTextsIconsTagsAndCountAndShowsTheList)
     EXPECT_EQ(lv.headerItem()->text(0), "");
 }
 
+TEST_F(ItemListViewTest, ARefillKeepsTheSortChosenForTheList)
+{
+    addComposer("Bach");
+    addComposer("Anonymous");
+    QTreeWidget lv;
+    CMIT cmit(cn, folders());
+    const auto texts = [&lv] {
+        QStringList out;
+        for (int r = 0; r < lv.topLevelItemCount(); ++r)
+            out << lv.topLevelItem(r)->text(0);
+        return out;
+    };
+    ElencoInLv(cmit, ItemKind::Composer, lv);
+    SortLvColumn(lv, 0); // descending
+    addComposer("Corelli");
+    ElencoInLv(cmit, ItemKind::Composer, lv);
+    EXPECT_EQ(texts(), (QStringList{"Corelli", "Bach", "Anonymous"}));
+}
+
 TEST_F(ItemListViewTest, SupportsShowDefaultsInRedAndCombosCarryIds)
 {
     LoadDefaultSupportIcons(cn);

@@ -109,6 +109,39 @@ TEST_F(RelationsEditorTest, FromACardTheChosenCustomItemsOfAllSubCategoriesAreSt
     EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(thomas).arg(bach), QStringLiteral("%1-Cps%2").arg(loose).arg(bach)}));
 }
 
+TEST_F(RelationsEditorTest, TheChosenSortStaysWhenAnotherSubCategoryFillsTheList)
+{
+    const qint32 places = insert("UserDefClass", {"UserDefClassName"}, {"Places"});
+    const qint32 halls = insert("UserDefSubCat", {"UserDefSubCatName", "UserDefClassID"}, {"Halls", places});
+    const qint32 churches = insert("UserDefSubCat", {"UserDefSubCatName", "UserDefClassID"}, {"Churches", places});
+    for (const char *name : {"Alte Oper", "Wigmore Hall"})
+        insert("UserDefSubCatJoin", {"UserDefSubCatID", "UserDefID"}, {halls, addCustom(name)});
+    for (const char *name : {"Berliner Dom", "Thomaskirche"})
+        insert("UserDefSubCatJoin", {"UserDefSubCatID", "UserDefID"}, {churches, addCustom(name)});
+
+    frmNewRelations f;
+    f.Id = addComposer("Bach");
+    f.Tipo = "Cps";
+    onModal("frmNewRelations", [&](QDialog &d) {
+        QTreeWidget *lv = child<QTreeWidget>(d, "LV(3)");
+        const auto names = [lv] {
+            QStringList out;
+            for (int r = 0; r < lv->topLevelItemCount(); ++r)
+                out << lv->topLevelItem(r)->text(0);
+            return out;
+        };
+        choose(d, "cboArr(0)", 0);
+        const int hallsIndex = child<QComboBox>(d, "cboArr(1)")->findText("Halls");
+        choose(d, "cboArr(1)", hallsIndex);
+        EXPECT_EQ(names(), (QStringList{"Alte Oper", "Wigmore Hall"}));
+        SortLvColumn(*lv, 0); // a header click: descending
+        EXPECT_EQ(names(), (QStringList{"Wigmore Hall", "Alte Oper"}));
+        choose(d, "cboArr(1)", 1 - hallsIndex);
+        EXPECT_EQ(names(), (QStringList{"Thomaskirche", "Berliner Dom"}));
+    });
+    f.run();
+}
+
 TEST_F(RelationsEditorTest, CancelWritesNothingAndAFailedSaveIsReported)
 {
     const qint32 hall = addCustom("Wigmore Hall");

@@ -75,6 +75,22 @@ TEST_F(SearchDialogTest, FindsTakesAndFillsTheEditorWithTheEntry)
               "Johann Sebastian|BWV|1");
 }
 
+TEST_F(SearchDialogTest, TheChosenSortStaysForTheNextSearch)
+{
+    onModal("frmNewCps_Pfr", [](QDialog &d) { click(d, "cmdArr(0)"); });
+    onModal("frmSearchCps_Pfr", [](QDialog &d) {
+        search(d, "bach");
+        QHeaderView *header = list(d)->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+        const QStringList byFirstName = {"Bach,Johann Sebastian", "Offenbach,Jacques", "Bach,Carl Philipp Emanuel"};
+        EXPECT_EQ(rows(d), byFirstName);
+        search(d, "bach");
+        EXPECT_EQ(rows(d), byFirstName);
+        EXPECT_EQ(list(d)->headerItem()->data(1, LvIconKeyRole).toString(), "ChDown");
+    });
+    CMIT(cn, folders()).AggiungiItem(ItemKind::Composer, false);
+}
+
 TEST_F(SearchDialogTest, ShortTextsNoMatchAndApostrophes)
 {
     frmSearchCps_Pfr f;

@@ -190,7 +190,15 @@ void SortLvColumn(QTreeWidget &lv, int column)
     lv.setProperty(kSortKey, column);
     lv.setProperty(kSortOrder, static_cast<int>(order));
     lv.setProperty(kSorted, true);
+    LvKeepSort(lv);
+}
 
+void LvKeepSort(QTreeWidget &lv)
+{
+    if (!lv.property(kSorted).toBool())
+        return;
+    const int column = lv.property(kSortKey).toInt();
+    const auto order = static_cast<Qt::SortOrder>(lv.property(kSortOrder).toInt());
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     reorder(lv, [&](QList<QTreeWidgetItem *> &items) {

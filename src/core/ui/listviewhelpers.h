@@ -38,6 +38,9 @@ void LvAutoSizeColumns(QTreeWidget &lv);
 // Sorts by the clicked column as text, the order turning on every click (the first click sorts
 // descending); the clicked header shows "ChDown" or "ChUp", the others no icon.
 void SortLvColumn(QTreeWidget &lv, int column);
+// Sorts the list again as SortLvColumn last left it; a list never sorted so keeps its order. Every fill of
+// such a list ends with it, so that the sort the user chose stays until the user changes it.
+void LvKeepSort(QTreeWidget &lv);
 // Sorts by the numbers in a column (1 = the item text). "," counts as the decimal separator as well; an empty
 // cell counts as 0; a cell that is no number sorts after all numbers.
 void SortListView(QTreeWidget &lv, int column, bool ascending);

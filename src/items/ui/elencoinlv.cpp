@@ -68,6 +68,7 @@ void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
             items.append(item);
         }
         lv.addTopLevelItems(items);
+        LvKeepSort(lv);
         lv.headerItem()->setText(0, list.header);
     }
     LvAutoSizeColumns(lv);

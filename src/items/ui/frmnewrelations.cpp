@@ -231,6 +231,7 @@ void frmNewRelations::ListSubCategoryItems()
         item->setIcon(0, icon);
         item->setCheckState(0, Qt::Unchecked);
     }
+    LvKeepSort(lv);
     LvAutoSizeColumns(lv);
     lv.setVisible(true);
     m_filling = false;

@@ -132,8 +132,6 @@ void frmSearchCps_Pfr::SearchList()
         return;
     m_import->setEnabled(false);
     m_lv->clear();
-    m_lv->setSortingEnabled(false);
-    m_lv->setProperty("Sorted", false);
     QList<ReferenceEntry> entries;
     bool failed = false;
     try {
@@ -157,6 +155,7 @@ void frmSearchCps_Pfr::SearchList()
         rows.append(item);
     }
     m_lv->addTopLevelItems(rows);
+    LvKeepSort(*m_lv);
     LvAutoSizeColumns(*m_lv);
     m_lv->setVisible(true);
 }
