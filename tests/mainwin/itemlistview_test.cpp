@@ -1,5 +1,10 @@
 #include "mainwin/ui/itemlistview.h"
 
+#include "core/iconregistry.h"
+#include "mainwin/ui/itemlistmodel.h"
+
+#include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,6 +47,35 @@ TEST(ItemListView, HeaderClicksTurnTheOrderFirstDescendingAndTheOrderSurvivesRef
     EXPECT_FALSE(lv.listModel()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isValid());
     lv.listModel()->setRows(rows({{QStringLiteral("x"), QStringLiteral("z")}, {QStringLiteral("y"), QStringLiteral("m")}}));
     EXPECT_EQ(texts(*lv.listModel(), 1), (QStringList{QStringLiteral("m"), QStringLiteral("z")}));
+}
+
+// Where the text of a row ends, in pixels from the view's left edge: the last column that differs from the
+// row's background at its right end.
+int textEnd(const QImage &image, const QRect &row)
+{
+    const QRgb background = image.pixel(row.right() - 1, row.center().y());
+    for (int x = row.right() - 1; x >= row.left(); --x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            if (image.pixel(x, y) != background)
+                return x;
+    return -1;
+}
+
+TEST(ItemListView, RowsWithAndWithoutAPictureStartTheirTextsAtOnePlace)
+{
+    ASSERT_FALSE(IconRegistry::icon(ImageList::IL16, QStringLiteral("c")).isNull());
+    ItemListView lv;
+    lv.resize(300, 200);
+    lv.listModel()->setRows({ItemListRow{1, {QStringLiteral("Same text")}, QStringLiteral("c"), {}},
+                             ItemListRow{2, {QStringLiteral("Same text")}, {}, {}},
+                             ItemListRow{3, {QStringLiteral("Same text")}, QStringLiteral("no such picture"), {}}});
+    lv.setColumnWidth(0, 280);
+    lv.show();
+    const QImage image = lv.viewport()->grab().toImage();
+    const int withPicture = textEnd(image, lv.visualRect(lv.listModel()->index(0, 0)));
+    ASSERT_GT(withPicture, 0);
+    for (int r : {1, 2})
+        EXPECT_EQ(textEnd(image, lv.visualRect(lv.listModel()->index(r, 0))), withPicture) << "row " << r;
 }
 
 TEST(ItemListView, NumericColumnsSortByNumberAndTextsThatAreNoNumberLast)

@@ -3,6 +3,7 @@
 #include "core/iconregistry.h"
 
 #include <QCollator>
+#include <QPixmap>
 #include <algorithm>
 #include <numeric>
 
@@ -217,10 +218,17 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return index.column() < row.texts.size() ? row.texts.at(index.column()) : QString();
     case Qt::DecorationRole:
-        if (index.column() == 0 && !row.icon.isEmpty()) {
-            const QIcon icon = iconFor(row.icon);
+        if (index.column() == 0) {
+            const QIcon icon = row.icon.isEmpty() ? QIcon() : iconFor(row.icon);
             if (!icon.isNull())
                 return icon;
+            // A row without a picture keeps the picture's place, so that the texts of all rows line up.
+            static const QIcon blank = [] {
+                QPixmap p(16, 16);
+                p.fill(Qt::transparent);
+                return QIcon(p);
+            }();
+            return blank;
         }
         return {};
     case Qt::ForegroundRole:
