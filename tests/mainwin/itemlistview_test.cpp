@@ -65,6 +65,7 @@ TEST(ItemListView, RowsWithAndWithoutAPictureStartTheirTextsAtOnePlace)
 {
     ASSERT_FALSE(IconRegistry::icon(ImageList::IL16, QStringLiteral("c")).isNull());
     ItemListView lv;
+    lv.setFocusPolicy(Qt::NoFocus); // no focus frame on a current row
     lv.resize(300, 200);
     lv.listModel()->setRows({ItemListRow{1, {QStringLiteral("Same text")}, QStringLiteral("c"), {}},
                              ItemListRow{2, {QStringLiteral("Same text")}, {}, {}},
