@@ -28,8 +28,9 @@ TEST_P(ListCellNumberTest, ReadsTheLeadingNumber)
     const std::optional<double> n = ListCellNumber(QString::fromUtf8(c.cell));
     QLocale::setDefault(QLocale::c());
     ASSERT_EQ(n.has_value(), c.number.has_value()) << c.cell;
-    if (n)
+    if (n) {
         EXPECT_DOUBLE_EQ(*n, *c.number) << c.cell;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

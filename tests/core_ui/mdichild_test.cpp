@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,8 +122,9 @@ TEST_P(MdiChildPlacement, RestoresAndSavesTheFrameUnderItsKey)
         WriteIni(QStringLiteral("Forms"), QStringLiteral("Item"), QString::fromLatin1(c.stored), ConfigFile);
     QPointer<Card> card = open(QStringLiteral("1#Rec"));
     QWidget *frame = card->parentWidget();
-    if (!c.opened.isEmpty())
+    if (!c.opened.isEmpty()) {
         EXPECT_EQ(frame->geometry(), c.opened);
+    }
     EXPECT_EQ(frame->size(), c.openedSize);
     if (c.minimiseBeforeClose)
         frame->showMinimized();
@@ -161,6 +163,7 @@ TEST_F(MdiChildTest, TellsTheMainWindowOfActivationAndClosingInOrder)
     const qsizetype closed = main.events.indexOf(QStringLiteral("closed frmItem 2#Pfr"));
     ASSERT_GE(closing, 0);
     EXPECT_GT(closed, closing) << main.events.join(QLatin1String(" | ")).toStdString();
+    EXPECT_EQ(main.events.lastIndexOf(QRegularExpression(QStringLiteral(".* 2#Pfr$"))), closed);
 }
 
 TEST_F(MdiChildTest, LoadsOnceBeforeItIsFirstShown)

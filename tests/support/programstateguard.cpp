@@ -1,5 +1,6 @@
 #include "support/programstateguard.h"
 
+#include "core/clsdb.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"
 #include "core/iwindowfactory.h"

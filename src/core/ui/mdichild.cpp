@@ -103,6 +103,9 @@ void MdiChild::tellMainWindow(bool active)
 
 void MdiChild::closeEvent(QCloseEvent *event)
 {
+    // A closed child reports nothing more, not even the frame's deactivation that follows.
+    disconnect(m_frameState);
+    m_ready = false;
     onClosing();
     QWidget *f = frame();
     if (!f->isMinimized())
