@@ -1,10 +1,10 @@
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "core/imainwindow.h"
 #include "core/iwindowregistry.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/mdichild.h"
 #include "support/programfoldertest.h"
+#include "support/recordingmainwindow.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,29 +15,6 @@
 
 namespace vl::test {
 namespace {
-
-// Records what the child windows tell the main window, as "activated frmItem 12#Cps".
-class RecordingMainWindow : public IMainWindow
-{
-public:
-    qint16 listKind() const override { return 0; }
-    bool isItemListVisible() const override { return false; }
-    void PopolaLV2(qint32) override {}
-    IProgressBar *mainProgressBar() override { return nullptr; }
-    void setProgressHolderVisible(bool) override {}
-    void setStatusText(const QString &) override {}
-    QSize clientAreaSize() const override { return area; }
-    void childActivated(IFormWindow &w) override { log("activated", w); }
-    void childDeactivated(IFormWindow &w) override { log("deactivated", w); }
-    void childClosed(IFormWindow &w) override { log("closed", w); }
-
-    void log(const char *what, IFormWindow &w)
-    {
-        events << QStringLiteral("%1 %2 %3").arg(QLatin1String(what), w.formName(), w.formTag());
-    }
-    QSize area{600, 400};
-    QStringList events;
-};
 
 class Card : public MdiChild
 {
