@@ -3,16 +3,16 @@
 //   vlbench_mainwindow [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
 #include "catalogue_generator.h"
-#include "rawquery.h"
-#include "widgetbenchmain.h"
 #include "core/catalogueschema.h"
 #include "core/globals.h"
 #include "core/startupdata.h"
+#include "core/ui/itemlistview.h"
 #include "items/cmit.h"
-#include "mainwin/ui/itemlistview.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/connection.h"
 #include "platform/programfolder.h"
+#include "rawquery.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/iformwindow.h"
 #include "core/iprogressbar.h"
 
 #include <QSize>
@@ -20,6 +21,11 @@ public:
     virtual void setStatusText(const QString &text) = 0;
     // Inner size of the area that holds the child windows.
     virtual QSize clientAreaSize() const = 0;
+    // What the child windows tell the main window: becoming the active child, no longer being it, and
+    // closing (after their own clean-up). A main window that keeps nothing per child ignores them.
+    virtual void childActivated(IFormWindow &child) { (void)child; }
+    virtual void childDeactivated(IFormWindow &child) { (void)child; }
+    virtual void childClosed(IFormWindow &child) { (void)child; }
 };
 
 IMainWindow *mainWindow(); // nullptr until the main window is up

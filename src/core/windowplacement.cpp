@@ -1,10 +1,10 @@
 #include "core/windowplacement.h"
 
 #include "core/configfile.h"
-#include "core/twips.h"
 #include "core/globals.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
+#include "platform/twips.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -33,15 +33,10 @@ std::optional<double> number(const QString &text)
     return d;
 }
 
-int toPixels(double twips)
-{
-    return int(std::lround(twips / TwipsPerPixel));
-}
-
 // Whole twips, so the text reads the same in every locale.
 QString toTwips(int pixels)
 {
-    return QString::number(qint64(pixels) * TwipsPerPixel);
+    return QString::number(pxToTwips(pixels));
 }
 
 QString *lastDirField(const QString &kind)
@@ -86,9 +81,14 @@ QString FormKey(const QObject *window)
 
 bool LoadFormPlacement(QObject *window, bool positionOnly)
 {
+    return window && LoadFormPlacement(window, FormKey(window), positionOnly);
+}
+
+bool LoadFormPlacement(QObject *window, const QString &key, bool positionOnly)
+{
     if (!window)
         return false;
-    const QStringList parts = ReadIni(Forms, FormKey(window), ConfigFile).split(QLatin1Char(';'));
+    const QStringList parts = ReadIni(Forms, key, ConfigFile).split(QLatin1Char(';'));
     const int needed = positionOnly ? 2 : 4;
     if (parts.size() < needed)
         return false;
@@ -97,7 +97,7 @@ bool LoadFormPlacement(QObject *window, bool positionOnly)
         const auto n = number(parts.at(i));
         if (!n)
             return false;
-        px << toPixels(*n);
+        px << twipsToPx(*n);
     }
     window->setProperty("pos", QPoint(px.at(0), px.at(1)));
     if (!positionOnly)
@@ -107,6 +107,12 @@ bool LoadFormPlacement(QObject *window, bool positionOnly)
 
 void SaveFormPlacement(const QObject *window)
 {
+    if (window)
+        SaveFormPlacement(window, FormKey(window));
+}
+
+void SaveFormPlacement(const QObject *window, const QString &key)
+{
     if (!window)
         return;
     const QVariant pos = window->property("pos");
@@ -115,7 +121,7 @@ void SaveFormPlacement(const QObject *window)
         return;
     const QPoint p = pos.toPoint();
     const QSize s = size.toSize();
-    WriteIni(Forms, FormKey(window),
+    WriteIni(Forms, key,
              QStringList{toTwips(p.x()), toTwips(p.y()), toTwips(s.width()), toTwips(s.height())}.join(QLatin1Char(';')),
              ConfigFile);
 }

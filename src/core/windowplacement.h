@@ -22,6 +22,9 @@ QString FormKey(const QObject *window);
 // moved) when nothing usable is stored.
 bool LoadFormPlacement(QObject *window, bool positionOnly);
 void SaveFormPlacement(const QObject *window);
+// The same under a key of the caller's (windows that share one placement, child windows in a frame).
+bool LoadFormPlacement(QObject *window, const QString &key, bool positionOnly);
+void SaveFormPlacement(const QObject *window, const QString &key);
 // Restores the splitter position; a stored 0 is not applied but counts as restored. False when nothing
 // usable is stored.
 bool LoadSplitters(QObject *window);

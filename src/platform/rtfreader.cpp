@@ -1,6 +1,7 @@
 #include "platform/rtfreader.h"
 
 #include "platform/codepage.h"
+#include "platform/twips.h"
 
 #include <QColor>
 #include <QTextBlock>
@@ -549,12 +550,13 @@ private:
     {
         QTextBlockFormat f;
         f.setAlignment(p.align);
-        // Document units are pixels at 96 dpi: 15 twips each.
-        f.setLeftMargin(p.li / 15.0);
-        f.setRightMargin(p.ri / 15.0);
-        f.setTextIndent(p.fi / 15.0);
-        f.setTopMargin(p.sb / 15.0);
-        f.setBottomMargin(p.sa / 15.0);
+        // Document units are pixels at 96 dpi.
+        constexpr double perPixel = TwipsPerPixel;
+        f.setLeftMargin(p.li / perPixel);
+        f.setRightMargin(p.ri / perPixel);
+        f.setTextIndent(p.fi / perPixel);
+        f.setTopMargin(p.sb / perPixel);
+        f.setBottomMargin(p.sa / perPixel);
         return f;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/rtfwriter.h"
 
 #include "platform/codepage.h"
+#include "platform/twips.h"
 
 #include <QColor>
 #include <QTextBlock>
@@ -205,7 +206,7 @@ private:
         else if (a & Qt::AlignJustify)
             out += "\\qj";
         const auto twips = [&](qreal px, const char *word) {
-            const int t = qRound(px * 15);
+            const int t = qRound(px * TwipsPerPixel);
             if (t != 0)
                 out += word + QByteArray::number(t);
         };

@@ -52,6 +52,23 @@ public:
         return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
     }
 
+    QByteArray sortKey(const QString &text) const
+    {
+        if (!m_coll)
+            return text.toCaseFolded().toUtf8();
+        const auto *src = reinterpret_cast<const UChar *>(text.utf16());
+        QByteArray key(qMax(64, int(text.size()) * 4), Qt::Uninitialized);
+        int32_t n = ucol_getSortKey(m_coll, src, int32_t(text.size()), reinterpret_cast<uint8_t *>(key.data()),
+                                    int32_t(key.size()));
+        if (n > key.size()) {
+            key.resize(n);
+            n = ucol_getSortKey(m_coll, src, int32_t(text.size()), reinterpret_cast<uint8_t *>(key.data()), n);
+        }
+        // The key ends in a zero byte that takes no part in comparing.
+        key.resize(qMax(0, n - 1));
+        return key;
+    }
+
 private:
     // Only when ICU has no data at all: a stable case-insensitive order.
     static int fallback(const QString &a, const QString &b)
@@ -79,6 +96,11 @@ char32_t fold(char32_t c)
 int TextCollation::compare(const QString &a, const QString &b)
 {
     return collator().compare(a, b);
+}
+
+QByteArray TextCollation::sortKey(const QString &text)
+{
+    return collator().sortKey(text);
 }
 
 int TextCollation::compareUtf8(const char *a, int lenA, const char *b, int lenB)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace vl {
@@ -13,6 +14,8 @@ public:
     static constexpr const char *Name = "VLNOCASE";
 
     static int compare(const QString &a, const QString &b);
+    // Bytes that compare (memcmp) in the order of compare(): for sorting many texts, each read once.
+    static QByteArray sortKey(const QString &text);
     static int compareUtf8(const char *a, int lenA, const char *b, int lenB);
 
     // SQL LIKE: '%' any run, '_' one character, optional escape character; case-insensitive.

@@ -1,6 +1,8 @@
 #include "cdlookup/clsfreedb.h"
-#include "cdlookup/ui/frmfreedbservers.h"
 #include "cddbtestserver.h"
+#include "cdlookup/ui/frmfreedbservers.h"
+#include "core/ui/formregistry.h"
+#include "platform/twips.h"
 #include "support/qtprinters.h"
 #include "support/scriptedinteractive.h"
 
@@ -92,6 +94,24 @@ TEST_F(ServerListDialog, ClosingWithoutAChoiceChoosesNothing)
     dlg.close();
     EXPECT_EQ(dlg.NomeServer(), QString());
     EXPECT_TRUE(dlg.Success());
+}
+
+TEST_F(ServerListDialog, UsesTheSharedBandIconsAndRegistration)
+{
+    frmFreeDbServers dlg;
+    EXPECT_NE(FormRegistry::instance().formOf(&dlg), nullptr);
+    EXPECT_FALSE(dlg.windowIcon().isNull());
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto *band = dlg.findChild<QWidget *>(QStringLiteral("PicForm"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->height(), twipsToPx(1020));
+    EXPECT_EQ(band->width(), dlg.width());
+    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("LabelForm(0)"))->x(), twipsToPx(1800));
+    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("LabelForm(1)"))->x(), twipsToPx(2100));
+    EXPECT_FALSE(dlg.findChild<QLabel *>(QStringLiteral("ImageForm"))->pixmap().isNull());
+    // The list sits in the frame right under the band.
+    EXPECT_EQ(dlg.findChild<QWidget *>(QStringLiteral("Frame"))->y(), band->height());
 }
 
 TEST_F(ServerListDialog, NoSitesMeansNothingToShow)

@@ -1,6 +1,6 @@
-#include "itemtestdata.h"
+#include "support/itemtestdata.h"
+#include "support/recordingwindowfactory.h"
 
-#include "core/iwindowfactory.h"
 #include "items/iitemeditors.h"
 #include "items/itemkind.h"
 
@@ -44,21 +44,6 @@ public:
     QStringList calls;
 };
 
-// Answers the input box from a list of names.
-class FakeInputBox : public IWindowFactory
-{
-public:
-    FakeInputBox() { setWindowFactory(this); }
-    ~FakeInputBox() override { setWindowFactory(nullptr); }
-    QString inputBox(const InputBoxArgs &a) override
-    {
-        asked << a;
-        return names.isEmpty() ? QString() : names.takeFirst();
-    }
-    QStringList names;
-    QList<InputBoxArgs> asked;
-};
-
 class ItemEditTest : public test::ItemTest
 {
 protected:
@@ -67,7 +52,7 @@ protected:
         return cn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(column, table), {id}).toString();
     }
     FakeEditors editors;
-    FakeInputBox box;
+    test::RecordingWindowFactory box;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "itemtestdata.h"
+#include "support/itemtestdata.h"
 
 #include "items/cpspfrdata.h"
 #include "items/labeldata.h"

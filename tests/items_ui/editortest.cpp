@@ -1,7 +1,6 @@
 #include "editortest.h"
 
 #include "core/globals.h"
-#include "platform/ui/modalrunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,38 +15,18 @@ void EditorTest::SetUp()
     DataFolders.Documents = folders().documents;
     DataFolders.Labels = folders().labels;
     RuntimeSettings = {};
-    setWindowFactory(&cards);
     setItemEditors(&editors);
-    setModalRunner([this](QDialog &d) {
-        m_shown << d.objectName();
-        d.show();
-        d.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        auto &queue = m_scripts[d.objectName()];
-        if (!queue.empty()) {
-            Script script = std::move(queue.front());
-            queue.pop_front();
-            script(d);
-        }
-        if (d.isVisible())
-            d.close();
-        return d.result();
-    });
+    m_modals = std::make_unique<ModalScripts>(true);
 }
 
 void EditorTest::TearDown()
 {
-    for (const auto &[name, queue] : m_scripts)
-        EXPECT_TRUE(queue.empty()) << "no window " << name.toStdString() << " was shown for a script";
-    setModalRunner({});
+    m_modals.reset();
     setItemEditors(nullptr);
-    setWindowFactory(nullptr);
     ConfigFile.clear();
     DataFolders = {};
     ItemTest::TearDown();
 }
-
-int EditorTest::shownCount(const QString &windowName) const { return int(m_shown.count(windowName)); }
 
 void EditorTest::type(QWidget &w, const QString &name, const QString &text)
 {

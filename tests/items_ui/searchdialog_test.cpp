@@ -110,7 +110,7 @@ TEST_F(SearchDialogTest, ShortTextsNoMatchAndApostrophes)
         EXPECT_TRUE(d.isVisible()) << "the message row cannot be taken";
         click(d, "cmdArr(1)");
     });
-    f.run();
+    f.runModal();
     EXPECT_FALSE(f.RetBool);
     EXPECT_EQ(f.Cognome, "");
 }
@@ -125,7 +125,7 @@ TEST_F(SearchDialogTest, PerformersShowFourColumnsAndNoDateNote)
         list(d)->setCurrentItem(list(d)->topLevelItem(0));
         QTest::keyClick(list(d), Qt::Key_Return);
     });
-    f.run();
+    f.runModal();
     EXPECT_TRUE(f.RetBool);
     EXPECT_EQ(f.Cognome, "Argerich");
     EXPECT_EQ(f.Nome, "Martha");

@@ -49,3 +49,18 @@ TEST(TextCollationTest, FoldsCaseOfEveryLetterAndKeepsAccentsApart)
     EXPECT_LT(TextCollation::compare(QStringLiteral("Élise"), QStringLiteral("Eliza")), 0);
     EXPECT_LT(TextCollation::compare(QStringLiteral("Saint-Saëns"), QStringLiteral("Schubert")), 0);
 }
+
+TEST(TextCollationTest, SortKeysOrderAsCompareDoes)
+{
+    const char *texts[] = {"bach", "Bach", "Dvořák", "DVORAK", "Albéniz", "albeniz", "Élise", "Eliza", "",
+                           "Saint-Saëns", "Schubert", "12 min", "9 min", "a b", "ab", "Zelenka"};
+    for (const char *a : texts) {
+        for (const char *b : texts) {
+            const QString x = QString::fromUtf8(a), y = QString::fromUtf8(b);
+            const int byCompare = TextCollation::compare(x, y);
+            const int byKey = TextCollation::sortKey(x).compare(TextCollation::sortKey(y));
+            EXPECT_EQ(byCompare < 0, byKey < 0) << a << " / " << b;
+            EXPECT_EQ(byCompare == 0, byKey == 0) << a << " / " << b;
+        }
+    }
+}

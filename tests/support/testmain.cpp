@@ -1,4 +1,6 @@
 // Test main: offscreen Qt, and a home of its own so no test touches the user's files or settings.
+#include "support/programstateguard.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,5 +24,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new vl::test::ProgramStateGuard);
     return RUN_ALL_TESTS();
 }

@@ -79,10 +79,10 @@ TEST_F(FileIconsTest, FilesOfOneTypeShareOneImage)
     EXPECT_TRUE(key.endsWith(QLatin1Char('K')));
     ASSERT_EQ(lv.topLevelItemCount(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(lv.topLevelItem(i)->data(0, FileItemIconKeyRole).toString(), key);
+        EXPECT_EQ(lv.topLevelItem(i)->data(0, LvIconKeyRole).toString(), key);
         EXPECT_FALSE(lv.topLevelItem(i)->icon(0).isNull());
     }
-    EXPECT_EQ(lv.topLevelItem(0)->data(0, FileItemKeyRole).toString(), QStringLiteral("Ma.txt"));
+    EXPECT_EQ(lv.topLevelItem(0)->data(0, LvTagRole).toString(), QStringLiteral("Ma.txt"));
     EXPECT_EQ(lv.topLevelItem(0)->text(0), QStringLiteral("a"));
 }
 
@@ -107,7 +107,7 @@ TEST_F(FileIconsTest, ATypeWithoutIconShowsThePlaceholder)
     auto *item = new QTreeWidgetItem(&lv);
     QString typeName = QStringLiteral("unchanged");
     EXPECT_FALSE(SetItemFileIcon(item, dir.filePath(QStringLiteral("doc.pdf")), typeName, images));
-    EXPECT_EQ(item->data(0, FileItemIconKeyRole).toString(), QStringLiteral("Dummy"));
+    EXPECT_EQ(item->data(0, LvIconKeyRole).toString(), QStringLiteral("Dummy"));
     EXPECT_EQ(typeName, QStringLiteral("unchanged"));
     EXPECT_EQ(images.count(), FixedMediaImages);
 }

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/placeddialog.h"
 
 class QFrame;
-class QLabel;
 class QTreeWidget;
 
 namespace vl {
 
+class HeaderBand;
+
 // Lets the user pick a CDDB server from the mirror sites the default server publishes. The list is fetched
 // when the dialog is made; show it only when Success() is true. A double-click on a row chooses its host
 // and closes the dialog.
-class frmFreeDbServers : public QDialog
+class frmFreeDbServers : public PlacedDialog
 {
 public:
     explicit frmFreeDbServers(QWidget *parent = nullptr);
@@ -26,9 +27,6 @@ public:
     static QString RowText(const QString &siteLine);
     static QString HostFromCaption(const QString &caption);
 
-    // Every way of closing ends here; the placement is saved for the next time.
-    void done(int result) override;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -37,10 +35,7 @@ private:
     void LV_DblClick();
     void layoutControls();
 
-    QWidget *m_picForm = nullptr;
-    QLabel *m_imageForm = nullptr;
-    QLabel *m_labelForm[2] = {nullptr, nullptr};
-    QFrame *m_lines[2] = {nullptr, nullptr};
+    HeaderBand *m_band = nullptr;
     QFrame *m_frame = nullptr;
     QTreeWidget *m_lv = nullptr;
 

@@ -1,7 +1,7 @@
 #include "core/ui/buttonseparator.h"
 
-#include "core/twips.h"
 #include "core/ui/headerband.h"
+#include "platform/twips.h"
 
 namespace vl {
 

@@ -60,6 +60,14 @@ QList<IFormWindow *> FormRegistry::loadedWindows() const
     return out;
 }
 
+IFormWindow *FormRegistry::formOf(const QWidget *widget) const
+{
+    for (const auto &e : m_entries)
+        if (widget && e->m_w == widget)
+            return e.get();
+    return nullptr;
+}
+
 QWidget *FormRegistry::widgetOf(IFormWindow *window)
 {
     auto *e = dynamic_cast<Entry *>(window);

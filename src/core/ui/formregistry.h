@@ -19,6 +19,8 @@ public:
 
     void add(QWidget *window);
     QList<IFormWindow *> loadedWindows() const override;
+    // The registry's window for a widget that registered; nullptr for any other.
+    IFormWindow *formOf(const QWidget *widget) const;
     // The widget behind a window of this registry; nullptr for any other.
     static QWidget *widgetOf(IFormWindow *window);
 

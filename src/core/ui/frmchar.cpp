@@ -1,8 +1,8 @@
 #include "core/ui/frmchar.h"
 
-#include "core/twips.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
+#include "platform/twips.h"
 #include "platform/vbhelpers.h"
 
 #include <QClipboard>

@@ -1,10 +1,10 @@
 #include "core/ui/frmcombo.h"
 
-#include "core/twips.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
+#include "platform/textcollation.h"
+#include "platform/twips.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -51,8 +51,7 @@ frmCombo::frmCombo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmComb
     });
     connect(m_cmd[2], &QPushButton::clicked, this, [this] {
         // F1 opens the help at the calling window's topic; the dialog closes as well.
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &f1);
+        sendHelpKey();
         m_retId = 0;
         reject();
     });
@@ -77,16 +76,14 @@ void frmCombo::onLoad()
     m_band->setIconKey(Simbolo);
     m_band->setTitle(TestoLabel1);
     m_band->setHint(TestoLabel2);
-    setProperty("helpContextId", CallingFormContextId);
+    setHelpTopic(CallingFormContextId);
 
     if (!ArrId.isEmpty() && !ArrString.isEmpty()) {
         // A sorted list: each entry goes in at its place in the order of the texts.
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
         const QSignalBlocker block(m_cbo);
         for (qsizetype i = 0; i < ArrId.size() && i < ArrString.size(); ++i) {
             int at = 0;
-            while (at < m_cbo->count() && collator.compare(m_cbo->itemText(at), ArrString.at(i)) <= 0)
+            while (at < m_cbo->count() && TextCollation::compare(m_cbo->itemText(at), ArrString.at(i)) <= 0)
                 ++at;
             m_cbo->insertItem(at, ArrString.at(i), ArrId.at(i));
         }

@@ -2,9 +2,9 @@
 
 #include "core/iconregistry.h"
 #include "core/launchers.h"
-#include "core/twips.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
+#include "platform/twips.h"
 #include "platform/vbhelpers.h"
 
 #include <QCloseEvent>

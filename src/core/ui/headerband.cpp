@@ -1,7 +1,7 @@
 #include "core/ui/headerband.h"
 
 #include "core/iconregistry.h"
-#include "core/twips.h"
+#include "platform/twips.h"
 
 #include <QResizeEvent>
 
@@ -101,12 +101,19 @@ bool HeaderBand::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+void HeaderBand::setTextLefts(int titleTwips, int hintTwips)
+{
+    m_titleLeft = titleTwips;
+    m_hintLeft = hintTwips;
+    layoutBand();
+}
+
 void HeaderBand::layoutBand()
 {
     const int lineH = QFontMetrics(m_title->font()).height();
     const int iconW = m_image->width();
-    const int titleX = m_wideLogo ? iconW + twipsToPx(300) : twipsToPx(900);
-    const int hintX = m_wideLogo ? iconW + twipsToPx(600) : twipsToPx(1200);
+    const int titleX = m_wideLogo ? iconW + twipsToPx(300) : twipsToPx(m_titleLeft);
+    const int hintX = m_wideLogo ? iconW + twipsToPx(600) : twipsToPx(m_hintLeft);
     m_title->setGeometry(titleX, twipsToPx(120), std::max(0, width() - titleX), lineH);
     m_hint->setGeometry(hintX, twipsToPx(360), std::max(0, width() - hintX), QFontMetrics(m_hint->font()).height());
     m_image->move(twipsToPx(120), (height() - m_image->height()) / 2);

@@ -18,6 +18,8 @@ public:
     void setIconKey(const QString &key);
     // A picture given by the window itself (a wide logo places the texts behind it).
     void setPicture(const QPixmap &picture, bool wideLogo = false);
+    // Where the title and the hint start, in twips from the left edge (900 and 1200 unless set).
+    void setTextLefts(int titleTwips, int hintTwips);
     void setTitle(const QString &text);
     void setHint(const QString &text);
 
@@ -38,6 +40,8 @@ private:
     QFrame *m_lineTop;
     QFrame *m_lineBottom;
     bool m_wideLogo = false;
+    int m_titleLeft = 900;
+    int m_hintLeft = 1200;
 };
 
 // A one-pixel line in a colour of the window's palette.

@@ -6,7 +6,6 @@
 #include "platform/iinteractive.h"
 #include "platform/textfile.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -48,21 +47,6 @@ void reorder(QTreeWidget &lv, const std::function<void(QList<QTreeWidgetItem *> 
     if (current)
         lv.setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     lv.setUpdatesEnabled(updates);
-}
-
-std::optional<float> cellNumber(QString text)
-{
-    text = text.left(31);
-    if (text.isEmpty())
-        return 0.0f;
-    text.replace(QLatin1Char(','), DecimalSeparator());
-    bool ok = false;
-    float v = QLocale().toFloat(text.trimmed(), &ok);
-    if (!ok)
-        v = QLocale::c().toFloat(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
 }
 
 } // namespace
@@ -199,13 +183,17 @@ void LvKeepSort(QTreeWidget &lv)
         return;
     const int column = lv.property(kSortKey).toInt();
     const auto order = static_cast<Qt::SortOrder>(lv.property(kSortOrder).toInt());
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     reorder(lv, [&](QList<QTreeWidgetItem *> &items) {
-        std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-            const int r = collator.compare(a->text(column), b->text(column));
-            return order == Qt::AscendingOrder ? r < 0 : r > 0;
+        using Keyed = std::pair<QByteArray, QTreeWidgetItem *>;
+        std::vector<Keyed> keyed;
+        keyed.reserve(items.size());
+        for (QTreeWidgetItem *it : items)
+            keyed.emplace_back(ListTextKey(it->text(column)), it);
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+            return order == Qt::AscendingOrder ? a.first < b.first : b.first < a.first;
         });
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items[i] = keyed[static_cast<size_t>(i)].second;
     });
 }
 
@@ -216,16 +204,13 @@ void SortListView(QTreeWidget &lv, int column, bool ascending)
     lv.setProperty(kSorted, false);
     reorder(lv, [&](QList<QTreeWidgetItem *> &items) {
         // Each cell is read once; the comparisons then run on the numbers.
-        using Keyed = std::pair<std::optional<float>, QTreeWidgetItem *>;
+        using Keyed = std::pair<std::optional<double>, QTreeWidgetItem *>;
         std::vector<Keyed> keyed;
         keyed.reserve(items.size());
         for (QTreeWidgetItem *it : items)
-            keyed.emplace_back(cellNumber(it->text(col)), it);
+            keyed.emplace_back(ListCellNumber(it->text(col)), it);
         std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
-            if (!a.first || !b.first)
-                return a.first.has_value() && !b.first.has_value();
-            const float x = *a.first, y = *b.first;
-            return ascending ? x < y : x > y;
+            return ListNumberBefore(a.first, b.first, ascending);
         });
         for (qsizetype i = 0; i < items.size(); ++i)
             items[i] = keyed[static_cast<size_t>(i)].second;

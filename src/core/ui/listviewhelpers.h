@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/listrows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,8 +15,6 @@ namespace vl {
 // Lists are QTreeWidgets in report view. An item's tag is the data of column 0 under LvTagRole; a column
 // header's tag is the header item's data under LvTagRole and its icon key under LvIconKeyRole (pictures
 // from IL16). The list's sort key, order and sorted flag are kept on the list itself.
-constexpr int LvTagRole = Qt::UserRole;
-constexpr int LvIconKeyRole = Qt::UserRole + 1;
 
 qint32 LvSelectedCount(const QTreeWidget &lv);
 // Tags of the selected items in list order; throws std::invalid_argument for a tag that is not a number.
@@ -41,8 +41,8 @@ void SortLvColumn(QTreeWidget &lv, int column);
 // Sorts the list again as SortLvColumn last left it; a list never sorted so keeps its order. Every fill of
 // such a list ends with it, so that the sort the user chose stays until the user changes it.
 void LvKeepSort(QTreeWidget &lv);
-// Sorts by the numbers in a column (1 = the item text). "," counts as the decimal separator as well; an empty
-// cell counts as 0; a cell that is no number sorts after all numbers.
+// Sorts by the numbers in a column (1 = the item text), each cell read by ListCellNumber; a cell that is no
+// number sorts after all numbers.
 void SortListView(QTreeWidget &lv, int column, bool ascending);
 // True, after "<text> already exists!", when a node has exactly this text.
 bool NodeExists(const QTreeWidget &tv, const QString &text);

@@ -1,11 +1,14 @@
 #include "core/ui/placeddialog.h"
 
-#include "core/twips.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
+#include "platform/twips.h"
 #include "platform/ui/modalrunner.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace vl {
 
@@ -44,6 +47,22 @@ void PlacedDialog::ensureLoaded()
     if (!LoadFormPlacement(this, m_positionOnly))
         CenterForm(*this);
     onLoad();
+}
+
+void PlacedDialog::setHelpTopic(int contextId)
+{
+    setProperty("helpContextId", contextId);
+}
+
+int PlacedDialog::helpTopic() const
+{
+    return property("helpContextId").toInt();
+}
+
+void PlacedDialog::sendHelpKey()
+{
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(this, &f1);
 }
 
 void PlacedDialog::showEvent(QShowEvent *event)

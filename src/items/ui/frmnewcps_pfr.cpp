@@ -2,17 +2,15 @@
 
 #include "core/globals.h"
 #include "core/launchers.h"
-#include "core/twips.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "core/ui/windowhelpers.h"
-#include "core/windowplacement.h"
 #include "items/cpspfrdata.h"
 #include "items/savefailure.h"
-#include "items/ui/frmsearchcps_pfr.h"
 #include "items/ui/charmapbutton.h"
+#include "items/ui/frmsearchcps_pfr.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
+#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,9 +54,9 @@ void setTextColour(QLineEdit *box, const QColor &colour)
 
 } // namespace
 
-frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : ItemDialog(QStringLiteral("frmNewCps_Pfr"), owner)
+frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmNewCps_Pfr"), true)
 {
-    setFixedSize(twipsToPx(6990), twipsToPx(4410));
+    makeFixed(6990, 4410);
 
     m_band = new HeaderBand(this);
     auto *chars = new CharMapButton(this);
@@ -113,10 +111,8 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : ItemDialog(QStringLiteral("frmNew
 
 frmNewCps_Pfr::~frmNewCps_Pfr() { delete m_sep; }
 
-void frmNewCps_Pfr::load()
+void frmNewCps_Pfr::onLoad()
 {
-    if (!LoadFormPlacement(this, true))
-        CenterForm(*this);
     const QString prefix = Id != 0 ? QStringLiteral(" Edit") : QStringLiteral(" New");
     const QString caption = prefix + (composer() ? QStringLiteral(" composer") : QStringLiteral(" performer"));
     setWindowTitle(caption);
@@ -194,7 +190,7 @@ void frmNewCps_Pfr::ImportFromList()
 {
     frmSearchCps_Pfr search(this);
     search.Tipo = Tipo;
-    search.run();
+    search.runModal();
     if (!search.RetBool)
         return;
     const std::array<QString, 6> texts = {search.Cognome, search.Nome, search.Born, search.Dead, search.DateNote,
@@ -274,7 +270,7 @@ void frmNewCps_Pfr::done(int result)
     (composer() ? RuntimeSettings.ShowCps : RuntimeSettings.ShowPfr) = state;
     if (!m_cancelled && ShowCheck && state && Id > 0)
         OpenCard(Id, Tipo);
-    ItemDialog::done(result);
+    PlacedDialog::done(result);
 }
 
 } // namespace vl

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ui/itemdialog.h"
+#include "core/ui/placeddialog.h"
 
 #include <QString>
 #include <array>
@@ -16,8 +16,8 @@ class ButtonSeparator;
 class HeaderBand;
 
 // Adds a new composer or performer, or edits one; an entry can be taken from the reference list. Inputs are
-// set before run(); the outputs are read after it returned.
-class frmNewCps_Pfr : public ItemDialog
+// set before runModal(); the outputs are read after it returned.
+class frmNewCps_Pfr : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ public:
     void done(int result) override;
 
 protected:
-    void load() override;
+    void onLoad() override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,15 +1,14 @@
 #include "items/ui/frmnewlabel.h"
 
 #include "core/globals.h"
-#include "core/twips.h"
 #include "core/ui/headerband.h"
-#include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
 #include "items/labeldata.h"
 #include "items/savefailure.h"
 #include "items/ui/charmapbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
+#include "platform/twips.h"
 #include "winutil/clscommondialog.h"
 
 #include <QApplication>
@@ -37,9 +36,9 @@ QImage readPicture(const QString &path)
 
 } // namespace
 
-frmNewLabel::frmNewLabel(QWidget *owner) : ItemDialog(QStringLiteral("frmNewLabel"), owner)
+frmNewLabel::frmNewLabel(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmNewLabel"), true)
 {
-    setFixedSize(twipsToPx(5685), twipsToPx(3540));
+    makeFixed(5685, 3540);
 
     m_band = new HeaderBand(this);
     m_frame = new QFrame(this);
@@ -103,10 +102,8 @@ frmNewLabel::frmNewLabel(QWidget *owner) : ItemDialog(QStringLiteral("frmNewLabe
     setHelpTopic(6006);
 }
 
-void frmNewLabel::load()
+void frmNewLabel::onLoad()
 {
-    if (!LoadFormPlacement(this, true))
-        CenterForm(*this);
     if (Id != 0) {
         setWindowTitle(QStringLiteral(" Edit label"));
         LoadLabel();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ui/itemdialog.h"
+#include "core/ui/placeddialog.h"
 
 #include <QImage>
 #include <QString>
@@ -16,7 +16,7 @@ namespace vl {
 class HeaderBand;
 
 // Adds or edits a record label: its name, web address and logo (from a file or the clipboard).
-class frmNewLabel : public ItemDialog
+class frmNewLabel : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -26,7 +26,7 @@ public:
     bool MustRefresh = false; // an existing label was written
 
 protected:
-    void load() override;
+    void onLoad() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

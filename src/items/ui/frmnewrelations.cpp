@@ -2,17 +2,15 @@
 
 #include "core/globals.h"
 #include "core/iconregistry.h"
-#include "core/twips.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
-#include "core/ui/windowhelpers.h"
-#include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/relationsdata.h"
 #include "items/savefailure.h"
 #include "items/ui/elencoinlv.h"
 #include "platform/dberror.h"
 #include "platform/transaction.h"
+#include "platform/twips.h"
 #include "winutil/modxpcolors.h"
 #include "winutil/olecolor.h"
 
@@ -36,10 +34,10 @@ qint32 tagOf(const QTreeWidgetItem *item) { return item->data(0, LvTagRole).toIn
 
 } // namespace
 
-frmNewRelations::frmNewRelations(QWidget *owner) : ItemDialog(QStringLiteral("frmNewRelations"), owner)
+frmNewRelations::frmNewRelations(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmNewRelations"), true)
 {
     setWindowTitle(QStringLiteral(" Relationships"));
-    setFixedSize(twipsToPx(5910), twipsToPx(6330) + twipsToPx(600));
+    makeFixed(5910, 6330 + 600);
 
     m_band = new HeaderBand(this);
     auto *current = new QLabel(QStringLiteral("Current card:"), this);
@@ -137,10 +135,8 @@ frmNewRelations::frmNewRelations(QWidget *owner) : ItemDialog(QStringLiteral("fr
     setHelpTopic(3008);
 }
 
-void frmNewRelations::load()
+void frmNewRelations::onLoad()
 {
-    if (!LoadFormPlacement(this, true))
-        CenterForm(*this);
     m_band->setIconKey(QStringLiteral("Relations"));
     m_band->setTitle(QStringLiteral("Build relationships between the cards"));
     m_name->setText(Nome);

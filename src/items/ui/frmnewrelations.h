@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ui/itemdialog.h"
+#include "core/ui/placeddialog.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +20,7 @@ class HeaderBand;
 
 // Relates custom items to composers, performers and recordings, from either side: for a custom item the
 // user checks cards of one type; for a card, the custom items of one sub-category at a time.
-class frmNewRelations : public ItemDialog
+class frmNewRelations : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ public:
     bool RetBool = false;  // closed through Save and stored
 
 protected:
-    void load() override;
+    void onLoad() override;
 
 private:
     bool cardMode() const { return Tipo != QLatin1String("UserDef"); }

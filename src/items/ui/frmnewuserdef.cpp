@@ -2,15 +2,13 @@
 
 #include "core/globals.h"
 #include "core/launchers.h"
-#include "core/twips.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "core/ui/windowhelpers.h"
-#include "core/windowplacement.h"
 #include "items/savefailure.h"
 #include "items/userdefdata.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
+#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,9 +17,9 @@
 
 namespace vl {
 
-frmNewUserDef::frmNewUserDef(QWidget *owner) : ItemDialog(QStringLiteral("frmNewUserDef"), owner)
+frmNewUserDef::frmNewUserDef(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmNewUserDef"), true)
 {
-    setFixedSize(twipsToPx(5700), twipsToPx(2900));
+    makeFixed(5700, 2900);
 
     m_band = new HeaderBand(this);
     auto *label = new QLabel(QStringLiteral("Enter the item name (Max lenght: 100)"), this);
@@ -63,10 +61,8 @@ frmNewUserDef::frmNewUserDef(QWidget *owner) : ItemDialog(QStringLiteral("frmNew
 
 frmNewUserDef::~frmNewUserDef() { delete m_sep; }
 
-void frmNewUserDef::load()
+void frmNewUserDef::onLoad()
 {
-    if (!LoadFormPlacement(this, true))
-        CenterForm(*this);
     if (Id == 0) {
         setWindowTitle(QStringLiteral(" New Custom item"));
     } else {
@@ -122,7 +118,7 @@ void frmNewUserDef::done(int result)
     RuntimeSettings.ShowCus = m_check->isChecked() ? 1 : 0;
     if (!m_cancelled && ShowCheck && m_check->isChecked() && Id > 0)
         OpenCard(Id, QStringLiteral("UserDef"));
-    ItemDialog::done(result);
+    PlacedDialog::done(result);
 }
 
 } // namespace vl

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ui/itemdialog.h"
+#include "core/ui/placeddialog.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ class ButtonSeparator;
 class HeaderBand;
 
 // Creates a custom item or renames one.
-class frmNewUserDef : public ItemDialog
+class frmNewUserDef : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -28,7 +28,7 @@ public:
     void done(int result) override;
 
 protected:
-    void load() override;
+    void onLoad() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

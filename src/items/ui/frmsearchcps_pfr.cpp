@@ -1,13 +1,11 @@
 #include "items/ui/frmsearchcps_pfr.h"
 
 #include "core/iconregistry.h"
-#include "core/twips.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
-#include "core/ui/windowhelpers.h"
-#include "core/windowplacement.h"
 #include "items/referencesearch.h"
 #include "platform/recordseterror.h"
+#include "platform/twips.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -20,7 +18,7 @@
 
 namespace vl {
 
-frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : ItemDialog(QStringLiteral("frmSearchCps_Pfr"), owner, true)
+frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmSearchCps_Pfr"), false)
 {
     setWindowTitle(QStringLiteral("  Internal list search"));
     setMinimumSize(twipsToPx(7000), twipsToPx(4530));
@@ -80,10 +78,8 @@ frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : ItemDialog(QStringLiteral("
     m_status->setSizeGripEnabled(false);
 }
 
-void frmSearchCps_Pfr::load()
+void frmSearchCps_Pfr::onLoad()
 {
-    if (!LoadFormPlacement(this, false))
-        CenterForm(*this);
     const QString key = composer() ? QStringLiteral("c") : QStringLiteral("p");
     setWindowIcon(IconRegistry::icon(ImageList::IL16, key));
     m_band->setIconKey(key);

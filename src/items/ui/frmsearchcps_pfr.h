@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ui/itemdialog.h"
+#include "core/ui/placeddialog.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ class HeaderBand;
 
 // Searches the reference list of composers or performers for a part of a name and takes one entry. The
 // results stay readable after the dialog has closed.
-class frmSearchCps_Pfr : public ItemDialog
+class frmSearchCps_Pfr : public PlacedDialog
 {
     Q_OBJECT
 public:
@@ -29,7 +29,7 @@ public:
     qint32 IntId = 0;
 
 protected:
-    void load() override;
+    void onLoad() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

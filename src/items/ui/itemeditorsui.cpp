@@ -13,7 +13,7 @@ EditorResult ItemEditorsUi::EditCpsPfr(qint32 id, const QString &tipo, bool show
     f.Tipo = tipo;
     f.Id = id;
     f.ShowCheck = showCheck;
-    f.run();
+    f.runModal();
     return {f.MustRefresh, f.Id};
 }
 
@@ -22,7 +22,7 @@ EditorResult ItemEditorsUi::EditUserDef(qint32 id, bool showCheck)
     frmNewUserDef f(m_owner);
     f.Id = id;
     f.ShowCheck = showCheck;
-    f.run();
+    f.runModal();
     return {f.MustRefresh, f.Id};
 }
 
@@ -30,7 +30,7 @@ EditorResult ItemEditorsUi::EditLabel(qint32 id)
 {
     frmNewLabel f(m_owner);
     f.Id = id;
-    f.run();
+    f.runModal();
     return {f.MustRefresh, f.Id};
 }
 

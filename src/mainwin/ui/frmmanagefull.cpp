@@ -1,24 +1,25 @@
 #include "mainwin/ui/frmmanagefull.h"
 
 #include "core/globals.h"
-#include "core/twips.h"
 #include "core/iconregistry.h"
 #include "core/supporticons.h"
 #include "core/ui/frmcombo.h"
 #include "core/ui/headerband.h"
+#include "core/ui/itemlistview.h"
+#include "core/ui/listrows.h"
+#include "core/ui/popmenu.h"
+#include "core/ui/splitter.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
 #include "mainwin/listreport.h"
-#include "mainwin/ui/itemlistview.h"
-#include "mainwin/ui/popmenu.h"
-#include "mainwin/ui/splitter.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
+#include "platform/textcollation.h"
+#include "platform/twips.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,8 +39,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcManage, "vl.managefull")
 
-constexpr int TagRole = Qt::UserRole;
-constexpr int IconKeyRole = Qt::UserRole + 1;
 const QString RootTag = QStringLiteral("Root");
 
 CMIT newCmit()
@@ -49,7 +48,7 @@ CMIT newCmit()
 
 bool isEntryNode(const QTreeWidgetItem *n)
 {
-    return n && n->parent() && n->parent()->data(0, TagRole).toString() == RootTag;
+    return n && n->parent() && n->parent()->data(0, LvTagRole).toString() == RootTag;
 }
 
 } // namespace
@@ -245,8 +244,8 @@ QList<GlobalEntry> frmManageFull::requery()
 QTreeWidgetItem *frmManageFull::addEntryNode(const GlobalEntry &e, const QString &icon)
 {
     auto *node = new QTreeWidgetItem(rootNode(), {e.name});
-    node->setData(0, TagRole, e.id);
-    node->setData(0, IconKeyRole, icon);
+    node->setData(0, LvTagRole, e.id);
+    node->setData(0, LvIconKeyRole, icon);
     node->setIcon(0, IconRegistry::icon(ImageList::IL16, icon));
     return node;
 }
@@ -255,7 +254,7 @@ void frmManageFull::FillTree()
 {
     m_tv->clear();
     auto *root = new QTreeWidgetItem(m_tv, {m_info->table});
-    root->setData(0, TagRole, RootTag);
+    root->setData(0, LvTagRole, RootTag);
     root->setIcon(0, IconRegistry::icon(ImageList::IL16, QStringLiteral("Open")));
     const bool support = Tipo == QLatin1String("Support");
     for (const GlobalEntry &e : requery()) {
@@ -265,14 +264,14 @@ void frmManageFull::FillTree()
     }
     root->setExpanded(true);
     auto *unclassified = new QTreeWidgetItem(m_tv, {QStringLiteral("Unclassified")});
-    unclassified->setData(0, TagRole, 0);
+    unclassified->setData(0, LvTagRole, 0);
     unclassified->setIcon(0, IconRegistry::icon(ImageList::IL16, QStringLiteral("Unknown")));
 }
 
 QTreeWidgetItem *frmManageFull::rootNode() const
 {
     for (int i = 0; i < m_tv->topLevelItemCount(); ++i)
-        if (m_tv->topLevelItem(i)->data(0, TagRole).toString() == RootTag)
+        if (m_tv->topLevelItem(i)->data(0, LvTagRole).toString() == RootTag)
             return m_tv->topLevelItem(i);
     return nullptr;
 }
@@ -281,7 +280,7 @@ QTreeWidgetItem *frmManageFull::entryNode(qint32 id) const
 {
     QTreeWidgetItem *root = rootNode();
     for (int i = 0; root && i < root->childCount(); ++i)
-        if (root->child(i)->data(0, TagRole).toInt() == id)
+        if (root->child(i)->data(0, LvTagRole).toInt() == id)
             return root->child(i);
     return nullptr;
 }
@@ -292,10 +291,8 @@ void frmManageFull::sortEntryNodes()
     if (!root)
         return;
     QList<QTreeWidgetItem *> children = root->takeChildren();
-    QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(children.begin(), children.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-        return collator.compare(a->text(0), b->text(0)) < 0;
+    std::stable_sort(children.begin(), children.end(), [](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        return TextCollation::compare(a->text(0), b->text(0)) < 0;
     });
     root->addChildren(children);
     root->setExpanded(true);
@@ -306,7 +303,7 @@ void frmManageFull::clickNode(QTreeWidgetItem *node)
     if (!node || !m_info)
         return;
     m_tv->setCurrentItem(node);
-    if (node->data(0, TagRole).toString() == RootTag)
+    if (node->data(0, LvTagRole).toString() == RootTag)
         ShowEntries();
     else
         ShowAssigned();
@@ -319,7 +316,7 @@ void frmManageFull::ShowEntries()
     for (int i = 0; root && i < root->childCount(); ++i) {
         QTreeWidgetItem *n = root->child(i);
         const QBrush fg = n->foreground(0);
-        rows.append(ItemListRow{n->data(0, TagRole).toInt(), {n->text(0)}, n->data(0, IconKeyRole).toString(),
+        rows.append(ItemListRow{n->data(0, LvTagRole).toInt(), {n->text(0)}, n->data(0, LvIconKeyRole).toString(),
                                 fg.style() == Qt::NoBrush ? QColor() : fg.color()});
     }
     ItemListModel *model = m_lv->listModel();
@@ -341,7 +338,7 @@ void frmManageFull::ShowAssigned()
     if (node && Cn) {
         try {
             const QString icon = m_info->works() ? QStringLiteral("Comp") : QStringLiteral("Recordings");
-            for (const AssignedRow &r : GlobalLists::assigned(*Cn, *m_info, node->data(0, TagRole).toInt())) {
+            for (const AssignedRow &r : GlobalLists::assigned(*Cn, *m_info, node->data(0, LvTagRole).toInt())) {
                 QStringList texts{r.text};
                 if (m_info->works())
                     texts << r.composer;
@@ -404,7 +401,7 @@ void frmManageFull::EnableManageMenu()
         QTreeWidgetItem *n = m_tv->currentItem();
         const bool entry = isEntryNode(n);
         edit->setEnabled(entry);
-        remove->setEnabled(entry && !(support && IsDefaultSupport(n->data(0, TagRole).toInt())));
+        remove->setEnabled(entry && !(support && IsDefaultSupport(n->data(0, LvTagRole).toInt())));
     } else if (focusInList()) {
         const bool on = m_entriesView && m_lv->hasSelection();
         edit->setEnabled(on);
@@ -479,7 +476,7 @@ void frmManageFull::RenameEntry()
     QTreeWidgetItem *node = m_tv->currentItem();
     if (!isEntryNode(node))
         return;
-    const qint32 id = node->data(0, TagRole).toInt();
+    const qint32 id = node->data(0, LvTagRole).toInt();
     const QString oldName = Tipo == QLatin1String("Label") ? QString() : node->text(0);
     if (!newCmit().ModificaItem(m_info->itemKind, id, oldName))
         return;
@@ -502,7 +499,7 @@ void frmManageFull::DeleteTreeEntry()
     QTreeWidgetItem *node = m_tv->currentItem();
     if (!m_info || !Cn || !isEntryNode(node))
         return;
-    const qint32 id = node->data(0, TagRole).toInt();
+    const qint32 id = node->data(0, LvTagRole).toInt();
     if (!ConfirmDeletion(node->text(0)))
         return;
     try {
@@ -573,7 +570,7 @@ void frmManageFull::AssignItems()
         if (n == shown)
             continue;
         picker.ArrString << n->text(0);
-        picker.ArrId << n->data(0, TagRole).toInt();
+        picker.ArrId << n->data(0, LvTagRole).toInt();
     }
     const qint32 newId = picker.ask();
     if (newId >= 1) {

@@ -10,6 +10,10 @@
 #include "core/launchers.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/frmsplash.h"
+#include "core/ui/itemlistview.h"
+#include "core/ui/listrows.h"
+#include "core/ui/popmenu.h"
+#include "core/ui/splitter.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
@@ -18,12 +22,10 @@
 #include "mainwin/listkinds.h"
 #include "mainwin/toolboxdock.h"
 #include "mainwin/ui/frmtoolbox.h"
-#include "mainwin/ui/itemlistview.h"
 #include "mainwin/ui/mdimenus.h"
-#include "mainwin/ui/popmenu.h"
-#include "mainwin/ui/splitter.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
+#include "platform/twips.h"
 #include "platform/ui/modalrunner.h"
 #include "winutil/ui/cmdisplit.h"
 #include "winutil/ui/cprogressbar.h"
@@ -56,9 +58,6 @@ namespace vl {
 namespace {
 
 Q_LOGGING_CATEGORY(lcMdi, "vl.mdi")
-
-constexpr int TagRole = Qt::UserRole;
-constexpr int TwipsPerPixel = 15;
 
 QColor fromColorRef(qint32 ref)
 {
@@ -385,7 +384,7 @@ void MDI::buildTopBand()
     QToolBar *progress = band(QStringLiteral("tbrProgress"));
     m_pb = new cProgressBar;
     m_pb->setObjectName(QStringLiteral("PB"));
-    m_pb->setFixedSize(2600 / TwipsPerPixel, 18);
+    m_pb->setFixedSize(twipsToPx(2600), 18);
     QFont f = m_pb->Font();
     f.setFamily(QStringLiteral("Tahoma"));
     m_pb->setFont(f);
@@ -414,7 +413,7 @@ void MDI::buildPane()
     layout->setSpacing(4);
 
     m_picLines = new GripBar(m_picToolbox);
-    m_picLines->setFixedHeight(300 / TwipsPerPixel);
+    m_picLines->setFixedHeight(twipsToPx(300));
     m_picLines->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
     auto *gl = new QHBoxLayout(m_picLines);
     gl->setContentsMargins(10, 0, 6, 0);
@@ -540,7 +539,7 @@ void MDI::SetupTbrList()
     add(QStringLiteral("Migrate"), QStringLiteral("AU"), QStringLiteral("Migrate item"));
     m_txtList = new QLineEdit;
     m_txtList->setObjectName(QStringLiteral("txtList"));
-    m_txtList->setMinimumWidth(670 / TwipsPerPixel);
+    m_txtList->setMinimumWidth(twipsToPx(670));
     m_txtList->setPlaceholderText(QStringLiteral("Find"));
     m_txtList->setEnabled(false);
     m_txtList->setClearButtonEnabled(true);
@@ -570,7 +569,7 @@ void MDI::PlaceToolbox()
         m_tbrPicToolbox->actions().value(0)->setChecked(false);
         HideToolbox();
     });
-    setPaneWidthPixels((ToolboxSettings.Width == 0 ? 3500 : ToolboxSettings.Width) / TwipsPerPixel);
+    setPaneWidthPixels(twipsToPx(ToolboxSettings.Width == 0 ? 3500 : ToolboxSettings.Width));
     const qint16 pos = ToolboxSettings.Position;
     if (pos == -1 || pos == 1 || pos == 0) {
         placePane(pos);
@@ -750,13 +749,13 @@ void MDI::PopolaTV()
         for (const SubCategoryNode &s : c.subCategories) {
             auto *sn = new QTreeWidgetItem(cn, {s.name});
             sn->setIcon(0, sub);
-            sn->setData(0, TagRole, s.id);
+            sn->setData(0, LvTagRole, s.id);
         }
         cn->setExpanded(true);
     }
     auto *unclassified = new QTreeWidgetItem(m_rootNode, {QStringLiteral("Unclassified")});
     unclassified->setIcon(0, IconRegistry::icon(ImageList::IL16, QStringLiteral("Unknown")));
-    unclassified->setData(0, TagRole, 0);
+    unclassified->setData(0, LvTagRole, 0);
     m_rootNode->setExpanded(true);
 }
 
@@ -767,7 +766,7 @@ void MDI::nodeClicked(QTreeWidgetItem *node)
     m_lastNode = node;
     m_lv1->listModel()->setHeaderText(0, QString());
     m_lv1->listModel()->clear();
-    const QVariant tag = node->data(0, TagRole);
+    const QVariant tag = node->data(0, LvTagRole);
     if (!tag.isValid())
         return;
     const qint32 id = tag.toInt();
@@ -980,9 +979,9 @@ void MDI::gripReleased()
         return;
     m_gripDragging = false;
     const QRect main = frameGeometry();
-    const qint16 pos = ToolboxDropPosition(m_gripFromDocked, m_frmToolbox->x() * TwipsPerPixel, main.x() * TwipsPerPixel,
-                                           main.width() * TwipsPerPixel, width() * TwipsPerPixel,
-                                           m_frmToolbox->width() * TwipsPerPixel);
+    const qint16 pos = ToolboxDropPosition(m_gripFromDocked, pxToTwips(m_frmToolbox->x()), pxToTwips(main.x()),
+                                           pxToTwips(main.width()), pxToTwips(width()),
+                                           pxToTwips(m_frmToolbox->width()));
     if (pos != 0) {
         placePane(pos);
         m_picToolbox->show();
@@ -1088,7 +1087,7 @@ void MDI::closeEvent(QCloseEvent *event)
     m_pbAction->setVisible(false);
     SaveSplitters(this);
     const int paneWidth = ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_picToolbox->maximumWidth();
-    ToolboxSettings.Width = paneWidth * TwipsPerPixel;
+    ToolboxSettings.Width = pxToTwips(paneWidth);
     WriteToolboxSettings(ToolboxSettings.Width, ToolboxSettings.Visible, ToolboxSettings.Position);
     SaveRuntimeSettings();
     m_frmToolbox->hide();

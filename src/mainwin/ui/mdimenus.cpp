@@ -1,7 +1,7 @@
 #include "mainwin/ui/mdimenus.h"
 
 #include "core/iconregistry.h"
-#include "mainwin/ui/popmenu.h"
+#include "core/ui/popmenu.h"
 
 #include <QHash>
 #include <QMenu>

@@ -35,13 +35,13 @@ bool SetItemFileIcon(QTreeWidgetItem *item, const QString &path, QString &typeNa
         if (IconKeyMissing(images, info.iconIndex))
             images.add(key, info.icon);
         item->setIcon(0, images.icon(key));
-        item->setData(0, FileItemIconKeyRole, key);
+        item->setData(0, LvIconKeyRole, key);
         typeName = info.typeName.trimmed();
         return true;
     }
     const QString dummy = QStringLiteral("Dummy");
     item->setIcon(0, images.icon(dummy));
-    item->setData(0, FileItemIconKeyRole, dummy);
+    item->setData(0, LvIconKeyRole, dummy);
     return false;
 }
 
@@ -53,7 +53,7 @@ void AddFileItemWithIcon(QString folder, const QString &fileName, const QString 
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     auto *item = new QTreeWidgetItem(lv, QStringList{text});
-    item->setData(0, FileItemKeyRole, keyPrefix + fileName);
+    item->setData(0, LvTagRole, keyPrefix + fileName);
     QString typeName;
     SetItemFileIcon(item, folder + fileName, typeName, images);
 }
@@ -67,7 +67,7 @@ void ClearFileIcons(QTreeWidget *lv, IKeyedImages &images)
     for (int i = 0; i < lv->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = lv->topLevelItem(i);
         item->setIcon(0, QIcon());
-        item->setData(0, FileItemIconKeyRole, QVariant());
+        item->setData(0, LvIconKeyRole, QVariant());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/listrows.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -35,10 +37,6 @@ public:
 private:
     QList<std::pair<QString, QIcon>> m_items;
 };
-
-// Roles of a file row: its key, and the key of its small icon in the image list.
-constexpr int FileItemKeyRole = Qt::UserRole;
-constexpr int FileItemIconKeyRole = Qt::UserRole + 1;
 
 // The fixed images at the head of the media image list; file icons follow them.
 constexpr int FixedMediaImages = 7;

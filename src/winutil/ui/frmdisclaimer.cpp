@@ -1,5 +1,7 @@
 #include "winutil/ui/frmdisclaimer.h"
 
+#include "platform/twips.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -10,13 +12,6 @@
 namespace vl {
 
 namespace {
-
-constexpr int Twips = 15; // twips to a pixel at 96 dpi
-
-int px(int twips)
-{
-    return (twips + Twips / 2) / Twips;
-}
 
 frmDisclaimer::IconLookup &iconLookup()
 {
@@ -65,31 +60,31 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDisclaimer"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setFixedSize(px(4605), px(2820));
+    setFixedSize(twipsToPx(4605), twipsToPx(2820));
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblMessage"));
-    m_message->setGeometry(px(240), px(120), px(4095), px(1635));
+    m_message->setGeometry(twipsToPx(240), twipsToPx(120), twipsToPx(4095), twipsToPx(1635));
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The icon sits over the label's top right corner; wrapped text keeps clear of it.
-    m_message->setContentsMargins(0, 0, px(240 + 4095 - 4020), 0);
+    m_message->setContentsMargins(0, 0, twipsToPx(240 + 4095 - 4020), 0);
 
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("imgIcon"));
-    m_icon->setGeometry(px(4020), 0, px(495), px(495));
+    m_icon->setGeometry(twipsToPx(4020), 0, twipsToPx(495), twipsToPx(495));
     m_icon->setAlignment(Qt::AlignCenter);
 
     m_check = new QCheckBox(QStringLiteral("Don't show me again"), this);
     m_check->setObjectName(QStringLiteral("Check1"));
-    m_check->setGeometry(px(180), px(1860), px(2355), std::max(px(195), m_check->sizeHint().height()));
+    m_check->setGeometry(twipsToPx(180), twipsToPx(1860), twipsToPx(2355), std::max(twipsToPx(195), m_check->sizeHint().height()));
 
     m_sepDark = line(this, QPalette::Dark, QStringLiteral("LineSep0"));
     m_sepLight = line(this, QPalette::Base, QStringLiteral("LineSep1"));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setGeometry(px(1740), px(2340), px(1125), px(345));
+    m_ok->setGeometry(twipsToPx(1740), twipsToPx(2340), twipsToPx(1125), twipsToPx(345));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     placeSeparator();
@@ -133,10 +128,10 @@ void frmDisclaimer::resizeEvent(QResizeEvent *event)
 
 void frmDisclaimer::placeSeparator()
 {
-    const int inner = width() * Twips;
-    const int y = height() * Twips - 670;
-    m_sepDark->setGeometry(px(60), px(y), px(inner - 120) - px(60), 1);
-    m_sepLight->setGeometry(px(60), px(y) + 1, px(inner - 120) - px(60), 1);
+    const int inner = pxToTwips(width());
+    const int y = pxToTwips(height()) - 670;
+    m_sepDark->setGeometry(twipsToPx(60), twipsToPx(y), twipsToPx(inner - 120) - twipsToPx(60), 1);
+    m_sepLight->setGeometry(twipsToPx(60), twipsToPx(y) + 1, twipsToPx(inner - 120) - twipsToPx(60), 1);
 }
 
 void frmDisclaimer::done(int result)

@@ -1,4 +1,4 @@
-#include "mainwin/ui/itemlistview.h"
+#include "core/ui/itemlistview.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -21,20 +21,18 @@ struct ItemListRow
 
 // The rows of a long item list, filled at once from one query. Sorting is by a column's text in the
 // catalogue's letter order (case-insensitive) or, for a numeric column, by its number; a list once sorted
-// keeps its order through later fills.
+// keeps its order through later fills. A row's id is its data under LvTagRole.
 class ItemListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int IdRole = Qt::UserRole;
-
     explicit ItemListModel(QObject *parent = nullptr);
 
     void setColumnCount(int n);
     void setHeaderText(int column, const QString &text);
     QString headerText(int column) const;
     void setHeaderIcon(int column, const QString &key); // empty: none
-    // A numeric column sorts by the number its text starts with; others as text.
+    // A numeric column sorts by the number its text starts with (ListCellNumber); others as text.
     void setColumnNumeric(int column, bool numeric);
 
     void setRows(QList<ItemListRow> rows);

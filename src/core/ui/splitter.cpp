@@ -1,4 +1,4 @@
-#include "mainwin/ui/splitter.h"
+#include "core/ui/splitter.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>

@@ -1,7 +1,6 @@
 #include "dialogtest.h"
 
 #include "core/globals.h"
-#include "platform/ui/modalrunner.h"
 
 namespace vl::test {
 
@@ -10,20 +9,12 @@ void DialogTest::SetUp()
     ProgramFolderTest::SetUp();
     ui = std::make_unique<ScriptedInteractive>();
     ConfigFile = programFile(QStringLiteral("vrc.cfg"));
-    setModalRunner([this](QDialog &d) {
-        ++modalRuns;
-        d.show();
-        if (m_script)
-            m_script(d);
-        if (d.isVisible())
-            d.close();
-        return d.result();
-    });
+    m_modals = std::make_unique<ModalScripts>();
 }
 
 void DialogTest::TearDown()
 {
-    setModalRunner({});
+    m_modals.reset();
     ConfigFile.clear();
     ui.reset();
     ProgramFolderTest::TearDown();

@@ -1,11 +1,11 @@
 #include "mainwin/ui/frmmanagefull.h"
 
-#include "core/iwindowfactory.h"
 #include "core/startupdata.h"
-#include "mainwin/mainwindowtest.h"
-#include "mainwin/ui/itemlistmodel.h"
-#include "mainwin/ui/itemlistview.h"
+#include "core/ui/itemlistmodel.h"
+#include "core/ui/itemlistview.h"
 #include "platform/ui/modalrunner.h"
+#include "support/mainwindowtest.h"
+#include "support/recordingwindowfactory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,21 +21,12 @@
 namespace vl::test {
 namespace {
 
-// The input box answers the names queued here, then cancels.
-class NamingFactory : public IWindowFactory
-{
-public:
-    QString inputBox(const InputBoxArgs &) override { return names.isEmpty() ? QString() : names.takeFirst(); }
-    QStringList names;
-};
-
 class ManageFullTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        setWindowFactory(&editors);
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Verdi', 'Giuseppe', '')"));
         cn.exec(QStringLiteral("INSERT INTO Genres (GenreID, GenreName) VALUES (1, 'Symphony'), (2, 'Chamber')"));
         cn.exec(QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, GenreID, CpsID) VALUES "
@@ -44,7 +35,6 @@ protected:
     void TearDown() override
     {
         setModalRunner({});
-        setWindowFactory(nullptr);
         MainWindowTest::TearDown();
     }
     std::unique_ptr<frmManageFull> open(const QString &tipo)
@@ -62,7 +52,7 @@ protected:
         return out;
     }
 
-    NamingFactory editors;
+    RecordingWindowFactory editors; // answers the input box with the names queued
 };
 
 TEST_F(ManageFullTest, OpensOnTheEntriesAndShowsTheWorksOfAGenreAndOfNone)

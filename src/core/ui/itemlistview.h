@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/ui/itemlistmodel.h"
+#include "core/ui/itemlistmodel.h"
 
 #include <QTreeView>
 

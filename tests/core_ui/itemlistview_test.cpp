@@ -1,7 +1,7 @@
-#include "mainwin/ui/itemlistview.h"
+#include "core/ui/itemlistview.h"
 
 #include "core/iconregistry.h"
-#include "mainwin/ui/itemlistmodel.h"
+#include "core/ui/itemlistmodel.h"
 
 #include <QImage>
 #include <QPixmap>

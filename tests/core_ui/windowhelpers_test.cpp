@@ -6,6 +6,7 @@
 #include "core/ui/windowhelpers.h"
 
 #include "support/qtprinters.h"
+#include "support/recordingmainwindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -94,21 +95,10 @@ TEST(WindowHelpers, CentredInTheAvailableAreaOfTheScreen)
     EXPECT_NEAR(w.frameGeometry().center().y(), area.center().y(), 1);
 }
 
-class MainStub : public IMainWindow
-{
-public:
-    qint16 listKind() const override { return 1; }
-    bool isItemListVisible() const override { return true; }
-    void PopolaLV2(qint32) override {}
-    IProgressBar *mainProgressBar() override { return nullptr; }
-    void setProgressHolderVisible(bool) override {}
-    void setStatusText(const QString &) override {}
-    QSize clientAreaSize() const override { return {640, 420}; }
-};
-
 TEST(WindowHelpers, FitIntoTheMainWindowsClientArea)
 {
-    MainStub main;
+    test::RecordingMainWindow main;
+    main.area = {640, 420};
     setMainWindow(&main);
     QWidget w;
     w.setGeometry(50, 50, 100, 100);

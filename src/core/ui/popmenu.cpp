@@ -1,4 +1,4 @@
-#include "mainwin/ui/popmenu.h"
+#include "core/ui/popmenu.h"
 
 #include "core/iconregistry.h"
 

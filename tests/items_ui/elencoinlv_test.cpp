@@ -11,9 +11,9 @@
 
 using namespace vl;
 
-using ItemListViewTest = test::EditorTest;
+using ElencoInLvTest = test::EditorTest;
 
-TEST_F(ItemListViewTest, FillsTextsIconsTagsAndCountAndShowsTheList)
+TEST_F(ElencoInLvTest, FillsTextsIconsTagsAndCountAndShowsTheList)
 {
     const qint32 bach = addComposer("Bach", "Johann Sebastian");
     addComposer("Anonymous");
@@ -34,7 +34,7 @@ TEST_F(ItemListViewTest, FillsTextsIconsTagsAndCountAndShowsTheList)
     EXPECT_EQ(lv.headerItem()->text(0), "");
 }
 
-TEST_F(ItemListViewTest, ARefillKeepsTheSortChosenForTheList)
+TEST_F(ElencoInLvTest, ARefillKeepsTheSortChosenForTheList)
 {
     addComposer("Bach");
     addComposer("Anonymous");
@@ -53,7 +53,7 @@ TEST_F(ItemListViewTest, ARefillKeepsTheSortChosenForTheList)
     EXPECT_EQ(texts(), (QStringList{"Corelli", "Bach", "Anonymous"}));
 }
 
-TEST_F(ItemListViewTest, SupportsShowDefaultsInRedAndCombosCarryIds)
+TEST_F(ElencoInLvTest, SupportsShowDefaultsInRedAndCombosCarryIds)
 {
     LoadDefaultSupportIcons(cn);
     const qint32 reel = insert("Supports", {"SupportType"}, {"Reel"});

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+
 namespace vl {
 
 // Stored coordinates are twips: 15 to a pixel at 96 dots per inch.
@@ -9,6 +11,11 @@ constexpr int TwipsPerPixel = 15;
 constexpr int twipsToPx(int twips)
 {
     return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
+// Stored texts may hold fractions of a twip.
+inline int twipsToPx(double twips)
+{
+    return int(std::lround(twips / TwipsPerPixel));
 }
 constexpr int pxToTwips(int px)
 {

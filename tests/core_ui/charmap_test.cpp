@@ -119,9 +119,9 @@ TEST_F(CharMap, OnlyOneAtATime)
             OpenNewFormChar(); // while loaded: nothing new opens
     });
     OpenNewFormChar();
-    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(modalRuns(), 1);
     OpenNewFormChar(); // closed again: opens
-    EXPECT_EQ(modalRuns, 2);
+    EXPECT_EQ(modalRuns(), 2);
 }
 
 TEST_F(CharMap, GridHasAFlatFrame)

@@ -1,10 +1,10 @@
 #include "mainwin/ui/mdi.h"
 
-#include "core/iwindowfactory.h"
-#include "mainwin/mainwindowtest.h"
+#include "core/ui/itemlistmodel.h"
+#include "core/ui/itemlistview.h"
 #include "mainwin/ui/frmtoolbox.h"
-#include "mainwin/ui/itemlistmodel.h"
-#include "mainwin/ui/itemlistview.h"
+#include "support/mainwindowtest.h"
+#include "support/recordingwindowfactory.h"
 #include "winutil/ui/cmdisplit.h"
 
 #include <QAction>
@@ -22,24 +22,12 @@
 namespace vl::test {
 namespace {
 
-class RecordingFactory : public IWindowFactory
-{
-public:
-    bool openCardWindow(qint32 id, const QString &kind) override
-    {
-        opened << QStringLiteral("%1#%2").arg(id).arg(kind);
-        return true;
-    }
-    QStringList opened;
-};
-
 class MdiTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        setWindowFactory(&factory);
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Mozart', 'Wolfgang'), "
                                "('Bach', 'Johann'), ('Ravel', 'Maurice'), ('Monteverdi', 'Claudio')"));
         cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('Goldberg Variations')"));
@@ -50,7 +38,6 @@ protected:
     void TearDown() override
     {
         delete frame.data();
-        setWindowFactory(nullptr);
         MainWindowTest::TearDown();
     }
     void open()
@@ -64,7 +51,7 @@ protected:
         QObject *bar = frame->findChild<QObject *>(QString::fromLatin1(toolbar));
         return bar ? bar->findChild<QAction *>(QString::fromLatin1(key)) : nullptr;
     }
-    RecordingFactory factory;
+    RecordingWindowFactory factory;
     QPointer<MDI> frame;
 };
 

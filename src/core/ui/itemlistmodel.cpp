@@ -1,37 +1,13 @@
-#include "mainwin/ui/itemlistmodel.h"
+#include "core/ui/itemlistmodel.h"
 
 #include "core/iconregistry.h"
+#include "core/ui/listrows.h"
 
-#include <QCollator>
 #include <QPixmap>
 #include <algorithm>
 #include <numeric>
 
 namespace vl {
-
-namespace {
-
-// The number a cell starts with, "," read as a decimal point too; an empty cell is 0, a cell that is no
-// number sorts after every number.
-double cellNumber(const QString &text, bool &isNumber)
-{
-    QString t = text.trimmed();
-    isNumber = true;
-    if (t.isEmpty())
-        return 0;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    qsizetype n = 0;
-    if (n < t.size() && (t.at(n) == QLatin1Char('-') || t.at(n) == QLatin1Char('+')))
-        ++n;
-    while (n < t.size() && (t.at(n).isDigit() || t.at(n) == QLatin1Char('.')))
-        ++n;
-    bool ok = false;
-    const double v = t.left(n).toDouble(&ok);
-    isNumber = ok;
-    return ok ? v : 0;
-}
-
-} // namespace
 
 ItemListModel::ItemListModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -158,27 +134,21 @@ void ItemListModel::applySort()
     std::vector<int> order(std::size_t(m_rows.size()));
     std::iota(order.begin(), order.end(), 0);
     if (m_numeric.at(c)) {
-        std::vector<std::pair<bool, double>> keys(order.size());
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            bool isNumber = true;
-            const QString t = c < m_rows.at(int(i)).texts.size() ? m_rows.at(int(i)).texts.at(c) : QString();
-            const double v = cellNumber(t, isNumber);
-            keys[i] = {!isNumber, v};
-        }
+        std::vector<std::optional<double>> keys;
+        keys.reserve(order.size());
+        for (const ItemListRow &row : std::as_const(m_rows))
+            keys.push_back(ListCellNumber(c < row.texts.size() ? row.texts.at(c) : QString()));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return desc ? keys[std::size_t(b)] < keys[std::size_t(a)] : keys[std::size_t(a)] < keys[std::size_t(b)];
+            return ListNumberBefore(keys[std::size_t(a)], keys[std::size_t(b)], !desc);
         });
     } else {
         // Sort keys once per row: far cheaper than collating pairs of texts over and over.
-        QCollator collator(QLocale(QLocale::English, QLocale::UnitedStates));
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QCollatorSortKey> keys;
+        std::vector<QByteArray> keys;
         keys.reserve(order.size());
         for (const ItemListRow &row : std::as_const(m_rows))
-            keys.push_back(collator.sortKey(c < row.texts.size() ? row.texts.at(c) : QString()));
+            keys.push_back(ListTextKey(c < row.texts.size() ? row.texts.at(c) : QString()));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const int cmp = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
-            return desc ? cmp > 0 : cmp < 0;
+            return desc ? keys[std::size_t(b)] < keys[std::size_t(a)] : keys[std::size_t(a)] < keys[std::size_t(b)];
         });
     }
     QList<ItemListRow> sorted;
@@ -233,7 +203,7 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
         return {};
     case Qt::ForegroundRole:
         return row.color.isValid() ? QVariant(row.color) : QVariant();
-    case IdRole:
+    case LvTagRole:
         return row.id;
     default:
         return {};

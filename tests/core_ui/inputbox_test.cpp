@@ -53,7 +53,7 @@ TEST_F(InputBox, ShowsItsTextsInTheHeaderAndCaption)
         EXPECT_EQ(field(d)->maxLength(), 50);
     });
     ask(QString(), true);
-    EXPECT_EQ(modalRuns, 1);
+    EXPECT_EQ(modalRuns(), 1);
 }
 
 TEST_F(InputBox, NewValueWithEmptyStartMayBeAnsweredAtOnce)

@@ -1,4 +1,4 @@
-#include "itemtestdata.h"
+#include "support/itemtestdata.h"
 
 #include "platform/persistedrecordset.h"
 #include "platform/recordset.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <Qt>
+
+#include <optional>
+
+namespace vl {
+
+// The data roles of every list and tree row: its tag (an id, "12#Cps", a file key ...) and the key of its
+// small icon. A column header keeps its tag and icon key under the same roles.
+constexpr int LvTagRole = Qt::UserRole;
+constexpr int LvIconKeyRole = Qt::UserRole + 1;
+
+// The number a cell stands for in a column sorted by number: the number its text starts with (of its first
+// 31 characters), "," read as the decimal separator as well; an empty cell is 0. Nothing when the text does
+// not start with a number ("n/a").
+std::optional<double> ListCellNumber(const QString &text);
+// Number order of two cells: a cell that is no number comes after every number, in either direction.
+bool ListNumberBefore(const std::optional<double> &a, const std::optional<double> &b, bool ascending);
+// Text order of list cells: the catalogue's own collation, so a list sorts as the database does.
+QByteArray ListTextKey(const QString &text);
+
+} // namespace vl
