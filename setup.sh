@@ -2,6 +2,8 @@
 # Velloran set-up on Debian 12: installs what the build needs, builds, then runs the program or the tests.
 #   ./setup.sh run    install, build, start the program on the new empty catalogue in build/bin/
 #   ./setup.sh test   install, build with warnings as errors, run the whole test suite
+#   ./setup.sh asan   install, build with AddressSanitizer and UBSan in build-asan/, run the whole test suite
+#                     there; undefined behaviour and leaks fail it
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -48,8 +50,14 @@ case "${1:-}" in
     cmake --build --preset ci -j "$jobs"
     ctest --preset ci
     ;;
+  asan)
+    install_packages
+    cmake --preset asan
+    cmake --build --preset asan -j "$jobs"
+    ctest --preset asan
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|asan" >&2
     exit 2
     ;;
 esac

@@ -131,7 +131,11 @@ frmManageFull::frmManageFull(QWidget *owner)
     buildMenus();
 }
 
-frmManageFull::~frmManageFull() = default;
+frmManageFull::~frmManageFull()
+{
+    // Destroying the children moves the focus; by then this is no frmManageFull any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void frmManageFull::buildMenus()
 {

@@ -1002,8 +1002,9 @@ bool MDI::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_picLines) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        switch (event->type()) {
+        // The grip also gets paint, enter and other events that are no mouse events.
+        auto *me = dynamic_cast<QMouseEvent *>(event);
+        switch (me ? event->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
             if (me->button() == Qt::LeftButton) {
                 m_picLines->setCursor(resCursor(ResCursorGripDrag, Qt::ClosedHandCursor));
