@@ -182,7 +182,7 @@ struct IniFile::Document
 
 namespace {
 
-// The file as last read or written, kept while the file on disk is unchanged, so that the dozens of
+// The file as last read, kept while the file on disk is unchanged, so that the dozens of
 // settings read at start-up cost one read of the file.
 struct FileStamp
 {
@@ -280,6 +280,7 @@ std::optional<IniFile::Document> IniFile::load() const
             text = TextFile::decodeWindows1252(bytes);
         }
     }
+    doc.lines.reserve(text.count(QLatin1Char('\n')) + 1);
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);

@@ -276,8 +276,9 @@ TEST_P(KeyNamesAtStartTest, TheChosenLanguageIsLoadedAndNothingStopsTheStart)
     ASSERT_FALSE(Main(options).has_value());
     EXPECT_TRUE(ui.messages().isEmpty());
     ASSERT_EQ(WKeyNames.size(), c.names);
-    if (c.names)
+    if (c.names) {
         EXPECT_EQ(WKeyNames.first(), QString::fromUtf8(c.first));
+    }
     startupSplash()->Timer1_Timer();
     EXPECT_NE(mainWindow, nullptr);
 }
