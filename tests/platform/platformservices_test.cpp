@@ -84,7 +84,8 @@ TEST(SingleInstanceLockTest, AnotherUsersLockIsAFailureNotARunningCopy)
     QTemporaryDir dir;
     QFile f(dir.filePath(QStringLiteral("velloran.lock")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray::number(qint64(::getpid())) + "\nvelloran\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    // A live process and no program name: the lock looks held.
+    f.write(QByteArray::number(qint64(::getpid())) + "\n\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     f.close();
     ASSERT_EQ(::chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
     SingleInstanceLock lock(dir.path());
