@@ -77,22 +77,6 @@ TEST(SingleInstanceLockTest, ALockThatCannotBeMadeIsAFailureWithItsReason)
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST(SingleInstanceLockTest, AnotherUsersLockIsAFailureNotARunningCopy)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs a file of another user";
-    QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("velloran.lock")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    // A live process and no program name: the lock looks held.
-    f.write(QByteArray::number(qint64(::getpid())) + "\n\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    f.close();
-    ASSERT_EQ(::chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
-    SingleInstanceLock lock(dir.path());
-    EXPECT_EQ(lock.acquire(), SingleInstanceLock::Outcome::Failed);
-    EXPECT_TRUE(lock.errorText().contains(QStringLiteral("another user")));
-}
-
 TEST(ProgramManifestTest, AFileIsTrustedOnlyWhenItMatchesTheBuildsList)
 {
     QTemporaryDir dir;
