@@ -178,8 +178,14 @@ bool Class1::unregisterServer(IRegistryStore &store, RegistryScope scope) const
 Class1 &ResLib()
 {
     // Kept for the whole run and never destroyed, so no order of exit can pull it away from a late caller.
-    // A failed load throws and is tried again on the next call.
-    static Class1 *const instance = new Class1(ProgramFolder::file(Class1::fileName()));
+    // A failed load throws and is tried again on the next call. A damaged file is never handed to the
+    // loader: mapping a file cut short kills the process.
+    static Class1 *const instance = [] {
+        const QString file = ProgramFolder::file(Class1::fileName());
+        if (!ProgramFolder::matchesManifest(Class1::fileName()))
+            throw ResLibError(0, QStringLiteral("Unable to load the resource library %1: the file is damaged").arg(file));
+        return new Class1(file);
+    }();
     return *instance;
 }
 

@@ -293,7 +293,10 @@ void ReadDataFolders()
     DataFolders.Documents = read(Folders, QStringLiteral("Documents"));
     DataFolders.Labels = read(Folders, QStringLiteral("Labels"));
     DataFolders.Media = read(Folders, QStringLiteral("Media"));
-    DataFolders.Database = read(Folders, QStringLiteral("Database"));
+    // A file that lacks the key and could not take it keeps the database start-up located.
+    const QString database = read(Folders, QStringLiteral("Database"));
+    if (!database.isEmpty())
+        DataFolders.Database = database;
 }
 
 void ReadProxySettings()

@@ -1,5 +1,6 @@
 #include "core/databasestartup.h"
 
+#include "core/class1.h"
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "core/programend.h"
@@ -54,8 +55,11 @@ void CheckProgramFiles()
         DataFolders.Database = ProgramFolder::file(DatabaseName);
     else if (!QFileInfo(DataFolders.Database).isFile() && !ChooseDatabaseFile())
         FatalStartError(DatabaseName);
+    // The resource library is checked against the build's list before anything loads it: a damaged one
+    // would kill the process in the loader. The data files are read with their own checks.
     for (const QString &name : RequiredProgramFiles())
-        if (!QFileInfo(ProgramFolder::file(name)).isFile())
+        if (!QFileInfo(ProgramFolder::file(name)).isFile() ||
+            (name == Class1::fileName() && !ProgramFolder::matchesManifest(name)))
             FatalStartError(name);
 }
 

@@ -182,7 +182,9 @@ UpgradeEnv UpgradeEnv::standard(const QString &mediaFolder, const QString &keyNa
     UpgradeEnv env;
     env.mediaFolder = mediaFolder;
     env.keyNamesFile = keyNamesFile;
-    env.reportMissingPath = [](const QString &folder) { return ReportMissingPath(folder, false); };
+    env.reportMissingPath = [](const QString &folder) {
+        return ReportMissingPath(folder, false, QStringLiteral("Velloran_Media"));
+    };
     env.volumeName = [](const QString &path) { return GetVolumeName(path).left(33); };
     env.driveTypeName = [](const QString &path) { return GetDriveTypeName(path); };
     env.fileTypeName = [](const QString &file) { return GetFileTypeName(file); };

@@ -174,23 +174,24 @@ QString GetLastDir(const QString &folderKind)
     return ProgramFolder::path();
 }
 
-bool ReportMissingPath(const QString &path, bool isFile)
+bool ReportMissingPath(const QString &path, bool isFile, const QString &nameWhenUnset)
 {
     const QFileInfo fi(path);
     const bool present = !path.isEmpty() && (isFile ? fi.isFile() : fi.isDir());
     if (present)
         return false;
-    msgBox(QStringLiteral("Unable to locate ") + path + QStringLiteral("\nPlease fix the problem"), MsgButtons::Ok,
-           MsgIcon::Critical);
+    msgBox(QStringLiteral("Unable to locate ") + (path.isEmpty() ? nameWhenUnset : path) +
+               QStringLiteral("\nPlease fix the problem"),
+           MsgButtons::Ok, MsgIcon::Critical);
     return true;
 }
 
 bool CheckDataFolders()
 {
-    ReportMissingPath(DataFolders.Images, false);
-    ReportMissingPath(DataFolders.Documents, false);
-    ReportMissingPath(DataFolders.Labels, false);
-    return ReportMissingPath(DataFolders.Database, true);
+    ReportMissingPath(DataFolders.Images, false, QStringLiteral("Velloran_Images"));
+    ReportMissingPath(DataFolders.Documents, false, QStringLiteral("Velloran_Docs"));
+    ReportMissingPath(DataFolders.Labels, false, QStringLiteral("Velloran_Labels"));
+    return ReportMissingPath(DataFolders.Database, true, QStringLiteral("Velloran.vlb"));
 }
 
 } // namespace vl

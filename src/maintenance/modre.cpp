@@ -198,6 +198,8 @@ void CopyDbToDestFolder(const QString &dbPath, const QString &backupPath)
 bool RunExitMaintenance()
 {
     const QString db = DataFolders.Database;
+    if (db.isEmpty())
+        return true; // nothing located to work on
     if (MaintenanceSettings.Compact == 1) {
         CompactDb(db);
         pumpEvents();

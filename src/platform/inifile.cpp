@@ -4,8 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <time.h>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -110,28 +117,55 @@ struct IniFile::Document
     Encoding encoding = Encoding::Utf8;
     QString newline = QStringLiteral("\r\n");
 
+    // The lines parsed once, as read; the writers change lines only after their last lookup.
+    struct Index
+    {
+        QList<Parsed> parsed;
+        QList<qsizetype> headers;                    // line numbers of the section headers, ascending
+        QHash<QString, qsizetype> firstHeaderByName; // case-folded name -> first header's line
+    };
+    mutable std::shared_ptr<const Index> index;
+
+    const Index &indexed() const
+    {
+        if (!index) {
+            auto ix = std::make_shared<Index>();
+            ix->parsed.reserve(lines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                ix->parsed.append(parse(lines.at(i).text));
+                if (ix->parsed.last().kind == Parsed::Section) {
+                    ix->headers.append(i);
+                    const QString name = ix->parsed.last().name.toCaseFolded();
+                    if (!ix->firstHeaderByName.contains(name))
+                        ix->firstHeaderByName.insert(name, i);
+                }
+            }
+            index = std::move(ix);
+        }
+        return *index;
+    }
+
+    const Parsed &parsedAt(qsizetype i) const { return indexed().parsed.at(i); }
+
     // Index of the first header of that section, -1 when absent; end is one past its last line.
     qsizetype findSection(const QString &name, qsizetype *end = nullptr) const
     {
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const Parsed p = parse(lines.at(i).text);
-            if (p.kind != Parsed::Section || !sameName(p.name, name))
-                continue;
-            if (end) {
-                qsizetype j = i + 1;
-                while (j < lines.size() && parse(lines.at(j).text).kind != Parsed::Section)
-                    ++j;
-                *end = j;
-            }
-            return i;
+        const Index &ix = indexed();
+        const auto it = ix.firstHeaderByName.constFind(name.toCaseFolded());
+        if (it == ix.firstHeaderByName.cend())
+            return -1;
+        const qsizetype i = *it;
+        if (end) {
+            const auto next = std::upper_bound(ix.headers.cbegin(), ix.headers.cend(), i);
+            *end = next == ix.headers.cend() ? lines.size() : *next;
         }
-        return -1;
+        return i;
     }
 
     qsizetype findKey(qsizetype begin, qsizetype end, const QString &key) const
     {
         for (qsizetype i = begin; i < end; ++i) {
-            const Parsed p = parse(lines.at(i).text);
+            const Parsed &p = parsedAt(i);
             if (p.kind == Parsed::Key && sameName(p.name, key))
                 return i;
         }
@@ -145,6 +179,50 @@ struct IniFile::Document
             lines.last().eol = newline;
     }
 };
+
+namespace {
+
+// The file as last read, kept while the file on disk is unchanged, so that the dozens of
+// settings read at start-up cost one read of the file.
+struct FileStamp
+{
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+constexpr qint64 RecentChangeNs = 100'000'000;
+
+qint64 nowNs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+struct CachedFile
+{
+    FileStamp stamp;
+    IniFile::Document doc;
+};
+
+QMutex g_cacheMutex;
+QHash<QString, CachedFile> g_cache;
+std::atomic<quint64> g_fileReads{0};
+
+} // namespace
 
 IniFile::IniFile(QString path)
     : m_path(std::move(path))
@@ -161,14 +239,30 @@ QString IniFile::trimmed(const QString &s)
     return leftTrimmed(rightTrimmed(s));
 }
 
+quint64 IniFile::fileReads()
+{
+    return g_fileReads.load();
+}
+
 std::optional<IniFile::Document> IniFile::load() const
 {
+    const QString key = QFileInfo(m_path).absoluteFilePath();
+    const auto before = stampOf(m_path);
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        const auto it = g_cache.constFind(key);
+        if (before && it != g_cache.cend() && it->stamp == *before)
+            return it->doc;
+        if (it != g_cache.cend())
+            g_cache.remove(key);
+    }
     Document doc;
     QFile f(m_path);
     if (!f.exists())
         return doc;
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
+    ++g_fileReads;
     QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xFF\xFE")) {
@@ -186,6 +280,7 @@ std::optional<IniFile::Document> IniFile::load() const
             text = TextFile::decodeWindows1252(bytes);
         }
     }
+    doc.lines.reserve(text.count(QLatin1Char('\n')) + 1);
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
@@ -200,6 +295,13 @@ std::optional<IniFile::Document> IniFile::load() const
     // New lines follow the file's own line ends.
     if (!doc.lines.isEmpty() && doc.lines.first().eol == QStringLiteral("\n"))
         doc.newline = QStringLiteral("\n");
+    // Kept only when the file did not change while it was read, and not when it changed so recently that a
+    // second change within the file system's clock tick could leave the same stamp.
+    if (before && stampOf(m_path) == before && before->mtimeNs < nowNs() - RecentChangeNs) {
+        doc.indexed();
+        QMutexLocker lock(&g_cacheMutex);
+        g_cache.insert(key, {*before, doc});
+    }
     return doc;
 }
 
@@ -244,6 +346,10 @@ bool IniFile::save(const Document &doc) const
     else
         tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     tmp.close();
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        g_cache.remove(QFileInfo(m_path).absoluteFilePath());
+    }
     if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
         return false;
     tmp.setAutoRemove(false);
@@ -262,7 +368,7 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     const qsizetype k = doc->findKey(s + 1, end, trimmed(key));
     if (k < 0)
         return std::nullopt;
-    const Parsed p = parse(doc->lines.at(k).text);
+    const Parsed &p = doc->parsedAt(k);
     if (!p.hasValue)
         return std::nullopt;
     return stripQuotes(p.value);
@@ -308,9 +414,9 @@ QList<Parsed> keyLines(const std::optional<IniFile::Document> &doc, const QStrin
     qsizetype end = 0;
     const qsizetype s = doc->findSection(IniFile::trimmed(section), &end);
     for (qsizetype i = s + 1; s >= 0 && i < end; ++i) {
-        Parsed p = parse(doc->lines.at(i).text);
+        const Parsed &p = doc->parsedAt(i);
         if (p.kind == Parsed::Key)
-            out << std::move(p);
+            out << p;
     }
     return out;
 }

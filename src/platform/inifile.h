@@ -11,7 +11,8 @@ namespace vl {
 // An INI file read and written one value at a time, with the rules of the Windows profile functions that the
 // program's files were made with: names compared without regard to case and trimmed, the first section and
 // the first key of a name win, quotes around a value dropped, values written exactly as given, every line the
-// program does not touch kept as it was. Nothing is cached, so a change made by hand is seen at the next read.
+// program does not touch kept as it was. A file is read once and kept while it stays unchanged on disk (same
+// inode, size and change times), so a change made by hand is seen at the next read.
 class IniFile
 {
 public:
@@ -43,6 +44,9 @@ public:
     bool deleteSection(const QString &section);
     // An empty section header, unless the section is there already.
     bool addSection(const QString &section);
+
+    // How many times a file was read from disk, for all files of the run.
+    static quint64 fileReads();
 
     // Trimming as the profile functions do it: blanks, tabs, CR and ^Z at both ends.
     static QString trimmed(const QString &s);

@@ -43,8 +43,7 @@ private:
     [[noreturn]] void error(const QString &what) const
     {
         throw RecordsetError(QStringLiteral("The filter \"%1\" cannot be evaluated: %2 at position %3.")
-                                 .arg(m_s, what)
-                                 .arg(m_tok.pos + 1));
+                                 .arg(m_s, what, QString::number(m_tok.pos + 1)));
     }
 
     NodePtr orExpr() { return chain(Node::Or, Token::Or, &Parser::andExpr); }

@@ -1,8 +1,11 @@
 #include "platform/singleinstancelock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace vl {
 
@@ -12,17 +15,52 @@ SingleInstanceLock::SingleInstanceLock(const QString &folder)
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
-        dir = QDir::tempPath();
-    m_path = dir + QStringLiteral("/velloran.lock");
+        // The temporary folder is shared by every user: the name carries ours.
+        m_path = QDir::tempPath() + QStringLiteral("/velloran-%1.lock").arg(::getuid());
+    else
+        m_path = dir + QStringLiteral("/velloran.lock");
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(0); // a lock is stale only when its process is gone
 }
 
 SingleInstanceLock::~SingleInstanceLock() = default;
 
-bool SingleInstanceLock::tryLock()
+SingleInstanceLock::Outcome SingleInstanceLock::fail(const QString &why)
 {
-    return m_lock->isLocked() || m_lock->tryLock(0);
+    m_error = QStringLiteral("The lock file %1 %2.").arg(QDir::toNativeSeparators(m_path), why);
+    return Outcome::Failed;
+}
+
+SingleInstanceLock::Outcome SingleInstanceLock::acquire()
+{
+    if (m_lock->isLocked())
+        return Outcome::Locked;
+    m_error.clear();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_lock->tryLock(0))
+            return Outcome::Locked;
+        switch (m_lock->error()) {
+        case QLockFile::LockFailedError:
+            break;
+        case QLockFile::PermissionError:
+            return fail(QStringLiteral("cannot be created: its folder is not writable"));
+        default:
+            return fail(QStringLiteral("cannot be created"));
+        }
+        const QFileInfo info(m_path);
+        if (!info.isFile())
+            return fail(QStringLiteral("is not a file"));
+        if (info.ownerId() != ::getuid())
+            return fail(QStringLiteral("belongs to another user"));
+        qint64 pid = 0;
+        QString host, app;
+        if (m_lock->getLockInfo(&pid, &host, &app))
+            return Outcome::HeldByAnother; // QLockFile has already taken over the lock of a process that is gone
+        // An empty or garbled lock names no owner that could still run: it is stale.
+        if (!m_lock->removeStaleLockFile())
+            return fail(QStringLiteral("is damaged and cannot be removed"));
+    }
+    return fail(QStringLiteral("cannot be taken"));
 }
 
 } // namespace vl

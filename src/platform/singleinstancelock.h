@@ -8,20 +8,29 @@ class QLockFile;
 namespace vl {
 
 // One running copy per user: a lock file in the user's runtime folder, held for the whole run. A lock
-// left by a copy that crashed is taken over.
+// left by a copy that crashed, or one that holds no readable owner, is taken over.
 class SingleInstanceLock
 {
 public:
-    // Empty folder: the user's runtime folder (the temporary folder where there is none).
+    enum class Outcome { Locked, HeldByAnother, Failed };
+
+    // Empty folder: the user's runtime folder; where there is none, a name of this user's own in the
+    // temporary folder.
     explicit SingleInstanceLock(const QString &folder = {});
     ~SingleInstanceLock();
 
-    // False when another copy holds the lock.
-    bool tryLock();
+    Outcome acquire();
+    // True when this copy holds the lock.
+    bool tryLock() { return acquire() == Outcome::Locked; }
+    // Why the lock could not be had (Failed), for the user.
+    QString errorText() const { return m_error; }
     QString path() const { return m_path; }
 
 private:
+    Outcome fail(const QString &why);
+
     QString m_path;
+    QString m_error;
     std::unique_ptr<QLockFile> m_lock;
 };
 

@@ -86,6 +86,20 @@ TEST_F(ConfigFileTest, OlderFileGetsItsMissingKeysAndFixes)
     EXPECT_EQ(fileValue("Data folders", "Database"), programFile(QStringLiteral("Velloran.vlb")));
 }
 
+TEST_F(ConfigFileTest, AFileWithoutTheDatabaseKeepsTheOneStartUpLocated)
+{
+    // What a file that could not take the added key reads like.
+    writeConfig("[Data folders]\r\nImages=/pictures\r\n");
+    DataFolders.Database = programFile(QStringLiteral("Velloran.vlb"));
+    ReadDataFolders();
+    EXPECT_EQ(DataFolders.Database, programFile(QStringLiteral("Velloran.vlb")));
+    EXPECT_EQ(DataFolders.Images, QStringLiteral("/pictures"));
+
+    writeConfig("[Data folders]\r\nDatabase=/elsewhere/Velloran.vlb\r\n");
+    ReadDataFolders();
+    EXPECT_EQ(DataFolders.Database, QStringLiteral("/elsewhere/Velloran.vlb"));
+}
+
 TEST_F(ConfigFileTest, AValueThatDoesNotConvertFallsBackToItsOwnDefault)
 {
     writeConfig("[Colors]\nMdiBack=12abc\nCpsBC=\nPfrBC=7\nWksFC=blue\n[Reports]\nHeaderFontSize=99999\nTextFontSize=12\n"

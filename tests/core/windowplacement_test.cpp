@@ -158,6 +158,17 @@ TEST_F(WindowPlacementTest, DataFolderCheckTellsOfEachMissingPath)
     DataFolders.Database = programFile(QStringLiteral("Velloran.vlb"));
     EXPECT_TRUE(CheckDataFolders());
     EXPECT_EQ(ui.messages().size(), 7);
+
+    // A setting the configuration file lacks is told by name, never as a blank.
+    ui.clear();
+    DataFolders = {};
+    EXPECT_TRUE(CheckDataFolders());
+    EXPECT_EQ(ui.messages(), (QStringList{
+                                 QStringLiteral("Unable to locate Velloran_Images\nPlease fix the problem"),
+                                 QStringLiteral("Unable to locate Velloran_Docs\nPlease fix the problem"),
+                                 QStringLiteral("Unable to locate Velloran_Labels\nPlease fix the problem"),
+                                 QStringLiteral("Unable to locate Velloran.vlb\nPlease fix the problem"),
+                             }));
 }
 
 } // namespace

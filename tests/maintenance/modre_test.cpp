@@ -86,6 +86,20 @@ TEST_F(ExitMaintenanceTest, DefaultSettingsCompactAndRecopyInPlaceOnly)
     EXPECT_TRUE(ui->messages().isEmpty());
 }
 
+TEST_F(ExitMaintenanceTest, WithoutADatabasePathNothingIsTouched)
+{
+    const QString dest = makeFolder("backup");
+    MaintenanceSettings = {1, 1, 1, dest + QLatin1Char('/')};
+    DataFolders.Database.clear();
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(programFolder()));
+    const QStringList before = files(programFolder());
+    EXPECT_TRUE(RunExitMaintenance());
+    EXPECT_EQ(files(programFolder()), before);
+    EXPECT_TRUE(files(dest).isEmpty());
+    QDir::setCurrent(cwd);
+}
+
 TEST_F(ExitMaintenanceTest, CompactionRemovesALeftoverCopyFirst)
 {
     put(programFile(QStringLiteral("Temp.vlb")), "left by a failed run");

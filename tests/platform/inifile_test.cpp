@@ -2,6 +2,7 @@
 
 #include "support/qtprinters.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -161,3 +162,51 @@ TEST_F(IniFileTest, KeepsTheEncodingItRead)
 }
 
 } // namespace
+
+namespace {
+
+// Dates the file back, as a file is at start-up, so that its stamp is no longer a recent change.
+void ageFile(const QString &path, int secondsAgo)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST_F(IniFileTest, AFileIsReadOnceUntilItChanges)
+{
+    QByteArray text = "[Misc]\r\nWKey=3\r\n";
+    for (int i = 0; i < 200; ++i)
+        text += "[S" + QByteArray::number(i) + "]\r\nK=" + QByteArray::number(i) + "\r\n";
+    put(text);
+    ageFile(path(), 60);
+    const quint64 before = IniFile::fileReads();
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(IniFile(path()).readString(QStringLiteral("s%1").arg(i), QStringLiteral("k")), QString::number(i));
+    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Misc"), QStringLiteral("WKey")), QStringLiteral("3"));
+    EXPECT_EQ(IniFile::fileReads() - before, 1u);
+
+    // A change by hand, even of the same size, is seen at the next read.
+    put(QByteArray(text).replace("WKey=3", "WKey=4"));
+    ageFile(path(), 30);
+    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Misc"), QStringLiteral("WKey")), QStringLiteral("4"));
+    // and so is a write of ours.
+    ASSERT_TRUE(IniFile(path()).writeString(QStringLiteral("Misc"), QStringLiteral("WKey"), QStringLiteral("5")));
+    EXPECT_EQ(IniFile(path()).readString(QStringLiteral("Misc"), QStringLiteral("WKey")), QStringLiteral("5"));
+    // A file that goes away reads as missing.
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_FALSE(IniFile(path()).value(QStringLiteral("Misc"), QStringLiteral("WKey")).has_value());
+}
+
+TEST_F(IniFileTest, RepeatedSectionsStillGiveTheFirst)
+{
+    put("[A]\r\nk=1\r\n[b]\r\nk=2\r\n[a]\r\nk=3\r\nj=4\r\n[B]\r\nj=5\r\n");
+    ageFile(path(), 60);
+    const IniFile ini(path());
+    EXPECT_EQ(ini.value(QStringLiteral("a"), QStringLiteral("k")), QStringLiteral("1"));
+    EXPECT_EQ(ini.value(QStringLiteral("A"), QStringLiteral("j")), std::nullopt);
+    EXPECT_EQ(ini.value(QStringLiteral(" B "), QStringLiteral("k")), QStringLiteral("2"));
+    EXPECT_EQ(ini.value(QStringLiteral("b"), QStringLiteral("j")), std::nullopt);
+}

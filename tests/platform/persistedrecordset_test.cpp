@@ -287,3 +287,17 @@ TEST(FilterErrorTest, AnExpressionThatCannotBeEvaluatedIsRefused)
         EXPECT_THROW(rs.setFilter(QString::fromLatin1(bad)), RecordsetError) << bad;
     }
 }
+
+TEST(FilterErrorTest, TheMessageQuotesTheFilterAsTyped)
+{
+    // Place markers in the user's text must not be taken for the message's own.
+    for (const char *bad : {"CpsLname = '%1", "CpsLname = '%2%3' AND", "%1 = 'x'"}) {
+        PersistedRecordset rs = composers();
+        try {
+            rs.setFilter(QString::fromLatin1(bad));
+            ADD_FAILURE() << bad;
+        } catch (const RecordsetError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(bad)))) << e.message().toStdString();
+        }
+    }
+}

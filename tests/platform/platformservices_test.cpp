@@ -1,14 +1,18 @@
 #include "platform/privatetempfolder.h"
+#include "platform/programfolder.h"
 #include "platform/singleinstancelock.h"
 
 #include "support/qtprinters.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using vl::PrivateTempFolder;
 using vl::SingleInstanceLock;
@@ -34,6 +38,82 @@ TEST(SingleInstanceLockTest, LockOfAProcessThatIsGoneIsTakenOver)
     f.close();
     SingleInstanceLock lock(dir.path());
     EXPECT_TRUE(lock.tryLock());
+}
+
+TEST(SingleInstanceLockTest, ADamagedLockIsStale)
+{
+    for (const QByteArray &content : {QByteArray(), QByteArray("garbage"), QByteArray("\n\n\n"), QByteArray("-1\n")}) {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("velloran.lock")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        SingleInstanceLock lock(dir.path());
+        EXPECT_EQ(lock.acquire(), SingleInstanceLock::Outcome::Locked) << content.toStdString();
+        // and it is a working lock again
+        SingleInstanceLock second(dir.path());
+        EXPECT_EQ(second.acquire(), SingleInstanceLock::Outcome::HeldByAnother) << content.toStdString();
+    }
+}
+
+TEST(SingleInstanceLockTest, ALockThatCannotBeMadeIsAFailureWithItsReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("velloran.lock")));
+    SingleInstanceLock folderInTheWay(dir.path());
+    EXPECT_EQ(folderInTheWay.acquire(), SingleInstanceLock::Outcome::Failed);
+    EXPECT_TRUE(folderInTheWay.errorText().contains(folderInTheWay.path()));
+
+    SingleInstanceLock noFolder(dir.filePath(QStringLiteral("missing")));
+    EXPECT_EQ(noFolder.acquire(), SingleInstanceLock::Outcome::Failed);
+    EXPECT_FALSE(noFolder.errorText().isEmpty());
+
+    if (::geteuid() == 0)
+        return; // root writes anywhere
+    QTemporaryDir locked;
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+    SingleInstanceLock unwritable(locked.path());
+    EXPECT_EQ(unwritable.acquire(), SingleInstanceLock::Outcome::Failed);
+    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(ProgramManifestTest, AFileIsTrustedOnlyWhenItMatchesTheBuildsList)
+{
+    QTemporaryDir dir;
+    vl::ProgramFolder::setPath(dir.path());
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QByteArray content("the library's bytes");
+    put(QStringLiteral("lib.so"), content);
+    EXPECT_TRUE(vl::ProgramFolder::matchesManifest(QStringLiteral("lib.so"))) << "no list: nothing to check against";
+    put(vl::ProgramFolder::manifestName(),
+        QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + ' ' + QByteArray::number(content.size()) +
+            " lib.so\n");
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"as built", content, true},
+        {"cut short", content.left(5), false},
+        {"same size, other bytes", QByteArray(content).replace("the", "THE"), false},
+        {"longer", content + "x", false},
+        {"empty", QByteArray(), false},
+    };
+    for (const Case &c : cases) {
+        put(QStringLiteral("lib.so"), c.bytes);
+        EXPECT_EQ(vl::ProgramFolder::matchesManifest(QStringLiteral("lib.so")), c.trusted) << c.name;
+    }
+    QFile::remove(dir.filePath(QStringLiteral("lib.so")));
+    EXPECT_FALSE(vl::ProgramFolder::matchesManifest(QStringLiteral("lib.so"))) << "listed but gone";
+    EXPECT_TRUE(vl::ProgramFolder::matchesManifest(QStringLiteral("other.dat"))) << "not listed";
+    vl::ProgramFolder::setPath(QString());
 }
 
 TEST(PrivateTempFolderTest, IsCreatedForTheUserOnly)

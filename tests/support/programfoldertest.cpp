@@ -17,7 +17,7 @@ void ProgramFolderTest::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     ProgramFolder::setPath(m_dir.path());
     // Shipped data files only; a catalogue is the fixture's business.
-    for (const char *name : {"WKeys.dat", "vlrcps.dll", "vlrpfr.dll", "libvlrntres.so"}) {
+    for (const char *name : {"WKeys.dat", "vlrcps.dll", "vlrpfr.dll", "libvlrntres.so", "ProgramFiles.sha256"}) {
         const QString src = shippedFile(QString::fromLatin1(name));
         if (QFile::exists(src))
             QFile::copy(src, programFile(QString::fromLatin1(name)));

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/resliberror.h"
 #include "core/texthelpers.h"
+#include "platform/ui/qtinteractive.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -147,6 +148,8 @@ void frmSplash::startUp()
     if (m_about)
         return;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The splash closes by itself; a notice over it would go with it.
+    setProperty(QtInteractive::NoDialogOwner, true);
     show();
     Timer1->start();
     Timer1_Timer();
@@ -160,8 +163,24 @@ void frmSplash::Timer1_Timer()
         return;
     }
     Timer1->stop();
+    if (m_held) {
+        m_endDue = true;
+        return;
+    }
     if (onEndSplash)
         onEndSplash();
+}
+
+void frmSplash::holdEnd(bool hold)
+{
+    m_held = hold;
+    if (hold || !m_endDue)
+        return;
+    m_endDue = false;
+    QTimer::singleShot(0, this, [this] {
+        if (onEndSplash)
+            onEndSplash();
+    });
 }
 
 void frmSplash::clicked()

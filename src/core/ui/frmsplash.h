@@ -27,6 +27,9 @@ public:
     // The start-up mode: topmost, shown, the timer running and its first tick taken.
     void startUp();
     void Timer1_Timer();
+    // While held, a due end waits; releasing ends the splash at the next turn of the event loop when it
+    // was due meanwhile. Start-up holds it for as long as it runs, whatever it waits for.
+    void holdEnd(bool hold);
     bool aboutMode() const { return m_about; }
 
     // "Version " major "." minor (two digits) "." revision (four digits).
@@ -41,6 +44,8 @@ private:
 
     bool m_about = false;
     bool m_firstTick = false;
+    bool m_held = false;
+    bool m_endDue = false;
 };
 
 } // namespace vl

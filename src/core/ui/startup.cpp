@@ -6,6 +6,7 @@
 #include "core/osversion.h"
 #include "core/programend.h"
 #include "core/schemaupgrade.h"
+#include "core/shareddata.h"
 #include "core/startupdata.h"
 #include "core/texthelpers.h"
 #include "core/ui/frmsplash.h"
@@ -16,6 +17,7 @@
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "platform/singleinstancelock.h"
+#include "platform/terminationsignals.h"
 #include "winutil/modxpcolors.h"
 
 #include <QDir>
@@ -31,8 +33,30 @@ namespace vl {
 namespace {
 
 std::unique_ptr<SingleInstanceLock> g_lock;
+std::unique_ptr<TerminationSignals> g_termination;
 QPointer<frmSplash> g_splash;
+QPointer<QWidget> g_mainWindow;
+bool g_endRequested = false;
 std::function<QWidget *()> g_createMainWindow;
+
+void closeMainWindowSoon()
+{
+    QTimer::singleShot(0, g_mainWindow, [w = g_mainWindow] {
+        if (w)
+            w->close();
+    });
+}
+
+// Asked to end (a logout, a shutdown): the main window closes as an exit without the question, saving
+// what every exit saves. Before it exists, it closes as soon as it opens.
+void requestEnd()
+{
+    ExitWithoutPrompt = true;
+    if (g_mainWindow)
+        closeMainWindowSoon();
+    else
+        g_endRequested = true;
+}
 
 void closeSplash()
 {
@@ -42,17 +66,6 @@ void closeSplash()
         g_splash->deleteLater();
         g_splash.clear();
     }
-}
-
-// The musical-key names of the chosen language, the table filled first when it is empty.
-void loadKeyNames()
-{
-    if (Cn->scalar(QStringLiteral("SELECT count(*) FROM WKeys")).toLongLong() == 0)
-        ImportWKeys(*Cn, ProgramFolder::file(QStringLiteral("WKeys.dat")));
-    WKeyNames.clear();
-    Recordset rs = Cn->query(QStringLiteral("SELECT KeyName FROM WKeys WHERE LangID = ? ORDER BY KeyID"), {MiscSettings.WKey});
-    while (rs.next())
-        WKeyNames << rs.text(0);
 }
 
 // The data folders of a new configuration, so that the first start finds them.
@@ -74,26 +87,40 @@ frmSplash *startupSplash()
 void EndSplash()
 {
     QWidget *main = g_createMainWindow ? g_createMainWindow() : nullptr;
+    g_mainWindow = main;
     if (main)
         main->show();
     closeSplash();
+    if (main && g_endRequested)
+        closeMainWindowSoon();
 }
 
 void EndStartup()
 {
     closeSplash();
     setSplashControl({});
+    g_termination.reset();
+    g_endRequested = false;
     g_lock.reset();
 }
 
 std::optional<int> Main(const StartupOptions &options)
 {
     g_lock = std::make_unique<SingleInstanceLock>(options.lockFolder);
-    if (!g_lock->tryLock()) {
+    switch (g_lock->acquire()) {
+    case SingleInstanceLock::Outcome::Locked:
+        break;
+    case SingleInstanceLock::Outcome::HeldByAnother:
         g_lock.reset();
         return 0;
+    case SingleInstanceLock::Outcome::Failed:
+        msgBox(QStringLiteral("Velloran cannot start:\n") + g_lock->errorText(), MsgButtons::Ok, MsgIcon::Critical);
+        g_lock.reset();
+        return 1;
     }
     g_createMainWindow = options.createMainWindow;
+    g_termination = std::make_unique<TerminationSignals>();
+    QObject::connect(g_termination.get(), &TerminationSignals::received, [](int) { requestEnd(); });
     try {
         WorkFolder = PrivateTempFolder::prepare();
         OsCode = GetOsCode();
@@ -106,6 +133,7 @@ std::optional<int> Main(const StartupOptions &options)
                                   on ? g_splash->Timer1->start() : g_splash->Timer1->stop();
                           },
                           [] { closeSplash(); }});
+        g_splash->holdEnd(true);
         g_splash->startUp();
 
         DecimalSep = DecimalSeparator();
@@ -120,8 +148,10 @@ std::optional<int> Main(const StartupOptions &options)
         if (UpgradeDatabase(*Cn, env) == UpgradeOutcome::EndProgram)
             throw ProgramEnd{};
         LoadDefaultSupportIcons(*Cn);
-        loadKeyNames();
+        WKeyNames = LoadWKeys(*Cn, MiscSettings.WKey, ProgramFolder::file(QStringLiteral("WKeys.dat")));
         SetXpColors();
+        if (g_splash)
+            g_splash->holdEnd(false);
         return std::nullopt;
     } catch (const ProgramEnd &end) {
         CloseDatabase();

@@ -16,6 +16,24 @@ namespace vl {
 
 QtInteractive::QtInteractive(QString programTitle) : m_programTitle(std::move(programTitle)) {}
 
+QWidget *QtInteractive::dialogOwner()
+{
+    QWidget *w = QApplication::activeWindow();
+    return w && w->property(NoDialogOwner).toBool() ? nullptr : w;
+}
+
+namespace {
+
+// A dialog without an owner while a window that refuses to own it is up: kept above that window.
+void keepAboveRefusingOwner(QWidget *dialog)
+{
+    QWidget *w = QApplication::activeWindow();
+    if (!dialog->parentWidget() && w && w->property(QtInteractive::NoDialogOwner).toBool())
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+} // namespace
+
 QString QtInteractive::titleOr(const QString &title) const
 {
     return title.isEmpty() ? m_programTitle : title;
@@ -23,7 +41,8 @@ QString QtInteractive::titleOr(const QString &title) const
 
 MsgResult QtInteractive::message(const MessageRequest &r)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(dialogOwner());
+    keepAboveRefusingOwner(&box);
     box.setWindowTitle(titleOr(r.title));
     box.setText(r.text);
     switch (r.icon) {
@@ -85,7 +104,8 @@ MsgResult QtInteractive::message(const MessageRequest &r)
 
 std::optional<QString> QtInteractive::input(const InputRequest &r)
 {
-    QInputDialog dlg(QApplication::activeWindow());
+    QInputDialog dlg(dialogOwner());
+    keepAboveRefusingOwner(&dlg);
     dlg.setWindowTitle(titleOr(r.title));
     dlg.setLabelText(r.prompt);
     dlg.setTextValue(r.defaultText);
@@ -114,7 +134,8 @@ QStringList QtInteractive::qtFilters(const QString &filter)
 
 FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 {
-    QFileDialog dlg(QApplication::activeWindow(), titleOr(r.title), r.initialDir);
+    QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
+    keepAboveRefusingOwner(&dlg);
     const QStringList filters = qtFilters(r.filter);
     dlg.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
@@ -147,7 +168,7 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 
 std::optional<QString> QtInteractive::folder(const FolderRequest &r)
 {
-    const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), titleOr(r.title),
+    const QString dir = QFileDialog::getExistingDirectory(dialogOwner(), titleOr(r.title),
                                                           r.initialDir);
     if (dir.isEmpty())
         return std::nullopt;
@@ -156,7 +177,7 @@ std::optional<QString> QtInteractive::folder(const FolderRequest &r)
 
 std::optional<QColor> QtInteractive::color(const QColor &initial, const QString &title)
 {
-    const QColor c = QColorDialog::getColor(initial, QApplication::activeWindow(), titleOr(title));
+    const QColor c = QColorDialog::getColor(initial, dialogOwner(), titleOr(title));
     if (!c.isValid())
         return std::nullopt;
     return c;
@@ -165,7 +186,7 @@ std::optional<QColor> QtInteractive::color(const QColor &initial, const QString 
 std::optional<QFont> QtInteractive::font(const QFont &initial, const QString &title)
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), titleOr(title));
+    const QFont f = QFontDialog::getFont(&ok, initial, dialogOwner(), titleOr(title));
     if (!ok)
         return std::nullopt;
     return f;
@@ -193,7 +214,7 @@ PrintResult QtInteractive::print(const PrintRequest &r)
     if (r.fromPage > 0 || r.toPage > 0)
         printer.setFromTo(std::max(1, r.fromPage), std::max(r.fromPage, r.toPage));
 
-    QPrintDialog dlg(&printer, QApplication::activeWindow());
+    QPrintDialog dlg(&printer, dialogOwner());
     dlg.setWindowTitle(titleOr(r.title));
     if (r.maxPage > 0)
         dlg.setMinMax(std::max(1, r.minPage), r.maxPage);

@@ -12,6 +12,12 @@ class QtInteractive final : public IInteractive
 public:
     explicit QtInteractive(QString programTitle);
 
+    // A window with this property set true owns no dialog (a splash that closes on its own would take
+    // an open dialog with it); dialogs asked for while it is active have no owner and stay on top.
+    static constexpr const char *NoDialogOwner = "vlNoDialogOwner";
+    // The active window, unless it refuses to own dialogs.
+    static QWidget *dialogOwner();
+
     MsgResult message(const MessageRequest &request) override;
     std::optional<QString> input(const InputRequest &request) override;
     FileDialogResult fileDialog(const FileDialogRequest &request) override;

@@ -1,0 +1,15 @@
+# Writes the list of the program folder's own files: "<sha256> <size> <name>" per line. Start-up checks a
+# file against it before it trusts it. Run as: cmake -DFOLDER=... -DFILES=a|b|c -DOUTPUT=... -P this file
+string(REPLACE "|" ";" _names "${FILES}")
+set(_text "")
+foreach(_name IN LISTS _names)
+  set(_file "${FOLDER}/${_name}")
+  if(NOT EXISTS "${_file}")
+    message(FATAL_ERROR "${_file} is missing from the program folder")
+  endif()
+  file(SHA256 "${_file}" _hash)
+  file(SIZE "${_file}" _size)
+  string(APPEND _text "${_hash} ${_size} ${_name}\n")
+endforeach()
+file(WRITE "${OUTPUT}.part" "${_text}")
+file(RENAME "${OUTPUT}.part" "${OUTPUT}")

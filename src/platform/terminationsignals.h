@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace vl {
+
+// SIGTERM and SIGHUP (a desktop logging out, a shutdown) turned into a signal of the event loop, so that
+// the program can end as an ordinary exit instead of dying on the spot. One instance at a time; the
+// previous handlers come back when it is destroyed.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TerminationSignals(QObject *parent = nullptr);
+    ~TerminationSignals() override;
+
+    // False when the handlers could not be installed (the signals then keep their default action).
+    bool isActive() const { return m_notifier != nullptr; }
+
+signals:
+    void received(int signalNumber);
+
+private:
+    void readPipe();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+} // namespace vl
