@@ -1,5 +1,6 @@
 #include "core/databasestartup.h"
 
+#include "core/catalogueschema.h"
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "core/programend.h"
@@ -91,7 +92,9 @@ bool OpenDatabase()
 {
     g_connection = std::make_unique<Connection>();
     try {
-        g_connection->open(DataFolders.Database);
+        OpenOptions options;
+        options.requiredTables = CatalogueSchema::ownTables();
+        g_connection->open(DataFolders.Database, options);
     } catch (const DbError &e) {
         g_connection.reset();
         Cn = nullptr;
@@ -100,6 +103,10 @@ bool OpenDatabase()
         throw ProgramEnd{};
     }
     Cn = g_connection.get();
+    if (Cn->isReadOnly())
+        msgBox(QStringLiteral("The database ") + DataFolders.Database +
+                   QStringLiteral(" is read-only.\nChanges cannot be saved, and the maintenance at exit is skipped."),
+               MsgButtons::Ok, MsgIcon::Exclamation);
     return true;
 }
 
