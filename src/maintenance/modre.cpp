@@ -98,6 +98,11 @@ QString realFile(const QString &path)
     return real.isEmpty() ? path : real;
 }
 
+bool statOf(const QString &path, struct stat &st)
+{
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 // A plain copy in chunks in the progress window, which can cancel it.
 bool copyInto(const QString &source, WorkFile &work)
 {
@@ -125,7 +130,7 @@ bool copyInto(const QString &source, WorkFile &work)
 bool copyReplacing(const QString &source, const QString &target)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(source).constData(), &st) != 0)
+    if (!statOf(source, st))
         return false;
     WorkFile work(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".part"));
     return work.isValid() && copyInto(source, work) && work.replace(target, st.st_mode & 07777);
@@ -170,7 +175,7 @@ bool CompactDb(const QString &dbPath)
     const QString target = realFile(dbPath);
     try {
         struct stat st {};
-        if (::stat(QFile::encodeName(target).constData(), &st) != 0)
+        if (!statOf(target, st))
             throw DbError(errno, QStringLiteral("Unable to find ") + target);
         WorkFile temp(QFileInfo(target).absolutePath(), QStringLiteral("Temp.vlb"));
         if (!temp.isValid())
@@ -204,7 +209,7 @@ bool RecopyDbFile(const QString &dbPath)
     closeCn();
     const QString target = realFile(dbPath);
     struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) != 0)
+    if (!statOf(target, st))
         return false;
     WorkFile temp(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".tmp"));
     if (!temp.isValid())
