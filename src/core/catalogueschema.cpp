@@ -185,6 +185,22 @@ const TableDef *CatalogueSchema::table(const QString &name)
     return nullptr;
 }
 
+const QStringList &CatalogueSchema::upgradeTables()
+{
+    static const QStringList names = {QStringLiteral("DbUpgrades"), QStringLiteral("Tracks"), QStringLiteral("Catalogs"),
+                                      QStringLiteral("WKeys"), QStringLiteral("DiscIds")};
+    return names;
+}
+
+QStringList CatalogueSchema::ownTables()
+{
+    QStringList names;
+    for (const TableDef &t : tables())
+        if (!upgradeTables().contains(t.name))
+            names << t.name;
+    return names;
+}
+
 const QList<int> &CatalogueSchema::upgradeCodes()
 {
     static const QList<int> codes = {236543, 236565, 236544, 236545, 236546, 236547, 236548, 236549, 236550,

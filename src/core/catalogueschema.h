@@ -34,6 +34,10 @@ class CatalogueSchema
 public:
     static const QList<TableDef> &tables();
     static const TableDef *table(const QString &name);
+    // The tables the upgrade creates when a catalogue lacks them, in the order it creates them.
+    static const QStringList &upgradeTables();
+    // The tables every catalogue holds, whatever its age: a file without one of them is not a catalogue.
+    static QStringList ownTables();
 
     // The 27 upgrade codes, in the order the upgrade applies them.
     static const QList<int> &upgradeCodes();

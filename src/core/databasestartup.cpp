@@ -1,5 +1,6 @@
 #include "core/databasestartup.h"
 
+#include "core/catalogueschema.h"
 #include "core/class1.h"
 #include "core/configfile.h"
 #include "core/globals.h"
@@ -95,7 +96,9 @@ bool OpenDatabase()
 {
     g_connection = std::make_unique<Connection>();
     try {
-        g_connection->open(DataFolders.Database);
+        OpenOptions options;
+        options.requiredTables = CatalogueSchema::ownTables();
+        g_connection->open(DataFolders.Database, options);
     } catch (const DbError &e) {
         g_connection.reset();
         Cn = nullptr;
@@ -104,6 +107,10 @@ bool OpenDatabase()
         throw ProgramEnd{};
     }
     Cn = g_connection.get();
+    if (Cn->isReadOnly())
+        msgBox(QStringLiteral("The database ") + DataFolders.Database +
+                   QStringLiteral(" is read-only.\nChanges cannot be saved, and the maintenance at exit is skipped."),
+               MsgButtons::Ok, MsgIcon::Exclamation);
     return true;
 }
 

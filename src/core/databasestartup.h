@@ -19,7 +19,8 @@ void CheckProgramFiles();
 bool ChooseDatabaseFile();
 // "Unable to locate <name>!" and the end of the program.
 [[noreturn]] void FatalStartError(const QString &fileName);
-// Opens Cn on DataFolders.Database; a database that does not open ends the program with "Database error #".
+// Opens Cn on DataFolders.Database; a database that does not open, or a file without the catalogue's own
+// tables (left untouched), ends the program with "Database error #". A read-only one opens after a warning.
 bool OpenDatabase();
 // Closes and releases Cn (at exit).
 void CloseDatabase();

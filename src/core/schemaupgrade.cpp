@@ -251,8 +251,7 @@ void UpgradeMediaTable(Connection &cn, const UpgradeEnv &env)
 UpgradeOutcome UpgradeDatabase(Connection &cn, const UpgradeEnv &env)
 {
     try {
-        for (const char *name : {"DbUpgrades", "Tracks", "Catalogs", "WKeys", "DiscIds"}) {
-            const QString table = QString::fromLatin1(name);
+        for (const QString &table : CatalogueSchema::upgradeTables()) {
             if (cn.tableExists(table))
                 continue;
             Transaction tx(cn);

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl {
@@ -31,66 +35,105 @@ void closeCn()
         Cn->close();
 }
 
-bool removeIfPresent(const QString &path)
+// A work file created under a name no other file had: `name` in the folder when it is free, else a unique
+// variant of it. Only such a file is ever deleted, so a user's file of the same name is safe.
+class WorkFile
 {
-    return !QFileInfo::exists(path) || QFile::remove(path);
+public:
+    WorkFile(const QString &folder, const QString &name)
+    {
+        QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno == EEXIST) {
+            const int dot = name.lastIndexOf(QLatin1Char('.'));
+            const QString suffix = dot > 0 ? name.mid(dot) : QString();
+            path = QFile::encodeName(folder + QLatin1Char('/') + name.left(name.size() - suffix.size()) +
+                                     QStringLiteral(".XXXXXX") + suffix);
+            m_fd = ::mkostemps(path.data(), int(QFile::encodeName(suffix).size()), O_CLOEXEC);
+        }
+        if (m_fd >= 0)
+            m_path = QFile::decodeName(path);
+    }
+    ~WorkFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_path.isEmpty())
+            ::unlink(QFile::encodeName(m_path).constData());
+    }
+    WorkFile(const WorkFile &) = delete;
+    WorkFile &operator=(const WorkFile &) = delete;
+
+    bool isValid() const { return m_fd >= 0; }
+    QString path() const { return m_path; }
+    int handle() const { return m_fd; }
+
+    // Puts the file in target's place in one step, with the given mode and group (-1: leave it); the
+    // folder entry is flushed so the rename survives a crash.
+    bool replace(const QString &target, mode_t mode, gid_t group = gid_t(-1))
+    {
+        // Outside the group the copy keeps the user's own group, which is no wider.
+        if (group != gid_t(-1) && ::fchown(m_fd, uid_t(-1), group) != 0 && errno != EPERM)
+            return false;
+        if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
+            return false;
+        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        m_path.clear();
+        QFile dir(QFileInfo(target).absolutePath());
+        if (dir.open(QIODevice::ReadOnly))
+            ::fsync(dir.handle());
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+};
+
+// The file a path names, through any links: replacing the link itself would leave the real file behind.
+QString realFile(const QString &path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
 }
 
-bool syncFile(const QString &path)
+bool statOf(const QString &path, struct stat &st)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    return ::fsync(f.handle()) == 0;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// Replaces target by source in one step; the folder entry is flushed so the rename survives a crash.
-bool replaceFile(const QString &source, const QString &target)
-{
-    if (!syncFile(source))
-        return false;
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    QFile dir(QFileInfo(target).absolutePath());
-    if (dir.open(QIODevice::ReadOnly))
-        ::fsync(dir.handle());
-    return true;
-}
-
-// A plain copy in chunks, so that a long copy can report progress and be cancelled.
-bool copyFile(const QString &source, const QString &target, const std::function<bool(qint64, qint64)> &progress)
+// A plain copy in chunks in the progress window, which can cancel it.
+bool copyInto(const QString &source, WorkFile &work)
 {
     QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QFile out;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(work.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return false;
     const qint64 total = in.size();
+    IFileProgress &progress = fileProgress();
+    progress.begin(QStringLiteral("Copying..."), total);
     qint64 done = 0;
+    bool ok = true;
     QByteArray buf;
-    while (!(buf = in.read(4 << 20)).isEmpty()) {
-        if (out.write(buf) != buf.size())
-            return false;
+    while (ok && !(buf = in.read(4 << 20)).isEmpty()) {
+        ok = out.write(buf) == buf.size();
         done += buf.size();
-        if (progress && !progress(done, total))
-            return false;
+        ok = ok && progress.step(done);
     }
-    if (in.error() != QFileDevice::NoError || done != total)
-        return false;
-    out.setPermissions(in.permissions());
-    return out.flush();
+    progress.end();
+    return ok && in.error() == QFileDevice::NoError && done == total && out.flush();
 }
 
-// Copies source to target through a temporary file beside the target, replacing an older target only when
-// the copy is complete.
+// Copies source to target through a work file beside the target, replacing an older target only when the
+// copy is complete.
 bool copyReplacing(const QString &source, const QString &target)
 {
-    const QString temp = target + QStringLiteral(".part");
-    removeIfPresent(temp);
-    if (!copyFile(source, temp, {}) || !replaceFile(temp, target)) {
-        QFile::remove(temp);
+    struct stat st {};
+    if (!statOf(source, st))
         return false;
-    }
-    return true;
+    WorkFile work(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".part"));
+    return work.isValid() && copyInto(source, work) && work.replace(target, st.st_mode & 07777);
 }
 
 // Room for the file in the folder, counting the space of the copy it replaces as free.
@@ -123,53 +166,58 @@ bool IsDatabaseFolder(const QString &destFolder, const QString &dbPath)
         return true;
     const QString dest = QFileInfo(destFolder).canonicalFilePath();
     const QString own = QFileInfo(QFileInfo(dbPath).absolutePath()).canonicalFilePath();
-    return !dest.isEmpty() && dest == own;
+    return !dest.isEmpty() && (dest == own || dest == QFileInfo(realFile(dbPath)).absolutePath());
 }
 
 bool CompactDb(const QString &dbPath)
 {
     closeCn();
-    const QString temp = QFileInfo(dbPath).absolutePath() + QStringLiteral("/Temp.vlb");
+    const QString target = realFile(dbPath);
     try {
-        if (!removeIfPresent(temp))
-            throw DbError(0, QStringLiteral("Unable to delete ") + temp);
+        struct stat st {};
+        if (!statOf(target, st))
+            throw DbError(errno, QStringLiteral("Unable to find ") + target);
+        WorkFile temp(QFileInfo(target).absolutePath(), QStringLiteral("Temp.vlb"));
+        if (!temp.isValid())
+            throw DbError(errno, QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
         {
             Connection cn;
-            cn.open(dbPath);
-            cn.exec(QStringLiteral("VACUUM INTO ?"), {temp});
+            cn.open(target);
+            cn.exec(QStringLiteral("VACUUM INTO ?"), {temp.path()});
         }
         pumpEvents();
         {
             // The copy must open as a catalogue before it takes the database's place.
             Connection check;
-            check.open(temp);
+            check.open(temp.path());
             if (check.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
                 throw DbError(11, QStringLiteral("The compacted copy is damaged"));
         }
-        QFile::setPermissions(temp, QFileInfo(dbPath).permissions());
-        if (!replaceFile(temp, dbPath))
-            throw DbError(0, QStringLiteral("Unable to replace ") + dbPath);
+        if (!temp.replace(target, st.st_mode & 07777, st.st_gid))
+            throw DbError(errno, QStringLiteral("Unable to replace ") + target);
         pumpEvents();
         return true;
     } catch (const DbError &e) {
-        QFile::remove(temp);
         msgBox(QStringLiteral("Error in line #0; Error#: %1\nDescription: %2").arg(e.code()).arg(e.message()));
         return false;
     }
 }
 
-bool RecopyDbFile(const QString &dbPath, const std::function<bool(qint64, qint64)> &progress)
+bool RecopyDbFile(const QString &dbPath)
 {
     closeCn();
-    const QString temp = dbPath + QStringLiteral(".tmp");
-    removeIfPresent(temp);
-    const bool copied = copyFile(dbPath, temp, progress);
-    pumpEvents();
-    if (!copied || !replaceFile(temp, dbPath)) {
-        QFile::remove(temp);
+    const QString target = realFile(dbPath);
+    struct stat st {};
+    if (!statOf(target, st))
         return false;
-    }
+    WorkFile temp(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".tmp"));
+    if (!temp.isValid())
+        return false;
+    const bool copied = copyInto(target, temp);
+    pumpEvents();
+    if (!copied || !temp.replace(target, st.st_mode & 07777, st.st_gid))
+        return false;
     pumpEvents();
     return true;
 }
@@ -180,6 +228,12 @@ void CopyDbToDestFolder(const QString &dbPath, const QString &backupPath)
     const QString dest = MaintenanceSettings.DestFolder;
     if (dest.isEmpty() || IsDatabaseFolder(dest, dbPath))
         return;
+    if (!QFileInfo(dest).isDir()) {
+        // A removable drive that is not plugged in: its free space reads as none.
+        msgBox(QStringLiteral("Unable to locate ") + dest + QStringLiteral("\nNo backup copy was made."), MsgButtons::Ok,
+               MsgIcon::Exclamation);
+        return;
+    }
     const QString destBackup = withSeparator(dest) + BackupName;
     const QString destCopy = withSeparator(dest) + CopyName;
     if (QFileInfo(backupPath).isFile()) {
@@ -197,6 +251,9 @@ void CopyDbToDestFolder(const QString &dbPath, const QString &backupPath)
 
 bool RunExitMaintenance()
 {
+    // The user was told at start that this catalogue cannot be written.
+    if (Cn && Cn->isOpen() && Cn->isReadOnly())
+        return true;
     const QString db = DataFolders.Database;
     if (db.isEmpty())
         return true; // nothing located to work on

@@ -4,8 +4,10 @@
 #include "platform/textcollation.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace vl {
 
@@ -92,13 +94,44 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+
+bool writable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
 void Connection::open(const QString &path, int busyTimeoutMs)
 {
-    openWith(path, SQLITE_OPEN_READWRITE, busyTimeoutMs);
-    // A file that holds no table is not a catalogue, whatever SQLite makes of it.
-    if (scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")).toLongLong() == 0) {
+    OpenOptions options;
+    options.busyTimeoutMs = busyTimeoutMs;
+    open(path, options);
+}
+
+void Connection::open(const QString &path, const OpenOptions &options)
+{
+    // SQLite would open a file in a write-protected folder for writing and fail only at the first change.
+    const bool readOnly = options.readOnly || !writable(path) || !writable(QFileInfo(path).absolutePath());
+    openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, options.busyTimeoutMs);
+    try {
+        // Checked by reading only: even an empty transaction would give an empty file a database header.
+        QStringList present;
+        {
+            Recordset rs = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            while (rs.next())
+                present << rs.text(0);
+        }
+        const auto missing = std::find_if(options.requiredTables.begin(), options.requiredTables.end(),
+                                          [&](const QString &t) { return !present.contains(t, Qt::CaseInsensitive); });
+        if (present.isEmpty() || missing != options.requiredTables.end())
+            throw DbError(SQLITE_NOTADB, QStringLiteral("The file is not a catalogue database: %1").arg(path));
+        if (!isReadOnly())
+            takeLock();
+    } catch (...) {
         close();
-        throw DbError(SQLITE_NOTADB, QStringLiteral("The file is not a catalogue database: %1").arg(path));
+        throw;
     }
 }
 
@@ -106,10 +139,16 @@ void Connection::create(const QString &path)
 {
     if (QFileInfo::exists(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("A file is already there: %1").arg(path));
-    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 15000);
+    try {
+        takeLock();
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
-void Connection::openWith(const QString &path, int flags, int busyTimeoutMs)
+void Connection::openHandle(const QString &path, int flags, int busyTimeoutMs)
 {
     close();
     sqlite3 *db = nullptr;
@@ -130,13 +169,21 @@ void Connection::openWith(const QString &path, int flags, int busyTimeoutMs)
     sqlite3_create_function_v2(m_db, "like", 3, fflags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     try {
         execScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE;"));
-        // Touching the schema and writing once takes and keeps the exclusive lock, and tells a damaged
-        // file or a foreign one at once.
-        execScript(QStringLiteral("BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master; COMMIT;"));
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Connection::takeLock()
+{
+    // Writing once takes and keeps the exclusive lock, so a second program fails at its open.
+    execScript(QStringLiteral("BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master; COMMIT;"));
+}
+
+bool Connection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void Connection::close()

@@ -23,6 +23,16 @@ struct ColumnInfo
     bool primaryKey = false;
 };
 
+// How an existing file is opened.
+struct OpenOptions
+{
+    // Tables the file must hold; a file without one of them is refused before anything is written to it.
+    QStringList requiredTables;
+    // Read-only is also chosen when the file or its folder cannot be written.
+    bool readOnly = false;
+    int busyTimeoutMs = 15000;
+};
+
 // The catalogue connection over the SQLite C API. Text is always bound, never spliced into SQL.
 class Connection
 {
@@ -32,13 +42,17 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens an existing catalogue; never creates a file. Takes the exclusive lock at once so that a second
-    // program on the same file fails here rather than later. Throws DbError.
+    // Opens an existing catalogue; never creates a file, and writes nothing to a file it refuses (one without
+    // tables). Takes the exclusive lock at once so that a second program on the same file fails here rather
+    // than later. Throws DbError.
     void open(const QString &path, int busyTimeoutMs = 15000);
+    void open(const QString &path, const OpenOptions &options);
     // Creates a new, empty database file; fails when one is already there.
     void create(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // True when the file was opened for reading only (asked for, or the file or its folder is write-protected).
+    bool isReadOnly() const;
     QString path() const { return m_path; }
 
     // Runs one statement with bound parameters (positional '?'); returns the number of changed rows.
@@ -65,7 +79,8 @@ public:
     static QString now();
 
 private:
-    void openWith(const QString &path, int flags, int busyTimeoutMs = 15000);
+    void openHandle(const QString &path, int flags, int busyTimeoutMs);
+    void takeLock();
     [[noreturn]] void fail(int rc, const QString &sql = {}) const;
 
     sqlite3 *m_db = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "platform/connection.h"
+#include "platform/ifileprogress.h"
 #include "platform/transaction.h"
 #include "support/freshcatalogue.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vl::test {
 namespace {
@@ -22,6 +24,23 @@ ino_t inodeOf(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// Records the copies shown in the progress window; cancels the one numbered cancelAt (from 1).
+class RecordingProgress final : public IFileProgress
+{
+public:
+    int cancelAt = 0;
+    QStringList titles;
+    int steps = 0;
+
+    void begin(const QString &title, qint64) override { titles << title; }
+    bool step(qint64) override
+    {
+        ++steps;
+        return titles.size() != cancelAt;
+    }
+    void end() override {}
+};
+
 class ExitMaintenanceTest : public FreshCatalogueTest
 {
 protected:
@@ -29,6 +48,7 @@ protected:
     {
         FreshCatalogueTest::SetUp();
         setInteractive(ui.get());
+        setFileProgress(&progress);
         DataFolders.Database = cataloguePath();
         MaintenanceSettings = {1, 1, 0, QString()};
         // Something worth keeping, and room to reclaim.
@@ -41,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        setFileProgress(nullptr);
         setInteractive(nullptr);
         MaintenanceSettings = {};
         DataFolders = {};
@@ -71,6 +92,8 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    RecordingProgress progress;
 };
 
 TEST_F(ExitMaintenanceTest, DefaultSettingsCompactAndRecopyInPlaceOnly)
@@ -98,14 +121,6 @@ TEST_F(ExitMaintenanceTest, WithoutADatabasePathNothingIsTouched)
     EXPECT_EQ(files(programFolder()), before);
     EXPECT_TRUE(files(dest).isEmpty());
     QDir::setCurrent(cwd);
-}
-
-TEST_F(ExitMaintenanceTest, CompactionRemovesALeftoverCopyFirst)
-{
-    put(programFile(QStringLiteral("Temp.vlb")), "left by a failed run");
-    EXPECT_TRUE(CompactDb(cataloguePath()));
-    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("Temp.vlb"))));
-    EXPECT_EQ(composers(cataloguePath()), 10);
 }
 
 TEST_F(ExitMaintenanceTest, AFailedCompactionLeavesTheFileAsItWas)
@@ -137,13 +152,156 @@ TEST_F(ExitMaintenanceTest, OnlyTheValueOneSwitchesAStepOn)
     EXPECT_EQ(composers(cataloguePath()), 10);
 }
 
-TEST_F(ExitMaintenanceTest, ACancelledRecopyLeavesTheDatabaseInPlace)
+// Files of the names the maintenance works under belong to the user until the program made them.
+TEST_F(ExitMaintenanceTest, WorkFilesNeverTakeTheNameOfAFileAlreadyThere)
 {
-    const ino_t inode = inodeOf(cataloguePath());
-    EXPECT_FALSE(RecopyDbFile(cataloguePath(), [](qint64, qint64) { return false; }));
-    EXPECT_EQ(inodeOf(cataloguePath()), inode);
-    EXPECT_FALSE(QFileInfo::exists(cataloguePath() + QStringLiteral(".tmp")));
+    const QString dest = makeFolder("backup");
+    put(programFile(QStringLiteral("Velloran.bak")), "the backup");
+    const QStringList users = {programFile(QStringLiteral("Temp.vlb")), cataloguePath() + QStringLiteral(".tmp"),
+                               dest + QStringLiteral("/Velloran.vlb.part"), dest + QStringLiteral("/Velloran.bak.part")};
+    for (const QString &path : users)
+        put(path, "a file of the user's");
+    QStringList before = files(programFolder());
+    before.removeAll(QStringLiteral("Velloran.vlb-journal"));
+    MaintenanceSettings = {1, 1, 1, dest + QLatin1Char('/')};
+
+    ASSERT_TRUE(RunExitMaintenance());
+    for (const QString &path : users)
+        EXPECT_EQ(bytes(path), QByteArray("a file of the user's")) << path.toStdString();
+    EXPECT_EQ(files(programFolder()), before);
+    EXPECT_EQ(files(dest), (QStringList{QStringLiteral("Velloran.bak"), QStringLiteral("Velloran.bak.part"),
+                                        QStringLiteral("Velloran.vlb"), QStringLiteral("Velloran.vlb.part")}));
     EXPECT_EQ(composers(cataloguePath()), 10);
+    EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+// Every copy of the exit shows in the progress window; a cancel there stops that copy and leaves what it
+// would have replaced. A cancelled backup copy ends the copying, as any failure there does.
+struct CancelCase
+{
+    const char *name;
+    int cancelAt; // 1: recopy, 2: backup file, 3: database copy
+    int copies;   // copies begun
+    bool recopied;
+    QByteArray destBackup;
+    QByteArray destCopy; // empty: the new copy of the database
+};
+
+class CancelledCopyTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
+{
+    const CancelCase &c = GetParam();
+    const QString dest = makeFolder("backup");
+    put(programFile(QStringLiteral("Velloran.bak")), "the backup");
+    put(dest + QStringLiteral("/Velloran.bak"), "older backup");
+    put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
+    MaintenanceSettings = {0, 1, 1, dest + QLatin1Char('/')};
+    progress.cancelAt = c.cancelAt;
+    const ino_t inode = inodeOf(cataloguePath());
+
+    ASSERT_TRUE(RunExitMaintenance());
+    EXPECT_EQ(progress.titles, QStringList(c.copies, QStringLiteral("Copying...")));
+    EXPECT_GT(progress.steps, 0);
+    EXPECT_EQ(inodeOf(cataloguePath()) != inode, c.recopied);
+    EXPECT_EQ(composers(cataloguePath()), 10);
+    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), c.destBackup);
+    if (c.destCopy.isEmpty()) {
+        EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
+    } else {
+        EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), c.destCopy);
+    }
+    EXPECT_FALSE(QFileInfo::exists(cataloguePath() + QStringLiteral(".tmp")));
+    EXPECT_EQ(files(dest), (QStringList{QStringLiteral("Velloran.bak"), QStringLiteral("Velloran.vlb")}));
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CancelledCopyTest,
+                         ::testing::Values(CancelCase{"recopy", 1, 3, false, "the backup", {}},
+                                           CancelCase{"backup file", 2, 2, true, "older backup", "older copy"},
+                                           CancelCase{"database copy", 3, 3, true, "the backup", "older copy"}),
+                         [](const auto &info) { return testName(info.param.name); });
+
+TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)
+{
+    put(programFile(QStringLiteral("Velloran.bak")), "the backup");
+    const QString stick = programFile(QStringLiteral("stick")) + QLatin1Char('/');
+    MaintenanceSettings = {0, 0, 1, stick};
+    QStringList before = files(programFolder());
+    before.removeAll(QStringLiteral("Velloran.vlb-journal"));
+
+    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_EQ(ui->shown().size(), 1);
+    EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui->messages().first(), QStringLiteral("Unable to locate ") + stick + QStringLiteral("\nNo backup copy was made."));
+    EXPECT_FALSE(QFileInfo::exists(stick));
+    EXPECT_EQ(files(programFolder()), before);
+}
+
+// A catalogue reached through a link stays where the link points, with its mode and group.
+class LinkedCatalogueTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(LinkedCatalogueTest, IsReplacedAtTheLinksTarget)
+{
+    cn.close();
+    const QString real = makeFolder("shared") + QStringLiteral("/Velloran.vlb");
+    ASSERT_TRUE(QFile::rename(cataloguePath(), real));
+    ASSERT_TRUE(QFile::link(real, cataloguePath()));
+    // A group of the user's other than the one new files get, when there is one (any group for root).
+    gid_t group = ::getegid();
+    if (::geteuid() == 0) {
+        group = ::getegid() + 4242;
+    } else {
+        gid_t groups[64];
+        const int n = ::getgroups(64, groups);
+        for (int i = 0; i < n; ++i)
+            if (groups[i] != ::getegid())
+                group = groups[i];
+    }
+    const QByteArray realName = QFile::encodeName(real);
+    ASSERT_EQ(::chown(realName.constData(), uid_t(-1), group), 0);
+    ASSERT_EQ(::chmod(realName.constData(), 0660), 0);
+    const ino_t inode = inodeOf(real);
+
+    const QString step = QString::fromLatin1(GetParam());
+    ASSERT_TRUE(step == QLatin1String("compact") ? CompactDb(cataloguePath()) : RecopyDbFile(cataloguePath()));
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(QFileInfo(cataloguePath()).symLinkTarget(), real);
+    EXPECT_NE(inodeOf(real), inode);
+    EXPECT_EQ(composers(cataloguePath()), 10);
+    struct stat st {};
+    ASSERT_EQ(::stat(realName.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(files(programFile(QStringLiteral("shared"))), QStringList{QStringLiteral("Velloran.vlb")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, LinkedCatalogueTest, ::testing::Values("compact", "recopy"),
+                         [](const auto &info) { return testName(info.param); });
+
+TEST_F(ExitMaintenanceTest, ACatalogueOpenedReadOnlyIsLeftAlone)
+{
+    cn.close();
+    OpenOptions readOnly;
+    readOnly.readOnly = true;
+    cn.open(cataloguePath(), readOnly);
+    ASSERT_TRUE(cn.isReadOnly());
+    const QString dest = makeFolder("backup");
+    MaintenanceSettings = {1, 1, 1, dest + QLatin1Char('/')};
+    const QByteArray before = bytes(cataloguePath());
+    const ino_t inode = inodeOf(cataloguePath());
+
+    ASSERT_TRUE(RunExitMaintenance());
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_TRUE(progress.titles.isEmpty());
+    EXPECT_EQ(inodeOf(cataloguePath()), inode);
+    EXPECT_EQ(bytes(cataloguePath()), before);
+    EXPECT_TRUE(files(dest).isEmpty());
 }
 
 TEST_F(ExitMaintenanceTest, CopiesDatabaseAndBackupIntoTheBackupFolder)

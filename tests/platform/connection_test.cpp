@@ -2,9 +2,11 @@
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 #include "support/programfoldertest.h"
+#include "support/testnames.h"
 
 #include <QFile>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace vl;
 
@@ -60,6 +62,92 @@ TEST_F(ConnectionTest, OpeningNeverCreatesAndRefusesWhatIsNotACatalogue)
 
     EXPECT_THROW(Connection().create(path), DbError) << "create must not overwrite a file";
 }
+
+// A file that is refused is left exactly as it was: even an empty one gets no header, and nothing beside it.
+class RefusedFileTest : public ConnectionTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(RefusedFileTest, IsLeftByteForByte)
+{
+    const QString kind = QString::fromLatin1(GetParam());
+    const QString file = programFile(QStringLiteral("Velloran.vlb"));
+    if (kind == QLatin1String("zero bytes")) {
+        writeFile(QStringLiteral("Velloran.vlb"), QByteArray());
+    } else if (kind == QLatin1String("damaged")) {
+        writeFile(QStringLiteral("Velloran.vlb"), QByteArray(4096, 'x'));
+    } else {
+        Connection other;
+        other.create(file);
+        other.exec(kind == QLatin1String("foreign") ? QStringLiteral("CREATE TABLE Notes (Id INTEGER, Note TEXT)")
+                                                    : QStringLiteral("CREATE TABLE People (Id INTEGER, Name TEXT)"));
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    OpenOptions options;
+    options.requiredTables = {QStringLiteral("People"), QStringLiteral("Places")};
+    Connection c;
+    try {
+        c.open(file, options);
+        FAIL() << "the file was accepted";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code() & 0xFF, SQLITE_NOTADB);
+    }
+    EXPECT_FALSE(c.isOpen());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
+                         ::testing::Values("zero bytes", "damaged", "foreign", "lacks a required table"),
+                         [](const auto &info) { return test::testName(info.param); });
+
+// A file that can only be read opens for reading, and says so, instead of failing at the first change.
+class ReadOnlyTest : public ConnectionTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(ReadOnlyTest, OpensForReadingAndWritesNothing)
+{
+    const QString kind = QString::fromLatin1(GetParam());
+    if (kind != QLatin1String("asked for") && ::geteuid() == 0)
+        GTEST_SKIP() << "file modes do not bind root";
+    EXPECT_FALSE(cn.isReadOnly());
+    cn.exec(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QStringLiteral("Zelenka")});
+    cn.close();
+    const QByteArray folder = QFile::encodeName(programFolder());
+    const QByteArray file = QFile::encodeName(path);
+    OpenOptions options;
+    options.readOnly = kind == QLatin1String("asked for");
+    if (kind == QLatin1String("write-protected file")) {
+        ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+    }
+    if (kind == QLatin1String("write-protected folder")) {
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Connection c;
+    c.open(path, options);
+    EXPECT_TRUE(c.isReadOnly());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT Name FROM People")).toString(), QStringLiteral("Zelenka"));
+    EXPECT_THROW(c.exec(QStringLiteral("DELETE FROM People")), DbError);
+    c.close();
+    ::chmod(folder.constData(), 0700);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ReadOnlyTest,
+                         ::testing::Values("asked for", "write-protected file", "write-protected folder"),
+                         [](const auto &info) { return test::testName(info.param); });
 
 TEST_F(ConnectionTest, SecondOpenerIsLockedOut)
 {

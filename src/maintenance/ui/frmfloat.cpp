@@ -11,7 +11,8 @@
 namespace vl {
 
 frmFloat::frmFloat(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Not kept on top: the copies' progress window and the maintenance's messages must show above it.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmFloat"));
     setAttribute(Qt::WA_ShowWithoutActivating);
