@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QVarLengthArray>
 
 namespace vl {
 
@@ -44,6 +46,54 @@ QString askName(const InputBoxArgs &a)
 }
 
 QString filePath(const QString &folder, qint64 id) { return folder + QLatin1Char('/') + QString::number(id); }
+
+// A list row's text put together from the row's UTF-8 fields and converted once.
+class RowText
+{
+public:
+    RowText &operator<<(QByteArrayView bytes)
+    {
+        m_buf.append(bytes.data(), bytes.size());
+        return *this;
+    }
+    // "last, first (extra)" as FormatName writes it.
+    RowText &name(QByteArrayView last, QByteArrayView first, QByteArrayView extra = {})
+    {
+        *this << last;
+        if (!first.isEmpty())
+            *this << ", " << first;
+        if (!extra.isEmpty())
+            *this << " (" << extra << ")";
+        return *this;
+    }
+    QString take()
+    {
+        const QString s = QString::fromUtf8(m_buf.data(), m_buf.size());
+        m_buf.clear();
+        return s;
+    }
+
+private:
+    QVarLengthArray<char, 256> m_buf;
+};
+
+// Icon keys by their bytes: a long list names a handful of keys, so each is one shared text.
+class IconKeys
+{
+public:
+    QString operator()(QByteArrayView bytes)
+    {
+        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
+        auto it = m_keys.constFind(key);
+        if (it == m_keys.cend())
+            it = m_keys.insert(QByteArray(bytes.data(), bytes.size()),
+                               bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes));
+        return *it;
+    }
+
+private:
+    QHash<QByteArray, QString> m_keys;
+};
 
 } // namespace
 
@@ -157,24 +207,30 @@ ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter)
     ItemList out;
     try {
         Recordset rs = ElencoInRecordset(kind, filter);
+        // The long lists (people, recordings) make each text with a single conversion and share their icon keys.
+        RowText text;
+        IconKeys iconKeys;
+        const QString composerIcon = QStringLiteral("c");
+        const QString performerIcon = QStringLiteral("p");
         while (rs.next()) {
             ItemListEntry e;
             e.id = qint32(rs.integer(0));
             switch (kind) {
             case ItemKind::Composer:
-                e.text = FormatName(rs.text(1), rs.text(2), rs.text(3));
-                e.icon = QStringLiteral("c");
+                e.text = text.name(rs.utf8(1), rs.utf8(2), rs.utf8(3)).take();
+                e.icon = composerIcon;
                 break;
             case ItemKind::Performer:
-                e.text = FormatName(rs.text(1), rs.text(2), {});
-                e.icon = QStringLiteral("p");
+                e.text = text.name(rs.utf8(1), rs.utf8(2)).take();
+                e.icon = performerIcon;
                 break;
             case ItemKind::Recording: {
-                e.text = rs.text(1);
-                const QString label = rs.text(2);
+                text << rs.utf8(1);
+                const QByteArrayView label = rs.utf8(2);
                 if (!m_dontGetRecLabel && !label.isEmpty())
-                    e.text += QStringLiteral("    (") + label + QLatin1Char(')');
-                e.icon = rs.text(3);
+                    text << "    (" << label << ")";
+                e.text = text.take();
+                e.icon = iconKeys(rs.utf8(3));
                 break;
             }
             case ItemKind::Custom:

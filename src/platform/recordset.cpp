@@ -124,6 +124,14 @@ QString Recordset::text(int i) const
 
 QString Recordset::text(const QString &name) const { return text(indexOrThrow(name)); }
 
+QByteArrayView Recordset::utf8(int i) const
+{
+    if (!m_stmt || i < 0 || i >= fieldCount())
+        throw DbError(SQLITE_RANGE, QStringLiteral("No field at position %1").arg(i));
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
+}
+
 qint64 Recordset::integer(int i) const
 {
     if (m_stmt && i >= 0 && i < fieldCount() && sqlite3_column_type(m_stmt, i) == SQLITE_INTEGER)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -31,6 +32,9 @@ public:
     QVariant value(const QString &name) const;
     QString text(int i) const;
     QString text(const QString &name) const;
+    // The field as SQLite's UTF-8 text, empty for NULL; valid until the row moves. Lets list fillers build a
+    // row's text with one conversion.
+    QByteArrayView utf8(int i) const;
     qint64 integer(int i) const;
     qint64 integer(const QString &name) const;
     bool boolean(int i) const;

@@ -207,6 +207,10 @@ TEST_F(ConnectionTest, RecordsetReadsByPositionAndNameWithNullAsEmptyText)
     EXPECT_EQ(rs.text(QStringLiteral("Note")), QString(""));
     EXPECT_FALSE(rs.text(QStringLiteral("Note")).isNull());
     EXPECT_EQ(rs.integer(3), 7);
+    EXPECT_EQ(rs.utf8(1), "Bach");
+    EXPECT_TRUE(rs.utf8(2).isEmpty());
+    EXPECT_EQ(rs.utf8(3), "7");
+    EXPECT_THROW(rs.utf8(4), DbError);
     EXPECT_THROW(rs.value(QStringLiteral("Missing")), DbError);
     EXPECT_FALSE(rs.next());
     EXPECT_EQ(cn.lastInsertId(), 1);

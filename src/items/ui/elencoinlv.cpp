@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace vl {
@@ -59,7 +60,8 @@ void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
         QList<QTreeWidgetItem *> items;
         items.reserve(list.entries.size());
         for (const ItemListEntry &e : list.entries) {
-            auto *item = new QTreeWidgetItem(QStringList{e.text});
+            auto *item = new QTreeWidgetItem;
+            item->setText(0, e.text);
             item->setData(0, LvTagRole, e.id);
             if (!e.icon.isEmpty())
                 item->setIcon(0, icons(e.icon));
@@ -71,7 +73,12 @@ void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
         LvKeepSort(lv);
         lv.headerItem()->setText(0, list.header);
     }
+    // Only the rows in sight are measured: shaping the texts of a thousand rows cost more than reading them.
+    QHeaderView &header = *lv.header();
+    const int precision = header.resizeContentsPrecision();
+    header.setResizeContentsPrecision(0);
     LvAutoSizeColumns(lv);
+    header.setResizeContentsPrecision(precision);
     lv.setVisible(true);
 }
 
