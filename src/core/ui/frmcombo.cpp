@@ -3,6 +3,7 @@
 #include "core/twips.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
+#include "core/ui/help.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -50,11 +51,11 @@ frmCombo::frmCombo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmComb
         reject();
     });
     connect(m_cmd[2], &QPushButton::clicked, this, [this] {
-        // F1 opens the help at the calling window's topic; the dialog closes as well.
-        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &f1);
+        // F1 opens the help at the calling window's topic; the dialog closes first, so that the help window
+        // opens beside the window that stays.
         m_retId = 0;
         reject();
+        SendHelpKey(this);
     });
 
     m_sep = new ButtonSeparator(this);
@@ -77,7 +78,7 @@ void frmCombo::onLoad()
     m_band->setIconKey(Simbolo);
     m_band->setTitle(TestoLabel1);
     m_band->setHint(TestoLabel2);
-    setProperty("helpContextId", CallingFormContextId);
+    setHelpContextId(this, CallingFormContextId);
 
     if (!ArrId.isEmpty() && !ArrString.isEmpty()) {
         // A sorted list: each entry goes in at its place in the order of the texts.

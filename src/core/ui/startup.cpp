@@ -9,6 +9,7 @@
 #include "core/startupdata.h"
 #include "core/texthelpers.h"
 #include "core/ui/frmsplash.h"
+#include "core/ui/help.h"
 #include "core/windowplacement.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
@@ -81,6 +82,7 @@ void EndSplash()
 
 void EndStartup()
 {
+    InstallHelp(QString());
     closeSplash();
     setSplashControl({});
     g_lock.reset();
@@ -95,6 +97,7 @@ std::optional<int> Main(const StartupOptions &options)
     }
     g_createMainWindow = options.createMainWindow;
     try {
+        InstallHelp(ProgramFolder::file(QStringLiteral("help")));
         WorkFolder = PrivateTempFolder::prepare();
         OsCode = GetOsCode();
         CheckOsVersion(OsCode);

@@ -1,6 +1,7 @@
 #include "items/ui/frmnewlabel.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/twips.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
@@ -100,7 +101,7 @@ frmNewLabel::frmNewLabel(QWidget *owner) : ItemDialog(QStringLiteral("frmNewLabe
         reject();
     });
     connect(byIndex[4], &QPushButton::clicked, this, [this] { sendHelpKey(); });
-    setHelpTopic(6006);
+    setHelpTopic(HelpContext::LabelEditor);
 }
 
 void frmNewLabel::load()

@@ -1,6 +1,7 @@
 #include "items/ui/frmnewrelations.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/twips.h"
 #include "core/ui/headerband.h"
@@ -134,7 +135,7 @@ frmNewRelations::frmNewRelations(QWidget *owner) : ItemDialog(QStringLiteral("fr
             }
         });
     }
-    setHelpTopic(3008);
+    setHelpTopic(HelpContext::RelationsEditor);
 }
 
 void frmNewRelations::load()

@@ -1,6 +1,7 @@
 #include "items/ui/frmnewuserdef.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/launchers.h"
 #include "core/twips.h"
 #include "core/ui/buttonseparator.h"
@@ -67,6 +68,7 @@ void frmNewUserDef::load()
 {
     if (!LoadFormPlacement(this, true))
         CenterForm(*this);
+    setHelpTopic(HelpContext::CustomItemEditor);
     if (Id == 0) {
         setWindowTitle(QStringLiteral(" New Custom item"));
     } else {

@@ -5,11 +5,13 @@
 #include "core/configfile.h"
 #include "core/databasestartup.h"
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/iwindowregistry.h"
 #include "core/launchers.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/frmsplash.h"
+#include "core/ui/help.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "maintenance/ui/frmfloat.h"
@@ -280,6 +282,9 @@ void MDI::wireMenus()
     wire("mnuWindowTileV", [this] { m_area->tileSubWindows(); });
     wire("mnuWindowTileC", [this] { m_area->cascadeSubWindows(); });
     wire("mnuWindowAll", [this] { closeAllWindows(); });
+    setHelpContextId(this, HelpContext::MainWindow);
+    wire("mnuHelpHelp", [this] { SendHelpKey(this); });
+    wire("mnuHelpWhatsNew", [this] { ShowHelp(HelpContext::WhatsNew, this); });
     wire("mnuHelpAbout", [this] { showAbout(); });
 
     for (const MdiMenuItem &i : mdiMenuItems()) {
