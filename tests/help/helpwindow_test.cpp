@@ -80,6 +80,13 @@ TEST_F(HelpWindowTest, BackForwardContentsIndexAndLinks)
     emit helpWindow()->browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
     EXPECT_EQ(test::HelpProbe::shownPage(), QStringLiteral("labeleditor.html#buttons"));
     EXPECT_EQ(desktopSeam.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))});
+
+    // F1 in the help window itself shows the contents there.
+    HelpWindow *window = helpWindow();
+    QTest::keyClick(window->browser(), Qt::Key_F1);
+    EXPECT_EQ(helpWindow(), window);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_EQ(test::HelpProbe::shownPage(), QStringLiteral("contents.html"));
 }
 
 TEST_F(HelpWindowTest, F1OpensTheTopicOfTheWindowItIsPressedIn)

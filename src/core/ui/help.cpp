@@ -56,6 +56,8 @@ QWidget *helpOwner(QWidget *caller)
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
+    if (caller && caller->window() == g_window)
+        return g_window->parentWidget(); // F1 in the help window itself
     if (caller && caller->window()->isVisible())
         return caller->window();
     return nullptr;
