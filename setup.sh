@@ -17,6 +17,7 @@ PACKAGES=(
   oxygen-icon-theme
   unrtf
   oxygen-icon-theme
+  opensp w3c-sgml-lib
 )
 
 install_packages() {

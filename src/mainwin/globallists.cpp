@@ -1,5 +1,7 @@
 #include "mainwin/globallists.h"
 
+#include "core/helpcontexts.h"
+
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
@@ -28,13 +30,13 @@ const GlobalListInfo *globalListInfo(const QString &tipo)
 {
     static const std::array<GlobalListInfo, 4> lists{{
         {QStringLiteral("Genre"), 5, QStringLiteral("Genres"), QStringLiteral("GenreName"), QStringLiteral("GenreID"),
-         8003, QStringLiteral("Assign the works to its global genres"), QStringLiteral("&Work(s)")},
+         HelpContext::Genres, QStringLiteral("Assign the works to its global genres"), QStringLiteral("&Work(s)")},
         {QStringLiteral("Label"), 6, QStringLiteral("Labels"), QStringLiteral("LabelName"), QStringLiteral("LabelID"),
-         6008, QStringLiteral("Assign the recordings to its Labels"), QStringLiteral("&Recording(s)")},
+         HelpContext::Labels, QStringLiteral("Assign the recordings to its Labels"), QStringLiteral("&Recording(s)")},
         {QStringLiteral("Source"), 7, QStringLiteral("Sources"), QStringLiteral("SourceType"),
-         QStringLiteral("SourceID"), 6007, QStringLiteral("Assign the recordings to its Sources"),
+         QStringLiteral("SourceID"), HelpContext::Sources, QStringLiteral("Assign the recordings to its Sources"),
          QStringLiteral("&Recording(s)")},
-        {QStringLiteral("Support"), 8, QStringLiteral("Supports"), QString(), QStringLiteral("SupportID"), 6006,
+        {QStringLiteral("Support"), 8, QStringLiteral("Supports"), QString(), QStringLiteral("SupportID"), HelpContext::Supports,
          QStringLiteral("Assign the recordings to its Supports"), QStringLiteral("&Recording(s)")},
     }};
     for (const GlobalListInfo &l : lists)

@@ -1,6 +1,7 @@
 #include "dialogtest.h"
 
 #include "core/ui/frmcombo.h"
+#include "core/ui/help.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST_F(Combo, EntriesAreSortedAndNoneIsChosen)
         EXPECT_EQ(child<QLabel>(w, QStringLiteral("LabelForm(1)"))->text(),
                   QStringLiteral("Assign selected work(s) to genre"));
         EXPECT_FALSE(child<QLabel>(w, QStringLiteral("ImageForm"))->pixmap().isNull());
-        EXPECT_EQ(w.property("helpContextId").toInt(), 77);
+        EXPECT_EQ(helpContextIdOf(&w), 77);
         QComboBox *c = list(w);
         ASSERT_EQ(c->count(), 3);
         EXPECT_EQ(c->itemText(0), QStringLiteral("Masses"));

@@ -2,6 +2,7 @@
 #include "platform/ifileprogress.h"
 #include "platform/shell.h"
 
+#include "support/fakedesktop.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
 
@@ -13,16 +14,7 @@ using namespace vl;
 
 namespace {
 
-class RecordingDesktop : public IDesktop
-{
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
+using test::RecordingDesktop;
 
 class RecordingProgress : public IFileProgress
 {

@@ -4,6 +4,7 @@
 #include "core/ui/headerband.h"
 #include "platform/textcollation.h"
 #include "platform/twips.h"
+#include "core/ui/help.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -50,10 +51,11 @@ frmCombo::frmCombo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmComb
         reject();
     });
     connect(m_cmd[2], &QPushButton::clicked, this, [this] {
-        // F1 opens the help at the calling window's topic; the dialog closes as well.
-        sendHelpKey();
+        // F1 opens the help at the calling window's topic; the dialog closes first, so that the help window
+        // opens beside the window that stays.
         m_retId = 0;
         reject();
+        SendHelpKey(this);
     });
 
     m_sep = new ButtonSeparator(this);

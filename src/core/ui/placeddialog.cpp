@@ -2,6 +2,7 @@
 
 #include "core/ui/formregistry.h"
 #include "core/ui/headerband.h"
+#include "core/ui/help.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
 #include "platform/twips.h"
@@ -51,18 +52,17 @@ void PlacedDialog::ensureLoaded()
 
 void PlacedDialog::setHelpTopic(int contextId)
 {
-    setProperty("helpContextId", contextId);
+    setHelpContextId(this, contextId);
 }
 
 int PlacedDialog::helpTopic() const
 {
-    return property("helpContextId").toInt();
+    return helpContextIdOf(this);
 }
 
 void PlacedDialog::sendHelpKey()
 {
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(this, &f1);
+    SendHelpKey(this);
 }
 
 void PlacedDialog::showEvent(QShowEvent *event)

@@ -10,6 +10,7 @@
 #include "core/startupdata.h"
 #include "core/texthelpers.h"
 #include "core/ui/frmsplash.h"
+#include "core/ui/help.h"
 #include "core/windowplacement.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
@@ -97,6 +98,7 @@ void EndSplash()
 
 void EndStartup()
 {
+    InstallHelp(QString());
     closeSplash();
     setSplashControl({});
     g_termination.reset();
@@ -122,6 +124,7 @@ std::optional<int> Main(const StartupOptions &options)
     g_termination = std::make_unique<TerminationSignals>();
     QObject::connect(g_termination.get(), &TerminationSignals::received, [](int) { requestEnd(); });
     try {
+        InstallHelp(ProgramFolder::file(QStringLiteral("help")));
         WorkFolder = PrivateTempFolder::prepare();
         OsCode = GetOsCode();
         CheckOsVersion(OsCode);

@@ -1,6 +1,7 @@
 #include "items/ui/frmnewcps_pfr.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
@@ -121,13 +122,13 @@ void frmNewCps_Pfr::onLoad()
         m_band->setHint(QStringLiteral("Click on Internal List button to fully import a composer"));
         m_band->setIconKey(QStringLiteral("c"));
         m_list->setToolTip(QStringLiteral("Import composer from internal list"));
-        setHelpTopic(4001);
+        setHelpTopic(HelpContext::Composer);
         m_check->setChecked(RuntimeSettings.ShowCps != 0);
     } else {
         m_band->setHint(QStringLiteral("In case of single name (e.a. orchestra) use only the Last Name field"));
         m_band->setIconKey(QStringLiteral("p"));
         m_list->setToolTip(QStringLiteral("Import performer from internal list"));
-        setHelpTopic(5001);
+        setHelpTopic(HelpContext::Performer);
         m_check->setChecked(RuntimeSettings.ShowPfr != 0);
         for (int i : {4, 5}) {
             m_boxes[size_t(i)]->hide();

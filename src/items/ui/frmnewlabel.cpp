@@ -1,6 +1,7 @@
 #include "items/ui/frmnewlabel.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/ui/headerband.h"
 #include "core/windowplacement.h"
 #include "items/labeldata.h"
@@ -99,7 +100,7 @@ frmNewLabel::frmNewLabel(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
         reject();
     });
     connect(byIndex[4], &QPushButton::clicked, this, [this] { sendHelpKey(); });
-    setHelpTopic(6006);
+    setHelpTopic(HelpContext::LabelEditor);
 }
 
 void frmNewLabel::onLoad()

@@ -1,6 +1,7 @@
 #include "items/ui/frmnewrelations.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
@@ -132,7 +133,7 @@ frmNewRelations::frmNewRelations(QWidget *owner) : PlacedDialog(owner, QStringLi
             }
         });
     }
-    setHelpTopic(3008);
+    setHelpTopic(HelpContext::RelationsEditor);
 }
 
 void frmNewRelations::onLoad()

@@ -1,6 +1,7 @@
 #include "items/ui/frmnewuserdef.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
@@ -63,6 +64,7 @@ frmNewUserDef::~frmNewUserDef() { delete m_sep; }
 
 void frmNewUserDef::onLoad()
 {
+    setHelpTopic(HelpContext::CustomItemEditor);
     if (Id == 0) {
         setWindowTitle(QStringLiteral(" New Custom item"));
     } else {

@@ -1,5 +1,6 @@
 #include "items/ui/frmsearchcps_pfr.h"
 
+#include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
@@ -87,7 +88,7 @@ void frmSearchCps_Pfr::onLoad()
                                 : QStringLiteral("Import a performer from the internal list"));
     m_band->setHint(composer() ? QStringLiteral("Enter a search string. Select the composer and then click Import.")
                                : QStringLiteral("Enter a search string. Select the performer and then click Import."));
-    setHelpTopic(composer() ? 4001 : 5001);
+    setHelpTopic(composer() ? HelpContext::Composer : HelpContext::Performer);
     QStringList columns = {QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Born"),
                            QStringLiteral("Death")};
     if (composer())

@@ -9,6 +9,7 @@
 #include "core/ui/listrows.h"
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
+#include "core/ui/help.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
@@ -172,8 +173,8 @@ void frmManageFull::buildMenus()
             &QAction::triggered, this, &frmManageFull::UnassignItems);
     QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    // The help pages are not part of this build yet.
-    item(help, QStringLiteral("mnuHelpHelp"), QStringLiteral("Help"), false);
+    connect(item(help, QStringLiteral("mnuHelpHelp"), QStringLiteral("Help"), true), &QAction::triggered, this,
+            [this] { SendHelpKey(this); });
 
     connect(m_mnuFile, &QMenu::aboutToShow, this, &frmManageFull::EnableFileMenu);
     connect(m_mnuManage, &QMenu::aboutToShow, this, &frmManageFull::EnableManageMenu);
@@ -197,6 +198,7 @@ void frmManageFull::onLoad()
     m_band->setIconKey(Tipo);
     m_band->setTitle(windowTitle());
     m_band->setHint(m_info->header);
+    setHelpContextId(this, m_info->helpContext);
     m_mnuManage->setTitle(QStringLiteral("&") + Tipo);
     m_mnuAssign->setTitle(m_info->assignCaption);
 

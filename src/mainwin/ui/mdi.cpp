@@ -5,6 +5,7 @@
 #include "core/configfile.h"
 #include "core/databasestartup.h"
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/iwindowregistry.h"
 #include "core/launchers.h"
@@ -14,6 +15,7 @@
 #include "core/ui/listrows.h"
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
+#include "core/ui/help.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
@@ -281,6 +283,9 @@ void MDI::wireMenus()
     wire("mnuWindowTileV", [this] { m_area->tileSubWindows(); });
     wire("mnuWindowTileC", [this] { m_area->cascadeSubWindows(); });
     wire("mnuWindowAll", [this] { closeAllWindows(); });
+    setHelpContextId(this, HelpContext::MainWindow);
+    wire("mnuHelpHelp", [this] { SendHelpKey(this); });
+    wire("mnuHelpWhatsNew", [this] { ShowHelp(HelpContext::WhatsNew, this); });
     wire("mnuHelpAbout", [this] { showAbout(); });
 
     for (const MdiMenuItem &i : mdiMenuItems()) {

@@ -1,0 +1,43 @@
+#include "core/helpcontexts.h"
+
+#include <array>
+
+namespace vl {
+
+namespace {
+
+constexpr std::array topics = {
+    HelpTopic{HelpContext::MainWindow, "mainwindow.html", ""},
+    HelpTopic{HelpContext::WhatsNew, "whatsnew.html", ""},
+    HelpTopic{HelpContext::RelationsEditor, "relations.html", ""},
+    HelpTopic{HelpContext::Composer, "personeditor.html", "composer"},
+    HelpTopic{HelpContext::Performer, "personeditor.html", "performer"},
+    HelpTopic{HelpContext::Supports, "sharedlists.html", "supports"},
+    HelpTopic{HelpContext::Sources, "sharedlists.html", "sources"},
+    HelpTopic{HelpContext::Labels, "sharedlists.html", "labels"},
+    HelpTopic{HelpContext::LabelEditor, "labeleditor.html", ""},
+    HelpTopic{HelpContext::CustomItemEditor, "customitem.html", ""},
+    HelpTopic{HelpContext::Genres, "sharedlists.html", "genres"},
+};
+
+} // namespace
+
+std::span<const HelpTopic> helpTopics()
+{
+    return topics;
+}
+
+QString helpPage(qint32 contextId)
+{
+    for (const HelpTopic &t : topics) {
+        if (t.contextId != contextId)
+            continue;
+        QString page = QString::fromLatin1(t.page);
+        if (*t.anchor)
+            page += QLatin1Char('#') + QString::fromLatin1(t.anchor);
+        return page;
+    }
+    return QString::fromLatin1(HelpContentsPage);
+}
+
+} // namespace vl

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <span>
+
+namespace vl {
+
+// Help context ids that windows give themselves; each opens one page of the help folder.
+namespace HelpContext {
+inline constexpr qint32 MainWindow = 1000;
+inline constexpr qint32 WhatsNew = 1003;
+inline constexpr qint32 RelationsEditor = 3008;
+inline constexpr qint32 Composer = 4001;
+inline constexpr qint32 Performer = 5001;
+inline constexpr qint32 Supports = 6006;
+inline constexpr qint32 Sources = 6007;
+inline constexpr qint32 Labels = 6008;
+inline constexpr qint32 LabelEditor = 6009;
+inline constexpr qint32 CustomItemEditor = 7001;
+inline constexpr qint32 Genres = 8003;
+} // namespace HelpContext
+
+struct HelpTopic
+{
+    qint32 contextId;
+    const char *page;   // file name in the help folder
+    const char *anchor; // section of the page, or "" for its top
+};
+
+// Every context id with its page, the one place that ties them together.
+std::span<const HelpTopic> helpTopics();
+
+inline constexpr char HelpContentsPage[] = "contents.html";
+inline constexpr char HelpIndexPage[] = "index.html";
+
+// The page of a context id, "#" and its section when it has one; the contents page for 0 or an unknown id.
+QString helpPage(qint32 contextId);
+
+} // namespace vl
