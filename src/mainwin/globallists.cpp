@@ -1,5 +1,6 @@
 #include "mainwin/globallists.h"
 
+#include "core/itemkind.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
@@ -26,16 +27,24 @@ QString trimBlanks(const QString &s)
 
 const GlobalListInfo *globalListInfo(const QString &tipo)
 {
+    const auto list = [](qint16 kind, const char *nameField, const char *idField, int helpContext, const char *header,
+                         const char *assignCaption) {
+        const ItemKind::Info *k = ItemKind::info(kind);
+        return GlobalListInfo{k->code,
+                              kind,
+                              k->table,
+                              QString::fromLatin1(nameField),
+                              QString::fromLatin1(idField),
+                              helpContext,
+                              QString::fromLatin1(header),
+                              QString::fromLatin1(assignCaption)};
+    };
     static const std::array<GlobalListInfo, 4> lists{{
-        {QStringLiteral("Genre"), 5, QStringLiteral("Genres"), QStringLiteral("GenreName"), QStringLiteral("GenreID"),
-         8003, QStringLiteral("Assign the works to its global genres"), QStringLiteral("&Work(s)")},
-        {QStringLiteral("Label"), 6, QStringLiteral("Labels"), QStringLiteral("LabelName"), QStringLiteral("LabelID"),
-         6008, QStringLiteral("Assign the recordings to its Labels"), QStringLiteral("&Recording(s)")},
-        {QStringLiteral("Source"), 7, QStringLiteral("Sources"), QStringLiteral("SourceType"),
-         QStringLiteral("SourceID"), 6007, QStringLiteral("Assign the recordings to its Sources"),
-         QStringLiteral("&Recording(s)")},
-        {QStringLiteral("Support"), 8, QStringLiteral("Supports"), QString(), QStringLiteral("SupportID"), 6006,
-         QStringLiteral("Assign the recordings to its Supports"), QStringLiteral("&Recording(s)")},
+        list(ItemKind::Genre, "GenreName", "GenreID", 8003, "Assign the works to its global genres", "&Work(s)"),
+        list(ItemKind::Label, "LabelName", "LabelID", 6008, "Assign the recordings to its Labels", "&Recording(s)"),
+        list(ItemKind::Source, "SourceType", "SourceID", 6007, "Assign the recordings to its Sources",
+             "&Recording(s)"),
+        list(ItemKind::Support, "", "SupportID", 6006, "Assign the recordings to its Supports", "&Recording(s)"),
     }};
     for (const GlobalListInfo &l : lists)
         if (l.tipo == tipo)
@@ -46,7 +55,7 @@ const GlobalListInfo *globalListInfo(const QString &tipo)
 QList<GlobalEntry> GlobalLists::entries(Connection &cn, const GlobalListInfo &info)
 {
     QList<GlobalEntry> out;
-    const bool support = info.tipo == QLatin1String("Support");
+    const bool support = info.itemKind == ItemKind::Support;
     QString sql = QStringLiteral("SELECT * FROM ") + info.table;
     sql += info.nameField.isEmpty() ? QStringLiteral(" ORDER BY ") + info.idField
                                     : QStringLiteral(" ORDER BY ") + info.nameField;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/iwindowfactory.h"
-#include "items/ui/itemeditorsui.h"
+#include "items/ui/itemopeners.h"
 #include "itemtestdata.h"
 
 #include <QDialog>
@@ -53,7 +53,16 @@ protected:
         QStringList opened;
         int charMaps = 0;
     } cards;
-    ItemEditorsUi editors;
+    // The real editors, without an owner.
+    struct Editors : IItemEditors
+    {
+        EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override
+        {
+            return openCpsPfrEditor(nullptr, id, tipo, showCheck);
+        }
+        EditorResult EditUserDef(qint32 id, bool showCheck) override { return openUserDefEditor(nullptr, id, showCheck); }
+        EditorResult EditLabel(qint32 id) override { return openLabelEditor(nullptr, id); }
+    } editors;
 
 private:
     std::map<QString, std::deque<Script>> m_scripts;

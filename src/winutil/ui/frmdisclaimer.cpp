@@ -1,11 +1,13 @@
 #include "winutil/ui/frmdisclaimer.h"
 
+#include "core/iconregistry.h"
+#include "core/windowplacement.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 namespace vl {
 
@@ -16,24 +18,6 @@ constexpr int Twips = 15; // twips to a pixel at 96 dpi
 int px(int twips)
 {
     return (twips + Twips / 2) / Twips;
-}
-
-frmDisclaimer::IconLookup &iconLookup()
-{
-    static frmDisclaimer::IconLookup lookup;
-    return lookup;
-}
-
-frmDisclaimer::PlacementLoad &placementLoad()
-{
-    static frmDisclaimer::PlacementLoad load;
-    return load;
-}
-
-frmDisclaimer::PlacementSave &placementSave()
-{
-    static frmDisclaimer::PlacementSave save;
-    return save;
 }
 
 QWidget *line(QWidget *parent, QPalette::ColorRole role, const QString &name)
@@ -48,17 +32,6 @@ QWidget *line(QWidget *parent, QPalette::ColorRole role, const QString &name)
 }
 
 } // namespace
-
-void frmDisclaimer::setIconLookup(IconLookup lookup)
-{
-    iconLookup() = std::move(lookup);
-}
-
-void frmDisclaimer::setPlacement(PlacementLoad load, PlacementSave save)
-{
-    placementLoad() = std::move(load);
-    placementSave() = std::move(save);
-}
 
 frmDisclaimer::frmDisclaimer(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -97,7 +70,7 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
 
 void frmDisclaimer::Form_Load()
 {
-    const bool placed = placementLoad() && placementLoad()(this, true);
+    const bool placed = LoadFormPlacement(this, true);
     if (!placed) {
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
         if (screen) {
@@ -108,11 +81,7 @@ void frmDisclaimer::Form_Load()
     setWindowTitle(Title.isEmpty() ? QStringLiteral(" DISCLAIMER:") : Title);
     m_check->setVisible(ShowCheck);
     m_message->setText(Message);
-    QIcon icon;
-    if (iconLookup())
-        icon = iconLookup()(fIcon);
-    else if (fIcon == QLatin1String("Info"))
-        icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    const QIcon icon = IconRegistry::icon(ImageList::IL32, fIcon);
     m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
 }
 
@@ -142,8 +111,7 @@ void frmDisclaimer::placeSeparator()
 void frmDisclaimer::done(int result)
 {
     Checked = m_check->checkState() != Qt::Unchecked;
-    if (placementSave())
-        placementSave()(this);
+    SaveFormPlacement(this);
     QDialog::done(result);
 }
 

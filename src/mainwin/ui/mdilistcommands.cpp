@@ -1,0 +1,116 @@
+#include "mainwin/ui/mdi.h"
+
+#include "core/globals.h"
+#include "core/iconregistry.h"
+#include "core/itemkind.h"
+#include "core/launchers.h"
+#include "mainwin/ui/itemlistview.h"
+#include "mainwin/ui/mdiparts.h"
+#include "platform/dberror.h"
+#include "winutil/ui/cprogressbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+// The commands of the item list: open, add, edit, delete, migrate and the letter filter.
+
+namespace vl {
+
+void MDI::openFromList(ItemListView *list, qint32 id)
+{
+    OpenCard(id, list->Tag());
+}
+
+void MDI::listCommand(const QString &key)
+{
+    if (!Cn)
+        return;
+    if (key == QLatin1String("GoToCard")) {
+        if (m_lv2->count() > 0 && m_lv2->currentId() != 0)
+            OpenCard(m_lv2->currentId(), m_lv2->Tag());
+    } else if (key == QLatin1String("Refresh")) {
+        PopolaLV2(0);
+    } else if (key == QLatin1String("New")) {
+        newCmit().AggiungiItem(ListKind, true);
+    } else if (key == QLatin1String("Edit")) {
+        if (const qint32 id = m_lv2->currentId())
+            newCmit().ModificaItem(ListKind, id, QString());
+    } else if (key == QLatin1String("Migrate")) {
+        const QModelIndex cur = m_lv2->currentIndex();
+        if (!cur.isValid())
+            return;
+        const ItemListRow &row = m_lv2->listModel()->row(cur.row());
+        if (newCmit().Migra(ListKind, row.id, row.texts.value(0)))
+            PopolaLV2(0);
+    } else if (key == QLatin1String("Delete")) {
+        deleteSelected();
+    }
+}
+
+void MDI::deleteSelected()
+{
+    QString names;
+    const QList<qint32> ids = m_lv2->selectedIds();
+    for (const QString &t : m_lv2->selectedTexts())
+        names += t + QStringLiteral("\r\n");
+    CMIT cmit = newCmit();
+    if (!cmit.ConfermaEliminazione(names))
+        return;
+    if (ListKind == ItemKind::Composer)
+        cmit.CloseAllOpenFormWork(ids);
+    qint32 next = 0;
+    if (!ids.isEmpty()) {
+        const int last = m_lv2->listModel()->rowOfId(ids.last());
+        if (last >= 0 && last + 1 < m_lv2->count())
+            next = m_lv2->listModel()->row(last + 1).id;
+    }
+    m_pb->setMax(qint32(ids.size()));
+    m_pb->setValue(0);
+    m_pbAction->setVisible(true);
+    for (qint32 id : ids) {
+        try {
+            cmit.EliminaItem(ListKind, id);
+        } catch (const DbError &e) {
+            qCWarning(lcMdi) << "delete of" << id << "failed:" << e.what();
+        }
+        m_pb->setValue(m_pb->Value() + 1);
+        m_pb->setText(QStringLiteral("Progress: ") + QString::number(qRound(m_pb->Percent())) + QLatin1Char('%'));
+        QApplication::processEvents();
+    }
+    m_pb->setValue(0);
+    m_pbAction->setVisible(false);
+    PopolaLV2(next);
+}
+
+void MDI::letterFilter(QAction *entry)
+{
+    if (!entry || !Cn)
+        return;
+    m_filterTag = 1;
+    m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("NoFilter")));
+    m_filterButton->setToolTip(QStringLiteral("Filter remove"));
+    const QString letter = entry->data().toString();
+    const ItemList list = newCmit().ElencoInLista(ListKind, letter);
+    QList<ItemListRow> rows;
+    for (const ItemListEntry &e : list.entries)
+        rows.append(ItemListRow{e.id, {e.text}, e.icon, e.red ? QColor(Qt::red) : QColor()});
+    m_lv2->listModel()->setRows(std::move(rows));
+    m_lv2->listModel()->setHeaderText(0, list.header);
+    for (QAction *a : m_filterMenu->actions())
+        a->setText(QStringLiteral("&") + a->data().toString());
+    entry->setText(QStringLiteral("&") + letter + QStringLiteral(" \u00AB"));
+}
+
+void MDI::removeLetterFilter()
+{
+    if (m_filterTag != 1)
+        return;
+    PopolaLV2(0);
+    for (QAction *a : m_filterMenu->actions())
+        a->setText(QStringLiteral("&") + a->data().toString());
+}
+
+} // namespace vl
