@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/windowfactory.h"
+#include "mainwin/ui/mdi.h"
 #include "platform/ui/qtfileprogress.h"
 
 namespace vl {
-
-class MDI;
 
 // The windows of the program wired together: the window registry, the window factory (also the item
 // editors) and the file-progress window are installed while this object lives; the main window it

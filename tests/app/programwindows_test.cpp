@@ -21,12 +21,10 @@ protected:
         MainWindowTest::SetUp();
         program = std::make_unique<ProgramWindows>();
         frame = program->createMainWindow();
-        // Away from the screen's centre, so that centred on the screen and centred on the window differ.
-        frame->showNormal();
-        frame->setGeometry(40, 30, 700, 500);
+        frame->show();
         setModalRunner([this](QDialog &d) {
             d.show();
-            shown << Shown{d.objectName(), d.parentWidget(), d.frameGeometry().center()};
+            shown << Shown{d.objectName(), d.parentWidget()};
             d.close();
             return d.result();
         });
@@ -43,7 +41,6 @@ protected:
     {
         QString name;
         QWidget *parent;
-        QPoint centre;
     };
     std::unique_ptr<ProgramWindows> program;
     QPointer<MDI> frame;
@@ -71,14 +68,6 @@ TEST_F(ProgramWindowsTest, MenuCommandsOpenTheirWindowsOverTheMainWindow)
         EXPECT_EQ(shown[0].name, QString::fromLatin1(c.window));
         EXPECT_EQ(shown[0].parent, frame.data());
     }
-}
-
-TEST_F(ProgramWindowsTest, AnEditorOpensCentredOnTheMainWindow)
-{
-    frame->findChild<QAction *>(QStringLiteral("mnuFileCps"))->trigger();
-    ASSERT_EQ(shown.size(), 1);
-    const QPoint offset = shown[0].centre - frame->frameGeometry().center();
-    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mainwin/ui/mdi.h"
 
 #include "core/class1.h"
+#include "core/clsdb.h"
 #include "core/configfile.h"
 #include "core/databasestartup.h"
 #include "core/globals.h"
