@@ -7,7 +7,7 @@
 #include "core/catalogueschema.h"
 #include "core/startupdata.h"
 #include "items/cmit.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 #include "items/ui/elencoinlv.h"
 #include "platform/connection.h"
 #include "platform/programfolder.h"

@@ -12,7 +12,7 @@
 #include "core/windowrefresh.h"
 #include "core/startupdata.h"
 #include "items/iitemeditors.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
 #include "platform/transaction.h"

@@ -1,6 +1,6 @@
 #include "mainwin/browsequeries.h"
 
-#include "mainwin/listkinds.h"
+#include "core/itemkind.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
 
@@ -11,7 +11,7 @@ namespace vl {
 QList<CategoryNode> BrowseQueries::classTree(Connection &cn, qint16 kind)
 {
     QList<CategoryNode> out;
-    const ListKindInfo *info = listKindInfo(kind);
+    const ItemKind::Info *info = ItemKind::hasCard(kind) ? ItemKind::info(kind) : nullptr;
     if (!info)
         return out;
     const QString k = info->code;
@@ -40,22 +40,22 @@ QList<BrowseRow> BrowseQueries::subCategoryItems(Connection &cn, qint16 kind, qi
     QList<BrowseRow> out;
     QString sql;
     switch (kind) {
-    case 1:
+    case ItemKind::Composer:
         sql = QStringLiteral("SELECT Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY FROM Cps "
                              "INNER JOIN CpsSubCatJoin ON Cps.CpsID = CpsSubCatJoin.CpsID "
                              "WHERE CpsSubCatJoin.CpsSubCatID = ? ORDER BY Cps.CpsLname");
         break;
-    case 2:
+    case ItemKind::Performer:
         sql = QStringLiteral("SELECT Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname FROM Pfr "
                              "INNER JOIN PfrSubCatJoin ON Pfr.PfrID = PfrSubCatJoin.PfrID "
                              "WHERE PfrSubCatJoin.PfrSubCatID = ? ORDER BY Pfr.PfrLname");
         break;
-    case 3:
+    case ItemKind::Recording:
         sql = QStringLiteral("SELECT Rec.RecID, Rec.RecTitle FROM Rec "
                              "INNER JOIN RecSubCatJoin ON Rec.RecID = RecSubCatJoin.RecID "
                              "WHERE RecSubCatJoin.RecSubCatID = ? ORDER BY Rec.RecTitle");
         break;
-    case 4:
+    case ItemKind::Custom:
         sql = QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle FROM UserDef "
                              "INNER JOIN UserDefSubCatJoin ON UserDef.UserDefID = UserDefSubCatJoin.UserDefID "
                              "WHERE UserDefSubCatJoin.UserDefSubCatID = ? ORDER BY UserDef.UserDefTitle");
@@ -67,9 +67,9 @@ QList<BrowseRow> BrowseQueries::subCategoryItems(Connection &cn, qint16 kind, qi
     while (rs.next()) {
         BrowseRow r;
         r.id = qint32(rs.integer(0));
-        if (kind == 1)
+        if (kind == ItemKind::Composer)
             r.text = rs.text(1) + QStringLiteral("  ") + rs.text(2) + QStringLiteral("   ") + rs.text(3);
-        else if (kind == 2)
+        else if (kind == ItemKind::Performer)
             r.text = rs.text(1) + QStringLiteral("  ") + rs.text(2);
         else
             r.text = rs.text(1);
@@ -81,12 +81,12 @@ QList<BrowseRow> BrowseQueries::subCategoryItems(Connection &cn, qint16 kind, qi
 QList<BrowseRow> BrowseQueries::unclassifiedItems(Connection &cn, qint16 kind)
 {
     QList<BrowseRow> out;
-    const ListKindInfo *info = listKindInfo(kind);
+    const ItemKind::Info *info = ItemKind::hasCard(kind) ? ItemKind::info(kind) : nullptr;
     if (!info)
         return out;
     const QString k = info->code;
-    const bool person = kind == 1 || kind == 2;
-    const QString title = kind == 3 ? QStringLiteral("RecTitle") : QStringLiteral("UserDefTitle");
+    const bool person = kind == ItemKind::Composer || kind == ItemKind::Performer;
+    const QString title = kind == ItemKind::Recording ? QStringLiteral("RecTitle") : QStringLiteral("UserDefTitle");
     const QString columns = person ? QStringLiteral("%1Lname, %1Fname").arg(k) : title;
     // NOT EXISTS rather than NOT IN: one join row without an item id must not empty the whole list.
     Recordset rs = cn.query(QStringLiteral("SELECT %1ID, %2 FROM %1 WHERE NOT EXISTS "

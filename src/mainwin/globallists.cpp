@@ -1,7 +1,7 @@
 #include "mainwin/globallists.h"
 
 #include "core/helpcontexts.h"
-
+#include "core/itemkind.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
@@ -28,16 +28,24 @@ QString trimBlanks(const QString &s)
 
 const GlobalListInfo *globalListInfo(const QString &tipo)
 {
+    const auto list = [](qint16 kind, const char *nameField, const char *idField, int helpContext, const char *header,
+                         const char *assignCaption) {
+        const ItemKind::Info *k = ItemKind::info(kind);
+        return GlobalListInfo{k->code,
+                              kind,
+                              k->table,
+                              QString::fromLatin1(nameField),
+                              QString::fromLatin1(idField),
+                              helpContext,
+                              QString::fromLatin1(header),
+                              QString::fromLatin1(assignCaption)};
+    };
     static const std::array<GlobalListInfo, 4> lists{{
-        {QStringLiteral("Genre"), 5, QStringLiteral("Genres"), QStringLiteral("GenreName"), QStringLiteral("GenreID"),
-         HelpContext::Genres, QStringLiteral("Assign the works to its global genres"), QStringLiteral("&Work(s)")},
-        {QStringLiteral("Label"), 6, QStringLiteral("Labels"), QStringLiteral("LabelName"), QStringLiteral("LabelID"),
-         HelpContext::Labels, QStringLiteral("Assign the recordings to its Labels"), QStringLiteral("&Recording(s)")},
-        {QStringLiteral("Source"), 7, QStringLiteral("Sources"), QStringLiteral("SourceType"),
-         QStringLiteral("SourceID"), HelpContext::Sources, QStringLiteral("Assign the recordings to its Sources"),
-         QStringLiteral("&Recording(s)")},
-        {QStringLiteral("Support"), 8, QStringLiteral("Supports"), QString(), QStringLiteral("SupportID"), HelpContext::Supports,
-         QStringLiteral("Assign the recordings to its Supports"), QStringLiteral("&Recording(s)")},
+        list(ItemKind::Genre, "GenreName", "GenreID", HelpContext::Genres, "Assign the works to its global genres", "&Work(s)"),
+        list(ItemKind::Label, "LabelName", "LabelID", HelpContext::Labels, "Assign the recordings to its Labels", "&Recording(s)"),
+        list(ItemKind::Source, "SourceType", "SourceID", HelpContext::Sources, "Assign the recordings to its Sources",
+             "&Recording(s)"),
+        list(ItemKind::Support, "", "SupportID", HelpContext::Supports, "Assign the recordings to its Supports", "&Recording(s)"),
     }};
     for (const GlobalListInfo &l : lists)
         if (l.tipo == tipo)
@@ -48,7 +56,7 @@ const GlobalListInfo *globalListInfo(const QString &tipo)
 QList<GlobalEntry> GlobalLists::entries(Connection &cn, const GlobalListInfo &info)
 {
     QList<GlobalEntry> out;
-    const bool support = info.tipo == QLatin1String("Support");
+    const bool support = info.itemKind == ItemKind::Support;
     QString sql = QStringLiteral("SELECT * FROM ") + info.table;
     sql += info.nameField.isEmpty() ? QStringLiteral(" ORDER BY ") + info.idField
                                     : QStringLiteral(" ORDER BY ") + info.nameField;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/itemkind.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct GlobalListInfo
     int helpContext = 0;
     QString header;        // the header band's message
     QString assignCaption; // the Assign menu's caption
-    bool works() const { return tipo == QLatin1String("Genre"); }
+    bool works() const { return itemKind == ItemKind::Genre; }
 };
 
 // nullptr for any other text.

@@ -1,7 +1,7 @@
 #include "dialogtest.h"
 
 #include "core/launchers.h"
-#include "core/ui/corewindowfactory.h"
+#include "core/ui/coreopeners.h"
 #include "core/ui/frminputbox.h"
 
 #include <QLineEdit>
@@ -32,9 +32,10 @@ protected:
     static QLineEdit *field(QDialog &d) { return child<QLineEdit>(d, QStringLiteral("txtInput")); }
     static QPushButton *ok(QDialog &d) { return child<QPushButton>(d, QStringLiteral("cmdOK")); }
 
-    class CountingFactory : public CoreWindowFactory
+    class CountingFactory : public IWindowFactory
     {
     public:
+        QString inputBox(const InputBoxArgs &args) override { return openInputBox(nullptr, args); }
         void charMap() override { ++charMaps; }
         int charMaps = 0;
     } factory;

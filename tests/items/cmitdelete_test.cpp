@@ -1,7 +1,7 @@
 #include "support/itemtestdata.h"
 
 #include "core/catalogueschema.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 #include "platform/connection.h"
 #include "platform/transaction.h"
 

@@ -2,7 +2,7 @@
 #include "support/recordingwindowfactory.h"
 
 #include "items/iitemeditors.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 
 using namespace vl;
 

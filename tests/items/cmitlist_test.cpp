@@ -1,7 +1,7 @@
 #include "support/itemtestdata.h"
 
 #include "core/startupdata.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 
 using namespace vl;
 

@@ -8,7 +8,7 @@
 #include "core/iwindowregistry.h"
 #include "core/iworkwindow.h"
 #include "items/iitemeditors.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 
 #include <QSize>
 

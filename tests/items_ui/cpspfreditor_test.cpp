@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "items/cmit.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 
 #include "platform/persistedrecordset.h"
 

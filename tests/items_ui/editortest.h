@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ui/itemeditorsui.h"
+#include "items/ui/itemopeners.h"
 #include "support/itemtestdata.h"
 #include "support/modalscripts.h"
 #include "support/recordingwindowfactory.h"
@@ -30,7 +30,16 @@ protected:
 
     // Opened card windows, as "id#kind", and character maps.
     RecordingWindowFactory cards;
-    ItemEditorsUi editors;
+    // The real editors, without an owner.
+    struct Editors : IItemEditors
+    {
+        EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override
+        {
+            return openCpsPfrEditor(nullptr, id, tipo, showCheck);
+        }
+        EditorResult EditUserDef(qint32 id, bool showCheck) override { return openUserDefEditor(nullptr, id, showCheck); }
+        EditorResult EditLabel(qint32 id) override { return openLabelEditor(nullptr, id); }
+    } editors;
 
 private:
     std::unique_ptr<ModalScripts> m_modals;

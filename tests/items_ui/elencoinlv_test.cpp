@@ -3,7 +3,7 @@
 #include "core/startupdata.h"
 #include "core/ui/listviewhelpers.h"
 #include "items/cmit.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 #include "items/ui/elencoinlv.h"
 
 #include <QComboBox>

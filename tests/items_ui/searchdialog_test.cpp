@@ -2,7 +2,7 @@
 
 #include "core/ui/listviewhelpers.h"
 #include "items/cmit.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 #include "items/ui/frmsearchcps_pfr.h"
 
 #include <QApplication>

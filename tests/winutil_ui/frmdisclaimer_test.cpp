@@ -1,11 +1,13 @@
 #include "winutil/ui/frmdisclaimer.h"
 
+#include "core/globals.h"
 #include "platform/ui/modalrunner.h"
 #include "support/qtprinters.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vl;
@@ -18,8 +20,7 @@ protected:
     void TearDown() override
     {
         setModalRunner({});
-        frmDisclaimer::setIconLookup({});
-        frmDisclaimer::setPlacement({}, {});
+        ConfigFile.clear();
     }
 
     // Shows the dialog modally; the runner looks at it, may tick the box, and presses OK.
@@ -94,39 +95,30 @@ TEST_F(DisclaimerTest, ALongMessageDoesNotGrowTheDialog)
     EXPECT_EQ(label, QSize(273, 109));
 }
 
-TEST_F(DisclaimerTest, IconByKeyAndPlacementThroughTheProgram)
+TEST_F(DisclaimerTest, IconByKeyAndPlacementFromTheProgramsSettings)
 {
-    QString askedKey;
-    frmDisclaimer::setIconLookup([&](const QString &key) {
-        askedKey = key;
-        QPixmap pm(32, 32);
-        pm.fill(Qt::blue);
-        return QIcon(pm);
-    });
-    int loads = 0;
-    int saves = 0;
-    frmDisclaimer::setPlacement(
-        [&](QWidget *, bool positionOnly) {
-            EXPECT_TRUE(positionOnly);
-            ++loads;
-            return true;
-        },
-        [&](QWidget *) { ++saves; });
-    frmDisclaimer dlg;
-    dlg.fIcon = QStringLiteral("Info");
-    bool hasIcon = false;
-    run(dlg, false, [&](frmDisclaimer &d) {
-        hasIcon = !d.findChild<QLabel *>(QStringLiteral("imgIcon"))->pixmap().isNull();
-    });
-    EXPECT_EQ(askedKey, QStringLiteral("Info"));
-    EXPECT_TRUE(hasIcon);
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(saves, 1);
+    QTemporaryDir dir;
+    ConfigFile = dir.filePath(QStringLiteral("vrc.cfg"));
+    QPoint closedAt;
+    {
+        frmDisclaimer dlg;
+        dlg.fIcon = QStringLiteral("Info");
+        bool hasIcon = false;
+        run(dlg, false, [&](frmDisclaimer &d) {
+            hasIcon = !d.findChild<QLabel *>(QStringLiteral("imgIcon"))->pixmap().isNull();
+            d.move(d.pos() + QPoint(37, 23));
+            closedAt = d.pos();
+        });
+        EXPECT_TRUE(hasIcon);
+    }
+    frmDisclaimer again;
+    QPoint openedAt;
+    run(again, false, [&](frmDisclaimer &d) { openedAt = d.pos(); });
+    EXPECT_EQ(openedAt, closedAt) << "the next notice opens where the last one was closed";
 }
 
 TEST_F(DisclaimerTest, AnUnknownIconKeyLeavesTheIconEmpty)
 {
-    frmDisclaimer::setIconLookup([](const QString &) { return QIcon(); });
     frmDisclaimer dlg;
     dlg.fIcon = QStringLiteral("NoSuchIcon");
     bool empty = false;

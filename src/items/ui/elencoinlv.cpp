@@ -3,7 +3,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/listviewhelpers.h"
 #include "items/cmit.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 
 #include <QComboBox>
 #include <QHash>

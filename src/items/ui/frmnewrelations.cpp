@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
+#include "core/itemkind.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
 #include "items/cmit.h"
@@ -28,7 +29,8 @@ namespace vl {
 
 namespace {
 
-const std::array<QString, 3> kCardKinds = {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec")};
+// Option k shows the cards of kind k + 1: composers, performers, recordings.
+QString cardKindOf(int option) { return ItemKind::cardKind(qint16(ItemKind::Composer + option)); }
 const QColor kBlue(0, 0, 255);
 
 qint32 tagOf(const QTreeWidgetItem *item) { return item->data(0, LvTagRole).toInt(); }
@@ -63,10 +65,8 @@ frmNewRelations::frmNewRelations(QWidget *owner) : PlacedDialog(owner, QStringLi
     caption->adjustSize();
     caption->move(twipsToPx(255), twipsToPx(1380) - caption->height() / 2);
 
-    const std::array<QString, 3> optionTexts = {QStringLiteral("Composers"), QStringLiteral("Performers"),
-                                                QStringLiteral("Recordings")};
     for (int k = 0; k < 3; ++k) {
-        auto *o = new QRadioButton(optionTexts[size_t(k)], this);
+        auto *o = new QRadioButton(ItemKind::info(qint16(ItemKind::Composer + k))->caption, this);
         o->setObjectName(QStringLiteral("OptionArr(%1)").arg(k));
         o->setGeometry(twipsToPx(300 + 1800 * k), twipsToPx(1620), twipsToPx(1650), twipsToPx(300));
         connect(o, &QRadioButton::clicked, this, [this, k] { showCardType(k); });
@@ -184,7 +184,7 @@ void frmNewRelations::MarkStoredRelations(int k)
 {
     QSet<qint32> stored;
     try {
-        stored = RelationsData(*Cn).StoredRelations(Id, kCardKinds[size_t(k)]);
+        stored = RelationsData(*Cn).StoredRelations(Id, cardKindOf(k));
     } catch (const DbError &) {
         return;
     }
@@ -287,7 +287,7 @@ void frmNewRelations::save()
                     if (item->checkState(0) == Qt::Checked)
                         checked.insert(tagOf(item));
                 }
-                data.SaveKindRelations(Id, kCardKinds[size_t(k)], listed, checked);
+                data.SaveKindRelations(Id, cardKindOf(k), listed, checked);
             }
         }
         tx.commit();

@@ -7,91 +7,46 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
+#include "core/itemkind.h"
 #include "core/iwindowregistry.h"
 #include "core/launchers.h"
 #include "core/ui/formregistry.h"
 #include "core/ui/frmsplash.h"
-#include "core/ui/itemlistview.h"
-#include "core/ui/listrows.h"
-#include "core/ui/popmenu.h"
-#include "core/ui/splitter.h"
 #include "core/ui/help.h"
 #include "core/windowplacement.h"
-#include "items/cmit.h"
-#include "items/savefailure.h"
 #include "maintenance/ui/frmfloat.h"
-#include "mainwin/browsequeries.h"
-#include "mainwin/listkinds.h"
-#include "mainwin/toolboxdock.h"
 #include "mainwin/ui/frmtoolbox.h"
+#include "core/ui/itemlistview.h"
 #include "mainwin/ui/mdimenus.h"
-#include "platform/dberror.h"
+#include "mainwin/ui/mdiparts.h"
+#include "core/ui/popmenu.h"
+#include "core/ui/splitter.h"
 #include "platform/iinteractive.h"
-#include "platform/twips.h"
 #include "platform/ui/modalrunner.h"
 #include "winutil/ui/cmdisplit.h"
 #include "winutil/ui/cprogressbar.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-#include <optional>
 
 namespace vl {
 
-namespace {
-
 Q_LOGGING_CATEGORY(lcMdi, "vl.mdi")
-
-QColor fromColorRef(qint32 ref)
-{
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
 
 CMIT newCmit()
 {
     return CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels});
 }
-
-// The etched grip bar at the top of the toolbox pane.
-class GripBar : public QWidget
-{
-public:
-    explicit GripBar(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("PicLines")); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QColor light = palette().color(QPalette::Light);
-        const QColor dark = palette().color(QPalette::Mid);
-        for (int i = 0; i < 3; ++i) {
-            const int y = 4 + i * 4;
-            p.setPen(light);
-            p.drawLine(4, y, width() - 8, y);
-            p.setPen(dark);
-            p.drawLine(4, y + 1, width() - 8, y + 1);
-        }
-    }
-};
 
 // A cursor of the resource library; the fallback when the library cannot give it.
 QCursor resCursor(qint16 id, Qt::CursorShape fallback)
@@ -103,15 +58,11 @@ QCursor resCursor(qint16 id, Qt::CursorShape fallback)
     }
 }
 
-QFrame *paneFrame(const QString &name, QWidget *content)
+namespace {
+
+QColor fromColorRef(qint32 ref)
 {
-    auto *f = new QFrame;
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::NoFrame);
-    auto *l = new QVBoxLayout(f);
-    l->setContentsMargins(2, 2, 2, 2);
-    l->addWidget(content);
-    return f;
+    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
 }
 
 } // namespace
@@ -192,7 +143,7 @@ MDI::MDI(QWidget *parent)
     m_pbAction->setVisible(false);
 
     ToolboxMode = 3;
-    ListKind = 1;
+    ListKind = ItemKind::Composer;
     SetupTbrToolbox();
     SetupTbrToolboxChoose();
     SetupTbrList();
@@ -201,7 +152,7 @@ MDI::MDI(QWidget *parent)
     PopolaLV2(0);
     PopolaTV();
     for (QAction *a : m_tbrToolbox->actions())
-        a->setProperty("Tag", 1);
+        a->setProperty("Tag", ListKind);
 
     // Maximised at every start; the size covers desktops whose window manager does not maximise.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -245,48 +196,57 @@ void MDI::buildMenus()
     wireMenus();
 }
 
-void MDI::wireMenus()
+const QList<MDI::MenuCommand> &MDI::menuCommands()
 {
-    const auto on = [this](const char *name, auto &&slot) {
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, slot);
-    };
-    // Only the commands whose windows this build has; every other item stays disabled.
-    QSet<QString> wired;
-    const auto wire = [&](const char *name, auto &&slot) {
-        wired.insert(QString::fromLatin1(name));
-        on(name, slot);
-    };
-    const auto newItem = [this](qint16 kind) {
-        return [kind] {
+    const auto newItem = [](qint16 kind) {
+        return [kind](MDI &) {
             if (Cn)
                 newCmit().AggiungiItem(kind, true);
         };
     };
-    wire("mnuFileCps", newItem(1));
-    wire("mnuFilePfr", newItem(2));
-    wire("mnuFileRec", newItem(3));
-    wire("mnuFileUser", newItem(4));
-    wire("mnuFileExit", [this] { close(); });
-    wire("mnuToolboxGoto", [this] { listCommand(QStringLiteral("GoToCard")); });
-    wire("mnuToolboxRefresh", [this] { listCommand(QStringLiteral("Refresh")); });
-    wire("mnuToolboxAdd", [this] { listCommand(QStringLiteral("New")); });
-    wire("mnuToolboxEdit", [this] { listCommand(QStringLiteral("Edit")); });
-    wire("mnuToolboxDelete", [this] { listCommand(QStringLiteral("Delete")); });
-    wire("mnuToolboxMigrate", [this] { listCommand(QStringLiteral("Migrate")); });
-    wire("mnuManageGenres", [] { OpenNewFormManageFull(QStringLiteral("Genre")); });
-    wire("mnuManageLabels", [] { OpenNewFormManageFull(QStringLiteral("Label")); });
-    wire("mnuManageSupports", [] { OpenNewFormManageFull(QStringLiteral("Support")); });
-    wire("mnuManageSources", [] { OpenNewFormManageFull(QStringLiteral("Source")); });
-    wire("mnuToolsChar", [] { OpenNewFormChar(); });
-    wire("mnuWindowTileH", [this] { m_area->tileSubWindows(); });
-    wire("mnuWindowTileV", [this] { m_area->tileSubWindows(); });
-    wire("mnuWindowTileC", [this] { m_area->cascadeSubWindows(); });
-    wire("mnuWindowAll", [this] { closeAllWindows(); });
+    const auto list = [](const char *key) {
+        return [key](MDI &w) { w.listCommand(QString::fromLatin1(key)); };
+    };
+    const auto manage = [](qint16 kind) { return [kind](MDI &) { OpenNewFormManageFull(ItemKind::info(kind)->code); }; };
+    static const QList<MenuCommand> commands{
+        {"mnuFileCps", newItem(ItemKind::Composer)},
+        {"mnuFilePfr", newItem(ItemKind::Performer)},
+        {"mnuFileRec", newItem(ItemKind::Recording)},
+        {"mnuFileUser", newItem(ItemKind::Custom)},
+        {"mnuFileExit", [](MDI &w) { w.close(); }},
+        {"mnuToolboxGoto", list("GoToCard")},
+        {"mnuToolboxRefresh", list("Refresh")},
+        {"mnuToolboxAdd", list("New")},
+        {"mnuToolboxEdit", list("Edit")},
+        {"mnuToolboxDelete", list("Delete")},
+        {"mnuToolboxMigrate", list("Migrate")},
+        {"mnuManageGenres", manage(ItemKind::Genre)},
+        {"mnuManageLabels", manage(ItemKind::Label)},
+        {"mnuManageSupports", manage(ItemKind::Support)},
+        {"mnuManageSources", manage(ItemKind::Source)},
+        {"mnuToolsChar", [](MDI &) { OpenNewFormChar(); }},
+        {"mnuWindowTileH", [](MDI &w) { w.m_area->tileSubWindows(); }},
+        {"mnuWindowTileV", [](MDI &w) { w.m_area->tileSubWindows(); }},
+        {"mnuWindowTileC", [](MDI &w) { w.m_area->cascadeSubWindows(); }},
+        {"mnuWindowAll", [](MDI &w) { w.closeAllWindows(); }},
+        {"mnuHelpHelp", [](MDI &w) { SendHelpKey(&w); }},
+        {"mnuHelpWhatsNew", [](MDI &w) { ShowHelp(HelpContext::WhatsNew, &w); }},
+        {"mnuHelpAbout", [](MDI &w) { w.showAbout(); }},
+    };
+    return commands;
+}
+
+void MDI::wireMenus()
+{
     setHelpContextId(this, HelpContext::MainWindow);
-    wire("mnuHelpHelp", [this] { SendHelpKey(this); });
-    wire("mnuHelpWhatsNew", [this] { ShowHelp(HelpContext::WhatsNew, this); });
-    wire("mnuHelpAbout", [this] { showAbout(); });
+    // Only the commands whose windows this build has; every other item stays disabled.
+    QSet<QString> wired;
+    for (const MenuCommand &c : menuCommands()) {
+        const QString name = QString::fromLatin1(c.item);
+        wired.insert(name);
+        if (QAction *a = findChild<QAction *>(name))
+            connect(a, &QAction::triggered, this, [this, run = c.run] { run(*this); });
+    }
 
     for (const MdiMenuItem &i : mdiMenuItems()) {
         const QString name = QString::fromUtf16(i.name);
@@ -325,23 +285,16 @@ void MDI::wireMenus()
     if (QMenu *file = findChild<QMenu *>(QStringLiteral("mnuFile")))
         connect(file, &QMenu::aboutToShow, m_popMenu, &PopMenu::RefreshMenus);
     // The buttons of the top band run exactly their menu items.
-    const auto button = [this](QToolBar *bar, const char *menuItem, const QString &key) {
-        QAction *item = findChild<QAction *>(QString::fromLatin1(menuItem));
-        if (!item)
-            return;
+    for (const MdiBandButton &row : mdiBandButtons()) {
+        auto *bar = findChild<QToolBar *>(QString::fromUtf16(row.toolbar));
+        QAction *item = findChild<QAction *>(QString::fromUtf16(row.item));
+        if (!bar || !item)
+            continue;
         QAction *b = bar->addAction(item->icon(), QString());
-        b->setObjectName(key);
+        b->setObjectName(QString::fromUtf16(row.key));
         b->setToolTip(item->text());
         connect(b, &QAction::triggered, item, &QAction::trigger);
-    };
-    button(m_tbrFiles, "mnuFileCps", QStringLiteral("NewCps"));
-    button(m_tbrFiles, "mnuFilePfr", QStringLiteral("NewPfr"));
-    button(m_tbrFiles, "mnuFileRec", QStringLiteral("NewRec"));
-    button(m_tbrFiles, "mnuFileUser", QStringLiteral("NewCus"));
-    button(m_tbrManage, "mnuManageGenres", QStringLiteral("Genre"));
-    button(m_tbrManage, "mnuManageLabels", QStringLiteral("Label"));
-    button(m_tbrManage, "mnuManageSupports", QStringLiteral("Support"));
-    button(m_tbrManage, "mnuManageSources", QStringLiteral("Source"));
+    }
     // The Window menu pops up over the empty child-window area.
     connect(m_area, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (m_area->childAt(pos) && m_area->childAt(pos) != m_area->viewport())
@@ -371,12 +324,9 @@ void MDI::buildTopBand()
         addToolBar(Qt::TopToolBarArea, t);
         return t;
     };
-    QToolBar *files = band(QStringLiteral("tbrFiles"));
-    files->addWidget(caption(QStringLiteral("New")));
-    m_tbrFiles = files;
-    QToolBar *manage = band(QStringLiteral("tbrManage"));
-    manage->addWidget(caption(QStringLiteral("Manage")));
-    m_tbrManage = manage;
+    // The bands of buttons, each behind its caption; the buttons come once the menus exist.
+    for (const MdiBand &b : mdiBands())
+        band(QString::fromUtf16(b.name))->addWidget(caption(QString::fromUtf16(b.caption)));
     m_tbrPicToolbox = band(QStringLiteral("tbrPicToolbox"));
     QAction *toggle = m_tbrPicToolbox->addAction(IconRegistry::icon(ImageList::IL16, QStringLiteral("Toolbox")),
                                                  QStringLiteral("Toolbox"));
@@ -397,639 +347,12 @@ void MDI::buildTopBand()
     m_pbAction->setVisible(false);
 }
 
-// ---- The toolbox pane ----
-
-QToolBar *MDI::newPaneToolbar(const QString &name)
-{
-    auto *t = new QToolBar(m_picToolbox);
-    t->setObjectName(name);
-    t->setIconSize(QSize(16, 16));
-    t->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
-    return t;
-}
-
-void MDI::buildPane()
-{
-    m_picToolbox = new QWidget(m_center);
-    m_picToolbox->setObjectName(QStringLiteral("picToolbox"));
-    auto *layout = new QVBoxLayout(m_picToolbox);
-    // Room on both sides for the sizing band of the pane's splitter.
-    layout->setContentsMargins(8, 2, 10, 6);
-    layout->setSpacing(4);
-
-    m_picLines = new GripBar(m_picToolbox);
-    m_picLines->setFixedHeight(twipsToPx(300));
-    m_picLines->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
-    auto *gl = new QHBoxLayout(m_picLines);
-    gl->setContentsMargins(10, 0, 6, 0);
-    m_lblToolbox0 = new QLabel(QStringLiteral("Toolbox"), m_picLines);
-    m_lblToolbox0->setObjectName(QStringLiteral("lblToolbox0"));
-    QFont bold = m_lblToolbox0->font();
-    bold.setBold(true);
-    m_lblToolbox0->setFont(bold);
-    m_lblToolbox0->setAutoFillBackground(true);
-    m_lblToolbox1 = new QLabel(QStringLiteral("x"), m_picLines);
-    m_lblToolbox1->setObjectName(QStringLiteral("lblToolbox1"));
-    m_lblToolbox1->setToolTip(QStringLiteral("Hide"));
-    m_lblToolbox1->setCursor(resCursor(ResCursorLink, Qt::PointingHandCursor));
-    m_lblToolbox0->setCursor(Qt::ArrowCursor);
-    m_lblToolbox1->setAutoFillBackground(true);
-    m_lblToolbox1->installEventFilter(this);
-    gl->addWidget(m_lblToolbox0);
-    gl->addStretch(1);
-    gl->addWidget(m_lblToolbox1);
-    m_picLines->installEventFilter(this);
-    layout->addWidget(m_picLines);
-
-    // The view switch above the kind chooser: both fit the narrowest pane.
-    m_tbrToolbox = newPaneToolbar(QStringLiteral("tbrToolbox"));
-    m_tbrToolbox->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_tbrToolboxChoose = newPaneToolbar(QStringLiteral("tbrToolboxChoose"));
-    layout->addWidget(m_tbrToolbox);
-    layout->addWidget(m_tbrToolboxChoose);
-    auto *sep = new QFrame(m_picToolbox);
-    sep->setFrameShape(QFrame::HLine);
-    sep->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(sep);
-
-    // Browse view.
-    m_tv = new QTreeWidget;
-    m_tv->setObjectName(QStringLiteral("TV"));
-    m_tv->setHeaderHidden(true);
-    m_tv->setIconSize(QSize(16, 16));
-    m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tv->viewport()->installEventFilter(this);
-    connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { nodeClicked(n); });
-    // Enter on a node loads it as a click does, for those who browse with the keyboard.
-    connect(m_tv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { nodeClicked(n); });
-    m_lv1 = new ItemListView;
-    m_lv1->setObjectName(QStringLiteral("LV1"));
-    m_lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_lv1, &ItemListView::openRequested, this, [this](qint32 id) { openFromList(m_lv1, id); });
-    m_frameTV = paneFrame(QStringLiteral("FrameTV"), m_tv);
-    m_frame1 = paneFrame(QStringLiteral("Frame1"), m_lv1);
-    m_picToSplit = new Splitter(m_picToolbox, 1);
-    m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
-    layout->addWidget(m_picToSplit, 1);
-
-    // Manage view: the list commands, then the quick search and the letter filter on a row of their own.
-    m_tbrList = newPaneToolbar(QStringLiteral("tbrList"));
-    layout->addWidget(m_tbrList);
-    m_searchRow = new QWidget(m_picToolbox);
-    m_searchRow->setObjectName(QStringLiteral("searchRow"));
-    m_searchLayout = new QHBoxLayout(m_searchRow);
-    m_searchLayout->setContentsMargins(2, 0, 2, 0);
-    layout->addWidget(m_searchRow);
-    m_lv2 = new ItemListView;
-    m_lv2->setObjectName(QStringLiteral("LV2"));
-    m_lv2->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lv2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lv2, &ItemListView::openRequested, this, [this](qint32 id) { openFromList(m_lv2, id); });
-    connect(m_lv2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (QMenu *m = findChild<QMenu *>(QStringLiteral("mnuToolbox")))
-            m->popup(m_lv2->viewport()->mapToGlobal(pos));
-    });
-    m_frame2 = paneFrame(QStringLiteral("Frame2"), m_lv2);
-    layout->addWidget(m_frame2, 1);
-}
-
-void MDI::SetupTbrToolbox()
-{
-    auto *group = new QActionGroup(this);
-    const auto add = [&](const QString &key, const QString &image, const QString &tip, bool pressed) {
-        QAction *a = m_tbrToolbox->addAction(IconRegistry::icon(ImageList::IL16, image), key);
-        a->setObjectName(key);
-        a->setToolTip(tip);
-        a->setCheckable(true);
-        a->setChecked(pressed);
-        group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, key] {
-            switchView(key == QLatin1String("Browse") ? 2 : 3);
-        });
-    };
-    add(QStringLiteral("Manage"), QStringLiteral("Manage"), QStringLiteral("Manage collection"), true);
-    add(QStringLiteral("Browse"), QStringLiteral("Class"), QStringLiteral("Browse classifications"), false);
-}
-
-void MDI::SetupTbrToolboxChoose()
-{
-    m_kindGroup = new QActionGroup(this);
-    for (qint16 k = 1; k <= 4; ++k) {
-        const ListKindInfo *info = listKindInfo(k);
-        QAction *a = m_tbrToolboxChoose->addAction(IconRegistry::icon(ImageList::IL16, info->image), QString());
-        a->setObjectName(info->buttonKey);
-        a->setToolTip(info->tooltip);
-        a->setCheckable(true);
-        a->setChecked(k == 1);
-        m_kindGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, k] { chooseKind(k); });
-    }
-}
-
-void MDI::SetupTbrList()
-{
-    const auto add = [this](const QString &key, const QString &image, const QString &tip) {
-        QAction *a = m_tbrList->addAction(IconRegistry::icon(ImageList::IL16, image), QString());
-        a->setObjectName(key);
-        a->setToolTip(tip);
-        a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, key] { listCommand(key); });
-    };
-    add(QStringLiteral("GoToCard"), QStringLiteral("GoToCard"), QStringLiteral("Go to card"));
-    add(QStringLiteral("Refresh"), QStringLiteral("Refresh"), QStringLiteral("Refresh list"));
-    m_tbrList->addSeparator();
-    add(QStringLiteral("New"), QStringLiteral("Add"), QStringLiteral("Add new item"));
-    add(QStringLiteral("Edit"), QStringLiteral("Edit"), QStringLiteral("Edit item"));
-    add(QStringLiteral("Delete"), QStringLiteral("Delete"), QStringLiteral("Delete item"));
-    add(QStringLiteral("Migrate"), QStringLiteral("AU"), QStringLiteral("Migrate item"));
-    m_txtList = new QLineEdit;
-    m_txtList->setObjectName(QStringLiteral("txtList"));
-    m_txtList->setMinimumWidth(twipsToPx(670));
-    m_txtList->setPlaceholderText(QStringLiteral("Find"));
-    m_txtList->setEnabled(false);
-    m_txtList->setClearButtonEnabled(true);
-    m_searchLayout->addWidget(m_txtList, 1);
-    connect(m_txtList, &QLineEdit::textChanged, this, [this](const QString &t) { quickSearch(t); });
-    m_filterButton = new QToolButton;
-    m_filterButton->setObjectName(QStringLiteral("Filter"));
-    m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Filter")));
-    m_filterButton->setToolTip(QStringLiteral("Filter"));
-    m_filterButton->setPopupMode(QToolButton::MenuButtonPopup);
-    m_filterMenu = new QMenu(m_filterButton);
-    m_filterMenu->setObjectName(QStringLiteral("FilterMenu"));
-    for (char c = 'A'; c <= 'Z'; ++c)
-        m_filterMenu->addAction(QStringLiteral("&") + QLatin1Char(c))->setData(QString(QLatin1Char(c)));
-    m_filterButton->setMenu(m_filterMenu);
-    m_filterButton->setEnabled(false);
-    connect(m_filterMenu, &QMenu::triggered, this, [this](QAction *a) { letterFilter(a); });
-    connect(m_filterButton, &QToolButton::clicked, this, [this] { removeLetterFilter(); });
-    m_filterButton->setAutoRaise(true);
-    m_searchLayout->addWidget(m_filterButton);
-}
-
-void MDI::PlaceToolbox()
-{
-    m_frmToolbox = new frmToolbox(this);
-    connect(m_frmToolbox, &frmToolbox::closeRequested, this, [this] {
-        m_tbrPicToolbox->actions().value(0)->setChecked(false);
-        HideToolbox();
-    });
-    setPaneWidthPixels(twipsToPx(ToolboxSettings.Width == 0 ? 3500 : ToolboxSettings.Width));
-    const qint16 pos = ToolboxSettings.Position;
-    if (pos == -1 || pos == 1 || pos == 0) {
-        placePane(pos);
-    } else {
-        // Any other value: where the design puts the pane, without a splitter bar.
-        m_centerLayout->insertWidget(0, m_picToolbox);
-    }
-    if (ToolboxSettings.Visible) {
-        m_picToolbox->show();
-        if (pos == 0)
-            m_frmToolbox->showFloating();
-    } else {
-        m_picToolbox->setVisible(pos == 0);
-    }
-    if (QAction *a = m_tbrPicToolbox->actions().value(0)) {
-        a->setChecked(ToolboxSettings.Visible);
-        a->setToolTip(ToolboxSettings.Visible ? QStringLiteral("Hide toolbox") : QStringLiteral("Show toolbox"));
-    }
-}
-
-void MDI::setPaneWidthPixels(int px)
-{
-    m_picToolbox->setFixedWidth(std::clamp(px, 120, 2000));
-}
-
-void MDI::placePane(qint16 position)
-{
-    const bool wasVisible = ToolboxSettings.Visible || ToolboxSettings.Position == 0;
-    // A docked pane has a fixed width (the splitter bar changes it); a floating one the window's.
-    const int width = ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_picToolbox->maximumWidth();
-    m_splitLeft->Detach();
-    m_splitRight->Detach();
-    m_frmToolbox->releasePane(m_picToolbox);
-    m_centerLayout->removeWidget(m_picToolbox);
-    if (position == 0) {
-        m_picToolbox->setParent(m_frmToolbox);
-        m_frmToolbox->takePane(m_picToolbox);
-        if (m_frmToolbox->width() < 200)
-            m_frmToolbox->resize(width, m_frmToolbox->height());
-        m_picToSplit->RearrangePanes();
-    } else {
-        m_frmToolbox->hide();
-        m_picToolbox->setParent(m_center);
-        setPaneWidthPixels(width);
-        if (position == -1)
-            m_centerLayout->insertWidget(0, m_picToolbox);
-        else
-            m_centerLayout->addWidget(m_picToolbox);
-        (position == -1 ? m_splitLeft : m_splitRight)->Attach(m_picToolbox, position == -1 ? 3 : 4);
-        m_picToolbox->setVisible(wasVisible || ToolboxSettings.Visible);
-    }
-    ToolboxSettings.Position = position;
-}
-
-void MDI::HideToolbox()
-{
-    m_picToolbox->hide();
-    if (ToolboxSettings.Position == 0)
-        m_frmToolbox->hide();
-    ToolboxSettings.Visible = false;
-}
-
-void MDI::ShowToolbox()
-{
-    m_picToolbox->show();
-    if (ToolboxSettings.Position == 0)
-        m_frmToolbox->showFloating();
-    ToolboxSettings.Visible = true;
-}
-
-void MDI::switchView(qint16 mode)
-{
-    const bool browse = mode == 2;
-    m_lblToolbox0->setText(browse ? QStringLiteral("Browse") : QStringLiteral("Manage"));
-    m_tbrList->setVisible(!browse);
-    m_searchRow->setVisible(!browse);
-    m_frame2->setVisible(!browse);
-    m_picToSplit->setVisible(browse);
-    ToolboxMode = browse ? 2 : 3;
-    QAction *button = m_tbrToolbox->findChild<QAction *>(browse ? QStringLiteral("Browse") : QStringLiteral("Manage"));
-    if (button) {
-        button->setChecked(true);
-        const qint16 kind = qint16(button->property("Tag").toInt());
-        if (kind >= 1 && kind <= 4) {
-            ListKind = kind;
-            m_kindGroup->actions().value(kind - 1)->setChecked(true);
-        }
-    }
-}
-
-void MDI::chooseKind(qint16 kind)
-{
-    if (kind < 1 || kind > 4)
-        return;
-    ListKind = kind;
-    m_kindGroup->actions().value(kind - 1)->setChecked(true);
-    if (ToolboxMode != 2) {
-        if (QAction *b = m_tbrToolbox->findChild<QAction *>(QStringLiteral("Manage")))
-            b->setProperty("Tag", kind);
-        m_lv2->listModel()->clear();
-        m_lv2->listModel()->setHeaderText(0, QString());
-        PopolaLV2(0);
-    } else {
-        if (QAction *b = m_tbrToolbox->findChild<QAction *>(QStringLiteral("Browse")))
-            b->setProperty("Tag", kind);
-        m_lv1->listModel()->clear();
-        m_lv1->listModel()->setHeaderText(0, QString());
-        PopolaTV();
-    }
-}
-
-// ---- Lists and tree ----
-
-void MDI::PopolaLV2(qint32 selectId)
-{
-    m_txtList->blockSignals(true);
-    m_txtList->clear();
-    m_txtList->blockSignals(false);
-    m_filterTag = 0;
-    m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Filter")));
-    m_filterButton->setToolTip(QStringLiteral("Filter"));
-    if (const ListKindInfo *info = listKindInfo(ListKind))
-        m_lv2->setTag(info->code);
-    if (Cn) {
-        const ItemList list = newCmit().ElencoInLista(ListKind);
-        QList<ItemListRow> rows;
-        rows.reserve(list.entries.size());
-        for (const ItemListEntry &e : list.entries)
-            rows.append(ItemListRow{e.id, {e.text}, e.icon, e.red ? QColor(Qt::red) : QColor()});
-        m_lv2->listModel()->setRows(std::move(rows));
-        m_lv2->listModel()->setHeaderText(0, list.header);
-        m_lv2->autoSizeColumns();
-    }
-    if (selectId > 0)
-        m_lv2->selectById(selectId);
-    EnableTbrList();
-}
-
-void MDI::EnableTbrList()
-{
-    const int n = m_lv2->count();
-    for (QAction *a : m_tbrList->actions()) {
-        const QString key = a->objectName();
-        if (key == QLatin1String("New") || key == QLatin1String("Refresh"))
-            a->setEnabled(true);
-        else if (key == QLatin1String("Edit") || key == QLatin1String("Delete") || key == QLatin1String("GoToCard"))
-            a->setEnabled(n >= 1);
-        else if (key == QLatin1String("Migrate"))
-            a->setEnabled(n >= 2);
-    }
-    m_filterButton->setEnabled(true);
-    m_txtList->setEnabled(n >= 2);
-}
-
-void MDI::PopolaTV()
-{
-    const ListKindInfo *info = listKindInfo(ListKind);
-    if (!info)
-        return;
-    QList<CategoryNode> tree;
-    try {
-        if (Cn)
-            tree = BrowseQueries::classTree(*Cn, ListKind);
-    } catch (const DbError &e) {
-        qCWarning(lcMdi) << "classification tree:" << e.what();
-    }
-    m_tv->clear();
-    // A node of the old tree is gone: the next click on any node loads.
-    m_lastNode = nullptr;
-    m_rootNode = new QTreeWidgetItem(m_tv, {info->rootText});
-    m_rootNode->setIcon(0, IconRegistry::icon(ImageList::IL16, info->image));
-    const QIcon cat = IconRegistry::icon(ImageList::IL16, QStringLiteral("TvClass"));
-    const QIcon sub = IconRegistry::icon(ImageList::IL16, QStringLiteral("TvSubClass"));
-    for (const CategoryNode &c : tree) {
-        auto *cn = new QTreeWidgetItem(m_rootNode, {c.name});
-        cn->setIcon(0, cat);
-        for (const SubCategoryNode &s : c.subCategories) {
-            auto *sn = new QTreeWidgetItem(cn, {s.name});
-            sn->setIcon(0, sub);
-            sn->setData(0, LvTagRole, s.id);
-        }
-        cn->setExpanded(true);
-    }
-    auto *unclassified = new QTreeWidgetItem(m_rootNode, {QStringLiteral("Unclassified")});
-    unclassified->setIcon(0, IconRegistry::icon(ImageList::IL16, QStringLiteral("Unknown")));
-    unclassified->setData(0, LvTagRole, 0);
-    m_rootNode->setExpanded(true);
-}
-
-void MDI::nodeClicked(QTreeWidgetItem *node)
-{
-    if (!node || node == m_lastNode)
-        return;
-    m_lastNode = node;
-    m_lv1->listModel()->setHeaderText(0, QString());
-    m_lv1->listModel()->clear();
-    const QVariant tag = node->data(0, LvTagRole);
-    if (!tag.isValid())
-        return;
-    const qint32 id = tag.toInt();
-    if (id == 0)
-        PopolaLV1Unclassified();
-    else
-        PopolaLV1(id);
-    m_lv1->listModel()->setHeaderText(0, node->text(0) + QStringLiteral(" (") + QString::number(m_lv1->count()) +
-                                             QLatin1Char(')'));
-}
-
-void MDI::PopolaLV1(qint32 subCategoryId)
-{
-    const ListKindInfo *info = listKindInfo(ListKind);
-    if (!info || !Cn)
-        return;
-    QList<ItemListRow> rows;
-    try {
-        for (const BrowseRow &r : BrowseQueries::subCategoryItems(*Cn, ListKind, subCategoryId))
-            rows.append(ItemListRow{r.id, {r.text}, info->image, {}});
-    } catch (const DbError &e) {
-        qCWarning(lcMdi) << "sub-category list:" << e.what();
-    }
-    m_lv1->listModel()->setRows(std::move(rows));
-    m_lv1->setTag(info->code);
-    m_lv1->autoSizeColumns();
-    if (m_lv1->count() > 0) {
-        m_lv1->setFocus();
-        m_lv1->selectRow(0);
-    }
-}
-
-void MDI::PopolaLV1Unclassified()
-{
-    const ListKindInfo *info = listKindInfo(ListKind);
-    if (!info || !Cn)
-        return;
-    m_lv1->setTag(info->code);
-    QList<ItemListRow> rows;
-    try {
-        for (const BrowseRow &r : BrowseQueries::unclassifiedItems(*Cn, ListKind))
-            rows.append(ItemListRow{r.id, {r.text}, info->image, {}});
-    } catch (const DbError &e) {
-        qCWarning(lcMdi) << "unclassified list:" << e.what();
-    }
-    m_lv1->listModel()->setRows(std::move(rows));
-    m_lv1->autoSizeColumns();
-}
-
-void MDI::quickSearch(const QString &text)
-{
-    const QString s = text.trimmed();
-    if (s.isEmpty())
-        return;
-    m_lv2->selectRow(m_lv2->listModel()->findPrefix(s));
-}
-
-void MDI::openFromList(ItemListView *list, qint32 id)
-{
-    OpenCard(id, list->Tag());
-}
-
-void MDI::listCommand(const QString &key)
-{
-    if (!Cn)
-        return;
-    if (key == QLatin1String("GoToCard")) {
-        if (m_lv2->count() > 0 && m_lv2->currentId() != 0)
-            OpenCard(m_lv2->currentId(), m_lv2->Tag());
-    } else if (key == QLatin1String("Refresh")) {
-        PopolaLV2(0);
-    } else if (key == QLatin1String("New")) {
-        newCmit().AggiungiItem(ListKind, true);
-    } else if (key == QLatin1String("Edit")) {
-        if (const qint32 id = m_lv2->currentId())
-            newCmit().ModificaItem(ListKind, id, QString());
-    } else if (key == QLatin1String("Migrate")) {
-        const QModelIndex cur = m_lv2->currentIndex();
-        if (!cur.isValid())
-            return;
-        const ItemListRow &row = m_lv2->listModel()->row(cur.row());
-        if (newCmit().Migra(ListKind, row.id, row.texts.value(0)))
-            PopolaLV2(0);
-    } else if (key == QLatin1String("Delete")) {
-        deleteSelected();
-    }
-}
-
-void MDI::deleteSelected()
-{
-    // The loop below lets events through: a second Delete waits for this one to end.
-    if (m_deleting)
-        return;
-    QString names;
-    const QList<qint32> ids = m_lv2->selectedIds();
-    const QStringList texts = m_lv2->selectedTexts();
-    if (ids.isEmpty())
-        return;
-    for (const QString &t : texts)
-        names += t + QStringLiteral("\r\n");
-    CMIT cmit = newCmit();
-    if (!cmit.ConfermaEliminazione(names))
-        return;
-    m_deleting = true;
-    if (ListKind == 1)
-        cmit.CloseAllOpenFormWork(ids);
-    qint32 next = 0;
-    if (!ids.isEmpty()) {
-        const int last = m_lv2->listModel()->rowOfId(ids.last());
-        if (last >= 0 && last + 1 < m_lv2->count())
-            next = m_lv2->listModel()->row(last + 1).id;
-    }
-    m_pb->setMax(qint32(ids.size()));
-    m_pb->setValue(0);
-    m_pbAction->setVisible(true);
-    QString failed;
-    std::optional<DbError> failure;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        try {
-            cmit.EliminaItem(ListKind, ids[i]);
-        } catch (const DbError &e) {
-            failed += texts.value(i) + QStringLiteral("\r\n");
-            failure = e;
-        }
-        m_pb->setValue(m_pb->Value() + 1);
-        m_pb->setText(QStringLiteral("Progress: ") + QString::number(qRound(m_pb->Percent())) + QLatin1Char('%'));
-        QApplication::processEvents();
-    }
-    m_pb->setValue(0);
-    m_pbAction->setVisible(false);
-    m_deleting = false;
-    if (failure)
-        ReportDeleteFailure(failed, *failure);
-    PopolaLV2(next);
-    if (std::exchange(m_closeAfterDelete, false))
-        close();
-}
-
-void MDI::letterFilter(QAction *entry)
-{
-    if (!entry || !Cn)
-        return;
-    m_filterTag = 1;
-    m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("NoFilter")));
-    m_filterButton->setToolTip(QStringLiteral("Filter remove"));
-    const QString letter = entry->data().toString();
-    const ItemList list = newCmit().ElencoInLista(ListKind, letter);
-    QList<ItemListRow> rows;
-    for (const ItemListEntry &e : list.entries)
-        rows.append(ItemListRow{e.id, {e.text}, e.icon, e.red ? QColor(Qt::red) : QColor()});
-    m_lv2->listModel()->setRows(std::move(rows));
-    m_lv2->listModel()->setHeaderText(0, list.header);
-    for (QAction *a : m_filterMenu->actions())
-        a->setText(QStringLiteral("&") + a->data().toString());
-    entry->setText(QStringLiteral("&") + letter + QStringLiteral(" \u00AB"));
-}
-
-void MDI::removeLetterFilter()
-{
-    if (m_filterTag != 1)
-        return;
-    PopolaLV2(0);
-    for (QAction *a : m_filterMenu->actions())
-        a->setText(QStringLiteral("&") + a->data().toString());
-}
-
 void MDI::showAbout()
 {
     SplashAsAbout = true;
     frmSplash about(this);
     execModal(about);
     SplashAsAbout = false;
-}
-
-// ---- Grip bar: dock and float by dragging ----
-
-void MDI::gripPressed(QPoint globalPos)
-{
-    m_gripDown = true;
-    m_gripDragging = false;
-    m_gripStart = globalPos;
-    m_gripFromDocked = ToolboxSettings.Position != 0;
-    m_gripOffset = globalPos - m_picToolbox->mapToGlobal(QPoint(0, 0));
-}
-
-void MDI::gripMoved(QPoint globalPos)
-{
-    if (!m_gripDown)
-        return;
-    if (!m_gripDragging) {
-        if ((globalPos - m_gripStart).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_gripDragging = true;
-        if (ToolboxSettings.Position != 0) {
-            const QSize size = m_picToolbox->size();
-            placePane(0);
-            m_frmToolbox->resize(size);
-            m_frmToolbox->showFloating();
-        }
-    }
-    m_frmToolbox->move(globalPos - m_gripOffset);
-}
-
-void MDI::gripReleased()
-{
-    if (!m_gripDown)
-        return;
-    m_gripDown = false;
-    if (!m_gripDragging)
-        return;
-    m_gripDragging = false;
-    const QRect main = frameGeometry();
-    const qint16 pos = ToolboxDropPosition(m_gripFromDocked, pxToTwips(m_frmToolbox->x()), pxToTwips(main.x()),
-                                           pxToTwips(main.width()), pxToTwips(width()),
-                                           pxToTwips(m_frmToolbox->width()));
-    if (pos != 0) {
-        placePane(pos);
-        m_picToolbox->show();
-    }
-}
-
-bool MDI::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_tv->viewport() && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        // A right click loads nothing and leaves the node clicked last selected.
-        return true;
-    }
-    if (watched == m_lblToolbox1 && event->type() == QEvent::MouseButtonRelease) {
-        if (QAction *a = m_tbrPicToolbox->actions().value(0))
-            a->setChecked(false);
-        HideToolbox();
-        return true;
-    }
-    if (watched == m_picLines) {
-        // The grip also gets paint, enter and other events that are no mouse events.
-        auto *me = dynamic_cast<QMouseEvent *>(event);
-        switch (me ? event->type() : QEvent::None) {
-        case QEvent::MouseButtonPress:
-            if (me->button() == Qt::LeftButton) {
-                m_picLines->setCursor(resCursor(ResCursorGripDrag, Qt::ClosedHandCursor));
-                gripPressed(me->globalPosition().toPoint());
-            }
-            return true;
-        case QEvent::MouseMove:
-            gripMoved(me->globalPosition().toPoint());
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (me->button() == Qt::LeftButton) {
-                m_picLines->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
-                gripReleased();
-            }
-            return true;
-        default:
-            break;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- IMainWindow ----
@@ -1113,3 +436,4 @@ void MDI::closeEvent(QCloseEvent *event)
 }
 
 } // namespace vl
+

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/imainwindow.h"
+#include "core/itemkind.h"
 
 #include <QMainWindow>
 #include <QPointer>
+
+#include <functional>
 
 class QAction;
 class QActionGroup;
@@ -40,7 +43,7 @@ public:
     // 2 the browse view (tree and LV1), 3 the manage view (LV2).
     qint16 ToolboxMode = 3;
     // The kind the pane lists: 1 composers, 2 performers, 3 recordings, 4 custom items.
-    qint16 ListKind = 1;
+    qint16 ListKind = ItemKind::Composer;
     bool LockCboPic = false;
     cProgressBar *MainProgressBar() const { return m_pb; }
 
@@ -77,6 +80,13 @@ protected:
 
 private:
     class ProgressAdapter;
+    // A menu item and what it runs.
+    struct MenuCommand
+    {
+        const char *item;
+        std::function<void(MDI &)> run;
+    };
+    static const QList<MenuCommand> &menuCommands();
 
     void buildMenus();
     void wireMenus();
@@ -111,8 +121,6 @@ private:
     QLabel *m_sbText = nullptr;
     cProgressBar *m_pb = nullptr;
     QAction *m_pbAction = nullptr;
-    QToolBar *m_tbrFiles = nullptr;
-    QToolBar *m_tbrManage = nullptr;
     QWidget *m_searchRow = nullptr;
     QHBoxLayout *m_searchLayout = nullptr;
     std::unique_ptr<ProgressAdapter> m_progress;

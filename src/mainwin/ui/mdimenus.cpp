@@ -215,6 +215,27 @@ const QList<MdiMenuItem> &mdiMenuItems()
     return items;
 }
 
+const QList<MdiBand> &mdiBands()
+{
+    static const QList<MdiBand> bands{{u"tbrFiles", u"New"}, {u"tbrManage", u"Manage"}};
+    return bands;
+}
+
+const QList<MdiBandButton> &mdiBandButtons()
+{
+    static const QList<MdiBandButton> buttons{
+        {u"tbrFiles", u"mnuFileCps", u"NewCps"},
+        {u"tbrFiles", u"mnuFilePfr", u"NewPfr"},
+        {u"tbrFiles", u"mnuFileRec", u"NewRec"},
+        {u"tbrFiles", u"mnuFileUser", u"NewCus"},
+        {u"tbrManage", u"mnuManageGenres", u"Genre"},
+        {u"tbrManage", u"mnuManageLabels", u"Label"},
+        {u"tbrManage", u"mnuManageSupports", u"Support"},
+        {u"tbrManage", u"mnuManageSources", u"Source"},
+    };
+    return buttons;
+}
+
 void buildMdiMenus(QMenuBar *bar, PopMenu *popMenu)
 {
     const QList<MdiMenuItem> &items = mdiMenuItems();

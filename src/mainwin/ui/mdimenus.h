@@ -24,6 +24,25 @@ struct MdiMenuItem
 
 const QList<MdiMenuItem> &mdiMenuItems();
 
+// A band of buttons at the top of the main window, with the caption before its buttons.
+struct MdiBand
+{
+    const char16_t *name;
+    const char16_t *caption;
+};
+
+const QList<MdiBand> &mdiBands();
+
+// A button of the main window's top band: the toolbar it sits on, the menu item it runs and its key.
+struct MdiBandButton
+{
+    const char16_t *toolbar;
+    const char16_t *item;
+    const char16_t *key;
+};
+
+const QList<MdiBandButton> &mdiBandButtons();
+
 // Builds the menu bar from the table: every item an action named after it (a submenu also a QMenu of that
 // name); pictures and help texts go to the popup-menu control.
 void buildMdiMenus(QMenuBar *bar, PopMenu *popMenu);

@@ -1,5 +1,7 @@
 #include "winutil/ui/frmdisclaimer.h"
 
+#include "core/iconregistry.h"
+#include "core/windowplacement.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -7,29 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 namespace vl {
 
 namespace {
-
-frmDisclaimer::IconLookup &iconLookup()
-{
-    static frmDisclaimer::IconLookup lookup;
-    return lookup;
-}
-
-frmDisclaimer::PlacementLoad &placementLoad()
-{
-    static frmDisclaimer::PlacementLoad load;
-    return load;
-}
-
-frmDisclaimer::PlacementSave &placementSave()
-{
-    static frmDisclaimer::PlacementSave save;
-    return save;
-}
 
 QWidget *line(QWidget *parent, QPalette::ColorRole role, const QString &name)
 {
@@ -43,17 +26,6 @@ QWidget *line(QWidget *parent, QPalette::ColorRole role, const QString &name)
 }
 
 } // namespace
-
-void frmDisclaimer::setIconLookup(IconLookup lookup)
-{
-    iconLookup() = std::move(lookup);
-}
-
-void frmDisclaimer::setPlacement(PlacementLoad load, PlacementSave save)
-{
-    placementLoad() = std::move(load);
-    placementSave() = std::move(save);
-}
 
 frmDisclaimer::frmDisclaimer(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -92,7 +64,7 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
 
 void frmDisclaimer::Form_Load()
 {
-    const bool placed = placementLoad() && placementLoad()(this, true);
+    const bool placed = LoadFormPlacement(this, true);
     if (!placed) {
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
         if (screen) {
@@ -103,11 +75,7 @@ void frmDisclaimer::Form_Load()
     setWindowTitle(Title.isEmpty() ? QStringLiteral(" DISCLAIMER:") : Title);
     m_check->setVisible(ShowCheck);
     m_message->setText(Message);
-    QIcon icon;
-    if (iconLookup())
-        icon = iconLookup()(fIcon);
-    else if (fIcon == QLatin1String("Info"))
-        icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    const QIcon icon = IconRegistry::icon(ImageList::IL32, fIcon);
     m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
 }
 
@@ -128,8 +96,8 @@ void frmDisclaimer::resizeEvent(QResizeEvent *event)
 
 void frmDisclaimer::placeSeparator()
 {
-    const int inner = pxToTwips(width());
-    const int y = pxToTwips(height()) - 670;
+    const int inner = width() * Twips;
+    const int y = height() * Twips - 670;
     m_sepDark->setGeometry(twipsToPx(60), twipsToPx(y), twipsToPx(inner - 120) - twipsToPx(60), 1);
     m_sepLight->setGeometry(twipsToPx(60), twipsToPx(y) + 1, twipsToPx(inner - 120) - twipsToPx(60), 1);
 }
@@ -137,8 +105,7 @@ void frmDisclaimer::placeSeparator()
 void frmDisclaimer::done(int result)
 {
     Checked = m_check->checkState() != Qt::Unchecked;
-    if (placementSave())
-        placementSave()(this);
+    SaveFormPlacement(this);
     QDialog::done(result);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -27,13 +26,6 @@ public:
 
     // Read after the dialog has closed.
     bool Checked = false;
-
-    // Where the program finds its 32-pixel icons by key and keeps window positions; app wires both.
-    using IconLookup = std::function<QIcon(const QString &key)>;
-    using PlacementLoad = std::function<bool(QWidget *window, bool positionOnly)>;
-    using PlacementSave = std::function<void(QWidget *window)>;
-    static void setIconLookup(IconLookup lookup);
-    static void setPlacement(PlacementLoad load, PlacementSave save);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,4 +1,4 @@
-#include "items/ui/itemeditorsui.h"
+#include "items/ui/itemopeners.h"
 
 #include "core/ui/formregistry.h"
 #include "items/ui/frmnewcps_pfr.h"
@@ -7,9 +7,9 @@
 
 namespace vl {
 
-EditorResult ItemEditorsUi::EditCpsPfr(qint32 id, const QString &tipo, bool showCheck)
+EditorResult openCpsPfrEditor(QWidget *owner, qint32 id, const QString &tipo, bool showCheck)
 {
-    frmNewCps_Pfr f(m_owner);
+    frmNewCps_Pfr f(owner);
     f.Tipo = tipo;
     f.Id = id;
     f.ShowCheck = showCheck;
@@ -17,24 +17,24 @@ EditorResult ItemEditorsUi::EditCpsPfr(qint32 id, const QString &tipo, bool show
     return {f.MustRefresh, f.Id};
 }
 
-EditorResult ItemEditorsUi::EditUserDef(qint32 id, bool showCheck)
+EditorResult openUserDefEditor(QWidget *owner, qint32 id, bool showCheck)
 {
-    frmNewUserDef f(m_owner);
+    frmNewUserDef f(owner);
     f.Id = id;
     f.ShowCheck = showCheck;
     f.runModal();
     return {f.MustRefresh, f.Id};
 }
 
-EditorResult ItemEditorsUi::EditLabel(qint32 id)
+EditorResult openLabelEditor(QWidget *owner, qint32 id)
 {
-    frmNewLabel f(m_owner);
+    frmNewLabel f(owner);
     f.Id = id;
     f.runModal();
     return {f.MustRefresh, f.Id};
 }
 
-void ItemEditorsUi::Unload(IFormWindow *window)
+void closeFormWindow(IFormWindow *window)
 {
     if (QWidget *w = FormRegistry::widgetOf(window))
         w->close();

@@ -1,13 +1,13 @@
-#include "core/ui/corewindowfactory.h"
+#include "core/ui/coreopeners.h"
 
 #include "core/ui/frmchar.h"
 #include "core/ui/frminputbox.h"
 
 namespace vl {
 
-QString CoreWindowFactory::inputBox(const InputBoxArgs &args)
+QString openInputBox(QWidget *owner, const InputBoxArgs &args)
 {
-    frmInputBox box(m_owner);
+    frmInputBox box(owner);
     box.Icona = args.icon;
     box.Titolo = args.title;
     box.Messaggio = args.message;
@@ -19,9 +19,9 @@ QString CoreWindowFactory::inputBox(const InputBoxArgs &args)
     return box.ask();
 }
 
-void CoreWindowFactory::charMap()
+void openCharMap(QWidget *owner)
 {
-    frmChar map(m_owner);
+    frmChar map(owner);
     map.run();
 }
 

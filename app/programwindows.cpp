@@ -1,0 +1,36 @@
+#include "app/programwindows.h"
+
+#include "core/iwindowregistry.h"
+#include "core/ui/formregistry.h"
+#include "mainwin/ui/mdi.h"
+
+#include <QTimer>
+
+namespace vl {
+
+ProgramWindows::ProgramWindows()
+{
+    setWindowRegistry(&FormRegistry::instance());
+    setWindowFactory(&m_windows);
+    setItemEditors(&m_windows);
+    setFileProgress(&m_fileProgress);
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    setFileProgress(nullptr);
+    setItemEditors(nullptr);
+    setWindowFactory(nullptr);
+    setWindowRegistry(nullptr);
+}
+
+MDI *ProgramWindows::createMainWindow()
+{
+    auto *frame = new MDI;
+    m_windows.setOwner(frame);
+    m_fileProgress.setOwner(frame);
+    QTimer::singleShot(0, frame, &MDI::finishLoad);
+    return frame;
+}
+
+} // namespace vl

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/windowfactory.h"
+#include "mainwin/ui/mdi.h"
+#include "platform/ui/qtfileprogress.h"
+
+namespace vl {
+
+// The windows of the program wired together: the window registry, the window factory (also the item
+// editors) and the file-progress window are installed while this object lives; the main window it
+// creates owns every window opened after it.
+class ProgramWindows
+{
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows &) = delete;
+    ProgramWindows &operator=(const ProgramWindows &) = delete;
+
+    // A new main window; its checks at the end of the load run once the event loop shows it.
+    MDI *createMainWindow();
+
+    WindowFactory &windows() { return m_windows; }
+
+private:
+    WindowFactory m_windows;
+    QtFileProgress m_fileProgress;
+};
+
+} // namespace vl

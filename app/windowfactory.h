@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/iwindowfactory.h"
+#include "items/iitemeditors.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace vl {
+
+// The program's one window factory: every window the launchers and the item services open comes from here,
+// through the opener of the library that owns it, modal over the main window. A library's new windows
+// are a new opener called from here.
+class WindowFactory : public IWindowFactory, public IItemEditors
+{
+public:
+    // owner: the main window; until it exists, windows open without a parent.
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    QWidget *owner() const { return m_owner; }
+
+    // IWindowFactory
+    QString inputBox(const InputBoxArgs &args) override;
+    void charMap() override;
+    void manageFull(const QString &listKind) override;
+
+    // IItemEditors
+    EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;
+    EditorResult EditUserDef(qint32 id, bool showCheck) override;
+    EditorResult EditLabel(qint32 id) override;
+    void Unload(IFormWindow *window) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace vl
