@@ -1,6 +1,6 @@
 #include "app/programwindows.h"
 
-#include "mainwin/mainwindowtest.h"
+#include "support/mainwindowtest.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
 

@@ -103,6 +103,7 @@ TEST_F(CddbSettings, ServerListRemembersWhereItWas)
     }
     EXPECT_FALSE(ReadIni(QStringLiteral("Forms"), QStringLiteral("FreeDbServers"), ConfigFile).isEmpty());
     frmFreeDbServers again;
+    again.show(); // the placement is restored as the window first shows
     EXPECT_EQ(again.size(), QSize(520, 330));
     EXPECT_EQ(again.pos(), pos);
 }

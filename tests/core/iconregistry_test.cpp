@@ -17,7 +17,7 @@ const QStringList il32Keys = {
     "Label", "Support", "Card", "Work", "Source", "Settings", "Images", "WebDoc", "Catalog", "Class", "Web",
     "Database", "Align", "Assign", "Media", "Pers", "Descr", "BatchCps", "BatchPfr", "BatchRec", "Artists",
     "Import", "Track", "Preview", "Info", "TrackToWork", "ShareCatalog", "DownloadCatalog", "UploadCatalog",
-    "Cleanup", "MissedRec", "Rename", "Path"};
+    "Cleanup", "MissedRec", "Rename", "Path", "FreeDB"};
 
 const QStringList il16Keys = {
     "Charmap", "User", "ChUp", "ChDown", "Save", "c", "p", "Recordings", "Exit", "GoToCard", "Refresh", "Add",

@@ -2,7 +2,7 @@
 
 #include "core/helpcontexts.h"
 #include "items/cmit.h"
-#include "items/itemkind.h"
+#include "core/itemkind.h"
 #include "items/ui/frmnewrelations.h"
 #include "support/helpprobe.h"
 
@@ -62,7 +62,7 @@ TEST_P(EditorHelpTest, HelpButtonAndF1OpenTheWindowsPage)
         f.Id = addCustom("Wigmore Hall");
         f.Tipo = "UserDef";
         f.Nome = "Wigmore Hall";
-        f.run();
+        f.runModal();
     }
     EXPECT_EQ(byButton, expected);
     EXPECT_EQ(byKey, expected);

@@ -64,7 +64,7 @@ TEST_F(RelationsEditorTest, FromACustomItemTheCheckedCardsOfEachShownTypeAreStor
         snapshot(d, "frmNewRelations.png");
         click(d, "cmdArr(0)");
     });
-    f.run();
+    f.runModal();
     EXPECT_TRUE(f.RetBool);
     EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(hall).arg(brahms), QStringLiteral("%1-Rec%2").arg(hall).arg(rec)}))
         << "the recordings, never shown, keep their relation";
@@ -104,7 +104,7 @@ TEST_F(RelationsEditorTest, FromACardTheChosenCustomItemsOfAllSubCategoriesAreSt
         EXPECT_EQ(lv->topLevelItem(0)->checkState(0), Qt::Unchecked) << "the choice is kept across sub-categories";
         click(d, "cmdArr(0)");
     });
-    f.run();
+    f.runModal();
     EXPECT_TRUE(f.RetBool);
     EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(thomas).arg(bach), QStringLiteral("%1-Cps%2").arg(loose).arg(bach)}));
 }
@@ -139,7 +139,7 @@ TEST_F(RelationsEditorTest, TheChosenSortStaysWhenAnotherSubCategoryFillsTheList
         choose(d, "cboArr(1)", 1 - hallsIndex);
         EXPECT_EQ(names(), (QStringList{"Thomaskirche", "Berliner Dom"}));
     });
-    f.run();
+    f.runModal();
 }
 
 TEST_F(RelationsEditorTest, CancelWritesNothingAndAFailedSaveIsReported)
@@ -154,7 +154,7 @@ TEST_F(RelationsEditorTest, CancelWritesNothingAndAFailedSaveIsReported)
         child<QTreeWidget>(d, "LV(0)")->topLevelItem(0)->setCheckState(0, Qt::Checked);
         click(d, "cmdArr(1)");
     });
-    f.run();
+    f.runModal();
     EXPECT_FALSE(f.RetBool);
     EXPECT_EQ(count("Relations"), 0);
 
@@ -170,6 +170,6 @@ TEST_F(RelationsEditorTest, CancelWritesNothingAndAFailedSaveIsReported)
         EXPECT_EQ(ui->messages().size(), 1);
         d.close();
     });
-    g.run();
+    g.runModal();
     EXPECT_FALSE(g.RetBool);
 }

@@ -96,8 +96,8 @@ void frmDisclaimer::resizeEvent(QResizeEvent *event)
 
 void frmDisclaimer::placeSeparator()
 {
-    const int inner = width() * Twips;
-    const int y = height() * Twips - 670;
+    const int inner = pxToTwips(width());
+    const int y = pxToTwips(height()) - 670;
     m_sepDark->setGeometry(twipsToPx(60), twipsToPx(y), twipsToPx(inner - 120) - twipsToPx(60), 1);
     m_sepLight->setGeometry(twipsToPx(60), twipsToPx(y) + 1, twipsToPx(inner - 120) - twipsToPx(60), 1);
 }
