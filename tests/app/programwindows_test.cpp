@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace vl::test {
@@ -24,7 +25,7 @@ protected:
         frame->show();
         setModalRunner([this](QDialog &d) {
             d.show();
-            shown << Shown{d.objectName(), d.parentWidget()};
+            shown << Shown{d.objectName(), d.parentWidget(), d.frameGeometry().center()};
             d.close();
             return d.result();
         });
@@ -41,6 +42,7 @@ protected:
     {
         QString name;
         QWidget *parent;
+        QPoint centre;
     };
     std::unique_ptr<ProgramWindows> program;
     QPointer<MDI> frame;
@@ -53,10 +55,16 @@ TEST_F(ProgramWindowsTest, MenuCommandsOpenTheirWindowsOverTheMainWindow)
     {
         const char *menuItem;
         const char *window;
+        bool centred; // opened where it never was: centred over the main window (to its frame's few pixels)
     } cases[] = {
-        {"mnuFileCps", "frmNewCps_Pfr"},    {"mnuFilePfr", "frmNewCps_Pfr"},       {"mnuFileUser", "frmNewUserDef"},
-        {"mnuManageGenres", "frmManageFull"}, {"mnuManageSupports", "frmManageFull"}, {"mnuToolsChar", "frmChar"},
+        {"mnuFileCps", "frmNewCps_Pfr", true},         {"mnuFilePfr", "frmNewCps_Pfr", false},
+        {"mnuFileUser", "frmNewUserDef", true},        {"mnuManageGenres", "frmManageFull", false},
+        {"mnuManageSupports", "frmManageFull", false}, {"mnuToolsChar", "frmChar", false},
     };
+    // Off the screen's centre, so that centred on the screen and over the main window differ.
+    const QRect area = frame->screen()->availableGeometry();
+    frame->showNormal();
+    frame->setGeometry(area.x() + 20, area.y() + 20, area.width() / 2 + 100, area.height() / 2 + 100);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.menuItem);
         shown.clear();
@@ -67,6 +75,10 @@ TEST_F(ProgramWindowsTest, MenuCommandsOpenTheirWindowsOverTheMainWindow)
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].name, QString::fromLatin1(c.window));
         EXPECT_EQ(shown[0].parent, frame.data());
+        if (c.centred) {
+            EXPECT_NEAR(shown[0].centre.x(), frame->frameGeometry().center().x(), 4);
+            EXPECT_NEAR(shown[0].centre.y(), frame->frameGeometry().center().y(), 4);
+        }
     }
 }
 

@@ -95,6 +95,25 @@ TEST(WindowHelpers, CentredInTheAvailableAreaOfTheScreen)
     EXPECT_NEAR(w.frameGeometry().center().y(), area.center().y(), 1);
 }
 
+TEST(WindowHelpers, CentredOverTheShownOwnerAndKeptOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.x() + 40, area.y() + 30, 400, 300);
+    owner.show();
+    QWidget dialog(&owner, Qt::Dialog);
+    dialog.resize(200, 100);
+    CenterForm(dialog);
+    EXPECT_NEAR(dialog.frameGeometry().center().x(), owner.frameGeometry().center().x(), 1);
+    EXPECT_NEAR(dialog.frameGeometry().center().y(), owner.frameGeometry().center().y(), 1);
+
+    // An owner in a corner: the dialog stays whole on the screen.
+    owner.move(area.x(), area.y());
+    dialog.resize(area.width() / 2 + 300, 100);
+    CenterForm(dialog);
+    EXPECT_EQ(dialog.frameGeometry().left(), area.left());
+}
+
 TEST(WindowHelpers, FitIntoTheMainWindowsClientArea)
 {
     test::RecordingMainWindow main;

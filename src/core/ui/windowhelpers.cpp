@@ -8,14 +8,14 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace vl {
 
 void CenterForm(QWidget &window)
 {
-    QScreen *screen = nullptr;
-    if (QWidget *owner = window.parentWidget())
-        screen = owner->window()->screen();
+    QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    QScreen *screen = owner ? owner->screen() : nullptr;
     if (!screen)
         screen = window.screen();
     if (!screen)
@@ -24,7 +24,13 @@ void CenterForm(QWidget &window)
         return;
     const QRect area = screen->availableGeometry();
     const QSize size = window.frameGeometry().size();
-    window.move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    // Over the window it was opened from, where the user is looking; kept whole on the screen.
+    const QRect over = owner && owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry() : area;
+    const int x = std::clamp(over.x() + (over.width() - size.width()) / 2, area.left(),
+                             std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::clamp(over.y() + (over.height() - size.height()) / 2, area.top(),
+                             std::max(area.top(), area.bottom() + 1 - size.height()));
+    window.move(x, y);
 }
 
 void FitFormToMdi(QWidget &window)

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace vl {
 
-// Centres a window in the available area of the screen that holds its owner (the primary screen for a
-// window without one).
+// Centres a window over its owner's window while that is shown, otherwise in the available area of the screen
+// that holds its owner (the primary screen for a window without one); either way kept inside that area.
 void CenterForm(QWidget &window);
 // Moves a child window to the top-left corner of the main window's client area and gives it that area's size.
 void FitFormToMdi(QWidget &window);
