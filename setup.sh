@@ -16,7 +16,6 @@ PACKAGES=(
   librsvg2-bin
   oxygen-icon-theme
   unrtf
-  oxygen-icon-theme
   opensp w3c-sgml-lib
 )
 
