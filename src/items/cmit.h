@@ -28,6 +28,13 @@ struct ItemListEntry
     bool red = false;
 };
 
+} // namespace vl
+
+// Lists of tens of thousands of entries grow by moving their memory, not entry by entry.
+Q_DECLARE_TYPEINFO(vl::ItemListEntry, Q_RELOCATABLE_TYPE);
+
+namespace vl {
+
 // All items of one kind, ready for a list view: the first column's caption and the entries in list order.
 struct ItemList
 {
