@@ -25,7 +25,7 @@ QStringList WKeyNames;
 std::unique_ptr<clsDb> Db;
 
 bool CardPopupActive = false;
-QString PendingCommand;
+std::optional<CardCommand> PendingCommand;
 
 QString ProgramTitle()
 {

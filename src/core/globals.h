@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/cardcommands.h"
 #include "core/settingsrecords.h"
 #include "winutil/modxpcolors.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace vl {
 
@@ -43,9 +45,9 @@ extern QStringList WKeyNames;
 // The shared field-length guard, created on first use and released at exit.
 extern std::unique_ptr<clsDb> Db;
 
-// A card's popup menu is showing; the main-window command deferred until it closes.
+// A card's popup menu is showing; the main-window command deferred until it closes (none most of the time).
 extern bool CardPopupActive;
-extern QString PendingCommand;
+extern std::optional<CardCommand> PendingCommand;
 
 // The program's name and version as the splash window and the registry show them.
 QString ProgramTitle();

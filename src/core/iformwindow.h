@@ -4,6 +4,7 @@
 
 namespace vl {
 
+class ICardCommandTarget;
 class ICardWindow;
 class IWorkWindow;
 
@@ -21,6 +22,8 @@ public:
     virtual void setUpdatesSuspended(bool suspended) = 0;
     virtual ICardWindow *cardWindow() { return nullptr; }
     virtual IWorkWindow *workWindow() { return nullptr; }
+    // What the main window's Card, Show and zoom items act on; nullptr for a window that answers none.
+    virtual ICardCommandTarget *commandTarget() { return nullptr; }
 };
 
 } // namespace vl

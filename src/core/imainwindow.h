@@ -26,6 +26,8 @@ public:
     virtual void childActivated(IFormWindow &child) { (void)child; }
     virtual void childDeactivated(IFormWindow &child) { (void)child; }
     virtual void childClosed(IFormWindow &child) { (void)child; }
+    // The active child window, which the Card menu acts on; nullptr when there is none.
+    virtual IFormWindow *activeChild() const { return nullptr; }
 };
 
 IMainWindow *mainWindow(); // nullptr until the main window is up

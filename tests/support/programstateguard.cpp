@@ -30,7 +30,7 @@ struct ProgramStateGuard::Saved
     ProxySettingsRec proxy = ProxySettings;
     QStringList wKeyNames = WKeyNames;
     bool cardPopupActive = CardPopupActive;
-    QString pendingCommand = PendingCommand;
+    std::optional<CardCommand> pendingCommand = PendingCommand;
     QLocale locale;
     bool noDb = !Db;
 };

@@ -1,5 +1,6 @@
 #include "core/ui/formregistry.h"
 
+#include "core/cardcommands.h"
 #include "core/icardwindow.h"
 #include "core/iworkwindow.h"
 
@@ -35,6 +36,7 @@ public:
     }
     ICardWindow *cardWindow() override { return dynamic_cast<ICardWindow *>(m_w.data()); }
     IWorkWindow *workWindow() override { return dynamic_cast<IWorkWindow *>(m_w.data()); }
+    ICardCommandTarget *commandTarget() override { return dynamic_cast<ICardCommandTarget *>(m_w.data()); }
 
     QPointer<QWidget> m_w;
 };
