@@ -76,6 +76,7 @@ constexpr Entry entries[] = {
     {C::SwitchToCompositions, "SwitchToCompositions"},
     {C::LoadWeb, "LoadWeb"},
     {C::LoadRelations, "LoadRelations"},
+    {C::SetStatus, "SetStatus"},
     {C::CopyImage, "CopyImage"},
     {C::CopyDocText, "CopyDocText"},
 };
@@ -166,6 +167,38 @@ void RunCardPopup(ICardCommandTarget &target, const std::function<void()> &showP
     const CardCommand command = *PendingCommand;
     PendingCommand.reset();
     runIgnoringFailure(target, CardCommandCall{command});
+}
+
+bool SwitchCardPanel(ICardCommandTarget &target, CardPanel panel)
+{
+    try {
+        if (target.cardState().Status == cardPanelKey(panel))
+            return false;
+        CardCommandCall mark{CardCommand::InvertiColoriLinguette};
+        mark.index = static_cast<qint16>(panel);
+        target.runCardCommand(mark);
+        CardCommandCall show{CardCommand::SetStatus};
+        switch (panel) {
+        case CardPanel::Comp: show.command = CardCommand::SwitchToCompositions; break;
+        case CardPanel::Rec: show.command = CardCommand::LoadRecordings; break;
+        case CardPanel::Media: show.command = CardCommand::LoadMedia; break;
+        case CardPanel::Web: show.command = CardCommand::LoadWeb; break;
+        case CardPanel::Rel: show.command = CardCommand::LoadRelations; break;
+        case CardPanel::Docs:
+        case CardPanel::RecContents: show.index = static_cast<qint16>(panel); break;
+        }
+        target.runCardCommand(show);
+    } catch (const std::exception &) {
+        // the Show handlers ignore every failure of the window
+    }
+    return true;
+}
+
+void IMainWindow::ShowPanel(CardPanel panel)
+{
+    IFormWindow *child = activeChild();
+    if (ICardCommandTarget *target = child ? child->commandTarget() : nullptr)
+        SwitchCardPanel(*target, panel);
 }
 
 } // namespace vl

@@ -77,6 +77,7 @@ enum class CardCommand {
     SwitchToCompositions,
     LoadWeb,
     LoadRelations,
+    SetStatus, // index: the panel (CardPanel) whose key becomes Status; its host comes to the front
     // The copy items: the card puts its current picture or its document text on the clipboard.
     CopyImage,
     CopyDocText,

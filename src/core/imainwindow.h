@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/cardpanel.h"
 #include "core/iformwindow.h"
 #include "core/iprogressbar.h"
 
@@ -28,7 +29,43 @@ public:
     virtual void childClosed(IFormWindow &child) { (void)child; }
     // The active child window, which the Card menu acts on; nullptr when there is none.
     virtual IFormWindow *activeChild() const { return nullptr; }
+
+    // What a card window asks of the main window. Each does nothing by default, for a main window that
+    // has no such menu, toolbar or strip.
+    // Enables the Card menu items and card toolbar buttons from the active child's state.
+    virtual void EnableMnuCard() {}
+    // Checks the Show item whose panel key is the active child's Status; UncheckMnuShow clears all seven.
+    virtual void CheckMnuShow() {}
+    virtual void UncheckMnuShow() {}
+    // Enables every button of the image and document toolbars.
+    virtual void EnableTbrsCard() {}
+    // Unchecks the Show items, empties the position boxes, disables the image and document toolbars.
+    virtual void DisableAllTbrButtons() {}
+    // The active card's picture and document positions ("-1" shows as empty) and its four navigation
+    // buttons (Back1, Forward1 of the images; Back2, Forward2 of the documents).
+    virtual void ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1,
+                                         bool forward1, bool back2, bool forward2)
+    {
+        (void)imagePos, (void)docPos, (void)back1, (void)forward1, (void)back2, (void)forward2;
+    }
+    // The tab strip of open windows: add a tab (caption shown literally), select and remove by tag.
+    virtual void AddWindowTab(const QString &caption, const QString &tag, const QString &iconKey)
+    {
+        (void)caption, (void)tag, (void)iconKey;
+    }
+    virtual void AttivaTab(const QString &tag) { (void)tag; }
+    virtual void RimuoviTab(const QString &tag) { (void)tag; }
+    // Shows one of the main window's menus as a popup at the pointer; returns once it has closed.
+    virtual void ShowCardPopup(CardMenu menu) { (void)menu; }
+    // The Show handlers, also run by a card's tabs. The default switches the active child's panel
+    // (nothing when it already shows it) without touching any menu.
+    virtual void ShowPanel(CardPanel panel);
 };
+
+// The panel switch of the Show handlers on one window: nothing when target already shows panel; else marks
+// its tab and loads or brings forward the panel. False when nothing was switched.
+class ICardCommandTarget;
+bool SwitchCardPanel(ICardCommandTarget &target, CardPanel panel);
 
 IMainWindow *mainWindow(); // nullptr until the main window is up
 void setMainWindow(IMainWindow *window);

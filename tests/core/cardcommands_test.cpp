@@ -1,6 +1,7 @@
 #include "core/cardcommands.h"
 #include "core/globals.h"
 #include "core/iformwindow.h"
+#include "core/imainwindow.h"
 
 #include "support/qtprinters.h"
 #include "support/recordingmainwindow.h"
@@ -26,7 +27,8 @@ const char *const memberNames[] = {
     "ImportMediaFromClipboard", "Rename_Media", "Remove_Media", "Update_Media", "OpenMediaFile", "ExploreMedia",
     "ShowMediaProperties", "LoadMedia", "New_Web", "Edit_Web", "Remove_Web", "OpenWeb", "Manage_Relations",
     "GoToRelationCard", "MakeReport", "ModificaWork", "ExportToFile", "GoToCard", "Zoom", "Image1", "ResizeForm",
-    "InvertiColoriLinguette", "SwitchToCompositions", "LoadWeb", "LoadRelations", "CopyImage", "CopyDocText"};
+    "InvertiColoriLinguette", "SwitchToCompositions", "LoadWeb", "LoadRelations", "SetStatus", "CopyImage",
+    "CopyDocText"};
 
 TEST(CardCommandNames, AreExactlyTheMembersAndRoundTrip)
 {
@@ -92,10 +94,12 @@ public:
     {
         CardState s;
         s.name = m_name;
+        s.Status = status;
         return s;
     }
 
     std::optional<CardCommand> failing;
+    QString status;
 
 private:
     QString m_name;
@@ -245,6 +249,54 @@ TEST_F(CardCommandRun, AFailingPopupOrMemberLeavesNoPopupMarked)
     EXPECT_FALSE(PendingCommand.has_value());
     RunCardPopup(card, [] { throw std::runtime_error("menu"); }, worksList);
     EXPECT_FALSE(CardPopupActive);
+}
+
+// The Show handlers and the card's tabs: each panel marks its tab, then loads or brings forward its host;
+// the panel already shown is left alone.
+TEST_F(CardCommandRun, ShowPanelMarksTheTabThenShowsThePanel)
+{
+    const QList<CardCommand> commands = allCardCommands();
+    const QSet<CardCommand> all(commands.cbegin(), commands.cend());
+    FakeChild full(QStringLiteral("frmItem"), all, &log);
+    main.active = &full;
+    const struct
+    {
+        CardPanel panel;
+        const char *show;
+    } cases[] = {
+        {CardPanel::Docs, "SetStatus 0 0 0"},          {CardPanel::Comp, "SwitchToCompositions 0 0 0"},
+        {CardPanel::Rec, "LoadRecordings 0 0 0"},      {CardPanel::RecContents, "SetStatus 0 3 0"},
+        {CardPanel::Media, "LoadMedia 0 0 0"},         {CardPanel::Web, "LoadWeb 0 0 0"},
+        {CardPanel::Rel, "LoadRelations 0 0 0"},
+    };
+    for (const auto &c : cases) {
+        log.clear();
+        full.status = QStringLiteral("Other");
+        main.ShowPanel(c.panel);
+        EXPECT_EQ(log, QStringList({QStringLiteral("frmItem InvertiColoriLinguette 0 %1 0").arg(int(c.panel)),
+                                    QStringLiteral("frmItem ") + QLatin1String(c.show)}));
+        log.clear();
+        full.status = cardPanelKey(c.panel);
+        main.ShowPanel(c.panel);
+        EXPECT_TRUE(log.isEmpty()) << c.show;
+    }
+    main.active = &work; // a window without those members
+    main.ShowPanel(CardPanel::Rec);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(CardPanelKeys, RoundTripAndRejectTheRest)
+{
+    for (int i = 0; i < CardPanelCount; ++i) {
+        const auto p = cardPanelFromIndex(i);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(cardPanelFromKey(cardPanelKey(*p)), p);
+    }
+    EXPECT_EQ(cardPanelKey(CardPanel::RecContents), QStringLiteral("RecContents"));
+    for (int bad : {-1, 7, 32767})
+        EXPECT_FALSE(cardPanelFromIndex(bad).has_value());
+    for (const char *bad : {"", "docs", "Docs ", "Works"})
+        EXPECT_FALSE(cardPanelFromKey(QString::fromLatin1(bad)).has_value());
 }
 
 } // namespace
