@@ -15,8 +15,14 @@ struct GeneratorCounts
     int recordings = 50000;
     int tracks = 600000;
     int works = 100000;
+    // One more composer and one more performer, on this many recordings each (the first ones).
+    int prolificRecordings = 5000;
     unsigned seed = 1;
 };
+
+// Ids of the extra composer and performer; 0 when the counts make none.
+int prolificComposerId(const GeneratorCounts &counts);
+int prolificPerformerId(const GeneratorCounts &counts);
 
 // Fills a new catalogue with a collection of the given size: people, works, recordings with their
 // contents, tracks and disc ids, attachments, categories and relations in proportion.
