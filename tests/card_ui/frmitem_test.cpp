@@ -185,6 +185,15 @@ TEST_F(CardWindowTest, TheRecordingsPanelListsSortsAndOpensTheRecordingCard)
     EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Brandenburg Concertos");
     list->header()->sectionClicked(0);
     EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Art of Fugue");
+    // A refresh shows the query's order again; the next click still turns the order it had.
+    list->header()->sectionClicked(0);
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Brandenburg Concertos");
+    cn.exec(QStringLiteral("UPDATE Rec SET RecTitle = 'Air' WHERE RecID = ?"), {b});
+    EXPECT_TRUE(card->runCardCommand(CardCommandCall{CardCommand::LoadRecordings}));
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Air");
+    list->header()->sectionClicked(0);
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Air");
+    EXPECT_EQ(list->listModel()->sortOrder(), Qt::AscendingOrder);
 
     // Without a selection Enter opens nothing; with one it opens that recording's card.
     key(list, Qt::Key_Return);
@@ -192,7 +201,7 @@ TEST_F(CardWindowTest, TheRecordingsPanelListsSortsAndOpensTheRecordingCard)
     list->selectRow(1);
     key(list, Qt::Key_F2);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(find(QStringLiteral("%1#Rec").arg(b)));
+    EXPECT_TRUE(find(QStringLiteral("%1#Rec").arg(list->listModel()->row(1).id)));
     EXPECT_EQ(cardCount(), 2);
 }
 

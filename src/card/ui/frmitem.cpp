@@ -667,6 +667,9 @@ void frmItem::loadPanel(CardPanel panel)
         if (panel == CardPanel::Rec) {
             ItemListModel *m = list(CardList::LV3)->listModel();
             const QList<ItemListRow> rows = RecordingRows(*Cn, m_id, *m_kind);
+            // A fill with rows shows them in the query's order, whatever a header click sorted before.
+            if (!rows.isEmpty())
+                m->clearSortColumn();
             m->setRows(rows);
             m->setHeaderText(0, RecordingsHeader(rows.size()));
         } else if (panel == CardPanel::Rel) {

@@ -47,6 +47,8 @@ public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     void sort(int column, Qt::SortOrder order) override;
+    // Fills from now on keep the order they are given; the order a header click turns stays as it was.
+    void clearSortColumn() { m_sortColumn = -1; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
