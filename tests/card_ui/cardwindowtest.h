@@ -2,6 +2,7 @@
 
 #include "card/ui/frmitem.h"
 #include "card/ui/icardpart.h"
+#include "core/iprogressbar.h"
 #include "core/iwindowfactory.h"
 #include "support/itemtestdata.h"
 #include "support/modalscripts.h"
@@ -21,6 +22,18 @@ namespace vl::test {
 class CardMainWindow : public RecordingMainWindow
 {
 public:
+    // The positions the loading progress takes, in order.
+    struct Bar : IProgressBar
+    {
+        void setMin(qint32) override {}
+        void setMax(qint32 v) override { max = v; }
+        void setValue(qint32 v) override { values << v; }
+        void setText(const QString &) override {}
+        double percent() const override { return 0; }
+        QList<int> values;
+        int max = 0;
+    } bar;
+    IProgressBar *mainProgressBar() override { return &bar; }
     IFormWindow *activeChild() const override { return active; }
     void childActivated(IFormWindow &w) override
     {

@@ -26,6 +26,7 @@ struct KindCase
     const char *caption;  // the window caption
     const char *tabIcon;  // the icon key of its tab in the main window
     QStringList tabs;     // visible tabs, left to right
+    QList<int> progress;  // the positions of the main window's progress bar while it loads
 };
 
 class CardKinds : public CardWindowTest, public ::testing::WithParamInterface<KindCase>
@@ -57,6 +58,8 @@ TEST_P(CardKinds, OpensOncePerItemWithItsHeaderTabsAndTheMainWindowsTab)
     EXPECT_EQ(card->windowTitle(), QLatin1String(c.caption));
     EXPECT_EQ(child<QLabel>(*card, "LabelUp")->text(), QString(c.caption).mid(2));
     EXPECT_EQ(visibleTabs(*card), c.tabs);
+    EXPECT_EQ(main.bar.values, c.progress);
+    EXPECT_EQ(main.bar.max, 10);
     EXPECT_EQ(card->Status(), "Docs");
     EXPECT_EQ(frontHost(*card)->objectName(), "picArr(0)");
     EXPECT_TRUE(main.events.contains(QStringLiteral("AddWindowTab %1|%2|%3").arg(card->ShortCaption(), tag, c.tabIcon)));
@@ -87,12 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
     EachKind, CardKinds,
     ::testing::Values(
         KindCase{"Cps", "  Johann Sebastian Bach     1685-1750", "c",
-                 {"Documents", "Works", "Recordings", "Media", "Web links", "Relationships"}},
+                 {"Documents", "Works", "Recordings", "Media", "Web links", "Relationships"},
+                 {0, 1, 2, 3, 4, 5, 10, 0}},
         KindCase{"Pfr", "  Martha Argerich  (1941 - ?)", "p",
-                 {"Documents", "Recordings", "Media", "Web links", "Relationships"}},
+                 {"Documents", "Recordings", "Media", "Web links", "Relationships"}, {0, 1, 2, 3, 4, 5, 10, 0}},
         KindCase{"Rec", "  Goldberg Variations", "Recordings",
-                 {"Documents", "Rec. contents", "Media", "Web links", "Relationships"}},
-        KindCase{"UserDef", "  Wigmore Hall", "User", {"Documents", "Media", "Web links", "Relationships"}}),
+                 {"Documents", "Rec. contents", "Media", "Web links", "Relationships"},
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}},
+        KindCase{"UserDef", "  Wigmore Hall", "User", {"Documents", "Media", "Web links", "Relationships"},
+                 {0, 1, 2, 3, 4, 5, 10, 0}}),
     [](const auto &info) { return std::string(info.param.kind); });
 
 TEST_F(CardWindowTest, TabsArePackedFromTheLeftWithTheirGap)
