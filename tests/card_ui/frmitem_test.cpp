@@ -7,6 +7,7 @@
 #include "core/ui/splitter.h"
 #include "items/iitemeditors.h"
 #include "platform/twips.h"
+#include "support/helpprobe.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -540,6 +541,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelLogo,
                                            LogoCase{"notAPicture", QByteArray("not a picture"), {}, {}},
                                            LogoCase{"damaged", QByteArray("\x89PNG\r\n\x1a\nbroken", 14), {}, {}}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CardWindowTest, F1OnAListOpensTheCardsHelpPage)
+{
+    HelpProbe help;
+    frmItem *card = open(addComposer(QStringLiteral("Bach")), QStringLiteral("Cps"));
+    ASSERT_TRUE(card);
+    clickLabel(*card, "lblShow(2)");
+    lv(*card, "LV3")->setFocus();
+    QTest::keyClick(lv(*card, "LV3"), Qt::Key_F1);
+    EXPECT_EQ(HelpProbe::shownPage(), "card.html");
+    HelpProbe::closeHelp();
+}
 
 } // namespace
 } // namespace vl::test
