@@ -3,24 +3,21 @@
 // The catalogue is generated once per run with the generator's default counts: its extra composer and
 // performer are on 5,000 recordings each.
 #include "catalogue_generator.h"
+#include "ratiotimer.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
 #include "card/cardheader.h"
 #include "card/recordingcontents.h"
 #include "card/recordingrows.h"
 #include "card/relationrows.h"
-#include "core/catalogueschema.h"
 #include "platform/connection.h"
-#include "platform/programfolder.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <map>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 const vl::bench::GeneratorCounts counts;
 
 vl::Connection &catalogue()
@@ -28,10 +25,7 @@ vl::Connection &catalogue()
     static QTemporaryDir dir;
     static vl::Connection cn;
     if (!cn.isOpen()) {
-        const QString path = dir.path() + QStringLiteral("/bench.vlb");
-        vl::CatalogueSchema::createCatalogue(path, vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        cn.open(path);
-        vl::bench::generateCatalogue(cn, counts);
+        vl::bench::openGeneratedCatalogue(cn, dir.path() + QStringLiteral("/bench.vlb"), counts);
     }
     return cn;
 }
@@ -174,19 +168,7 @@ void measure(benchmark::State &state, Run run, bool isRaw)
 {
     const auto c = Card(state.range(0));
     vl::Connection &cn = catalogue();
-    double total = 0;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        run(cn, c);
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = total / double(runs);
-    if (isRaw)
-        g_rawSeconds[c] = mean;
-    else if (g_rawSeconds.count(c))
-        state.counters["ratio_to_raw"] = mean / g_rawSeconds[c];
+    vl::bench::measureAgainstRaw(state, g_rawSeconds, int(c), isRaw, [&] { run(cn, c); });
 }
 
 void BM_RawQueries(benchmark::State &state)

@@ -2,36 +2,29 @@
 //   vlbench_itemlists [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
 #include "catalogue_generator.h"
+#include "ratiotimer.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
-#include "core/catalogueschema.h"
 #include "core/startupdata.h"
 #include "items/cmit.h"
 #include "core/itemkind.h"
 #include "items/ui/elencoinlv.h"
 #include "platform/connection.h"
-#include "platform/programfolder.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <map>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 vl::Connection &catalogue()
 {
     static QTemporaryDir dir;
     static vl::Connection cn;
     if (!cn.isOpen()) {
-        const QString path = dir.path() + QStringLiteral("/bench.vlb");
-        vl::CatalogueSchema::createCatalogue(path, vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        cn.open(path);
-        vl::bench::generateCatalogue(cn, {});
+        vl::bench::openGeneratedCatalogue(cn, dir.path() + QStringLiteral("/bench.vlb"), {});
         vl::LoadDefaultSupportIcons(cn);
     }
     return cn;
@@ -51,20 +44,7 @@ void measure(benchmark::State &state, Fill fill, bool isRaw, Untimed untimed = [
 {
     const auto kind = qint16(state.range(0));
     vl::Connection &cn = catalogue();
-    double total = 0;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        fill(cn, kind);
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-        untimed();
-    }
-    const double mean = total / double(runs);
-    if (isRaw)
-        g_rawSeconds[kind] = mean;
-    else if (g_rawSeconds.count(kind))
-        state.counters["ratio_to_raw"] = mean / g_rawSeconds[kind];
+    vl::bench::measureAgainstRaw(state, g_rawSeconds, int(kind), isRaw, [&] { fill(cn, kind); }, untimed);
 }
 
 void BM_RawQuery(benchmark::State &state)
