@@ -3,7 +3,6 @@
 // The catalogue is generated once per run with the generator's default counts: its extra composer and
 // performer are on 5,000 recordings each.
 #include "catalogue_generator.h"
-#include "ratiotimer.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
 #include "card/cardheader.h"
@@ -14,10 +13,11 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
+#include <chrono>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 const vl::bench::GeneratorCounts counts;
 
 vl::Connection &catalogue()
@@ -161,27 +161,29 @@ qsizetype openCard(vl::Connection &cn, Card c)
     return 0;
 }
 
-std::map<int, double> g_rawSeconds;
-
-template <typename Run>
-void measure(benchmark::State &state, Run run, bool isRaw)
+// The raw reads and the card's rows take turns in every iteration, so that the load of a shared machine
+// weighs on both alike; the time reported is the card's.
+void BM_Card(benchmark::State &state)
 {
     const auto c = Card(state.range(0));
     vl::Connection &cn = catalogue();
-    vl::bench::measureAgainstRaw(state, g_rawSeconds, int(c), isRaw, [&] { run(cn, c); });
-}
-
-void BM_RawQueries(benchmark::State &state)
-{
-    measure(state, [](vl::Connection &cn, Card c) {
-        for (const QString &sql : rawStatements(c))
+    const QStringList raw = rawStatements(c);
+    double rawSeconds = 0;
+    double cardSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (const QString &sql : raw)
             vl::bench::readRawQuery(cn, sql);
-    }, true);
-}
-
-void BM_CardRows(benchmark::State &state)
-{
-    measure(state, [](vl::Connection &cn, Card c) { benchmark::DoNotOptimize(openCard(cn, c)); }, false);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(openCard(cn, c));
+        const auto t2 = Clock::now();
+        rawSeconds += std::chrono::duration<double>(t1 - t0).count();
+        const double card = std::chrono::duration<double>(t2 - t1).count();
+        cardSeconds += card;
+        state.SetIterationTime(card);
+    }
+    state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio_to_raw"] = cardSeconds / rawSeconds;
 }
 
 void cards(benchmark::internal::Benchmark *b)
@@ -191,8 +193,7 @@ void cards(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_RawQueries)->Apply(cards);
-BENCHMARK(BM_CardRows)->Apply(cards);
+BENCHMARK(BM_Card)->Apply(cards)->UseManualTime();
 
 } // namespace
 

@@ -2,7 +2,6 @@
 //   vlbench_itemlists [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
 #include "catalogue_generator.h"
-#include "ratiotimer.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
 #include "core/startupdata.h"
@@ -15,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <map>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 vl::Connection &catalogue()
 {
@@ -44,7 +46,20 @@ void measure(benchmark::State &state, Fill fill, bool isRaw, Untimed untimed = [
 {
     const auto kind = qint16(state.range(0));
     vl::Connection &cn = catalogue();
-    vl::bench::measureAgainstRaw(state, g_rawSeconds, int(kind), isRaw, [&] { fill(cn, kind); }, untimed);
+    double total = 0;
+    qint64 runs = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        fill(cn, kind);
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        ++runs;
+        untimed();
+    }
+    const double mean = total / double(runs);
+    if (isRaw)
+        g_rawSeconds[kind] = mean;
+    else if (g_rawSeconds.count(kind))
+        state.counters["ratio_to_raw"] = mean / g_rawSeconds[kind];
 }
 
 void BM_RawQuery(benchmark::State &state)
