@@ -47,6 +47,9 @@ public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     void sort(int column, Qt::SortOrder order) override;
+    // Back to never sorted, so that the next fill shows its rows in the query's order (the next header click
+    // then sorts descending, as on a new list); the rows shown now keep their order.
+    void clearSort();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
