@@ -9,14 +9,11 @@
 #include "card/recordingcontents.h"
 #include "card/recordingrows.h"
 #include "card/relationrows.h"
-#include "core/catalogueschema.h"
 #include "platform/connection.h"
-#include "platform/programfolder.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <map>
 
 namespace {
 
@@ -28,10 +25,7 @@ vl::Connection &catalogue()
     static QTemporaryDir dir;
     static vl::Connection cn;
     if (!cn.isOpen()) {
-        const QString path = dir.path() + QStringLiteral("/bench.vlb");
-        vl::CatalogueSchema::createCatalogue(path, vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        cn.open(path);
-        vl::bench::generateCatalogue(cn, counts);
+        vl::bench::openGeneratedCatalogue(cn, dir.path() + QStringLiteral("/bench.vlb"), counts);
     }
     return cn;
 }
@@ -167,39 +161,29 @@ qsizetype openCard(vl::Connection &cn, Card c)
     return 0;
 }
 
-std::map<int, double> g_rawSeconds;
-
-template <typename Run>
-void measure(benchmark::State &state, Run run, bool isRaw)
+// The raw reads and the card's rows take turns in every iteration, so that the load of a shared machine
+// weighs on both alike; the time reported is the card's.
+void BM_Card(benchmark::State &state)
 {
     const auto c = Card(state.range(0));
     vl::Connection &cn = catalogue();
-    double total = 0;
-    qint64 runs = 0;
+    const QStringList raw = rawStatements(c);
+    double rawSeconds = 0;
+    double cardSeconds = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        run(cn, c);
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = total / double(runs);
-    if (isRaw)
-        g_rawSeconds[c] = mean;
-    else if (g_rawSeconds.count(c))
-        state.counters["ratio_to_raw"] = mean / g_rawSeconds[c];
-}
-
-void BM_RawQueries(benchmark::State &state)
-{
-    measure(state, [](vl::Connection &cn, Card c) {
-        for (const QString &sql : rawStatements(c))
+        const auto t0 = Clock::now();
+        for (const QString &sql : raw)
             vl::bench::readRawQuery(cn, sql);
-    }, true);
-}
-
-void BM_CardRows(benchmark::State &state)
-{
-    measure(state, [](vl::Connection &cn, Card c) { benchmark::DoNotOptimize(openCard(cn, c)); }, false);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(openCard(cn, c));
+        const auto t2 = Clock::now();
+        rawSeconds += std::chrono::duration<double>(t1 - t0).count();
+        const double card = std::chrono::duration<double>(t2 - t1).count();
+        cardSeconds += card;
+        state.SetIterationTime(card);
+    }
+    state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["ratio_to_raw"] = cardSeconds / rawSeconds;
 }
 
 void cards(benchmark::internal::Benchmark *b)
@@ -209,8 +193,7 @@ void cards(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_RawQueries)->Apply(cards);
-BENCHMARK(BM_CardRows)->Apply(cards);
+BENCHMARK(BM_Card)->Apply(cards)->UseManualTime();
 
 } // namespace
 

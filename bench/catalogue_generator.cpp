@@ -1,6 +1,8 @@
 #include "catalogue_generator.h"
 
+#include "core/catalogueschema.h"
 #include "platform/connection.h"
+#include "platform/programfolder.h"
 #include "platform/transaction.h"
 
 #include <QRandomGenerator>
@@ -198,6 +200,13 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         }
     }
     tx.commit();
+}
+
+void openGeneratedCatalogue(Connection &cn, const QString &path, const GeneratorCounts &counts)
+{
+    CatalogueSchema::createCatalogue(path, ProgramFolder::file(QStringLiteral("WKeys.dat")));
+    cn.open(path);
+    generateCatalogue(cn, counts);
 }
 
 int prolificComposerId(const GeneratorCounts &counts)

@@ -27,5 +27,7 @@ int prolificPerformerId(const GeneratorCounts &counts);
 // Fills a new catalogue with a collection of the given size: people, works, recordings with their
 // contents, tracks and disc ids, attachments, categories and relations in proportion.
 void generateCatalogue(Connection &cn, const GeneratorCounts &counts);
+// Creates a catalogue at the path with the program folder's key names, opens it on cn and fills it.
+void openGeneratedCatalogue(Connection &cn, const QString &path, const GeneratorCounts &counts);
 
 } // namespace vl::bench

@@ -1,5 +1,7 @@
 #include "card/cardkind.h"
 
+#include "core/cardkeys.h"
+
 #include <array>
 
 namespace vl {
@@ -25,6 +27,17 @@ QString cardKindTable(CardKind kind)
 QString cardKindIdColumn(CardKind kind)
 {
     return cardKindTable(kind) + QStringLiteral("ID");
+}
+
+std::optional<CardRef> cardOfKey(const QString &key)
+{
+    const qsizetype hash = key.indexOf(QLatin1Char('#'));
+    bool ok = false;
+    const qint32 id = hash > 0 ? key.left(hash).toInt(&ok) : 0;
+    const std::optional<CardKind> kind = cardKindFromCode(TipoFromKey(key));
+    if (!ok || !kind)
+        return std::nullopt;
+    return CardRef{id, *kind};
 }
 
 QString KindToListKey(const QString &code)

@@ -25,6 +25,14 @@ QString cardKindCode(CardKind kind);
 // The item table of the kind ("Cps" ...) and its id column ("CpsID" ...).
 QString cardKindTable(CardKind kind);
 QString cardKindIdColumn(CardKind kind);
+// The card a list row's tag names ("12#Cps"): the number before the "#" and the kind after it; none when the
+// tag holds no number or no card kind.
+struct CardRef
+{
+    qint32 id = 0;
+    CardKind kind = CardKind::Cps;
+};
+std::optional<CardRef> cardOfKey(const QString &key);
 // The IL16 key of a kind code: "c", "p", "Recordings", "User"; empty for any other code.
 QString KindToListKey(const QString &code);
 

@@ -1,5 +1,6 @@
 #include "card/recordingcontents.h"
 
+#include "card/cardkind.h"
 #include "core/cardkeys.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
@@ -90,32 +91,28 @@ RecSpecs RecSpecsInLv(Connection &cn, qint32 recId)
 QList<ItemListRow> RecArtistsInLv(Connection &cn, qint32 recId)
 {
     QList<ItemListRow> rows;
+    const auto add = [&rows](qint64 id, const QString &text, const QString &kind) {
+        ItemListRow row;
+        row.id = qint32(id);
+        row.texts << text;
+        row.tag = CardKey(row.id, kind);
+        row.icon = KindToListKey(kind);
+        rows.append(std::move(row));
+    };
     {
         Recordset rs = cn.query(QStringLiteral("SELECT Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY FROM Cps "
                                                "INNER JOIN CpsOnRec ON Cps.CpsID = CpsOnRec.CpsID "
                                                "WHERE CpsOnRec.RecID = ? ORDER BY CpsOnRec.rowid"),
                                 {recId});
-        while (rs.next()) {
-            ItemListRow row;
-            row.id = qint32(rs.integer(0));
-            row.texts << FormatName(rs.text(1), rs.text(2), rs.text(3));
-            row.tag = CardKey(row.id, QStringLiteral("Cps"));
-            row.icon = QStringLiteral("c");
-            rows.append(std::move(row));
-        }
+        while (rs.next())
+            add(rs.integer(0), FormatName(rs.text(1), rs.text(2), rs.text(3)), QStringLiteral("Cps"));
     }
     Recordset rs = cn.query(QStringLiteral("SELECT Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname FROM Pfr "
                                            "INNER JOIN PfrOnRec ON Pfr.PfrID = PfrOnRec.PfrID "
                                            "WHERE PfrOnRec.RecID = ? ORDER BY PfrOnRec.Pos, Pfr.PfrLname"),
                             {recId});
-    while (rs.next()) {
-        ItemListRow row;
-        row.id = qint32(rs.integer(0));
-        row.texts << FormatNameDates(rs.text(1), rs.text(2), {}, {});
-        row.tag = CardKey(row.id, QStringLiteral("Pfr"));
-        row.icon = QStringLiteral("p");
-        rows.append(std::move(row));
-    }
+    while (rs.next())
+        add(rs.integer(0), FormatNameDates(rs.text(1), rs.text(2), {}, {}), QStringLiteral("Pfr"));
     return rows;
 }
 

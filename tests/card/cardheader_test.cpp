@@ -165,6 +165,23 @@ TEST(CardKinds, CodesAreExactAndPanelsFollowTheKind)
     for (const char *bad : {"cps", "Genre", "Label", "", "Work"})
         EXPECT_FALSE(cardKindFromCode(QString::fromLatin1(bad))) << bad;
     EXPECT_EQ(KindToListKey(QStringLiteral("Rec")), QStringLiteral("Recordings"));
+
+    const struct
+    {
+        const char *key;
+        qint32 id;
+        std::optional<CardKind> kind;
+    } keys[] = {{"12#Cps", 12, CardKind::Cps}, {"7#UserDef", 7, CardKind::UserDef}, {"3#Rec#x", 3, CardKind::Rec},
+                {"12", 0, std::nullopt},       {"#Pfr", 0, std::nullopt},          {"x#Pfr", 0, std::nullopt},
+                {"4#Work", 0, std::nullopt},    {"", 0, std::nullopt}};
+    for (const auto &k : keys) {
+        const std::optional<CardRef> ref = cardOfKey(QString::fromLatin1(k.key));
+        EXPECT_EQ(ref.has_value(), k.kind.has_value()) << k.key;
+        if (ref && k.kind) {
+            EXPECT_EQ(ref->id, k.id) << k.key;
+            EXPECT_EQ(ref->kind, *k.kind) << k.key;
+        }
+    }
     EXPECT_EQ(KindToListKey(QStringLiteral("Label")), QString());
 
     struct Case

@@ -71,6 +71,12 @@ TEST(ItemListModel, CardListsSortNumbersAndWordsAsText)
     EXPECT_EQ(column(1), (QStringList{QStringLiteral("Poor"), QStringLiteral("Good"), QStringLiteral("Excellent")}));
     // The cells travel with their rows.
     EXPECT_EQ(column(0), (QStringList{QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("10")}));
+
+    // A panel's reload shows the query's order again.
+    m.clearSort();
+    EXPECT_EQ(m.sortColumn(), -1);
+    m.setRows({row(1, {QStringLiteral("b"), {}}), row(2, {QStringLiteral("a"), {}})});
+    EXPECT_EQ(column(0), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
 }
 
 } // namespace

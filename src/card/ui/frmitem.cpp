@@ -669,7 +669,7 @@ void frmItem::loadPanel(CardPanel panel)
             const QList<ItemListRow> rows = RecordingRows(*Cn, m_id, *m_kind);
             // A fill with rows shows them in the query's order, whatever a header click sorted before.
             if (!rows.isEmpty())
-                m->clearSortColumn();
+                m->clearSort();
             m->setRows(rows);
             m->setHeaderText(0, RecordingsHeader(rows.size()));
         } else if (panel == CardPanel::Rel) {

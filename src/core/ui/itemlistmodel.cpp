@@ -134,6 +134,11 @@ void ItemListModel::sort(int column, Qt::SortOrder order)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void ItemListModel::clearSort()
+{
+    m_sortColumn = -1;
+}
+
 void ItemListModel::applySort()
 {
     if (m_sortColumn < 0 || m_rows.size() < 2)

@@ -47,8 +47,9 @@ public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     void sort(int column, Qt::SortOrder order) override;
-    // Fills from now on keep the order they are given; the order a header click turns stays as it was.
-    void clearSortColumn() { m_sortColumn = -1; }
+    // No sort column any more, so that the next fill shows its rows in the query's order; the rows shown now
+    // keep theirs, and the next header click turns the order the list had, as any click does.
+    void clearSort();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
