@@ -61,6 +61,11 @@ public:
     }
     void AttivaTab(const QString &tag) override { events << QStringLiteral("AttivaTab ") + tag; }
     void RimuoviTab(const QString &tag) override { events << QStringLiteral("RimuoviTab ") + tag; }
+    void ShowPanel(CardPanel panel) override
+    {
+        events << QStringLiteral("ShowPanel %1").arg(int(panel));
+        RecordingMainWindow::ShowPanel(panel);
+    }
     void ShowCardPopup(CardMenu menu) override
     {
         events << QStringLiteral("ShowCardPopup %1").arg(int(menu));

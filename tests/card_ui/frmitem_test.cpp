@@ -84,7 +84,15 @@ TEST_P(CardKinds, OpensOncePerItemWithItsHeaderTabsAndTheMainWindowsTab)
         const auto &[status, host] = panels.at(tab->text());
         EXPECT_EQ(card->Status(), status) << tab->text().toStdString();
         EXPECT_EQ(frontHost(*card)->objectName(), host) << tab->text().toStdString();
+        EXPECT_EQ(main.events.last(), QStringLiteral("ShowPanel %1").arg(i));
     }
+
+    // A main window that does not tell its active child: the card switches itself.
+    main.active = nullptr;
+    main.events.clear();
+    clickLabel(*card, "lblShow(5)");
+    EXPECT_EQ(card->Status(), "Web");
+    EXPECT_TRUE(main.events.filter("ShowPanel").isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

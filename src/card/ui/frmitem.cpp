@@ -637,7 +637,9 @@ void frmItem::lblShow_Click(qint16 index)
     if (!panel)
         return;
     step([this, index] { InvertiColoriLinguette(index); });
-    if (IMainWindow *mw = mainWindow())
+    // The Show handlers act on the active child: this card, once the main window knows it as such.
+    IMainWindow *mw = mainWindow();
+    if (mw && mw->activeChild() && mw->activeChild() == form())
         step([mw, panel] { mw->ShowPanel(*panel); });
     else
         SwitchCardPanel(*this, *panel);
