@@ -502,8 +502,11 @@ TEST_F(CardWindowTest, AnItemDeletedUnderItsCardLeavesItEmptyAndClosesCleanly)
     EXPECT_EQ(card->windowTitle(), "  ");
     EXPECT_TRUE(card->runCardCommand(CardCommandCall{CardCommand::LoadRecordings}));
     EXPECT_EQ(lv(*card, "LV3")->count(), 0);
-    close(card);
+    // The item services close it as they close any loaded window: the window itself, not its frame.
+    card->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(cardCount(), 0);
+    EXPECT_TRUE(main.events.contains(QStringLiteral("RimuoviTab %1#Cps").arg(id)));
 }
 
 struct LogoCase

@@ -79,6 +79,15 @@ TEST_F(MdiChildTest, IsFoundByNameAndTagUntilItCloses)
     EXPECT_EQ(FindFormByTag(QStringLiteral("frmItem"), QStringLiteral("12#Cps")), nullptr);
 }
 
+TEST_F(MdiChildTest, ClosedByItselfItTakesItsFrameAlong)
+{
+    QPointer<Card> card = open(QStringLiteral("12#Cps"));
+    card->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(card.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
 struct PlacementCase
 {
     const char *stored;   // value under Forms/Item before opening; nullptr for none

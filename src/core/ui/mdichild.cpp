@@ -118,6 +118,9 @@ void MdiChild::closeEvent(QCloseEvent *event)
         if (IFormWindow *me = form())
             mw->childClosed(*me);
     event->accept();
+    // A window closed by itself (the item services unload it) takes its frame in the child area along.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->deleteLater();
 }
 
 } // namespace vl
