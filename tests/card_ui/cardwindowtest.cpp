@@ -142,12 +142,21 @@ bool LoggingPart::fillPanel(CardPanel panel)
 
 bool LoggingPart::runCardCommand(const CardCommandCall &call)
 {
+    // Logs every command it is asked; answers the works list's and the media and web lists' own.
+    m_log << cardCommandName(call.command);
     switch (call.command) {
     case CardCommand::New_Work:
     case CardCommand::Edit_Work:
     case CardCommand::ShowWorkAsCard:
     case CardCommand::Remove_Work:
-        m_log << cardCommandName(call.command);
+    case CardCommand::OpenMediaFile:
+    case CardCommand::Update_Media:
+    case CardCommand::ImportMediaFromFile:
+    case CardCommand::Remove_Media:
+    case CardCommand::OpenWeb:
+    case CardCommand::Edit_Web:
+    case CardCommand::New_Web:
+    case CardCommand::Remove_Web:
         return true;
     default:
         return false;

@@ -117,7 +117,7 @@ protected:
     QStringList partLog;
 };
 
-// A part that logs what its card asks of it and answers the commands of one list.
+// A part that logs what its card asks of it and answers the commands of the works, media and web lists.
 class LoggingPart : public ICardPart
 {
 public:

@@ -565,5 +565,49 @@ TEST_F(CardWindowTest, F1OnAListOpensTheCardsHelpPage)
     HelpProbe::closeHelp();
 }
 
+struct ListKeyCase
+{
+    const char *list;
+    Qt::Key key;
+    bool rows;
+    const char *command; // what the card asks its part; "" for nothing
+};
+
+class ListKeys : public CardWindowTest, public ::testing::WithParamInterface<ListKeyCase>
+{
+};
+
+TEST_P(ListKeys, StartTheirListsCommandUnderItsCondition)
+{
+    const ListKeyCase c = GetParam();
+    addCardPartFactory([this](ICardContext &card) { return std::make_unique<LoggingPart>(card, partLog); });
+    frmItem *card = open(addComposer(QStringLiteral("Bach")), QStringLiteral("Cps"));
+    ASSERT_TRUE(card);
+    CardListView *list = lv(*card, QLatin1String(c.list));
+    if (c.rows) {
+        ItemListRow row;
+        row.id = 7;
+        row.texts = {QStringLiteral("a row")};
+        list->listModel()->setRows({row});
+    }
+    partLog.clear();
+    key(list, c.key);
+    EXPECT_EQ(partLog.join(QLatin1Char(',')), QLatin1String(c.command));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListKeys,
+    ::testing::Values(ListKeyCase{"LV1", Qt::Key_Return, false, ""}, ListKeyCase{"LV1", Qt::Key_F2, false, ""},
+                      ListKeyCase{"LV1", Qt::Key_Delete, true, "Remove_Work"},
+                      ListKeyCase{"LV5", Qt::Key_Return, false, "OpenMediaFile"},
+                      ListKeyCase{"LV5", Qt::Key_F2, false, "ImportMediaFromFile"},
+                      ListKeyCase{"LV5", Qt::Key_F2, true, "Update_Media"},
+                      ListKeyCase{"LV5", Qt::Key_Delete, false, ""},
+                      ListKeyCase{"LV5", Qt::Key_Delete, true, "Remove_Media"},
+                      ListKeyCase{"LV6", Qt::Key_Return, true, "OpenWeb"}, ListKeyCase{"LV6", Qt::Key_F2, false, "New_Web"},
+                      ListKeyCase{"LV6", Qt::Key_F2, true, "Edit_Web"}, ListKeyCase{"LV6", Qt::Key_Delete, false, ""},
+                      ListKeyCase{"LV6", Qt::Key_Delete, true, "Remove_Web"},
+                      ListKeyCase{"LV7", Qt::Key_Delete, true, ""}, ListKeyCase{"LV3", Qt::Key_Delete, true, ""}));
+
 } // namespace
 } // namespace vl::test

@@ -884,21 +884,18 @@ void frmItem::listKey(CardList which, int key)
             OpenCard(lv->selectedTag().toInt(), QStringLiteral("Rec"));
         return;
     case CardList::LV5:
+    case CardList::LV6: {
+        // Enter opens; F2 edits a row, or adds to an empty list; Delete removes rows.
+        using C = CardCommand;
+        const bool media = which == CardList::LV5;
         if (key == Qt::Key_Return)
-            command = CardCommand::OpenMediaFile;
+            command = media ? C::OpenMediaFile : C::OpenWeb;
         else if (key == Qt::Key_F2)
-            command = rows ? CardCommand::Update_Media : CardCommand::ImportMediaFromFile;
+            command = rows ? (media ? C::Update_Media : C::Edit_Web) : (media ? C::ImportMediaFromFile : C::New_Web);
         else if (rows)
-            command = CardCommand::Remove_Media;
+            command = media ? C::Remove_Media : C::Remove_Web;
         break;
-    case CardList::LV6:
-        if (key == Qt::Key_Return)
-            command = CardCommand::OpenWeb;
-        else if (key == Qt::Key_F2)
-            command = rows ? CardCommand::Edit_Web : CardCommand::New_Web;
-        else if (rows)
-            command = CardCommand::Remove_Web;
-        break;
+    }
     case CardList::LV7:
         if (key == Qt::Key_Return)
             command = CardCommand::GoToRelationCard;
