@@ -15,6 +15,8 @@ public:
     virtual void LoadRecArtists() {}
     virtual void LoadRecContents() {}
     virtual void LoadRecTracks() {}
+    // The categories and sub-categories of the card's item, in its header.
+    virtual void LoadClassificazione() {}
 };
 
 } // namespace vl
