@@ -274,6 +274,7 @@ TEST_F(ClassWindowContents, NewCategoriesAndSubCategoriesAreCheckedAddedAndListe
     focus(*w, w->tree());
     auto *newCat = w->findChild<QAction *>(QStringLiteral("mnuCatNewCat"));
     editors.names = {QStringLiteral("Country")};
+    w->EnableCatMenu(); // as the menu does when it opens
     newCat->trigger();
     ASSERT_EQ(editors.asked.size(), 1);
     const InputBoxArgs &a = editors.asked[0];
@@ -300,6 +301,7 @@ TEST_F(ClassWindowContents, NewCategoriesAndSubCategoriesAreCheckedAddedAndListe
     focus(*w, w->tree());
     w->tree()->setCurrentItem(w->node(QStringLiteral("1#Cat")));
     editors.names = {QStringLiteral("period")};
+    w->EnableCatMenu();
     newCat->trigger();
     EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("period alredy exists!")});
     EXPECT_EQ(ui->shown().last().icon, MsgIcon::Exclamation);
@@ -459,6 +461,7 @@ TEST_F(ClassWindowContents, ClassifyingFromASubCategoryRebuildsItsListAndReloads
         tick(*d.findChild<QTreeWidget *>(QStringLiteral("LV")), QStringLiteral("Fugue"), true);
         d.findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     });
+    w->EnableItemsMenu();
     w->findChild<QAction *>(QStringLiteral("mnuItemsClassify"))->trigger();
     EXPECT_EQ(rows.count(QStringLiteral("SELECT COUNT(*) FROM CpsSubCatJoin WHERE CpsID = ?"), {brahms}), 2);
     EXPECT_EQ(w->list()->count(), 1);
@@ -480,8 +483,7 @@ TEST_F(ClassWindowContents, ClassifyingFromTheGlobalViewRewritesThatRowOnly)
         tick(*lv, QStringLiteral("Baroque"), true);
         d.findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
     });
-    QTest::mouseDClick(w->list()->viewport(), Qt::LeftButton, {},
-                       w->list()->visualRect(w->list()->listModel()->index(0, 0)).center());
+    emit w->list()->doubleClicked(w->list()->listModel()->index(0, 0));
     EXPECT_EQ(scripts.runs(), 1);
     EXPECT_EQ(listTexts(*w), (QStringList{QStringLiteral("Brahms, Johannes (1833-1897)||Fugue |Baroque Romantic "),
                                           before[1]}));

@@ -322,9 +322,12 @@ void frmClass::selectNode(QTreeWidgetItem *node)
 
 void frmClass::clickNode(QTreeWidgetItem *node)
 {
-    if (!node || keyOf(node) == m_current)
+    if (!node)
         return;
-    ShowNodeList(node);
+    if (m_tv->currentItem() != node)
+        m_tv->setCurrentItem(node);
+    if (keyOf(node) != m_current)
+        ShowNodeList(node);
 }
 
 void frmClass::ShowNodeList(QTreeWidgetItem *node)
