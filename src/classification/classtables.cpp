@@ -82,58 +82,53 @@ NameCheck ClassTables::checkSubCategoryName(const QString &kind, qint32 category
                      {categoryId, exceptId}, name);
 }
 
+NameCheck ClassTables::checkedWrite(const std::function<NameCheck()> &check, const QString &sql,
+                                    const QVariantList &params, qint32 *newId)
+{
+    Transaction tx(m_cn);
+    const NameCheck result = check();
+    if (result != NameCheck::Free)
+        return result;
+    m_cn.exec(sql, params);
+    if (newId)
+        *newId = qint32(m_cn.lastInsertId());
+    tx.commit();
+    return result;
+}
+
 NameCheck ClassTables::NewCategory(const QString &kind, const QString &name, qint32 &newId)
 {
     const QString k = code(kind);
-    Transaction tx(m_cn);
-    const NameCheck check = checkCategoryName(kind, name);
-    if (check != NameCheck::Free)
-        return check;
-    m_cn.exec(QStringLiteral("INSERT INTO %1Class (%1ClassName) VALUES (?)").arg(k), {name.trimmed()});
-    newId = qint32(m_cn.lastInsertId());
-    tx.commit();
-    return check;
+    return checkedWrite([&] { return checkCategoryName(kind, name); },
+                        QStringLiteral("INSERT INTO %1Class (%1ClassName) VALUES (?)").arg(k), {name.trimmed()}, &newId);
 }
 
 NameCheck ClassTables::RenameCategory(const QString &kind, qint32 id, const QString &name)
 {
     const QString k = code(kind);
-    Transaction tx(m_cn);
-    const NameCheck check = checkCategoryName(kind, name, id);
-    if (check != NameCheck::Free)
-        return check;
-    m_cn.exec(QStringLiteral("UPDATE %1Class SET %1ClassName = ? WHERE %1ClassID = ?").arg(k), {name.trimmed(), id});
-    tx.commit();
-    return check;
+    return checkedWrite([&] { return checkCategoryName(kind, name, id); },
+                        QStringLiteral("UPDATE %1Class SET %1ClassName = ? WHERE %1ClassID = ?").arg(k),
+                        {name.trimmed(), id});
 }
 
 NameCheck ClassTables::NewSubCategory(const QString &kind, qint32 categoryId, const QString &name, qint32 &newId)
 {
     const QString k = code(kind);
-    Transaction tx(m_cn);
-    const NameCheck check = checkSubCategoryName(kind, categoryId, name);
-    if (check != NameCheck::Free)
-        return check;
-    m_cn.exec(QStringLiteral("INSERT INTO %1SubCat (%1SubCatName, %1ClassID) VALUES (?, ?)").arg(k),
-              {name.trimmed(), categoryId});
-    newId = qint32(m_cn.lastInsertId());
-    tx.commit();
-    return check;
+    return checkedWrite([&] { return checkSubCategoryName(kind, categoryId, name); },
+                        QStringLiteral("INSERT INTO %1SubCat (%1SubCatName, %1ClassID) VALUES (?, ?)").arg(k),
+                        {name.trimmed(), categoryId}, &newId);
 }
 
 NameCheck ClassTables::RenameSubCategory(const QString &kind, qint32 id, const QString &name)
 {
     const QString k = code(kind);
-    Transaction tx(m_cn);
-    const qint32 categoryId =
-        m_cn.scalar(QStringLiteral("SELECT %1ClassID FROM %1SubCat WHERE %1SubCatID = ?").arg(k), {id}).toInt();
-    const NameCheck check = checkSubCategoryName(kind, categoryId, name, id);
-    if (check != NameCheck::Free)
-        return check;
-    m_cn.exec(QStringLiteral("UPDATE %1SubCat SET %1SubCatName = ? WHERE %1SubCatID = ?").arg(k),
-              {name.trimmed(), id});
-    tx.commit();
-    return check;
+    return checkedWrite(
+        [&] {
+            const qint32 categoryId =
+                m_cn.scalar(QStringLiteral("SELECT %1ClassID FROM %1SubCat WHERE %1SubCatID = ?").arg(k), {id}).toInt();
+            return checkSubCategoryName(kind, categoryId, name, id);
+        },
+        QStringLiteral("UPDATE %1SubCat SET %1SubCatName = ? WHERE %1SubCatID = ?").arg(k), {name.trimmed(), id});
 }
 
 void ClassTables::DeleteCategory(const QString &kind, qint32 id)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace vl {
 
@@ -76,6 +77,9 @@ public:
 private:
     static QString code(const QString &kind);
     NameCheck checkName(const QString &kind, const QString &sql, const QVariantList &params, const QString &name);
+    // Runs the name check and, when the name is free, the statement, in one transaction.
+    NameCheck checkedWrite(const std::function<NameCheck()> &check, const QString &sql, const QVariantList &params,
+                           qint32 *newId = nullptr);
 
     Connection &m_cn;
 };

@@ -38,6 +38,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 #include <optional>
 
 namespace vl {
@@ -614,10 +615,18 @@ QString frmClass::askName(const QString &caption, const QString &prompt, const Q
                                false);
 }
 
-bool frmClass::nameAccepted(int check, const QString &name)
+bool frmClass::nameAccepted(const std::function<NameCheck()> &write, const QString &name)
 {
-    switch (NameCheck(check)) {
+    NameCheck check = NameCheck::Empty;
+    try {
+        check = write();
+    } catch (const DbError &e) {
+        ReportSaveFailure(e);
+        return false;
+    }
+    switch (check) {
     case NameCheck::Free:
+        m_changed = true;
         return true;
     case NameCheck::Taken:
         msgBox(name + QStringLiteral(" alredy exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
@@ -636,160 +645,119 @@ void frmClass::renameKey(const QString &key, const QString &name)
 {
     if (QTreeWidgetItem *n = m_nodes.value(key))
         n->setText(0, name);
-    if (itemsShown())
+    const int r = entryRow(key);
+    if (r >= 0)
+        m_lv->listModel()->setRowText(r, name);
+}
+
+int frmClass::entryRow(const QString &key) const
+{
+    const ItemListModel *model = m_lv->listModel();
+    for (int r = 0; !itemsShown() && r < model->rowCount(); ++r)
+        if (m_entries.value(model->row(r).id - 1).key == key)
+            return r;
+    return -1;
+}
+
+void frmClass::addChild(int level, const QString &caption, const QString &prompt, const QString &header)
+{
+    QTreeWidgetItem *parent = m_tv->currentItem();
+    const bool category = level == 2;
+    if (!Cn || levelOf(parent) != level - 1 || (category && keyType(keyOf(parent)) != QLatin1String("Cat")))
         return;
-    ItemListModel *model = m_lv->listModel();
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (m_entries.value(model->row(r).id - 1).key == key) {
-            model->setRowText(r, name);
-            break;
-        }
+    const QString kind = TipoFromKey(tagOf(parent));
+    const QString name = askName(caption, prompt, header, QString());
+    if (name.isEmpty())
+        return;
+    qint32 id = 0;
+    ClassTables tables(*Cn);
+    if (!nameAccepted(
+            [&] {
+                return category ? tables.NewCategory(kind, name, id)
+                                : tables.NewSubCategory(kind, leadingNumber(keyOf(parent)), name, id);
+            },
+            name))
+        return;
+    QTreeWidgetItem *n =
+        addNode(parent, QStringLiteral("%1#%2%3").arg(id).arg(kind, category ? QStringLiteral("Class") : QStringLiteral("SubCat")),
+                name.trimmed(), QStringLiteral("%1#%2").arg(level).arg(kind),
+                category ? QStringLiteral("TvClass") : QStringLiteral("TvSubClass"));
+    parent->setExpanded(true);
+    selectNode(n);
+    ShowNodeList(parent);
 }
 
 void frmClass::NewCategory()
 {
-    QTreeWidgetItem *parent = m_tv->currentItem();
-    if (!Cn || levelOf(parent) != 1 || keyType(keyOf(parent)) != QLatin1String("Cat"))
-        return;
-    const QString kind = TipoFromKey(tagOf(parent));
-    const QString name = askName(QStringLiteral("  New category"), QStringLiteral("Category name"),
-                                 QStringLiteral("Add a new category"), QString());
-    if (name.isEmpty())
-        return;
-    qint32 id = 0;
-    try {
-        if (!nameAccepted(int(ClassTables(*Cn).NewCategory(kind, name, id)), name))
-            return;
-    } catch (const DbError &e) {
-        ReportSaveFailure(e);
-        return;
-    }
-    m_changed = true;
-    QTreeWidgetItem *n = addNode(parent, QStringLiteral("%1#%2Class").arg(id).arg(kind), name.trimmed(),
-                                 QStringLiteral("2#") + kind, QStringLiteral("TvClass"));
-    parent->setExpanded(true);
-    selectNode(n);
-    ShowNodeList(parent);
+    addChild(2, QStringLiteral("  New category"), QStringLiteral("Category name"), QStringLiteral("Add a new category"));
 }
 
 void frmClass::NewSubCategory()
 {
-    QTreeWidgetItem *parent = m_tv->currentItem();
-    if (!Cn || levelOf(parent) != 2)
+    addChild(3, QStringLiteral("  New sub-category"), QStringLiteral("Sub-Category name"),
+             QStringLiteral("Add a new sub-category"));
+}
+
+void frmClass::renameTarget(int level, const QString &caption, const QString &prompt, const QString &header)
+{
+    const Target t = target();
+    if (!Cn || t.level != level)
         return;
-    const QString kind = TipoFromKey(tagOf(parent));
-    const QString name = askName(QStringLiteral("  New sub-category"), QStringLiteral("Sub-Category name"),
-                                 QStringLiteral("Add a new sub-category"), QString());
+    const QString name = askName(caption, prompt, header, t.name);
     if (name.isEmpty())
         return;
-    qint32 id = 0;
-    try {
-        if (!nameAccepted(int(ClassTables(*Cn).NewSubCategory(kind, leadingNumber(keyOf(parent)), name, id)), name))
-            return;
-    } catch (const DbError &e) {
-        ReportSaveFailure(e);
-        return;
-    }
-    m_changed = true;
-    QTreeWidgetItem *n = addNode(parent, QStringLiteral("%1#%2SubCat").arg(id).arg(kind), name.trimmed(),
-                                 QStringLiteral("3#") + kind, QStringLiteral("TvSubClass"));
-    parent->setExpanded(true);
-    selectNode(n);
-    ShowNodeList(parent);
+    ClassTables tables(*Cn);
+    if (nameAccepted(
+            [&] {
+                return level == 2 ? tables.RenameCategory(t.kind, t.id, name) : tables.RenameSubCategory(t.kind, t.id, name);
+            },
+            name))
+        renameKey(t.key, name.trimmed());
 }
 
 void frmClass::RenameCategory()
 {
-    const Target t = target();
-    if (!Cn || t.level != 2)
-        return;
-    const QString name = askName(QStringLiteral("  Rename category"), QStringLiteral("Category name"),
-                                 QStringLiteral("Rename category"), t.name);
-    if (name.isEmpty())
-        return;
-    try {
-        if (!nameAccepted(int(ClassTables(*Cn).RenameCategory(t.kind, t.id, name)), name))
-            return;
-    } catch (const DbError &e) {
-        ReportSaveFailure(e);
-        return;
-    }
-    m_changed = true;
-    renameKey(t.key, name.trimmed());
+    renameTarget(2, QStringLiteral("  Rename category"), QStringLiteral("Category name"), QStringLiteral("Rename category"));
 }
 
 void frmClass::RenameSubCategory()
 {
+    renameTarget(3, QStringLiteral("  Rename sub-category"), QStringLiteral("Sub-category name"),
+                 QStringLiteral("Rename sub-category"));
+}
+
+void frmClass::deleteTarget(int level, const QString &title)
+{
     const Target t = target();
-    if (!Cn || t.level != 3)
+    if (!Cn || t.level != level)
         return;
-    const QString name = askName(QStringLiteral("  Rename sub-category"), QStringLiteral("Sub-category name"),
-                                 QStringLiteral("Rename sub-category"), t.name);
-    if (name.isEmpty())
+    if (msgBox(QStringLiteral("Do you want to delete ") + t.name + QLatin1Char('?'), MsgButtons::OkCancel,
+               MsgIcon::Question, title)
+        != MsgResult::Ok)
         return;
     try {
-        if (!nameAccepted(int(ClassTables(*Cn).RenameSubCategory(t.kind, t.id, name)), name))
-            return;
+        ClassTables tables(*Cn);
+        if (level == 2)
+            tables.DeleteCategory(t.kind, t.id);
+        else
+            tables.DeleteSubCategory(t.kind, t.id);
     } catch (const DbError &e) {
-        ReportSaveFailure(e);
+        ReportDeleteFailure(t.name + QStringLiteral("\r\n"), e);
         return;
     }
     m_changed = true;
-    renameKey(t.key, name.trimmed());
+    m_lv->listModel()->removeRowAt(entryRow(t.key));
+    removeNode(t.key);
 }
 
 void frmClass::DeleteCategory()
 {
-    const Target t = target();
-    if (!Cn || t.level != 2)
-        return;
-    if (msgBox(QStringLiteral("Do you want to delete ") + t.name + QLatin1Char('?'), MsgButtons::OkCancel,
-               MsgIcon::Question, QStringLiteral("Deleting category"))
-        != MsgResult::Ok)
-        return;
-    try {
-        ClassTables(*Cn).DeleteCategory(t.kind, t.id);
-    } catch (const DbError &e) {
-        ReportDeleteFailure(t.name + QStringLiteral("\r\n"), e);
-        return;
-    }
-    m_changed = true;
-    if (!itemsShown()) {
-        ItemListModel *model = m_lv->listModel();
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (m_entries.value(model->row(r).id - 1).key == t.key) {
-                model->removeRowAt(r);
-                break;
-            }
-    }
-    removeNode(t.key);
+    deleteTarget(2, QStringLiteral("Deleting category"));
 }
 
 void frmClass::DeleteSubCategory()
 {
-    const Target t = target();
-    if (!Cn || t.level != 3)
-        return;
-    if (msgBox(QStringLiteral("Do you want to delete ") + t.name + QLatin1Char('?'), MsgButtons::OkCancel,
-               MsgIcon::Question, QStringLiteral("Deleting sub-category"))
-        != MsgResult::Ok)
-        return;
-    try {
-        ClassTables(*Cn).DeleteSubCategory(t.kind, t.id);
-    } catch (const DbError &e) {
-        ReportDeleteFailure(t.name + QStringLiteral("\r\n"), e);
-        return;
-    }
-    m_changed = true;
-    if (!itemsShown()) {
-        ItemListModel *model = m_lv->listModel();
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (m_entries.value(model->row(r).id - 1).key == t.key) {
-                model->removeRowAt(r);
-                break;
-            }
-    }
-    removeNode(t.key);
+    deleteTarget(3, QStringLiteral("Deleting sub-category"));
 }
 
 // ---- Item assignment ----

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "classification/classtables.h"
 #include "core/ui/placeddialog.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QMenu;
@@ -113,8 +115,14 @@ private:
     int selectedEntryLevel() const;
     bool itemsShown() const;
     QString askName(const QString &caption, const QString &prompt, const QString &header, const QString &initial);
-    bool nameAccepted(int check, const QString &name);
+    // Runs a write that checks its name; true when it wrote, after telling the user why when it did not.
+    bool nameAccepted(const std::function<NameCheck()> &write, const QString &name);
+    void addChild(int level, const QString &caption, const QString &prompt, const QString &header);
+    void renameTarget(int level, const QString &caption, const QString &prompt, const QString &header);
+    void deleteTarget(int level, const QString &title);
     void renameKey(const QString &key, const QString &name);
+    // Row of the entry that stands for the node of that key; -1 when none.
+    int entryRow(const QString &key) const;
     void removeItemRow(qint32 id);
     void RefreshClassifiedCards(const QString &kind, qint32 id);
     void selectNode(QTreeWidgetItem *node);
