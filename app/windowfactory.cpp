@@ -1,6 +1,7 @@
 #include "app/windowfactory.h"
 
 #include "card/ui/cardopeners.h"
+#include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
@@ -28,6 +29,11 @@ void WindowFactory::charMap()
 void WindowFactory::manageFull(const QString &listKind)
 {
     openManageFull(m_owner, listKind);
+}
+
+void WindowFactory::manageClass()
+{
+    openClass(m_owner);
 }
 
 EditorResult WindowFactory::EditCpsPfr(qint32 id, const QString &tipo, bool showCheck)

@@ -23,6 +23,7 @@ public:
     QString inputBox(const InputBoxArgs &args) override;
     void charMap() override;
     void manageFull(const QString &listKind) override;
+    void manageClass() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

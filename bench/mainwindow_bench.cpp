@@ -2,52 +2,31 @@
 // a sort of that list and a find by prefix, each as a ratio to the raw SQLite query for the same rows:
 //   vlbench_mainwindow [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
-#include "catalogue_generator.h"
-#include "core/catalogueschema.h"
+#include "benchcatalogue.h"
 #include "core/globals.h"
-#include "core/startupdata.h"
 #include "core/ui/itemlistview.h"
 #include "items/cmit.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/connection.h"
-#include "platform/programfolder.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <map>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 vl::Connection &catalogue()
 {
-    static vl::Connection cn;
-    if (!cn.isOpen()) {
-        const QString path = folder().path() + QStringLiteral("/bench.vlb");
-        vl::CatalogueSchema::createCatalogue(path, vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        cn.open(path);
-        vl::bench::generateCatalogue(cn, {});
-        vl::LoadDefaultSupportIcons(cn);
-        vl::Cn = &cn;
-        vl::ConfigFile = folder().path() + QStringLiteral("/vrc.cfg");
+    vl::Connection &cn = vl::bench::defaultCatalogue();
+    static const bool pane = [] {
         vl::ToolboxSettings = {-1, true, 3500};
-    }
+        return true;
+    }();
+    (void)pane;
     return cn;
 }
-
-std::map<std::string, double> g_raw; // mean seconds of each raw read
 
 void readRaw(vl::Connection &cn, const QString &sql)
 {
@@ -56,33 +35,14 @@ void readRaw(vl::Connection &cn, const QString &sql)
 
 QString listSql(qint16 kind)
 {
-    QVariantList params;
-    return vl::CMIT::ListSql(kind, {}, params);
+    return vl::bench::itemListSql(kind);
 }
 
-// Times body() per iteration, with prepare() untimed before it; stores the mean under key when raw,
-// otherwise reports the ratio to the raw read of key.
 template <typename Prepare, typename Body>
 void measure(benchmark::State &state, const std::string &key, bool raw, Prepare prepare, Body body)
 {
     catalogue();
-    double total = 0;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        body();
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = total / double(runs);
-    state.counters["ms"] = mean * 1000;
-    if (raw)
-        g_raw[key] = mean;
-    else if (g_raw.count(key))
-        state.counters["ratio_to_raw"] = mean / g_raw[key];
+    vl::bench::measureAgainstRaw(state, key, raw, prepare, body);
 }
 
 vl::MDI *g_window = nullptr;

@@ -19,6 +19,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::LabelEditor, "labeleditor.html", ""},
     HelpTopic{HelpContext::CustomItemEditor, "customitem.html", ""},
     HelpTopic{HelpContext::Genres, "sharedlists.html", "genres"},
+    HelpTopic{HelpContext::Classification, "classification.html", ""},
+    HelpTopic{HelpContext::ClassifyItem, "classification.html", "classify"},
 };
 
 } // namespace

@@ -20,6 +20,8 @@ inline constexpr qint32 Labels = 6008;
 inline constexpr qint32 LabelEditor = 6009;
 inline constexpr qint32 CustomItemEditor = 7001;
 inline constexpr qint32 Genres = 8003;
+inline constexpr qint32 Classification = 10040;
+inline constexpr qint32 ClassifyItem = 10041;
 } // namespace HelpContext
 
 struct HelpTopic

@@ -60,6 +60,9 @@ public:
     // The Show handlers, also run by a card's tabs. The default switches the active child's panel
     // (nothing when it already shows it) without touching any menu.
     virtual void ShowPanel(CardPanel panel);
+    // Builds the browse pane's classification tree again from the catalogue and refills its item list,
+    // after categories or memberships changed elsewhere.
+    virtual void ReloadBrowsePane() {}
 };
 
 // The panel switch of the Show handlers on one window: nothing when target already shows panel; else marks

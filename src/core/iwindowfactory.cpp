@@ -66,6 +66,11 @@ void IWindowFactory::manageFull(const QString &)
     notAvailable("frmManageFull");
 }
 
+void IWindowFactory::manageClass()
+{
+    notAvailable("frmClass");
+}
+
 void IWindowFactory::fileInfo(const QString &)
 {
     notAvailable("frmFileInfo");

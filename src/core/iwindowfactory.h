@@ -56,6 +56,7 @@ public:
     virtual void charMap();
     virtual bool catMainWks(qint32 cpsId, const QString &cpsName);
     virtual void manageFull(const QString &listKind);
+    virtual void manageClass();
     virtual void fileInfo(const QString &path);
     // Not modal.
     virtual void pic(const PicArgs &args);

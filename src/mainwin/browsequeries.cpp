@@ -35,44 +35,58 @@ QList<CategoryNode> BrowseQueries::classTree(Connection &cn, qint16 kind)
     return out;
 }
 
-QList<BrowseRow> BrowseQueries::subCategoryItems(Connection &cn, qint16 kind, qint32 subCategoryId)
+QList<BrowseItemFields> BrowseQueries::subCategoryItemFields(Connection &cn, qint16 kind, qint32 subCategoryId)
 {
-    QList<BrowseRow> out;
-    QString sql;
+    QList<BrowseItemFields> out;
+    QString fields;
+    QString order;
     switch (kind) {
     case ItemKind::Composer:
-        sql = QStringLiteral("SELECT Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY FROM Cps "
-                             "INNER JOIN CpsSubCatJoin ON Cps.CpsID = CpsSubCatJoin.CpsID "
-                             "WHERE CpsSubCatJoin.CpsSubCatID = ? ORDER BY Cps.CpsLname");
+        fields = QStringLiteral("CpsLname, CpsFname, CpsY");
+        order = QStringLiteral("CpsLname");
         break;
     case ItemKind::Performer:
-        sql = QStringLiteral("SELECT Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname FROM Pfr "
-                             "INNER JOIN PfrSubCatJoin ON Pfr.PfrID = PfrSubCatJoin.PfrID "
-                             "WHERE PfrSubCatJoin.PfrSubCatID = ? ORDER BY Pfr.PfrLname");
+        fields = QStringLiteral("PfrLname, PfrFname");
+        order = QStringLiteral("PfrLname");
         break;
     case ItemKind::Recording:
-        sql = QStringLiteral("SELECT Rec.RecID, Rec.RecTitle FROM Rec "
-                             "INNER JOIN RecSubCatJoin ON Rec.RecID = RecSubCatJoin.RecID "
-                             "WHERE RecSubCatJoin.RecSubCatID = ? ORDER BY Rec.RecTitle");
+        fields = order = QStringLiteral("RecTitle");
         break;
     case ItemKind::Custom:
-        sql = QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle FROM UserDef "
-                             "INNER JOIN UserDefSubCatJoin ON UserDef.UserDefID = UserDefSubCatJoin.UserDefID "
-                             "WHERE UserDefSubCatJoin.UserDefSubCatID = ? ORDER BY UserDef.UserDefTitle");
+        fields = order = QStringLiteral("UserDefTitle");
         break;
     default:
         return out;
     }
-    Recordset rs = cn.query(sql, {subCategoryId});
+    const QString k = ItemKind::cardKind(kind);
+    // IN rather than a join: an older catalogue may hold the same join row twice.
+    Recordset rs = cn.query(QStringLiteral("SELECT %1ID, %2 FROM %1 WHERE %1ID IN "
+                                           "(SELECT %1ID FROM %1SubCatJoin WHERE %1SubCatID = ?) ORDER BY %3")
+                                .arg(k, fields, order),
+                            {subCategoryId});
+    const int n = int(fields.count(QLatin1Char(',')) + 1);
     while (rs.next()) {
-        BrowseRow r;
+        BrowseItemFields r;
         r.id = qint32(rs.integer(0));
+        for (int i = 1; i <= n; ++i)
+            r.fields << rs.text(i);
+        out << r;
+    }
+    return out;
+}
+
+QList<BrowseRow> BrowseQueries::subCategoryItems(Connection &cn, qint16 kind, qint32 subCategoryId)
+{
+    QList<BrowseRow> out;
+    for (const BrowseItemFields &item : subCategoryItemFields(cn, kind, subCategoryId)) {
+        BrowseRow r;
+        r.id = item.id;
         if (kind == ItemKind::Composer)
-            r.text = rs.text(1) + QStringLiteral("  ") + rs.text(2) + QStringLiteral("   ") + rs.text(3);
+            r.text = item.fields[0] + QStringLiteral("  ") + item.fields[1] + QStringLiteral("   ") + item.fields[2];
         else if (kind == ItemKind::Performer)
-            r.text = rs.text(1) + QStringLiteral("  ") + rs.text(2);
+            r.text = item.fields[0] + QStringLiteral("  ") + item.fields[1];
         else
-            r.text = rs.text(1);
+            r.text = item.fields[0];
         out << r;
     }
     return out;

@@ -63,6 +63,7 @@ TEST_F(ProgramWindowsTest, MenuCommandsOpenTheirWindowsOverTheMainWindow)
         {"mnuFileCps", "frmNewCps_Pfr", true},         {"mnuFilePfr", "frmNewCps_Pfr", false},
         {"mnuFileUser", "frmNewUserDef", true},        {"mnuManageGenres", "frmManageFull", false},
         {"mnuManageSupports", "frmManageFull", false}, {"mnuToolsChar", "frmChar", false},
+        {"mnuToolsManageClass", "frmClass", true},
     };
     // Off the screen's centre, so that centred on the screen and over the main window differ.
     const QRect area = frame->screen()->availableGeometry();

@@ -86,6 +86,14 @@ void ItemListModel::setRowText(int r, const QString &text)
     emit dataChanged(index(r, 0), index(r, 0));
 }
 
+void ItemListModel::setRowTexts(int r, const QStringList &texts)
+{
+    if (r < 0 || r >= m_rows.size())
+        return;
+    m_rows[r].texts = texts;
+    emit dataChanged(index(r, 0), index(r, m_columns - 1));
+}
+
 void ItemListModel::removeRowAt(int r)
 {
     if (r < 0 || r >= m_rows.size())

@@ -35,6 +35,8 @@ public:
     const ItemListRow &row(int r) const { return m_rows.at(r); }
     void appendRow(const ItemListRow &row);
     void setRowText(int r, const QString &text);
+    // Every column's text of a row; the row keeps its id, icon and place.
+    void setRowTexts(int r, const QStringList &texts);
     void removeRowAt(int r);
     // Row of the first item with that id; -1 when none.
     int rowOfId(qint32 id) const;

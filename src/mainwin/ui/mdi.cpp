@@ -225,6 +225,7 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
         {"mnuManageSupports", manage(ItemKind::Support)},
         {"mnuManageSources", manage(ItemKind::Source)},
         {"mnuToolsChar", [](MDI &) { OpenNewFormChar(); }},
+        {"mnuToolsManageClass", [](MDI &) { OpenNewFormClass(); }},
         {"mnuWindowTileH", [](MDI &w) { w.m_area->tileSubWindows(); }},
         {"mnuWindowTileV", [](MDI &w) { w.m_area->tileSubWindows(); }},
         {"mnuWindowTileC", [](MDI &w) { w.m_area->cascadeSubWindows(); }},

@@ -62,6 +62,7 @@ public:
 
     // IMainWindow
     qint16 listKind() const override { return ListKind; }
+    void ReloadBrowsePane() override;
     bool isItemListVisible() const override;
     IProgressBar *mainProgressBar() override;
     void setProgressHolderVisible(bool visible) override;

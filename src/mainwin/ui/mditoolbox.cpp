@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 // The toolbox pane: its views, the kind chooser and the lists it fills.
@@ -416,6 +417,25 @@ void MDI::quickSearch(const QString &text)
     if (s.isEmpty())
         return;
     m_lv2->selectRow(m_lv2->listModel()->findPrefix(s));
+}
+
+void MDI::ReloadBrowsePane()
+{
+    // The node shown before comes back when it is still there; a deleted one leaves the list empty.
+    const QVariant shown = m_lastNode ? m_lastNode->data(0, LvTagRole) : QVariant();
+    PopolaTV();
+    m_lv1->listModel()->clear();
+    m_lv1->listModel()->setHeaderText(0, QString());
+    if (!shown.isValid())
+        return;
+    for (QTreeWidgetItemIterator it(m_tv); *it; ++it) {
+        const QVariant tag = (*it)->data(0, LvTagRole);
+        if (tag.isValid() && tag.toInt() == shown.toInt()) {
+            m_tv->setCurrentItem(*it);
+            nodeClicked(*it);
+            return;
+        }
+    }
 }
 
 } // namespace vl

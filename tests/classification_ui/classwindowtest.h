@@ -1,0 +1,100 @@
+#pragma once
+
+#include "classification/classrows.h"
+#include "classification/ui/frmclass.h"
+#include "core/icardwindow.h"
+#include "core/ui/formregistry.h"
+#include "platform/ui/modalrunner.h"
+#include "support/mainwindowtest.h"
+#include "support/recordingmainwindow.h"
+#include "support/recordingwindowfactory.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <QWidget>
+#include <memory>
+
+namespace vl::test {
+
+// A loaded window that counts the reloads of its classification line.
+class FakeCardWindow : public QWidget, public ICardWindow
+{
+public:
+    FakeCardWindow(const QString &name, const QString &tag)
+    {
+        setObjectName(name);
+        FormRegistry::instance().add(this);
+        FormRegistry::setFormTag(this, tag);
+    }
+    void LoadClassificazione() override { ++reloads; }
+    int reloads = 0;
+};
+
+// A main window that counts the reloads of its browse pane.
+class BrowsePaneMainWindow : public RecordingMainWindow
+{
+public:
+    void ReloadBrowsePane() override { ++paneReloads; }
+    int paneReloads = 0;
+};
+
+// A catalogue with settings, the input boxes answered from `editors.names`, the loaded windows in the
+// program's registry and a main window that counts reloads.
+class ClassWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        setWindowRegistry(&FormRegistry::instance());
+        setMainWindow(&main);
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        setMainWindow(nullptr);
+        setWindowRegistry(nullptr);
+        MainWindowTest::TearDown();
+    }
+    std::unique_ptr<frmClass> open()
+    {
+        auto w = std::make_unique<frmClass>();
+        w->show();
+        return w;
+    }
+    // Gives the control the focus, as the user's click would, so that the commands act on it.
+    static void focus(frmClass &w, QWidget *control)
+    {
+        QApplication::setActiveWindow(&w);
+        control->setFocus(Qt::MouseFocusReason);
+    }
+
+    ClassRows rows{cn};
+    RecordingWindowFactory editors;
+    BrowsePaneMainWindow main;
+};
+
+// The rows of a check list as "category/sub-category" with "[x]" in front of the ticked ones.
+inline QStringList checkRows(const QTreeWidget &lv)
+{
+    QStringList out;
+    for (int i = 0; i < lv.topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *r = lv.topLevelItem(i);
+        out << (r->checkState(0) == Qt::Checked ? QStringLiteral("[x]") : QString()) + r->text(0) + QLatin1Char('/')
+                   + r->text(1);
+    }
+    return out;
+}
+
+// Ticks or clears the row of the sub-category with that name (the first one).
+inline void tick(QTreeWidget &lv, const QString &subCategory, bool on)
+{
+    for (int i = 0; i < lv.topLevelItemCount(); ++i)
+        if (lv.topLevelItem(i)->text(1) == subCategory) {
+            lv.topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+            return;
+        }
+    ADD_FAILURE() << "no row " << subCategory.toStdString();
+}
+
+} // namespace vl::test
