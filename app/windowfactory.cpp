@@ -3,6 +3,7 @@
 #include "core/ui/coreopeners.h"
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
+#include "recording/ui/recordingopeners.h"
 
 namespace vl {
 
@@ -24,6 +25,11 @@ void WindowFactory::manageFull(const QString &listKind)
 EditorResult WindowFactory::EditCpsPfr(qint32 id, const QString &tipo, bool showCheck)
 {
     return openCpsPfrEditor(m_owner, id, tipo, showCheck);
+}
+
+EditorResult WindowFactory::EditRec(qint32 id, bool showCheck)
+{
+    return openRecEditor(m_owner, id, showCheck);
 }
 
 EditorResult WindowFactory::EditUserDef(qint32 id, bool showCheck)
