@@ -46,9 +46,12 @@ QMap<qint32, QString> RecTracksData::LoadDiscIds(Connection &cn, qint32 recId)
 
 void RecTracksData::SaveDisc(Connection &cn, qint32 recId, qint32 disc, const QList<TrackEntry> &rows)
 {
+    // Only rows that are written keep their stored row: the trailing row of the add mode, never set, must not
+    // keep alive a stored track of its number that was removed.
     QSet<qint64> listed;
     for (const TrackEntry &r : rows)
-        listed.insert(trackNumber(r.number));
+        if (r.marked)
+            listed.insert(trackNumber(r.number));
     QList<qint64> gone;
     {
         Recordset rs = cn.query(QStringLiteral("SELECT TrackID, TrackNbr FROM Tracks WHERE RecID = ? AND Disc = ?"),

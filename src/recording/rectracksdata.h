@@ -38,7 +38,7 @@ public:
     static QList<TrackRow> Load(Connection &cn, qint32 recId);
     // DiscNbr -> DiscId (the first row of a disc when a damaged catalogue holds several).
     static QMap<qint32, QString> LoadDiscIds(Connection &cn, qint32 recId);
-    // Writes one disc's list: stored rows whose number is no longer listed go, marked rows are written over
+    // Writes one disc's list: stored rows whose number no marked row holds go, marked rows are written over
     // the stored row of the same number or added. Titles and lengths are cut to their columns.
     static void SaveDisc(Connection &cn, qint32 recId, qint32 disc, const QList<TrackEntry> &rows);
     // The identifier of one disc, in its row or a new one; an empty text is stored as empty.

@@ -56,6 +56,7 @@ TEST_F(RecTracksTest, TracksAreEditedDiscByDisc)
         EXPECT_EQ(disc->itemText(2), "DISC 3");
         EXPECT_EQ(shown(d).size(), 5);
         selectRows(d, {3});
+        snapshot(d, "frmRec-tracks.png");
         EXPECT_EQ(box(d, "meb")->displayText(), "03.45") << "a stored ':' shows as '.'";
         // Rows 2 and 3 removed: the rest is renumbered.
         selectRows(d, {2, 3});
@@ -128,7 +129,7 @@ TEST_F(RecTracksTest, TheSnapshotComparesRowByRow)
         EXPECT_TRUE(enabled(d, "cmdApply"));
         click(d, "cmdApply");
     });
-    EXPECT_EQ(stored(id), (QStringList{"1.1 12 01:00", "1.2 3 01:00"}));
+    EXPECT_EQ(stored(id), (QStringList{"1.1 12 01.00", "1.2 3 01.00"})) << "Set writes the length box";
 }
 
 TEST_F(RecTracksTest, AFailedApplyOfTracksAndDiscIdStoresNothing)

@@ -10,7 +10,7 @@
 namespace vl {
 
 namespace {
-constexpr int Width = 5600;
+constexpr int Width = 6600;
 constexpr int Height = 4800;
 } // namespace
 

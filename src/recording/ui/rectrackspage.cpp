@@ -123,7 +123,7 @@ RecTracksPage::RecTracksPage(frmRec &editor, QWidget *parent) : RecTabPage(edito
     for (int d = 0; d < 2; ++d)
         connect(m_move[size_t(d)], &QPushButton::clicked, this, [this, d] { MoveTrack(d); });
 
-    auto *toWorks = captionTw(this, QStringLiteral("lblTrToWork"), QStringLiteral("Tracks to worklist:"), 3500,
+    auto *toWorks = captionTw(this, QStringLiteral("lblTrToWork"), QStringLiteral("Tracks to worklist:"), 3300,
                               3680, 1500);
     (void)toWorks;
     recImage(this, QStringLiteral("imgTrToWork(0)"), QStringLiteral("Track"), 4950, 3680);
