@@ -120,9 +120,10 @@ void measure(benchmark::State &state, const std::string &key, bool raw, Prepare 
         state.counters["ratio_to_raw"] = mean / g_raw[key];
 }
 
+// sql names the large recording as %1 where it reads its rows.
 void readRaw(const QString &sql)
 {
-    vl::bench::readRawQuery(catalogue(), sql.arg(g_rec));
+    vl::bench::readRawQuery(catalogue(), sql.contains(QLatin1String("%1")) ? sql.arg(g_rec) : sql);
 }
 
 // What the editor reads when it opens: the row with its names, the artists, the works and the tracks.
