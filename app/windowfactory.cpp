@@ -6,6 +6,7 @@
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
+#include "recording/ui/recordingopeners.h"
 
 namespace vl {
 
@@ -39,6 +40,11 @@ void WindowFactory::manageClass()
 EditorResult WindowFactory::EditCpsPfr(qint32 id, const QString &tipo, bool showCheck)
 {
     return openCpsPfrEditor(m_owner, id, tipo, showCheck);
+}
+
+EditorResult WindowFactory::EditRec(qint32 id, bool showCheck)
+{
+    return openRecEditor(m_owner, id, showCheck);
 }
 
 EditorResult WindowFactory::EditUserDef(qint32 id, bool showCheck)

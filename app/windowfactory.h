@@ -27,6 +27,7 @@ public:
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;
+    EditorResult EditRec(qint32 id, bool showCheck) override;
     EditorResult EditUserDef(qint32 id, bool showCheck) override;
     EditorResult EditLabel(qint32 id) override;
     void Unload(IFormWindow *window) override;

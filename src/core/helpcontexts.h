@@ -14,6 +14,8 @@ inline constexpr qint32 CardWindow = 2001;
 inline constexpr qint32 RelationsEditor = 3008;
 inline constexpr qint32 Composer = 4001;
 inline constexpr qint32 Performer = 5001;
+// The recording editor's window; 6001 to 6005 are its five tabs.
+inline constexpr qint32 RecordingEditor = 6000;
 inline constexpr qint32 Supports = 6006;
 inline constexpr qint32 Sources = 6007;
 inline constexpr qint32 Labels = 6008;
