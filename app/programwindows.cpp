@@ -13,12 +13,14 @@ ProgramWindows::ProgramWindows()
     setWindowRegistry(&FormRegistry::instance());
     setWindowFactory(&m_windows);
     setItemEditors(&m_windows);
+    setWorkEditors(&m_windows);
     setFileProgress(&m_fileProgress);
 }
 
 ProgramWindows::~ProgramWindows()
 {
     setFileProgress(nullptr);
+    setWorkEditors(nullptr);
     setItemEditors(nullptr);
     setWindowFactory(nullptr);
     setWindowRegistry(nullptr);

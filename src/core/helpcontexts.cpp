@@ -18,6 +18,9 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::LabelEditor, "labeleditor.html", ""},
     HelpTopic{HelpContext::CustomItemEditor, "customitem.html", ""},
     HelpTopic{HelpContext::Genres, "sharedlists.html", "genres"},
+    HelpTopic{HelpContext::WorkEditor, "workeditor.html", ""},
+    HelpTopic{HelpContext::WorkWindow, "workwindow.html", ""},
+    HelpTopic{HelpContext::KeysEditor, "keys.html", ""},
 };
 
 } // namespace

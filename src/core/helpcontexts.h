@@ -19,6 +19,9 @@ inline constexpr qint32 Labels = 6008;
 inline constexpr qint32 LabelEditor = 6009;
 inline constexpr qint32 CustomItemEditor = 7001;
 inline constexpr qint32 Genres = 8003;
+inline constexpr qint32 WorkEditor = 9001;
+inline constexpr qint32 WorkWindow = 9002;
+inline constexpr qint32 KeysEditor = 9003;
 } // namespace HelpContext
 
 struct HelpTopic

@@ -66,6 +66,12 @@ void IWindowFactory::manageFull(const QString &)
     notAvailable("frmManageFull");
 }
 
+bool IWindowFactory::keys(qint32)
+{
+    notAvailable("frmKeys");
+    return false;
+}
+
 void IWindowFactory::fileInfo(const QString &)
 {
     notAvailable("frmFileInfo");
