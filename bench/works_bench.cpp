@@ -138,10 +138,13 @@ BENCHMARK(BM_RawWorksList)->Unit(benchmark::kMillisecond);
 void BM_WorksPanelFill(benchmark::State &state)
 {
     Bench &b = bench();
-    vl::WorksPanel panel;
+    QWidget host;
+    host.resize(1000, 600);
+    auto *list = new vl::ItemListView(&host);
+    list->setGeometry(0, 0, 1000, 600);
+    vl::WorksPanel panel(list, false);
     panel.setComposer(b.data.composer, QStringLiteral("Benchmark, Composer"));
-    panel.resize(1000, 600);
-    panel.show();
+    host.show();
     QApplication::processEvents();
     measure(state, QStringLiteral("works"), false, [&] {
         panel.LoadCompositions();

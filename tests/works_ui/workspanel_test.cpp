@@ -16,14 +16,19 @@ protected:
     void SetUp() override
     {
         WorksUiTest::SetUp();
-        panel = std::make_unique<WorksPanel>();
+        host = std::make_unique<QWidget>();
+        host->resize(900, 400);
+        auto *list = new ItemListView(host.get());
+        list->setObjectName("LV1");
+        list->setGeometry(0, 0, 900, 400);
+        panel = std::make_unique<WorksPanel>(list, true);
         panel->setComposer(cps, "Verdi, Giuseppe");
-        panel->resize(900, 400);
-        panel->show();
+        host->show();
     }
     void TearDown() override
     {
         panel.reset();
+        host.reset();
         WorksUiTest::TearDown();
     }
     ItemListView *lv() const { return panel->list(); }
@@ -39,6 +44,7 @@ protected:
         return insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {title, nbr, cps});
     }
 
+    std::unique_ptr<QWidget> host;
     std::unique_ptr<WorksPanel> panel;
 };
 
@@ -54,7 +60,7 @@ TEST_F(WorksPanelTest, ListsTheComposersWorksWithTheirMarkersOnceOnSwitching)
     EXPECT_EQ(m->headerText(1), "WV");
     EXPECT_EQ(m->row(1).texts.mid(6), (QStringList{"*", "*"}));
     EXPECT_EQ(m->row(0).texts.mid(6), (QStringList{"", ""}));
-    snapshot(*panel, "WorksPanel.png");
+    snapshot(*host, "WorksPanel.png");
 
     work("Otello", "3");
     panel->SwitchToCompositions();

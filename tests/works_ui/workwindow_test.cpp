@@ -10,6 +10,7 @@
 #include "works/cwks.h"
 #include "works/ui/frmwork.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -69,6 +70,8 @@ protected:
     {
         if (window)
             window->close();
+        // Gone for good, so the next test's window of the same work is the only one with its tag.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WorksUiTest::TearDown();
     }
     QString sheet() const { return window->findChild<QTextEdit *>("RTB")->toPlainText(); }

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace vl {
 
@@ -51,25 +50,27 @@ private:
 
 } // namespace
 
-WorksPanel::WorksPanel(QWidget *parent) : QWidget(parent)
+WorksPanel::WorksPanel(ItemListView *lv, bool withGestures, QObject *parent) : QObject(parent), m_lv(lv)
 {
-    setObjectName(QStringLiteral("picArr(4)"));
-    m_lv = new ItemListView(this);
-    m_lv->setObjectName(QStringLiteral("LV1"));
     m_lv->setTag(QStringLiteral("Comp"));
-    m_lv->setItemDelegate(new WorkRowDelegate(m_looks, m_lv));
-    m_lv->installEventFilter(this);
-    m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lv, &QWidget::customContextMenuRequested, this, [this] {
-        if (IMainWindow *mw = mainWindow()) {
-            mw->EnableMnuCard();
-            RunCardPopup(*this, [mw] { mw->ShowCardPopup(CardMenu::CardComp); },
-                         {CardCommand::New_Work, CardCommand::Edit_Work, CardCommand::Manage_Catalog});
-        }
-    });
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_lv);
+    m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Owned here: the looks it reads go with the panel.
+    m_lv->setItemDelegate(new WorkRowDelegate(m_looks, this));
+    if (withGestures) {
+        m_lv->installEventFilter(this);
+        m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_lv, &QWidget::customContextMenuRequested, this, [this] {
+            if (IMainWindow *mw = mainWindow()) {
+                mw->EnableMnuCard();
+                RunCardPopup(*this, [mw] { mw->ShowCardPopup(CardMenu::CardComp); },
+                             {CardCommand::New_Work, CardCommand::Edit_Work, CardCommand::Manage_Catalog});
+            }
+        });
+        connect(m_lv, &ItemListView::openRequested, this, [this] {
+            if (m_lv->count() > 0)
+                ShowWorkAsCard();
+        });
+    }
     ItemListModel *m = m_lv->listModel();
     m->setColumnCount(8);
     const char *const captions[] = {"Title", "Opus", "Sub title", "Main work", "Year", "Catalog genre", "In Collection",
@@ -79,10 +80,6 @@ WorksPanel::WorksPanel(QWidget *parent) : QWidget(parent)
     const int widths[] = {4000, 1000, 2000, 2000, 700};
     for (int c = 0; c < 5; ++c)
         m_lv->setColumnWidth(c, twipsToPx(widths[c]));
-    connect(m_lv, &ItemListView::openRequested, this, [this] {
-        if (m_lv->count() > 0)
-            ShowWorkAsCard();
-    });
 }
 
 void WorksPanel::setComposer(qint32 cpsId, const QString &shortCaption)
@@ -119,8 +116,6 @@ void WorksPanel::SwitchToCompositions()
         LoadCompositions();
         m_loaded = true;
     }
-    show();
-    raise();
 }
 
 void WorksPanel::New_Work()
@@ -256,7 +251,7 @@ bool WorksPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace vl

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "core/cardcommands.h"
+#include "core/ui/itemlistview.h"
 
 #include <QHash>
-#include <QWidget>
+#include <QObject>
+#include <QPointer>
 
 namespace vl {
 
-class ItemListView;
 
-// The works panel of a composer's card: the list LV1 of the composer's works and the commands on them.
-// The card hands it the commands it answers and reads its part of the card's state.
-class WorksPanel : public QWidget, public ICardCommandTarget
+// The works panel of a composer's card: fills the card's list LV1 with the composer's works and runs the
+// commands on them. The card hands it the commands it answers and reads its part of the card's state.
+class WorksPanel : public QObject, public ICardCommandTarget
 {
     Q_OBJECT
 public:
-    explicit WorksPanel(QWidget *parent = nullptr);
+    // lv: the card's works list, set up here (columns, looks). withGestures: the list's own keys (Enter, F2,
+    // Delete) and its popup run the commands from here.
+    WorksPanel(ItemListView *lv, bool withGestures, QObject *parent = nullptr);
 
     // The composer (the card's id) and the name the catalogue window is given.
     void setComposer(qint32 cpsId, const QString &shortCaption);
@@ -24,6 +27,7 @@ public:
     void LoadCompositions();
     // Loads the list the first time only.
     void SwitchToCompositions();
+    bool isLoaded() const { return m_loaded; }
     void New_Work();
     void Edit_Work();
     void Remove_Work();
@@ -51,7 +55,7 @@ protected:
 private:
     qint32 m_cpsId = 0;
     QString m_shortCaption;
-    ItemListView *m_lv;
+    QPointer<ItemListView> m_lv;
     QHash<qint32, RowLook> m_looks;
     bool m_loaded = false;
 };
