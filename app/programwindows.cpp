@@ -3,6 +3,7 @@
 #include "core/iwindowregistry.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
+#include "works/ui/workscardpart.h"
 
 #include <QTimer>
 
@@ -15,10 +16,12 @@ ProgramWindows::ProgramWindows()
     setItemEditors(&m_windows);
     setWorkEditors(&m_windows);
     setFileProgress(&m_fileProgress);
+    addCardPartFactory(makeWorksCardPart);
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    clearCardPartFactories();
     setFileProgress(nullptr);
     setWorkEditors(nullptr);
     setItemEditors(nullptr);

@@ -1,5 +1,6 @@
 #include "app/windowfactory.h"
 
+#include "card/ui/cardopeners.h"
 #include "core/ui/coreopeners.h"
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
@@ -11,6 +12,13 @@
 #include <QMdiArea>
 
 namespace vl {
+
+bool WindowFactory::openCardWindow(qint32 id, const QString &kind)
+{
+    // Cards open in the main window's child area; before there is one, as windows of their own.
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    return vl::openCardWindow(mdi ? mdi->mdiArea() : nullptr, id, kind);
+}
 
 QString WindowFactory::inputBox(const InputBoxArgs &args)
 {

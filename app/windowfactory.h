@@ -20,6 +20,7 @@ public:
     QWidget *owner() const { return m_owner; }
 
     // IWindowFactory
+    bool openCardWindow(qint32 id, const QString &kind) override;
     QString inputBox(const InputBoxArgs &args) override;
     void charMap() override;
     void manageFull(const QString &listKind) override;

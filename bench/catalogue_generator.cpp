@@ -1,6 +1,8 @@
 #include "catalogue_generator.h"
 
+#include "core/catalogueschema.h"
 #include "platform/connection.h"
+#include "platform/programfolder.h"
 #include "platform/transaction.h"
 
 #include <QRandomGenerator>
@@ -182,7 +184,39 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                 join(1 + int(rng.bounded(50)), id);
         }
     }
+    {
+        // Added last, so that the rows above stay as they were.
+        const int onRecs = std::min(c.prolificRecordings, c.recordings);
+        if (onRecs > 0) {
+            Insert(cn, "INSERT INTO Cps (CpsLname, CpsFname, CpsY, CatAcr, VRC) VALUES ('Prolific', 'Composer', "
+                       "'1700-1780', 'Op.', 0)")();
+            Insert(cn, "INSERT INTO Pfr (PfrLname, PfrFname, PfrB, PfrD) VALUES ('Prolific', 'Performer', '1950', '')")();
+            Insert cpsOn(cn, "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)");
+            Insert pfrOn(cn, "INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (?, ?, 2)");
+            for (int r = 1; r <= onRecs; ++r) {
+                cpsOn(r, prolificComposerId(c));
+                pfrOn(r, prolificPerformerId(c));
+            }
+        }
+    }
     tx.commit();
+}
+
+void openGeneratedCatalogue(Connection &cn, const QString &path, const GeneratorCounts &counts)
+{
+    CatalogueSchema::createCatalogue(path, ProgramFolder::file(QStringLiteral("WKeys.dat")));
+    cn.open(path);
+    generateCatalogue(cn, counts);
+}
+
+int prolificComposerId(const GeneratorCounts &counts)
+{
+    return std::min(counts.prolificRecordings, counts.recordings) > 0 ? counts.composers + 1 : 0;
+}
+
+int prolificPerformerId(const GeneratorCounts &counts)
+{
+    return std::min(counts.prolificRecordings, counts.recordings) > 0 ? counts.performers + 1 : 0;
 }
 
 } // namespace vl::bench

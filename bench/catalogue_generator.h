@@ -15,11 +15,19 @@ struct GeneratorCounts
     int recordings = 50000;
     int tracks = 600000;
     int works = 100000;
+    // One more composer and one more performer, on this many recordings each (the first ones).
+    int prolificRecordings = 5000;
     unsigned seed = 1;
 };
+
+// Ids of the extra composer and performer; 0 when the counts make none.
+int prolificComposerId(const GeneratorCounts &counts);
+int prolificPerformerId(const GeneratorCounts &counts);
 
 // Fills a new catalogue with a collection of the given size: people, works, recordings with their
 // contents, tracks and disc ids, attachments, categories and relations in proportion.
 void generateCatalogue(Connection &cn, const GeneratorCounts &counts);
+// Creates a catalogue at the path with the program folder's key names, opens it on cn and fills it.
+void openGeneratedCatalogue(Connection &cn, const QString &path, const GeneratorCounts &counts);
 
 } // namespace vl::bench

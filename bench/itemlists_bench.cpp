@@ -4,13 +4,11 @@
 #include "catalogue_generator.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
-#include "core/catalogueschema.h"
 #include "core/startupdata.h"
 #include "items/cmit.h"
 #include "core/itemkind.h"
 #include "items/ui/elencoinlv.h"
 #include "platform/connection.h"
-#include "platform/programfolder.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -28,10 +26,7 @@ vl::Connection &catalogue()
     static QTemporaryDir dir;
     static vl::Connection cn;
     if (!cn.isOpen()) {
-        const QString path = dir.path() + QStringLiteral("/bench.vlb");
-        vl::CatalogueSchema::createCatalogue(path, vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        cn.open(path);
-        vl::bench::generateCatalogue(cn, {});
+        vl::bench::openGeneratedCatalogue(cn, dir.path() + QStringLiteral("/bench.vlb"), {});
         vl::LoadDefaultSupportIcons(cn);
     }
     return cn;

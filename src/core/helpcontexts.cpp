@@ -9,6 +9,7 @@ namespace {
 constexpr std::array topics = {
     HelpTopic{HelpContext::MainWindow, "mainwindow.html", ""},
     HelpTopic{HelpContext::WhatsNew, "whatsnew.html", ""},
+    HelpTopic{HelpContext::CardWindow, "card.html", ""},
     HelpTopic{HelpContext::RelationsEditor, "relations.html", ""},
     HelpTopic{HelpContext::Composer, "personeditor.html", "composer"},
     HelpTopic{HelpContext::Performer, "personeditor.html", "performer"},

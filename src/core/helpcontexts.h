@@ -10,6 +10,7 @@ namespace vl {
 namespace HelpContext {
 inline constexpr qint32 MainWindow = 1000;
 inline constexpr qint32 WhatsNew = 1003;
+inline constexpr qint32 CardWindow = 2001;
 inline constexpr qint32 RelationsEditor = 3008;
 inline constexpr qint32 Composer = 4001;
 inline constexpr qint32 Performer = 5001;

@@ -15,6 +15,10 @@ public:
     virtual void LoadRecArtists() {}
     virtual void LoadRecContents() {}
     virtual void LoadRecTracks() {}
+    // After the colours were changed, the classification edited or the works changed elsewhere.
+    virtual void LeggiColoriForm() {}
+    virtual void LoadClassificazione() {}
+    virtual void LoadCompositions() {}
 };
 
 } // namespace vl

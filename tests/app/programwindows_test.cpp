@@ -1,11 +1,14 @@
 #include "app/programwindows.h"
 
 #include "support/mainwindowtest.h"
+#include "core/launchers.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -80,6 +83,19 @@ TEST_F(ProgramWindowsTest, MenuCommandsOpenTheirWindowsOverTheMainWindow)
             EXPECT_NEAR(shown[0].centre.y(), frame->frameGeometry().center().y(), 4);
         }
     }
+}
+
+TEST_F(ProgramWindowsTest, CardsOpenOncePerItemInTheMainWindowsChildArea)
+{
+    cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    const qint32 id = qint32(cn.lastInsertId());
+    OpenCard(id, QStringLiteral("Cps"));
+    OpenCard(id, QStringLiteral("Cps"));
+    const QList<QMdiSubWindow *> subs = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    EXPECT_EQ(subs[0]->widget()->objectName(), "frmItem");
+    EXPECT_EQ(subs[0]->windowTitle(), "  Bach");
+    frame->mdiArea()->closeAllSubWindows();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/ui/itemlistview.h"
+#include "works/ui/workscardpart.h"
 #include "works/ui/workspanel.h"
 
 #include <QPointer>
@@ -136,6 +137,53 @@ TEST_F(WorksPanelTest, ANewWorkIsSelectedAnUnchangedEditReloadsNothing)
     QTest::keyClick(lv(), Qt::Key_F2);
     setWorkEditors(nullptr);
     EXPECT_TRUE(titles().contains("Falstaff")) << "no reload without a change";
+}
+
+} // namespace
+
+namespace {
+
+// A card as its parts see it: a widget holding the works list LV1.
+class FakeCard final : public ICardContext
+{
+public:
+    FakeCard(qint32 id, QString kind) : m_id(id), m_kind(std::move(kind))
+    {
+        auto *lv = new ItemListView(&widget);
+        lv->setObjectName("LV1");
+    }
+    qint32 cardId() const override { return m_id; }
+    QString cardKind() const override { return m_kind; }
+    QString ShortCaption() const override { return "Verdi, Giuseppe"; }
+    QWidget *cardWidget() override { return &widget; }
+    QWidget *panelHost(CardPanel) override { return &widget; }
+    void setNavigation(const CardNavigation &) override {}
+    ItemListView *lv() { return widget.findChild<ItemListView *>("LV1"); }
+
+    QWidget widget;
+
+private:
+    qint32 m_id;
+    QString m_kind;
+};
+
+TEST_F(WorksPanelTest, TheCardPartFillsAComposersWorksListAndAnswersTheWorksCommands)
+{
+    insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection"}, {"Aida", "1", cps, 1});
+    FakeCard performer(cps, "Pfr");
+    EXPECT_EQ(makeWorksCardPart(performer), nullptr);
+    FakeCard composer(cps, "Cps");
+    const std::unique_ptr<ICardPart> part = makeWorksCardPart(composer);
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->fillPanel(CardPanel::Rec));
+    EXPECT_TRUE(part->fillPanel(CardPanel::Comp));
+    ASSERT_EQ(composer.lv()->count(), 1);
+    const ItemListRow &row = composer.lv()->listModel()->row(0);
+    EXPECT_EQ(row.cell(6).icon, "Recordings");
+    EXPECT_TRUE(row.cell(0).color.isValid());
+    EXPECT_FALSE(part->runCardCommand({CardCommand::SwitchToCompositions}));
+    EXPECT_TRUE(part->runCardCommand({CardCommand::Edit_Work}));
+    EXPECT_FALSE(part->runCardCommand({CardCommand::ModificaItem}));
 }
 
 } // namespace

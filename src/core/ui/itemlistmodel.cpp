@@ -3,6 +3,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/listrows.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <algorithm>
 #include <numeric>
@@ -102,6 +103,14 @@ int ItemListModel::rowOfId(qint32 id) const
     return -1;
 }
 
+int ItemListModel::rowOfTag(const QString &tag) const
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.at(r).tagText() == tag)
+            return r;
+    return -1;
+}
+
 int ItemListModel::findPrefix(const QString &prefix) const
 {
     if (prefix.isEmpty())
@@ -123,6 +132,11 @@ void ItemListModel::sort(int column, Qt::SortOrder order)
     m_sortOrder = order;
     applySort();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ItemListModel::clearSort()
+{
+    m_sortColumn = -1;
 }
 
 void ItemListModel::applySort()
@@ -158,6 +172,12 @@ void ItemListModel::applySort()
     m_rows = std::move(sorted);
 }
 
+QString ItemListModel::iconKey(const ItemListRow &row, int column)
+{
+    const QString key = row.cell(column).icon;
+    return key.isEmpty() && column == 0 ? row.icon : key;
+}
+
 QIcon ItemListModel::iconFor(const QString &key) const
 {
     auto it = m_icons.constFind(key);
@@ -183,15 +203,17 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const ItemListRow &row = m_rows.at(index.row());
+    const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return index.column() < row.texts.size() ? row.texts.at(index.column()) : QString();
-    case Qt::DecorationRole:
-        if (index.column() == 0) {
-            const QIcon icon = row.icon.isEmpty() ? QIcon() : iconFor(row.icon);
-            if (!icon.isNull())
-                return icon;
+        return row.text(c);
+    case Qt::DecorationRole: {
+        const QString key = iconKey(row, c);
+        const QIcon icon = key.isEmpty() ? QIcon() : iconFor(key);
+        if (!icon.isNull())
+            return icon;
+        if (c == 0) {
             // A row without a picture keeps the picture's place, so that the texts of all rows line up.
             static const QIcon blank = [] {
                 QPixmap p(16, 16);
@@ -201,10 +223,28 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
             return blank;
         }
         return {};
-    case Qt::ForegroundRole:
-        return row.color.isValid() ? QVariant(row.color) : QVariant();
+    }
+    case LvIconKeyRole: {
+        const QString key = iconKey(row, c);
+        return key.isEmpty() ? QVariant() : QVariant(key);
+    }
+    case Qt::FontRole:
+        if (row.cell(c).bold) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole: {
+        const QColor color = row.cell(c).color.isValid() ? row.cell(c).color : row.color;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
     case LvTagRole:
-        return row.id;
+        return row.tag.isEmpty() ? QVariant(row.id) : QVariant(row.tag);
+    case LvCellTagRole: {
+        const QString tag = row.cell(c).tag;
+        return tag.isEmpty() ? QVariant() : QVariant(tag);
+    }
     default:
         return {};
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/listrow.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QColor>
@@ -10,18 +12,11 @@
 
 namespace vl {
 
-// One row of an item list: the id (the list item's tag), a text per column, an IL16 key and a text colour.
-struct ItemListRow
-{
-    qint32 id = 0;
-    QStringList texts;
-    QString icon;
-    QColor color; // invalid: the view's own
-};
-
 // The rows of a long item list, filled at once from one query. Sorting is by a column's text in the
-// catalogue's letter order (case-insensitive) or, for a numeric column, by its number; a list once sorted
-// keeps its order through later fills. A row's id is its data under LvTagRole.
+// catalogue's letter order (case-insensitive; every column unless made numeric) or, for a numeric column, by
+// its number; a list once sorted keeps its order through later fills. A row's tag (its text tag, else its
+// id) is its data under LvTagRole; a cell's tag is under LvCellTagRole, its icon under Qt::DecorationRole
+// and LvIconKeyRole, its bold flag under Qt::FontRole and its colour under Qt::ForegroundRole.
 class ItemListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,6 +38,8 @@ public:
     void removeRowAt(int r);
     // Row of the first item with that id; -1 when none.
     int rowOfId(qint32 id) const;
+    // Row of the first item whose tag (ItemListRow::tagText) is that text; -1 when none.
+    int rowOfTag(const QString &tag) const;
     // Row of the first item whose first text starts with the prefix, letter case ignored; -1 when none.
     int findPrefix(const QString &prefix) const;
 
@@ -50,6 +47,9 @@ public:
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     void sort(int column, Qt::SortOrder order) override;
+    // No sort column any more, so that the next fill shows its rows in the query's order; the rows shown now
+    // keep theirs, and the next header click turns the order the list had, as any click does.
+    void clearSort();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -59,6 +59,8 @@ public:
 private:
     void applySort();
     QIcon iconFor(const QString &key) const;
+    // A cell's own icon; the row's for the first cell without one.
+    static QString iconKey(const ItemListRow &row, int column);
 
     int m_columns = 1;
     QStringList m_headers;

@@ -88,10 +88,9 @@ void ItemListView::sortLvColumn(int column)
         return;
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_model->setHeaderIcon(c, {});
-    // Never sorted counts as ascending, so the first click sorts descending.
-    const Qt::SortOrder order = m_model->sortColumn() >= 0 && m_model->sortOrder() == Qt::DescendingOrder
-                                    ? Qt::AscendingOrder
-                                    : Qt::DescendingOrder;
+    // The order starts ascending, so the first click sorts descending.
+    const Qt::SortOrder order =
+        m_model->sortOrder() == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_model->setHeaderIcon(column, order == Qt::DescendingOrder ? QStringLiteral("ChDown") : QStringLiteral("ChUp"));
     m_model->sort(column, order);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/listrow.h"
+
 #include <QByteArray>
 #include <QString>
 #include <Qt>
@@ -7,11 +9,6 @@
 #include <optional>
 
 namespace vl {
-
-// The data roles of every list and tree row: its tag (an id, "12#Cps", a file key ...) and the key of its
-// small icon. A column header keeps its tag and icon key under the same roles.
-constexpr int LvTagRole = Qt::UserRole;
-constexpr int LvIconKeyRole = Qt::UserRole + 1;
 
 // The number a cell stands for in a column sorted by number: the number its text starts with (of its first
 // 31 characters), "," read as the decimal separator as well; an empty cell is 0. Nothing when the text does

@@ -91,6 +91,10 @@ void MdiChild::activeChanged(bool active)
 
 void MdiChild::tellMainWindow(bool active)
 {
+    if (active)
+        onActivated();
+    else
+        onDeactivated();
     IMainWindow *mw = mainWindow();
     IFormWindow *me = form();
     if (!mw || !me)

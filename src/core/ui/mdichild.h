@@ -30,6 +30,10 @@ protected:
     virtual void onLoad() {}
     // The window's own clean-up on closing, before its placement is saved and the main window hears of it.
     virtual void onClosing() {}
+    // The window's own steps on becoming the active child and on ceasing to be it, before the main window
+    // hears of it.
+    virtual void onActivated() {}
+    virtual void onDeactivated() {}
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

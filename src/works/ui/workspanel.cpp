@@ -1,7 +1,6 @@
 #include "works/ui/workspanel.h"
 
 #include "core/globals.h"
-#include "core/iconregistry.h"
 #include "core/imainwindow.h"
 #include "core/launchers.h"
 #include "core/ui/itemlistview.h"
@@ -12,50 +11,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 namespace vl {
-
-namespace {
-
-// The works colour on the title and number of works in the collection, a bold title for works with a
-// description, and the "*" markers with their pictures.
-class WorkRowDelegate final : public QStyledItemDelegate
-{
-public:
-    WorkRowDelegate(const QHash<qint32, WorksPanel::RowLook> &looks, QObject *parent)
-        : QStyledItemDelegate(parent), m_looks(looks)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const WorksPanel::RowLook look = m_looks.value(index.siblingAtColumn(0).data(LvTagRole).toInt());
-        const int c = index.column();
-        if (look.inCollection && c <= 1)
-            option->palette.setColor(QPalette::Text, colorFromRgbValue(ColorSettings.WksFC));
-        if (look.description && c == 0 && MiscSettings.WorkInBold != 0)
-            option->font.setBold(true);
-        if ((c == 6 && look.inCollection) || (c == 7 && look.description)) {
-            option->icon = IconRegistry::icon(ImageList::IL16, c == 6 ? QStringLiteral("Recordings") : QStringLiteral("Doc"));
-            option->features |= QStyleOptionViewItem::HasDecoration;
-        }
-    }
-
-private:
-    const QHash<qint32, WorksPanel::RowLook> &m_looks;
-};
-
-} // namespace
 
 WorksPanel::WorksPanel(ItemListView *lv, bool withGestures, QObject *parent) : QObject(parent), m_lv(lv)
 {
     m_lv->setTag(QStringLiteral("Comp"));
     m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // Owned here: the looks it reads go with the panel.
-    m_lv->setItemDelegate(new WorkRowDelegate(m_looks, this));
     if (withGestures) {
         m_lv->installEventFilter(this);
         m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -93,16 +55,28 @@ void WorksPanel::LoadCompositions()
     const WorkList list = CWKS().ElencoInLvC(m_cpsId);
     QList<ItemListRow> rows;
     rows.reserve(list.rows.size());
-    m_looks.clear();
     const QString star = QStringLiteral("*");
+    const QColor inCollection = colorFromRgbValue(ColorSettings.WksFC);
+    const bool bold = MiscSettings.WorkInBold != 0;
     for (const WorkRow &w : list.rows) {
-        rows << ItemListRow{w.id,
-                            {w.title, w.number, w.subTitle, w.mainWork, w.year, w.cpsGenre,
-                             w.inCollection ? star : QString(), w.hasDescription ? star : QString()},
-                            QStringLiteral("Comp"),
-                            {}};
-        if (w.inCollection || w.hasDescription)
-            m_looks.insert(w.id, RowLook{w.inCollection, w.hasDescription});
+        ItemListRow r{w.id,
+                      {w.title, w.number, w.subTitle, w.mainWork, w.year, w.cpsGenre,
+                       w.inCollection ? star : QString(), w.hasDescription ? star : QString()},
+                      QStringLiteral("Comp"),
+                      {}};
+        if (w.inCollection || w.hasDescription) {
+            // The title and number in the works colour, the title bold for a description, the markers' pictures.
+            r.cells.resize(8);
+            if (w.inCollection) {
+                r.cells[0].color = r.cells[1].color = inCollection;
+                r.cells[6].icon = QStringLiteral("Recordings");
+            }
+            if (w.hasDescription) {
+                r.cells[0].bold = bold;
+                r.cells[7].icon = QStringLiteral("Doc");
+            }
+        }
+        rows << r;
     }
     ItemListModel *m = m_lv->listModel();
     m->setHeaderText(1, list.numberHeader);

@@ -3,7 +3,6 @@
 #include "core/cardcommands.h"
 #include "core/ui/itemlistview.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -42,13 +41,6 @@ public:
     // Writes the works part into a card's state.
     void fillCardState(CardState &state) const;
 
-    // The look of each work's row, by id.
-    struct RowLook
-    {
-        bool inCollection = false;
-        bool description = false;
-    };
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -56,7 +48,6 @@ private:
     qint32 m_cpsId = 0;
     QString m_shortCaption;
     QPointer<ItemListView> m_lv;
-    QHash<qint32, RowLook> m_looks;
     bool m_loaded = false;
 };
 
