@@ -92,6 +92,8 @@ TEST_F(WorkWindowTest, ShowsTheSheetTheRecordingsAndTitlesWithASingleAmpersand)
     EXPECT_EQ(list()->listModel()->row(0).texts.first(), "Live 1955  (Callas)    A-1");
     EXPECT_EQ(list()->listModel()->row(0).icon, "CD");
     EXPECT_EQ(w->CpsId(), cps);
+    w->resize(860, 560);
+    QCoreApplication::processEvents();
     snapshot(*w, "frmWork.png");
 
     // Nothing selected: Go to card opens nothing; a selected recording opens its card.
