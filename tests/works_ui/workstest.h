@@ -50,9 +50,6 @@ protected:
     void onModal(const QString &windowName, Script script) { m_modals->on(windowName, std::move(script)); }
     int shownCount(const QString &windowName) const { return m_modals->shownCount(windowName); }
 
-    static void type(QWidget &w, const QString &name, const QString &text);
-    static void snapshot(QWidget &w, const QString &file);
-
     WorksWindowFactory windows;
     struct Editors : IWorkEditors
     {
