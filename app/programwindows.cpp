@@ -3,6 +3,7 @@
 #include "core/iwindowregistry.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
+#include "works/ui/workscardpart.h"
 
 #include <QTimer>
 
@@ -13,12 +14,16 @@ ProgramWindows::ProgramWindows()
     setWindowRegistry(&FormRegistry::instance());
     setWindowFactory(&m_windows);
     setItemEditors(&m_windows);
+    setWorkEditors(&m_windows);
     setFileProgress(&m_fileProgress);
+    addCardPartFactory(makeWorksCardPart);
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    clearCardPartFactories();
     setFileProgress(nullptr);
+    setWorkEditors(nullptr);
     setItemEditors(nullptr);
     setWindowFactory(nullptr);
     setWindowRegistry(nullptr);

@@ -7,6 +7,11 @@
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
 #include "recording/ui/recordingopeners.h"
+#include "works/ui/frmkeys.h"
+#include "works/ui/frmwork.h"
+#include "works/ui/worksopeners.h"
+
+#include <QMdiArea>
 
 namespace vl {
 
@@ -55,6 +60,22 @@ EditorResult WindowFactory::EditUserDef(qint32 id, bool showCheck)
 EditorResult WindowFactory::EditLabel(qint32 id)
 {
     return openLabelEditor(m_owner, id);
+}
+
+bool WindowFactory::openWorkWindow(qint32 workId)
+{
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    return vl::openWorkWindow(workId, mdi ? mdi->mdiArea() : nullptr);
+}
+
+bool WindowFactory::keys(qint32 language)
+{
+    return openKeysEditor(m_owner, language);
+}
+
+WorkEditorResult WindowFactory::EditWork(qint32 cpsId, qint32 workId)
+{
+    return openWorkEditor(m_owner, cpsId, workId);
 }
 
 void WindowFactory::Unload(IFormWindow *window)

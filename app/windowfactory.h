@@ -2,6 +2,7 @@
 
 #include "core/iwindowfactory.h"
 #include "items/iitemeditors.h"
+#include "works/iworkeditors.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,7 @@ namespace vl {
 // The program's one window factory: every window the launchers and the item services open comes from here,
 // through the opener of the library that owns it, modal over the main window. A library's new windows
 // are a new opener called from here.
-class WindowFactory : public IWindowFactory, public IItemEditors
+class WindowFactory : public IWindowFactory, public IItemEditors, public IWorkEditors
 {
 public:
     // owner: the main window; until it exists, windows open without a parent.
@@ -24,6 +25,8 @@ public:
     void charMap() override;
     void manageFull(const QString &listKind) override;
     void manageClass() override;
+    bool openWorkWindow(qint32 workId) override;
+    bool keys(qint32 language) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;
@@ -31,6 +34,9 @@ public:
     EditorResult EditUserDef(qint32 id, bool showCheck) override;
     EditorResult EditLabel(qint32 id) override;
     void Unload(IFormWindow *window) override;
+
+    // IWorkEditors
+    WorkEditorResult EditWork(qint32 cpsId, qint32 workId) override;
 
 private:
     QPointer<QWidget> m_owner;

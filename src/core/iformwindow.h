@@ -6,6 +6,7 @@ namespace vl {
 
 class ICardCommandTarget;
 class ICardWindow;
+class IRtbSaveTarget;
 class IWorkWindow;
 
 // A loaded window of the program as launchers and refreshes see it: its name ("frmItem"), its tag (a card
@@ -24,6 +25,8 @@ public:
     virtual IWorkWindow *workWindow() { return nullptr; }
     // What the main window's Card, Show and zoom items act on; nullptr for a window that answers none.
     virtual ICardCommandTarget *commandTarget() { return nullptr; }
+    // A window that takes back the document editor's text; nullptr for the others.
+    virtual IRtbSaveTarget *rtbSaveTarget() { return nullptr; }
 };
 
 } // namespace vl

@@ -71,6 +71,12 @@ void IWindowFactory::manageClass()
     notAvailable("frmClass");
 }
 
+bool IWindowFactory::keys(qint32)
+{
+    notAvailable("frmKeys");
+    return false;
+}
+
 void IWindowFactory::fileInfo(const QString &)
 {
     notAvailable("frmFileInfo");

@@ -57,6 +57,8 @@ public:
     virtual bool catMainWks(qint32 cpsId, const QString &cpsName);
     virtual void manageFull(const QString &listKind);
     virtual void manageClass();
+    // True when names were saved.
+    virtual bool keys(qint32 language);
     virtual void fileInfo(const QString &path);
     // Not modal.
     virtual void pic(const PicArgs &args);

@@ -94,6 +94,11 @@ void OpenNewFormClass()
     windowFactory().manageClass();
 }
 
+bool OpenNewFormKeys(qint32 language)
+{
+    return windowFactory().keys(language);
+}
+
 void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,
                     float number2)
 {

@@ -30,6 +30,8 @@ bool OpenNewFormCatMainWks(qint32 cpsId, const QString &cpsName);
 void OpenNewFormManageFull(const QString &listKind);
 // "Manage classifications".
 void OpenNewFormClass();
+// The musical-key names of one language (1 to 5); true when they were saved.
+bool OpenNewFormKeys(qint32 language);
 
 // Not modal; several picture windows may be open.
 void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,

@@ -28,22 +28,4 @@ void EditorTest::TearDown()
     ItemTest::TearDown();
 }
 
-void EditorTest::type(QWidget &w, const QString &name, const QString &text)
-{
-    QLineEdit *b = box(w, name);
-    b->setFocus();
-    b->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(b, Qt::Key_Delete);
-    else
-        QTest::keyClicks(b, text);
-}
-
-void EditorTest::snapshot(QWidget &w, const QString &file)
-{
-    const QString dir = QStringLiteral(VL_BIN_DIR) + QStringLiteral("/../screenshots");
-    QDir().mkpath(dir);
-    w.grab().save(dir + QLatin1Char('/') + file);
-}
-
 } // namespace vl::test

@@ -23,11 +23,6 @@ protected:
     void onModal(const QString &windowName, Script script) { m_modals->on(windowName, std::move(script)); }
     int shownCount(const QString &windowName) const { return m_modals->shownCount(windowName); }
 
-    // Replaces the text of a box as typing would.
-    static void type(QWidget &w, const QString &name, const QString &text);
-    // Saves a picture of the window in the build folder for a look.
-    static void snapshot(QWidget &w, const QString &file);
-
     // Opened card windows, as "id#kind", and character maps.
     RecordingWindowFactory cards;
     // The real editors, without an owner.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -22,6 +23,26 @@ struct WidgetFinder
     static QLineEdit *box(QWidget &w, const QString &name) { return child<QLineEdit>(w, name); }
     static QPushButton *button(QWidget &w, const QString &name) { return child<QPushButton>(w, name); }
     static void click(QWidget &w, const QString &name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
+    // Replaces the text of a box as typing would.
+    static void type(QWidget &w, const QString &name, const QString &text)
+    {
+        QLineEdit *b = box(w, name);
+        b->setFocus();
+        b->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(b, Qt::Key_Delete);
+        else
+            QTest::keyClicks(b, text);
+    }
+#ifdef VL_BIN_DIR
+    // Saves a picture of the window in the build folder for a look.
+    static void snapshot(QWidget &w, const QString &file)
+    {
+        const QString dir = QStringLiteral(VL_BIN_DIR) + QStringLiteral("/../screenshots");
+        QDir().mkpath(dir);
+        w.grab().save(dir + QLatin1Char('/') + file);
+    }
+#endif
 };
 
 } // namespace vl::test

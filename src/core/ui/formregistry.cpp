@@ -2,6 +2,7 @@
 
 #include "core/cardcommands.h"
 #include "core/icardwindow.h"
+#include "core/irtbsavetarget.h"
 #include "core/iworkwindow.h"
 
 #include <QVariant>
@@ -37,6 +38,7 @@ public:
     ICardWindow *cardWindow() override { return dynamic_cast<ICardWindow *>(m_w.data()); }
     IWorkWindow *workWindow() override { return dynamic_cast<IWorkWindow *>(m_w.data()); }
     ICardCommandTarget *commandTarget() override { return dynamic_cast<ICardCommandTarget *>(m_w.data()); }
+    IRtbSaveTarget *rtbSaveTarget() override { return dynamic_cast<IRtbSaveTarget *>(m_w.data()); }
 
     QPointer<QWidget> m_w;
 };

@@ -1,0 +1,161 @@
+#include "works/cwks.h"
+
+#include "core/cardkeys.h"
+#include "core/globals.h"
+#include "core/iwindowregistry.h"
+#include "core/shareddata.h"
+#include "core/windowrefresh.h"
+#include "items/iitemeditors.h"
+#include "platform/connection.h"
+#include "platform/filefolders.h"
+#include "platform/iinteractive.h"
+#include "platform/recordset.h"
+#include "platform/transaction.h"
+#include "works/iworkeditors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace vl {
+
+CWKS::CWKS() : CWKS(*Cn, DataFolders.Documents) {}
+
+CWKS::CWKS(Connection &cn, QString documentsFolder) : m_cn(cn), m_documents(std::move(documentsFolder)) {}
+
+QString CWKS::ElencoSql()
+{
+    return QStringLiteral(
+        "SELECT Compositions.CompID, Compositions.CompTitle, Compositions.CompSubTitle, Compositions.CompNbr, "
+        "Compositions.CompYear, Compositions.InCollection, Compositions.Descr, MainWorks.MainWorkName, "
+        "CpsGenres.CpsGenreName FROM Compositions "
+        "LEFT JOIN MainWorks ON MainWorks.MainWorkID = Compositions.MainWorkID "
+        "LEFT JOIN CpsGenres ON CpsGenres.CpsGenreID = Compositions.CpsGenreID "
+        "WHERE Compositions.CpsID = ? ORDER BY Compositions.CompNbr %1, Compositions.CompTitle %1");
+}
+
+WorkList CWKS::ElencoInLvC(qint32 cpsId, bool descending)
+{
+    WorkList list;
+    try {
+        list.numberHeader = GetCatAcr(m_cn, cpsId);
+    } catch (const std::exception &) {
+        list.numberHeader = QStringLiteral("Opus");
+        return list;
+    }
+    try {
+        Recordset rs = m_cn.query(ElencoSql().arg(descending ? QStringLiteral("DESC") : QStringLiteral("ASC")), {cpsId});
+        while (rs.next()) {
+            WorkRow r;
+            r.id = qint32(rs.integer(0));
+            r.title = rs.text(1);
+            r.subTitle = rs.text(2);
+            r.number = rs.text(3);
+            r.year = rs.text(4);
+            r.inCollection = rs.boolean(5);
+            r.hasDescription = rs.integer(6) > 0;
+            r.mainWork = rs.text(7);
+            r.cpsGenre = rs.text(8);
+            list.rows << r;
+        }
+    } catch (const std::exception &) {
+        // The rows read so far stay, as the list shows what it got.
+    }
+    return list;
+}
+
+qint32 CWKS::AggiungiWork(qint32 cpsId)
+{
+    const WorkEditorResult r = workEditors().EditWork(cpsId, 0);
+    return r.changed ? r.workId : 0;
+}
+
+bool CWKS::ModificaWork(qint32 cpsId, qint32 workId)
+{
+    const WorkEditorResult r = workEditors().EditWork(cpsId, workId);
+    if (!r.changed)
+        return false;
+    RefreshOpenWorkWindow(workId);
+    return true;
+}
+
+bool CWKS::EliminaWork(qint32 workId, const QString &title)
+{
+    MessageRequest q;
+    q.title = QStringLiteral("Delete work");
+    q.text = QStringLiteral("Do you want permanently delete: \r\n") + title + QStringLiteral(" ?");
+    q.icon = MsgIcon::Question;
+    q.buttons = MsgButtons::OkCancel;
+    q.defaultButton = 2;
+    if (interactive().message(q) != MsgResult::Ok)
+        return false;
+    return DeleteWorks({workId});
+}
+
+bool CWKS::EliminaWorkBatch(const QList<qint32> &ids)
+{
+    if (ids.isEmpty())
+        return false;
+    MessageRequest q;
+    q.title = QStringLiteral("Delete works");
+    q.text = QString::number(ids.size()) + QStringLiteral(" works will be permanently deleted: \r\nConfirm?");
+    q.icon = MsgIcon::Question;
+    q.buttons = MsgButtons::OkCancel;
+    q.defaultButton = 2;
+    if (interactive().message(q) != MsgResult::Ok)
+        return false;
+    return DeleteWorks(ids);
+}
+
+bool CWKS::DeleteWorks(const QList<qint32> &ids)
+{
+    QStringList files;
+    try {
+        Transaction tx(m_cn);
+        for (qint32 id : ids) {
+            const QVariantList w{id};
+            m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
+                                     "(SELECT CompOnRecID FROM CompOnRec WHERE CompID = ?)"),
+                      w);
+            m_cn.exec(QStringLiteral("DELETE FROM CompOnRec WHERE CompID = ?"), w);
+            m_cn.exec(QStringLiteral("DELETE FROM Compositions WHERE CompID = ?"), w);
+            m_cn.exec(QStringLiteral("DELETE FROM Personages WHERE CompID = ?"), w);
+            // Every description card of the work, not only the first: a stray second one would be left
+            // owned by nothing.
+            Recordset cards = m_cn.query(
+                QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
+            while (cards.next())
+                files << QDir(m_documents).filePath(QString::number(cards.integer(0)));
+            m_cn.exec(QStringLiteral("DELETE FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
+        }
+        tx.commit();
+    } catch (const std::exception &) {
+        MessageRequest m;
+        m.text = QStringLiteral("An unexpected error has occurred!");
+        m.icon = MsgIcon::Critical;
+        interactive().message(m);
+        return false;
+    }
+    // A file that cannot be deleted is left in place; its rows are gone for good.
+    for (const QString &f : std::as_const(files)) {
+        KillFile(f);
+        QCoreApplication::processEvents();
+    }
+    CloseWorkWindows(ids);
+    return true;
+}
+
+void CWKS::CloseWorkWindows(const QList<qint32> &ids)
+{
+    for (qint32 id : ids) {
+        const QString tag = WorkKey(id);
+        const QList<IFormWindow *> windows = windowRegistry().loadedWindows();
+        for (IFormWindow *w : windows) {
+            if (w->formTag() == tag) {
+                itemEditors().Unload(w);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace vl

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace vl {
+
+class Connection;
+
+// One work as the works lists show it.
+struct WorkRow
+{
+    qint32 id = 0;
+    QString title;
+    QString number;
+    QString subTitle;
+    QString mainWork;
+    QString year;
+    QString cpsGenre;
+    bool inCollection = false;
+    bool hasDescription = false;
+};
+
+// A composer's works in list order, with the caption of the number column (the catalogue prefix).
+struct WorkList
+{
+    QString numberHeader;
+    QList<WorkRow> rows;
+};
+
+// The works services: list a composer's works, add and edit them through the work editor, delete them with
+// every row and file that depends on them. Callers make one instance per use.
+class CWKS
+{
+public:
+    // On the program's connection and documents folder.
+    CWKS();
+    CWKS(Connection &cn, QString documentsFolder);
+
+    // The full works list, by number then title. An unknown composer or a failing query gives an empty list
+    // (and "Opus" as the number caption).
+    WorkList ElencoInLvC(qint32 cpsId, bool descending = false);
+    // The query of the full list with its bound value, for those who measure it.
+    static QString ElencoSql();
+
+    // The id of the new work; 0 when none was stored.
+    qint32 AggiungiWork(qint32 cpsId);
+    // True when the work was stored; an open window of the work is then reloaded.
+    bool ModificaWork(qint32 cpsId, qint32 workId);
+    // After the confirmation, one work or several with their recording links, performer links, personages
+    // and description cards in one transaction; the description files and the works' windows go after
+    // the commit. A failure says so and changes nothing.
+    bool EliminaWork(qint32 workId, const QString &title);
+    bool EliminaWorkBatch(const QList<qint32> &ids);
+
+private:
+    bool DeleteWorks(const QList<qint32> &ids);
+    static void CloseWorkWindows(const QList<qint32> &ids);
+
+    Connection &m_cn;
+    QString m_documents;
+};
+
+} // namespace vl

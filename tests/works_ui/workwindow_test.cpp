@@ -1,0 +1,203 @@
+#include "workstest.h"
+
+#include "core/cardkeys.h"
+#include "core/globals.h"
+#include "core/imainwindow.h"
+#include "core/ui/itemlistview.h"
+#include "items/iitemeditors.h"
+#include "items/ui/itemopeners.h"
+#include "platform/richtext.h"
+#include "works/cwks.h"
+#include "works/ui/frmwork.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTextEdit>
+
+using namespace vl;
+
+namespace {
+
+// The main window as the work window sees it: its popup chooses "Edit work" while it shows.
+class PopupMainWindow final : public IMainWindow
+{
+public:
+    qint16 listKind() const override { return 0; }
+    bool isItemListVisible() const override { return false; }
+    void PopolaLV2(qint32) override {}
+    IProgressBar *mainProgressBar() override { return nullptr; }
+    void setProgressHolderVisible(bool) override {}
+    void setStatusText(const QString &) override {}
+    QSize clientAreaSize() const override { return {900, 700}; }
+    void AddWindowTab(const QString &caption, const QString &tag, const QString &) override { tabs << caption + "|" + tag; }
+    void RimuoviTab(const QString &tag) override { removed << tag; }
+    void ShowCardPopup(CardMenu menu) override
+    {
+        menus << menu;
+        RunCardMenuCommand({CardCommand::ModificaWork});
+        editsWhileOpen = edits;
+    }
+    QStringList tabs, removed;
+    QList<CardMenu> menus;
+    int edits = 0, editsWhileOpen = -1;
+};
+
+class WorkWindowTest : public test::WorksUiTest
+{
+protected:
+    void SetUp() override
+    {
+        WorksUiTest::SetUp();
+        work = insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection"}, {"Rigoletto & Gilda", "3", cps, 1});
+        const qint32 support = insert("Supports", {"SupportType", "IconName"}, {"Disc", "CD"});
+        rec1 = insert("Rec", {"RecTitle", "SupportID", "ProdNbr"}, {"Live 1955", support, "A-1"});
+        rec2 = addRecording("Studio 1961");
+        addWorkOnRec(work, rec1, cps);
+        addWorkOnRec(work, rec2, cps);
+        insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {rec1, addPerformer("Callas"), 1});
+    }
+    frmWork *open(qint32 id)
+    {
+        auto *w = new frmWork;
+        w->setId(id);
+        w->show();
+        window = w;
+        return w;
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        // Gone for good, so the next test's window of the same work is the only one with its tag.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WorksUiTest::TearDown();
+    }
+    QString sheet() const { return window->findChild<QTextEdit *>("RTB")->toPlainText(); }
+    ItemListView *list() const { return window->findChild<ItemListView *>("LV"); }
+
+    qint32 work = 0, rec1 = 0, rec2 = 0;
+    QPointer<frmWork> window;
+};
+
+TEST_F(WorkWindowTest, ShowsTheSheetTheRecordingsAndTitlesWithASingleAmpersand)
+{
+    frmWork *w = open(work);
+    EXPECT_EQ(w->formTag(), WorkKey(work));
+    EXPECT_EQ(w->windowTitle(), " Rigoletto & Gilda");
+    EXPECT_EQ(w->findChild<QLabel *>("LabelForm")->text(), "Rigoletto & Gilda  Opus 3");
+    EXPECT_TRUE(sheet().startsWith("Title:   Rigoletto & Gilda  Opus 3\n\nComposer:   Verdi, Giuseppe (1813-1901)"));
+    ASSERT_EQ(list()->count(), 2);
+    EXPECT_EQ(list()->listModel()->row(0).texts.first(), "Live 1955  (Callas)    A-1");
+    EXPECT_EQ(list()->listModel()->row(0).icon, "CD");
+    EXPECT_EQ(w->CpsId(), cps);
+    w->resize(860, 560);
+    QCoreApplication::processEvents();
+    snapshot(*w, "frmWork.png");
+
+    // Nothing selected: Go to card opens nothing; a selected recording opens its card.
+    EXPECT_TRUE(w->runCardCommand({CardCommand::GoToCard}));
+    EXPECT_TRUE(windows.opened.isEmpty());
+    list()->selectById(rec2);
+    w->runCardCommand({CardCommand::GoToCard});
+    EXPECT_EQ(windows.opened, QStringList{QString::number(rec2) + "#Rec"});
+    EXPECT_FALSE(w->runCardCommand({CardCommand::New_Work}));
+
+    w->findChild<QTextEdit *>("RTB")->setFocus();
+    EXPECT_EQ(w->cardState().activeControlName, "RTB");
+    EXPECT_EQ(w->cardState().name, "frmWork");
+}
+
+TEST_F(WorkWindowTest, AWorkNotInTheCollectionListsNoRecordings)
+{
+    cn.exec("UPDATE Compositions SET InCollection = 0 WHERE CompID = ?", {work});
+    open(work);
+    EXPECT_EQ(list()->count(), 0);
+}
+
+// The editor changes the title and says so; the open window is reloaded.
+struct RenamingEditor final : IWorkEditors
+{
+    WorkEditorResult EditWork(qint32 cpsId, qint32 workId) override
+    {
+        calls << qMakePair(cpsId, workId);
+        if (count)
+            ++*count;
+        Cn->exec("UPDATE Compositions SET CompTitle = 'Rigoletto' WHERE CompID = ?", {workId});
+        return {true, workId};
+    }
+    QList<QPair<qint32, qint32>> calls;
+    int *count = nullptr;
+};
+
+TEST_F(WorkWindowTest, F2EditsTheWorkAndTheWindowShowsTheNewValues)
+{
+    RenamingEditor editor;
+    setWorkEditors(&editor);
+    frmWork *w = open(work);
+    QTest::keyClick(w->findChild<QTextEdit *>("RTB"), Qt::Key_F2);
+    setWorkEditors(nullptr);
+    EXPECT_EQ(editor.calls, (QList<QPair<qint32, qint32>>{{cps, work}}));
+    EXPECT_TRUE(sheet().startsWith("Title:   Rigoletto  Opus 3"));
+    EXPECT_EQ(w->windowTitle(), " Rigoletto");
+}
+
+TEST_F(WorkWindowTest, EditWorkChosenInTheSheetPopupRunsOnceThePopupHasClosed)
+{
+    PopupMainWindow mw;
+    setMainWindow(&mw);
+    RenamingEditor editor;
+    editor.count = &mw.edits;
+    setWorkEditors(&editor);
+    open(work);
+    QTextEdit *rtb = window->findChild<QTextEdit *>("RTB");
+    emit rtb->customContextMenuRequested({5, 5});
+    setWorkEditors(nullptr);
+    setMainWindow(nullptr);
+    EXPECT_EQ(mw.menus, QList<CardMenu>{CardMenu::CardWorkCard});
+    EXPECT_EQ(mw.editsWhileOpen, 0);
+    EXPECT_EQ(mw.edits, 1);
+    EXPECT_FALSE(PendingCommand.has_value());
+    EXPECT_EQ(mw.tabs, QStringList{" Rigoletto & Gilda|" + WorkKey(work)});
+}
+
+TEST_F(WorkWindowTest, ExportWritesTheSheetWithTheRecordingsAndTheWindowDropsThemAgain)
+{
+    frmWork *w = open(work);
+    const QString chosen = programFile("notes");
+    ui->answerFiles({chosen});
+    w->ExportToFile();
+    QTextDocument doc;
+    ASSERT_TRUE(RichText::loadFile(chosen + ".rtf", doc));
+    EXPECT_TRUE(doc.toPlainText().contains("ON RECORDINGS:\n\nLive 1955  (Callas)    A-1\nStudio 1961  ()    "));
+    EXPECT_FALSE(sheet().contains("ON RECORDINGS:"));
+
+    // A file that cannot be written: Abort ends the export.
+    ui->answerFiles({programFile("missing/notes.rtf")});
+    ui->answerMessage(MsgResult::Abort);
+    w->ExportToFile();
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().first().endsWith("File: " + programFile("missing/notes.rtf")));
+    EXPECT_FALSE(sheet().contains("ON RECORDINGS:"));
+}
+
+TEST_F(WorkWindowTest, DeletingTheWorkClosesItsWindowAndTheTabGoes)
+{
+    PopupMainWindow mw;
+    setMainWindow(&mw);
+    struct Closer : IItemEditors
+    {
+        void Unload(IFormWindow *w) override { closeFormWindow(w); }
+    } closer;
+    setItemEditors(&closer);
+    open(work);
+    ui->answerMessage(MsgResult::Ok);
+    EXPECT_TRUE(CWKS(cn, folders().documents).EliminaWork(work, "Rigoletto"));
+    setItemEditors(nullptr);
+    setMainWindow(nullptr);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_EQ(mw.removed, QStringList{WorkKey(work)});
+}
+
+} // namespace
