@@ -6,6 +6,14 @@
 
 namespace vl {
 
+bool WindowFactory::canOpen(const QString &formName) const
+{
+    // The windows the members below open.
+    static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
+                                  QStringLiteral("frmManageFull")};
+    return made.contains(formName);
+}
+
 QString WindowFactory::inputBox(const InputBoxArgs &args)
 {
     return openInputBox(m_owner, args);

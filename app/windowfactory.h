@@ -19,6 +19,7 @@ public:
     QWidget *owner() const { return m_owner; }
 
     // IWindowFactory
+    bool canOpen(const QString &formName) const override;
     QString inputBox(const InputBoxArgs &args) override;
     void charMap() override;
     void manageFull(const QString &listKind) override;
