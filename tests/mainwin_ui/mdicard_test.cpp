@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -795,6 +797,35 @@ TEST_F(MdiCardTest, WindowMenuAndTabStripFollowTheOpenWindows)
     ASSERT_EQ(ts->count(), 2);
     EXPECT_EQ(ts->tabData(0).toString(), QStringLiteral("4#Work"));
     EXPECT_EQ(ts->tabData(1).toString(), QStringLiteral("12#cps"));
+}
+
+TEST_F(MdiCardTest, WindowMenuListsTheOpenWindows)
+{
+    open();
+    auto *windowMenu = frame->findChild<QMenu *>(QStringLiteral("mnuWindow"));
+    const auto listed = [&] {
+        emit windowMenu->aboutToShow();
+        QStringList out;
+        bool after = false;
+        for (QAction *a : windowMenu->actions()) {
+            if (a->objectName() == QLatin1String("mnuWindowTileC")) {
+                after = true;
+                continue;
+            }
+            if (after && !a->isSeparator())
+                out << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+        }
+        return out;
+    };
+    EXPECT_TRUE(listed().isEmpty());
+    for (const char *title : {"Bach", "Tom & Jerry"}) {
+        auto *w = new QWidget;
+        w->setWindowTitle(QString::fromLatin1(title));
+        frame->mdiArea()->addSubWindow(w)->show();
+    }
+    frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
+    EXPECT_EQ(listed(), (QStringList{"&1 Bach *", "&2 Tom && Jerry"}));
+    EXPECT_EQ(listed().size(), 2); // opening again replaces the entries
 }
 
 TEST_F(MdiCardTest, ZoomFollowsThePictureWindow)

@@ -431,7 +431,10 @@ void MDI::wireMenus()
         if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(menu)))
             connect(m, &QMenu::aboutToShow, this, run);
     };
-    onShow("mnuWindow", [this] { EnableMnuWindow(); });
+    onShow("mnuWindow", [this] {
+        EnableMnuWindow();
+        fillWindowList(findChild<QMenu *>(QStringLiteral("mnuWindow")));
+    });
     onShow("mnuShow", [this] { EnableMnuShow(); });
     onShow("mnuCard", [this] { EnableMnuCard(); });
     onShow("mnuTools", [this] {

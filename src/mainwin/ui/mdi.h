@@ -161,6 +161,7 @@ private:
     void showDropDown(QToolButton *button, QMenu *menu);
     void zoomChosen(int index);
     void tabClicked(int index);
+    void fillWindowList(QMenu *menu);
     void CloseWindowsNamed(const QString &formName);
     void tile(Qt::Orientation orientation);
     void runProgram(const QString &item);
@@ -234,6 +235,7 @@ private:
     QTabBar *m_ts = nullptr;
     IFormWindow *m_activeChild = nullptr;
     QHash<QString, QString> m_programs; // Run item -> program found on the path
+    QList<QAction *> m_windowList;      // the Window menu's entries of the open child windows
 
     // The CD radar.
     QTimer *m_timerRadar = nullptr;

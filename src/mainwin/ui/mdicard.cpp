@@ -240,6 +240,14 @@ const char *cardMenuName(CardMenu menu)
     return "";
 }
 
+// Enables or disables each named action of the window.
+void setItemsEnabled(const QObject &window, std::initializer_list<std::pair<const char *, bool>> states)
+{
+    for (const auto &[item, on] : states)
+        if (QAction *a = window.findChild<QAction *>(QString::fromLatin1(item)))
+            a->setEnabled(on);
+}
+
 bool isTabbedWindow(const QString &name)
 {
     return name == QLatin1String("frmItem") || name == QLatin1String("frmQuery") || name == QLatin1String("frmWork");
@@ -454,11 +462,8 @@ void MDI::ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos
     const auto shown = [](const QString &t) { return t == QLatin1String("-1") ? QString() : t; };
     m_txtImage->setText(shown(imagePos));
     m_txtDoc->setText(shown(docPos));
-    const std::pair<const char *, bool> states[] = {
-        {"Back1", back1}, {"Forward1", forward1}, {"Back2", back2}, {"Forward2", forward2}};
-    for (const auto &[key, on] : states)
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(key)))
-            a->setEnabled(on);
+    setItemsEnabled(*this, {
+        {"Back1", back1}, {"Forward1", forward1}, {"Back2", back2}, {"Forward2", forward2}});
 }
 
 // ---- Enabling ----
@@ -526,7 +531,7 @@ void MDI::EnableMnuShow()
     }
     const bool card = child->formName() == QLatin1String("frmItem");
     const QString kind = TipoFromKey(child->formTag());
-    const std::pair<const char *, bool> states[] = {
+    setItemsEnabled(*this, {
         {"mnuShowDoc", card},
         {"mnuShowComp", card && kind == QLatin1String("Cps")},
         {"mnuShowRec", card && (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))},
@@ -534,10 +539,7 @@ void MDI::EnableMnuShow()
         {"mnuShowMedia", card},
         {"mnuShowRel", card},
         {"mnuShowRecContents", card && kind == QLatin1String("Rec")},
-    };
-    for (const auto &[item, enabled] : states)
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(item)))
-            a->setEnabled(enabled);
+    });
 }
 
 void MDI::EnableMnuTools()
@@ -554,11 +556,8 @@ void MDI::EnableMnuZoom()
     IFormWindow *child = activeChild();
     const bool pic = child && child->formName() == QLatin1String("frmPic");
     const int index = m_cboPic->currentIndex();
-    const std::pair<const char *, bool> states[] = {
-        {"mnuToolsZoomIn", pic && index != 1}, {"mnuToolsZoomOut", pic && index != 10}, {"mnuToolsZoomNone", pic}};
-    for (const auto &[item, enabled] : states)
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(item)))
-            a->setEnabled(enabled);
+    setItemsEnabled(*this, {
+        {"mnuToolsZoomIn", pic && index != 1}, {"mnuToolsZoomOut", pic && index != 10}, {"mnuToolsZoomNone", pic}});
 }
 
 void MDI::EnableMnuWindow()
@@ -569,7 +568,7 @@ void MDI::EnableMnuWindow()
         return;
     }
     const bool fit = isTabbedWindow(child->formName());
-    const std::pair<const char *, bool> states[] = {
+    setItemsEnabled(*this, {
         {"mnuWindowFit", fit},
         {"mnuWindowCurrent", fit},
         {"mnuWindowTileH", true},
@@ -579,10 +578,7 @@ void MDI::EnableMnuWindow()
         {"mnuWindowPic", CountFormInstances(QStringLiteral("frmPic")) > 0},
         {"mnuWindowCards", CountFormInstances(QStringLiteral("frmItem")) > 0},
         {"mnuWindowWorks", CountFormInstances(QStringLiteral("frmWork")) > 0},
-    };
-    for (const auto &[item, enabled] : states)
-        if (QAction *a = findChild<QAction *>(QString::fromLatin1(item)))
-            a->setEnabled(enabled);
+    });
 }
 
 // ---- Show ----

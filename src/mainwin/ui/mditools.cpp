@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -62,6 +64,35 @@ void MDI::tile(Qt::Orientation orientation)
     }
 }
 
+void MDI::fillWindowList(QMenu *menu)
+{
+    if (!menu)
+        return;
+    for (QAction *a : std::as_const(m_windowList)) {
+        menu->removeAction(a);
+        delete a;
+    }
+    m_windowList.clear();
+    const QList<QMdiSubWindow *> subs = m_area->subWindowList();
+    if (subs.isEmpty())
+        return;
+    m_windowList << menu->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow *sub : subs) {
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        ++n;
+        QAction *a = menu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
+        a->setCheckable(true);
+        a->setChecked(sub == m_area->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(sub)] {
+            if (target)
+                m_area->setActiveSubWindow(target);
+        });
+        m_windowList << a;
+    }
+}
+
 // ---- Tools menu ----
 
 void MDI::runProgram(const QString &item)
@@ -98,31 +129,31 @@ void MDI::cleanupDatabase()
 
 // ---- Web searches and their notice ----
 
-void MDI::SearchItemOnWeb(bool images)
+namespace {
+
+// Opens the address made of the search words of the card key; an item that cannot be read opens nothing.
+void openSearch(const IFormWindow *child, const std::function<QString(const QString &)> &address)
 {
-    IFormWindow *child = activeChild();
     if (!child || !Cn)
         return;
     try {
         const QString words = SearchWords(*Cn, child->formTag());
         if (!words.isEmpty())
-            ShellOpen(WebSearchAddress(words, images));
+            ShellOpen(address(words));
     } catch (const std::exception &) {
-        // an item that cannot be read opens nothing
     }
+}
+
+} // namespace
+
+void MDI::SearchItemOnWeb(bool images)
+{
+    openSearch(activeChild(), [images](const QString &words) { return WebSearchAddress(words, images); });
 }
 
 void MDI::SearchItemInShop()
 {
-    IFormWindow *child = activeChild();
-    if (!child || !Cn)
-        return;
-    try {
-        const QString words = SearchWords(*Cn, child->formTag());
-        if (!words.isEmpty())
-            ShellOpen(ShopSearchAddress(words));
-    } catch (const std::exception &) {
-    }
+    openSearch(activeChild(), &ShopSearchAddress);
 }
 
 void MDI::ShowWebDisclaimer(const QString &which)
