@@ -22,6 +22,15 @@ bool WindowFactory::openCardWindow(qint32 id, const QString &kind)
     return vl::openCardWindow(mdi ? mdi->mdiArea() : nullptr, id, kind);
 }
 
+bool WindowFactory::canOpen(const QString &formName) const
+{
+    // The windows the members below open.
+    static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
+                                  QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
+                                  QStringLiteral("frmKeys")};
+    return made.contains(formName);
+}
+
 QString WindowFactory::inputBox(const InputBoxArgs &args)
 {
     return openInputBox(m_owner, args);

@@ -21,6 +21,7 @@ public:
 
     // IWindowFactory
     bool openCardWindow(qint32 id, const QString &kind) override;
+    bool canOpen(const QString &formName) const override;
     QString inputBox(const InputBoxArgs &args) override;
     void charMap() override;
     void manageFull(const QString &listKind) override;

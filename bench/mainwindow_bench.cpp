@@ -1,18 +1,35 @@
 // The main window on a large catalogue: start to a filled composer list, the switch to the recording list,
-// a sort of that list and a find by prefix, each as a ratio to the raw SQLite query for the same rows:
+// a sort of that list and a find by prefix, each as a ratio to the raw SQLite query for the same rows; then
+// the Card menu opened over the card with the longest recordings panel, and "Go to Card" on ten selected
+// recordings (the card windows are stand-ins that load their item's row and list, until the card exists):
 //   vlbench_mainwindow [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
 #include "benchcatalogue.h"
+#include "catalogue_generator.h"
+#include "core/cardcommands.h"
+#include "core/cardkeys.h"
+#include "core/catalogueschema.h"
+#include "core/iwindowfactory.h"
+#include "core/ui/mdichild.h"
 #include "core/globals.h"
 #include "core/ui/itemlistview.h"
+#include "core/launchers.h"
 #include "items/cmit.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/connection.h"
+#include "platform/programfolder.h"
+#include "platform/recordset.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -133,6 +150,120 @@ void BM_FindByPrefix(benchmark::State &state)
         });
 }
 
+// A card as the main window meets it: it loads its item's recordings into a list once, and answers the
+// main window's state from what it shows, without walking the list.
+class StandInCard : public vl::MdiChild, public vl::ICardCommandTarget
+{
+public:
+    StandInCard(qint32 id, const QString &kind) : MdiChild(QStringLiteral("frmItem"), QStringLiteral("Item")), m_id(id)
+    {
+        setFormTag(vl::CardKey(id, kind));
+        m_list = new QTreeWidget(this);
+        m_list->setObjectName(QStringLiteral("LV3"));
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(m_list);
+        const QString sql = kind == QLatin1String("Rec")
+                                ? QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE RecID = ?")
+                                : QStringLiteral("SELECT Rec.RecID, Rec.RecTitle FROM Rec JOIN PfrOnRec "
+                                                 "ON PfrOnRec.RecID = Rec.RecID WHERE PfrOnRec.PfrID = ?");
+        vl::Recordset rs = vl::Cn->query(sql, {id});
+        QList<QTreeWidgetItem *> rows;
+        while (rs.next()) {
+            auto *row = new QTreeWidgetItem(QStringList{rs.text(1)});
+            row->setData(0, Qt::UserRole, rs.text(0));
+            rows << row;
+        }
+        m_list->addTopLevelItems(rows);
+        if (!rows.isEmpty())
+            m_list->setCurrentItem(rows.first());
+    }
+    bool runCardCommand(const vl::CardCommandCall &) override { return true; }
+    vl::CardState cardState() const override
+    {
+        vl::CardState s;
+        s.name = objectName();
+        s.Tag = formTag();
+        s.Status = QStringLiteral("Rec");
+        s.lv3Count = m_list->topLevelItemCount();
+        if (QTreeWidgetItem *cur = m_list->currentItem())
+            s.selectedRecordingTag = cur->data(0, Qt::UserRole).toString();
+        return s;
+    }
+
+private:
+    qint32 m_id;
+    QTreeWidget *m_list;
+};
+
+// Opens the stand-in cards in the main window's child area.
+class StandInFactory : public vl::IWindowFactory
+{
+public:
+    bool canOpen(const QString &formName) const override { return formName == QLatin1String("frmItem"); }
+    bool openCardWindow(qint32 id, const QString &kind) override
+    {
+        auto *card = new StandInCard(id, kind);
+        window().mdiArea()->addSubWindow(card);
+        card->show();
+        return true;
+    }
+};
+
+StandInFactory &standInFactory()
+{
+    static StandInFactory f;
+    vl::setWindowFactory(&f);
+    return f;
+}
+
+void closeCards()
+{
+    window().mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+}
+
+void BM_CardMenuOnLongestRecordingsCard(benchmark::State &state)
+{
+    standInFactory();
+    const qint32 performer = qint32(catalogue()
+                                        .scalar(QStringLiteral("SELECT PfrID FROM PfrOnRec GROUP BY PfrID "
+                                                               "ORDER BY COUNT(*) DESC LIMIT 1"))
+                                        .toInt());
+    closeCards();
+    vl::OpenCard(performer, QStringLiteral("Pfr"));
+    QApplication::processEvents();
+    auto *menu = window().findChild<QMenu *>(QStringLiteral("mnuCard"));
+    state.counters["recordings"] = double(window().activeChild() && window().activeChild()->commandTarget()
+                                              ? window().activeChild()->commandTarget()->cardState().lv3Count
+                                              : 0);
+    measure(state, "cardmenu", false, [] {}, [menu] { emit menu->aboutToShow(); });
+    closeCards();
+}
+
+void BM_GoToCardTenRecordings(benchmark::State &state)
+{
+    standInFactory();
+    measure(
+        state, "gotocard", false,
+        [] {
+            closeCards();
+            if (window().ListKind != 3)
+                window().chooseKind(3);
+            vl::ItemListView &list = lv2();
+            list.clearSelection();
+            QItemSelection pick;
+            for (int r = 0; r < 10; ++r)
+                pick.select(list.model()->index(r * 100, 0), list.model()->index(r * 100, 0));
+            list.selectionModel()->select(pick, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        },
+        [] {
+            window().findChild<QAction *>(QStringLiteral("mnuToolboxGoto"))->trigger();
+            QApplication::processEvents();
+        });
+    state.counters["ms_per_card"] = state.counters["ms"] / 10;
+    closeCards();
+}
+
 BENCHMARK(BM_RawComposers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToComposerList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawRecordings)->Unit(benchmark::kMillisecond);
@@ -141,6 +272,8 @@ BENCHMARK(BM_RawRecordingsSorted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortRecordings)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RawPrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindByPrefix)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CardMenuOnLongestRecordingsCard)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_GoToCardTenRecordings)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

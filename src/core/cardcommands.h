@@ -120,7 +120,9 @@ struct CardState
     QString selectedWorkText; // its title
     bool selectedWorkInCollection = false; // "*" in its sub-item 6
     QString selectedRecordingTag; // the recording id of LV3's selected row
+    bool hasSelectedMedia = false;   // LV5 has a selected row
     bool selectedMediaGhosted = false;
+    bool hasSelectedWebLink = false; // LV6 has a selected row
     qint32 imageCount = 0; // rsTempImages.RecordCount
     qint32 docCount = 0;   // rsTempDocs.RecordCount
     QString ShortCaption;

@@ -22,6 +22,8 @@ QString listName(ImageList list)
         return QStringLiteral("IL32");
     case ImageList::ILMedia:
         return QStringLiteral("ILMedia");
+    case ImageList::ILRadar:
+        return QStringLiteral("ILRadar");
     }
     return {};
 }

@@ -8,8 +8,9 @@
 namespace vl {
 
 // The program's image lists: IL16 (16-pixel pictures of menus, toolbars, lists and trees), IL32 (32-pixel
-// pictures of header bands and notices) and ILMedia (16-pixel drive pictures, file icons behind them).
-enum class ImageList { IL16, IL32, ILMedia };
+// pictures of header bands and notices), ILMedia (16-pixel drive pictures, file icons behind them)
+// and ILRadar (the four 16-pixel frames of the CD radar button).
+enum class ImageList { IL16, IL32, ILMedia, ILRadar };
 
 // Pictures by the keys the windows ask for. A key the list lacks gives a null picture, and the asking
 // window goes on without one.

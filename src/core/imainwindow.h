@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace vl {
 
@@ -55,6 +56,9 @@ public:
     }
     virtual void AttivaTab(const QString &tag) { (void)tag; }
     virtual void RimuoviTab(const QString &tag) { (void)tag; }
+    // The active picture window's zoom entries ("100%" ...) in the main window's zoom box, the selected one
+    // shown without resizing anything.
+    virtual void FillZoomBox(const QStringList &entries, int selected) { (void)entries, (void)selected; }
     // Shows one of the main window's menus as a popup at the pointer; returns once it has closed.
     virtual void ShowCardPopup(CardMenu menu) { (void)menu; }
     // The Show handlers, also run by a card's tabs. The default switches the active child's panel

@@ -66,11 +66,6 @@ void IWindowFactory::manageFull(const QString &)
     notAvailable("frmManageFull");
 }
 
-void IWindowFactory::manageClass()
-{
-    notAvailable("frmClass");
-}
-
 bool IWindowFactory::keys(qint32)
 {
     notAvailable("frmKeys");
@@ -85,6 +80,108 @@ void IWindowFactory::fileInfo(const QString &)
 void IWindowFactory::pic(const PicArgs &)
 {
     notAvailable("frmPic");
+}
+
+bool IWindowFactory::canOpen(const QString &) const
+{
+    return false;
+}
+
+QuickSearchResult IWindowFactory::quickSearch()
+{
+    notAvailable("frmQuick");
+    return {};
+}
+
+void IWindowFactory::manageClass()
+{
+    notAvailable("frmClass");
+}
+
+void IWindowFactory::searchAllCps(const QString &)
+{
+    notAvailable("frmSearchAllCps");
+}
+
+void IWindowFactory::catalogUploads()
+{
+    notAvailable("frmUpload");
+}
+
+void IWindowFactory::catalogDownloads()
+{
+    notAvailable("frmDownload");
+}
+
+void IWindowFactory::catalogList()
+{
+    notAvailable("frmCatList");
+}
+
+void IWindowFactory::allmusic()
+{
+    notAvailable("frmAllmusic");
+}
+
+void IWindowFactory::queryWeb()
+{
+    notAvailable("frmQueryWeb");
+}
+
+void IWindowFactory::freeDb()
+{
+    notAvailable("frmFreeDB");
+}
+
+void IWindowFactory::importWizard()
+{
+    notAvailable("frmImportWiz");
+}
+
+void IWindowFactory::query()
+{
+    notAvailable("frmQuery");
+}
+
+void IWindowFactory::webBuilder()
+{
+    notAvailable("frmWeb");
+}
+
+void IWindowFactory::statistics()
+{
+    notAvailable("frmStat");
+}
+
+void IWindowFactory::recCheck()
+{
+    notAvailable("frmRecCheck");
+}
+
+void IWindowFactory::align()
+{
+    notAvailable("frmAlign");
+}
+
+void IWindowFactory::mediaPath()
+{
+    notAvailable("frmMediaPath");
+}
+
+bool IWindowFactory::cleanup()
+{
+    notAvailable("frmCleanup");
+    return false;
+}
+
+void IWindowFactory::settings()
+{
+    notAvailable("frmSettings");
+}
+
+void IWindowFactory::massChanges(const QString &, qint32)
+{
+    notAvailable("frmMassChanges");
 }
 
 IWindowFactory &windowFactory()

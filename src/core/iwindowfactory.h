@@ -38,6 +38,13 @@ struct InputBoxArgs
     bool okEnabled = false;
 };
 
+// What the quick search leaves: the item chosen (RetId 0 when none) and its kind code.
+struct QuickSearchResult
+{
+    qint32 RetId = 0;
+    QString Tipo;
+};
+
 // Creates the windows the launchers open. Each user interface library adds the windows it owns by
 // overriding; a window not built yet does nothing and says so in the log.
 class IWindowFactory
@@ -56,12 +63,35 @@ public:
     virtual void charMap();
     virtual bool catMainWks(qint32 cpsId, const QString &cpsName);
     virtual void manageFull(const QString &listKind);
-    virtual void manageClass();
     // True when names were saved.
     virtual bool keys(qint32 language);
     virtual void fileInfo(const QString &path);
     // Not modal.
     virtual void pic(const PicArgs &args);
+
+    // Whether this factory makes the window of that form name ("frmQuick"); the menus grey what it cannot.
+    virtual bool canOpen(const QString &formName) const;
+
+    // The tool windows of the main window's menus, each a fresh modal instance unless said otherwise.
+    virtual QuickSearchResult quickSearch();
+    virtual void manageClass();
+    virtual void searchAllCps(const QString &tipo); // "Cps" or "Pfr"
+    virtual void catalogUploads();
+    virtual void catalogDownloads();
+    virtual void catalogList();
+    virtual void allmusic();
+    virtual void queryWeb();
+    virtual void freeDb();
+    virtual void importWizard(); // modeless; the launcher keeps it to one
+    virtual void query();        // modeless child window; the launcher keeps it to one
+    virtual void webBuilder();
+    virtual void statistics();
+    virtual void recCheck();
+    virtual void align();
+    virtual void mediaPath();
+    virtual bool cleanup(); // MustRestart
+    virtual void settings();
+    virtual void massChanges(const QString &tipo, qint32 id);
 
 protected:
     static void notAvailable(const char *window);

@@ -89,6 +89,11 @@ void OpenNewFormManageFull(const QString &listKind)
     windowFactory().manageFull(listKind);
 }
 
+QuickSearchResult OpenNewFormQuick()
+{
+    return windowFactory().quickSearch();
+}
+
 void OpenNewFormClass()
 {
     windowFactory().manageClass();
@@ -97,6 +102,103 @@ void OpenNewFormClass()
 bool OpenNewFormKeys(qint32 language)
 {
     return windowFactory().keys(language);
+}
+
+void OpenNewFormSearchAllCps(const QString &tipo)
+{
+    windowFactory().searchAllCps(tipo);
+}
+
+void OpenNewFormUpload()
+{
+    windowFactory().catalogUploads();
+}
+
+void OpenNewFormDownload()
+{
+    windowFactory().catalogDownloads();
+}
+
+void OpenNewFormCatList()
+{
+    windowFactory().catalogList();
+}
+
+void OpenNewFormAllmusic()
+{
+    windowFactory().allmusic();
+}
+
+void OpenNewFormQueryWeb()
+{
+    windowFactory().queryWeb();
+}
+
+void OpenNewFormFreeDB()
+{
+    windowFactory().freeDb();
+}
+
+void OpenFormImportWiz()
+{
+    if (IsFormLoaded(QStringLiteral("frmImportWiz"), true))
+        return;
+    windowFactory().importWizard();
+}
+
+void OpenFormQuery()
+{
+    for (IFormWindow *w : windowRegistry().loadedWindows()) {
+        if (w->formName().trimmed().compare(QLatin1String("frmQuery"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (w->isMinimized())
+            w->restoreNormal();
+        w->bringToFront();
+        return;
+    }
+    windowFactory().query();
+}
+
+void OpenNewFormWeb()
+{
+    windowFactory().webBuilder();
+}
+
+void OpenNewFormStat()
+{
+    windowFactory().statistics();
+}
+
+void OpenNewFormRecCheck()
+{
+    windowFactory().recCheck();
+}
+
+void OpenNewFormAlign()
+{
+    windowFactory().align();
+}
+
+void OpenNewFormMediaPath()
+{
+    windowFactory().mediaPath();
+}
+
+bool OpenNewFormCleanup()
+{
+    return windowFactory().cleanup();
+}
+
+void OpenFormSettings()
+{
+    if (IsFormLoaded(QStringLiteral("frmSettings"), true))
+        return;
+    windowFactory().settings();
+}
+
+void OpenNewFormMassChanges(const QString &tipo, qint32 id)
+{
+    windowFactory().massChanges(tipo, id);
 }
 
 void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,

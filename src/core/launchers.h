@@ -28,10 +28,33 @@ void OpenNewFormChar();
 // True when something in the catalogue was changed.
 bool OpenNewFormCatMainWks(qint32 cpsId, const QString &cpsName);
 void OpenNewFormManageFull(const QString &listKind);
-// "Manage classifications".
-void OpenNewFormClass();
 // The musical-key names of one language (1 to 5); true when they were saved.
 bool OpenNewFormKeys(qint32 language);
+
+// The tool windows of the main window's menus, modal over it unless said otherwise.
+// The item chosen in the quick search; RetId 0 when none.
+QuickSearchResult OpenNewFormQuick();
+void OpenNewFormClass();
+void OpenNewFormSearchAllCps(const QString &tipo);
+void OpenNewFormUpload();
+void OpenNewFormDownload();
+void OpenNewFormCatList();
+void OpenNewFormAllmusic();
+void OpenNewFormQueryWeb();
+void OpenNewFormFreeDB();
+// Modeless and single: an open wizard is only restored when minimised.
+void OpenFormImportWiz();
+// Modeless and single: an open query window is restored and brought to the front.
+void OpenFormQuery();
+void OpenNewFormWeb();
+void OpenNewFormStat();
+void OpenNewFormRecCheck();
+void OpenNewFormAlign();
+void OpenNewFormMediaPath();
+// True when the clean-up asks for the program to restart (MustRestart).
+bool OpenNewFormCleanup();
+void OpenFormSettings();
+void OpenNewFormMassChanges(const QString &tipo, qint32 id);
 
 // Not modal; several picture windows may be open.
 void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,

@@ -3,6 +3,7 @@
 #include "core/iwindowfactory.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 namespace vl::test {
@@ -23,12 +24,16 @@ public:
         return true;
     }
     void charMap() override { ++charMaps; }
+    bool canOpen(const QString &formName) const override { return openable.contains(formName); }
     QString inputBox(const InputBoxArgs &args) override
     {
         asked << args;
         return names.isEmpty() ? QString() : names.takeFirst();
     }
 
+    // The windows the menus may offer.
+    QSet<QString> openable{QStringLiteral("frmItem"), QStringLiteral("frmChar"), QStringLiteral("frmManageFull"),
+                           QStringLiteral("frmInputBox")};
     QStringList opened;
     int charMaps = 0;
     QStringList names;

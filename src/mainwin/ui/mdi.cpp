@@ -13,7 +13,11 @@
 #include "core/ui/formregistry.h"
 #include "core/ui/frmsplash.h"
 #include "core/ui/help.h"
+#include "core/cardcommands.h"
+#include "core/iwindowfactory.h"
+#include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
+#include "mainwin/cdradar.h"
 #include "maintenance/ui/frmfloat.h"
 #include "mainwin/ui/frmtoolbox.h"
 #include "core/ui/itemlistview.h"
@@ -28,6 +32,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QThread>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -88,6 +97,7 @@ MDI::MDI(QWidget *parent)
     setWindowTitle(QStringLiteral("  ") + ProgramTitle());
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_radar = std::make_unique<RadarMemory>();
 
     m_center = new QWidget(this);
     m_centerLayout = new QHBoxLayout(m_center);
@@ -162,6 +172,10 @@ MDI::MDI(QWidget *parent)
 
 MDI::~MDI()
 {
+    if (m_radarThread) {
+        m_radarThread->wait();
+        delete m_radarThread;
+    }
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -208,65 +222,203 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
         return [key](MDI &w) { w.listCommand(QString::fromLatin1(key)); };
     };
     const auto manage = [](qint16 kind) { return [kind](MDI &) { OpenNewFormManageFull(ItemKind::info(kind)->code); }; };
+    const auto launch = [](void (*launcher)()) { return [launcher](MDI &) { launcher(); }; };
+    const auto closeNamed = [](const char *form) {
+        return [form](MDI &w) { w.CloseWindowsNamed(QString::fromLatin1(form)); };
+    };
+    const auto zoom = [](qint16 pointer, bool setZoom) {
+        return [pointer, setZoom](MDI &w) {
+            CardCommandCall image{CardCommand::Image1};
+            image.zoom = pointer;
+            w.runCardItem(image);
+            if (setZoom) {
+                CardCommandCall z{CardCommand::Zoom};
+                z.zoom = pointer;
+                w.runCardItem(z);
+            }
+        };
+    };
+    const auto run = [](const char *item) { return [item](MDI &w) { w.runProgram(QString::fromLatin1(item)); }; };
     static const QList<MenuCommand> commands{
-        {"mnuFileCps", newItem(ItemKind::Composer)},
-        {"mnuFilePfr", newItem(ItemKind::Performer)},
-        {"mnuFileRec", newItem(ItemKind::Recording)},
-        {"mnuFileUser", newItem(ItemKind::Custom)},
-        {"mnuFileExit", [](MDI &w) { w.close(); }},
-        {"mnuToolboxGoto", list("GoToCard")},
-        {"mnuToolboxRefresh", list("Refresh")},
-        {"mnuToolboxAdd", list("New")},
-        {"mnuToolboxEdit", list("Edit")},
-        {"mnuToolboxDelete", list("Delete")},
-        {"mnuToolboxMigrate", list("Migrate")},
-        {"mnuManageGenres", manage(ItemKind::Genre)},
-        {"mnuManageLabels", manage(ItemKind::Label)},
-        {"mnuManageSupports", manage(ItemKind::Support)},
-        {"mnuManageSources", manage(ItemKind::Source)},
-        {"mnuToolsChar", [](MDI &) { OpenNewFormChar(); }},
-        {"mnuToolsManageClass", [](MDI &) { OpenNewFormClass(); }},
-        {"mnuWindowTileH", [](MDI &w) { w.m_area->tileSubWindows(); }},
-        {"mnuWindowTileV", [](MDI &w) { w.m_area->tileSubWindows(); }},
-        {"mnuWindowTileC", [](MDI &w) { w.m_area->cascadeSubWindows(); }},
-        {"mnuWindowAll", [](MDI &w) { w.closeAllWindows(); }},
-        {"mnuHelpHelp", [](MDI &w) { SendHelpKey(&w); }},
-        {"mnuHelpWhatsNew", [](MDI &w) { ShowHelp(HelpContext::WhatsNew, &w); }},
-        {"mnuHelpAbout", [](MDI &w) { w.showAbout(); }},
+        {"mnuFileCps", nullptr, newItem(ItemKind::Composer)},
+        {"mnuFilePfr", nullptr, newItem(ItemKind::Performer)},
+        {"mnuFileRec", nullptr, newItem(ItemKind::Recording)},
+        {"mnuFileUser", nullptr, newItem(ItemKind::Custom)},
+        {"mnuFileExit", nullptr, [](MDI &w) { w.close(); }},
+        {"mnuToolboxGoto", nullptr, list("GoToCard")},
+        {"mnuToolboxRefresh", nullptr, list("Refresh")},
+        {"mnuToolboxAdd", nullptr, list("New")},
+        {"mnuToolboxEdit", nullptr, list("Edit")},
+        {"mnuToolboxDelete", nullptr, list("Delete")},
+        {"mnuToolboxMigrate", nullptr, list("Migrate")},
+        {"mnuManageGenres", "frmManageFull", manage(ItemKind::Genre)},
+        {"mnuManageLabels", "frmManageFull", manage(ItemKind::Label)},
+        {"mnuManageSupports", "frmManageFull", manage(ItemKind::Support)},
+        {"mnuManageSources", "frmManageFull", manage(ItemKind::Source)},
+        {"mnuToolsQuick", "frmQuick",
+         [](MDI &) {
+             const QuickSearchResult r = OpenNewFormQuick();
+             if (r.RetId != 0)
+                 OpenCard(r.RetId, r.Tipo);
+         }},
+        {"mnuToolsManageClass", "frmClass", launch(&OpenNewFormClass)},
+        {"mnuToolsBatchImportCps", "frmSearchAllCps", [](MDI &) { OpenNewFormSearchAllCps(QStringLiteral("Cps")); }},
+        {"mnuToolsBatchImportPfr", "frmSearchAllCps", [](MDI &) { OpenNewFormSearchAllCps(QStringLiteral("Pfr")); }},
+        {"mnuToolsCatalogsUploads", "frmUpload", launch(&OpenNewFormUpload)},
+        {"mnuToolsCatalogsDownloads", "frmDownload", launch(&OpenNewFormDownload)},
+        {"mnuToolsCatalogsList", "frmCatList", launch(&OpenNewFormCatList)},
+        {"mnuToolsWebImportWorklist", "frmAllmusic",
+         [](MDI &w) {
+             w.ShowWebDisclaimer(QStringLiteral("Allmusic"));
+             OpenNewFormAllmusic();
+         }},
+        {"mnuToolsWebImportRec", "frmQueryWeb",
+         [](MDI &w) {
+             w.ShowWebDisclaimer(QStringLiteral("QueryWeb"));
+             OpenNewFormQueryWeb();
+         }},
+        {"mnuToolsWebImportFreeDB", "frmFreeDB", launch(&OpenNewFormFreeDB)},
+        {"mnuToolsImport", "frmImportWiz", launch(&OpenFormImportWiz)},
+        {"mnuToolsWebBuilder", "frmWeb", launch(&OpenNewFormWeb)},
+        {"mnuToolsGoogleGeneric", nullptr, [](MDI &w) { w.SearchItemOnWeb(false); }},
+        {"mnuToolsGoogleImages", nullptr, [](MDI &w) { w.SearchItemOnWeb(true); }},
+        {"mnuToolsAmazon", nullptr, [](MDI &w) { w.SearchItemInShop(); }},
+        {"mnuToolsQuery", "frmQuery", launch(&OpenFormQuery)},
+        {"mnuToolsGlobalStat", "frmStat", launch(&OpenNewFormStat)},
+        {"mnuToolsZoomIn", nullptr, zoom(1, true)},
+        {"mnuToolsZoomOut", nullptr, zoom(-1, true)},
+        {"mnuToolsZoomNone", nullptr, zoom(0, false)},
+        {"mnuToolsChar", "frmChar", launch(&OpenNewFormChar)},
+        {"mnuToolsVolume", nullptr, run("mnuToolsVolume")},
+        {"mnuToolsNotepad", nullptr, run("mnuToolsNotepad")},
+        {"mnuToolsWordpad", nullptr, run("mnuToolsWordpad")},
+        {"mnuToolsBrowser", nullptr, run("mnuToolsBrowser")},
+        {"mnuToolsRecCheck", "frmRecCheck", launch(&OpenNewFormRecCheck)},
+        {"mnuToolsAlign", "frmAlign", launch(&OpenNewFormAlign)},
+        {"mnuToolsUpdateMedia", "frmMediaPath", launch(&OpenNewFormMediaPath)},
+        {"mnuToolsCleanup", "frmCleanup", [](MDI &w) { w.cleanupDatabase(); }},
+        {"mnuToolsSettings", "frmSettings", launch(&OpenFormSettings)},
+        {"mnuWindowFit",
+         nullptr,
+         [](MDI &w) {
+             if (QMdiSubWindow *sub = w.m_area->activeSubWindow())
+                 FitFormToMdi(*sub);
+         }},
+        {"mnuWindowCurrent",
+         nullptr,
+         [](MDI &w) {
+             IFormWindow *child = w.activeChild();
+             const QString name = child ? child->formName() : QString();
+             if (name == QLatin1String("frmItem") || name == QLatin1String("frmWork") ||
+                 name == QLatin1String("frmQuery"))
+                 if (QWidget *widget = FormRegistry::widgetOf(child))
+                     widget->close();
+         }},
+        {"mnuWindowPic", nullptr, closeNamed("frmPic")},
+        {"mnuWindowCards", nullptr, closeNamed("frmItem")},
+        {"mnuWindowWorks", nullptr, closeNamed("frmWork")},
+        {"mnuWindowAll", nullptr, [](MDI &w) { w.closeAllWindows(); }},
+        {"mnuWindowTileH", nullptr, [](MDI &w) { w.tile(Qt::Horizontal); }},
+        {"mnuWindowTileV", nullptr, [](MDI &w) { w.tile(Qt::Vertical); }},
+        {"mnuWindowTileC", nullptr, [](MDI &w) { w.m_area->cascadeSubWindows(); }},
+        {"mnuHelpHelp", nullptr, [](MDI &w) { SendHelpKey(&w); }},
+        {"mnuHelpWhatsNew", nullptr, [](MDI &w) { ShowHelp(HelpContext::WhatsNew, &w); }},
+        {"mnuHelpAbout", nullptr, [](MDI &w) { w.showAbout(); }},
     };
     return commands;
+}
+
+void MDI::runMenuItem(const QString &item)
+{
+    for (const MenuCommand &c : menuCommands()) {
+        if (item != QLatin1String(c.item))
+            continue;
+        try {
+            c.run(*this);
+        } catch (const std::exception &e) {
+            // A window that fails to open leaves the main window as it was.
+            qCWarning(lcMdi, "%s failed: %s", c.item, e.what());
+        }
+        return;
+    }
+}
+
+void MDI::refreshOpenable()
+{
+    QSet<QString> followed; // items whose toolbar buttons grey with them
+    for (const MenuCommand &c : menuCommands()) {
+        if (!c.form)
+            continue;
+        const QString item = QString::fromLatin1(c.item);
+        followed.insert(item);
+        if (QAction *a = findChild<QAction *>(item))
+            a->setEnabled(windowFactory().canOpen(QString::fromLatin1(c.form)));
+    }
+    for (auto it = m_programs.cbegin(); it != m_programs.cend(); ++it) {
+        followed.insert(it.key());
+        if (QAction *a = findChild<QAction *>(it.key()))
+            a->setEnabled(!it.value().isEmpty());
+    }
+    for (const MdiToolbarButton &b : mdiToolbarButtons()) {
+        const QString item = QString::fromUtf16(b.item);
+        if (b.style != MdiButtonStyle::Normal || !followed.contains(item))
+            continue;
+        QAction *button = findChild<QAction *>(QString::fromUtf16(b.key));
+        QAction *a = findChild<QAction *>(item);
+        if (button && a)
+            button->setEnabled(a->isEnabled());
+    }
+    // A submenu none of whose items can run is greyed as a whole.
+    for (const char *sub : {"mnuToolsBatchImport", "mnuToolsCatalogs", "mnuToolsWebImport", "mnuToolsRun",
+                            "mnuToolsUtility"}) {
+        QMenu *m = findChild<QMenu *>(QString::fromLatin1(sub) + QStringLiteral("Menu"));
+        if (!m)
+            continue;
+        bool any = false;
+        for (QAction *a : m->actions())
+            any = any || (!a->isSeparator() && a->isEnabled());
+        m->menuAction()->setEnabled(any);
+    }
 }
 
 void MDI::wireMenus()
 {
     setHelpContextId(this, HelpContext::MainWindow);
-    // Only the commands whose windows this build has; every other item stays disabled.
     QSet<QString> wired;
     for (const MenuCommand &c : menuCommands()) {
         const QString name = QString::fromLatin1(c.item);
         wired.insert(name);
         if (QAction *a = findChild<QAction *>(name))
-            connect(a, &QAction::triggered, this, [this, run = c.run] { run(*this); });
+            connect(a, &QAction::triggered, this, [this, name] { runMenuItem(name); });
     }
-
+    wireCardMenus();
     for (const MdiMenuItem &i : mdiMenuItems()) {
         const QString name = QString::fromUtf16(i.name);
         QAction *a = findChild<QAction *>(name);
         if (!a || a->menu() || a->isSeparator() || QString::fromUtf16(i.parent).isEmpty())
             continue;
-        if (!wired.contains(name))
+        // Card and Show items run card commands; anything else without a command has nothing to run.
+        const bool card = name.startsWith(QLatin1String("mnuCard")) || name.startsWith(QLatin1String("mnuShow"));
+        if (!card && !wired.contains(name))
             a->setEnabled(false);
     }
-    // Submenus whose items all wait for their windows are greyed as a whole.
-    for (QMenu *m : findChildren<QMenu *>()) {
-        if (m->parent() == menuBar() || m == m_filterMenu)
-            continue;
-        bool any = false;
-        for (QAction *a : m->actions())
-            any = any || (!a->isSeparator() && a->isEnabled());
-        if (!any && m->menuAction()->objectName().startsWith(QLatin1String("mnu")))
-            m->menuAction()->setEnabled(false);
-    }
+    // The Run programs that this machine has.
+    const auto find = [](std::initializer_list<const char *> names) {
+        for (const char *n : names) {
+            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(n));
+            if (!path.isEmpty())
+                return path;
+        }
+        return QString();
+    };
+    m_programs.insert(QStringLiteral("mnuToolsVolume"), find({"pavucontrol"}));
+    m_programs.insert(QStringLiteral("mnuToolsNotepad"),
+                      find({"gnome-text-editor", "gedit", "kwrite", "mousepad", "xed", "pluma", "featherpad"}));
+    m_programs.insert(QStringLiteral("mnuToolsWordpad"), find({"lowriter", "libreoffice", "abiword", "calligrawords"}));
+    m_programs.insert(QStringLiteral("mnuToolsBrowser"), find({"x-www-browser"}));
+    wireToolbarButtons();
+    refreshOpenable();
+
     if (QMenu *toolbox = findChild<QMenu *>(QStringLiteral("mnuToolbox"))) {
         connect(toolbox, &QMenu::aboutToShow, this, [this, toolbox] {
             const bool on = m_lv2->isVisible() && ToolboxSettings.Visible;
@@ -275,27 +427,31 @@ void MDI::wireMenus()
                     a->setEnabled(on);
         });
     }
-    if (QMenu *window = findChild<QMenu *>(QStringLiteral("mnuWindow"))) {
-        connect(window, &QMenu::aboutToShow, this, [this] {
-            const bool any = !m_area->subWindowList().isEmpty();
-            for (const char *n : {"mnuWindowTileH", "mnuWindowTileV", "mnuWindowTileC", "mnuWindowAll"})
-                if (QAction *a = findChild<QAction *>(QString::fromLatin1(n)))
-                    a->setEnabled(any);
+    const auto onShow = [this](const char *menu, auto run) {
+        if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(menu)))
+            connect(m, &QMenu::aboutToShow, this, run);
+    };
+    onShow("mnuWindow", [this] {
+        EnableMnuWindow();
+        fillWindowList(findChild<QMenu *>(QStringLiteral("mnuWindow")));
+    });
+    onShow("mnuShow", [this] { EnableMnuShow(); });
+    onShow("mnuCard", [this] { EnableMnuCard(); });
+    onShow("mnuTools", [this] {
+        refreshOpenable();
+        EnableMnuTools();
+    });
+    onShow("mnuToolsZoomMenu", [this] { EnableMnuZoom(); });
+    // A toolbar drop-down shows the submenu alone: it enables its family first.
+    for (const char *sub : {"mnuCardImagesMenu", "mnuCardDocMenu"})
+        onShow(sub, [this] { EnableMnuCard(); });
+    for (const char *sub : {"mnuToolsBatchImportMenu", "mnuToolsCatalogsMenu", "mnuToolsWebImportMenu", "mnuToolsGoogleMenu"})
+        onShow(sub, [this] {
+            refreshOpenable();
+            EnableMnuTools();
         });
-    }
     if (QMenu *file = findChild<QMenu *>(QStringLiteral("mnuFile")))
         connect(file, &QMenu::aboutToShow, m_popMenu, &PopMenu::RefreshMenus);
-    // The buttons of the top band run exactly their menu items.
-    for (const MdiBandButton &row : mdiBandButtons()) {
-        auto *bar = findChild<QToolBar *>(QString::fromUtf16(row.toolbar));
-        QAction *item = findChild<QAction *>(QString::fromUtf16(row.item));
-        if (!bar || !item)
-            continue;
-        QAction *b = bar->addAction(item->icon(), QString());
-        b->setObjectName(QString::fromUtf16(row.key));
-        b->setToolTip(item->text());
-        connect(b, &QAction::triggered, item, &QAction::trigger);
-    }
     // The Window menu pops up over the empty child-window area.
     connect(m_area, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         if (m_area->childAt(pos) && m_area->childAt(pos) != m_area->viewport())
@@ -314,6 +470,7 @@ void MDI::buildTopBand()
         f.setBold(false);
         l->setFont(f);
         l->setStyleSheet(QStringLiteral("color: rgb(192, 64, 0); padding: 0 6px 0 8px;"));
+        l->setObjectName(QStringLiteral("lbl") + QString(text).remove(QLatin1Char(' ')));
         return l;
     };
     const auto band = [this](const QString &name) {
@@ -322,22 +479,26 @@ void MDI::buildTopBand()
         t->setMovable(false);
         t->setFloatable(false);
         t->setIconSize(QSize(16, 16));
-        addToolBar(Qt::TopToolBarArea, t);
         return t;
     };
-    // The bands of buttons, each behind its caption; the buttons come once the menus exist.
-    for (const MdiBand &b : mdiBands())
-        band(QString::fromUtf16(b.name))->addWidget(caption(QString::fromUtf16(b.caption)));
-    m_tbrPicToolbox = band(QStringLiteral("tbrPicToolbox"));
-    QAction *toggle = m_tbrPicToolbox->addAction(IconRegistry::icon(ImageList::IL16, QStringLiteral("Toolbox")),
-                                                 QStringLiteral("Toolbox"));
-    toggle->setObjectName(QStringLiteral("PicToolboxHideShow"));
-    toggle->setCheckable(true);
-    connect(toggle, &QAction::toggled, this, [this, toggle](bool on) {
-        toggle->setToolTip(on ? QStringLiteral("Hide toolbox") : QStringLiteral("Show toolbox"));
-    });
-    connect(toggle, &QAction::triggered, this, [this](bool on) { on ? ShowToolbox() : HideToolbox(); });
+    // Two rows: the first holds its bars and the progress bar, the second the card and tool bars.
+    QList<QToolBar *> rows[2];
+    for (const MdiToolbar &b : mdiToolbars()) {
+        QToolBar *t = band(QString::fromUtf16(b.name));
+        const QString text = QString::fromUtf16(b.caption);
+        if (!text.isEmpty())
+            t->addWidget(caption(text));
+        rows[b.row == 2 ? 1 : 0] << t;
+    }
     QToolBar *progress = band(QStringLiteral("tbrProgress"));
+    rows[0] << progress;
+    for (int r = 0; r < 2; ++r) {
+        if (r == 1)
+            addToolBarBreak(Qt::TopToolBarArea);
+        for (QToolBar *t : rows[r])
+            addToolBar(Qt::TopToolBarArea, t);
+    }
+    m_tbrPicToolbox = findChild<QToolBar *>(QStringLiteral("tbrPicToolbox"));
     m_pb = new cProgressBar;
     m_pb->setObjectName(QStringLiteral("PB"));
     m_pb->setFixedSize(twipsToPx(2600), 18);
@@ -346,6 +507,47 @@ void MDI::buildTopBand()
     m_pb->setFont(f);
     m_pbAction = progress->addWidget(m_pb);
     m_pbAction->setVisible(false);
+
+    // The editors that sit on the placeholders.
+    m_txtImage = new QLineEdit;
+    m_txtImage->setObjectName(QStringLiteral("txtImage"));
+    m_txtDoc = new QLineEdit;
+    m_txtDoc->setObjectName(QStringLiteral("txtDoc"));
+    for (QLineEdit *e : {m_txtImage, m_txtDoc}) {
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignCenter);
+        e->setFixedWidth(twipsToPx(800));
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    m_cboPic = new QComboBox;
+    m_cboPic->setObjectName(QStringLiteral("cboPic"));
+    m_cboPic->setToolTip(QStringLiteral("Resize active picture-box"));
+    m_cboPic->setFixedWidth(twipsToPx(800) + 12);
+    connect(m_cboPic, &QComboBox::activated, this, &MDI::zoomChosen);
+
+    // The timers of the CD radar, off until its button is pressed.
+    m_timerRadar = new QTimer(this);
+    m_timerRadar->setObjectName(QStringLiteral("TimerRadar"));
+    m_timerRadar->setInterval(500);
+    connect(m_timerRadar, &QTimer::timeout, this, &MDI::radarAnimationTick);
+    m_timerIds = new QTimer(this);
+    m_timerIds->setObjectName(QStringLiteral("TimerIds"));
+    m_timerIds->setInterval(5000);
+    connect(m_timerIds, &QTimer::timeout, this, &MDI::radarPollTick);
+
+    // The tab strip of open windows, in the bottom band.
+    auto *bottom = band(QStringLiteral("picBottom"));
+    m_ts = new QTabBar;
+    m_ts->setObjectName(QStringLiteral("TS"));
+    m_ts->setDocumentMode(true);
+    m_ts->setDrawBase(false);
+    m_ts->setExpanding(false);
+    m_ts->setUsesScrollButtons(true);
+    m_ts->setElideMode(Qt::ElideRight);
+    m_ts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bottom->addWidget(m_ts);
+    addToolBar(Qt::BottomToolBarArea, bottom);
+    connect(m_ts, &QTabBar::tabBarClicked, this, &MDI::tabClicked);
 }
 
 void MDI::showAbout()

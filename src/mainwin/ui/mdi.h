@@ -6,10 +6,15 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -17,6 +22,9 @@ class QMdiArea;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QTabBar;
+class QThread;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QHBoxLayout;
@@ -28,7 +36,9 @@ class cProgressBar;
 class frmToolbox;
 class ItemListView;
 class PopMenu;
+class RadarMemory;
 class Splitter;
+struct CardCommandCall;
 
 // The main window: the frame every other window opens in, with its menus, toolbars, status bar, the shared
 // progress bar and the toolbox pane that browses the collection (a classification tree over the items of
@@ -68,12 +78,62 @@ public:
     void setProgressHolderVisible(bool visible) override;
     void setStatusText(const QString &text) override;
     QSize clientAreaSize() const override;
+    void childActivated(IFormWindow &child) override;
+    void childDeactivated(IFormWindow &child) override;
+    void childClosed(IFormWindow &child) override;
+    IFormWindow *activeChild() const override;
+
+    // What the card windows ask of the main window.
+    void EnableMnuCard() override;
+    void CheckMnuShow() override;
+    void UncheckMnuShow() override;
+    void EnableTbrsCard() override;
+    void DisableAllTbrButtons() override;
+    void ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1,
+                                 bool back2, bool forward2) override;
+    void AddWindowTab(const QString &caption, const QString &tag, const QString &iconKey) override;
+    void AttivaTab(const QString &tag) override;
+    void RimuoviTab(const QString &tag) override;
+    void ShowCardPopup(CardMenu menu) override;
+    void ShowPanel(CardPanel panel) override;
+    void FillZoomBox(const QStringList &entries, int selected) override;
+
+    // The enabling routines, run as their menus open.
+    void EnableMnuShow();
+    void EnableMnuTools();
+    void EnableMnuZoom();
+    void EnableMnuWindow();
+    // Puts the items of a menu family whose names start with prefix back into their designed disabled state.
+    void DisableMenuFamily(const QString &prefix);
+    static const QStringList &DisabledMenuNames();
+
+    // The mass changes of the works of the active composer card.
+    void MassiveChanges(const QString &tipo);
+    void SearchItemOnWeb(bool images);
+    void SearchItemInShop();
+    // The notice before an online import; which: "QueryWeb" or "Allmusic".
+    void ShowWebDisclaimer(const QString &which);
+
+    // The CD radar, as its button switches it; the ticks are those of its two timers.
+    void setRadarOn(bool on);
+    bool radarOn() const { return m_radarOn; }
+    void radarAnimationTick();
+    void radarPollTick();
+    bool radarPolling() const { return m_radarThread != nullptr; }
+    QTimer *radarTimer() const { return m_timerRadar; }
+    QTimer *discTimer() const { return m_timerIds; }
+
+    QTabBar *tabStrip() const { return m_ts; }
 
     QWidget *toolboxPane() const { return m_picToolbox; }
     frmToolbox *floatingToolbox() const { return m_frmToolbox; }
     cMDISplit *splitLeft() const { return m_splitLeft; }
     cMDISplit *splitRight() const { return m_splitRight; }
     QMdiArea *mdiArea() const { return m_area; }
+
+signals:
+    // A poll of the drives has ended and its cards are open.
+    void radarPollDone();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -85,6 +145,7 @@ private:
     struct MenuCommand
     {
         const char *item;
+        const char *form; // the window it opens through the window factory; nullptr for none
         std::function<void(MDI &)> run;
     };
     static const QList<MenuCommand> &menuCommands();
@@ -92,6 +153,24 @@ private:
     void buildMenus();
     void wireMenus();
     void buildTopBand();
+    void buildToolbars();
+    void wireCardMenus();
+    void wireToolbarButtons();
+    void refreshOpenable();
+    void runMenuItem(const QString &item);
+    void runCardItem(const CardCommandCall &call);
+    void showDropDown(QToolButton *button, QMenu *menu);
+    void zoomChosen(int index);
+    void tabClicked(int index);
+    void fillWindowList(QMenu *menu);
+    void CloseWindowsNamed(const QString &formName);
+    void tile(Qt::Orientation orientation);
+    void runProgram(const QString &item);
+    void cleanupDatabase();
+    void openRecordingsOfWork();
+    void goToRecordingCard();
+    void radarPollFinished(const std::optional<QStringList> &found);
+    void openRecordingOfDisc(const QString &discId);
     void buildPane();
     QToolBar *newPaneToolbar(const QString &name);
     void SetupTbrToolbox();
@@ -149,6 +228,24 @@ private:
     ItemListView *m_lv2 = nullptr;
     frmToolbox *m_frmToolbox = nullptr;
     QActionGroup *m_kindGroup = nullptr;
+
+    // The top band's editors and the tab strip.
+    QLineEdit *m_txtImage = nullptr;
+    QLineEdit *m_txtDoc = nullptr;
+    QComboBox *m_cboPic = nullptr;
+    QTabBar *m_ts = nullptr;
+    IFormWindow *m_activeChild = nullptr;
+    QHash<QString, QString> m_programs; // Run item -> program found on the path
+    QList<QAction *> m_windowList;      // the Window menu's entries of the open child windows
+
+    // The CD radar.
+    QTimer *m_timerRadar = nullptr;
+    QTimer *m_timerIds = nullptr;
+    QAction *m_radarButton = nullptr;
+    std::unique_ptr<RadarMemory> m_radar;
+    QThread *m_radarThread = nullptr;
+    bool m_radarOn = false;
+    int m_radarFrame = 0;
 
     QTreeWidgetItem *m_rootNode = nullptr;
     QTreeWidgetItem *m_lastNode = nullptr;

@@ -32,8 +32,13 @@ void MDI::listCommand(const QString &key)
     if (!Cn)
         return;
     if (key == QLatin1String("GoToCard")) {
-        if (m_lv2->count() > 0 && m_lv2->currentId() != 0)
-            OpenCard(m_lv2->currentId(), m_lv2->Tag());
+        // At most ten cards at a time, in list order.
+        const QList<qint32> ids = m_lv2->selectedIds();
+        const QString kind = m_lv2->Tag();
+        for (qsizetype i = 0; i < ids.size() && i < 10; ++i) {
+            OpenCard(ids.at(i), kind);
+            QApplication::processEvents();
+        }
     } else if (key == QLatin1String("Refresh")) {
         PopolaLV2(0);
     } else if (key == QLatin1String("New")) {

@@ -215,23 +215,64 @@ const QList<MdiMenuItem> &mdiMenuItems()
     return items;
 }
 
-const QList<MdiBand> &mdiBands()
+const QList<MdiToolbar> &mdiToolbars()
 {
-    static const QList<MdiBand> bands{{u"tbrFiles", u"New"}, {u"tbrManage", u"Manage"}};
-    return bands;
+    static const QList<MdiToolbar> bars{
+        {u"tbrFiles", u"New", 1},     {u"tbrManage", u"Manage", 1}, {u"tbrImages", u"Card", 2},
+        {u"tbrDoc", u"", 2},          {u"tbrPic", u"Pic Size", 1},  {u"tbrTools", u"Tools", 2},
+        {u"tbrRadar", u"", 2},        {u"tbrWindow", u"Window", 1}, {u"tbrPicToolbox", u"", 1},
+    };
+    return bars;
 }
 
-const QList<MdiBandButton> &mdiBandButtons()
+const QList<MdiToolbarButton> &mdiToolbarButtons()
 {
-    static const QList<MdiBandButton> buttons{
-        {u"tbrFiles", u"mnuFileCps", u"NewCps"},
-        {u"tbrFiles", u"mnuFilePfr", u"NewPfr"},
-        {u"tbrFiles", u"mnuFileRec", u"NewRec"},
-        {u"tbrFiles", u"mnuFileUser", u"NewCus"},
-        {u"tbrManage", u"mnuManageGenres", u"Genre"},
-        {u"tbrManage", u"mnuManageLabels", u"Label"},
-        {u"tbrManage", u"mnuManageSupports", u"Support"},
-        {u"tbrManage", u"mnuManageSources", u"Source"},
+    using S = MdiButtonStyle;
+    static const QList<MdiToolbarButton> buttons{
+        {u"tbrFiles", u"NewCps", S::Normal, u"c", u"New Composer", u"", false, u"mnuFileCps"},
+        {u"tbrFiles", u"NewPfr", S::Normal, u"p", u"New Performer", u"", false, u"mnuFilePfr"},
+        {u"tbrFiles", u"NewRec", S::Normal, u"Recordings", u"New Recording", u"", false, u"mnuFileRec"},
+        {u"tbrFiles", u"NewUser", S::Normal, u"User", u"New Custom", u"", false, u"mnuFileUser"},
+        {u"tbrFiles", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrManage", u"ManageGenre", S::Normal, u"Genre", u"Manage Genres", u"", false, u"mnuManageGenres"},
+        {u"tbrManage", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrManage", u"ManageLabel", S::Normal, u"Label", u"Manage Labels", u"", false, u"mnuManageLabels"},
+        {u"tbrManage", u"ManageSupport", S::Normal, u"Support", u"Manage Supports", u"", false, u"mnuManageSupports"},
+        {u"tbrManage", u"ManageSource", S::Normal, u"Source", u"Manage Sources", u"", false, u"mnuManageSources"},
+        {u"tbrManage", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrImages", u"Images", S::DropDown, u"Images", u"Images", u"", false, u"mnuCardImages"},
+        {u"tbrImages", u"Back1", S::Normal, u"Back", u"Back", u"", true, u"mnuCardImagesBack"},
+        {u"tbrImages", u"txtImage", S::Placeholder, u"", u"", u"", false, u""},
+        {u"tbrImages", u"Forward1", S::Normal, u"Forward", u"Forward", u"", true, u"mnuCardImagesForward"},
+        {u"tbrImages", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrDoc", u"Docs", S::DropDown, u"Doc", u"Documents", u"", false, u"mnuCardDoc"},
+        {u"tbrDoc", u"Back2", S::Normal, u"Back", u"Back", u"", true, u"mnuCardDocBack"},
+        {u"tbrDoc", u"txtDoc", S::Placeholder, u"", u"", u"", false, u""},
+        {u"tbrDoc", u"Forward2", S::Normal, u"Forward", u"Forward", u"", true, u"mnuCardDocForward"},
+        {u"tbrDoc", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrPic", u"cboPic", S::Placeholder, u"", u"", u"", false, u""},
+        {u"tbrPic", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrTools", u"ToolsQuick", S::Normal, u"Quick", u"Quick search", u"", false, u"mnuToolsQuick"},
+        {u"tbrTools", u"ToolsManageClass", S::Normal, u"Class", u"Manage Classifications", u"", false, u"mnuToolsManageClass"},
+        {u"tbrTools", u"ToolsLists", S::DropDown, u"cp", u"Internal lists import", u"", false, u"mnuToolsBatchImport"},
+        {u"tbrTools", u"ToolsCatalogs", S::DropDown, u"Catalog", u"Upload / download composers catalogs", u"", false, u"mnuToolsCatalogs"},
+        {u"tbrTools", u"ToolsWeb", S::DropDown, u"WebImport", u"Web import", u"", false, u"mnuToolsWebImport"},
+        {u"tbrTools", u"ToolsImport", S::Normal, u"Import", u"File import", u"", false, u"mnuToolsImport"},
+        {u"tbrTools", u"ToolsWebBuilder", S::Normal, u"WebBuilder", u"Web pages builder", u"", false, u"mnuToolsWebBuilder"},
+        {u"tbrTools", u"ToolsGoogle", S::DropDown, u"Google", u"Google search", u"", false, u"mnuToolsGoogle"},
+        {u"tbrTools", u"ToolsAmazon", S::Normal, u"Amazon", u"Amazon search", u"", false, u"mnuToolsAmazon"},
+        {u"tbrTools", u"ToolsQuery", S::Normal, u"Report", u"Query and Reports", u"", false, u"mnuToolsQuery"},
+        {u"tbrTools", u"ToolsStat", S::Normal, u"Stat", u"Global statistics", u"", false, u"mnuToolsGlobalStat"},
+        {u"tbrTools", u"ToolsChar", S::Normal, u"Charmap", u"Special characters", u"", false, u"mnuToolsChar"},
+        {u"tbrTools", u"ToolsVolume", S::Normal, u"Volume", u"Volume control", u"", false, u"mnuToolsVolume"},
+        {u"tbrTools", u"ToolsPreferences", S::Normal, u"Settings", u"Settings", u"", false, u"mnuToolsSettings"},
+        {u"tbrTools", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrRadar", u"Radar", S::Check, u"Radar1", u"Radar", u"RADAR", false, u""},
+        {u"tbrWindow", u"WinCloseAllCards", S::Normal, u"CloseAllCards", u"Close all cards", u"", false, u"mnuWindowCards"},
+        {u"tbrWindow", u"WinCloseAllPic", S::Normal, u"CloseAllPic", u"Close all pictures", u"", false, u"mnuWindowPic"},
+        {u"tbrWindow", u"WinCloseAll", S::Normal, u"CloseAll", u"Close all forms", u"", false, u"mnuWindowAll"},
+        {u"tbrWindow", u"", S::Separator, u"", u"", u"", false, u""},
+        {u"tbrPicToolbox", u"PicToolboxHideShow", S::Check, u"Toolbox", u"", u"Toolbox", false, u""},
     };
     return buttons;
 }

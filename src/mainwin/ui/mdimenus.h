@@ -24,24 +24,35 @@ struct MdiMenuItem
 
 const QList<MdiMenuItem> &mdiMenuItems();
 
-// A band of buttons at the top of the main window, with the caption before its buttons.
-struct MdiBand
+// A toolbar of the top band: its name, the caption printed before it (none for an empty text) and the row it
+// sits in (1 or 2).
+struct MdiToolbar
 {
     const char16_t *name;
     const char16_t *caption;
+    int row;
 };
 
-const QList<MdiBand> &mdiBands();
+// The toolbars in the order they are built.
+const QList<MdiToolbar> &mdiToolbars();
 
-// A button of the main window's top band: the toolbar it sits on, the menu item it runs and its key.
-struct MdiBandButton
+enum class MdiButtonStyle { Normal, Check, DropDown, Placeholder, Separator };
+
+// A button of a top-band toolbar: its key, style, picture (from ILRadar on the radar bar, else IL16), tooltip,
+// caption, whether it starts disabled, and the menu item it runs (or, for a drop-down, the submenu it shows).
+struct MdiToolbarButton
 {
     const char16_t *toolbar;
-    const char16_t *item;
     const char16_t *key;
+    MdiButtonStyle style;
+    const char16_t *image;
+    const char16_t *tooltip;
+    const char16_t *caption;
+    bool disabled;
+    const char16_t *item;
 };
 
-const QList<MdiBandButton> &mdiBandButtons();
+const QList<MdiToolbarButton> &mdiToolbarButtons();
 
 // Builds the menu bar from the table: every item an action named after it (a submenu also a QMenu of that
 // name); pictures and help texts go to the popup-menu control.
