@@ -545,6 +545,11 @@ void MDI::buildTopBand()
     m_ts->setUsesScrollButtons(true);
     m_ts->setElideMode(Qt::ElideRight);
     m_ts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The strip keeps a tab's height while empty: were the child area to shrink when the first window adds
+    // its tab, that window, just sized to the area, would lose its bottom edge.
+    m_ts->addTab(QStringLiteral("X"));
+    m_ts->setMinimumHeight(m_ts->sizeHint().height());
+    m_ts->removeTab(0);
     bottom->addWidget(m_ts);
     addToolBar(Qt::BottomToolBarArea, bottom);
     connect(m_ts, &QTabBar::tabBarClicked, this, &MDI::tabClicked);
