@@ -20,7 +20,7 @@
 #include "recording/ui/recartistspage.h"
 #include "recording/ui/recchooser.h"
 #include "recording/ui/reclayout.h"
-#include "recording/ui/recspecspage.h"
+#include "recording/ui/recdetailspage.h"
 #include "recording/ui/rectrackspage.h"
 #include "recording/ui/recworkdetailspage.h"
 #include "recording/ui/recworkspage.h"

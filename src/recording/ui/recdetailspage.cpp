@@ -1,4 +1,4 @@
-#include "recording/ui/recspecspage.h"
+#include "recording/ui/recdetailspage.h"
 
 #include "core/globals.h"
 #include "platform/connection.h"
