@@ -22,7 +22,7 @@
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
-#include "mainwin/listreport.h"
+#include "core/reports.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
@@ -834,19 +834,9 @@ void frmClass::ClassListReport()
     }
     const ItemKind::Info *info = ItemKind::info(ItemKind::fromCardKind(kind));
     const QTreeWidgetItem *selected = m_tv->currentItem();
-    ListReport report;
-    report.ReportTitle = QStringLiteral("Classifications");
-    report.ListSubTitles << (info ? ItemKind::headerLabel(info->kind) : QString()) + (selected ? selected->text(0) : QString());
-    const ItemListModel *model = m_lv->listModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        report.headers << model->headerText(c);
-    for (int r = 0; r < model->rowCount(); ++r)
-        report.rows << model->row(r).texts;
-    const QString page = report.write(WorkFolder);
-    if (page.isEmpty())
-        msgBox(QStringLiteral("Unable to write the report in ") + WorkFolder, MsgButtons::Ok, MsgIcon::Critical);
-    else
-        ShellOpen(page);
+    ListReport(QStringLiteral("Classifications"),
+               {(info ? ItemKind::headerLabel(info->kind) : QString()) + (selected ? selected->text(0) : QString())},
+               *m_lv->model());
 }
 
 // ---- Events ----

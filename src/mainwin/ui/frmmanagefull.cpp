@@ -13,7 +13,7 @@
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
-#include "mainwin/listreport.h"
+#include "core/reports.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
@@ -607,22 +607,9 @@ void frmManageFull::MakeItemsReport()
 {
     if (!m_info)
         return;
-    ListReport report;
-    report.ReportTitle = (m_info->works() ? QStringLiteral("Works by ") : QStringLiteral("Recordings by ")) + Tipo;
     const QTreeWidgetItem *node = m_tv->currentItem();
-    report.ListSubTitles << Tipo + QStringLiteral(": ") + (node ? node->text(0) : QString());
-    const ItemListModel *model = m_lv->listModel();
-    for (int c = 0; c < model->columnCount(); ++c)
-        report.headers << model->headerText(c);
-    const QList<qint32> selected = m_lv->selectedIds();
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (selected.size() < 2 || selected.contains(model->row(r).id))
-            report.rows << model->row(r).texts;
-    const QString page = report.write(WorkFolder);
-    if (page.isEmpty())
-        msgBox(QStringLiteral("Unable to write the report in ") + WorkFolder, MsgButtons::Ok, MsgIcon::Critical);
-    else
-        ShellOpen(page);
+    ListReport((m_info->works() ? QStringLiteral("Works by ") : QStringLiteral("Recordings by ")) + Tipo,
+               {Tipo + QStringLiteral(": ") + (node ? node->text(0) : QString())}, *m_lv->model());
 }
 
 bool frmManageFull::eventFilter(QObject *watched, QEvent *event)
