@@ -355,6 +355,7 @@ void ReadMiscSettings()
     }
     MiscSettings.WKey = numberOr<qint32>(Misc, "WKey");
     MiscSettings.WorkInBold = wholeOr<qint16>(Misc, "WorkInBold", 1);
+    MiscSettings.MakerSite = read(Misc, QStringLiteral("MakerSite")).trimmed();
 }
 
 void ReadReportSettings()

@@ -49,6 +49,7 @@ struct MiscSettingsRec
     qint32 Version = 0;
     qint32 WKey = 0; // language 1..5 of the musical-key names
     qint16 WorkInBold = 0;
+    QString MakerSite; // the program's home page; empty when none is known
 };
 
 struct ReportSettingsRec
