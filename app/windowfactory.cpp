@@ -1,11 +1,13 @@
 #include "app/windowfactory.h"
 
 #include "card/ui/cardopeners.h"
+#include "cdlookup/ui/frmfreedb.h"
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
+#include "online/search/ui/frmimportrecweb.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmkeys.h"
 #include "works/ui/frmwork.h"
@@ -27,7 +29,8 @@ bool WindowFactory::canOpen(const QString &formName) const
     // The windows the members below open.
     static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
                                   QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
-                                  QStringLiteral("frmKeys")};
+                                  QStringLiteral("frmKeys"), QStringLiteral("frmFreeDB"),
+                                  QStringLiteral("frmImportRecWeb")};
     return made.contains(formName);
 }
 
@@ -90,6 +93,16 @@ WorkEditorResult WindowFactory::EditWork(qint32 cpsId, qint32 workId)
 void WindowFactory::Unload(IFormWindow *window)
 {
     closeFormWindow(window);
+}
+
+void WindowFactory::freeDb()
+{
+    openFreeDB(m_owner);
+}
+
+ImportRecWebResult WindowFactory::importRecWeb(bool discSet, const QString &title)
+{
+    return openImportRecWeb(m_owner, discSet, title);
 }
 
 } // namespace vl

@@ -28,6 +28,8 @@ public:
     void manageClass() override;
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
+    void freeDb() override;
+    ImportRecWebResult importRecWeb(bool discSet, const QString &title) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

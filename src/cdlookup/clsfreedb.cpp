@@ -193,6 +193,7 @@ QString clsFreeDb::GetMediaTOC(const QString &drive)
 
 CddbStatus clsFreeDb::LookupMediaByToc(const QString &toc, bool idOnly)
 {
+    m_lastError.clear();
     m_artist.clear();
     m_album.clear();
     m_category.clear();
@@ -432,6 +433,11 @@ QString clsFreeDb::SecondsToTimeString(int seconds)
 
 void clsFreeDb::ProtocolError(int code, const QString &text)
 {
+    if (m_quiet) {
+        if (m_lastError.isEmpty())
+            m_lastError = QStringLiteral("FreeDbError: %1\r\n%2").arg(code).arg(text);
+        return;
+    }
     msgBox(QStringLiteral("FreeDbError: %1\r\n%2").arg(code).arg(text), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
@@ -479,6 +485,9 @@ QString clsFreeDb::HttpGetText(const QString &host, const QString &command)
     HttpClient http("uFreedb");
     if (m_timeoutMs > 0)
         http.setTimeout(m_timeoutMs);
+    http.setCancelToken(m_cancel);
+    // The longest entry a CDDB server holds is a few ten kilobytes.
+    http.setMaxReplyBytes(1024 * 1024);
     const HttpResponse r = http.get(url);
     if (!r.answered) {
         ProtocolError(r.errorCode, r.errorText);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/httpclient.h"
+
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -51,6 +53,12 @@ public:
     void FreeDbServer(const QString &host) { m_server = host; }
     void setHello(const Hello &hello) { m_hello = hello; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    void setCancelToken(HttpClient::CancelToken token) { m_cancel = std::move(token); }
+    // Quiet: failures are kept for LastError instead of shown, for a caller that reports them itself (or
+    // runs off the user-interface thread).
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    // The "FreeDbError: " text of the first failure of the last lookup; empty when none.
+    QString LastError() const { return m_lastError; }
 
     // The MediaToc of the audio CD in the drive; "" when there is no drive, no disc or no readable TOC.
     QString GetMediaTOC(const QString &drive);
@@ -100,6 +108,9 @@ private:
 
     Hello m_hello = Hello::fromSettings();
     int m_timeoutMs = 0; // 0: the HTTP client's default
+    HttpClient::CancelToken m_cancel;
+    bool m_quiet = false;
+    QString m_lastError;
 };
 
 } // namespace vl

@@ -27,6 +27,8 @@ inline constexpr qint32 ClassifyItem = 10041;
 inline constexpr qint32 WorkEditor = 9001;
 inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
+inline constexpr qint32 FreeDbSearch = 13001;
+inline constexpr qint32 ImportRecording = 15001;
 } // namespace HelpContext
 
 struct HelpTopic

@@ -133,6 +133,12 @@ void IWindowFactory::freeDb()
     notAvailable("frmFreeDB");
 }
 
+ImportRecWebResult IWindowFactory::importRecWeb(bool, const QString &)
+{
+    notAvailable("frmImportRecWeb");
+    return {};
+}
+
 void IWindowFactory::importWizard()
 {
     notAvailable("frmImportWiz");

@@ -45,6 +45,18 @@ struct QuickSearchResult
     QString Tipo;
 };
 
+// What the web-import dialog hands back: whether OK closed it, the recording to update (0 when none was
+// chosen), the confirmed title, 0 new / 1 update, and the disc's place in its set.
+struct ImportRecWebResult
+{
+    bool RetBool = false;
+    qint32 RetId = 0;
+    QString Title;
+    qint32 Action = 0;
+    qint32 DiscNbr = 0;
+    qint32 DiscTot = 0;
+};
+
 // Creates the windows the launchers open. Each user interface library adds the windows it owns by
 // overriding; a window not built yet does nothing and says so in the log.
 class IWindowFactory
@@ -82,6 +94,8 @@ public:
     virtual void allmusic();
     virtual void queryWeb();
     virtual void freeDb();
+    // The web-import dialog; discSet asks for the disc's place in its set.
+    virtual ImportRecWebResult importRecWeb(bool discSet, const QString &title);
     virtual void importWizard(); // modeless; the launcher keeps it to one
     virtual void query();        // modeless child window; the launcher keeps it to one
     virtual void webBuilder();

@@ -139,6 +139,11 @@ void OpenNewFormFreeDB()
     windowFactory().freeDb();
 }
 
+ImportRecWebResult OpenNewFormImportRecWeb(bool discSet, const QString &title)
+{
+    return windowFactory().importRecWeb(discSet, title);
+}
+
 void OpenFormImportWiz()
 {
     if (IsFormLoaded(QStringLiteral("frmImportWiz"), true))

@@ -42,6 +42,8 @@ void OpenNewFormCatList();
 void OpenNewFormAllmusic();
 void OpenNewFormQueryWeb();
 void OpenNewFormFreeDB();
+// A fresh web-import dialog, modal over the main window; its answers once it has closed.
+ImportRecWebResult OpenNewFormImportRecWeb(bool discSet, const QString &title);
 // Modeless and single: an open wizard is only restored when minimised.
 void OpenFormImportWiz();
 // Modeless and single: an open query window is restored and brought to the front.

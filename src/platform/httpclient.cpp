@@ -41,24 +41,56 @@ HttpResponse HttpClient::get(const QUrl &url) const
     // Every lookup must reach the server, never a cached answer.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
+    HttpResponse r;
+    if (m_cancel && *m_cancel) {
+        r.errorCode = kCancelledError;
+        r.errorText = QStringLiteral("The request was cancelled.");
+        return r;
+    }
+
     QNetworkReply *reply = manager.get(request);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    bool timedOut = false;
+    bool timedOut = false, cancelled = false, tooLarge = false;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
     });
+    // The token is set from another thread, which cannot reach this loop; a short poll keeps the abort prompt.
+    QTimer cancelPoll;
+    if (m_cancel) {
+        QObject::connect(&cancelPoll, &QTimer::timeout, &loop, [&] {
+            if (*m_cancel && !reply->isFinished()) {
+                cancelled = true;
+                reply->abort();
+            }
+        });
+        cancelPoll.start(20);
+    }
+    if (m_maxBytes > 0) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+            if ((received > m_maxBytes || total > m_maxBytes) && !reply->isFinished()) {
+                tooLarge = true;
+                reply->abort();
+            }
+        });
+    }
     timer.start(m_timeoutMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    cancelPoll.stop();
 
-    HttpResponse r;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut) {
+    if (cancelled) {
+        r.errorCode = kCancelledError;
+        r.errorText = QStringLiteral("The request was cancelled.");
+    } else if (tooLarge || (m_maxBytes > 0 && reply->bytesAvailable() > m_maxBytes)) {
+        r.errorCode = kTooLargeError;
+        r.errorText = QStringLiteral("The server's reply is larger than %1 KB.").arg(m_maxBytes / 1024);
+    } else if (timedOut) {
         r.errorCode = kTimeoutError;
         r.errorText = QStringLiteral("The server did not answer within %1 seconds.")
                           .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3));

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace vl {
 
@@ -25,8 +27,9 @@ struct HttpResponse
     QByteArray body;
 };
 
-// Blocking HTTP GET for the few places that wait for one answer (the CDDB client). The wait runs a local
-// event loop that repaints but takes no user input, and gives up after the time-out.
+// Blocking HTTP GET for the few places that wait for one answer (the CDDB client, the CDDB web-site search
+// on its worker thread). The wait runs a local event loop that repaints but takes no user input, and gives
+// up after the time-out, when the cancel token is set, or when the reply outgrows its cap.
 class HttpClient
 {
 public:
@@ -34,6 +37,10 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 30000;
     static constexpr int kTimeoutError = 4; // the code reported for a time-out
+    static constexpr int kCancelledError = 5; // the request was cancelled through its token
+    static constexpr int kTooLargeError = 413; // the reply grew past the cap
+    // Set from any thread; a request that sees it set aborts at once.
+    using CancelToken = std::shared_ptr<std::atomic_bool>;
 
     // Where every client takes its proxy from at each request; no source means a direct connection.
     static void setProxySource(ProxySource source);
@@ -42,12 +49,17 @@ public:
 
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     int timeout() const { return m_timeoutMs; }
+    void setCancelToken(CancelToken token) { m_cancel = std::move(token); }
+    // Replies longer than this are dropped as an error; 0 takes any size.
+    void setMaxReplyBytes(qint64 bytes) { m_maxBytes = bytes; }
 
     HttpResponse get(const QUrl &url) const;
 
 private:
     QByteArray m_userAgent;
     int m_timeoutMs = kDefaultTimeoutMs;
+    CancelToken m_cancel;
+    qint64 m_maxBytes = 0;
 };
 
 } // namespace vl

@@ -1,5 +1,5 @@
 #include "cdlookup/clsfreedb.h"
-#include "cddbtestserver.h"
+#include "support/cddbtestserver.h"
 #include "platform/httpclient.h"
 #include "support/qtprinters.h"
 #include "support/scriptedinteractive.h"

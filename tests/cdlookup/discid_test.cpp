@@ -1,5 +1,5 @@
 #include "cdlookup/clsfreedb.h"
-#include "cddbtestserver.h"
+#include "support/cddbtestserver.h"
 #include "support/fakecdrom.h"
 #include "support/qtprinters.h"
 

@@ -1,5 +1,5 @@
 #include "cdlookup/clsfreedb.h"
-#include "cddbtestserver.h"
+#include "support/cddbtestserver.h"
 #include "cdlookup/ui/frmfreedbservers.h"
 #include "core/ui/formregistry.h"
 #include "platform/twips.h"

@@ -1,7 +1,7 @@
 #include "cdlookup/clsfreedb.h"
 #include "cdlookup/proxyfromsettings.h"
 #include "cdlookup/ui/frmfreedbservers.h"
-#include "cddbtestserver.h"
+#include "support/cddbtestserver.h"
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "support/programfoldertest.h"

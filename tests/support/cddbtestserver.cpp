@@ -1,6 +1,7 @@
-#include "cddbtestserver.h"
+#include "support/cddbtestserver.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace vl::test {
@@ -93,14 +94,63 @@ void CddbTestServer::serve(QTcpSocket *socket)
         requests.append(r);
         if (m_fault == Fault::NeverAnswer)
             return;
+        if (m_fault == Fault::DropConnection) {
+            socket->abort();
+            return;
+        }
         int status = 200;
-        const QByteArray body = answer(r, status);
-        QByteArray out = "HTTP/1.0 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found")
-                         + "\r\nContent-Type: text/plain; charset=ISO-8859-1\r\nContent-Length: "
-                         + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
-        socket->write(out + body);
-        socket->disconnectFromHost();
+        const bool page = !r.target.contains("/~cddb/");
+        QByteArray body = page ? pageFor(r.target, status) : answer(r, status);
+        if (m_fault == Fault::Oversized)
+            body += QByteArray(6 * 1024 * 1024, 'x');
+        const QByteArray type = page ? "text/html; charset=UTF-8" : "text/plain; charset=ISO-8859-1";
+        const QByteArray out = "HTTP/1.0 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found")
+                               + "\r\nContent-Type: " + type + "\r\nContent-Length: "
+                               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        if (m_fault != Fault::DripFeed) {
+            socket->write(out);
+            socket->disconnectFromHost();
+            return;
+        }
+        auto rest = std::make_shared<QByteArray>(out);
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, socket, [socket, rest, drip] {
+            socket->write(rest->left(16));
+            rest->remove(0, 16);
+            if (rest->isEmpty()) {
+                drip->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        drip->start(10);
     });
+}
+
+void CddbTestServer::addPage(const QString &path, const QByteArray &html, int page)
+{
+    m_pages.insert(page > 0 ? path + QStringLiteral("?page=%1").arg(page) : path, html);
+}
+
+QString CddbTestServer::root() const
+{
+    return QStringLiteral("http://%1/").arg(host());
+}
+
+QByteArray CddbTestServer::pageFor(const QByteArray &target, int &httpStatus) const
+{
+    const qsizetype q = target.indexOf('?');
+    const QString path = QString::fromUtf8(target.left(q < 0 ? target.size() : q).mid(1));
+    QString key = path;
+    if (q >= 0) {
+        for (const QByteArray &pair : target.mid(q + 1).split('&')) {
+            if (pair.startsWith("page="))
+                key = path + QStringLiteral("?page=") + QString::fromLatin1(pair.mid(5));
+        }
+    }
+    if (m_pages.contains(key))
+        return m_pages.value(key);
+    httpStatus = 404;
+    return "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>";
 }
 
 QByteArray CddbTestServer::answer(const Request &r, int &httpStatus)

@@ -19,6 +19,9 @@ public:
         HtmlPage,    // HTTP 404 with a web page
         ReadError,   // queries answer, reads fail with 402
         NeverAnswer, // takes the connection and stays silent
+        DripFeed,    // answers a few bytes at a time
+        Oversized,   // answers with megabytes of text after the reply
+        DropConnection, // closes the connection without a word
     };
 
     struct Request
@@ -42,6 +45,11 @@ public:
     void setSites(const QStringList &lines) { m_sites = lines; }
     void setFault(Fault f) { m_fault = f; }
     void setLfOnly(bool lfOnly) { m_lfOnly = lfOnly; }
+    // A web page served for a request whose path (without the leading "/") is `path`; with page > 0 only
+    // for the request whose query carries "page=<page>". Paths without a page are 404.
+    void addPage(const QString &path, const QByteArray &html, int page = 0);
+    // Base address for pages: "http://127.0.0.1:port/".
+    QString root() const;
 
     // Every request as it came, and the commands they carried. Qt sends a GET again when the server
     // closes the connection as it answers, so a request repeated at once is one command.
@@ -64,6 +72,7 @@ private:
 
     void serve(class QTcpSocket *socket);
     QByteArray answer(const Request &r, int &httpStatus);
+    QByteArray pageFor(const QByteArray &target, int &httpStatus) const;
     QString cddbReply(const Request &r);
     static QString titleOf(const Entry &e);
 
@@ -73,6 +82,7 @@ private:
     QStringList m_sites;
     Fault m_fault = Fault::None;
     bool m_lfOnly = false;
+    QMap<QString, QByteArray> m_pages;
 };
 
 } // namespace vl::test
