@@ -379,6 +379,8 @@ void frmFreeDB::OptKey_Click(int index)
 {
     m_check1->setEnabled(index == 0);
     m_check2->setEnabled(index == 0);
+    // Under Disc-ID only the text counts, so the button follows the choice at once.
+    UpdateSearchButton();
     m_txtSearch->setFocus();
 }
 
