@@ -161,6 +161,7 @@ TEST_F(CdScan, ACancelEndsAHeldRequestAtOnce)
     ASSERT_TRUE(worker->wait(5000));
     delete worker;
     EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(client.LastError().startsWith(QStringLiteral("FreeDbError: 5"))) << client.LastError().toStdString();
     EXPECT_TRUE(r.rsDiscs.isEmpty());
     EXPECT_TRUE(r.rsDiscTracks.isEmpty());
 }

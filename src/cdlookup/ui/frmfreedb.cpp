@@ -104,6 +104,19 @@ private:
     std::function<void()> m_onClick;
 };
 
+// Sized to contents, but the stretch column gives way (or grows) so that the list's width is used and no
+// column ends up out of sight.
+void fitColumns(QTreeWidget &lv, int stretch)
+{
+    LvAutoSizeColumns(lv);
+    int others = 0;
+    for (int c = 0; c < lv.columnCount(); ++c)
+        others += c == stretch ? 0 : lv.columnWidth(c);
+    const int room = lv.viewport()->width() - others;
+    if (room > 60)
+        lv.setColumnWidth(stretch, room);
+}
+
 } // namespace
 
 frmFreeDB::frmFreeDB(QWidget *owner)
@@ -489,7 +502,7 @@ void frmFreeDB::searchDone(const DiscResults &results)
     }
     if (!m_results.scannedId.isEmpty())
         m_txtSearch->setText(m_results.scannedId);
-    LvAutoSizeColumns(*m_lva);
+    fitColumns(*m_lva, 0);
     m_lblStatus->setText(m_results.status);
 
     SetSearchControlsEnabled(true);
@@ -513,7 +526,7 @@ void frmFreeDB::LVA_Click()
     if (const DiscRow *disc = m_results.discOf(id))
         m_txtId->setText(disc->DiscId);
     m_txtTitle->setText(row->text(0));
-    LvAutoSizeColumns(*m_lvb);
+    fitColumns(*m_lvb, 1);
 }
 
 void frmFreeDB::EnableImport()
