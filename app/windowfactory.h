@@ -28,6 +28,8 @@ public:
     void manageClass() override;
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
+    qint32 recList(qint32 workId, const QString &workTitle) override;
+    void recCheck() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;
