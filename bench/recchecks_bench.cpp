@@ -2,13 +2,9 @@
 // a sort of the checked list, and the list of the recordings of the most recorded work:
 //   vlbench_recchecks [--benchmark_filter=...]
 // With VL_SCREENSHOTS set to a folder, both windows are saved there as pictures at the end.
-#include "catalogue_generator.h"
-#include "core/catalogueschema.h"
-#include "core/globals.h"
-#include "core/startupdata.h"
+#include "benchcatalogue.h"
 #include "core/ui/itemlistview.h"
 #include "platform/connection.h"
-#include "platform/programfolder.h"
 #include "rawquery.h"
 #include "recording/reclistsdata.h"
 #include "recording/ui/frmreccheck.h"
@@ -17,65 +13,28 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <map>
 #include <memory>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 qint32 g_work = 0; // the most recorded work
 
 vl::Connection &catalogue()
 {
-    static vl::Connection cn;
-    if (!cn.isOpen()) {
-        const QString path = folder().path() + QStringLiteral("/bench.vlb");
-        vl::CatalogueSchema::createCatalogue(path, vl::ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        cn.open(path);
-        vl::bench::generateCatalogue(cn, {});
-        vl::LoadDefaultSupportIcons(cn);
-        vl::Cn = &cn;
-        vl::ConfigFile = folder().path() + QStringLiteral("/vrc.cfg");
+    vl::Connection &cn = vl::bench::defaultCatalogue();
+    if (g_work == 0)
         g_work = qint32(cn.scalar(QStringLiteral("SELECT CompID FROM CompOnRec GROUP BY CompID ORDER BY count(*) DESC "
                                                  "LIMIT 1"))
                             .toInt());
-    }
     return cn;
 }
-
-std::map<std::string, double> g_raw;
 
 template <typename Prepare, typename Body>
 void measure(benchmark::State &state, const std::string &key, bool raw, Prepare prepare, Body body)
 {
     catalogue();
-    double total = 0;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        body();
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = total / double(runs);
-    state.counters["ms"] = mean * 1000;
-    if (raw)
-        g_raw[key] = mean;
-    else if (g_raw.count(key))
-        state.counters["ratio_to_raw"] = mean / g_raw[key];
+    vl::bench::measureAgainstRaw(state, key, raw, prepare, body);
 }
 
 std::unique_ptr<vl::frmRecCheck> g_check;

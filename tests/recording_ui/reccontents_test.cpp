@@ -251,6 +251,14 @@ TEST_F(RecContentsTest, APerformersWorksAreTickedAndArtistsRemovedWithTheirCasca
         ASSERT_EQ(lv->topLevelItemCount(), 2);
         EXPECT_EQ(lv->topLevelItem(0)->text(0), "1. b1 (Bach)");
         EXPECT_FALSE(button(d, "cmdHiddenOk")->isVisible());
+        // Cancel forgets unsaved ticks.
+        lv->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        EXPECT_FALSE(enabled(d, "cmd2AddCps"));
+        click(d, "cmdCancel");
+        EXPECT_FALSE(enabled(d, "cmdApply"));
+        EXPECT_TRUE(enabled(d, "cmd2AddCps"));
+        click(d, "cmd2WksOnPfr");
+        EXPECT_EQ(lv->topLevelItem(0)->checkState(0), Qt::Unchecked);
         QTest::mouseClick(child<QWidget>(d, "CheckMulti"), Qt::LeftButton);
         EXPECT_TRUE(enabled(d, "cmdApply"));
         EXPECT_FALSE(enabled(d, "cmd2AddCps")) << "the performer cannot change before Apply";

@@ -361,6 +361,9 @@ void RecArtistsPage::afterApply()
 
 void RecArtistsPage::cancelTab()
 {
+    // Unsaved ticks go: the list shows the stored links again.
+    if (PerformerWorksChanged())
+        FillPerformerWorks();
     for (int i = 0; i < 2; ++i) {
         if (tags(i) != m_snapshot[i]) {
             fillList(i);

@@ -33,7 +33,7 @@ RecWorkDetailsPage::RecWorkDetailsPage(frmRec &editor, QWidget *parent) : RecTab
     m_forward = bar->addAction(IconRegistry::icon(ImageList::IL16, QStringLiteral("Forward")), QString());
     m_forward->setObjectName(QStringLiteral("Forward"));
     m_forward->setToolTip(QStringLiteral("Next work"));
-    placeTw(bar, 1100, 40, 2000, 400);
+    placeTw(bar, 1320, 40, 2000, 400);
     connect(m_back, &QAction::triggered, this, [this] { moveWork(-1); });
     connect(m_forward, &QAction::triggered, this, [this] { moveWork(1); });
 
@@ -43,11 +43,11 @@ RecWorkDetailsPage::RecWorkDetailsPage(frmRec &editor, QWidget *parent) : RecTab
     for (int i = 0; i < 4; ++i) {
         const int y = 520 + 380 * i;
         captionTw(this, QStringLiteral("Label%1").arg(i + 1), QString::fromLatin1(boxes[size_t(i)].second), 60, y,
-                  1000);
+                  1240);
         auto *box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(boxes[size_t(i)].first));
         box->setReadOnly(i != 3);
-        placeTw(box, 1100, y, 6160, 315);
+        placeTw(box, 1320, y, 5940, 315);
         edits[size_t(i)] = box;
     }
     m_cps = edits[0];

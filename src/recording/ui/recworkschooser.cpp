@@ -40,7 +40,7 @@ RecWorksChooser::RecWorksChooser(QWidget *parent) : QWidget(parent)
     m_list = recListView(this, QStringLiteral("LvWorks"), 2, true);
     m_list->setHeaderLabels({QStringLiteral("Work"), QStringLiteral("Opus")});
     placeTw(m_list, 75, 1110, 3900, 2895);
-    m_list->setColumnWidth(0, m_list->width() - twipsToPx(1000));
+    m_list->setColumnWidth(0, m_list->width() - twipsToPx(1150));
     m_list->header()->setSectionsClickable(true);
     m_list->installEventFilter(this);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortLvColumn(*m_list, c); });
