@@ -30,7 +30,8 @@ bool WindowFactory::canOpen(const QString &formName) const
     static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
                                   QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
                                   QStringLiteral("frmKeys"), QStringLiteral("frmFreeDB"),
-                                  QStringLiteral("frmImportRecWeb")};
+                                  QStringLiteral("frmImportRecWeb"), QStringLiteral("frmRecList"),
+                                  QStringLiteral("frmRecCheck")};
     return made.contains(formName);
 }
 
@@ -83,6 +84,16 @@ bool WindowFactory::openWorkWindow(qint32 workId)
 bool WindowFactory::keys(qint32 language)
 {
     return openKeysEditor(m_owner, language);
+}
+
+qint32 WindowFactory::recList(qint32 workId, const QString &workTitle)
+{
+    return openRecList(m_owner, workId, workTitle);
+}
+
+void WindowFactory::recCheck()
+{
+    openRecCheck(m_owner);
 }
 
 WorkEditorResult WindowFactory::EditWork(qint32 cpsId, qint32 workId)

@@ -30,6 +30,8 @@ public:
     bool keys(qint32 language) override;
     void freeDb() override;
     ImportRecWebResult importRecWeb(bool discSet, const QString &title) override;
+    qint32 recList(qint32 workId, const QString &workTitle) override;
+    void recCheck() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

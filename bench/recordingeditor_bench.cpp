@@ -1,6 +1,8 @@
 // The recording editor on a large catalogue: opening it on a recording of 30 discs, 400 tracks and 60 works
 // to the idle window, a disc switch, opening the label chooser, and Apply of the first tab and of the tracks
-// tab, each as a ratio to the raw SQLite read of the rows it reads:
+// tab, Apply of the artists (a new performer linked to the 60 works), works (the first composer node moved
+// last) and work details tabs, and the performer chooser (20,000 rows) with a search, each as a ratio to the
+// raw SQLite read of the rows it reads:
 //   vlbench_recordingeditor [--benchmark_filter=...]
 // With VL_SCREENSHOTS set to a folder, the editor and its two dialogs are saved there as pictures at the end.
 #include "catalogue_generator.h"
@@ -13,8 +15,12 @@
 #include "recording/ui/frmdiscid.h"
 #include "recording/ui/frmrec.h"
 #include "recording/ui/frmtracktoworklist.h"
+#include "recording/ui/recartistspage.h"
+#include "recording/ui/recchooser.h"
+#include "recording/ui/recworkschooser.h"
 #include "widgetbenchmain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -247,6 +253,105 @@ void BM_ApplyTracks(benchmark::State &state)
         });
 }
 
+void BM_RawArtists(benchmark::State &state)
+{
+    measure(state, "artists", true, [] {}, [] {
+        readRaw(QStringLiteral("SELECT * FROM PfrOnRec WHERE RecID = %1"));
+        readRaw(QStringLiteral("SELECT * FROM CompOnRec WHERE RecID = %1 ORDER BY Pos"));
+    });
+}
+
+// A performer added on the Artists tab; Apply links it to the 60 works. The next round takes it off again.
+void BM_ApplyArtists(benchmark::State &state)
+{
+    measure(
+        state, "artists", false,
+        [] {
+            vl::frmRec &w = editor(2);
+            auto *page = g_editor->findChild<vl::RecArtistsPage *>(QStringLiteral("Frame(2)"));
+            QTreeWidget &pfr = page->performers();
+            if (pfr.topLevelItemCount() > 12) {
+                delete pfr.takeTopLevelItem(12);
+                w.Apply();
+            }
+            QTreeWidgetItem item({QStringLiteral("Extra, Bench")});
+            item.setData(0, Qt::UserRole, 1);
+            page->addChosen(QStringLiteral("Pfr"), {&item});
+        },
+        [] {
+            g_editor->Apply();
+            QApplication::processEvents();
+        });
+}
+
+void BM_RawWorks(benchmark::State &state)
+{
+    measure(state, "works", true, [] {}, [] {
+        readRaw(QStringLiteral("SELECT * FROM CompOnRec WHERE RecID = %1 ORDER BY Pos"));
+        readRaw(QStringLiteral("SELECT * FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
+                               "WHERE RecID = %1)"));
+    });
+}
+
+// The first composer node moved to the end of the works tree, then Apply.
+void BM_ApplyWorks(benchmark::State &state)
+{
+    measure(
+        state, "works", false,
+        [] {
+            editor(3);
+            auto *tv = control<QTreeWidget>("TV");
+            tv->setCurrentItem(tv->topLevelItem(0));
+            for (int i = 1; i < tv->topLevelItemCount(); ++i)
+                control<QPushButton>("cmd3WksUpDown(1)")->click();
+        },
+        [] {
+            g_editor->Apply();
+            QApplication::processEvents();
+        });
+}
+
+void BM_RawWorkDetails(benchmark::State &state)
+{
+    measure(state, "details", true, [] {}, [] {
+        readRaw(QStringLiteral("SELECT * FROM CompOnRec INNER JOIN Compositions ON Compositions.CompID = "
+                               "CompOnRec.CompID WHERE RecID = %1 ORDER BY Pos"));
+        readRaw(QStringLiteral("SELECT * FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
+                               "WHERE RecID = %1 AND Pos = 1)"));
+    });
+}
+
+void BM_ApplyWorkDetails(benchmark::State &state)
+{
+    int n = 0;
+    measure(
+        state, "details", false, [&n] {
+            editor(4);
+            control<QLineEdit>("txt4Extrait")->setText(QStringLiteral("Excerpt %1").arg(++n));
+        },
+        [] {
+            g_editor->Apply();
+            QApplication::processEvents();
+        });
+}
+
+void BM_RawPerformers(benchmark::State &state)
+{
+    measure(state, "performers", true, [] {}, [] {
+        readRaw(QStringLiteral("SELECT PfrID, PfrLname, PfrFname FROM Pfr ORDER BY PfrLname, PfrFname"));
+    });
+}
+
+// The performer chooser opened on the Artists tab and searched.
+void BM_PerformerChooser(benchmark::State &state)
+{
+    measure(state, "performers", false, [] { editor(2).setChooserOpen(false); }, [] {
+        control<QPushButton>("cmd2AddPfr")->click();
+        control<QLineEdit>("txtSearch")->setText(QStringLiteral("perf"));
+        QApplication::processEvents();
+    });
+}
+
 BENCHMARK(BM_RawOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RawDisc)->Unit(benchmark::kMillisecond);
@@ -256,6 +361,14 @@ BENCHMARK(BM_OpenLabelChooser)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RawRecRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplySpecifications)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_ApplyTracks)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RawArtists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyArtists)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RawWorks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWorks)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RawWorkDetails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyWorkDetails)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RawPerformers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerformerChooser)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Pictures of the windows as the user sees them, for a look.
 void saveScreenshots()
@@ -280,9 +393,31 @@ void saveScreenshots()
         lv->topLevelItem(i)->setSelected(true);
     settle();
     w.grab().save(dir + QStringLiteral("/frmRec-tab5.png"));
+    w.selectTab(2);
+    auto *pfr = control<QTreeWidget>("LvArtist(1)");
+    pfr->setCurrentItem(pfr->topLevelItem(0));
+    control<QPushButton>("cmd2WksOnPfr")->click();
+    settle();
+    w.grab().save(dir + QStringLiteral("/frmRec-tab2-works.png"));
+    w.setChooserOpen(false);
     w.selectTab(3);
+    auto *tv = control<QTreeWidget>("TV");
+    tv->setCurrentItem(tv->topLevelItem(0)->child(1));
+    control<QPushButton>("cmd3AddWks")->click();
+    auto *cps = control<QComboBox>("cboCps");
+    cps->setCurrentIndex(0);
+    emit cps->activated(0);
+    auto *show = control<QComboBox>("cboShow");
+    show->setCurrentIndex(0);
+    emit show->activated(0);
     settle();
     w.grab().save(dir + QStringLiteral("/frmRec-tab3.png"));
+    w.setChooserOpen(false);
+    w.selectTab(4);
+    control<QPushButton>("cmd4AddPfr")->click();
+    settle();
+    w.grab().save(dir + QStringLiteral("/frmRec-tab4.png"));
+    w.setChooserOpen(false);
     vl::frmDiscId disc(&w);
     disc.show();
     settle();

@@ -23,6 +23,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::Sources, "sharedlists.html", "sources"},
     HelpTopic{HelpContext::Labels, "sharedlists.html", "labels"},
     HelpTopic{HelpContext::LabelEditor, "labeleditor.html", ""},
+    HelpTopic{HelpContext::RecordingsOfWork, "recordingslist.html", ""},
+    HelpTopic{HelpContext::IncompleteRecordings, "recordingscheck.html", ""},
     HelpTopic{HelpContext::CustomItemEditor, "customitem.html", ""},
     HelpTopic{HelpContext::Genres, "sharedlists.html", "genres"},
     HelpTopic{HelpContext::Classification, "classification.html", ""},

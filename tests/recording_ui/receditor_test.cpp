@@ -261,7 +261,7 @@ TEST_F(RecEditorTest, OpensOnTheStoredArtistsAndWorks)
         EXPECT_EQ(rows(*tv), (QStringList{"Bach, Johann Sebastian", "Anonymous", "Bach, Johann Sebastian"}));
         EXPECT_EQ(tv->topLevelItem(0)->child(0)->text(0), "Aria");
         EXPECT_TRUE(clickTab(d, 2));
-        EXPECT_FALSE(enabled(d, "cmd2AddCps")) << "the artists' commands come later";
+        EXPECT_TRUE(enabled(d, "cmd2AddCps"));
     });
 }
 

@@ -24,6 +24,7 @@
 #include "recording/ui/rectrackspage.h"
 #include "recording/ui/recworkdetailspage.h"
 #include "recording/ui/recworkspage.h"
+#include "recording/ui/recworkschooser.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -127,7 +128,9 @@ frmRec::frmRec(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmRec"), t
     m_specs = new RecSpecsPage(*this, m_ts);
     m_artists = new RecArtistsPage(*this, m_ts);
     m_tracks = new RecTracksPage(*this, m_ts);
-    m_pages = {m_specs, m_artists, new RecWorksPage(*this, m_ts), new RecWorkDetailsPage(*this, m_ts), m_tracks};
+    m_works = new RecWorksPage(*this, m_ts);
+    m_details = new RecWorkDetailsPage(*this, m_ts);
+    m_pages = {m_specs, m_artists, m_works, m_details, m_tracks};
     const std::array<const char *, 5> captions = {"Specifications", "Artists", "Works", "Work details", "Tracks"};
     for (int i = 0; i < 5; ++i) {
         RecTabPage *p = m_pages[size_t(i)];
@@ -140,6 +143,18 @@ frmRec::frmRec(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmRec"), t
     m_chooser = new RecChooser(*this, this);
     placeTw(m_chooser, 7680, 840, 4215, 4995);
     connect(m_chooser, &RecChooser::chosen, m_specs, &RecSpecsPage::takeChosen);
+    connect(m_chooser, &RecChooser::chosenRows, this, [this](const QString &kind, const QList<QTreeWidgetItem *> &rows) {
+        if (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))
+            m_artists->addChosen(kind, rows);
+        else
+            m_details->addChosen(kind, rows);
+    });
+    connect(m_chooser, &RecChooser::worksChosen, this, [this] {
+        m_works->AddChosenWorks();
+        m_works->updateControls();
+        MarkChanged();
+    });
+    connect(m_chooser, &RecChooser::checksChanged, this, [this] { m_artists->checksChanged(); });
 
     auto *chars = new CharMapButton(this);
     chars->setObjectName(QStringLiteral("cmdChar"));
@@ -187,6 +202,40 @@ RecTabPage *frmRec::page(int tab) const
 QTreeWidget &frmRec::composersList() const
 {
     return m_artists->composers();
+}
+
+QList<std::pair<QString, qint32>> frmRec::composerEntries() const
+{
+    return m_artists->composerEntries();
+}
+
+QList<std::pair<QString, qint32>> frmRec::performerEntries() const
+{
+    return m_artists->performerEntries();
+}
+
+bool frmRec::hasArtists() const
+{
+    return m_artists->hasArtists();
+}
+
+bool frmRec::hasWorks() const
+{
+    return m_works->hasWorks();
+}
+
+void frmRec::setHintRed(bool red)
+{
+    if (m_currentTab == 2)
+        m_band->hint()->setStyleSheet(red ? QStringLiteral("color: rgb(255, 0, 0);") : QString());
+}
+
+void frmRec::showWorkDetails(qint64 compOnRecId)
+{
+    if (switchRefused())
+        return;
+    m_details->setPendingWork(compOnRecId);
+    selectTab(4);
 }
 
 qint32 frmRec::unitCount() const
@@ -305,6 +354,16 @@ bool frmRec::Apply()
         p->afterApply();
         // The stamp shows on the first tab, whichever tab was applied.
         m_specs->loadTab();
+        // The other pages that show what this one wrote.
+        if (m_currentTab == 2) {
+            m_works->loadTab();
+            m_details->loadTab();
+            m_chooser->worksPage().reset(m_artists->composerEntries());
+        } else if (m_currentTab == 3) {
+            m_details->loadTab();
+        } else if (m_currentTab == 4) {
+            m_works->loadTab();
+        }
     } catch (const std::exception &) {
     }
     m_loading = false;

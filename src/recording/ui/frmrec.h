@@ -18,6 +18,8 @@ class RecTabPage;
 class RecSpecsPage;
 class RecArtistsPage;
 class RecTracksPage;
+class RecWorksPage;
+class RecWorkDetailsPage;
 
 // The recording editor: one recording's own fields, artists, works, work details and tracks, on five tabs
 // edited one at a time, with the chooser panel at its right. Modal; the item services open it.
@@ -43,6 +45,16 @@ public:
     qint32 unitCount() const;
     // The composers of the Artists tab, in list order (id, text).
     QTreeWidget &composersList() const;
+    // The Artists tab's lists in their order: (text, id).
+    QList<std::pair<QString, qint32>> composerEntries() const;
+    QList<std::pair<QString, qint32>> performerEntries() const;
+    // At least one composer and one performer; at least one work in the works tree.
+    bool hasArtists() const;
+    bool hasWorks() const;
+    // The header's note in red (the Artists tab while a list is empty).
+    void setHintRed(bool red);
+    // Opens the Work details tab on a work of the recording (its CompOnRecID).
+    void showWorkDetails(qint64 compOnRecId);
 
     // Recomputes Apply and Cancel for the current tab.
     void MarkChanged();
@@ -77,6 +89,8 @@ private:
     RecSpecsPage *m_specs = nullptr;
     RecArtistsPage *m_artists = nullptr;
     RecTracksPage *m_tracks = nullptr;
+    RecWorksPage *m_works = nullptr;
+    RecWorkDetailsPage *m_details = nullptr;
     QPushButton *m_apply;
     QPushButton *m_cancel;
     QCheckBox *m_check1 = nullptr;

@@ -8,9 +8,9 @@
 #include "items/ui/elencoinlv.h"
 #include "recording/ui/frmrec.h"
 #include "recording/ui/reclayout.h"
+#include "recording/ui/recworkschooser.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,19 +25,31 @@ namespace {
 struct KindInfo
 {
     const char *kind;
-    const char *caption;
-    qint16 itemKind;
+    const char *caption; // empty: written by the opener
+    qint16 itemKind;     // 0: the tab fills the list
+    bool multi;
+    bool checks;
+    const char *header; // nullptr: the fill writes it; "": hidden
+    bool search;
+    bool clearSearch;
+    bool newButton;
+    bool okButton;
 };
 
-constexpr std::array<KindInfo, 3> listKinds = {{
-    {"Support", "  Supports list", ItemKind::Support},
-    {"Source", "  Sources list", ItemKind::Source},
-    {"Label", "  Labels list", ItemKind::Label},
+constexpr std::array<KindInfo, 8> kinds = {{
+    {"Support", "  Supports list", ItemKind::Support, false, false, nullptr, true, false, true, true},
+    {"Source", "  Sources list", ItemKind::Source, false, false, nullptr, true, false, true, true},
+    {"Label", "  Labels list", ItemKind::Label, false, false, nullptr, true, false, true, true},
+    {"Cps", "  Composers list", ItemKind::Composer, true, false, nullptr, true, true, true, true},
+    {"Pfr", "  Performers list", ItemKind::Performer, true, false, nullptr, true, true, true, true},
+    {"WksOnPfr", "", 0, false, true, "", false, false, false, false},
+    {"PfrOnWks", "  Performers on work", 0, true, false, "Performers", true, false, false, true},
+    {"Pers", "  Personages on work", 0, true, false, "Personages", true, false, false, true},
 }};
 
 const KindInfo *kindInfo(const QString &kind)
 {
-    for (const KindInfo &k : listKinds)
+    for (const KindInfo &k : kinds)
         if (kind == QLatin1String(k.kind))
             return &k;
     return nullptr;
@@ -71,28 +83,17 @@ RecChooser::RecChooser(frmRec &editor, QWidget *parent) : QFrame(parent), m_edit
     m_close->raise();
     connect(m_close, &QToolButton::clicked, this, [this] { m_editor.setChooserOpen(false); });
 
-    // The works page lies under the list page; the Works tab brings it forward.
-    m_worksPage = new QWidget(this);
-    m_worksPage->setObjectName(QStringLiteral("picChooser(0)"));
+    // The two pages overlap; the one in front is the one seen.
+    m_worksPage = new RecWorksChooser(this);
     placeTw(m_worksPage, 60, 360, 4035, 4095);
-    const std::array<std::pair<const char *, const char *>, 3> combos = {
-        {{"cboCps", "Composer:"}, {"cboShow", "Show:"}, {"cboCat", "Category:"}}};
-    const std::array<const char *, 3> comboLabels = {"lblCps", "lblShow", "lblCat"};
-    for (int i = 0; i < 3; ++i) {
-        captionTw(m_worksPage, QString::fromLatin1(comboLabels[size_t(i)]),
-                  QString::fromLatin1(combos[size_t(i)].second), 60, 60 + 380 * i, 800);
-        auto *c = new QComboBox(m_worksPage);
-        c->setObjectName(QString::fromLatin1(combos[size_t(i)].first));
-        c->setEnabled(false);
-        placeTw(c, 900, 60 + 380 * i, 3075, 315);
-        if (i == 1)
-            c->addItems({QStringLiteral("All / Unclassifieds"), QStringLiteral("Catalog genres"),
-                         QStringLiteral("Mainworks")});
-    }
-    QTreeWidget *works = recListView(m_worksPage, QStringLiteral("LvWorks"), 2, true);
-    works->setHeaderLabels({QStringLiteral("Work"), QStringLiteral("Opus")});
-    works->setEnabled(false);
-    placeTw(works, 60, 1260, 3915, 2775);
+    connect(m_worksPage, &RecWorksChooser::listChanged, this, [this] {
+        if (m_kind == QLatin1String("Works"))
+            UpdateChooserOk();
+    });
+    connect(m_worksPage, &RecWorksChooser::activated, this, [this] {
+        if (m_ok->isVisible() && m_ok->isEnabled())
+            ok();
+    });
 
     m_listPage = new QWidget(this);
     m_listPage->setObjectName(QStringLiteral("picChooser(1)"));
@@ -106,18 +107,24 @@ RecChooser::RecChooser(frmRec &editor, QWidget *parent) : QFrame(parent), m_edit
     m_list = recListView(m_listPage, QStringLiteral("LVMulti"), 1, false);
     placeTw(m_list, 60, 540, 3915, 3480);
     m_list->installEventFilter(this);
+    connect(m_list, &QTreeWidget::itemClicked, this, [this] { m_ok->setEnabled(true); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateChooserOk(); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (m_ok->isEnabled())
             ok();
+    });
+    connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
+        if (column == 0 && !m_checkingAll && m_kind == QLatin1String("WksOnPfr"))
+            emit checksChanged();
     });
     m_list->header()->setSectionsClickable(true);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortLvColumn(*m_list, c); });
 
     m_checkAll = new QCheckBox(QStringLiteral("Check all"), this);
     m_checkAll->setObjectName(QStringLiteral("CheckMulti"));
-    placeTw(m_checkAll, 120, 4530, 1275, 255);
+    placeTw(m_checkAll, 120, 4530, 1575, 255);
     m_checkAll->hide();
+    connect(m_checkAll, &QCheckBox::clicked, this, [this] { checkAll(); });
     m_new = new QPushButton(QStringLiteral("New"), this);
     m_new->setObjectName(QStringLiteral("cmdHiddenNew"));
     m_new->setAutoDefault(false);
@@ -141,8 +148,9 @@ bool RecChooser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto *k = static_cast<QKeyEvent *>(event);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && m_ok->isVisible() && m_ok->isEnabled()) {
-            ok();
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (m_ok->isVisible() && m_ok->isEnabled())
+                ok();
             return true;
         }
     }
@@ -152,27 +160,72 @@ bool RecChooser::eventFilter(QObject *watched, QEvent *event)
 void RecChooser::openFor(const QString &kind)
 {
     const KindInfo *info = kindInfo(kind);
-    if (!info)
+    if (!info || info->itemKind == 0)
+        return;
+    if (info->clearSearch) {
+        const QSignalBlocker block(m_search);
+        m_search->clear();
+    }
+    m_kind = kind;
+    fill();
+    showKind(kind, QString::fromLatin1(info->caption));
+}
+
+void RecChooser::openFilled(const QString &kind, const QString &caption)
+{
+    if (!kindInfo(kind))
         return;
     m_kind = kind;
-    m_bar->setText(QString::fromLatin1(info->caption));
-    fill();
+    if (m_list->topLevelItemCount() > 0 && !m_list->currentItem())
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    showKind(kind, caption);
+}
+
+void RecChooser::showKind(const QString &kind, const QString &caption)
+{
+    const KindInfo *info = kindInfo(kind);
+    m_bar->setText(caption);
     m_listPage->raise();
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderHidden(false);
-    m_search->show();
-    m_checkAll->hide();
-    m_new->show();
-    m_ok->show();
-    UpdateChooserOk();
+    m_list->setSelectionMode(info->multi ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection);
+    m_list->setHeaderHidden(info->header && !*info->header);
+    if (info->header && *info->header)
+        m_list->headerItem()->setText(0, QString::fromLatin1(info->header));
+    m_search->setVisible(info->search);
+    m_checkAll->setVisible(info->checks);
+    m_new->setVisible(info->newButton);
+    m_ok->setVisible(info->okButton);
+    if (info->itemKind != ItemKind::Support && info->itemKind != ItemKind::Source && info->itemKind != ItemKind::Label)
+        m_list->setFocus();
+    if (!info->checks)
+        UpdateChooserOk();
     m_close->raise();
     m_editor.setChooserOpen(true);
+}
+
+void RecChooser::openWorks()
+{
+    m_kind = QStringLiteral("Works");
+    m_bar->setText(QStringLiteral("  Composer works"));
+    m_worksPage->raise();
+    m_ok->show();
+    m_checkAll->hide();
+    UpdateChooserOk();
+    m_new->show();
+    m_new->setEnabled(m_worksPage->hasComposer());
+    m_close->raise();
+    m_editor.setChooserOpen(true);
+}
+
+void RecChooser::setCaption(const QString &caption)
+{
+    m_bar->setText(caption);
 }
 
 void RecChooser::fill()
 {
     const KindInfo *info = kindInfo(m_kind);
-    if (!info)
+    if (!info || info->itemKind == 0)
         return;
     try {
         CMIT cmit;
@@ -185,9 +238,20 @@ void RecChooser::fill()
         m_list->setCurrentItem(m_list->topLevelItem(0));
 }
 
+void RecChooser::fillArtists(const QString &kind)
+{
+    if (kind != QLatin1String("Cps") && kind != QLatin1String("Pfr"))
+        return;
+    m_kind = kind;
+    fill();
+}
+
 void RecChooser::UpdateChooserOk()
 {
-    m_ok->setEnabled(LvHasSelection(*m_list));
+    if (m_kind == QLatin1String("Works"))
+        m_ok->setEnabled(LvHasSelection(m_worksPage->list()));
+    else
+        m_ok->setEnabled(LvHasSelection(*m_list));
 }
 
 void RecChooser::setNewEnabled(bool enabled)
@@ -206,6 +270,20 @@ void RecChooser::showButtonsForTab(int tab)
     m_close->raise();
 }
 
+void RecChooser::selectId(qint32 id)
+{
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        if (qRound64(item->data(0, LvTagRole).toDouble()) == id) {
+            m_list->clearSelection();
+            m_list->setCurrentItem(item);
+            item->setSelected(true);
+            m_list->scrollToItem(item);
+            return;
+        }
+    }
+}
+
 void RecChooser::search(const QString &text)
 {
     const QString s = text.trimmed().toUpper();
@@ -215,19 +293,30 @@ void RecChooser::search(const QString &text)
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_list->topLevelItem(i);
         if (item->text(0).left(int(s.size())).toUpper() == s) {
-            m_list->setCurrentItem(item);
-            item->setSelected(true);
+            m_list->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
             m_list->scrollToItem(item);
-            return;
+            break;
         }
     }
 }
 
 void RecChooser::ok()
 {
-    if (!kindInfo(m_kind))
+    const KindInfo *info = kindInfo(m_kind);
+    if (m_kind == QLatin1String("Works")) {
+        emit worksChosen();
         return;
-    const QList<QTreeWidgetItem *> sel = m_list->selectedItems();
+    }
+    if (!info || info->checks)
+        return;
+    QList<QTreeWidgetItem *> sel;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        if (m_list->topLevelItem(i)->isSelected())
+            sel << m_list->topLevelItem(i);
+    if (info->multi) {
+        emit chosenRows(m_kind, sel);
+        return;
+    }
     if (sel.isEmpty())
         return;
     const QTreeWidgetItem *item = sel.first();
@@ -236,30 +325,46 @@ void RecChooser::ok()
 
 void RecChooser::addNew()
 {
+    if (m_kind == QLatin1String("Works")) {
+        if (m_worksPage->createWork())
+            m_ok->setFocus();
+        return;
+    }
     const KindInfo *info = kindInfo(m_kind);
-    if (!info)
+    if (!info || info->itemKind == 0 || !info->newButton)
         return;
     qint32 id = 0;
     try {
         id = CMIT().AggiungiItem(info->itemKind, false);
     } catch (const std::exception &) {
-        return;
+        id = 0;
     }
-    if (id == 0)
-        return;
-    fill();
-    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_list->topLevelItem(i);
-        if (item->data(0, LvTagRole).toLongLong() == id) {
+    // A cancelled composer or performer editor leaves no row selected; the other lists keep theirs.
+    if (id < 1) {
+        if (info->multi)
             m_list->clearSelection();
-            m_list->setCurrentItem(item);
-            item->setSelected(true);
-            m_list->scrollToItem(item);
-            m_list->setFocus();
-            break;
-        }
+        return;
     }
+    fill();
+    m_list->clearSelection();
+    selectId(id);
+    m_list->setFocus();
     UpdateChooserOk();
+    // A new composer or performer goes straight onto the recording.
+    if (info->multi)
+        ok();
+}
+
+void RecChooser::checkAll()
+{
+    m_checkingAll = true;
+    const bool check = m_checkAll->text() == QLatin1String("Check all");
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
+    m_checkAll->setText(check ? QStringLiteral("Uncheck all") : QStringLiteral("Check all"));
+    m_checkAll->setChecked(false);
+    m_checkingAll = false;
+    emit checksChanged();
 }
 
 } // namespace vl

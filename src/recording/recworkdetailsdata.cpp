@@ -1,0 +1,96 @@
+#include "recording/recworkdetailsdata.h"
+
+#include "core/cardkeys.h"
+#include "platform/connection.h"
+#include "platform/recordset.h"
+
+#include <QHash>
+
+namespace vl {
+
+namespace {
+constexpr int ExcerptWidth = 250;
+} // namespace
+
+QList<RecWorkDetail> RecWorkDetailsData::Works(Connection &cn, qint32 recId)
+{
+    QList<RecWorkDetail> out;
+    Recordset rs = cn.query(
+        QStringLiteral("SELECT CompOnRec.Pos, CompOnRec.CompOnRecID, CompOnRec.ExtraitName, CpsLname, CpsFname, "
+                       "CpsY, CatAcr, Compositions.CompID, CompTitle, CompSubTitle, CompNbr, Pers "
+                       "FROM Cps INNER JOIN (Compositions INNER JOIN CompOnRec ON Compositions.CompID = "
+                       "CompOnRec.CompID) ON Cps.CpsID = CompOnRec.CpsID WHERE CompOnRec.RecID = ? "
+                       "ORDER BY CompOnRec.Pos, CompOnRec.CompOnRecID"),
+        {recId});
+    while (rs.next()) {
+        RecWorkDetail d;
+        d.pos = rs.text(0);
+        d.compOnRecId = rs.integer(1);
+        d.excerpt = rs.text(2);
+        d.composer = FormatName(rs.text(3), rs.text(4), rs.text(5));
+        d.compId = qint32(rs.integer(7));
+        d.title = FormatWorkTitle(rs.text(8), rs.text(10), rs.text(6), QString());
+        d.subTitle = rs.text(9);
+        d.hasPersonages = rs.integer(11) != 0;
+        out.append(d);
+    }
+    return out;
+}
+
+QList<WorkPerformer> RecWorkDetailsData::Performers(Connection &cn, qint64 compOnRecId)
+{
+    QList<WorkPerformer> out;
+    QHash<qint32, qsizetype> at;
+    Recordset rs = cn.query(QStringLiteral("SELECT CompOnRecPfr.PfrID, CompOnRecPfr.PersonageID, "
+                                           "Personages.PersonageName FROM CompOnRecPfr LEFT JOIN Personages "
+                                           "ON Personages.PersonageID = CompOnRecPfr.PersonageID "
+                                           "WHERE CompOnRecPfr.CompOnRecID = ? ORDER BY CompOnRecPfr.rowid"),
+                            {compOnRecId});
+    while (rs.next()) {
+        const qint32 pfr = qint32(rs.integer(0));
+        if (!at.contains(pfr)) {
+            at.insert(pfr, out.size());
+            out.append({pfr, {}, {}});
+        }
+        const qint32 pers = qint32(rs.integer(1));
+        if (pers <= 0)
+            continue;
+        WorkPerformer &p = out[at.value(pfr)];
+        p.personageIds << pers;
+        if (!rs.value(2).isNull())
+            p.personageNames << rs.text(2);
+    }
+    return out;
+}
+
+QList<std::pair<qint32, QString>> RecWorkDetailsData::Personages(Connection &cn, qint32 compId)
+{
+    QList<std::pair<qint32, QString>> out;
+    Recordset rs = cn.query(QStringLiteral("SELECT PersonageID, PersonageName FROM Personages WHERE CompID = ? "
+                                           "ORDER BY PersonageName"),
+                            {compId});
+    while (rs.next())
+        out.append({qint32(rs.integer(0)), rs.text(1)});
+    return out;
+}
+
+void RecWorkDetailsData::SaveWorkDetails(Connection &cn, qint64 compOnRecId, bool excerptChanged,
+                                         const QString &excerpt, bool performersChanged,
+                                         const QList<WorkPerformer> &performers)
+{
+    if (excerptChanged)
+        cn.exec(QStringLiteral("UPDATE CompOnRec SET ExtraitName = ? WHERE CompOnRecID = ?"),
+                {excerpt.trimmed().left(ExcerptWidth), compOnRecId});
+    if (!performersChanged)
+        return;
+    // The work's rows are written again from the list: one per personage, or one without.
+    cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID = ?"), {compOnRecId});
+    for (const WorkPerformer &p : performers) {
+        const QList<qint32> ids = p.personageIds.isEmpty() ? QList<qint32>{0} : p.personageIds;
+        for (qint32 pers : ids)
+            cn.exec(QStringLiteral("INSERT INTO CompOnRecPfr (CompOnRecID, PfrID, PersonageID) VALUES (?, ?, ?)"),
+                    {compOnRecId, p.pfrId, pers});
+    }
+}
+
+} // namespace vl
