@@ -1,5 +1,6 @@
 #include "app/windowfactory.h"
 
+#include "attachments/ui/mediaopeners.h"
 #include "card/ui/cardopeners.h"
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
@@ -27,13 +28,29 @@ bool WindowFactory::canOpen(const QString &formName) const
     // The windows the members below open.
     static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
                                   QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
-                                  QStringLiteral("frmKeys")};
+                                  QStringLiteral("frmKeys"),      QStringLiteral("frmNewWeb"),
+                                  QStringLiteral("frmFileInfo"),  QStringLiteral("frmMediaPath")};
     return made.contains(formName);
 }
 
 QString WindowFactory::inputBox(const InputBoxArgs &args)
 {
     return openInputBox(m_owner, args);
+}
+
+qint32 WindowFactory::newWeb(qint32 relatedId, const QString &kind, const QString &title, qint32 webId)
+{
+    return openNewWeb(m_owner, relatedId, kind, title, webId);
+}
+
+void WindowFactory::fileInfo(const QString &path)
+{
+    openFileInfo(m_owner, path);
+}
+
+bool WindowFactory::mediaPath(const QList<qint32> &ids, const QStringList &folders)
+{
+    return openMediaPath(m_owner, ids, folders);
 }
 
 void WindowFactory::charMap()

@@ -28,6 +28,9 @@ public:
     void manageClass() override;
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
+    qint32 newWeb(qint32 relatedId, const QString &kind, const QString &title, qint32 webId) override;
+    void fileInfo(const QString &path) override;
+    bool mediaPath(const QList<qint32> &ids, const QStringList &folders) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;
