@@ -1,5 +1,6 @@
 #include "attachments/mediapathrewrite.h"
 
+#include "attachments/mediatestdata.h"
 #include "support/freshcatalogue.h"
 
 #include <QDir>
@@ -97,17 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FolderRoot,
 class MediaRewrite : public FreshCatalogueTest
 {
 protected:
-    qint32 addRow(const QString &folder)
-    {
-        cn.exec(QStringLiteral("INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile, MediaFolder) "
-                               "VALUES (1, 'Rec', 't', 'f.flac', ?)"),
-                {folder});
-        return qint32(cn.lastInsertId());
-    }
-    QString folderOf(qint32 id)
-    {
-        return cn.scalar(QStringLiteral("SELECT MediaFolder FROM Media WHERE MediaID = ?"), {id}).toString();
-    }
+    qint32 addRow(const QString &folder) { return addMediaRow(cn, folder); }
+    QString folderOf(qint32 id) { return mediaFolderOf(cn, id); }
 };
 
 TEST_F(MediaRewrite, AllRowsChangeOnlyBelowFromAndThePreviewCountsThem)

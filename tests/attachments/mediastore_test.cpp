@@ -1,6 +1,9 @@
+#include "attachments/mediapathrewrite.h"
 #include "attachments/mediastore.h"
+#include "attachments/webstore.h"
 
 #include "platform/recordset.h"
+#include "attachments/mediatestdata.h"
 #include "support/freshcatalogue.h"
 
 #include <QDir>
@@ -20,15 +23,7 @@ protected:
         FreshCatalogueTest::SetUp();
         ASSERT_TRUE(files.isValid());
     }
-    QString makeFile(const QString &relative, int bytes = 10)
-    {
-        const QString path = files.path() + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(bytes, 'x'));
-        return path;
-    }
+    QString makeFile(const QString &relative, int bytes = 10) { return writeMediaFile(files.path(), relative, bytes); }
     qint32 addRow(const QString &title, const QString &folder, const QString &file, const QString &kind = QStringLiteral("Rec"),
                   qint32 owner = 1)
     {
@@ -158,6 +153,54 @@ TEST(MediaPaths, SplitAndJoinKeepTheStoredForm)
     EXPECT_EQ(MediaLocation(QStringLiteral("C:"), QStringLiteral("a.flac")), QStringLiteral("C:\\a.flac"));
     EXPECT_EQ(mediaTitleOf(QStringLiteral("a.b.flac")), QStringLiteral("a.b"));
     EXPECT_EQ(mediaTitleOf(QStringLiteral("noext")), QStringLiteral("noext"));
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// A write that fails half-way (a trigger refuses one row) leaves every row as it was.
+class MediaAllOrNothing : public FreshCatalogueTest
+{
+protected:
+    int mediaCount() { return cn.scalar(QStringLiteral("SELECT count(*) FROM Media")).toInt(); }
+};
+
+TEST_F(MediaAllOrNothing, ImportRemoveAndRewriteLandWholeOrNotAtAll)
+{
+    cn.execScript(QStringLiteral(
+        "CREATE TRIGGER refuse_insert BEFORE INSERT ON Media WHEN NEW.MediaFile = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        "CREATE TRIGGER refuse_delete BEFORE DELETE ON Media WHEN OLD.MediaFile = 'locked' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+        "CREATE TRIGGER refuse_update BEFORE UPDATE ON Media WHEN NEW.MediaFolder = '/new/locked' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    MediaStore store(cn);
+    EXPECT_ANY_THROW(store.importFiles(QStringLiteral("Rec"), 1,
+                                       {{QStringLiteral("/a"), QStringLiteral("good")}, {QStringLiteral("/a"), QStringLiteral("bad")}}));
+    EXPECT_EQ(mediaCount(), 0);
+
+    store.importFiles(QStringLiteral("Rec"), 1,
+                      {{QStringLiteral("/old"), QStringLiteral("x")}, {QStringLiteral("/old/locked"), QStringLiteral("locked")}});
+    QList<qint32> ids;
+    for (const MediaRow &r : store.MediaInLv(QStringLiteral("Rec"), 1))
+        ids << r.id;
+    EXPECT_ANY_THROW(store.remove(ids));
+    EXPECT_EQ(mediaCount(), 2);
+
+    EXPECT_ANY_THROW(RewritePathAll(cn, QStringLiteral("/old"), QStringLiteral("/new")));
+    EXPECT_ANY_THROW(RewritePathSelected(cn, ids, QStringLiteral("/old"), QStringLiteral("/new")));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Media WHERE MediaFolder LIKE '/old%'")).toInt(), 2);
+}
+
+TEST_F(MediaAllOrNothing, RemovingWebLinksLandsWholeOrNotAtAll)
+{
+    WebStore store(cn);
+    const qint32 a = store.InsertLink(1, QStringLiteral("Cps"), QStringLiteral("a"), QStringLiteral("x.org"));
+    const qint32 b = store.InsertLink(1, QStringLiteral("Cps"), QStringLiteral("locked"), QStringLiteral("y.org"));
+    cn.execScript(QStringLiteral(
+        "CREATE TRIGGER refuse_web BEFORE DELETE ON Web WHEN OLD.WebAlias = 'locked' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    EXPECT_ANY_THROW(store.Remove_Web({a, b}));
+    EXPECT_EQ(store.LoadWeb(QStringLiteral("Cps"), 1).size(), 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "attachmentscardtest.h"
 
+#include "attachments/mediatestdata.h"
 #include "attachments/ui/cardmedia.h"
 #include "attachments/ui/cardweb.h"
 #include "attachments/ui/mediaopeners.h"
@@ -54,12 +55,7 @@ void AttachmentsCardTest::TearDown()
 
 QString AttachmentsCardTest::makeFile(const QString &relative, int bytes)
 {
-    const QString path = files.path() + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(bytes, 'x'));
-    return path;
+    return writeMediaFile(files.path(), relative, bytes);
 }
 
 qint32 AttachmentsCardTest::addMedia(qint32 owner, const QString &kind, const QString &title, const QString &folder,
@@ -75,7 +71,7 @@ qint32 AttachmentsCardTest::addMedia(qint32 owner, const QString &kind, const QS
 
 QString AttachmentsCardTest::mediaFolder(qint32 id)
 {
-    return cn.scalar(QStringLiteral("SELECT MediaFolder FROM Media WHERE MediaID = ?"), {id}).toString();
+    return mediaFolderOf(cn, id);
 }
 
 frmItem *AttachmentsCardTest::openPanel(qint32 id, const QString &kind, CardCommand loader)

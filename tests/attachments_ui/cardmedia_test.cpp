@@ -46,6 +46,7 @@ TEST_F(CardMediaTest, PanelListsTheCardsMediaWithMissingFilesGreyAndGhosted)
 
     EXPECT_FALSE(card->cardState().hasSelectedMedia);
     selectRows(list, {1});
+    snapshot(*card, "frmItem-media.png");
     EXPECT_TRUE(card->cardState().hasSelectedMedia);
     EXPECT_TRUE(card->cardState().selectedMediaGhosted);
     // A missing file is neither opened nor shown in the properties window.
@@ -99,6 +100,23 @@ TEST_F(CardMediaTest, AddsFromTheFileDialogAndRefusesNamesTooLongToStore)
     ui->cancelFileDialog();
     run(*card, CardCommand::ImportMediaFromFile);
     EXPECT_EQ(count(QStringLiteral("Media")), 1);
+}
+
+TEST_F(CardMediaTest, AnImportThatFailsAddsNothingAndSaysWhy)
+{
+    const qint32 cps = addComposer(QStringLiteral("Bach"));
+    const QString a = makeFile(QStringLiteral("in/a.flac"));
+    const QString b = makeFile(QStringLiteral("in/b.flac"));
+    cn.execScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Media WHEN NEW.MediaFile = 'b.flac' "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    frmItem *card = openPanel(cps, QStringLiteral("Cps"), CardCommand::LoadMedia);
+    ui->answerFiles({a, b});
+    ui->answerMessage(MsgResult::Ok);
+    run(*card, CardCommand::ImportMediaFromFile);
+    EXPECT_EQ(count(QStringLiteral("Media")), 0);
+    EXPECT_EQ(lv(*card, QStringLiteral("LV5"))->count(), 0);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().first().startsWith(QStringLiteral("The media files could not be added")));
 }
 
 TEST_F(CardMediaTest, RenamesTheSelectedRowAndCancelKeepsIt)

@@ -29,6 +29,7 @@ TEST_F(CardWebTest, AddsALinkWhoseUrlHoldsAHashAndOpensItWhole)
         EXPECT_FALSE(button(d, QStringLiteral("cmdArr(0)"))->isEnabled());
         type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Liner notes"));
         type(d, QStringLiteral("txtArr(1)"), QStringLiteral("  ") + url);
+        snapshot(d, "frmNewWeb.png");
         click(d, QStringLiteral("cmdArr(0)"));
     });
     run(*card, CardCommand::New_Web);
@@ -38,6 +39,7 @@ TEST_F(CardWebTest, AddsALinkWhoseUrlHoldsAHashAndOpensItWhole)
     EXPECT_EQ(webUrlFromTag(list->model()->index(0, 0).data(LvTagRole).toString()), url);
 
     selectRows(list, {0});
+    snapshot(*card, "frmItem-web.png");
     EXPECT_TRUE(card->cardState().hasSelectedWebLink);
     run(*card, CardCommand::OpenWeb);
     ASSERT_EQ(desktopFake.opened.size(), 1);

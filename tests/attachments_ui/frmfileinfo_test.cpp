@@ -48,6 +48,7 @@ TEST_F(FileInfoTest, AnAudioFileShowsTheGeneralPageOnlyAndItsBoxesChangeNothing)
         QTest::mouseClick(readOnly, Qt::LeftButton);
         EXPECT_TRUE(readOnly->isChecked());
         EXPECT_TRUE(d.windowTitle().startsWith(QStringLiteral(" Properties - ")));
+        snapshot(d, "frmFileInfo-general.png");
     });
     w.runModal();
     EXPECT_EQ(scripts.runs(), 1);
@@ -83,6 +84,8 @@ TEST_F(FileInfoTest, AProgramFileWithAVersionBlockShowsTheVersionPage)
         EXPECT_FALSE(names.contains(QStringLiteral("File Version")));
         EXPECT_EQ(list->currentRow(), 0);
         EXPECT_FALSE(box(d, QStringLiteral("txtVerInfo"))->text().isEmpty());
+        tabs->setCurrentIndex(1);
+        snapshot(d, "frmFileInfo-version.png");
     });
     w.runModal();
     EXPECT_EQ(scripts.runs(), 1);

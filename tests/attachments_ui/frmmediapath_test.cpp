@@ -1,5 +1,6 @@
 #include "attachments/ui/frmmediapath.h"
 
+#include "attachments/mediatestdata.h"
 #include "support/freshcatalogue.h"
 #include "support/modalscripts.h"
 #include "support/widgetfinder.h"
@@ -39,17 +40,8 @@ protected:
         setDriveEnvironment(saved);
         FreshCatalogueTest::TearDown();
     }
-    qint32 addRow(const QString &folder)
-    {
-        cn.exec(QStringLiteral("INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile, MediaFolder) "
-                               "VALUES (1, 'Rec', 't', 'f.flac', ?)"),
-                {folder});
-        return qint32(cn.lastInsertId());
-    }
-    QString folderOf(qint32 id)
-    {
-        return cn.scalar(QStringLiteral("SELECT MediaFolder FROM Media WHERE MediaID = ?"), {id}).toString();
-    }
+    qint32 addRow(const QString &folder) { return addMediaRow(cn, folder); }
+    QString folderOf(qint32 id) { return mediaFolderOf(cn, id); }
     static void choose(QDialog &d, const QString &combo, const QString &text)
     {
         auto *c = child<QComboBox>(d, combo);
@@ -79,6 +71,7 @@ TEST_F(MediaPathTest, DriveOfAllRowsAsksWithTheCountAndRewritesOnlyThatDrive)
         choose(d, QStringLiteral("cboArr(0)"), QStringLiteral("D:"));
         choose(d, QStringLiteral("cboArr(1)"), usb);
         ASSERT_TRUE(button(d, QStringLiteral("cmdOk"))->isEnabled());
+        snapshot(d, "frmMediaPath-drive.png");
         ui->answerMessage(MsgResult::No);
         click(d, QStringLiteral("cmdOk"));
         EXPECT_EQ(folderOf(bach), QStringLiteral("d:\\music\\bach"));
@@ -116,6 +109,27 @@ TEST_F(MediaPathTest, PathOfAllRowsWithoutMatchSaysSoAndStillReportsOk)
     EXPECT_EQ(folderOf(row), QStringLiteral("/music2/x"));
 }
 
+TEST_F(MediaPathTest, PathOfAllRowsMovesTheFolderAndWhatIsBelowIt)
+{
+    const qint32 self = addRow(QStringLiteral("/music"));
+    const qint32 below = addRow(QStringLiteral("/music/Bach"));
+    const qint32 other = addRow(QStringLiteral("/music2/x"));
+    frmMediaPath w;
+    ModalScripts scripts;
+    scripts.on(QStringLiteral("frmMediaPath"), [&](QDialog &d) {
+        pathMode(d);
+        type(d, QStringLiteral("txtArr(0)"), QStringLiteral(" /music/ "));
+        type(d, QStringLiteral("txtArr(1)"), usb + QStringLiteral("/"));
+        ui->answerMessage(MsgResult::Yes);
+        click(d, QStringLiteral("cmdOk"));
+    });
+    w.runModal();
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("2 items will be updated.\r\n\r\nWished to continue?")});
+    EXPECT_EQ(folderOf(self), usb);
+    EXPECT_EQ(folderOf(below), usb + QStringLiteral("/Bach"));
+    EXPECT_EQ(folderOf(other), QStringLiteral("/music2/x"));
+}
+
 TEST_F(MediaPathTest, OkStaysOffForTargetsThatAreNoExistingFullFolder)
 {
     frmMediaPath w;
@@ -131,6 +145,7 @@ TEST_F(MediaPathTest, OkStaysOffForTargetsThatAreNoExistingFullFolder)
         // A share as From is accepted: rows move from a share to a local folder.
         type(d, QStringLiteral("txtArr(1)"), usb);
         EXPECT_TRUE(button(d, QStringLiteral("cmdOk"))->isEnabled());
+        snapshot(d, "frmMediaPath-path.png");
     });
     w.runModal();
     EXPECT_FALSE(w.RetBool);

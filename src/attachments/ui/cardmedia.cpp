@@ -13,6 +13,7 @@
 #include "winutil/fileicons.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPalette>
 
 namespace vl {
@@ -50,7 +51,24 @@ CardMedia::CardMedia(ICardContext &card, ItemListView *lv) : m_card(card), m_lv(
     }
     m_lv->setIconSize(QSize(16, 16));
     m_lv->listModel()->setIconProvider([this](const QString &key) { return m_images.icon(key); });
-    m_lv->listModel()->setColumnNumeric(2, true);
+}
+
+CardMedia::~CardMedia()
+{
+    // The list outlives its card's parts for a moment; it must not ask a part that is gone for pictures.
+    if (m_lv)
+        m_lv->listModel()->setIconProvider({});
+}
+
+int selectedListRow(const ItemListView *lv)
+{
+    if (!lv || !lv->hasSelection())
+        return -1;
+    const QModelIndex current = lv->currentIndex();
+    if (current.isValid() && lv->selectionModel()->isRowSelected(current.row(), {}))
+        return current.row();
+    const QModelIndexList rows = lv->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 bool CardMedia::fillPanel(CardPanel panel)
@@ -91,7 +109,6 @@ void CardMedia::LoadMedia()
         list.append(mediaListRow(r, key));
     }
     m_lv->setUpdatesEnabled(false);
-    m_lv->listModel()->setIconProvider([this](const QString &key) { return m_images.icon(key); });
     m_lv->listModel()->setRows(std::move(list));
     m_lv->autoSizeColumns();
     m_lv->setUpdatesEnabled(true);
@@ -105,13 +122,7 @@ void CardMedia::writeHeader()
 
 int CardMedia::selectedRow() const
 {
-    if (!m_lv || !m_lv->hasSelection())
-        return -1;
-    const QModelIndex current = m_lv->currentIndex();
-    if (current.isValid() && m_lv->selectionModel()->isRowSelected(current.row(), {}))
-        return current.row();
-    const QModelIndexList rows = m_lv->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return selectedListRow(m_lv);
 }
 
 QString CardMedia::selectedPath() const

@@ -16,6 +16,7 @@ class CardMedia : public ICardPart
 {
 public:
     CardMedia(ICardContext &card, ItemListView *lv);
+    ~CardMedia() override;
 
     bool fillPanel(CardPanel panel) override;
     bool runCardCommand(const CardCommandCall &call) override;
@@ -49,6 +50,10 @@ private:
 
 // The media part of every card (nullptr when the card has no LV5).
 std::unique_ptr<ICardPart> makeMediaCardPart(ICardContext &card);
+
+// The row the card's commands act on: the current row when it is selected, else the first selected row;
+// -1 when none is selected.
+int selectedListRow(const ItemListView *lv);
 
 // One list row of a media row: the six cells, the file icon (or "Dummy"), missing rows in grey.
 ItemListRow mediaListRow(const MediaRow &row, const QString &iconKey);

@@ -1,5 +1,6 @@
 #include "attachments/ui/cardweb.h"
 
+#include "attachments/ui/cardmedia.h"
 #include "attachments/webstore.h"
 #include "core/globals.h"
 #include "core/launchers.h"
@@ -9,7 +10,6 @@
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
 
-#include <QItemSelectionModel>
 
 namespace vl {
 
@@ -46,16 +46,8 @@ void CardWeb::LoadWeb()
 
 QString CardWeb::selectedTag() const
 {
-    if (!m_lv || !m_lv->hasSelection())
-        return {};
-    QModelIndex index = m_lv->currentIndex();
-    if (!index.isValid() || !m_lv->selectionModel()->isRowSelected(index.row(), {})) {
-        const QModelIndexList rows = m_lv->selectionModel()->selectedRows();
-        if (rows.isEmpty())
-            return {};
-        index = rows.first();
-    }
-    return m_lv->listModel()->row(index.row()).tagText();
+    const int r = selectedListRow(m_lv);
+    return r < 0 ? QString() : m_lv->listModel()->row(r).tagText();
 }
 
 void CardWeb::New_Web()
