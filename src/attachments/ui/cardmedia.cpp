@@ -110,9 +110,9 @@ void CardMedia::LoadMedia()
     }
     m_lv->setUpdatesEnabled(false);
     m_lv->listModel()->setRows(std::move(list));
+    writeHeader();
     m_lv->autoSizeColumns();
     m_lv->setUpdatesEnabled(true);
-    writeHeader();
 }
 
 void CardMedia::writeHeader()

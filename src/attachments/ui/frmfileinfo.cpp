@@ -43,47 +43,47 @@ void etchedLine(QWidget *page, int index, int y)
     line->setObjectName(QStringLiteral("Line1(%1)").arg(index));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(twipsToPx(120), twipsToPx(y), twipsToPx(5400), 2);
+    line->setGeometry(twipsToPx(120), twipsToPx(y), twipsToPx(6600), 2);
 }
 
 } // namespace
 
 frmFileInfo::frmFileInfo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmFileInfo"), true)
 {
-    makeFixed(6120, 6300);
+    makeFixed(7320, 6300);
     setHelpTopic(HelpContext::FileProperties);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabInfo"));
-    m_tabs->setGeometry(twipsToPx(90), twipsToPx(90), twipsToPx(5940), twipsToPx(6120));
+    m_tabs->setGeometry(twipsToPx(90), twipsToPx(90), twipsToPx(7140), twipsToPx(6120));
 
     m_general = new QWidget;
     m_general->setObjectName(QStringLiteral("frmGeneral"));
     m_icon = new QLabel(m_general);
     m_icon->setObjectName(QStringLiteral("picIcon"));
     m_icon->setGeometry(twipsToPx(120), twipsToPx(150), 32, 32);
-    m_name = field(m_general, "txtFilename", 1680, 240, 3800);
+    m_name = field(m_general, "txtFilename", 1680, 240, 5000);
     etchedLine(m_general, 0, 760);
     caption(m_general, QStringLiteral("Type:"), 120, 900);
-    m_type = field(m_general, "txtType", 1680, 900, 3800);
+    m_type = field(m_general, "txtType", 1680, 900, 5000);
     caption(m_general, QStringLiteral("Location:"), 120, 1230);
-    m_location = field(m_general, "txtLocation", 1680, 1230, 3800);
+    m_location = field(m_general, "txtLocation", 1680, 1230, 5000);
     caption(m_general, QStringLiteral("Size:"), 120, 1560);
-    m_size = field(m_general, "txtSize", 1680, 1560, 3800);
+    m_size = field(m_general, "txtSize", 1680, 1560, 5000);
     caption(m_general, QStringLiteral("Compressed Size:"), 120, 1890);
-    m_compSize = field(m_general, "txtCompSize", 1680, 1890, 3800);
+    m_compSize = field(m_general, "txtCompSize", 1680, 1890, 5000);
     etchedLine(m_general, 2, 2300);
     caption(m_general, QStringLiteral("Created:"), 120, 2440);
-    m_created = field(m_general, "txtCreated", 1680, 2440, 3800);
+    m_created = field(m_general, "txtCreated", 1680, 2440, 5000);
     caption(m_general, QStringLiteral("Modified:"), 120, 2770);
-    m_modified = field(m_general, "txtModified", 1680, 2770, 3800);
+    m_modified = field(m_general, "txtModified", 1680, 2770, 5000);
     caption(m_general, QStringLiteral("Accessed:"), 120, 3100);
-    m_accessed = field(m_general, "txtAccessed", 1680, 3100, 3800);
+    m_accessed = field(m_general, "txtAccessed", 1680, 3100, 5000);
     etchedLine(m_general, 4, 3510);
     caption(m_general, QStringLiteral("MS-DOS name:"), 120, 3650);
-    m_dosName = field(m_general, "txtDosName", 1680, 3650, 3800);
+    m_dosName = field(m_general, "txtDosName", 1680, 3650, 5000);
     caption(m_general, QStringLiteral("MS-DOS path:"), 120, 3980);
-    m_dosPath = field(m_general, "txtDosPath", 1680, 3980, 3800);
+    m_dosPath = field(m_general, "txtDosPath", 1680, 3980, 5000);
     caption(m_general, QStringLiteral("Attributes:"), 120, 4440);
     const std::array<const char *, 6> attrCaptions = {"&Read-only", "Ar&chive", "Co&mpressed",
                                                       "Hi&dden",    "&System",  "&Temporary"};
@@ -107,14 +107,14 @@ frmFileInfo::frmFileInfo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
     m_version->hide();
     m_version->setObjectName(QStringLiteral("frmVersion"));
     caption(m_version, QStringLiteral("File version::"), 120, 240);
-    m_fileVer = field(m_version, "txtFileVer", 1680, 240, 3800);
+    m_fileVer = field(m_version, "txtFileVer", 1680, 240, 5000);
     caption(m_version, QStringLiteral("Description:"), 120, 570);
-    m_description = field(m_version, "txtDescription", 1680, 570, 3800);
+    m_description = field(m_version, "txtDescription", 1680, 570, 5000);
     caption(m_version, QStringLiteral("Copyright:"), 120, 900);
-    m_copyright = field(m_version, "txtCopyright", 1680, 900, 3800);
+    m_copyright = field(m_version, "txtCopyright", 1680, 900, 5000);
     auto *group = new QGroupBox(QStringLiteral("Other version information"), m_version);
     group->setObjectName(QStringLiteral("frmVerInfo"));
-    group->setGeometry(twipsToPx(120), twipsToPx(1380), twipsToPx(5520), twipsToPx(3900));
+    group->setGeometry(twipsToPx(120), twipsToPx(1380), twipsToPx(6720), twipsToPx(3900));
     auto *itemLabel = new QLabel(QStringLiteral("Item name:"), group);
     itemLabel->setGeometry(twipsToPx(120), twipsToPx(300), twipsToPx(2000), twipsToPx(285));
     auto *valueLabel = new QLabel(QStringLiteral("Value:"), group);
@@ -125,7 +125,7 @@ frmFileInfo::frmFileInfo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
     m_verValue = new QLineEdit(group);
     m_verValue->setObjectName(QStringLiteral("txtVerInfo"));
     m_verValue->setReadOnly(true);
-    m_verValue->setGeometry(twipsToPx(2520), twipsToPx(600), twipsToPx(2880), twipsToPx(315));
+    m_verValue->setGeometry(twipsToPx(2520), twipsToPx(600), twipsToPx(4080), twipsToPx(315));
     connect(m_verList, &QListWidget::currentRowChanged, this, [this] { showVersionEntry(); });
 }
 
@@ -158,6 +158,9 @@ void frmFileInfo::fill()
     for (int i = 0; i < 6; ++i)
         m_attrs[size_t(i)]->setChecked(on[size_t(i)]);
     m_icon->setPixmap(m_info.hIcon().pixmap(32, 32));
+    // Long texts show from their start.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->setCursorPosition(0);
 
     m_versionInfo.setFullPathName(m_info.FullPathName());
     if (!m_versionInfo.Available()) {
@@ -179,6 +182,8 @@ void frmFileInfo::fill()
     }
     if (m_verList->count() > 0)
         m_verList->setCurrentRow(0);
+    for (QLineEdit *e : m_version->findChildren<QLineEdit *>())
+        e->setCursorPosition(0);
 }
 
 void frmFileInfo::showVersionEntry()
