@@ -201,13 +201,27 @@ QStringList targetMountPoints(const QList<MountEntry> &mounts)
     return points;
 }
 
+// A cheap first test of the rows a Linux From can match (its exact leading characters), so that only those
+// reach the rewrite function; Windows-made folders compare ignoring case and are all handed to it.
+static QString prefilter(const QString &from, QVariantList &params)
+{
+    if (isWindowsFolder(from) || from.isEmpty())
+        return QStringLiteral("1");
+    params << characters(from) << from;
+    return QStringLiteral("substr(MediaFolder, 1, ?) = ?");
+}
+
 MediaRewriteResult previewPathRewrite(Connection &cn, const QString &from, const QString &to)
 {
     registerRewrite(cn);
     MediaRewriteResult result;
+    QVariantList params{from, to, MediaTextLimit};
+    const QString first = prefilter(from, params);
+    params << from << to;
     Recordset rs = cn.query(QStringLiteral("SELECT length(vl_media_rewrite(MediaFolder, ?, ?)) <= ?, count(*) FROM Media "
-                                           "WHERE vl_media_rewrite(MediaFolder, ?, ?) IS NOT NULL GROUP BY 1"),
-                            {from, to, MediaTextLimit, from, to});
+                                           "WHERE %1 AND vl_media_rewrite(MediaFolder, ?, ?) IS NOT NULL GROUP BY 1")
+                                .arg(first),
+                            params);
     while (rs.next())
         (rs.boolean(0) ? result.changed : result.tooLong) = int(rs.integer(1));
     return result;
@@ -218,13 +232,21 @@ MediaRewriteResult RewritePathAll(Connection &cn, const QString &from, const QSt
     registerRewrite(cn);
     MediaRewriteResult result;
     Transaction t(cn);
+    QVariantList countParams;
+    const QString first = prefilter(from, countParams);
+    countParams << from << to << MediaTextLimit;
     result.tooLong = cn.scalar(QStringLiteral("SELECT count(*) FROM Media "
-                                              "WHERE length(vl_media_rewrite(MediaFolder, ?, ?)) > ?"),
-                               {from, to, MediaTextLimit})
+                                              "WHERE %1 AND length(vl_media_rewrite(MediaFolder, ?, ?)) > ?")
+                                   .arg(first),
+                               countParams)
                          .toInt();
+    QVariantList params{from, to};
+    prefilter(from, params);
+    params << from << to << MediaTextLimit;
     result.changed = cn.exec(QStringLiteral("UPDATE Media SET MediaFolder = vl_media_rewrite(MediaFolder, ?, ?) "
-                                            "WHERE length(vl_media_rewrite(MediaFolder, ?, ?)) <= ?"),
-                             {from, to, from, to, MediaTextLimit});
+                                            "WHERE %1 AND length(vl_media_rewrite(MediaFolder, ?, ?)) <= ?")
+                                 .arg(first),
+                             params);
     t.commit();
     return result;
 }
