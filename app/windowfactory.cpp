@@ -1,5 +1,6 @@
 #include "app/windowfactory.h"
 
+#include "attachments/ui/mediaopeners.h"
 #include "card/ui/cardopeners.h"
 #include "cdlookup/ui/frmfreedb.h"
 #include "classification/ui/classificationopeners.h"
@@ -31,13 +32,29 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
                                   QStringLiteral("frmKeys"), QStringLiteral("frmFreeDB"),
                                   QStringLiteral("frmImportRecWeb"), QStringLiteral("frmRecList"),
-                                  QStringLiteral("frmRecCheck")};
+                                  QStringLiteral("frmRecCheck"), QStringLiteral("frmNewWeb"),
+                                  QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath")};
     return made.contains(formName);
 }
 
 QString WindowFactory::inputBox(const InputBoxArgs &args)
 {
     return openInputBox(m_owner, args);
+}
+
+qint32 WindowFactory::newWeb(qint32 relatedId, const QString &kind, const QString &title, qint32 webId)
+{
+    return openNewWeb(m_owner, relatedId, kind, title, webId);
+}
+
+void WindowFactory::fileInfo(const QString &path)
+{
+    openFileInfo(m_owner, path);
+}
+
+bool WindowFactory::mediaPath(const QList<qint32> &ids, const QStringList &folders)
+{
+    return openMediaPath(m_owner, ids, folders);
 }
 
 void WindowFactory::charMap()

@@ -32,6 +32,9 @@ public:
     ImportRecWebResult importRecWeb(bool discSet, const QString &title) override;
     qint32 recList(qint32 workId, const QString &workTitle) override;
     void recCheck() override;
+    qint32 newWeb(qint32 relatedId, const QString &kind, const QString &title, qint32 webId) override;
+    void fileInfo(const QString &path) override;
+    bool mediaPath(const QList<qint32> &ids, const QStringList &folders) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

@@ -5,6 +5,8 @@
 #include "platform/programfolder.h"
 #include "platform/transaction.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <sqlite3.h>
 
@@ -145,12 +147,29 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         Insert card(cn, "INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) VALUES ('Notes', ?, ?, 1)");
         Insert web(cn, "INSERT INTO Web (WebAlias, RelatedID, RelatedCat, WebUrl) VALUES ('Site', ?, 'Cps', 'https://example.org')");
         Insert media(cn, "INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile, MediaFolder, MediaSize, "
-                         "MediaType, VolumeName, VolumeType) VALUES (?, 'Rec', 'Track', 'a.flac', '/music', 1000, "
-                         "'FLAC audio', 'music', 'Fixed')");
+                         "MediaType, VolumeName, VolumeType) VALUES (?, 'Rec', ?, ?, ?, ?, 'FLAC audio', 'music', 'Fixed')");
         for (int r = 1; r <= c.recordings; r += 2)
             img(r);
-        for (int r = 1; r <= c.recordings; r += 10)
-            media(r);
+        // Rows of 50 file names in 10 folders; with a media folder every other row names a file that exists.
+        int mediaRow = 0;
+        const auto addMedia = [&](int rec) {
+            const int n = mediaRow++;
+            const QByteArray name = QByteArray("Track ") + QByteArray::number(n % 50 + 1) + ".flac";
+            const QByteArray sub = QByteArray("/Composer ") + QByteArray::number(n % 10 + 1);
+            const bool real = !c.mediaFolder.isEmpty() && n % 2 == 0;
+            const QByteArray folder = real ? c.mediaFolder.toUtf8() + sub : QByteArray("/music/missing") + sub;
+            if (real) {
+                QDir().mkpath(QString::fromUtf8(folder));
+                QFile f(QString::fromUtf8(folder + "/" + name));
+                if (!f.exists() && f.open(QIODevice::WriteOnly))
+                    f.write(QByteArray(1000 + n % 50, '\0'));
+            }
+            media(rec, QByteArray("Track ") + QByteArray::number(n % 50 + 1), name, folder, 1000 + n % 50);
+        };
+        for (int k = 0; k < 6 && k < c.recordings; ++k)
+            addMedia(1);
+        for (int r = 11; r <= c.recordings; r += 10)
+            addMedia(r);
         for (int i = 1; i <= c.composers; i += 5) {
             card(i, "Cps");
             web(i);

@@ -18,6 +18,9 @@ struct GeneratorCounts
     // One more composer and one more performer, on this many recordings each (the first ones).
     int prolificRecordings = 5000;
     unsigned seed = 1;
+    // When set, half of the media rows point at small files written under this folder; the others at a
+    // folder that does not exist.
+    QString mediaFolder;
 };
 
 // Ids of the extra composer and performer; 0 when the counts make none.

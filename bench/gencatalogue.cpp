@@ -1,11 +1,13 @@
 // Writes a large catalogue for the benchmarks:
 //   vlgencat <output.vlb> <WKeys.dat> [--composers N] [--performers N] [--recordings N] [--tracks N] [--works N]
+//            [--media-folder DIR]   half of the media rows then point at small files written under DIR
 #include "catalogue_generator.h"
 #include "core/catalogueschema.h"
 #include "platform/connection.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -24,6 +26,10 @@ int main(int argc, char **argv)
                    {"tracks", &c.tracks}, {"works", &c.works}};
     for (const auto &o : options)
         p.addOption(QCommandLineOption(QString::fromLatin1(o.name), QStringLiteral("count"), QStringLiteral("N")));
+    const QCommandLineOption mediaFolder(QStringLiteral("media-folder"),
+                                         QStringLiteral("folder for the files of half of the media rows"),
+                                         QStringLiteral("DIR"));
+    p.addOption(mediaFolder);
     p.addHelpOption();
     p.process(app);
     if (p.positionalArguments().size() != 2)
@@ -31,6 +37,8 @@ int main(int argc, char **argv)
     for (const auto &o : options)
         if (p.isSet(QString::fromLatin1(o.name)))
             *o.value = std::max(1, p.value(QString::fromLatin1(o.name)).toInt());
+    if (p.isSet(mediaFolder))
+        c.mediaFolder = QDir(p.value(mediaFolder)).absolutePath();
 
     QElapsedTimer t;
     t.start();

@@ -11,6 +11,9 @@ namespace HelpContext {
 inline constexpr qint32 MainWindow = 1000;
 inline constexpr qint32 WhatsNew = 1003;
 inline constexpr qint32 CardWindow = 2001;
+inline constexpr qint32 MediaPathUpdater = 2201;
+inline constexpr qint32 FileProperties = 2202;
+inline constexpr qint32 LinkEditor = 2203;
 inline constexpr qint32 RelationsEditor = 3008;
 inline constexpr qint32 Composer = 4001;
 inline constexpr qint32 Performer = 5001;

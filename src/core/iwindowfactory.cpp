@@ -169,9 +169,10 @@ void IWindowFactory::align()
     notAvailable("frmAlign");
 }
 
-void IWindowFactory::mediaPath()
+bool IWindowFactory::mediaPath(const QList<qint32> &, const QStringList &)
 {
     notAvailable("frmMediaPath");
+    return false;
 }
 
 bool IWindowFactory::cleanup()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vl {
 
@@ -102,7 +104,9 @@ public:
     virtual void statistics();
     virtual void recCheck();
     virtual void align();
-    virtual void mediaPath();
+    // The media path updater on the selected rows (ids and their folders), on every row when ids is empty;
+    // its RetBool.
+    virtual bool mediaPath(const QList<qint32> &ids, const QStringList &folders);
     virtual bool cleanup(); // MustRestart
     virtual void settings();
     virtual void massChanges(const QString &tipo, qint32 id);

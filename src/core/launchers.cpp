@@ -184,9 +184,9 @@ void OpenNewFormAlign()
     windowFactory().align();
 }
 
-void OpenNewFormMediaPath()
+bool OpenNewFormMediaPath(const QList<qint32> &ids, const QStringList &folders)
 {
-    windowFactory().mediaPath();
+    return windowFactory().mediaPath(ids, folders);
 }
 
 bool OpenNewFormCleanup()

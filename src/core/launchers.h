@@ -52,7 +52,9 @@ void OpenNewFormWeb();
 void OpenNewFormStat();
 void OpenNewFormRecCheck();
 void OpenNewFormAlign();
-void OpenNewFormMediaPath();
+// The media path updater on the selected media rows (ids and their folders), on every row when none are
+// given; true once its OK was pressed.
+bool OpenNewFormMediaPath(const QList<qint32> &ids = {}, const QStringList &folders = {});
 // True when the clean-up asks for the program to restart (MustRestart).
 bool OpenNewFormCleanup();
 void OpenFormSettings();

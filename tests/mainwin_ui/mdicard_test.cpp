@@ -125,7 +125,11 @@ public:
     }
     void recCheck() override { tools << QStringLiteral("frmRecCheck"); }
     void align() override { tools << QStringLiteral("frmAlign"); }
-    void mediaPath() override { tools << QStringLiteral("frmMediaPath"); }
+    bool mediaPath(const QList<qint32> &, const QStringList &) override
+    {
+        tools << QStringLiteral("frmMediaPath");
+        return false;
+    }
     bool cleanup() override
     {
         tools << QStringLiteral("frmCleanup");

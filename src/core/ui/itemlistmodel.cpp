@@ -186,8 +186,16 @@ QString ItemListModel::iconKey(const ItemListRow &row, int column)
     return key.isEmpty() && column == 0 ? row.icon : key;
 }
 
+void ItemListModel::setIconProvider(std::function<QIcon(const QString &)> provider)
+{
+    m_iconProvider = std::move(provider);
+    m_icons.clear();
+}
+
 QIcon ItemListModel::iconFor(const QString &key) const
 {
+    if (m_iconProvider)
+        return m_iconProvider(key);
     auto it = m_icons.constFind(key);
     if (it != m_icons.constEnd())
         return *it;

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace vl {
 
 // The rows of a long item list, filled at once from one query. Sorting is by a column's text in the
@@ -30,6 +32,8 @@ public:
     // A numeric column sorts by the number its text starts with (ListCellNumber); others as text.
     void setColumnNumeric(int column, bool numeric);
 
+    // Where the row and cell icon keys are looked up; IL16 unless set (the media lists bring their own).
+    void setIconProvider(std::function<QIcon(const QString &)> provider);
     void setRows(QList<ItemListRow> rows);
     void clear();
     const ItemListRow &row(int r) const { return m_rows.at(r); }
@@ -72,6 +76,7 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     mutable QHash<QString, QIcon> m_icons;
+    std::function<QIcon(const QString &)> m_iconProvider;
 };
 
 } // namespace vl

@@ -295,7 +295,7 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
         {"mnuToolsBrowser", nullptr, run("mnuToolsBrowser")},
         {"mnuToolsRecCheck", "frmRecCheck", launch(&OpenNewFormRecCheck)},
         {"mnuToolsAlign", "frmAlign", launch(&OpenNewFormAlign)},
-        {"mnuToolsUpdateMedia", "frmMediaPath", launch(&OpenNewFormMediaPath)},
+        {"mnuToolsUpdateMedia", "frmMediaPath", [](MDI &) { OpenNewFormMediaPath(); }},
         {"mnuToolsCleanup", "frmCleanup", [](MDI &w) { w.cleanupDatabase(); }},
         {"mnuToolsSettings", "frmSettings", launch(&OpenFormSettings)},
         {"mnuWindowFit",
