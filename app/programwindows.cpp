@@ -1,6 +1,9 @@
 #include "app/programwindows.h"
 
 #include "core/iwindowregistry.h"
+#include "core/reports.h"
+#include "html/clsreport.h"
+#include "html/ui/cardreportpart.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
 #include "works/ui/workscardpart.h"
@@ -17,10 +20,15 @@ ProgramWindows::ProgramWindows()
     setWorkEditors(&m_windows);
     setFileProgress(&m_fileProgress);
     addCardPartFactory(makeWorksCardPart);
+    addCardPartFactory(makeCardReportPart);
+    setReportDialogs(&m_reportDialogs);
+    SetListReporter(RunListReport);
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    SetListReporter({});
+    setReportDialogs(nullptr);
     clearCardPartFactories();
     setFileProgress(nullptr);
     setWorkEditors(nullptr);
@@ -34,6 +42,7 @@ MDI *ProgramWindows::createMainWindow()
     auto *frame = new MDI;
     m_windows.setOwner(frame);
     m_fileProgress.setOwner(frame);
+    m_reportDialogs.setOwner(frame);
     QTimer::singleShot(0, frame, &MDI::finishLoad);
     return frame;
 }

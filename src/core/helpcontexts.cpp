@@ -30,6 +30,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::WorkEditor, "workeditor.html", ""},
     HelpTopic{HelpContext::WorkWindow, "workwindow.html", ""},
     HelpTopic{HelpContext::KeysEditor, "keys.html", ""},
+    HelpTopic{HelpContext::ReportSettings, "reports.html", "settings"},
+    HelpTopic{HelpContext::HtmlColorPicker, "colorpicker.html", ""},
 };
 
 } // namespace

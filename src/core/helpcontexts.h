@@ -27,6 +27,8 @@ inline constexpr qint32 ClassifyItem = 10041;
 inline constexpr qint32 WorkEditor = 9001;
 inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
+inline constexpr qint32 ReportSettings = 10080;
+inline constexpr qint32 HtmlColorPicker = 10147;
 } // namespace HelpContext
 
 struct HelpTopic
