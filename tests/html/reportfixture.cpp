@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTextBrowser>
 
 namespace vl::test {
 
@@ -28,6 +29,20 @@ namespace vl::test {
     if (sgml.exitCode() != 0 || !messages.isEmpty())
         return ::testing::AssertionFailure() << "onsgmls: " << messages.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+void SnapshotReport(const QString &file)
+{
+    QTextBrowser view;
+    view.setSearchPaths({WorkFolder});
+    QFile page(clsReport::reportPath());
+    if (!page.open(QIODevice::ReadOnly))
+        return;
+    view.setHtml(QString::fromLatin1(page.readAll()));
+    view.resize(900, 700);
+    const QString dir = QStringLiteral(VL_BIN_DIR) + QStringLiteral("/../screenshots");
+    QDir().mkpath(dir);
+    view.grab().save(dir + QLatin1Char('/') + file);
 }
 
 ReportChecksResult ScriptedReportDialogs::askColumnsAndRows(const QAbstractItemModel &list)

@@ -18,6 +18,9 @@ namespace vl::test {
 // onsgmls over a written page as HTML 4.01 Strict in ISO-8859-1; success only without any message.
 ::testing::AssertionResult IsValidHtml401Strict(const QString &path);
 
+// Renders report.htm as a browser would (roughly) and saves the picture in the build folder for a look.
+void SnapshotReport(const QString &file);
+
 // The report's questions answered from queues, the questions recorded.
 class ScriptedReportDialogs final : public IReportDialogs
 {

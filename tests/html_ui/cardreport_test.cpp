@@ -83,6 +83,7 @@ TEST_F(CardReportTest, ARecordingPrintsItsContents)
     EXPECT_TRUE(html.contains(QStringLiteral("<b>01.</b>")));
     EXPECT_TRUE(html.contains(QStringLiteral("Aria")));
     EXPECT_TRUE(QFileInfo(WorkFolder + QStringLiteral("/report_file/CD.gif")).size() > 0);
+    SnapshotReport(QStringLiteral("report-recording.png"));
     EXPECT_EQ(desktop.opened.size(), 1);
 }
 

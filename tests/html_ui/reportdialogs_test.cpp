@@ -57,6 +57,7 @@ TEST_F(ReportChecksDialog, OpensWithEveryColumnAndRowAndTheFirstColumnFixed)
 {
     makeList(3, 10);
     EXPECT_EQ(dlg->windowTitle(), " Report settings");
+    snapshot(*dlg, "frmReportChecks.png");
     EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "1");
     EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "10");
     for (int i = 0; i < 3; ++i) {
@@ -178,6 +179,7 @@ TEST_F(ReportChecksDialog, ManyColumnsScrollInsideTheirFrame)
     auto *area = child<QScrollArea>(*dlg, "ColumnsArea");
     QWidget *pane = area->widget();
     EXPECT_GT(pane->height(), area->viewport()->height());
+    snapshot(*dlg, "frmReportChecks-25columns.png");
     // The first 18 in three columns of six; the rest go on down the third column.
     EXPECT_EQ(check(6)->y(), check(0)->y());
     EXPECT_EQ(check(12)->y(), check(0)->y());
@@ -210,6 +212,7 @@ TEST_F(ReportChecksDialog, TheProgramsListReportAsksThroughTheDialog)
     EXPECT_EQ(modals.shownCount(QStringLiteral("frmReportChecks")), 1);
     EXPECT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(IsValidHtml401Strict(clsReport::reportPath()));
+    SnapshotReport(QStringLiteral("report-list.png"));
 }
 
 class ReportItemDialog : public ReportTest, protected WidgetFinder
@@ -256,6 +259,7 @@ TEST_F(ReportItemDialog, ARangeEnablesOkOnlyWhenItFits)
     open(4, 2);
     QTest::mouseClick(opt(2), Qt::LeftButton);
     EXPECT_TRUE(box(*dlg, "txtRange(0)")->isEnabled());
+    snapshot(*dlg, "frmReportItem.png");
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to);
         type(*dlg, "txtRange(0)", QString::fromLatin1(c.from));

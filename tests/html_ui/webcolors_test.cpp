@@ -52,6 +52,7 @@ TEST_F(WebColors, OpensOnTheSwatchOfTheCurrentColour)
         EXPECT_EQ(tab(), c.tab);
         EXPECT_TRUE(child<QLabel>(*dlg, QLatin1String(c.marker))->isVisibleTo(dlg.get()));
         EXPECT_EQ(info(c.tab + 1), QLatin1String(c.info));
+        snapshot(*dlg, QStringLiteral("frmWebColors-tab%1.png").arg(c.tab + 1));
         click(*dlg, "cmdOk");
         EXPECT_EQ(dlg->Colore, qint32(c.colour));
     }

@@ -64,9 +64,8 @@ frmReportChecks::frmReportChecks(QWidget *owner) : PlacedDialog(owner, QStringLi
     m_band = new HeaderBand(this);
     m_band->setObjectName(QStringLiteral("PicForm"));
 
-    QFrame *shape2 = groupFrame(this, "Shape2", 60, 900, 5415, 615);
+    groupFrame(this, "Shape2", 60, 900, 5415, 615);
     captionColour(label(this, "LabelShape2", " Rows ", 180, 795, 480, 195));
-    (void)shape2;
     label(this, "Label2", "From:", 300, 1148, 840, 165);
     label(this, "Label3", "To:", 2220, 1125, 600, 210);
     for (int i = 0; i < 2; ++i) {
