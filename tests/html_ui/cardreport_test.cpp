@@ -28,6 +28,7 @@ protected:
         ReportSettings.TextFontSize = 10;
         ReportSettings.HeaderFontSize = 14;
         ReportSettings.Signature = 1;
+        ReportSettings.BackgroundColor = 16766975;
         DataFolders.Documents = programFile(QStringLiteral("docs"));
         QDir().mkpath(DataFolders.Documents);
         setDesktop(&desktop);

@@ -51,6 +51,7 @@ void captionColour(QLabel *l)
     p.setColor(QPalette::WindowText, colorFromRgbValue(XpColor2));
     l->setPalette(p);
     l->setAutoFillBackground(true);
+    l->adjustSize();
     l->raise();
 }
 
@@ -124,6 +125,7 @@ void frmReportChecks::onLoad()
         box->setObjectName(QStringLiteral("Check(%1)").arg(i));
         box->setChecked(true);
         box->resize(twipsToPx(1560), std::max(twipsToPx(210), box->sizeHint().height()));
+        box->show(); // made after the window was shown
         m_checks << box;
     }
     if (!m_checks.isEmpty())
