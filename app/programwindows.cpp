@@ -3,6 +3,9 @@
 #include "attachments/ui/cardmedia.h"
 #include "attachments/ui/cardweb.h"
 #include "core/iwindowregistry.h"
+#include "core/reports.h"
+#include "html/clsreport.h"
+#include "html/ui/cardreportpart.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
 #include "works/ui/workscardpart.h"
@@ -21,10 +24,15 @@ ProgramWindows::ProgramWindows()
     addCardPartFactory(makeWorksCardPart);
     addCardPartFactory(makeMediaCardPart);
     addCardPartFactory(makeWebCardPart);
+    addCardPartFactory(makeCardReportPart);
+    setReportDialogs(&m_reportDialogs);
+    SetListReporter(RunListReport);
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    SetListReporter({});
+    setReportDialogs(nullptr);
     clearCardPartFactories();
     setFileProgress(nullptr);
     setWorkEditors(nullptr);
@@ -38,6 +46,7 @@ MDI *ProgramWindows::createMainWindow()
     auto *frame = new MDI;
     m_windows.setOwner(frame);
     m_fileProgress.setOwner(frame);
+    m_reportDialogs.setOwner(frame);
     QTimer::singleShot(0, frame, &MDI::finishLoad);
     return frame;
 }

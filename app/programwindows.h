@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/windowfactory.h"
+#include "html/ui/reportdialogs.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/qtfileprogress.h"
 
@@ -25,6 +26,7 @@ public:
 private:
     WindowFactory m_windows;
     QtFileProgress m_fileProgress;
+    ReportDialogs m_reportDialogs;
 };
 
 } // namespace vl

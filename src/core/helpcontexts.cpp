@@ -37,6 +37,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::KeysEditor, "keys.html", ""},
     HelpTopic{HelpContext::FreeDbSearch, "freedbsearch.html", ""},
     HelpTopic{HelpContext::ImportRecording, "importrecording.html", ""},
+    HelpTopic{HelpContext::ReportSettings, "reports.html", "settings"},
+    HelpTopic{HelpContext::HtmlColorPicker, "colorpicker.html", ""},
 };
 
 } // namespace

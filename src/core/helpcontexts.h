@@ -34,6 +34,8 @@ inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
 inline constexpr qint32 FreeDbSearch = 13001;
 inline constexpr qint32 ImportRecording = 15001;
+inline constexpr qint32 ReportSettings = 10080;
+inline constexpr qint32 HtmlColorPicker = 10147;
 } // namespace HelpContext
 
 struct HelpTopic

@@ -69,6 +69,7 @@ public:
     QWidget *cardWidget() override { return this; }
     QWidget *panelHost(CardPanel panel) override;
     void setNavigation(const CardNavigation &nav) override;
+    CardNavigation navigation() const override { return m_nav; }
 
     // Lays the window out; runs on every resize and after the side panel is toggled.
     void Form_Resize();

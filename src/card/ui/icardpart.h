@@ -41,6 +41,8 @@ public:
     virtual QWidget *panelHost(CardPanel panel) = 0;
     // A part that keeps images or documents tells the card what the main window shows for them.
     virtual void setNavigation(const CardNavigation &nav) = 0;
+    // What the card shows for its images and documents (the document shown for the report).
+    virtual CardNavigation navigation() const { return {}; }
 };
 
 // A piece of a card that a later library supplies: the works panel, images and documents, media and web

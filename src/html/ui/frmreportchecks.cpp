@@ -1,0 +1,273 @@
+#include "html/ui/frmreportchecks.h"
+
+#include "core/helpcontexts.h"
+#include "core/iwindowfactory.h"
+#include "core/launchers.h"
+#include "core/ui/headerband.h"
+#include "html/ui/numericbox.h"
+#include "platform/twips.h"
+#include "winutil/modxpcolors.h"
+#include "winutil/olecolor.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace vl {
+
+namespace {
+
+// The columns frame's inside, where the boxes lie (twips).
+constexpr int AreaLeft = 75;
+constexpr int AreaTop = 1800;
+
+QLabel *label(QWidget *parent, const char *name, const char *text, int l, int t, int w, int h)
+{
+    auto *lbl = new QLabel(QString::fromLatin1(text), parent);
+    lbl->setObjectName(QString::fromLatin1(name));
+    lbl->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(w), twipsToPx(h));
+    return lbl;
+}
+
+QFrame *groupFrame(QWidget *parent, const char *name, int l, int t, int w, int h)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::Box);
+    f->setGeometry(twipsToPx(l), twipsToPx(t), twipsToPx(w), twipsToPx(h));
+    QPalette p = f->palette();
+    p.setColor(QPalette::WindowText, colorFromRgbValue(XpColor1));
+    f->setPalette(p);
+    return f;
+}
+
+void captionColour(QLabel *l)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colorFromRgbValue(XpColor2));
+    l->setPalette(p);
+    l->setAutoFillBackground(true);
+    l->adjustSize();
+    l->raise();
+}
+
+} // namespace
+
+frmReportChecks::frmReportChecks(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmReportChecks"), true)
+{
+    makeFixed(5580, 4350);
+    setWindowTitle(QStringLiteral(" Report settings"));
+    setHelpTopic(HelpContext::ReportSettings);
+    m_band = new HeaderBand(this);
+    m_band->setObjectName(QStringLiteral("PicForm"));
+
+    groupFrame(this, "Shape2", 60, 900, 5415, 615);
+    captionColour(label(this, "LabelShape2", " Rows ", 180, 795, 480, 195));
+    label(this, "Label2", "From:", 300, 1148, 840, 165);
+    label(this, "Label3", "To:", 2220, 1125, 600, 210);
+    for (int i = 0; i < 2; ++i) {
+        m_range[size_t(i)] = new NumericBox(this);
+        m_range[size_t(i)]->setObjectName(QStringLiteral("txtRange(%1)").arg(i));
+        m_range[size_t(i)]->setGeometry(twipsToPx(i == 0 ? 1080 : 2800), twipsToPx(1080), twipsToPx(780),
+                                        twipsToPx(300));
+        m_range[size_t(i)]->installEventFilter(this);
+    }
+    groupFrame(this, "Shape1", 60, 1680, 5415, 2115);
+    captionColour(label(this, "LabelShape1", " Columns ", 180, 1560, 690, 195));
+
+    // The boxes lie in a scrolling area inside the frame, so lists of more than 18 columns stay usable.
+    m_columnsArea = new QScrollArea(this);
+    m_columnsArea->setObjectName(QStringLiteral("ColumnsArea"));
+    m_columnsArea->setFrameShape(QFrame::NoFrame);
+    m_columnsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_columnsArea->setGeometry(twipsToPx(AreaLeft), twipsToPx(AreaTop), twipsToPx(5385), twipsToPx(1980));
+    m_columns = new QWidget;
+    m_columns->setObjectName(QStringLiteral("ColumnsPane"));
+    m_columnsArea->setWidget(m_columns);
+    m_columnsArea->viewport()->setAutoFillBackground(false);
+    m_columns->setAutoFillBackground(false);
+
+    const struct
+    {
+        int index;
+        const char *caption;
+        int left;
+        int width;
+    } buttons[] = {{3, "Settings", 180, 1665}, {0, "OK", 1920, 1125}, {1, "Cancel", 3120, 1125}, {2, "Help", 4320, 1125}};
+    for (const auto &b : buttons) {
+        auto *btn = new QPushButton(QString::fromLatin1(b.caption), this);
+        btn->setObjectName(QStringLiteral("cmdArr(%1)").arg(b.index));
+        btn->setGeometry(twipsToPx(b.left), twipsToPx(3900), twipsToPx(b.width), twipsToPx(345));
+        btn->setAutoDefault(false);
+        const int index = b.index;
+        connect(btn, &QPushButton::clicked, this, [this, index] { cmdArr_Click(index); });
+        m_cmd[size_t(b.index)] = btn;
+    }
+    m_cmd[0]->setDefault(true);
+    // The settings dialog opens only where the program has one.
+    m_cmd[3]->setEnabled(windowFactory().canOpen(QStringLiteral("frmSettings")));
+    setTabOrder(m_range[0], m_range[1]);
+}
+
+void frmReportChecks::onLoad()
+{
+    m_band->setIconKey(QStringLiteral("Report"));
+    m_band->setTitle(QStringLiteral("Columns and rows on report."));
+    m_band->setHint(QStringLiteral("Select how the report will appear."));
+
+    const int n = objLv ? objLv->columnCount() : 0;
+    for (int i = 0; i < n; ++i) {
+        auto *box = new QCheckBox(objLv->headerData(i, Qt::Horizontal).toString(), m_columns);
+        box->setObjectName(QStringLiteral("Check(%1)").arg(i));
+        box->setChecked(true);
+        box->resize(twipsToPx(1560), std::max(twipsToPx(210), box->sizeHint().height()));
+        box->show(); // made after the window was shown
+        m_checks << box;
+    }
+    if (!m_checks.isEmpty())
+        m_checks.front()->setEnabled(false); // the first column is always reported
+    placeColumnChecks();
+    // Keyboard order: From, the boxes, To, then the buttons.
+    QWidget *previous = m_range[0];
+    for (QCheckBox *box : m_checks) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, m_range[1]);
+    setTabOrder(m_range[1], m_cmd[3]);
+    setTabOrder(m_cmd[3], m_cmd[0]);
+    setTabOrder(m_cmd[0], m_cmd[1]);
+    setTabOrder(m_cmd[1], m_cmd[2]);
+
+    m_listRows = objLv ? objLv->rowCount() : 0;
+    m_rowFrom = 1;
+    m_rowTo = m_listRows;
+    m_range[0]->setText(QStringLiteral("1"));
+    m_range[1]->setText(QString::number(m_listRows));
+    m_range[0]->setFocus();
+}
+
+void frmReportChecks::placeColumnChecks()
+{
+    // Three columns of six boxes, 300 twips apart; from the nineteenth on the third column goes on down.
+    int top = 2200;
+    int bottom = 0;
+    for (int i = 0; i < m_checks.size(); ++i) {
+        int left = 500;
+        int at = 1900;
+        if (i > 0) {
+            if (i == 6 || i == 12)
+                top = 1900;
+            left = i <= 5 ? 500 : (i <= 11 ? 2100 : 3700);
+            at = top;
+            top += 300;
+        }
+        m_checks.at(i)->move(twipsToPx(left - AreaLeft), twipsToPx(at - AreaTop));
+        bottom = std::max(bottom, m_checks.at(i)->geometry().bottom());
+    }
+    m_columns->resize(m_columnsArea->viewport()->width(), bottom + twipsToPx(60));
+}
+
+bool frmReportChecks::rangeOk(int box) const
+{
+    const auto number = [](const QString &text, bool &ok) {
+        const qint64 v = text.trimmed().toLongLong(&ok);
+        ok = ok && v >= 0 && v <= 32767;
+        return ok ? v : 0;
+    };
+    bool fromOk = false, toOk = false;
+    const qint64 f = number(m_range[0]->text(), fromOk);
+    const qint64 t = number(m_range[1]->text(), toOk);
+    if (box == 0 && !fromOk)
+        return false;
+    if (box == 1 && !toOk)
+        return false;
+    if (box < 0 && !(fromOk && toOk))
+        return false;
+    return f <= t && f != 0 && t != 0 && t <= m_listRows;
+}
+
+bool frmReportChecks::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && isVisible()) {
+        for (int i = 0; i < 2; ++i) {
+            NumericBox *box = m_range[size_t(i)];
+            if (watched != box || rangeOk(i))
+                continue;
+            // A bad range keeps the focus in the box; no message.
+            QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        }
+    }
+    return PlacedDialog::eventFilter(watched, event);
+}
+
+void frmReportChecks::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // no button answers Esc
+        return;
+    }
+    PlacedDialog::keyPressEvent(event);
+}
+
+void frmReportChecks::cmdArr_Click(int index)
+{
+    switch (index) {
+    case 0: {
+        // OK repeats the range check: Enter in a range box reaches OK without leaving the box.
+        if (!rangeOk(-1)) {
+            m_range[rangeOk(0) ? 1 : 0]->setFocus();
+            return;
+        }
+        m_retHeaders.clear();
+        m_retColumns.clear();
+        for (int i = 0; i < m_checks.size(); ++i) {
+            if (i == 0 || m_checks.at(i)->isChecked()) {
+                m_retHeaders << m_checks.at(i)->text();
+                m_retColumns << i;
+            }
+        }
+        m_rowFrom = m_range[0]->text().trimmed().toInt();
+        m_rowTo = m_range[1]->text().trimmed().toInt();
+        m_retCount = qint16(m_rowTo - m_rowFrom > 0 ? m_rowTo - m_rowFrom : 1);
+        m_retBool = true;
+        accept();
+        break;
+    }
+    case 1:
+        m_retBool = false;
+        reject();
+        break;
+    case 2:
+        sendHelpKey();
+        break;
+    case 3:
+        OpenFormSettings();
+        break;
+    default:
+        break;
+    }
+}
+
+QList<QStringList> frmReportChecks::RetData() const
+{
+    QList<QStringList> data;
+    if (!m_retBool || !objLv)
+        return data;
+    const int n = int(m_checks.size());
+    for (int k = 0; k < n; ++k) {
+        QStringList column;
+        for (qint32 r = m_rowFrom; r <= m_rowTo; ++r)
+            column << (k < m_retColumns.size()
+                           ? objLv->data(objLv->index(r - 1, m_retColumns.at(k)), Qt::DisplayRole).toString()
+                           : QString());
+        data << column;
+    }
+    return data;
+}
+
+} // namespace vl

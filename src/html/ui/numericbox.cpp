@@ -1,0 +1,39 @@
+#include "html/ui/numericbox.h"
+
+#include "core/ui/windowhelpers.h"
+
+#include <QKeyEvent>
+
+namespace vl {
+
+NumericBox::NumericBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        QString digits;
+        for (QChar c : text)
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                digits += c;
+        if (digits != text)
+            setText(digits);
+    });
+}
+
+void NumericBox::keyPressEvent(QKeyEvent *event)
+{
+    // Keys without a character (arrows, Home, Delete) move and delete as usual.
+    const QString text = event->text();
+    if (!text.isEmpty() && event->key() != Qt::Key_Delete && NumericKeyOnly(text.at(0).unicode())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+qint16 RangeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    return ok && v > 0 && v <= 32767 ? qint16(v) : qint16(0);
+}
+
+} // namespace vl

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace vl {
+
+// A range box: typed characters other than digits, Enter, Tab and Backspace are dropped with a beep, and
+// text pasted or dropped in loses every character but the digits.
+class NumericBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit NumericBox(QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// The box's text as a positive 16-bit number; 0 when it holds none or more than 32767.
+qint16 RangeNumber(const QString &text);
+
+} // namespace vl

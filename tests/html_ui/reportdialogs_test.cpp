@@ -1,0 +1,301 @@
+#include "core/reports.h"
+#include "html/clsreport.h"
+#include "html/reportfixture.h"
+#include "html/ui/frmreportchecks.h"
+#include "html/ui/frmreportitem.h"
+#include "html/ui/reportdialogs.h"
+#include "support/modalscripts.h"
+#include "support/widgetfinder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace vl;
+using namespace vl::test;
+
+namespace {
+
+class ReportChecksDialog : public ReportTest, protected WidgetFinder
+{
+protected:
+    // A list of columns x rows with cells "c<column>r<row>".
+    void makeList(int columns, int rows)
+    {
+        QStringList headers;
+        for (int c = 1; c <= columns; ++c)
+            headers << QStringLiteral("Column %1").arg(c);
+        QList<QStringList> data;
+        for (int r = 1; r <= rows; ++r) {
+            QStringList row;
+            for (int c = 1; c <= columns; ++c)
+                row << QStringLiteral("c%1r%2").arg(c).arg(r);
+            data << row;
+        }
+        list = listModel(headers, data);
+        dlg = std::make_unique<frmReportChecks>();
+        dlg->objLv = list.get();
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+    }
+    QCheckBox *check(int i) { return child<QCheckBox>(*dlg, QStringLiteral("Check(%1)").arg(i)); }
+    void range(const QString &from, const QString &to)
+    {
+        type(*dlg, QStringLiteral("txtRange(0)"), from);
+        type(*dlg, QStringLiteral("txtRange(1)"), to);
+    }
+
+    std::unique_ptr<QStandardItemModel> list;
+    std::unique_ptr<frmReportChecks> dlg;
+};
+
+TEST_F(ReportChecksDialog, OpensWithEveryColumnAndRowAndTheFirstColumnFixed)
+{
+    makeList(3, 10);
+    EXPECT_EQ(dlg->windowTitle(), " Report settings");
+    snapshot(*dlg, "frmReportChecks.png");
+    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "1");
+    EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "10");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(check(i)->isChecked());
+        EXPECT_EQ(check(i)->text(), QStringLiteral("Column %1").arg(i + 1));
+    }
+    EXPECT_FALSE(check(0)->isEnabled());
+    EXPECT_TRUE(check(1)->isEnabled());
+    EXPECT_EQ(child<QLabel>(*dlg, "LabelShape1")->text(), " Columns ");
+    EXPECT_FALSE(button(*dlg, "cmdArr(3)")->isEnabled()) << "no settings dialog in this program yet";
+}
+
+TEST_F(ReportChecksDialog, OkHandsBackTheChosenColumnsAndRows)
+{
+    const struct
+    {
+        const char *name;
+        QList<int> unchecked;
+        const char *from;
+        const char *to;
+        QStringList headers;
+        QList<int> columns;
+        int rowFrom, rowTo;
+        qint16 count;
+    } cases[] = {
+        {"all", {}, "1", "10", {"Column 1", "Column 2", "Column 3"}, {0, 1, 2}, 1, 10, 9},
+        {"second column left out", {1}, "1", "10", {"Column 1", "Column 3"}, {0, 2}, 1, 10, 9},
+        {"one row", {}, "4", "4", {"Column 1", "Column 2", "Column 3"}, {0, 1, 2}, 4, 4, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeList(3, 10);
+        for (int i : c.unchecked)
+            check(i)->setChecked(false);
+        range(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        click(*dlg, "cmdArr(0)");
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_TRUE(dlg->RetBool());
+        EXPECT_EQ(dlg->RetHeaders(), c.headers);
+        EXPECT_EQ(dlg->RetColumns(), c.columns);
+        EXPECT_EQ(dlg->RowFrom(), c.rowFrom);
+        EXPECT_EQ(dlg->RowTo(), c.rowTo);
+        EXPECT_EQ(dlg->RetCount(), c.count);
+        const QList<QStringList> data = dlg->RetData();
+        ASSERT_EQ(data.size(), 3);
+        ASSERT_EQ(data.at(0).size(), c.rowTo - c.rowFrom + 1);
+        EXPECT_EQ(data.at(0).first(), QStringLiteral("c1r%1").arg(c.rowFrom));
+        EXPECT_EQ(data.at(1).first(), QStringLiteral("c%1r%2").arg(c.columns.at(1) + 1).arg(c.rowFrom));
+        if (c.columns.size() < 3) {
+            EXPECT_EQ(data.at(2).first(), QString());
+        }
+    }
+}
+
+TEST_F(ReportChecksDialog, ABadRangeKeepsTheDialogOpenWithoutAMessage)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+    } cases[] = {{"0", "5"}, {"6", "5"}, {"1", "11"}, {"", "5"}, {"1", ""}, {"1", "99999"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+        makeList(2, 10);
+        range(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        click(*dlg, "cmdArr(0)");
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_FALSE(dlg->RetBool());
+        // Cancel always closes.
+        click(*dlg, "cmdArr(1)");
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_FALSE(dlg->RetBool());
+    }
+    EXPECT_TRUE(ui.shown().isEmpty());
+}
+
+TEST_F(ReportChecksDialog, LeavingABadRangeBoxKeepsTheFocusThere)
+{
+    makeList(2, 10);
+    range(QStringLiteral("7"), QStringLiteral("3"));
+    // Leave the To box for the From box: the check fails and the focus comes back.
+    box(*dlg, "txtRange(0)")->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(box(*dlg, "txtRange(1)")->hasFocus());
+}
+
+TEST_F(ReportChecksDialog, TheRangeBoxesTakeDigitsOnlyTypedOrPasted)
+{
+    makeList(2, 10);
+    type(*dlg, "txtRange(1)", QStringLiteral("1a-2"));
+    EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "12");
+    QApplication::clipboard()->setText(QStringLiteral("x3 4"));
+    box(*dlg, "txtRange(0)")->selectAll();
+    box(*dlg, "txtRange(0)")->paste();
+    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "34");
+}
+
+TEST_F(ReportChecksDialog, EscDoesNothingAndTheCloseBoxIsACancel)
+{
+    makeList(2, 3);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->close();
+    EXPECT_FALSE(dlg->RetBool());
+    EXPECT_EQ(dlg->RetCount(), 0);
+}
+
+TEST_F(ReportChecksDialog, AListWithoutRowsCannotBeConfirmed)
+{
+    makeList(2, 0);
+    EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "0");
+    click(*dlg, "cmdArr(0)");
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(ReportChecksDialog, ManyColumnsScrollInsideTheirFrame)
+{
+    makeList(25, 2);
+    auto *area = child<QScrollArea>(*dlg, "ColumnsArea");
+    QWidget *pane = area->widget();
+    EXPECT_GT(pane->height(), area->viewport()->height());
+    snapshot(*dlg, "frmReportChecks-25columns.png");
+    // The first 18 in three columns of six; the rest go on down the third column.
+    EXPECT_EQ(check(6)->y(), check(0)->y());
+    EXPECT_EQ(check(12)->y(), check(0)->y());
+    EXPECT_EQ(check(18)->x(), check(12)->x());
+    EXPECT_GT(check(24)->y(), check(17)->y());
+    EXPECT_LE(check(24)->geometry().bottom(), pane->height());
+    area->ensureWidgetVisible(check(24));
+    check(24)->setChecked(false);
+    click(*dlg, "cmdArr(0)");
+    EXPECT_EQ(dlg->RetHeaders().size(), 24);
+}
+
+TEST_F(ReportChecksDialog, TheProgramsListReportAsksThroughTheDialog)
+{
+    ReportDialogs real;
+    setReportDialogs(&real);
+    ModalScripts modals;
+    modals.on(QStringLiteral("frmReportChecks"), [](QDialog &d) {
+        d.findChild<QCheckBox *>(QStringLiteral("Check(1)"))->setChecked(false);
+        d.findChild<QLineEdit *>(QStringLiteral("txtRange(0)"))->setText(QStringLiteral("2"));
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdArr(0)")), Qt::LeftButton);
+    });
+    auto m = listModel({QStringLiteral("Title"), QStringLiteral("Label")},
+                       {{QStringLiteral("Goldberg"), QStringLiteral("DG")}, {QStringLiteral("Mass"), QStringLiteral("EMI")}});
+    ListReport(QStringLiteral("Recordings"), {QStringLiteral("All")}, *m);
+    const QString html = QString::fromLatin1(page());
+    EXPECT_TRUE(html.contains(QStringLiteral("Mass")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Goldberg")));
+    EXPECT_FALSE(html.contains(QStringLiteral("EMI")));
+    EXPECT_EQ(modals.shownCount(QStringLiteral("frmReportChecks")), 1);
+    EXPECT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(IsValidHtml401Strict(clsReport::reportPath()));
+    SnapshotReport(QStringLiteral("report-list.png"));
+}
+
+class ReportItemDialog : public ReportTest, protected WidgetFinder
+{
+protected:
+    void open(qint16 tot, qint16 cur)
+    {
+        dlg = std::make_unique<frmReportItem>();
+        dlg->TotPages = tot;
+        dlg->CurPage = cur;
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+    }
+    QRadioButton *opt(int i) { return child<QRadioButton>(*dlg, QStringLiteral("OptArr(%1)").arg(i)); }
+    std::unique_ptr<frmReportItem> dlg;
+};
+
+TEST_F(ReportItemDialog, AllOrCurrentDocuments)
+{
+    open(4, 2);
+    EXPECT_EQ(dlg->windowTitle(), " Report range");
+    EXPECT_EQ(opt(0)->text(), "All documents  (4)");
+    EXPECT_TRUE(opt(0)->isChecked());
+    EXPECT_FALSE(box(*dlg, "txtRange(0)")->isEnabled());
+    click(*dlg, "cmdOk");
+    EXPECT_TRUE(dlg->RetBool());
+    EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{1, 4}));
+
+    open(4, 2);
+    QTest::mouseClick(opt(1), Qt::LeftButton);
+    click(*dlg, "cmdOk");
+    EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{2, 2}));
+}
+
+TEST_F(ReportItemDialog, ARangeEnablesOkOnlyWhenItFits)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+        bool ok;
+    } cases[] = {{"", "", false}, {"2", "", false}, {"2", "3", true}, {"3", "2", false},
+                 {"0", "2", false}, {"1", "5", false}, {"4", "4", true}, {"1", "99999", false}};
+    open(4, 2);
+    QTest::mouseClick(opt(2), Qt::LeftButton);
+    EXPECT_TRUE(box(*dlg, "txtRange(0)")->isEnabled());
+    snapshot(*dlg, "frmReportItem.png");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to);
+        type(*dlg, "txtRange(0)", QString::fromLatin1(c.from));
+        type(*dlg, "txtRange(1)", QString::fromLatin1(c.to));
+        EXPECT_EQ(button(*dlg, "cmdOk")->isEnabled(), c.ok);
+    }
+    type(*dlg, "txtRange(0)", QStringLiteral("2x"));
+    type(*dlg, "txtRange(1)", QStringLiteral("3"));
+    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "2");
+    click(*dlg, "cmdOk");
+    EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{2, 3}));
+}
+
+TEST_F(ReportItemDialog, AnotherOptionEnablesOkAgainAndKeepsTheBoxes)
+{
+    open(4, 2);
+    QTest::mouseClick(opt(2), Qt::LeftButton);
+    type(*dlg, "txtRange(0)", QStringLiteral("3"));
+    type(*dlg, "txtRange(1)", QStringLiteral("1"));
+    EXPECT_FALSE(button(*dlg, "cmdOk")->isEnabled());
+    QTest::mouseClick(opt(0), Qt::LeftButton);
+    EXPECT_TRUE(button(*dlg, "cmdOk")->isEnabled());
+    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "3");
+    EXPECT_FALSE(box(*dlg, "txtRange(0)")->isEnabled());
+}
+
+TEST_F(ReportItemDialog, OneDocumentAllowsOnlyAllAndEscOrCloseCancel)
+{
+    open(1, 1);
+    EXPECT_FALSE(opt(1)->isEnabled());
+    EXPECT_FALSE(opt(2)->isEnabled());
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->close();
+    EXPECT_FALSE(dlg->RetBool());
+    EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{0, 0}));
+}
+
+} // namespace
