@@ -7,6 +7,9 @@
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
 #include "recording/ui/recordingopeners.h"
+#include "works/ui/frmcatlist.h"
+#include "works/ui/frmcatmainwks.h"
+#include "works/ui/frmexchange.h"
 #include "works/ui/frmkeys.h"
 #include "works/ui/frmwork.h"
 #include "works/ui/worksopeners.h"
@@ -27,7 +30,9 @@ bool WindowFactory::canOpen(const QString &formName) const
     // The windows the members below open.
     static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
                                   QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
-                                  QStringLiteral("frmKeys")};
+                                  QStringLiteral("frmKeys"), QStringLiteral("frmCatMainWks"),
+                                  QStringLiteral("frmCatList"), QStringLiteral("frmDownload"),
+                                  QStringLiteral("frmUpload")};
     return made.contains(formName);
 }
 
@@ -80,6 +85,26 @@ bool WindowFactory::openWorkWindow(qint32 workId)
 bool WindowFactory::keys(qint32 language)
 {
     return openKeysEditor(m_owner, language);
+}
+
+bool WindowFactory::catMainWks(qint32 cpsId, const QString &cpsName)
+{
+    return openCatMainWks(m_owner, cpsId, cpsName);
+}
+
+void WindowFactory::catalogUploads()
+{
+    openCatalogUploads(m_owner);
+}
+
+void WindowFactory::catalogDownloads()
+{
+    openCatalogDownloads(m_owner);
+}
+
+void WindowFactory::catalogList()
+{
+    openCatList(m_owner);
 }
 
 WorkEditorResult WindowFactory::EditWork(qint32 cpsId, qint32 workId)

@@ -28,6 +28,10 @@ public:
     void manageClass() override;
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
+    bool catMainWks(qint32 cpsId, const QString &cpsName) override;
+    void catalogUploads() override;
+    void catalogDownloads() override;
+    void catalogList() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

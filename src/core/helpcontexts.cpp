@@ -30,6 +30,11 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::WorkEditor, "workeditor.html", ""},
     HelpTopic{HelpContext::WorkWindow, "workwindow.html", ""},
     HelpTopic{HelpContext::KeysEditor, "keys.html", ""},
+    HelpTopic{HelpContext::CatalogWindow, "catalogue.html", ""},
+    HelpTopic{HelpContext::CatalogPreview, "catalogue.html", "preview"},
+    HelpTopic{HelpContext::CatalogList, "catalogue.html", "imported"},
+    HelpTopic{HelpContext::CatalogDownload, "exchange.html", "download"},
+    HelpTopic{HelpContext::CatalogUpload, "exchange.html", "upload"},
 };
 
 } // namespace

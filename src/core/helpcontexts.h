@@ -27,6 +27,11 @@ inline constexpr qint32 ClassifyItem = 10041;
 inline constexpr qint32 WorkEditor = 9001;
 inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
+inline constexpr qint32 CatalogWindow = 9004;
+inline constexpr qint32 CatalogPreview = 9005;
+inline constexpr qint32 CatalogList = 9006;
+inline constexpr qint32 CatalogDownload = 9007;
+inline constexpr qint32 CatalogUpload = 9008;
 } // namespace HelpContext
 
 struct HelpTopic
