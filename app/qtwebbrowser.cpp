@@ -51,8 +51,13 @@ QtWebBrowser::QtWebBrowser(QWidget *parent)
     connect(page, &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
+        qCDebug(lcBrowser) << info.url() << info.status() << info.errorDomain() << info.errorCode()
+                           << info.errorString();
         page->history()->clear();
-        const bool httpError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+        // A page served with an error status is a failure even where the engine shows it; 200 also comes with
+        // the HTTP domain.
+        const bool httpError =
+            info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400;
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !httpError)
             emit loaded();
         else if (info.status() != QWebEngineLoadingInfo::LoadStoppedStatus || httpError)

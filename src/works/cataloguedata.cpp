@@ -4,6 +4,8 @@
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
+#include <QSet>
+
 namespace vl {
 
 namespace {
@@ -144,8 +146,9 @@ void CatalogueData::SetWorksNode(CatalogueView view, const QList<qint32> &workId
             m_cn.exec(sql("UPDATE Compositions SET %W = ? WHERE CompID = ? AND CpsID = ?", t), {nodeId, id, m_cpsId});
         tx.commit();
     }
+    const QSet<qint32> moved(workIds.cbegin(), workIds.cend());
     for (CatalogueWork &w : m_works)
-        if (workIds.contains(w.id))
+        if (moved.contains(w.id))
             (view == CatalogueView::Genres ? w.genreId : w.mainWorkId) = nodeId;
 }
 

@@ -1,7 +1,14 @@
 #include "app/qtwebbrowser.h"
+#include "core/globals.h"
+#include "support/modalscripts.h"
+#include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
+#include "support/widgetfinder.h"
+#include "works/ui/frmexchange.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -29,7 +36,7 @@ public:
             while (QTcpSocket *s = nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, s, [s] {
                     const QByteArray request = s->readAll();
-                    const bool page = request.startsWith("GET /page.asp ");
+                    const bool page = request.startsWith("GET /page.asp ") || request.startsWith("GET /Uploads.asp ");
                     const QByteArray body = page ? "<html><body><h1>Shared catalogs</h1></body></html>"
                                                  : "<html><body>Not found</body></html>";
                     s->write((page ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
@@ -85,6 +92,38 @@ TEST(QtWebBrowser, ReportsLoadedPagesAndFailsOnErrorStatusClosedPortsAndOtherSch
     }
     browser->stop();
     browser.reset();
+    setInteractive(nullptr);
+}
+
+class DownloadWindow : public test::ProgramFolderTest, protected test::WidgetFinder
+{
+};
+
+TEST_F(DownloadWindow, ShowsTheLoopbackPageInPlaceOfTheNotice)
+{
+    test::ScriptedInteractive ui;
+    setInteractive(&ui);
+    PageServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    MiscSettings.MakerSite = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    setEmbeddedBrowserFactory(&QtWebBrowser::create);
+    {
+        test::ModalScripts modals(true);
+        modals.on(QStringLiteral("frmDownload"), [&](QDialog &d) {
+            QWidget *wb = child<QWidget>(d, QStringLiteral("WB"));
+            QDeadlineTimer deadline(30000);
+            while (!wb->isVisibleTo(&d) && !deadline.hasExpired())
+                QTest::qWait(50);
+            ASSERT_TRUE(wb->isVisibleTo(&d));
+            QTest::qWait(300);
+            snapshot(d, QStringLiteral("frmDownload.png"));
+            EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblHidden"))->text(), "Connecting...please wait");
+        });
+        openCatalogDownloads(nullptr);
+        EXPECT_EQ(modals.shownCount(QStringLiteral("frmDownload")), 1);
+    }
+    setEmbeddedBrowserFactory({});
+    MiscSettings.MakerSite.clear();
     setInteractive(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -271,6 +272,14 @@ TEST_F(CatalogueWindowTest, ReportPrintsTheListUnderTheNode)
     const QString html = QString::fromUtf8(page.readAll());
     for (const char *text : {"Verdi Giuseppe", "Catalog genre: Operas", "Aida", "Otello"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << text;
+    QProcess sgml;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SP_CHARSET_FIXED"), QStringLiteral("YES"));
+    env.insert(QStringLiteral("SP_ENCODING"), QStringLiteral("utf-8"));
+    sgml.setProcessEnvironment(env);
+    sgml.start(QStringLiteral(VL_ONSGMLS), {"-s", "-c", QStringLiteral(VL_SGML_CATALOG), page.fileName()});
+    ASSERT_TRUE(sgml.waitForFinished(60000)) << "onsgmls (package opensp) is missing";
+    EXPECT_EQ(sgml.exitCode(), 0) << sgml.readAllStandardError().toStdString();
 }
 
 TEST_F(CatalogueWindowTest, ExportRefusesUnclassifiedWorksThenWritesTheFile)

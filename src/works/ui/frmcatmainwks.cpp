@@ -119,6 +119,11 @@ CWKS newCwks()
     return CWKS(*Cn, DataFolders.Documents);
 }
 
+void reportError(const std::exception &e)
+{
+    msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
+}
+
 class WaitCursor
 {
 public:
@@ -577,7 +582,7 @@ void frmCatMainWks::AddNode()
     try {
         id = m_data->AddNode(v, name);
     } catch (const std::exception &e) {
-        msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
+        reportError(e);
         return;
     }
     RetBool = true;
@@ -625,7 +630,7 @@ void frmCatMainWks::RenameNode()
     try {
         m_data->RenameNode(viewOf(m_view), id, name);
     } catch (const std::exception &e) {
-        msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
+        reportError(e);
         return;
     }
     FillCatTree(m_view);
@@ -650,7 +655,7 @@ void frmCatMainWks::RemoveNode()
     try {
         m_data->RemoveNodes(viewOf(m_view), {id});
     } catch (const std::exception &e) {
-        msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
+        reportError(e);
         return;
     }
     RetBool = true;
@@ -675,7 +680,7 @@ void frmCatMainWks::RemoveNodes()
     try {
         m_data->RemoveNodes(viewOf(m_view), ids);
     } catch (const std::exception &e) {
-        msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
+        reportError(e);
         return;
     }
     RetBool = true;
@@ -704,20 +709,24 @@ void frmCatMainWks::AssignWorks()
         picker.ArrId << n.id;
     }
     const qint32 id = picker.ask();
-    if (id <= 0)
-        return;
+    if (id > 0)
+        moveSelectedWorks(id);
+}
+
+void frmCatMainWks::moveSelectedWorks(qint32 nodeId)
+{
+    ItemListView *lv = m_lv[m_view];
     const QList<qint32> works = lv->selectedIds();
-    {
-        WaitCursor wait;
-        try {
-            m_data->SetWorksNode(viewOf(m_view), works, id);
-        } catch (const std::exception &e) {
-            msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
-            return;
-        }
-        for (auto it = works.crbegin(); it != works.crend(); ++it)
-            lv->listModel()->removeRowAt(lv->listModel()->rowOfId(*it));
+    WaitCursor wait;
+    try {
+        m_data->SetWorksNode(viewOf(m_view), works, nodeId);
+    } catch (const std::exception &e) {
+        reportError(e);
+        return;
     }
+    // The moved works leave the list; its other rows and headers stay until the next fill.
+    for (auto it = works.crbegin(); it != works.crend(); ++it)
+        lv->listModel()->removeRowAt(lv->listModel()->rowOfId(*it));
     RetBool = true;
 }
 
@@ -729,16 +738,7 @@ void frmCatMainWks::UnassignWorks()
     if (!confirm(QStringLiteral("Do you want to unassign the selected work(s?)"), QStringLiteral("Unassign"),
                  MsgIcon::Question, 1))
         return;
-    const QList<qint32> works = lv->selectedIds();
-    try {
-        m_data->SetWorksNode(viewOf(m_view), works, 0);
-    } catch (const std::exception &e) {
-        msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
-        return;
-    }
-    for (auto it = works.crbegin(); it != works.crend(); ++it)
-        lv->listModel()->removeRowAt(lv->listModel()->rowOfId(*it));
-    RetBool = true;
+    moveSelectedWorks(0);
 }
 
 void frmCatMainWks::refreshAfterWorksChange(qint32 selectId)
@@ -824,7 +824,7 @@ void frmCatMainWks::ExportCatalog()
         return;
     } catch (const std::exception &e) {
         setEnabled(true);
-        msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
+        reportError(e);
         return;
     }
     setEnabled(true);
@@ -912,7 +912,7 @@ void frmCatMainWks::RemoveCatalog()
         removal = CatalogImport::Remove(*Cn, CpsId, DataFolders.Documents);
     } catch (const std::exception &e) {
         setEnabled(true);
-        msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
+        reportError(e);
         return;
     }
     setEnabled(true);

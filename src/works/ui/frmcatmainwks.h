@@ -79,6 +79,7 @@ private:
     bool focusOnList() const;
     QAction *action(const char *name) const;
     void setPanel(const QString &text);
+    void moveSelectedWorks(qint32 nodeId);
     void refreshAfterWorksChange(qint32 selectId);
     void rebuildAfterCatalogChange();
     void setCatalogMenus();

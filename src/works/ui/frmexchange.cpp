@@ -80,12 +80,7 @@ frmExchange::frmExchange(QWidget *owner, Page page)
         unsetCursor();
         showBrowser(!m_failed);
     });
-    connect(m_wb.get(), &IEmbeddedBrowser::failed, this, [this] {
-        unsetCursor();
-        m_lblHidden->setText(QStringLiteral("Unable to connect"));
-        m_failed = true;
-        showBrowser(false);
-    });
+    connect(m_wb.get(), &IEmbeddedBrowser::failed, this, &frmExchange::navigationFailed);
 }
 
 frmExchange::~frmExchange()
@@ -119,10 +114,23 @@ void frmExchange::showBrowser(bool front)
     m_area->setCurrentWidget(front ? m_wb->widget() : m_picHidden);
 }
 
+void frmExchange::navigationFailed()
+{
+    unsetCursor();
+    m_lblHidden->setText(QStringLiteral("Unable to connect"));
+    m_failed = true;
+    showBrowser(false);
+}
+
 void frmExchange::navigate()
 {
+    const QString url = pageUrl(MiscSettings.MakerSite, m_page);
+    if (url.isEmpty()) {
+        navigationFailed();
+        return;
+    }
     setCursor(Qt::WaitCursor);
-    m_wb->navigate(QUrl(pageUrl(MiscSettings.MakerSite, m_page)));
+    m_wb->navigate(QUrl(url));
 }
 
 bool frmExchange::event(QEvent *e)

@@ -34,6 +34,7 @@ protected:
 
 private:
     void navigate();
+    void navigationFailed();
     void showBrowser(bool front);
 
     Page m_page;
