@@ -440,6 +440,7 @@ void MDI::wireMenus()
         fillWindowList(findChild<QMenu *>(QStringLiteral("mnuWindow")));
     });
     onShow("mnuShow", [this] { EnableMnuShow(); });
+    onShow("mnuHelp", [this] { refreshOpenable(); });
     onShow("mnuCard", [this] { EnableMnuCard(); });
     onShow("mnuTools", [this] {
         refreshOpenable();

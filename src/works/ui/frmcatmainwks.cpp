@@ -369,7 +369,6 @@ void frmCatMainWks::onLoad()
         FillCatTree(i);
         m_tv[i]->setCurrentItem(rootNode(i));
         NodeClick(i, rootNode(i));
-        m_lv[i]->setColumnWidth(0, twipsToPx(4000) / 2);
     }
     setCatalogMenus();
 }
@@ -461,6 +460,9 @@ void frmCatMainWks::NodeClick(int view, QTreeWidgetItem *node)
         ItemListModel *model = m_lv[view]->listModel();
         model->setHeaderText(1, QString());
         model->setHeaderText(0, node->text(0));
+        // Sized with its header; never narrower than half the list, which the works fills keep.
+        m_lv[view]->autoSizeColumns();
+        m_lv[view]->setColumnWidth(0, qMax(m_lv[view]->columnWidth(0), m_lv[view]->viewport()->width() / 2));
     } else {
         ListWorks(view);
         m_lv[view]->setTag(QString());
@@ -477,7 +479,6 @@ void frmCatMainWks::ListCatNodes(int view)
     ItemListModel *model = m_lv[view]->listModel();
     model->clearSort();
     model->setRows(std::move(rows));
-    m_lv[view]->autoSizeColumns();
 }
 
 void frmCatMainWks::ListWorks(int view)
