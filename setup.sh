@@ -17,6 +17,7 @@ PACKAGES=(
   oxygen-icon-theme
   unrtf
   opensp w3c-sgml-lib
+  qt6-webengine-dev
 )
 
 install_packages() {

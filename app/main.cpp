@@ -1,4 +1,5 @@
 #include "app/programwindows.h"
+#include "app/qtwebbrowser.h"
 #include "cdlookup/proxyfromsettings.h"
 #include "core/ui/startup.h"
 #include "platform/httpclient.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char **argv)
 {
+    // QtWebEngine shares its GL contexts with the widgets: set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     vl::QtInteractive seam(QStringLiteral("Velloran"));
@@ -21,6 +24,7 @@ int main(int argc, char **argv)
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
     vl::HttpClient::setProxySource(vl::ProxyFromSettings);
+    vl::setEmbeddedBrowserFactory(&vl::QtWebBrowser::create);
     vl::ProgramWindows windows;
 
     vl::StartupOptions options;

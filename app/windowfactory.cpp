@@ -10,6 +10,9 @@
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "recording/ui/recordingopeners.h"
+#include "works/ui/frmcatlist.h"
+#include "works/ui/frmcatmainwks.h"
+#include "works/ui/frmexchange.h"
 #include "works/ui/frmkeys.h"
 #include "works/ui/frmwork.h"
 #include "works/ui/worksopeners.h"
@@ -33,7 +36,9 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmKeys"), QStringLiteral("frmFreeDB"),
                                   QStringLiteral("frmImportRecWeb"), QStringLiteral("frmRecList"),
                                   QStringLiteral("frmRecCheck"), QStringLiteral("frmNewWeb"),
-                                  QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath")};
+                                  QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
+                                  QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
+                                  QStringLiteral("frmDownload"), QStringLiteral("frmUpload")};
     return made.contains(formName);
 }
 
@@ -111,6 +116,26 @@ qint32 WindowFactory::recList(qint32 workId, const QString &workTitle)
 void WindowFactory::recCheck()
 {
     openRecCheck(m_owner);
+}
+
+bool WindowFactory::catMainWks(qint32 cpsId, const QString &cpsName)
+{
+    return openCatMainWks(m_owner, cpsId, cpsName);
+}
+
+void WindowFactory::catalogUploads()
+{
+    openCatalogUploads(m_owner);
+}
+
+void WindowFactory::catalogDownloads()
+{
+    openCatalogDownloads(m_owner);
+}
+
+void WindowFactory::catalogList()
+{
+    openCatList(m_owner);
 }
 
 WorkEditorResult WindowFactory::EditWork(qint32 cpsId, qint32 workId)

@@ -35,6 +35,10 @@ public:
     qint32 newWeb(qint32 relatedId, const QString &kind, const QString &title, qint32 webId) override;
     void fileInfo(const QString &path) override;
     bool mediaPath(const QList<qint32> &ids, const QStringList &folders) override;
+    bool catMainWks(qint32 cpsId, const QString &cpsName) override;
+    void catalogUploads() override;
+    void catalogDownloads() override;
+    void catalogList() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

@@ -1,5 +1,6 @@
-// The works panel of a composer with 1,500 works and the work window of a work held by 300 recordings, each
-// as a ratio to the same query read with the raw SQLite API:
+// The works panel of a composer with 1,500 works, the work window of a work held by 300 recordings and the
+// composer catalogue window on the same composer, each as a ratio to the same query read with the raw SQLite
+// API; and the import of a 5,000-work catalogue file against a raw insert of the same rows:
 //   vlbench_works [--benchmark_filter=...]
 #include "catalogue_generator.h"
 #include "rawquery.h"
@@ -11,12 +12,20 @@
 #include "platform/connection.h"
 #include "platform/programfolder.h"
 #include "platform/transaction.h"
+#include "platform/persistedrecordset.h"
+#include "works/catalogfile.h"
+#include "works/catalogimport.h"
+#include "works/cataloguedata.h"
 #include "works/cwks.h"
+#include "works/ui/frmcatimport.h"
+#include "works/ui/frmcatmainwks.h"
 #include "works/ui/frmwork.h"
 #include "works/ui/workspanel.h"
 #include "works/worksheet.h"
 
 #include <QApplication>
+#include <QTreeWidget>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -193,6 +202,193 @@ void BM_WorkWindowReload(benchmark::State &state)
     w->close();
 }
 BENCHMARK(BM_WorkWindowReload)->Unit(benchmark::kMillisecond);
+
+// The catalogue window's three reads.
+void BM_RawCatalogueLoad(benchmark::State &state)
+{
+    Bench &b = bench();
+    measure(state, QStringLiteral("catalogue"), true, [&] {
+        vl::bench::readRawQuery(b.cn, QStringLiteral("SELECT CpsGenreID, CpsGenreName FROM CpsGenres WHERE CpsID = ? "
+                                                     "ORDER BY CpsGenreName"), b.data.composer);
+        vl::bench::readRawQuery(b.cn, QStringLiteral("SELECT MainWorkID, MainWorkName FROM MainWorks WHERE CpsID = ? "
+                                                     "ORDER BY MainWorkName"), b.data.composer);
+        vl::bench::readRawQuery(b.cn, vl::CatalogueData::WorksSql(), b.data.composer);
+    });
+}
+BENCHMARK(BM_RawCatalogueLoad)->Unit(benchmark::kMillisecond);
+
+vl::frmCatMainWks *openCatalogueWindow(qint32 composer)
+{
+    auto *w = new vl::frmCatMainWks;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->CpsId = composer;
+    w->CpsName = QStringLiteral("Benchmark Composer");
+    w->resize(900, 650);
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+// Opened on the 1,500-work composer: both trees and both root lists, shown and closed.
+void BM_CatalogueWindowOpen(benchmark::State &state)
+{
+    Bench &b = bench();
+    measure(state, QStringLiteral("catalogue"), false, [&] { openCatalogueWindow(b.data.composer)->close(); });
+}
+BENCHMARK(BM_CatalogueWindowOpen)->Unit(benchmark::kMillisecond);
+
+QString nodeWorksSql()
+{
+    return QStringLiteral("SELECT CompID, CompTitle, CompNbr, InCollection FROM Compositions WHERE CpsID = ? AND "
+                          "CpsGenreID = %1 ORDER BY CompNbr, CompTitle");
+}
+
+void BM_RawLargestGenreWorks(benchmark::State &state)
+{
+    Bench &b = bench();
+    const qint64 genre = b.cn.scalar(QStringLiteral("SELECT CpsGenreID FROM Compositions WHERE CpsID = ? GROUP BY "
+                                                    "CpsGenreID ORDER BY COUNT(*) DESC LIMIT 1"), {b.data.composer}).toLongLong();
+    measure(state, QStringLiteral("genre"), true,
+            [&] { vl::bench::readRawQuery(b.cn, nodeWorksSql().arg(genre), b.data.composer); });
+}
+BENCHMARK(BM_RawLargestGenreWorks)->Unit(benchmark::kMillisecond);
+
+// A click on the largest catalogue genre, then on "Unclassified", each listed from memory.
+void clickNode(benchmark::State &state, const QString &key, bool largest)
+{
+    Bench &b = bench();
+    vl::frmCatMainWks *w = openCatalogueWindow(b.data.composer);
+    QTreeWidget *tv = w->tree(0);
+    QTreeWidgetItem *node = tv->topLevelItem(1);
+    if (largest) {
+        const qint32 genre = b.cn.scalar(QStringLiteral("SELECT CpsGenreID FROM Compositions WHERE CpsID = ? GROUP BY "
+                                                        "CpsGenreID ORDER BY COUNT(*) DESC LIMIT 1"), {b.data.composer}).toInt();
+        QTreeWidgetItem *root = tv->topLevelItem(0);
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->data(0, Qt::UserRole).toInt() == genre)
+                node = root->child(i);
+    }
+    measure(state, key, false, [&] {
+        w->NodeClick(0, node);
+        QApplication::processEvents();
+    });
+    state.counters["rows"] = w->list(0)->count();
+    w->close();
+}
+
+void BM_CatalogueLargestGenreClick(benchmark::State &state)
+{
+    clickNode(state, QStringLiteral("genre"), true);
+}
+BENCHMARK(BM_CatalogueLargestGenreClick)->Unit(benchmark::kMillisecond);
+
+void BM_RawUnclassifiedWorks(benchmark::State &state)
+{
+    Bench &b = bench();
+    measure(state, QStringLiteral("unclassified"), true,
+            [&] { vl::bench::readRawQuery(b.cn, nodeWorksSql().arg(0), b.data.composer); });
+}
+BENCHMARK(BM_RawUnclassifiedWorks)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogueUnclassifiedClick(benchmark::State &state)
+{
+    clickNode(state, QStringLiteral("unclassified"), false);
+}
+BENCHMARK(BM_CatalogueUnclassifiedClick)->Unit(benchmark::kMillisecond);
+
+// A catalogue file of 5,000 works in 50 genres and 200 main works, and a composer without works to take it.
+struct ImportData
+{
+    QString path;
+    qint32 composer = 0;
+};
+
+ImportData &importData()
+{
+    static ImportData d = [] {
+        Bench &b = bench();
+        ImportData out;
+        vl::PersistedRecordset rs;
+        for (int i = 0; i < 7; ++i)
+            rs.appendField(vl::CatalogFile::FieldNames()[i], vl::FieldType::VarWChar,
+                           quint32(vl::CatalogFile::FieldSize(i)));
+        for (int r = 0; r < 5000; ++r)
+            rs.addRow({QStringLiteral("Imported work %1").arg(r), QStringLiteral("Sub %1").arg(r), QString::number(r + 1),
+                       r % 3 ? QVariant(QStringLiteral("Set %1").arg(r % 200)) : QVariant(),
+                       QString::number(1700 + r % 90), QStringLiteral("Genre %1").arg(r / 100),
+                       QStringLiteral("Global %1").arg(r % 7)});
+        out.path = b.dir.path() + QStringLiteral("/import.vlcg");
+        rs.save(out.path);
+        b.cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Importer')"));
+        out.composer = qint32(b.cn.lastInsertId());
+        return out;
+    }();
+    return d;
+}
+
+// The same rows through one prepared statement, in a transaction that is rolled back.
+void BM_RawImportInsert(benchmark::State &state)
+{
+    Bench &b = bench();
+    const vl::PersistedRecordset rs = vl::PersistedRecordset::open(importData().path);
+    const QList<QVariantList> rows = rs.getRows();
+    measure(state, QStringLiteral("import"), true, [&] {
+        sqlite3 *db = b.cn.handle();
+        sqlite3_exec(db, "SAVEPOINT raw", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, GenreID, "
+                               "MainWorkID, CpsGenreID, InCollection, Descr, Pers, wkl) VALUES (?, ?, ?, ?, ?, 1, 1, 1, "
+                               "0, 0, 0, 1)", -1, &st, nullptr);
+        for (const QVariantList &r : rows) {
+            for (int i : {0, 1, 2}) {
+                const QByteArray t = r[i].toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            const QByteArray y = r[4].toString().toUtf8();
+            sqlite3_bind_text(st, 4, y.constData(), int(y.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 5, importData().composer);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "ROLLBACK TO raw; RELEASE raw", nullptr, nullptr, nullptr);
+    });
+}
+BENCHMARK(BM_RawImportInsert)->Unit(benchmark::kMillisecond);
+
+// The import's write alone, rolled back after each run.
+void BM_CatalogueImportWrite(benchmark::State &state)
+{
+    Bench &b = bench();
+    const vl::PersistedRecordset rs = vl::PersistedRecordset::open(importData().path);
+    measure(state, QStringLiteral("import"), false, [&] {
+        vl::Transaction outer(b.cn);
+        vl::CatalogImport::Import(b.cn, importData().composer, QStringLiteral("Importer"), QStringLiteral("import.vlcg"), rs);
+    });
+}
+BENCHMARK(BM_CatalogueImportWrite)->Unit(benchmark::kMillisecond);
+
+// The whole road: open and check the file, fill the preview, write, rebuild the trees (a window opened on the
+// composer); rolled back after each run.
+void BM_CatalogueImportWhole(benchmark::State &state)
+{
+    Bench &b = bench();
+    measure(state, QStringLiteral("import-whole"), false, [&] {
+        vl::Transaction outer(b.cn);
+        const vl::PersistedRecordset rs = vl::CatalogFile::Open(importData().path);
+        if (!vl::CatalogFile::Check(rs, QStringLiteral("import.vlcg")).isEmpty())
+            state.SkipWithError("refused");
+        {
+            vl::frmCatImport preview;
+            preview.RsFile = &rs;
+            preview.Intestazione = QStringLiteral("Importer Catalog");
+            preview.FillGrid();
+        }
+        vl::CatalogImport::Import(b.cn, importData().composer, QStringLiteral("Importer"), QStringLiteral("import.vlcg"), rs);
+        openCatalogueWindow(importData().composer)->close();
+    });
+}
+BENCHMARK(BM_CatalogueImportWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,6 +39,11 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::ImportRecording, "importrecording.html", ""},
     HelpTopic{HelpContext::ReportSettings, "reports.html", "settings"},
     HelpTopic{HelpContext::HtmlColorPicker, "colorpicker.html", ""},
+    HelpTopic{HelpContext::CatalogWindow, "catalogue.html", ""},
+    HelpTopic{HelpContext::CatalogPreview, "catalogue.html", "preview"},
+    HelpTopic{HelpContext::CatalogList, "catalogue.html", "imported"},
+    HelpTopic{HelpContext::CatalogDownload, "exchange.html", "download"},
+    HelpTopic{HelpContext::CatalogUpload, "exchange.html", "upload"},
 };
 
 } // namespace

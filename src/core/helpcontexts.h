@@ -36,6 +36,11 @@ inline constexpr qint32 FreeDbSearch = 13001;
 inline constexpr qint32 ImportRecording = 15001;
 inline constexpr qint32 ReportSettings = 10080;
 inline constexpr qint32 HtmlColorPicker = 10147;
+inline constexpr qint32 CatalogWindow = 9004;
+inline constexpr qint32 CatalogPreview = 9005;
+inline constexpr qint32 CatalogList = 9006;
+inline constexpr qint32 CatalogDownload = 9007;
+inline constexpr qint32 CatalogUpload = 9008;
 } // namespace HelpContext
 
 struct HelpTopic

@@ -106,27 +106,34 @@ bool CWKS::EliminaWorkBatch(const QList<qint32> &ids)
     return DeleteWorks(ids);
 }
 
+QStringList CWKS::DeleteWorkRows(Connection &cn, const QString &documentsFolder, const QList<qint32> &ids)
+{
+    QStringList files;
+    for (qint32 id : ids) {
+        const QVariantList w{id};
+        cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
+                               "(SELECT CompOnRecID FROM CompOnRec WHERE CompID = ?)"),
+                w);
+        cn.exec(QStringLiteral("DELETE FROM CompOnRec WHERE CompID = ?"), w);
+        cn.exec(QStringLiteral("DELETE FROM Compositions WHERE CompID = ?"), w);
+        cn.exec(QStringLiteral("DELETE FROM Personages WHERE CompID = ?"), w);
+        // Every description card of the work, not only the first: a stray second one would be left
+        // owned by nothing.
+        Recordset cards =
+            cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
+        while (cards.next())
+            files << QDir(documentsFolder).filePath(QString::number(cards.integer(0)));
+        cn.exec(QStringLiteral("DELETE FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
+    }
+    return files;
+}
+
 bool CWKS::DeleteWorks(const QList<qint32> &ids)
 {
     QStringList files;
     try {
         Transaction tx(m_cn);
-        for (qint32 id : ids) {
-            const QVariantList w{id};
-            m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
-                                     "(SELECT CompOnRecID FROM CompOnRec WHERE CompID = ?)"),
-                      w);
-            m_cn.exec(QStringLiteral("DELETE FROM CompOnRec WHERE CompID = ?"), w);
-            m_cn.exec(QStringLiteral("DELETE FROM Compositions WHERE CompID = ?"), w);
-            m_cn.exec(QStringLiteral("DELETE FROM Personages WHERE CompID = ?"), w);
-            // Every description card of the work, not only the first: a stray second one would be left
-            // owned by nothing.
-            Recordset cards = m_cn.query(
-                QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
-            while (cards.next())
-                files << QDir(m_documents).filePath(QString::number(cards.integer(0)));
-            m_cn.exec(QStringLiteral("DELETE FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
-        }
+        files = DeleteWorkRows(m_cn, m_documents, ids);
         tx.commit();
     } catch (const std::exception &) {
         MessageRequest m;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace vl {
 
@@ -53,9 +54,13 @@ public:
     bool EliminaWork(qint32 workId, const QString &title);
     bool EliminaWorkBatch(const QList<qint32> &ids);
 
+    // The rows of the works and of what depends on them, inside the caller's transaction; the description
+    // files to delete once it has committed.
+    static QStringList DeleteWorkRows(Connection &cn, const QString &documentsFolder, const QList<qint32> &ids);
+    static void CloseWorkWindows(const QList<qint32> &ids);
+
 private:
     bool DeleteWorks(const QList<qint32> &ids);
-    static void CloseWorkWindows(const QList<qint32> &ids);
 
     Connection &m_cn;
     QString m_documents;

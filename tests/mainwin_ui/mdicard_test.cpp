@@ -10,6 +10,7 @@
 #include "mainwin/ui/mdimenus.h"
 #include "platform/ui/modalrunner.h"
 #include "support/fakecdrom.h"
+#include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"
 #include "support/qtprinters.h"
 #include "support/recordingwindowfactory.h"
@@ -642,6 +643,22 @@ TEST_F(MdiCardTest, TwoRowsOfToolbarsWithTheirButtons)
     // The button repeats its menu item.
     action(QStringLiteral("ToolsChar"))->trigger();
     EXPECT_EQ(factory.charMaps, 1);
+}
+
+TEST_F(MdiCardTest, TheWebSiteItemOpensTheSiteOnlyWhenOneIsSet)
+{
+    test::RecordingDesktop desk;
+    setDesktop(&desk);
+    MiscSettings.MakerSite.clear();
+    open();
+    EXPECT_FALSE(enabled(QStringLiteral("mnuHelpSite")));
+    MiscSettings.MakerSite = QStringLiteral("https://example.org");
+    emit frame->findChild<QMenu *>(QStringLiteral("mnuHelp"))->aboutToShow();
+    ASSERT_TRUE(enabled(QStringLiteral("mnuHelpSite")));
+    action(QStringLiteral("mnuHelpSite"))->trigger();
+    EXPECT_EQ(desk.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org"))});
+    MiscSettings.MakerSite.clear();
+    setDesktop(nullptr);
 }
 
 TEST_F(MdiCardTest, ToolWindowsLightUpWhenTheFactoryCanOpenThem)

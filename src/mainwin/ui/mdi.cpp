@@ -5,6 +5,7 @@
 #include "core/configfile.h"
 #include "core/databasestartup.h"
 #include "core/globals.h"
+#include "platform/idesktop.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/itemkind.h"
@@ -324,6 +325,7 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
         {"mnuHelpHelp", nullptr, [](MDI &w) { SendHelpKey(&w); }},
         {"mnuHelpWhatsNew", nullptr, [](MDI &w) { ShowHelp(HelpContext::WhatsNew, &w); }},
         {"mnuHelpAbout", nullptr, [](MDI &w) { w.showAbout(); }},
+        {"mnuHelpSite", nullptr, [](MDI &) { desktop().openUrl(QUrl(MiscSettings.MakerSite)); }},
     };
     return commands;
 }
@@ -368,6 +370,8 @@ void MDI::refreshOpenable()
         if (button && a)
             button->setEnabled(a->isEnabled());
     }
+    if (QAction *site = findChild<QAction *>(QStringLiteral("mnuHelpSite")))
+        site->setEnabled(!MiscSettings.MakerSite.isEmpty());
     // A submenu none of whose items can run is greyed as a whole.
     for (const char *sub : {"mnuToolsBatchImport", "mnuToolsCatalogs", "mnuToolsWebImport", "mnuToolsRun",
                             "mnuToolsUtility"}) {
@@ -436,6 +440,7 @@ void MDI::wireMenus()
         fillWindowList(findChild<QMenu *>(QStringLiteral("mnuWindow")));
     });
     onShow("mnuShow", [this] { EnableMnuShow(); });
+    onShow("mnuHelp", [this] { refreshOpenable(); });
     onShow("mnuCard", [this] { EnableMnuCard(); });
     onShow("mnuTools", [this] {
         refreshOpenable();

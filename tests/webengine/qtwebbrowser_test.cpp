@@ -1,0 +1,130 @@
+#include "app/qtwebbrowser.h"
+#include "core/globals.h"
+#include "support/modalscripts.h"
+#include "support/programfoldertest.h"
+#include "support/scriptedinteractive.h"
+#include "support/widgetfinder.h"
+#include "works/ui/frmexchange.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vl;
+
+namespace {
+
+// QtWebEngine shares its GL contexts with the widgets; the attribute must be set before the application.
+const bool shareContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+// Answers "/page.asp" with a small page and everything else with 404.
+class PageServer : public QTcpServer
+{
+public:
+    PageServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [s] {
+                    const QByteArray request = s->readAll();
+                    const bool page = request.startsWith("GET /page.asp ") || request.startsWith("GET /Uploads.asp ");
+                    const QByteArray body = page ? "<html><body><h1>Shared catalogs</h1></body></html>"
+                                                 : "<html><body>Not found</body></html>";
+                    s->write((page ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+                             + QByteArray("Content-Type: text/html\r\nConnection: close\r\nContent-Length: ")
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+};
+
+TEST(QtWebBrowser, ReportsLoadedPagesAndFailsOnErrorStatusClosedPortsAndOtherSchemes)
+{
+    (void)shareContexts;
+    test::ScriptedInteractive ui;
+    setInteractive(&ui);
+    PageServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
+    QWidget window;
+    window.resize(400, 300);
+    std::unique_ptr<IEmbeddedBrowser> browser = QtWebBrowser::create(&window);
+    ASSERT_NE(browser->widget(), nullptr);
+    window.show();
+    QSignalSpy loaded(browser.get(), &IEmbeddedBrowser::loaded);
+    QSignalSpy failed(browser.get(), &IEmbeddedBrowser::failed);
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+
+    struct Case
+    {
+        QString url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {base + "page.asp", true},
+        {base + "missing.asp", false},
+        {QStringLiteral("http://127.0.0.1:%1/page.asp").arg(closedPort), false},
+        {QStringLiteral("file:///etc/passwd"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        loaded.clear();
+        failed.clear();
+        browser->navigate(QUrl(c.url));
+        QSignalSpy &expected = c.ok ? loaded : failed;
+        EXPECT_TRUE(expected.count() > 0 || expected.wait(30000));
+        EXPECT_EQ((c.ok ? failed : loaded).count(), 0);
+    }
+    browser->stop();
+    browser.reset();
+    setInteractive(nullptr);
+}
+
+class DownloadWindow : public test::ProgramFolderTest, protected test::WidgetFinder
+{
+};
+
+TEST_F(DownloadWindow, ShowsTheLoopbackPageInPlaceOfTheNotice)
+{
+    test::ScriptedInteractive ui;
+    setInteractive(&ui);
+    PageServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    MiscSettings.MakerSite = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    setEmbeddedBrowserFactory(&QtWebBrowser::create);
+    {
+        test::ModalScripts modals(true);
+        modals.on(QStringLiteral("frmDownload"), [&](QDialog &d) {
+            QWidget *wb = child<QWidget>(d, QStringLiteral("WB"));
+            QDeadlineTimer deadline(30000);
+            while (!wb->isVisibleTo(&d) && !deadline.hasExpired())
+                QTest::qWait(50);
+            ASSERT_TRUE(wb->isVisibleTo(&d));
+            QTest::qWait(300);
+            snapshot(d, QStringLiteral("frmDownload.png"));
+            EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblHidden"))->text(), "Connecting...please wait");
+        });
+        openCatalogDownloads(nullptr);
+        EXPECT_EQ(modals.shownCount(QStringLiteral("frmDownload")), 1);
+    }
+    setEmbeddedBrowserFactory({});
+    MiscSettings.MakerSite.clear();
+    setInteractive(nullptr);
+}
+
+} // namespace
