@@ -1,5 +1,7 @@
 #include "app/programwindows.h"
 
+#include "attachments/ui/carddocs.h"
+#include "attachments/ui/cardimages.h"
 #include "core/iwindowregistry.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
@@ -17,6 +19,8 @@ ProgramWindows::ProgramWindows()
     setWorkEditors(&m_windows);
     setFileProgress(&m_fileProgress);
     addCardPartFactory(makeWorksCardPart);
+    addCardPartFactory(makeImagesCardPart);
+    addCardPartFactory(makeDocsCardPart);
 }
 
 ProgramWindows::~ProgramWindows()

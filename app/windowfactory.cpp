@@ -1,5 +1,7 @@
 #include "app/windowfactory.h"
 
+#include "attachments/ui/frmpic.h"
+#include "attachments/ui/frmrtb.h"
 #include "card/ui/cardopeners.h"
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
@@ -27,7 +29,7 @@ bool WindowFactory::canOpen(const QString &formName) const
     // The windows the members below open.
     static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
                                   QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
-                                  QStringLiteral("frmKeys")};
+                                  QStringLiteral("frmKeys"), QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
     return made.contains(formName);
 }
 
@@ -80,6 +82,17 @@ bool WindowFactory::openWorkWindow(qint32 workId)
 bool WindowFactory::keys(qint32 language)
 {
     return openKeysEditor(m_owner, language);
+}
+
+void WindowFactory::rtb(const RtbArgs &args)
+{
+    openRtb(m_owner, args);
+}
+
+void WindowFactory::pic(const PicArgs &args)
+{
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    openPicture(mdi ? mdi->mdiArea() : nullptr, args);
 }
 
 WorkEditorResult WindowFactory::EditWork(qint32 cpsId, qint32 workId)

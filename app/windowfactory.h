@@ -28,6 +28,8 @@ public:
     void manageClass() override;
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
+    void rtb(const RtbArgs &args) override;
+    void pic(const PicArgs &args) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

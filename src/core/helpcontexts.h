@@ -11,6 +11,11 @@ namespace HelpContext {
 inline constexpr qint32 MainWindow = 1000;
 inline constexpr qint32 WhatsNew = 1003;
 inline constexpr qint32 CardWindow = 2001;
+inline constexpr qint32 SortImages = 3001;
+inline constexpr qint32 SortDocuments = 3002;
+inline constexpr qint32 DocumentEditor = 3003;
+inline constexpr qint32 DocumentList = 3004;
+inline constexpr qint32 PictureViewer = 3005;
 inline constexpr qint32 RelationsEditor = 3008;
 inline constexpr qint32 Composer = 4001;
 inline constexpr qint32 Performer = 5001;

@@ -41,6 +41,7 @@ public:
     virtual QWidget *panelHost(CardPanel panel) = 0;
     // A part that keeps images or documents tells the card what the main window shows for them.
     virtual void setNavigation(const CardNavigation &nav) = 0;
+    virtual CardNavigation navigation() const { return {}; }
 };
 
 // A piece of a card that a later library supplies: the works panel, images and documents, media and web
@@ -58,6 +59,8 @@ public:
     virtual bool runCardCommand(const CardCommandCall &call) { (void)call; return false; }
     // Adds what it knows to the state the main window reads (image and document counts, media row ...).
     virtual void addToState(CardState &state) const { (void)state; }
+    // The side image panel changed its size (shown again, the card resized).
+    virtual void sidePanelResized() {}
     // The card is closing: release what the part holds.
     virtual void closing() {}
 };
