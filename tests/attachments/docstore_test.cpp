@@ -3,6 +3,7 @@
 #include "attachments/docstore.h"
 #include "platform/richtext.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -47,10 +48,13 @@ TEST_F(DocStoreTest, ASavedDocumentReopensUnchanged)
     QTextDocument back;
     ASSERT_TRUE(RichText::loadFile(store().fileOf(row->ID), back));
     EXPECT_EQ(RichText::plainText(back), RichText::plainText(doc));
-    EXPECT_EQ(QTextCursor(back.findBlockByNumber(0)).charFormat().fontWeight(), QFont::Normal);
-    QTextCursor at(back.findBlockByNumber(0));
+    QTextCursor at(&back);
     at.setPosition(2);
     EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(at.charFormat().fontPointSize(), 10);
+    at.setPosition(14);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Normal);
+    EXPECT_EQ(at.charFormat().fontPointSize(), 8);
     // Saving what was read gives the same file again.
     ASSERT_TRUE(store().rewrite(row->ID, back, nullptr));
     EXPECT_EQ(bytesOf(store().fileOf(row->ID)), first);

@@ -128,7 +128,7 @@ TEST_F(CardImagesTest, AddingFromAFileStoresABitmapAfterTheLastAndCancellingChan
     ui->answerFiles({jpeg("photo.jpg", Qt::green)});
     run(*card, CardCommand::ImportImageFromFile);
     ASSERT_EQ(windows->inputs.size(), 1);
-    EXPECT_EQ(windows->inputs[0].initialText, "Verdi, Giuseppe");
+    EXPECT_EQ(windows->inputs[0].initialText, "Giuseppe Verdi");
     EXPECT_TRUE(windows->inputs[0].okEnabled);
     EXPECT_EQ(count("Images"), 2);
     EXPECT_EQ(imageFiles(), 2);
@@ -238,7 +238,7 @@ TEST_F(CardImagesTest, TheSortDialogPutsThePicturesInANewOrder)
     modals->on("frmSort", [&](QDialog &d) {
         auto *lv = d.findChild<QTreeWidget *>("LV");
         ASSERT_EQ(lv->topLevelItemCount(), 3);
-        EXPECT_EQ(d.windowTitle(), " Verdi, Giuseppe");
+        EXPECT_EQ(d.windowTitle(), " Giuseppe Verdi");
         lv->setCurrentItem(lv->topLevelItem(1));
         auto *up = d.findChild<QPushButton *>("cmdArr(0)");
         up->click();
