@@ -53,6 +53,17 @@ void BM_NextPicture(benchmark::State &state)
 }
 BENCHMARK(BM_NextPicture)->Unit(benchmark::kMillisecond);
 
+// The read alone, without the pixmap for the screen.
+void BM_ReadPicture(benchmark::State &state)
+{
+    const QString path = storedPicture();
+    for (auto _ : state) {
+        const QImage picture = vl::ImageStore::readPicture(path, nullptr);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_ReadPicture)->Unit(benchmark::kMillisecond);
+
 void BM_NextDocument(benchmark::State &state)
 {
     const QString path = storedDocument();

@@ -86,10 +86,10 @@ QRgb colorOf(const QTextCharFormat &f)
     return f.foreground().color().rgb();
 }
 
-QIcon buttonIcon(const QString &key, const char *theme)
+// The image of a button; its key without blanks ("Align Left" is "AlignLeft").
+QIcon buttonIcon(QString key)
 {
-    const QIcon own = IconRegistry::icon(ImageList::IL16, key);
-    return own.isNull() ? QIcon::fromTheme(QString::fromLatin1(theme)) : own;
+    return IconRegistry::icon(ImageList::IL16, key.remove(QLatin1Char(' ')));
 }
 
 } // namespace
@@ -188,33 +188,32 @@ void frmRTB::buildToolbar()
     struct Button
     {
         const char *key;
-        const char *theme;
         const char *tip;
         bool check;
         bool separatorBefore;
     };
     static const Button buttons[] = {
-        {"New", "document-new", "New", false, false},
-        {"Open", "document-open", "Open", false, true},
-        {"Save", "document-save", "Save", false, true},
-        {"Cut", "edit-cut", "Cut", false, true},
-        {"Copy", "edit-copy", "Copy", false, false},
-        {"Paste", "edit-paste", "Paste", false, false},
-        {"Undo", "edit-undo", "Undo", false, true},
-        {"Redo", "edit-redo", "Redo", false, false},
-        {"Align Left", "format-justify-left", "Align Left", true, true},
-        {"Center", "format-justify-center", "Center", true, false},
-        {"Align Right", "format-justify-right", "Align Right", true, false},
-        {"Bold", "format-text-bold", "Bold", true, true},
-        {"Italic", "format-text-italic", "Italic", true, false},
-        {"Underline", "format-text-underline", "Underline", true, false},
-        {"TextColor", "format-text-color", "Text color", false, true},
+        {"New", "New", false, false},
+        {"Open", "Open", false, true},
+        {"Save", "Save", false, true},
+        {"Cut", "Cut", false, true},
+        {"Copy", "Copy", false, false},
+        {"Paste", "Paste", false, false},
+        {"Undo", "Undo", false, true},
+        {"Redo", "Redo", false, false},
+        {"Align Left", "Align Left", true, true},
+        {"Center", "Center", true, false},
+        {"Align Right", "Align Right", true, false},
+        {"Bold", "Bold", true, true},
+        {"Italic", "Italic", true, false},
+        {"Underline", "Underline", true, false},
+        {"TextColor", "Text color", false, true},
     };
     for (const Button &b : buttons) {
         if (b.separatorBefore)
             m_toolbar->addSeparator();
         const QString key = QString::fromLatin1(b.key);
-        QAction *a = m_toolbar->addAction(buttonIcon(key, b.theme), key);
+        QAction *a = m_toolbar->addAction(buttonIcon(key), key);
         a->setObjectName(key);
         a->setToolTip(QString::fromLatin1(b.tip));
         a->setCheckable(b.check);
@@ -290,6 +289,7 @@ void frmRTB::onLoad()
         setWindowTitle(m_args.title);
     }
     m_rtb->document()->clearUndoRedoStacks();
+    m_rtb->moveCursor(QTextCursor::Start);
     m_undoKinds.clear();
     m_redoKinds.clear();
     m_loading = false;
