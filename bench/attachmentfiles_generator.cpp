@@ -67,8 +67,8 @@ void writeAttachmentFiles(Connection &cn, const QString &imagesFolder, const QSt
     unsigned seed = 1;
     for (const auto &k : kinds) {
         const QString kind = QString::fromLatin1(k.kind);
-        Recordset rs = cn.query(QStringLiteral("SELECT %1ID FROM %2 ORDER BY %1ID LIMIT ?").arg(kind, QString::fromLatin1(k.table)),
-                                {owners});
+        Recordset rs = cn.query(
+            QStringLiteral("SELECT %1ID FROM %2 ORDER BY %1ID LIMIT ?").arg(kind, QString::fromLatin1(k.table)), {owners});
         QList<qint32> ids;
         while (rs.next())
             ids << rs.value(0).toInt();

@@ -78,6 +78,13 @@ TEST_F(CardImagesTest, ACardStepsThroughItsPicturesAndTellsTheMainWindow)
     EXPECT_EQ(r.size(), QSize(40, 30));
     snapshot(*card, "CardWithPictures.png");
 
+    // Hiding and showing the side panel keeps the current picture, fitted again.
+    auto *toggle = card->findChild<QLabel *>("LabelBar");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(nav(*card).imagePos, "2 of 3");
+    EXPECT_EQ(bar(*card)->geometry(), r);
+
     // Double-click opens a viewer with the title as shown and the size in twips.
     QTest::mouseDClick(bar(*card), Qt::LeftButton);
     ASSERT_EQ(windows->pics.size(), 1);

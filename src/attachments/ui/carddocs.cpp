@@ -3,6 +3,7 @@
 #include "attachments/docstore.h"
 #include "attachments/ui/frmdoclist.h"
 #include "attachments/ui/frmsort.h"
+#include "attachments/ui/imagedocprompts.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"
 #include "core/launchers.h"
@@ -71,8 +72,7 @@ void CardDocs::addToState(CardState &state) const
 
 QString CardDocs::cardCaption() const
 {
-    QWidget *w = const_cast<ICardContext &>(m_card).cardWidget();
-    return w ? w->windowTitle() : QString();
+    return CardCaption(m_card);
 }
 
 quintptr CardDocs::callerHandle()
@@ -88,9 +88,7 @@ void CardDocs::tellPositions()
     nav.docPos = m_positionText.isEmpty() ? QStringLiteral("-1") : m_positionText;
     nav.back2 = m_back;
     nav.forward2 = m_forward;
-    m_card.setNavigation(nav);
-    if (IMainWindow *mw = mainWindow())
-        mw->ManageImagesDocsTextBox(nav.imagePos, nav.docPos, nav.back1, nav.forward1, nav.back2, nav.forward2);
+    ShowNavigation(m_card, nav);
 }
 
 // ---- Showing ----
@@ -156,7 +154,8 @@ void CardDocs::showCurrentRow()
     }
     m_positionText = QStringLiteral("%1 of %2").arg(m_rows.AbsolutePosition()).arg(m_rows.RecordCount());
     if (m_title)
-        m_title->setText(QStringLiteral("  ") + row->Title + (note.isEmpty() ? QString() : QStringLiteral("   (") + note + QLatin1Char(')')));
+        m_title->setText(QStringLiteral("  ") + row->Title +
+                         (note.isEmpty() ? QString() : QStringLiteral("   (") + note + QLatin1Char(')')));
     tellPositions();
 }
 
@@ -242,8 +241,7 @@ bool CardDocs::Save_Doc(bool bNewDoc, const QString &sTitle, const QTextDocument
     } else {
         error = QStringLiteral("The document was removed meanwhile.");
     }
-    msgBox(QStringLiteral("The document could not be saved.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-           QStringLiteral("Save document"));
+    ReportFailure(QStringLiteral("The document could not be saved."), error, QStringLiteral("Save document"));
     return false;
 }
 
@@ -261,8 +259,7 @@ void CardDocs::Rename_Doc()
         return;
     QString error;
     if (!m_store->rename(row->ID, title, &error)) {
-        msgBox(QStringLiteral("The document could not be renamed.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("Rename document"));
+        ReportFailure(QStringLiteral("The document could not be renamed."), error, QStringLiteral("Rename document"));
         return;
     }
     row->Title = m_store->storedTitle(title);
@@ -275,18 +272,11 @@ void CardDocs::Remove_Doc()
     const ImageDocRow *row = m_rows.current();
     if (!row || !m_store)
         return;
-    MessageRequest q;
-    q.text = QStringLiteral("Do you want to delete\n%1\nfrom %2?").arg(row->Title, cardCaption());
-    q.title = QStringLiteral("Remove document");
-    q.buttons = MsgButtons::OkCancel;
-    q.icon = MsgIcon::Question;
-    q.defaultButton = 2;
-    if (interactive().message(q) != MsgResult::Ok)
+    if (!ConfirmRemoval(row->Title, cardCaption(), QStringLiteral("Remove document"), 2))
         return;
     QString error;
     if (!m_store->remove(row->ID, &error)) {
-        msgBox(QStringLiteral("The document could not be removed.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("Remove document"));
+        ReportFailure(QStringLiteral("The document could not be removed."), error, QStringLiteral("Remove document"));
         return;
     }
     m_rows.removeCurrent();
@@ -308,8 +298,7 @@ void CardDocs::Sort_Docs(const QList<qint64> &ArrSorted)
         return;
     QString error;
     if (!m_store->sort(m_card.cardId(), m_card.cardKind(), ArrSorted, &error)) {
-        msgBox(QStringLiteral("The new order could not be saved.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("Sort documents"));
+        ReportFailure(QStringLiteral("The new order could not be saved."), error, QStringLiteral("Sort documents"));
         return;
     }
     LoadDocs();

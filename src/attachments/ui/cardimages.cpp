@@ -3,6 +3,7 @@
 #include "attachments/imagestore.h"
 #include "attachments/picturefit.h"
 #include "attachments/ui/frmsort.h"
+#include "attachments/ui/imagedocprompts.h"
 #include "core/class1.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"
@@ -126,8 +127,7 @@ void CardImages::addToState(CardState &state) const
 
 QString CardImages::cardCaption() const
 {
-    QWidget *w = const_cast<ICardContext &>(m_card).cardWidget();
-    return w ? w->windowTitle() : QString();
+    return CardCaption(m_card);
 }
 
 void CardImages::tellPositions()
@@ -136,9 +136,7 @@ void CardImages::tellPositions()
     nav.imagePos = m_positionText.isEmpty() ? QStringLiteral("-1") : m_positionText;
     nav.back1 = m_back;
     nav.forward1 = m_forward;
-    m_card.setNavigation(nav);
-    if (IMainWindow *mw = mainWindow())
-        mw->ManageImagesDocsTextBox(nav.imagePos, nav.docPos, nav.back1, nav.forward1, nav.back2, nav.forward2);
+    ShowNavigation(m_card, nav);
 }
 
 // ---- Showing ----
@@ -409,17 +407,13 @@ void CardImages::ImportImageFromFile(bool replace)
 {
     if (replace && m_rows.isEmpty())
         return;
-    FileDialogRequest req;
-    req.title = QStringLiteral("Import Image");
-    req.filter = QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
-    req.initialDir = GetLastDir(QStringLiteral("Image"));
-    const FileDialogResult res = interactive().fileDialog(req);
-    if (!res.accepted || res.files.isEmpty())
+    const std::optional<QString> file = ChooseFileToOpen(
+        QStringLiteral("Import Image"), QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif"),
+        QStringLiteral("Image"));
+    if (!file)
         return;
-    const QString file = res.files.first();
-    SetLastDir(QStringLiteral("Image"), file);
     QString why;
-    const QImage picture = ImageStore::readPicture(file, &why);
+    const QImage picture = ImageStore::readPicture(*file, &why);
     if (picture.isNull()) {
         msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Import Image"));
         return;
@@ -435,8 +429,7 @@ void CardImages::Save_Image(const QString &title)
     if (m_store)
         row = m_store->add(m_card.cardId(), m_card.cardKind(), title, m_picImage, &error);
     if (!row) {
-        msgBox(QStringLiteral("The image could not be saved.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("New image"));
+        ReportFailure(QStringLiteral("The image could not be saved."), error, QStringLiteral("New image"));
         undoPreview();
         return;
     }
@@ -451,8 +444,7 @@ void CardImages::Replace_Image(const QString &title)
         return;
     QString error;
     if (!m_store->replace(row->ID, title, m_picImage, &error)) {
-        msgBox(QStringLiteral("The image could not be replaced.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("New image"));
+        ReportFailure(QStringLiteral("The image could not be replaced."), error, QStringLiteral("New image"));
         undoPreview();
         return;
     }
@@ -475,8 +467,7 @@ void CardImages::Rename_Image()
         return;
     QString error;
     if (!m_store->rename(row->ID, title, &error)) {
-        msgBox(QStringLiteral("The image could not be renamed.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("Rename Image"));
+        ReportFailure(QStringLiteral("The image could not be renamed."), error, QStringLiteral("Rename Image"));
         return;
     }
     row->Title = m_store->storedTitle(title);
@@ -489,17 +480,11 @@ void CardImages::Remove_Image()
     const ImageDocRow *row = m_rows.current();
     if (!row || !m_store)
         return;
-    MessageRequest q;
-    q.text = QStringLiteral("Do you want to delete\n%1\nfrom %2?").arg(row->Title, cardCaption());
-    q.title = QStringLiteral("Remove image");
-    q.buttons = MsgButtons::OkCancel;
-    q.icon = MsgIcon::Question;
-    if (interactive().message(q) != MsgResult::Ok)
+    if (!ConfirmRemoval(row->Title, cardCaption(), QStringLiteral("Remove image"), 1))
         return;
     QString error;
     if (!m_store->remove(row->ID, &error)) {
-        msgBox(QStringLiteral("The image could not be removed.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("Remove image"));
+        ReportFailure(QStringLiteral("The image could not be removed."), error, QStringLiteral("Remove image"));
         return;
     }
     m_rows.removeCurrent();
@@ -521,8 +506,7 @@ void CardImages::Sort_Images(const QList<qint64> &ArrSorted)
         return;
     QString error;
     if (!m_store->sort(m_card.cardId(), m_card.cardKind(), ArrSorted, &error)) {
-        msgBox(QStringLiteral("The new order could not be saved.\n") + error, MsgButtons::Ok, MsgIcon::Critical,
-               QStringLiteral("Sort images"));
+        ReportFailure(QStringLiteral("The new order could not be saved."), error, QStringLiteral("Sort images"));
         return;
     }
     LoadImages();

@@ -1,5 +1,6 @@
 #include "attachments/ui/frmrtb.h"
 
+#include "attachments/ui/imagedocprompts.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
@@ -381,15 +382,12 @@ bool frmRTB::mnuFileOpen_Click()
 {
     if (!askToSave(false))
         return false;
-    FileDialogRequest req;
-    req.title = QStringLiteral("Import text");
-    req.filter = QStringLiteral("DocType (*.txt;*.rtf;*.doc)|*.txt;*.rtf;*.doc");
-    req.initialDir = GetLastDir(QStringLiteral("Doc"));
-    const FileDialogResult res = interactive().fileDialog(req);
-    if (!res.accepted || res.files.isEmpty())
+    const std::optional<QString> chosen = ChooseFileToOpen(
+        QStringLiteral("Import text"), QStringLiteral("DocType (*.txt;*.rtf;*.doc)|*.txt;*.rtf;*.doc"),
+        QStringLiteral("Doc"));
+    if (!chosen)
         return false;
-    const QString path = res.files.first();
-    SetLastDir(QStringLiteral("Doc"), path);
+    const QString path = *chosen;
     const QString shown = QFileInfo(path).fileName();
     QFile file(path);
     if (QFileInfo(path).size() > ImportLimit) {
@@ -575,9 +573,11 @@ void frmRTB::selectionChanged()
     m_buttons.value("Align Left")->setChecked(alignment == int(Qt::AlignLeft));
     m_buttons.value("Center")->setChecked(alignment == int(Qt::AlignHCenter));
     m_buttons.value("Align Right")->setChecked(alignment == int(Qt::AlignRight));
-    m_buttons.value("Bold")->setChecked(wholeSelection(c, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }));
+    m_buttons.value("Bold")->setChecked(
+        wholeSelection(c, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }));
     m_buttons.value("Italic")->setChecked(wholeSelection(c, [](const QTextCharFormat &f) { return f.fontItalic(); }));
-    m_buttons.value("Underline")->setChecked(wholeSelection(c, [](const QTextCharFormat &f) { return f.fontUnderline(); }));
+    m_buttons.value("Underline")->setChecked(
+        wholeSelection(c, [](const QTextCharFormat &f) { return f.fontUnderline(); }));
     if (const auto size = uniformValue<double>(c, &pointSize)) {
         const QSignalBlocker quiet(m_cbo);
         m_cbo->setEditText(QString::number(*size));
