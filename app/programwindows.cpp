@@ -1,5 +1,7 @@
 #include "app/programwindows.h"
 
+#include "attachments/ui/carddocs.h"
+#include "attachments/ui/cardimages.h"
 #include "attachments/ui/cardmedia.h"
 #include "attachments/ui/cardweb.h"
 #include "core/iwindowregistry.h"
@@ -22,6 +24,8 @@ ProgramWindows::ProgramWindows()
     setWorkEditors(&m_windows);
     setFileProgress(&m_fileProgress);
     addCardPartFactory(makeWorksCardPart);
+    addCardPartFactory(makeImagesCardPart);
+    addCardPartFactory(makeDocsCardPart);
     addCardPartFactory(makeMediaCardPart);
     addCardPartFactory(makeWebCardPart);
     addCardPartFactory(makeCardReportPart);

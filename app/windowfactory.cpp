@@ -1,5 +1,7 @@
 #include "app/windowfactory.h"
 
+#include "attachments/ui/frmpic.h"
+#include "attachments/ui/frmrtb.h"
 #include "attachments/ui/mediaopeners.h"
 #include "card/ui/cardopeners.h"
 #include "cdlookup/ui/frmfreedb.h"
@@ -38,7 +40,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmRecCheck"), QStringLiteral("frmNewWeb"),
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
-                                  QStringLiteral("frmDownload"), QStringLiteral("frmUpload")};
+                                  QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
     return made.contains(formName);
 }
 
@@ -136,6 +139,17 @@ void WindowFactory::catalogDownloads()
 void WindowFactory::catalogList()
 {
     openCatList(m_owner);
+}
+
+void WindowFactory::rtb(const RtbArgs &args)
+{
+    openRtb(m_owner, args);
+}
+
+void WindowFactory::pic(const PicArgs &args)
+{
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    openPicture(mdi ? mdi->mdiArea() : nullptr, args);
 }
 
 WorkEditorResult WindowFactory::EditWork(qint32 cpsId, qint32 workId)

@@ -39,6 +39,8 @@ public:
     void catalogUploads() override;
     void catalogDownloads() override;
     void catalogList() override;
+    void rtb(const RtbArgs &args) override;
+    void pic(const PicArgs &args) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

@@ -1,19 +1,27 @@
 // Writes a large catalogue for the benchmarks:
 //   vlgencat <output.vlb> <WKeys.dat> [--composers N] [--performers N] [--recordings N] [--tracks N] [--works N]
-//            [--media-folder DIR]   half of the media rows then point at small files written under DIR
+//            [--media-folder DIR] [--attachments N]
+// --media-folder: half of the media rows then point at small files written under DIR.
+// --attachments gives the first N cards of each kind pictures and documents, written into Velloran_Images and
+// Velloran_Docs beside the catalogue (the program folder's own data folders).
+#include "attachmentfiles_generator.h"
 #include "catalogue_generator.h"
 #include "core/catalogueschema.h"
 #include "platform/connection.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Pictures and documents need fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser p;
     p.addPositionalArgument(QStringLiteral("catalogue"), QStringLiteral("new catalogue file to write"));
     p.addPositionalArgument(QStringLiteral("keys"), QStringLiteral("WKeys.dat"));
@@ -30,6 +38,10 @@ int main(int argc, char **argv)
                                          QStringLiteral("folder for the files of half of the media rows"),
                                          QStringLiteral("DIR"));
     p.addOption(mediaFolder);
+    const QCommandLineOption attachments(QStringLiteral("attachments"),
+                                         QStringLiteral("pictures and documents for the first N cards of each kind"),
+                                         QStringLiteral("N"));
+    p.addOption(attachments);
     p.addHelpOption();
     p.process(app);
     if (p.positionalArguments().size() != 2)
@@ -47,6 +59,14 @@ int main(int argc, char **argv)
         vl::Connection cn;
         cn.open(p.positionalArguments().at(0));
         vl::bench::generateCatalogue(cn, c);
+        if (p.isSet(attachments)) {
+            const QString home = QFileInfo(p.positionalArguments().at(0)).absolutePath();
+            const QString images = home + QStringLiteral("/Velloran_Images");
+            const QString docs = home + QStringLiteral("/Velloran_Docs");
+            QDir().mkpath(images);
+            QDir().mkpath(docs);
+            vl::bench::writeAttachmentFiles(cn, images, docs, std::max(1, p.value(attachments).toInt()));
+        }
     } catch (const vl::DbError &e) {
         std::fprintf(stderr, "vlgencat: %s\n", e.what());
         return 1;

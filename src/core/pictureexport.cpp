@@ -4,6 +4,7 @@
 #include "platform/iinteractive.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
 
@@ -11,11 +12,7 @@ namespace vl {
 
 namespace {
 
-struct Failure
-{
-    int number = 0;
-    QString description;
-};
+using Failure = ExportFailure;
 
 std::optional<Failure> writeBitmap(const QImage &picture, const QString &path)
 {
@@ -34,14 +31,14 @@ std::optional<Failure> writeBitmap(const QImage &picture, const QString &path)
 
 // Abort ends the export, Retry runs the step again, Ignore goes on with the next step.
 enum class Next { Done, Abort };
-Next runStep(const std::function<std::optional<Failure>()> &step, const QString &fileName)
+Next runStep(const std::function<std::optional<Failure>()> &step, const QString &fileName, const QString &title)
 {
     for (;;) {
         const auto failure = step();
         if (!failure)
             return Next::Done;
         MessageRequest r;
-        r.title = QStringLiteral("Export image");
+        r.title = title;
         r.icon = MsgIcon::Critical;
         r.buttons = MsgButtons::AbortRetryIgnore;
         r.defaultButton = 2;
@@ -57,23 +54,42 @@ Next runStep(const std::function<std::optional<Failure>()> &step, const QString 
 
 } // namespace
 
-void ExportPictureToFile(const QImage &picture)
+void ExportToChosenFile(const ExportRequest &request)
 {
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::Save;
-    req.title = QStringLiteral("Export Image");
-    req.filter = QStringLiteral("Bitmap image (bmp)|*.bmp");
-    req.initialDir = GetLastDir(QStringLiteral("ImageEx"));
+    req.title = request.dialogTitle;
+    req.filter = request.filter;
+    req.initialDir = GetLastDir(request.folderKind);
     const FileDialogResult res = interactive().fileDialog(req);
     if (!res.accepted || res.files.isEmpty())
         return;
     QString name = res.files.first();
-    if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseSensitive))
-        name += QLatin1String(".bmp");
+    if (!name.endsWith(request.extension, Qt::CaseSensitive)) {
+        name += request.extension;
+        // The dialog asked about the name chosen, not about this one.
+        if (QFileInfo::exists(name)) {
+            MessageRequest q;
+            q.title = request.errorTitle;
+            q.icon = MsgIcon::Exclamation;
+            q.buttons = MsgButtons::YesNo;
+            q.defaultButton = 2;
+            q.text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name));
+            if (interactive().message(q) != MsgResult::Yes)
+                return;
+        }
+    }
 
-    if (runStep([&] { return writeBitmap(picture, name); }, name) == Next::Abort)
+    if (runStep([&] { return request.write(name); }, name, request.errorTitle) == Next::Abort)
         return;
-    SetLastDir(QStringLiteral("ImageEx"), name);
+    SetLastDir(request.folderKind, name);
+}
+
+void ExportPictureToFile(const QImage &picture)
+{
+    ExportToChosenFile({QStringLiteral("Export Image"), QStringLiteral("Bitmap image (bmp)|*.bmp"),
+                        QStringLiteral("ImageEx"), QStringLiteral(".bmp"), QStringLiteral("Export image"),
+                        [&picture](const QString &path) { return writeBitmap(picture, path); }});
 }
 
 } // namespace vl

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace vl {
 
@@ -8,5 +12,24 @@ namespace vl {
 // images) and writes the picture there as a Windows bitmap. ".bmp" is appended unless the name ends with
 // exactly ".bmp", so "cover.BMP" becomes "cover.BMP.bmp". A failure asks Abort, Retry or Ignore.
 void ExportPictureToFile(const QImage &picture);
+
+// The shared steps of an export to a file the user chooses: the save dialog, the extension appended unless
+// the name ends with it exactly, a question before an appended extension names another existing file, and
+// Abort, Retry or Ignore when writing fails.
+struct ExportFailure
+{
+    int number = 0;
+    QString description;
+};
+struct ExportRequest
+{
+    QString dialogTitle;  // "Export Image"
+    QString filter;       // "Bitmap image (bmp)|*.bmp"
+    QString folderKind;   // "ImageEx": the last folder used
+    QString extension;    // ".bmp"
+    QString errorTitle;   // "Export image"
+    std::function<std::optional<ExportFailure>(const QString &path)> write;
+};
+void ExportToChosenFile(const ExportRequest &request);
 
 } // namespace vl

@@ -508,6 +508,9 @@ void frmItem::Form_Resize()
         setGeometryTwips(m_lblImageName, 60, 60, m_panelWidth - 120, 600);
         setGeometryTwips(m_imageBar, 60, 700, m_panelWidth - 120, bodyHeight - 760);
     });
+    if (m_panelWidth > 0)
+        for (auto &part : m_parts)
+            step([&part] { part->sidePanelResized(); });
     step([&] {
         setGeometryTwips(m_hosts, m_panelWidth + 30, top, w - m_panelWidth - 30 - RightStripWidth, bodyHeight);
         // The hosts behind the one in front are kept up to date as well.
@@ -599,10 +602,8 @@ void frmItem::toggleSidePanel()
     } else {
         m_panel = true;
         m_panelWidth = ShownPanelWidth;
+        // The part that keeps the picture redraws it for the panel's new size.
         Form_Resize();
-        // The picture is redrawn for the panel's new size by the part that keeps it.
-        if (!m_imageBar->pixmap().isNull())
-            LoadImages();
         m_labelBar->setText(QStringLiteral("Hide panel"));
     }
 }
@@ -722,6 +723,20 @@ QWidget *frmItem::panelHost(CardPanel panel)
 void frmItem::setNavigation(const CardNavigation &nav)
 {
     m_nav = nav;
+}
+
+bool frmItem::Save_Descr(const QTextDocument &text)
+{
+    (void)text;
+    return false;
+}
+
+bool frmItem::Save_Doc(bool bNewDoc, const QString &sTitle, const QTextDocument &text)
+{
+    for (auto &part : m_parts)
+        if (auto *target = dynamic_cast<IRtbSaveTarget *>(part.get()))
+            return target->Save_Doc(bNewDoc, sTitle, text);
+    return false;
 }
 
 void frmItem::LoadImages()

@@ -6,6 +6,7 @@
 #include "card/ui/icardpart.h"
 #include "core/cardcommands.h"
 #include "core/icardwindow.h"
+#include "core/irtbsavetarget.h"
 #include "core/ui/mdichild.h"
 
 #include <QColor>
@@ -32,7 +33,8 @@ class TabShape;
 // The card window of one composer, performer, recording or custom item. Controls carry the names the rest
 // of the program knows them by; members of a control array are named "name(index)" ("lblShow(3)",
 // "picArr(5)", "LvRec(1)").
-class frmItem : public MdiChild, public ICardWindow, public ICardCommandTarget, public ICardContext
+class frmItem : public MdiChild, public ICardWindow, public ICardCommandTarget, public ICardContext,
+               public IRtbSaveTarget
 {
     Q_OBJECT
 public:
@@ -70,6 +72,10 @@ public:
     QWidget *panelHost(CardPanel panel) override;
     void setNavigation(const CardNavigation &nav) override;
     CardNavigation navigation() const override { return m_nav; }
+
+    // IRtbSaveTarget: the card's documents part stores what the document editor saved.
+    bool Save_Descr(const QTextDocument &text) override;
+    bool Save_Doc(bool bNewDoc, const QString &sTitle, const QTextDocument &text) override;
 
     // Lays the window out; runs on every resize and after the side panel is toggled.
     void Form_Resize();

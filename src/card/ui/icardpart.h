@@ -60,6 +60,8 @@ public:
     virtual bool runCardCommand(const CardCommandCall &call) { (void)call; return false; }
     // Adds what it knows to the state the main window reads (image and document counts, media row ...).
     virtual void addToState(CardState &state) const { (void)state; }
+    // The side image panel changed its size (shown again, the card resized).
+    virtual void sidePanelResized() {}
     // The card is closing: release what the part holds.
     virtual void closing() {}
 };

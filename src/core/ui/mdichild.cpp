@@ -41,7 +41,7 @@ QWidget *MdiChild::frame()
 void MdiChild::place()
 {
     QWidget *f = frame();
-    if (LoadFormPlacement(f, m_key, false))
+    if (!m_key.isEmpty() && LoadFormPlacement(f, m_key, false))
         return;
     if (IMainWindow *mw = mainWindow()) {
         const QSize area = mw->clientAreaSize();
@@ -112,7 +112,7 @@ void MdiChild::closeEvent(QCloseEvent *event)
     m_ready = false;
     onClosing();
     QWidget *f = frame();
-    if (!f->isMinimized())
+    if (!f->isMinimized() && !m_key.isEmpty())
         SaveFormPlacement(f, m_key);
     if (IMainWindow *mw = mainWindow())
         if (IFormWindow *me = form())

@@ -1,0 +1,214 @@
+#include "attachments/attachmentfiles.h"
+
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/recordset.h"
+#include "platform/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace vl {
+
+namespace {
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Replaces to over whatever stands there, in one step.
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+OwnedFileTable::OwnedFileTable(Connection &cn, const QString &folder, Columns columns)
+    : m_cn(cn), m_folder(folder), m_c(std::move(columns))
+{
+}
+
+std::vector<ImageDocRow> OwnedFileTable::rows(qint32 ownerId, const QString &kind) const
+{
+    std::vector<ImageDocRow> out;
+    Recordset rs = m_cn.query(QStringLiteral("SELECT %1, %2, OrderNbr FROM %3 WHERE RelatedID = ? AND RelatedCat = ? "
+                                             "ORDER BY OrderNbr")
+                                  .arg(m_c.idCol, m_c.titleCol, m_c.table),
+                              {ownerId, kind});
+    while (rs.next())
+        out.push_back({rs.value(0).toLongLong(), rs.value(1).toString(), rs.value(2).toLongLong()});
+    return out;
+}
+
+QString OwnedFileTable::fileOf(qint64 id) const
+{
+    return m_folder + QLatin1Char('/') + QString::number(id);
+}
+
+QString OwnedFileTable::storedTitle(const QString &title) const
+{
+    QString t = title;
+    for (QChar &c : t)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    t = t.trimmed();
+    if (m_c.titleLength > 0)
+        t.truncate(m_c.titleLength);
+    return t;
+}
+
+bool OwnedFileTable::folderReady(QString *error) const
+{
+    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir()) {
+        setError(error, QStringLiteral("The data folder %1 is missing.").arg(QDir::toNativeSeparators(m_folder)));
+        return false;
+    }
+    return true;
+}
+
+QString OwnedFileTable::writeTemporary(const Writer &write, QString *error) const
+{
+    const QString temp = m_folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) +
+                         QStringLiteral(".tmp");
+    QString why;
+    if (!write(temp, &why)) {
+        QFile::remove(temp);
+        setError(error, why.isEmpty() ? QStringLiteral("The file could not be written.") : why);
+        return {};
+    }
+    return temp;
+}
+
+std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &kind, const QString &title,
+                                               const Writer &write, QString *error)
+{
+    if (!folderReady(error))
+        return std::nullopt;
+    const QString temp = writeTemporary(write, error);
+    if (temp.isEmpty())
+        return std::nullopt;
+    QString final;
+    try {
+        Transaction tx(m_cn);
+        const qint64 n = m_cn.scalar(QStringLiteral("SELECT COALESCE(MAX(OrderNbr), 0) FROM %1 "
+                                                    "WHERE RelatedID = ? AND RelatedCat = ?")
+                                         .arg(m_c.table),
+                                     {ownerId, kind})
+                             .toLongLong() +
+                         1;
+        const QString stored = storedTitle(title);
+        m_cn.exec(QStringLiteral("INSERT INTO %1 (%2, RelatedID, RelatedCat, OrderNbr) VALUES (?, ?, ?, ?)")
+                      .arg(m_c.table, m_c.titleCol),
+                  {stored, ownerId, kind, n});
+        const qint64 id = m_cn.lastInsertId();
+        final = fileOf(id);
+        if (!renameOver(temp, final)) {
+            setError(error, QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(final)));
+            QFile::remove(temp);
+            return std::nullopt;
+        }
+        tx.commit();
+        return ImageDocRow{id, stored, n};
+    } catch (const DbError &e) {
+        setError(error, QStringLiteral("Database error #%1").arg(e.code()));
+    }
+    QFile::remove(temp);
+    if (!final.isEmpty())
+        QFile::remove(final);
+    return std::nullopt;
+}
+
+bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, const Writer &write, QString *error)
+{
+    if (!folderReady(error))
+        return false;
+    const QString temp = writeTemporary(write, error);
+    if (temp.isEmpty())
+        return false;
+    QString oldTitle;
+    try {
+        Transaction tx(m_cn);
+        Recordset rs = m_cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_c.titleCol, m_c.table, m_c.idCol),
+                                  {id});
+        if (!rs.next()) {
+            setError(error, QStringLiteral("The row was removed meanwhile."));
+            QFile::remove(temp);
+            return false;
+        }
+        oldTitle = rs.value(0).toString();
+        rs = Recordset();
+        if (title)
+            m_cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_c.table, m_c.titleCol, m_c.idCol),
+                      {storedTitle(*title), id});
+        tx.commit();
+    } catch (const DbError &e) {
+        setError(error, QStringLiteral("Database error #%1").arg(e.code()));
+        QFile::remove(temp);
+        return false;
+    }
+    if (renameOver(temp, fileOf(id)))
+        return true;
+    setError(error, QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(fileOf(id))));
+    QFile::remove(temp);
+    if (title) {
+        try {
+            m_cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_c.table, m_c.titleCol, m_c.idCol),
+                      {oldTitle, id});
+        } catch (const DbError &) {
+            // The picture stays; only its new title could not be taken back.
+        }
+    }
+    return false;
+}
+
+bool OwnedFileTable::rename(qint64 id, const QString &title, QString *error)
+{
+    try {
+        m_cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_c.table, m_c.titleCol, m_c.idCol),
+                  {storedTitle(title), id});
+        return true;
+    } catch (const DbError &e) {
+        setError(error, QStringLiteral("Database error #%1").arg(e.code()));
+        return false;
+    }
+}
+
+bool OwnedFileTable::remove(qint64 id, QString *error)
+{
+    try {
+        Transaction tx(m_cn);
+        m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_c.table, m_c.idCol), {id});
+        tx.commit();
+    } catch (const DbError &e) {
+        setError(error, QStringLiteral("Database error #%1").arg(e.code()));
+        return false;
+    }
+    // A file that is already gone is no failure.
+    QFile::remove(fileOf(id));
+    return true;
+}
+
+bool OwnedFileTable::sort(qint32 ownerId, const QString &kind, const QList<qint64> &ids, QString *error)
+{
+    try {
+        Transaction tx(m_cn);
+        for (int i = 0; i < ids.size(); ++i)
+            m_cn.exec(QStringLiteral("UPDATE %1 SET OrderNbr = ? WHERE %2 = ? AND RelatedID = ? AND RelatedCat = ?")
+                          .arg(m_c.table, m_c.idCol),
+                      {i + 1, ids[i], ownerId, kind});
+        tx.commit();
+        return true;
+    } catch (const DbError &e) {
+        setError(error, QStringLiteral("Database error #%1").arg(e.code()));
+        return false;
+    }
+}
+
+} // namespace vl

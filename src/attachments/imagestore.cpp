@@ -1,0 +1,130 @@
+#include "attachments/imagestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace vl {
+
+ImageStore::ImageStore(Connection &cn, const QString &imagesFolder)
+    : m_table(cn, imagesFolder, {QStringLiteral("Images"), QStringLiteral("ImageID"), QStringLiteral("ImageTitle"), 250})
+{
+}
+
+namespace {
+
+quint32 le32(const uchar *p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// The bitmaps the program writes itself (uncompressed, 24 bits a pixel) are read straight from the mapped
+// file: a card steps through pictures of many megapixels. Anything else is left to QImageReader (null here).
+QImage readOwnBitmap(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 54)
+        return {};
+    const qint64 size = file.size();
+    const uchar *data = file.map(0, size);
+    if (!data || data[0] != 'B' || data[1] != 'M')
+        return {};
+    const quint32 offset = le32(data + 10);
+    const quint32 header = le32(data + 14);
+    const qint32 width = qint32(le32(data + 18));
+    const qint32 height = qint32(le32(data + 22));
+    const int planes = data[26] | data[27] << 8;
+    const int bits = data[28] | data[29] << 8;
+    const quint32 compression = le32(data + 30);
+    if (header < 40 || planes != 1 || bits != 24 || compression != 0 || width <= 0 || height == 0 ||
+        height == std::numeric_limits<qint32>::min())
+        return {};
+    const qint64 rows = height < 0 ? -qint64(height) : height;
+    if (qint64(width) * rows * 4 > qint64(ImageStore::AllocationLimitMb) * 1024 * 1024)
+        return {};
+    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+    if (offset < 14 + header || qint64(offset) + stride * rows > size)
+        return {};
+    QImage picture(width, int(rows), QImage::Format_RGB32);
+    if (picture.isNull())
+        return {};
+    for (qint64 y = 0; y < rows; ++y) {
+        // Bottom-up unless the height is negative.
+        const uchar *src = data + offset + stride * (height > 0 ? rows - 1 - y : y);
+        auto *dst = reinterpret_cast<QRgb *>(picture.scanLine(int(y)));
+        for (qint32 x = 0; x < width; ++x, src += 3)
+            dst[x] = qRgb(src[2], src[1], src[0]);
+    }
+    return picture;
+}
+
+} // namespace
+
+QImage ImageStore::readPicture(const QString &path, QString *why)
+{
+    if (QImage own = readOwnBitmap(path); !own.isNull())
+        return own;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(AllocationLimitMb);
+    QImage picture = reader.read();
+    if (picture.isNull() && why)
+        *why = QStringLiteral("The file %1 is not a picture that can be read.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+    return picture;
+}
+
+QString ImageStore::checkPicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return QStringLiteral("The clipboard holds no picture that can be read.");
+    const qint64 bytes = qint64(picture.width()) * picture.height() * 4;
+    if (bytes > qint64(AllocationLimitMb) * 1024 * 1024)
+        return QStringLiteral("The picture (%1 x %2 pixel) is too large to be stored.")
+            .arg(picture.width())
+            .arg(picture.height());
+    return {};
+}
+
+bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written: %2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    // RGB32 has no palette and no alpha, so the bitmap comes out with 24 bits a pixel.
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)) || !file.commit()) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("The file %1 could not be written: %2")
+                         .arg(QDir::toNativeSeparators(path), writer.errorString());
+        return false;
+    }
+    return true;
+}
+
+std::optional<ImageDocRow> ImageStore::add(qint32 ownerId, const QString &kind, const QString &title,
+                                           const QImage &picture, QString *error)
+{
+    return m_table.add(ownerId, kind, title,
+                       [&picture](const QString &path, QString *why) { return writeBitmap(picture, path, why); },
+                       error);
+}
+
+bool ImageStore::replace(qint64 id, const QString &title, const QImage &picture, QString *error)
+{
+    return m_table.replace(id, title,
+                           [&picture](const QString &path, QString *why) { return writeBitmap(picture, path, why); },
+                           error);
+}
+
+} // namespace vl

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/iwindowfactory.h"
+#include "core/ui/placeddialog.h"
+
+#include <QHash>
+#include <QList>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTextEdit;
+class QToolBar;
+
+namespace vl {
+
+// The document editor: a card's document (mode "Doc") or a work's description ("Descr"). It reads the
+// document's file when it opens and hands every save back to the window that opened it (IRtbSaveTarget);
+// it writes nothing itself.
+class frmRTB : public PlacedDialog
+{
+    Q_OBJECT
+public:
+    frmRTB(QWidget *owner, const RtbArgs &args);
+
+    // Undo action names by kind: 0 "Last Action", 1 "Typing", 2 "Delete", 3 "Drag Drop", 4 "Cut", 5 "Paste".
+    static QString UndoName(int kind);
+    int UndoType() const;
+    int RedoType() const;
+    bool CanPaste() const;
+    bool CanCopy() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Clear();
+    void UpdateItems();
+
+    // File menu; each false when it did not happen (cancelled, or the save it needed failed).
+    bool mnuFileNew_Click();
+    bool mnuFileOpen_Click();
+    bool mnuFileSave_Click();
+
+    bool isModified() const { return m_modified; }
+    bool isNewDocument() const { return m_newDoc; }
+    QTextEdit *RTB() const { return m_rtb; }
+    QAction *toolButton(const QString &key) const { return m_buttons.value(key); }
+
+    // The largest file File > Open imports.
+    static constexpr qint64 ImportLimit = 10 * 1024 * 1024;
+
+protected:
+    void onLoad() override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void SetModified(bool value);
+    bool saveByMode();
+    bool askToSave(bool withIcon, bool *saved = nullptr);
+    void selectionChanged();
+    void toggleAttribute(const QString &key);
+    void align(Qt::Alignment a);
+    void textColor();
+    void applySize(const QString &text);
+    void popupEditMenu(const QPoint &global);
+    QString newCaption(bool document) const;
+
+    RtbArgs m_args;
+    bool m_newDoc = true;
+    bool m_modified = false;
+    bool m_loading = false;
+    int m_pendingKind = 0;
+    QList<int> m_undoKinds;
+    QList<int> m_redoKinds;
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *m_mnuFile = nullptr;
+    QMenu *m_mnuEdit = nullptr;
+    QHash<QString, QAction *> m_menu;
+    QToolBar *m_toolbar = nullptr;
+    QHash<QString, QAction *> m_buttons;
+    QComboBox *m_cbo = nullptr;
+    QTextEdit *m_rtb = nullptr;
+    QStatusBar *m_sb = nullptr;
+};
+
+// Shows the editor modal over owner.
+void openRtb(QWidget *owner, const RtbArgs &args);
+
+} // namespace vl

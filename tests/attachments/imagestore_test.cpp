@@ -1,0 +1,210 @@
+#include "attachmentstest.h"
+
+#include "attachments/imagestore.h"
+
+#include <QImage>
+#include <QImageReader>
+
+using namespace vl;
+
+namespace {
+
+QImage picture(int w, int h, QColor c)
+{
+    QImage i(w, h, QImage::Format_ARGB32);
+    i.fill(c);
+    return i;
+}
+
+class ImageStoreTest : public test::AttachmentStoreTest
+{
+protected:
+    ImageStore store() { return ImageStore(cn, folders().images); }
+    ImageDocRow add(const QString &title, QColor c = Qt::red)
+    {
+        QString error;
+        auto row = store().add(cps, "Cps", title, picture(4, 3, c), &error);
+        EXPECT_TRUE(row) << error.toStdString();
+        return row.value_or(ImageDocRow{});
+    }
+    QList<qint64> orders()
+    {
+        QList<qint64> out;
+        for (const ImageDocRow &r : store().rows(cps, "Cps"))
+            out << r.OrderNbr;
+        return out;
+    }
+};
+
+TEST_F(ImageStoreTest, ANewPictureIsA24BitBitmapNamedByItsIdAfterTheOwnersHighestNumber)
+{
+    const ImageDocRow a = add("Portrait");
+    EXPECT_EQ(a.OrderNbr, 1);
+    QImageReader reader(store().fileOf(a.ID));
+    EXPECT_EQ(reader.format(), "bmp");
+    const QByteArray bytes = bytesOf(store().fileOf(a.ID));
+    ASSERT_GT(bytes.size(), 30);
+    EXPECT_EQ(quint8(bytes[28]), 24) << "bits per pixel";
+    EXPECT_EQ(reader.read().pixelColor(0, 0), QColor(Qt::red));
+
+    add("Second");
+    const ImageDocRow third = add("Third");
+    EXPECT_EQ(orders(), (QList<qint64>{1, 2, 3}));
+    // Removing the second and adding again no longer repeats the number 3.
+    ASSERT_TRUE(store().remove(store().rows(cps, "Cps")[1].ID, nullptr));
+    EXPECT_EQ(add("Fourth").OrderNbr, 4);
+    EXPECT_EQ(orders(), (QList<qint64>{1, 3, 4}));
+    (void)third;
+    // Only pictures and no leftovers of the temporary names.
+    EXPECT_EQ(filesIn(folders().images).size(), 3);
+}
+
+TEST_F(ImageStoreTest, TitlesAreStoredAsTypedWithoutControlCharacters)
+{
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"Verdi's \"Aida\" & Co", "Verdi's \"Aida\" & Co"},
+                 {"  line\none\ttab  ", "line one tab"},
+                 {"x", "x"}};
+    for (const auto &c : cases) {
+        const ImageDocRow row = add(QString::fromUtf8(c.typed));
+        EXPECT_EQ(row.Title, QString::fromUtf8(c.stored));
+        EXPECT_EQ(cn.scalar("SELECT ImageTitle FROM Images WHERE ImageID = ?", {row.ID}).toString(),
+                  QString::fromUtf8(c.stored));
+    }
+    const ImageDocRow longOne = add(QString(300, 'a'));
+    EXPECT_EQ(longOne.Title.size(), 250);
+    ASSERT_TRUE(store().rename(longOne.ID, "O'Brien & \"Sons\"", nullptr));
+    EXPECT_EQ(cn.scalar("SELECT ImageTitle FROM Images WHERE ImageID = ?", {longOne.ID}).toString(),
+              "O'Brien & \"Sons\"");
+}
+
+TEST_F(ImageStoreTest, AFailedAdditionLeavesNoRowAndNoFile)
+{
+    add("Kept");
+    const QStringList filesBefore = filesIn(folders().images);
+    failOn("INSERT", "Images");
+    QString error;
+    EXPECT_FALSE(store().add(cps, "Cps", "New", picture(4, 3, Qt::blue), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(count("Images"), 1);
+    EXPECT_EQ(filesIn(folders().images), filesBefore);
+}
+
+TEST_F(ImageStoreTest, AMissingImagesFolderStoresNothingAndSaysSo)
+{
+    plainFileInstead(folders().images);
+    QString error;
+    EXPECT_FALSE(store().add(cps, "Cps", "New", picture(4, 3, Qt::blue), &error));
+    EXPECT_TRUE(error.contains("missing")) << error.toStdString();
+    EXPECT_EQ(count("Images"), 0);
+}
+
+TEST_F(ImageStoreTest, ReplacingKeepsIdAndNumberAndAFailureKeepsTheOldPictureAndTitle)
+{
+    add("First");
+    const ImageDocRow b = add("Second", Qt::green);
+    ASSERT_TRUE(store().replace(b.ID, "Renewed", picture(5, 5, Qt::blue), nullptr));
+    auto rows = store().rows(cps, "Cps");
+    EXPECT_EQ(rows[1].ID, b.ID);
+    EXPECT_EQ(rows[1].OrderNbr, 2);
+    EXPECT_EQ(rows[1].Title, "Renewed");
+    EXPECT_EQ(QImage(store().fileOf(b.ID)).pixelColor(0, 0), QColor(Qt::blue));
+
+    const QByteArray before = bytesOf(store().fileOf(b.ID));
+    failOn("UPDATE", "Images");
+    QString error;
+    EXPECT_FALSE(store().replace(b.ID, "Lost", picture(2, 2, Qt::yellow), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(bytesOf(store().fileOf(b.ID)), before);
+    EXPECT_EQ(store().rows(cps, "Cps")[1].Title, "Renewed");
+    EXPECT_EQ(filesIn(folders().images).size(), 2);
+}
+
+TEST_F(ImageStoreTest, RemovalDeletesTheFileOnlyAfterTheRow)
+{
+    const ImageDocRow a = add("Gone");
+    const ImageDocRow b = add("Stays");
+    failOn("DELETE", "Images");
+    EXPECT_FALSE(store().remove(b.ID, nullptr));
+    EXPECT_TRUE(QFile::exists(store().fileOf(b.ID)));
+    EXPECT_EQ(count("Images"), 2);
+    cn.exec("DROP TRIGGER fail_DELETE");
+
+    QFile::remove(store().fileOf(a.ID));
+    EXPECT_TRUE(store().remove(a.ID, nullptr)) << "a file already gone is no failure";
+    EXPECT_TRUE(store().remove(b.ID, nullptr));
+    EXPECT_EQ(count("Images"), 0);
+    EXPECT_TRUE(filesIn(folders().images).isEmpty());
+}
+
+TEST_F(ImageStoreTest, SortingWritesAllNumbersOrNone)
+{
+    const ImageDocRow a = add("A"), b = add("B"), c = add("C");
+    const qint32 other = addComposer("Rossini");
+    const qint32 foreign = insert("Images", {"RelatedID", "RelatedCat", "OrderNbr"}, {other, "Cps", 7});
+    ASSERT_TRUE(store().sort(cps, "Cps", {b.ID, a.ID, c.ID, foreign}, nullptr));
+    auto rows = store().rows(cps, "Cps");
+    EXPECT_EQ(rows[0].ID, b.ID);
+    EXPECT_EQ(rows[1].ID, a.ID);
+    EXPECT_EQ(orders(), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(cn.scalar("SELECT OrderNbr FROM Images WHERE ImageID = ?", {foreign}).toInt(), 7)
+        << "another owner's picture keeps its number";
+
+    cn.exec("CREATE TRIGGER fail_second BEFORE UPDATE ON Images WHEN NEW.OrderNbr = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_FALSE(store().sort(cps, "Cps", {c.ID, b.ID, a.ID}, nullptr));
+    EXPECT_EQ(store().rows(cps, "Cps")[0].ID, b.ID) << "the first number written was taken back";
+}
+
+TEST_F(ImageStoreTest, PicturesAreReadByContentAndBadFilesAreNamed)
+{
+    const QString dir = programFile("in");
+    QDir().mkpath(dir);
+    picture(6, 4, Qt::red).save(dir + "/photo.gif", "JPEG");
+    EXPECT_EQ(ImageStore::readPicture(dir + "/photo.gif", nullptr).size(), QSize(6, 4));
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } bad[] = {{"notes.bmp", "just some text"},
+               {"cut.bmp", QByteArray("BM\x36\x00\x00\x00", 6)},
+               {"empty.jpg", QByteArray()}};
+    for (const auto &b : bad) {
+        QFile f(dir + "/" + b.name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b.bytes);
+        f.close();
+        QString why;
+        EXPECT_TRUE(ImageStore::readPicture(f.fileName(), &why).isNull()) << b.name;
+        EXPECT_EQ(why, QString("The file %1 is not a picture that can be read.").arg(b.name));
+    }
+    EXPECT_FALSE(ImageStore::checkPicture(QImage(20000, 20000, QImage::Format_Mono)).isEmpty())
+        << "a clipboard picture of 1.6 GB once expanded is refused";
+    EXPECT_TRUE(ImageStore::checkPicture(picture(10, 10, Qt::red)).isEmpty());
+}
+
+TEST(ImageDocRowsTest, RemovingShowsTheNextRowOrTheOneBeforeTheLast)
+{
+    ImageDocRows rows;
+    rows.assign({{1, "a", 1}, {2, "b", 2}, {3, "c", 3}});
+    rows.MoveNext();
+    rows.removeCurrent();
+    EXPECT_EQ(rows.current()->ID, 3);
+    rows.removeCurrent();
+    EXPECT_EQ(rows.current()->ID, 1);
+    EXPECT_EQ(rows.AbsolutePosition(), 1);
+    rows.removeCurrent();
+    EXPECT_EQ(rows.current(), nullptr);
+    EXPECT_EQ(rows.AbsolutePosition(), 0);
+    rows.append({9, "z", 1});
+    EXPECT_FALSE(rows.MoveNext());
+    EXPECT_FALSE(rows.MovePrevious());
+    EXPECT_TRUE(rows.find(9));
+    EXPECT_FALSE(rows.find(4));
+}
+
+} // namespace
