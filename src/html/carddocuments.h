@@ -15,8 +15,6 @@ struct CardDocument
     qint32 OrderNbr = 0;
 };
 
-// The documents of a card in the card's order (OrderNbr, then CardID). Throws DbError.
-QList<CardDocument> CardDocuments(Connection &cn, qint32 relatedId, const QString &relatedCat);
 // The LabelID of a recording, 0 when it has none. Throws DbError.
 qint32 RecordingLabelId(Connection &cn, qint32 recId);
 

@@ -1,6 +1,7 @@
 #include "html/ui/cardreportpart.h"
 
 #include "core/globals.h"
+#include "attachments/docstore.h"
 #include "html/carddocuments.h"
 #include "html/cardreport.h"
 #include "platform/dberror.h"
@@ -64,8 +65,11 @@ private:
             in.pictureTitle = labelText(w, "lblImageName");
         if (in.Status == QLatin1String("Docs")) {
             try {
-                if (Cn)
-                    in.docs = CardDocuments(*Cn, m_card.cardId(), m_card.cardKind());
+                if (Cn) {
+                    // The card's own order, so that a position counts as it does on the card.
+                    for (const ImageDocRow &r : DocumentRows(*Cn, m_card.cardId(), m_card.cardKind()))
+                        in.docs.append(CardDocument{qint32(r.ID), r.Title, qint32(r.OrderNbr)});
+                }
             } catch (const DbError &) {
                 return;
             }
