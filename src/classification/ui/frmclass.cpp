@@ -35,7 +35,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -152,13 +151,7 @@ frmClass::frmClass(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmClas
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
     m_picToSplit->setPanes(frame1, frame2);
     layout->addWidget(m_picToSplit, 1);
-    auto *sb = new QStatusBar(this);
-    sb->setObjectName(QStringLiteral("SB"));
-    sb->setSizeGripEnabled(false);
-    m_sb = new QLabel;
-    m_sb->setObjectName(QStringLiteral("SBPanel1"));
-    sb->addWidget(m_sb, 1);
-    layout->addWidget(sb);
+    m_sb = addStatusPanel(this, layout);
 
     connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { clickNode(n); });
     connect(m_tv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { clickNode(n); });

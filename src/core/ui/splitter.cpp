@@ -1,6 +1,8 @@
 #include "core/ui/splitter.h"
 
+#include <QLabel>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace vl {
@@ -76,6 +78,18 @@ void Splitter::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     applyPos();
+}
+
+QLabel *addStatusPanel(QWidget *owner, QBoxLayout *layout)
+{
+    auto *sb = new QStatusBar(owner);
+    sb->setObjectName(QStringLiteral("SB"));
+    sb->setSizeGripEnabled(false);
+    auto *panel = new QLabel;
+    panel->setObjectName(QStringLiteral("SBPanel1"));
+    sb->addWidget(panel, 1);
+    layout->addWidget(sb);
+    return panel;
 }
 
 } // namespace vl

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QLabel;
 class QSplitter;
 
 namespace vl {
@@ -45,5 +47,9 @@ private:
     int m_pos = 40;
     bool m_applying = false;
 };
+
+// The one-panel status bar ("SB", panel "SBPanel1") that the split list windows keep under their panes;
+// added to the layout, its panel returned.
+QLabel *addStatusPanel(QWidget *owner, QBoxLayout *layout);
 
 } // namespace vl

@@ -29,7 +29,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
@@ -96,13 +95,7 @@ frmManageFull::frmManageFull(QWidget *owner)
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
     m_picToSplit->setPanes(frame1, frame2);
     layout->addWidget(m_picToSplit, 1);
-    auto *sb = new QStatusBar(this);
-    sb->setObjectName(QStringLiteral("SB"));
-    sb->setSizeGripEnabled(false);
-    m_sb = new QLabel;
-    m_sb->setObjectName(QStringLiteral("SBPanel1"));
-    sb->addWidget(m_sb, 1);
-    layout->addWidget(sb);
+    m_sb = addStatusPanel(this, layout);
 
     connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { clickNode(n); });
     connect(m_tv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { clickNode(n); });

@@ -35,7 +35,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -233,13 +232,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
     m_picToSplit->setPanes(frame0, frame1);
     layout->addWidget(m_picToSplit, 1);
-    auto *sb = new QStatusBar(this);
-    sb->setObjectName(QStringLiteral("SB"));
-    sb->setSizeGripEnabled(false);
-    m_sb = new QLabel;
-    m_sb->setObjectName(QStringLiteral("SBPanel1"));
-    sb->addWidget(m_sb, 1);
-    layout->addWidget(sb);
+    m_sb = addStatusPanel(this, layout);
     buildMenus();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (int i = 0; i < 2; ++i)
