@@ -181,7 +181,13 @@ bool IWindowFactory::cleanup()
     return false;
 }
 
-void IWindowFactory::settings()
+ChooseItemResult IWindowFactory::chooseItem(const ChooseItemArgs &)
+{
+    notAvailable("frmChooseItem");
+    return {};
+}
+
+void IWindowFactory::settings(qint32)
 {
     notAvailable("frmSettings");
 }

@@ -59,6 +59,24 @@ struct ImportRecWebResult
     qint32 DiscTot = 0;
 };
 
+// Inputs of the item picker: the kind to list ("Cps", "Pfr", "Rec", "Label", "Genre", "CpsGenre", "Support"),
+// the row to preselect (for "CpsGenre" the composer whose catalogue genres are listed) and, for "Rec", whether
+// bare titles are listed without the label.
+struct ChooseItemArgs
+{
+    QString Tipo;
+    qint32 Id = 0;
+    bool OnlyRecTitle = false;
+};
+
+// What the item picker leaves: the chosen row's id (0 after Cancel) and its first and second columns.
+struct ChooseItemResult
+{
+    qint32 Id = 0;
+    QString RetValue1;
+    QString RetValue2;
+};
+
 // Creates the windows the launchers open. Each user interface library adds the windows it owns by
 // overriding; a window not built yet does nothing and says so in the log.
 class IWindowFactory
@@ -108,7 +126,10 @@ public:
     // its RetBool.
     virtual bool mediaPath(const QList<qint32> &ids, const QStringList &folders);
     virtual bool cleanup(); // MustRestart
-    virtual void settings();
+    // tabToShow: the 1-based tab selected when the dialog opens; 0 the first.
+    virtual void settings(qint32 tabToShow);
+    // The item picker, modal over the main window.
+    virtual ChooseItemResult chooseItem(const ChooseItemArgs &args);
     virtual void massChanges(const QString &tipo, qint32 id);
 
 protected:

@@ -194,11 +194,16 @@ bool OpenNewFormCleanup()
     return windowFactory().cleanup();
 }
 
-void OpenFormSettings()
+void OpenFormSettings(qint32 tabToShow)
 {
     if (IsFormLoaded(QStringLiteral("frmSettings"), true))
         return;
-    windowFactory().settings();
+    windowFactory().settings(tabToShow);
+}
+
+ChooseItemResult OpenNewFormChooseItem(const QString &tipo, qint32 id, bool onlyRecTitle)
+{
+    return windowFactory().chooseItem(ChooseItemArgs{tipo, id, onlyRecTitle});
 }
 
 void OpenNewFormMassChanges(const QString &tipo, qint32 id)

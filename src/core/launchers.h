@@ -31,6 +31,9 @@ void OpenNewFormManageFull(const QString &listKind);
 // The musical-key names of one language (1 to 5); true when they were saved.
 bool OpenNewFormKeys(qint32 language);
 
+// The item picker: one item of a kind chosen from a searchable list; Id 0 when cancelled.
+ChooseItemResult OpenNewFormChooseItem(const QString &tipo, qint32 id = 0, bool onlyRecTitle = false);
+
 // The tool windows of the main window's menus, modal over it unless said otherwise.
 // The item chosen in the quick search; RetId 0 when none.
 QuickSearchResult OpenNewFormQuick();
@@ -57,7 +60,8 @@ void OpenNewFormAlign();
 bool OpenNewFormMediaPath(const QList<qint32> &ids = {}, const QStringList &folders = {});
 // True when the clean-up asks for the program to restart (MustRestart).
 bool OpenNewFormCleanup();
-void OpenFormSettings();
+// tabToShow: the 1-based tab selected when it opens (6 is "Html"); 0 the first.
+void OpenFormSettings(qint32 tabToShow = 0);
 void OpenNewFormMassChanges(const QString &tipo, qint32 id);
 
 // Not modal; several picture windows may be open.

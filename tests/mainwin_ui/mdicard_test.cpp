@@ -136,7 +136,7 @@ public:
         tools << QStringLiteral("frmCleanup");
         return false;
     }
-    void settings() override { tools << QStringLiteral("frmSettings"); }
+    void settings(qint32) override { tools << QStringLiteral("frmSettings"); }
     void massChanges(const QString &tipo, qint32 id) override
     {
         tools << QStringLiteral("frmMassChanges %1 %2").arg(tipo).arg(id);

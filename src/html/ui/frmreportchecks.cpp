@@ -246,7 +246,7 @@ void frmReportChecks::cmdArr_Click(int index)
         sendHelpKey();
         break;
     case 3:
-        OpenFormSettings();
+        OpenFormSettings(6); // its "Html" tab
         break;
     default:
         break;

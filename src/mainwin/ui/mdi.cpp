@@ -298,7 +298,7 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
         {"mnuToolsAlign", "frmAlign", launch(&OpenNewFormAlign)},
         {"mnuToolsUpdateMedia", "frmMediaPath", [](MDI &) { OpenNewFormMediaPath(); }},
         {"mnuToolsCleanup", "frmCleanup", [](MDI &w) { w.cleanupDatabase(); }},
-        {"mnuToolsSettings", "frmSettings", launch(&OpenFormSettings)},
+        {"mnuToolsSettings", "frmSettings", [](MDI &) { OpenFormSettings(); }},
         {"mnuWindowFit",
          nullptr,
          [](MDI &w) {
