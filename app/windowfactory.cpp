@@ -8,6 +8,7 @@
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
 #include "items/ui/itemopeners.h"
+#include "maintenance/ui/frmsettings.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
@@ -41,7 +42,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
+                                  QStringLiteral("frmSettings")};
     return made.contains(formName);
 }
 
@@ -63,6 +65,11 @@ void WindowFactory::fileInfo(const QString &path)
 bool WindowFactory::mediaPath(const QList<qint32> &ids, const QStringList &folders)
 {
     return openMediaPath(m_owner, ids, folders);
+}
+
+void WindowFactory::settings(qint32 tabToShow)
+{
+    openSettings(m_owner, tabToShow);
 }
 
 void WindowFactory::charMap()

@@ -279,6 +279,22 @@ void UpgradeSettingsFile()
     addWhenEmpty(Folders, "Database", programFile("Velloran.vlb"));
 }
 
+QStringList ColorKeysInFileOrder()
+{
+    QStringList keys;
+    for (const ColorKey &c : colorKeys)
+        keys << QLatin1String(c.key);
+    return keys;
+}
+
+qint32 *ColorField(ColorSettingsRec &colors, const QString &key)
+{
+    for (const ColorKey &c : colorKeys)
+        if (key == QLatin1String(c.key))
+            return &(colors.*c.field);
+    return nullptr;
+}
+
 void ReadColorSettings()
 {
     for (const auto &c : colorKeys) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
 namespace vl {
+
+struct ColorSettingsRec;
 
 // vrc.cfg: one value at a time through the profile-file rules, the defaults of a new file, the keys added
 // to older files, and the readers that fill the settings records of globals.h. Every caller passes
@@ -25,6 +28,10 @@ void ReadAllSettings();
 void UpgradeSettingsFile();
 
 void ReadColorSettings();
+// The twenty keys of section Colors in file order ("MdiBack", "CpsBC" ...), and the field of a record that
+// bears a key's name (nullptr for another name).
+QStringList ColorKeysInFileOrder();
+qint32 *ColorField(ColorSettingsRec &colors, const QString &key);
 void ReadDataFolders();
 void ReadProxySettings();
 void ReadMaintenanceSettings();

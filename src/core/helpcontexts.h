@@ -41,6 +41,13 @@ inline constexpr qint32 FreeDbSearch = 13001;
 inline constexpr qint32 ImportRecording = 15001;
 inline constexpr qint32 ReportSettings = 10080;
 inline constexpr qint32 HtmlColorPicker = 10147;
+// The settings dialog, one per tab.
+inline constexpr qint32 SettingsColors = 10141;
+inline constexpr qint32 SettingsFolders = 10142;
+inline constexpr qint32 SettingsMaintenance = 10143;
+inline constexpr qint32 SettingsProxy = 10144;
+inline constexpr qint32 SettingsMisc = 10145;
+inline constexpr qint32 SettingsHtml = 10146;
 inline constexpr qint32 CatalogWindow = 9004;
 inline constexpr qint32 CatalogPreview = 9005;
 inline constexpr qint32 CatalogList = 9006;

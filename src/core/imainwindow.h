@@ -21,6 +21,8 @@ public:
     virtual IProgressBar *mainProgressBar() = 0;
     virtual void setProgressHolderVisible(bool visible) = 0;
     virtual void setStatusText(const QString &text) = 0;
+    // The background of the window area, a colour value as ColorSettings holds it.
+    virtual void setBackgroundColor(qint32 colour) { (void)colour; }
     // Inner size of the area that holds the child windows.
     virtual QSize clientAreaSize() const = 0;
     // What the child windows tell the main window: becoming the active child, no longer being it, and

@@ -11,6 +11,8 @@ public:
     virtual ~IWorkWindow() = default;
     virtual void LoadAllElements() {}
     virtual qint32 CpsId() const { return 0; }
+    // Repaints the window in the work colours of ColorSettings.
+    virtual void LeggiColoriForm() {}
 };
 
 } // namespace vl

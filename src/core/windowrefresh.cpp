@@ -73,6 +73,19 @@ void RefreshOpenCard(const QString &kind, qint32 id)
     w->setUpdatesSuspended(false);
 }
 
+void RecolorOpenWindows()
+{
+    for (IFormWindow *w : windowRegistry().loadedWindows()) {
+        if (w->formName() == QLatin1String("frmItem")) {
+            if (ICardWindow *card = w->cardWindow())
+                card->LeggiColoriForm();
+        } else if (w->formName() == QLatin1String("frmWork")) {
+            if (IWorkWindow *work = w->workWindow())
+                work->LeggiColoriForm();
+        }
+    }
+}
+
 void RefreshOpenWorkWindow(qint32 workId)
 {
     if (IFormWindow *w = FindFormByTag(QStringLiteral("frmWork"), WorkKey(workId)))

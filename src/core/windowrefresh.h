@@ -12,6 +12,8 @@ void SetStatusText(const QString &text);
 void RefreshMainList(qint16 itemKind, qint32 selectId);
 // Reloads an open card after its item changed elsewhere; only recording cards reload their parts.
 void RefreshOpenCard(const QString &kind, qint32 id);
+// Every open card and work window repaints itself from ColorSettings.
+void RecolorOpenWindows();
 // Reloads an open work window.
 void RefreshOpenWorkWindow(qint32 workId);
 

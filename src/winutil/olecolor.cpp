@@ -8,6 +8,8 @@ namespace vl {
 QColor colorFromRgbValue(qint64 value)
 {
     const auto v = quint32(value);
+    if (v & 0x80000000u)
+        return systemColor(int(v & 0xFF)).value_or(QColor(Qt::black));
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 

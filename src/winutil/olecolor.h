@@ -6,7 +6,7 @@
 namespace vl {
 
 // Colours as the configuration and the callers hold them: Windows RGB values (0x00BBGGRR); a value with the
-// high bit set names a system colour by its index in the low byte.
+// high bit set names a system colour by its index in the low byte (black for an index the system lacks).
 QColor colorFromRgbValue(qint64 value);
 qint64 rgbValueFromColor(const QColor &color);
 

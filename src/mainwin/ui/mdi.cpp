@@ -1,4 +1,5 @@
 #include "mainwin/ui/mdi.h"
+#include "winutil/olecolor.h"
 
 #include "core/class1.h"
 #include "core/clsdb.h"
@@ -68,15 +69,6 @@ QCursor resCursor(qint16 id, Qt::CursorShape fallback)
     }
 }
 
-namespace {
-
-QColor fromColorRef(qint32 ref)
-{
-    return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
-}
-
-} // namespace
-
 class MDI::ProgressAdapter : public IProgressBar
 {
 public:
@@ -106,7 +98,7 @@ MDI::MDI(QWidget *parent)
     m_centerLayout->setSpacing(0);
     m_area = new QMdiArea(m_center);
     m_area->setObjectName(QStringLiteral("MDIClient"));
-    m_area->setBackground(fromColorRef(ColorSettings.MdiBack));
+    m_area->setBackground(colorFromRgbValue(ColorSettings.MdiBack));
     m_area->setContextMenuPolicy(Qt::CustomContextMenu);
     m_centerLayout->addWidget(m_area, 1);
     setCentralWidget(m_center);
@@ -583,6 +575,11 @@ IProgressBar *MDI::mainProgressBar()
 void MDI::setProgressHolderVisible(bool visible)
 {
     m_pbAction->setVisible(visible);
+}
+
+void MDI::setBackgroundColor(qint32 colour)
+{
+    m_area->setBackground(colorFromRgbValue(colour));
 }
 
 void MDI::setStatusText(const QString &text)

@@ -77,6 +77,7 @@ public:
     IProgressBar *mainProgressBar() override;
     void setProgressHolderVisible(bool visible) override;
     void setStatusText(const QString &text) override;
+    void setBackgroundColor(qint32 colour) override;
     QSize clientAreaSize() const override;
     void childActivated(IFormWindow &child) override;
     void childDeactivated(IFormWindow &child) override;

@@ -30,7 +30,7 @@ public:
 
     void GoToCard();
     void ModificaWork();
-    void LeggiColoriForm();
+    void LeggiColoriForm() override;
     void ExportToFile();
 
     // ICardCommandTarget

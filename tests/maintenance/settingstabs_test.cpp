@@ -1,0 +1,160 @@
+#include "maintenance/settingstabs.h"
+
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "settingstest.h"
+
+#include <gtest/gtest.h>
+
+using namespace vl;
+
+namespace {
+
+class SettingsTabsTest : public test::SettingsTest
+{
+protected:
+    // The lines of one section of vrc.cfg, in file order.
+    QStringList section(const QString &name) const
+    {
+        QStringList lines;
+        bool inside = false;
+        for (const QString &line : configText().split(QStringLiteral("\r\n"))) {
+            if (line.startsWith(QLatin1Char('[')))
+                inside = line == QLatin1Char('[') + name + QLatin1Char(']');
+            else if (inside && !line.isEmpty())
+                lines << line;
+        }
+        return lines;
+    }
+};
+
+TEST_F(SettingsTabsTest, WritersPutTheirKeysInTheFileOrderWithTrimmedTexts)
+{
+    ASSERT_TRUE(WriteDataFolders({QStringLiteral(" /d/Velloran_Images "), QStringLiteral("/d/Velloran_Docs"),
+                                  QStringLiteral("/d/Velloran_Labels")}));
+    EXPECT_EQ(section(QStringLiteral("Data folders")),
+              (QStringList{"Images=/d/Velloran_Images", "Documents=/d/Velloran_Docs", "Labels=/d/Velloran_Labels"}));
+
+    // The destination folder is kept as typed, also while the copy is off.
+    ASSERT_TRUE(WriteMaintenanceSettings({1, 0, 0, QStringLiteral("/backup/ ")}));
+    EXPECT_EQ(section(QStringLiteral("Maintenance")),
+              (QStringList{"Compact=1", "Backup=0", "CopyDb=0", "DestFolder=/backup/ "}));
+
+    ASSERT_TRUE(WriteMiscSettings({QStringLiteral(" cddb.example.org "), 1, 4, 0}));
+    EXPECT_EQ(section(QStringLiteral("Misc")),
+              (QStringList{"FreeDB=cddb.example.org", "Menu=1", "WKey=4", "WorkInBold=0"}));
+
+    ReportValues r;
+    r.backgroundColor = 16766975;
+    r.backgroundImage = QStringLiteral(" file:///home/a/b.jpg ");
+    r.textFontSize = 9;
+    r.textFontType = QStringLiteral("DejaVu Sans");
+    r.textFontColor = -2147483643;
+    r.headerFontSize = 14;
+    r.outputDir = QStringLiteral("/site/Velloran_Html");
+    r.mainPageTitle = QStringLiteral("  Das Büro & \"Co\"  ");
+    r.signature = 0;
+    ASSERT_TRUE(WriteReportSettings(r));
+    EXPECT_EQ(section(QStringLiteral("Reports")),
+              (QStringList{"BackgroundColor=16766975", "BackgroundImage=file:///home/a/b.jpg", "TextFontSize=9",
+                           "TextFontType=DejaVu Sans", "TextFontColor=-2147483643", "HeaderFontSize=14",
+                           "OutputDir=/site/Velloran_Html", QString::fromUtf8("MainPageTitle=Das Büro & \"Co\""),
+                           "Signature=0"}));
+    ReadReportSettings();
+    EXPECT_EQ(ReportSettings.MainPageTitle, QString::fromUtf8("Das Büro & \"Co\""));
+}
+
+TEST_F(SettingsTabsTest, ColoursAreWrittenFromTheRecordInFileOrder)
+{
+    ColorSettings.MdiBack = -2147483636; // a system colour
+    ColorSettings.CpsBC = 255;
+    ColorSettings.WkcBC = 32896;
+    ASSERT_TRUE(WriteColorSettings());
+    const QStringList lines = section(QStringLiteral("Colors"));
+    ASSERT_EQ(lines.size(), 20);
+    QStringList keys;
+    for (const QString &l : lines)
+        keys << l.section(QLatin1Char('='), 0, 0);
+    EXPECT_EQ(keys, ColorKeysInFileOrder());
+    EXPECT_EQ(lines.first(), QStringLiteral("MdiBack=-2147483636"));
+    EXPECT_EQ(lines.at(1), QStringLiteral("CpsBC=255"));
+    EXPECT_EQ(lines.last(), QStringLiteral("WkcBC=32896"));
+}
+
+TEST_F(SettingsTabsTest, TheProxyPasswordGoesToTheKeyringNeverToTheFile)
+{
+    ASSERT_TRUE(WriteProxySettings({1, QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("me"),
+                                    QStringLiteral("s3cret")}));
+    EXPECT_EQ(section(QStringLiteral("Proxy settings")),
+              (QStringList{"Enabled=1", "Address=proxy.lan", "Port=3128", "User=me"}));
+    EXPECT_FALSE(configText().contains(QStringLiteral("s3cret")));
+    EXPECT_EQ(keys.secrets.values(), QStringList{QStringLiteral("s3cret")});
+    ReadProxySettings();
+    EXPECT_EQ(ProxySettings.Password, QStringLiteral("s3cret"));
+    EXPECT_EQ(ProxySettings.Enabled, 1);
+
+    // An emptied password leaves the keyring too.
+    ASSERT_TRUE(WriteProxySettings({0, QStringLiteral("proxy.lan"), QString(), QString(), QString()}));
+    EXPECT_TRUE(keys.secrets.isEmpty());
+}
+
+TEST_F(SettingsTabsTest, AValueWithALineBreakIsNotReportedAsWritten)
+{
+    ReportValues r;
+    r.mainPageTitle = QStringLiteral("two\nlines");
+    EXPECT_FALSE(WriteReportSettings(r));
+    EXPECT_FALSE(WriteMiscSettings({QStringLiteral("a\r\nb"), 0, 1, 0}));
+}
+
+TEST(SettingsTabs, DataFoldersMustBearTheirNameExactly)
+{
+    const struct
+    {
+        int index;
+        const char *chosen;
+        const char *stored; // "" refused
+    } cases[] = {
+        {0, "/home/u/Velloran_Images/", "/home/u/Velloran_Images"},
+        {0, "/home/u/Velloran_Images", "/home/u/Velloran_Images"},
+        {0, "/home/u/velloran_images/", ""},
+        {0, "/home/u/MyVelloran_Images/", ""},
+        {0, "/home/u/Velloran_Docs/", ""},
+        {1, "/mnt/data/Velloran_Docs/", "/mnt/data/Velloran_Docs"},
+        {2, "/Velloran_Labels/", "/Velloran_Labels"},
+        {3, "/x/Velloran_Labels/", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AcceptDataFolder(c.index, QString::fromUtf8(c.chosen)), QString::fromUtf8(c.stored)) << c.chosen;
+}
+
+TEST(SettingsTabs, ProxyPortsFrom1To65535OrNone)
+{
+    const std::pair<const char *, bool> cases[] = {{"", true},      {" ", true},    {"1", true},  {"8080", true},
+                                                   {"65535", true}, {"0", false},   {"65536", false},
+                                                   {"-1", false},   {"80a", false}, {"99999999999", false}};
+    for (const auto &[port, ok] : cases)
+        EXPECT_EQ(ProxyPortValid(QString::fromLatin1(port)), ok) << port;
+}
+
+TEST(SettingsTabs, SwatchTooltipsNameTheColourOrGiveItsHexText)
+{
+    const std::pair<qint32, const char *> cases[] = {
+        {2237106, "(Fire Brick)  - RGB: 178,34,34"},
+        {0x010203, "(#030201)  - RGB: 3,2,1"},
+        {0, "(Black)  - RGB: 0,0,0"},
+    };
+    for (const auto &[colour, text] : cases)
+        EXPECT_EQ(ColorDescription(colour), QString::fromLatin1(text));
+}
+
+TEST(SettingsTabs, ChosenFilesAndFoldersBecomeTheStoredTexts)
+{
+    EXPECT_EQ(BackgroundImageText(QStringLiteral("/home/a/Back.jpg")), QStringLiteral("file:///home/a/Back.jpg"));
+    EXPECT_EQ(BackgroundImageText(QStringLiteral("/home/a/with space.jpg")),
+              QStringLiteral("file:///home/a/with space.jpg"));
+    EXPECT_EQ(OutputFolderFor(QStringLiteral("/srv/site/")), QStringLiteral("/srv/site/Velloran_Html"));
+    EXPECT_EQ(OutputFolderFor(QStringLiteral("/srv/Velloran_Html/")),
+              QStringLiteral("/srv/Velloran_Html/Velloran_Html"));
+}
+
+} // namespace

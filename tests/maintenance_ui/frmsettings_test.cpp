@@ -1,0 +1,420 @@
+#include "maintenance/ui/frmsettings.h"
+
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "core/icardwindow.h"
+#include "core/iwindowfactory.h"
+#include "core/iwindowregistry.h"
+#include "core/iworkwindow.h"
+#include "settingstest.h"
+#include "support/modalscripts.h"
+#include "support/recordingmainwindow.h"
+#include "support/widgetfinder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vl;
+using test::WidgetFinder;
+
+namespace {
+
+// A card or work window that counts its repaints.
+class FakeColouredWindow final : public IFormWindow, public ICardWindow, public IWorkWindow
+{
+public:
+    explicit FakeColouredWindow(QString name) : m_name(std::move(name)) {}
+    QString formName() const override { return m_name; }
+    QString formTag() const override { return QStringLiteral("1#Cps"); }
+    void bringToFront() override {}
+    bool isMinimized() const override { return false; }
+    void restoreNormal() override {}
+    void setUpdatesSuspended(bool) override {}
+    ICardWindow *cardWindow() override { return this; }
+    IWorkWindow *workWindow() override { return this; }
+    void LeggiColoriForm() override
+    {
+        ++repaints;
+        seenCpsBC = ColorSettings.CpsBC;
+    }
+    int repaints = 0;
+    qint32 seenCpsBC = 0;
+
+private:
+    QString m_name;
+};
+
+class FakeRegistry final : public IWindowRegistry
+{
+public:
+    QList<IFormWindow *> loadedWindows() const override { return windows; }
+    QList<IFormWindow *> windows;
+};
+
+class BackgroundMain final : public test::RecordingMainWindow
+{
+public:
+    void setBackgroundColor(qint32 colour) override { backgrounds << colour; }
+    QList<qint32> backgrounds;
+};
+
+class KeysFactory final : public IWindowFactory
+{
+public:
+    bool keys(qint32 language) override
+    {
+        languages << language;
+        return saved;
+    }
+    bool saved = true;
+    QList<qint32> languages;
+};
+
+class SettingsDialogTest : public test::SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        ASSERT_TRUE(WriteDefaultSettings());
+        ReadAllSettings();
+        ASSERT_TRUE(folders.isValid());
+        card = std::make_unique<FakeColouredWindow>(QStringLiteral("frmItem"));
+        work = std::make_unique<FakeColouredWindow>(QStringLiteral("frmWork"));
+        other = std::make_unique<FakeColouredWindow>(QStringLiteral("frmQuery"));
+        registry.windows = {card.get(), other.get(), work.get()};
+        setWindowRegistry(&registry);
+        setMainWindow(&main);
+    }
+    void TearDown() override
+    {
+        setMainWindow(nullptr);
+        setWindowRegistry(nullptr);
+        SettingsTest::TearDown();
+    }
+
+    // A loaded dialog, as the launcher shows it.
+    std::unique_ptr<frmSettings> open(qint16 tab = 0)
+    {
+        auto d = std::make_unique<frmSettings>();
+        d->TabToShow = tab;
+        d->show();
+        return d;
+    }
+    static QPushButton *apply(frmSettings &d) { return WidgetFinder::button(d, QStringLiteral("cmdApply")); }
+
+    QTemporaryDir folders;
+    FakeRegistry registry;
+    BackgroundMain main;
+    std::unique_ptr<FakeColouredWindow> card, work, other;
+};
+
+TEST_F(SettingsDialogTest, OpensOnTheAskedTabWithItsHeaderAndHelp)
+{
+    const struct
+    {
+        qint16 tabToShow;
+        int shown;
+        const char *title;
+        qint32 help;
+    } cases[] = {{0, 1, "Colors", 10141}, {6, 6, "Html pages parameters", 10146}, {9, 1, "Colors", 10141}};
+    for (const auto &c : cases) {
+        auto d = open(c.tabToShow);
+        EXPECT_EQ(d->shownTab(), c.shown);
+        EXPECT_EQ(WidgetFinder::child<QLabel>(*d, QStringLiteral("LabelForm(0)"))->text(), QLatin1String(c.title));
+        EXPECT_EQ(d->helpTopic(), c.help);
+        EXPECT_TRUE(d->findChild<QWidget *>(QStringLiteral("picArr(%1)").arg(c.shown))->isVisible());
+    }
+    auto d = open();
+    d->findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(2);
+    EXPECT_EQ(d->helpTopic(), 10143);
+    EXPECT_EQ(WidgetFinder::child<QLabel>(*d, QStringLiteral("LabelForm(0)"))->text(), QStringLiteral("Security behaviour"));
+}
+
+TEST_F(SettingsDialogTest, NothingIsWrittenWithoutAChangeAndRestoringATextDisablesApply)
+{
+    const QString before = configText();
+    auto d = open();
+    EXPECT_FALSE(apply(*d)->isEnabled());
+    const QString title = ReportSettings.MainPageTitle;
+    WidgetFinder::type(*d, QStringLiteral("txtMainPageTitle"), QStringLiteral("Mine"));
+    EXPECT_TRUE(apply(*d)->isEnabled());
+    WidgetFinder::type(*d, QStringLiteral("txtMainPageTitle"), title);
+    EXPECT_FALSE(apply(*d)->isEnabled());
+    WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+    EXPECT_FALSE(d->isVisible());
+    // Only the window's place is saved.
+    EXPECT_EQ(configText().section(QStringLiteral("[Forms]"), 0, 0), before);
+}
+
+TEST_F(SettingsDialogTest, ApplyWritesTheChangedSectionsAndReadsThemBack)
+{
+    auto d = open();
+    WidgetFinder::type(*d, QStringLiteral("txtFreeDb"), QStringLiteral("cddb.example.org"));
+    d->findChild<QComboBox *>(QStringLiteral("cboHeader"))->setCurrentIndex(4); // "14pt (Default)"
+    d->findChild<QComboBox *>(QStringLiteral("cboText"))->setCurrentIndex(1);   // "9pt"
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("CheckSignature"))->click();
+    const qint32 signatureBefore = ReportSettings.Signature;
+    WidgetFinder::click(*d, QStringLiteral("cmdApply"));
+    EXPECT_FALSE(apply(*d)->isEnabled());
+    EXPECT_EQ(MiscSettings.FreeDB, QStringLiteral("cddb.example.org"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("HeaderFontSize"), ConfigFile), QStringLiteral("14"));
+    EXPECT_EQ(ReportSettings.TextFontSize, 9);
+    EXPECT_EQ(ReportSettings.Signature, signatureBefore ? 0 : 1);
+    EXPECT_TRUE(ui.messages().isEmpty());
+
+    // The applied values are the new reference: setting one back to its opening value is a change to apply.
+    WidgetFinder::type(*d, QStringLiteral("txtFreeDb"), DefaultFreeDbHost());
+    EXPECT_TRUE(apply(*d)->isEnabled());
+    WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+    EXPECT_EQ(MiscSettings.FreeDB, DefaultFreeDbHost());
+}
+
+TEST_F(SettingsDialogTest, AColourShowsAtOnceAndCloseBringsTheStoredOnesBack)
+{
+    const qint32 stored = ColorSettings.CpsBC;
+    auto d = open();
+    ui.answerColor(QColor(1, 2, 3));
+    d->PickGridColor(0);
+    ASSERT_EQ(ui.colorRequests().size(), 1);
+    EXPECT_EQ(ui.colorRequests().first().initial, QColor(178, 34, 34)); // the dialog starts on the cell's colour
+    EXPECT_EQ(ColorSettings.CpsBC, 0x030201);
+    EXPECT_EQ(card->repaints, 1);
+    EXPECT_EQ(work->repaints, 1); // every card colour repaints both kinds
+    EXPECT_EQ(other->repaints, 0);
+    EXPECT_EQ(card->seenCpsBC, 0x030201);
+    EXPECT_TRUE(apply(*d)->isEnabled());
+
+    WidgetFinder::click(*d, QStringLiteral("cmdClose"));
+    EXPECT_EQ(ColorSettings.CpsBC, stored);
+    EXPECT_EQ(card->seenCpsBC, stored);
+    EXPECT_EQ(main.backgrounds, QList<qint32>{ColorSettings.MdiBack});
+    EXPECT_EQ(ReadIni(QStringLiteral("Colors"), QStringLiteral("CpsBC"), ConfigFile), QString::number(stored));
+}
+
+TEST_F(SettingsDialogTest, TheCloseBoxRestoresColoursOnlyWhileSomethingIsUnapplied)
+{
+    const qint32 stored = ColorSettings.WkcBC;
+    {
+        auto d = open();
+        ui.answerColor(QColor(9, 9, 9));
+        d->PickGridColor(19);
+        d->close();
+        EXPECT_EQ(ColorSettings.WkcBC, stored);
+        EXPECT_EQ(work->repaints, 2);
+    }
+    {
+        auto d = open();
+        ui.answerColor(QColor(9, 9, 9));
+        d->PickGridColor(19);
+        WidgetFinder::click(*d, QStringLiteral("cmdApply"));
+        d->close();
+        EXPECT_EQ(ColorSettings.WkcBC, 0x090909);
+        EXPECT_EQ(ReadIni(QStringLiteral("Colors"), QStringLiteral("WkcBC"), ConfigFile), QStringLiteral("592137"));
+        EXPECT_EQ(work->repaints, 3); // the pick only
+    }
+}
+
+TEST_F(SettingsDialogTest, SpecialCellsAndTheUnchangedColour)
+{
+    auto d = open();
+    // The same colour again: nothing happens.
+    ui.answerColor(QColor(178, 34, 34));
+    d->PickGridColor(0);
+    EXPECT_EQ(card->repaints, 0);
+    EXPECT_FALSE(apply(*d)->isEnabled());
+    // Works on recordings: the record changes, no window repaints.
+    ui.answerColor(QColor(0, 0, 255));
+    d->PickGridColor(17);
+    EXPECT_EQ(ColorSettings.WksFC, 0xFF0000);
+    EXPECT_EQ(card->repaints, 0);
+    EXPECT_TRUE(main.backgrounds.isEmpty());
+    // The application background: the main window only.
+    ui.answerColor(QColor(0, 255, 0));
+    d->PickGridColor(16);
+    EXPECT_EQ(main.backgrounds, QList<qint32>{0x00FF00});
+    EXPECT_EQ(card->repaints, 0);
+    // A cancelled dialog keeps the cell.
+    ui.answerColor(std::nullopt);
+    d->PickGridColor(5);
+    EXPECT_EQ(d->cellColor(5), ColorSettings.PfrFC);
+}
+
+TEST_F(SettingsDialogTest, DefaultButtonsRestoreTheirRowFromTheFactoryColours)
+{
+    ASSERT_TRUE(WriteIni(QStringLiteral("DefColors"), QStringLiteral("CpsHC"), QStringLiteral("no number"), ConfigFile));
+    ColorSettings.CpsBC = ColorSettings.CpsFC = ColorSettings.CpsHC = ColorSettings.CpsLC = 7;
+    auto d = open();
+    WidgetFinder::click(*d, QStringLiteral("cmdDefault(0)"));
+    EXPECT_EQ(ColorSettings.CpsBC, 2237106);
+    EXPECT_EQ(ColorSettings.CpsFC, 65535);
+    EXPECT_EQ(ColorSettings.CpsHC, 7); // its factory value is unreadable: the cell stays
+    EXPECT_EQ(ColorSettings.CpsLC, 65535);
+    EXPECT_EQ(card->repaints, 1);
+    EXPECT_EQ(work->repaints, 1);
+    EXPECT_TRUE(apply(*d)->isEnabled());
+    WidgetFinder::click(*d, QStringLiteral("cmdDefault(4)"));
+    EXPECT_EQ(main.backgrounds, QList<qint32>{8421504});
+    EXPECT_EQ(card->repaints, 1);
+}
+
+TEST_F(SettingsDialogTest, ThePickerSwitchChoosesTheHtmlPicker)
+{
+    test::ModalScripts modal;
+    modal.on(QStringLiteral("frmWebColors"), [](QDialog &w) { w.reject(); });
+    auto d = open();
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("CheckColor1"))->click();
+    EXPECT_EQ(RuntimeSettings.HtmlColor1, 1);
+    d->PickGridColor(0);
+    EXPECT_EQ(modal.shownCount(QStringLiteral("frmWebColors")), 1);
+    EXPECT_TRUE(ui.colorRequests().isEmpty());
+    EXPECT_FALSE(apply(*d)->isEnabled()); // cancelled: unchanged
+
+    // The Html tab has its own switch.
+    d->findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(5);
+    ui.answerColor(QColor(0, 0, 0));
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("CheckColor2"))->setChecked(false);
+    RuntimeSettings.HtmlColor2 = 0;
+    WidgetFinder::click(*d, QStringLiteral("cmdRepTextColor"));
+    EXPECT_EQ(ui.colorRequests().size(), 1);
+}
+
+TEST_F(SettingsDialogTest, DataFoldersKeepTheirNameAndMissingOnesShowRed)
+{
+    DataFolders.Images = folders.filePath(QStringLiteral("gone/Velloran_Images"));
+    auto d = open(2);
+    QLineEdit *images = WidgetFinder::box(*d, QStringLiteral("txtFolder(0)"));
+    EXPECT_EQ(images->palette().color(QPalette::Text), QColor(255, 0, 0));
+
+    ui.answerFolder(folders.path() + QStringLiteral("/velloran_images/"));
+    WidgetFinder::click(*d, QStringLiteral("cmdFolder(0)"));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Invalid folder!")});
+    EXPECT_EQ(images->text(), DataFolders.Images);
+
+    const QString good = folders.path() + QStringLiteral("/new/Velloran_Images");
+    ui.answerFolder(good + QLatin1Char('/'));
+    WidgetFinder::click(*d, QStringLiteral("cmdFolder(0)"));
+    EXPECT_EQ(images->text(), good);
+    EXPECT_EQ(images->palette().color(QPalette::Text), QColor(0, 0, 192));
+    WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+    EXPECT_EQ(DataFolders.Images, good);
+}
+
+TEST_F(SettingsDialogTest, TheBackupFolderIsNeverTheCataloguesOwn)
+{
+    QDir(folders.path()).mkpath(QStringLiteral("db"));
+    DataFolders.Database = folders.filePath(QStringLiteral("db/Velloran.vlb"));
+    auto d = open(3);
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("Check(2)"))->click();
+    QLineEdit *location = WidgetFinder::box(*d, QStringLiteral("txtLocation"));
+    EXPECT_TRUE(location->isVisible());
+    const QString before = location->text();
+    for (const QString &same : {folders.filePath(QStringLiteral("db/")), folders.filePath(QStringLiteral("db/./"))}) {
+        ui.answerFolder(same);
+        WidgetFinder::click(*d, QStringLiteral("cmdLocation"));
+    }
+    EXPECT_EQ(ui.messages(), QStringList(2, QStringLiteral("Backup folder and current database folder cannot be the same!")));
+    EXPECT_EQ(location->text(), before);
+    ui.answerFolder(folders.filePath(QStringLiteral("copies/")));
+    WidgetFinder::click(*d, QStringLiteral("cmdLocation"));
+    EXPECT_EQ(location->text(), folders.filePath(QStringLiteral("copies/")));
+    // Stored also while the copy is switched off again.
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("Check(2)"))->click();
+    EXPECT_FALSE(location->isVisible());
+    WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+    EXPECT_EQ(MaintenanceSettings.DestFolder, folders.filePath(QStringLiteral("copies/")));
+    EXPECT_EQ(MaintenanceSettings.CopyDb, 0);
+}
+
+TEST_F(SettingsDialogTest, TheProxyPasswordStaysInTheKeyringAndBadPortsAreRefused)
+{
+    auto d = open(4);
+    QLineEdit *address = WidgetFinder::box(*d, QStringLiteral("txtProxy(0)"));
+    EXPECT_FALSE(address->isEnabled());
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("chkProxy"))->click();
+    EXPECT_TRUE(address->isEnabled());
+    WidgetFinder::type(*d, QStringLiteral("txtProxy(0)"), QStringLiteral("proxy.lan"));
+    WidgetFinder::type(*d, QStringLiteral("txtProxy(1)"), QStringLiteral("31a28"));
+    EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtProxy(1)"))->text(), QStringLiteral("3128"));
+    WidgetFinder::type(*d, QStringLiteral("txtProxy(3)"), QStringLiteral("pa55"));
+
+    WidgetFinder::box(*d, QStringLiteral("txtProxy(1)"))->setText(QStringLiteral("70000"));
+    WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The proxy port must be a whole number from 1 to 65535.")});
+    EXPECT_TRUE(ReadIni(QStringLiteral("Proxy settings"), QStringLiteral("Address"), ConfigFile).isEmpty());
+
+    WidgetFinder::box(*d, QStringLiteral("txtProxy(1)"))->setText(QStringLiteral("3128"));
+    WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(ProxySettings.Enabled, 1);
+    EXPECT_EQ(ProxySettings.Password, QStringLiteral("pa55"));
+    EXPECT_EQ(keys.secrets.values(), QStringList{QStringLiteral("pa55")});
+    EXPECT_FALSE(configText().contains(QStringLiteral("pa55")));
+}
+
+TEST_F(SettingsDialogTest, ServerListAndKeyNamesAreScripted)
+{
+    KeysFactory factory;
+    setWindowFactory(&factory);
+    MiscSettings.WKey = 1;
+    auto d = open(5);
+    d->chooseServerHost = [] { return QStringLiteral("mirror.example.org"); };
+    WidgetFinder::click(*d, QStringLiteral("cmdFreeDb"));
+    EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtFreeDb"))->text(), QStringLiteral("mirror.example.org"));
+    d->chooseServerHost = [] { return QString(); };
+    WidgetFinder::click(*d, QStringLiteral("cmdFreeDb"));
+    EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtFreeDb"))->text(), QStringLiteral("mirror.example.org"));
+
+    auto *languages = d->findChild<QComboBox *>(QStringLiteral("cboKeys"));
+    EXPECT_EQ(languages->currentText(), QStringLiteral("English"));
+    languages->setCurrentIndex(2);
+    WidgetFinder::click(*d, QStringLiteral("cmdKeys"));
+    EXPECT_EQ(factory.languages, QList<qint32>{3});
+    EXPECT_EQ(MiscSettings.WKey, 1); // the list's choice waits for Apply
+    WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+    EXPECT_EQ(MiscSettings.WKey, 3);
+    EXPECT_EQ(MiscSettings.FreeDB, QStringLiteral("mirror.example.org"));
+    setWindowFactory(nullptr);
+}
+
+TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
+{
+    auto d = open(6);
+    ui.answerFiles({QStringLiteral("/pictures/Back.jpg")});
+    WidgetFinder::click(*d, QStringLiteral("cmdRepImage"));
+    EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtRepImage"))->text(), QStringLiteral("file:///pictures/Back.jpg"));
+    ui.answerFolder(QStringLiteral("/srv/site/"));
+    WidgetFinder::click(*d, QStringLiteral("cmdOutputDir"));
+    EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtOutputDir"))->text(), QStringLiteral("/srv/site/Velloran_Html"));
+    EXPECT_TRUE(apply(*d)->isEnabled());
+    WidgetFinder::click(*d, QStringLiteral("cmdApply"));
+    EXPECT_EQ(ReportSettings.BackgroundImage, QStringLiteral("file:///pictures/Back.jpg"));
+    EXPECT_EQ(ReportSettings.OutputDir, QStringLiteral("/srv/site/Velloran_Html"));
+}
+
+TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledLeavesTheListUnchosenAndUnchanged)
+{
+    ReportSettings.TextFontType = QStringLiteral("No Such Font 1234");
+    auto d = open(6);
+    EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboTextType"))->currentIndex(), -1);
+    EXPECT_FALSE(d->WebBuilderChanged());
+    EXPECT_FALSE(apply(*d)->isEnabled());
+}
+
+TEST_F(SettingsDialogTest, Screenshots)
+{
+    auto d = open();
+    for (int tab = 1; tab <= 6; ++tab) {
+        d->findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(tab - 1);
+        if (tab == 3)
+            WidgetFinder::child<QCheckBox>(*d, QStringLiteral("Check(2)"))->click();
+        WidgetFinder::snapshot(*d, QStringLiteral("Settings%1.png").arg(tab));
+    }
+}
+
+} // namespace
