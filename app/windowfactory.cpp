@@ -11,6 +11,7 @@
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
+#include "query/ui/frmquery.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmcatlist.h"
 #include "works/ui/frmcatmainwks.h"
@@ -41,7 +42,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
+                                  QStringLiteral("frmQuery")};
     return made.contains(formName);
 }
 
@@ -78,6 +80,12 @@ void WindowFactory::manageFull(const QString &listKind)
 void WindowFactory::manageClass()
 {
     openClass(m_owner);
+}
+
+void WindowFactory::query()
+{
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    openQueryWindow(mdi ? mdi->mdiArea() : nullptr);
 }
 
 EditorResult WindowFactory::EditCpsPfr(qint32 id, const QString &tipo, bool showCheck)
