@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -242,8 +243,9 @@ void BM_QueryTitleFragment(benchmark::State &s)
     measure(
         s, "30#C filter", false,
         [] {
-            if (window().lv1()->Tag() != QLatin1String("30#C"))
-                selectCriterion("30#C");
+            // Filter acts on the node selected in the tree, as the user's click leaves it.
+            if (window().tree()->currentItem() != window().node(QStringLiteral("30#C")))
+                window().tree()->setCurrentItem(window().node(QStringLiteral("30#C")));
             window().option(1)->click();
             window().searchBox()->setText(QStringLiteral("recording 123"));
         },

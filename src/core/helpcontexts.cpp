@@ -43,7 +43,6 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::KeysEditor, "keys.html", ""},
     HelpTopic{HelpContext::FreeDbSearch, "freedbsearch.html", ""},
     HelpTopic{HelpContext::ImportRecording, "importrecording.html", ""},
-    HelpTopic{HelpContext::ReportSettings, "reports.html", "settings"},
     HelpTopic{HelpContext::HtmlColorPicker, "colorpicker.html", ""},
     HelpTopic{HelpContext::CatalogWindow, "catalogue.html", ""},
     HelpTopic{HelpContext::CatalogPreview, "catalogue.html", "preview"},

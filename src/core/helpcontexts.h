@@ -34,13 +34,14 @@ inline constexpr qint32 CustomItemEditor = 7001;
 inline constexpr qint32 Genres = 8003;
 inline constexpr qint32 Classification = 10040;
 inline constexpr qint32 ClassifyItem = 10041;
-inline constexpr qint32 QueryWindow = 10080;
 inline constexpr qint32 WorkEditor = 9001;
 inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
 inline constexpr qint32 FreeDbSearch = 13001;
 inline constexpr qint32 ImportRecording = 15001;
-inline constexpr qint32 ReportSettings = 10080;
+// The query window and the report's columns-and-rows dialog share one topic, the query page.
+inline constexpr qint32 QueryWindow = 10080;
+inline constexpr qint32 ReportSettings = QueryWindow;
 inline constexpr qint32 HtmlColorPicker = 10147;
 inline constexpr qint32 CatalogWindow = 9004;
 inline constexpr qint32 CatalogPreview = 9005;

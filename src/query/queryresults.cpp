@@ -2,6 +2,7 @@
 
 #include "attachments/mediastore.h"
 #include "card/recordingcontents.h"
+#include "card/recordingrows.h"
 #include "core/cardkeys.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
@@ -14,12 +15,18 @@ namespace vl {
 
 namespace {
 
-const QString RecordingFrom = QStringLiteral(
-    "SELECT Rec.RecID, Rec.RecTitle, Rec.ProdNbr, Rec.Rating, Rec.Notes, Labels.LabelName, Supports.SupportType, "
-    "Supports.IconName, Sources.SourceType FROM Rec "
-    "LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
-    "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
-    "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID ");
+// The recording columns over the tables that choose the recordings (they come first, so that the chosen id
+// leads the search), then the recording's label, source and support.
+QString recordingSql(const QString &from, const QString &where)
+{
+    return QStringLiteral("SELECT Rec.RecID, Rec.RecTitle, Rec.ProdNbr, Rec.Rating, Rec.Notes, Labels.LabelName, "
+                          "Supports.SupportType, Supports.IconName, Sources.SourceType FROM ")
+           + from
+           + QStringLiteral(" LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
+                            "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
+                            "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID WHERE ")
+           + where + QStringLiteral(" ORDER BY Rec.RecTitle");
+}
 
 const QString MainWorkJoin = QStringLiteral(" LEFT JOIN MainWorks ON MainWorks.MainWorkID = Compositions.MainWorkID ");
 
@@ -101,10 +108,9 @@ QueryResults subCategoryMembers(Connection &cn, const QString &kind, const QStri
     });
 }
 
-QueryResults recordingsWhere(Connection &cn, const QString &joinAndWhere, const QVariantList &params)
+QueryResults recordingsWhere(Connection &cn, const QString &from, const QString &where, const QVariantList &params)
 {
-    return results(cn, RecordingFrom + joinAndWhere + QStringLiteral(" ORDER BY Rec.RecTitle"), params,
-                   RecordingResultRow);
+    return results(cn, recordingSql(from, where), params, RecordingResultRow);
 }
 
 } // namespace
@@ -122,14 +128,6 @@ QString PersonName(const QString &last, const QString &first)
 QString CatalogueNumber(const QString &catAcr, const QString &number)
 {
     return (catAcr + QLatin1Char(' ') + number).trimmed();
-}
-
-QString PerformersLine(const QStringList &lastNames)
-{
-    QString s;
-    for (const QString &n : lastNames)
-        s += n + QLatin1String("   ");
-    return s.trimmed().replace(QLatin1String("  "), QLatin1String(" / "));
 }
 
 QueryResultRow RecordingResultRow(const Recordset &rs)
@@ -319,37 +317,37 @@ QueryResults LoadPfrOnPersonage(Connection &cn, qint32 personageId)
 QueryResults LoadRecByClass(Connection &cn, qint32 categoryId, qint32 subCategoryId)
 {
     return recordingsWhere(cn,
-                           QStringLiteral("JOIN RecSubCatJoin ON RecSubCatJoin.RecID = Rec.RecID "
-                                          "JOIN RecSubCat ON RecSubCat.RecSubCatID = RecSubCatJoin.RecSubCatID "
-                                          "WHERE RecSubCat.RecClassID = ? AND RecSubCat.RecSubCatID = ?"),
+                           QStringLiteral("RecSubCat JOIN RecSubCatJoin ON RecSubCatJoin.RecSubCatID = RecSubCat.RecSubCatID "
+                                          "JOIN Rec ON Rec.RecID = RecSubCatJoin.RecID"),
+                           QStringLiteral("RecSubCat.RecClassID = ? AND RecSubCat.RecSubCatID = ?"),
                            {categoryId, subCategoryId});
 }
 
 QueryResults LoadRecByLabel(Connection &cn, qint32 labelId)
 {
-    return recordingsWhere(cn, QStringLiteral("WHERE Rec.LabelID = ?"), {labelId});
+    return recordingsWhere(cn, QStringLiteral("Rec"), QStringLiteral("Rec.LabelID = ?"), {labelId});
 }
 
 QueryResults LoadRecByCps(Connection &cn, qint32 cpsId)
 {
-    return recordingsWhere(cn, QStringLiteral("JOIN CpsOnRec ON CpsOnRec.RecID = Rec.RecID WHERE CpsOnRec.CpsID = ?"),
-                           {cpsId});
+    return recordingsWhere(cn, QStringLiteral("CpsOnRec JOIN Rec ON Rec.RecID = CpsOnRec.RecID"),
+                           QStringLiteral("CpsOnRec.CpsID = ?"), {cpsId});
 }
 
 QueryResults LoadRecByPfr(Connection &cn, qint32 pfrId)
 {
-    return recordingsWhere(cn, QStringLiteral("JOIN PfrOnRec ON PfrOnRec.RecID = Rec.RecID WHERE PfrOnRec.PfrID = ?"),
-                           {pfrId});
+    return recordingsWhere(cn, QStringLiteral("PfrOnRec JOIN Rec ON Rec.RecID = PfrOnRec.RecID"),
+                           QStringLiteral("PfrOnRec.PfrID = ?"), {pfrId});
 }
 
 QueryResults LoadRecBySupport(Connection &cn, qint32 supportId)
 {
-    return recordingsWhere(cn, QStringLiteral("WHERE Supports.SupportID = ?"), {supportId});
+    return recordingsWhere(cn, QStringLiteral("Rec"), QStringLiteral("Supports.SupportID = ?"), {supportId});
 }
 
 QueryResults LoadRecBySource(Connection &cn, qint32 sourceId)
 {
-    return recordingsWhere(cn, QStringLiteral("WHERE Sources.SourceID = ?"), {sourceId});
+    return recordingsWhere(cn, QStringLiteral("Rec"), QStringLiteral("Sources.SourceID = ?"), {sourceId});
 }
 
 QueryResults LoadUserDefByClass(Connection &cn, qint32 categoryId)

@@ -44,9 +44,6 @@ QueryResults LoadTracksByRecording(Connection &cn, qint32 recId);
 // kind: "Cps", "Pfr", "Rec" or "UserDef".
 QueryResults LoadMediaByCard(Connection &cn, qint32 id, const QString &kind);
 
-// "A / B": each name followed by three blanks, the whole trimmed, then every pair of blanks " / ".
-QString PerformersLine(const QStringList &lastNames);
-
 // Shared cell rules of the query lists.
 QString SearchPattern(const QString &search);                  // "%" + trimmed text + "%"
 QString PersonName(const QString &last, const QString &first); // "last first", trimmed

@@ -292,13 +292,6 @@ TEST_F(QueryLoadersTest, WorksOnRecordingsNameTheirPerformers)
     ASSERT_EQ(mozart.rows.size(), 1);
     EXPECT_EQ(mozart.rows[0].texts.value(14), QString());
 
-    const struct
-    {
-        QStringList names;
-        QString line;
-    } lines[] = {{{}, ""}, {{"A"}, "A"}, {{"A", "B"}, "A /  B"}, {{"A", "B", "C"}, "A /  B /  C"}};
-    for (const auto &l : lines)
-        EXPECT_EQ(PerformersLine(l.names), l.line);
 }
 
 TEST_F(QueryLoadersTest, WorksByKeyAndTracksUseTheSharedRows)
