@@ -12,6 +12,7 @@
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
+#include "query/ui/frmquery.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmcatlist.h"
 #include "works/ui/frmcatmainwks.h"
@@ -43,7 +44,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
                                   QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
-                                  QStringLiteral("frmSettings")};
+                                  QStringLiteral("frmSettings"),
+                                  QStringLiteral("frmQuery")};
     return made.contains(formName);
 }
 
@@ -85,6 +87,12 @@ void WindowFactory::manageFull(const QString &listKind)
 void WindowFactory::manageClass()
 {
     openClass(m_owner);
+}
+
+void WindowFactory::query()
+{
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    openQueryWindow(mdi ? mdi->mdiArea() : nullptr);
 }
 
 EditorResult WindowFactory::EditCpsPfr(qint32 id, const QString &tipo, bool showCheck)

@@ -26,6 +26,7 @@ public:
     void charMap() override;
     void manageFull(const QString &listKind) override;
     void manageClass() override;
+    void query() override;
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
     void freeDb() override;

@@ -217,6 +217,14 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                 pfrOn(r, prolificPerformerId(c));
             }
         }
+        // Personages: every 50th work has one, sung by its performers on every recording of it.
+        cn.exec(QStringLiteral("INSERT INTO Personages (CompID, PersonageName) "
+                               "SELECT CompID, 'Role ' || CompID FROM Compositions WHERE CompID % 50 = 0"));
+        cn.exec(QStringLiteral("UPDATE Compositions SET Pers = 1 WHERE CompID % 50 = 0"));
+        cn.exec(QStringLiteral("UPDATE CompOnRecPfr SET PersonageID = (SELECT Personages.PersonageID FROM CompOnRec "
+                               "JOIN Personages ON Personages.CompID = CompOnRec.CompID "
+                               "WHERE CompOnRec.CompOnRecID = CompOnRecPfr.CompOnRecID) "
+                               "WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec WHERE CompID % 50 = 0)"));
     }
     tx.commit();
 }

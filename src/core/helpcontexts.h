@@ -39,7 +39,9 @@ inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
 inline constexpr qint32 FreeDbSearch = 13001;
 inline constexpr qint32 ImportRecording = 15001;
-inline constexpr qint32 ReportSettings = 10080;
+// The query window and the report's columns-and-rows dialog share one topic, the query page.
+inline constexpr qint32 QueryWindow = 10080;
+inline constexpr qint32 ReportSettings = QueryWindow;
 inline constexpr qint32 HtmlColorPicker = 10147;
 // The settings dialog, one per tab.
 inline constexpr qint32 SettingsColors = 10141;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "query/querycriteria.h"
+
+namespace vl {
+
+class Connection;
+class Recordset;
+
+// The result loaders of the value criteria: the items that match the chosen value, in the query's order.
+// Each throws DbError when the catalogue cannot be read.
+QueryResults LoadCpsByClass(Connection &cn, qint32 categoryId, qint32 subCategoryId);
+QueryResults LoadCpsByPfr(Connection &cn, qint32 pfrId);
+QueryResults LoadCpsOnRec(Connection &cn, qint32 recId);
+QueryResults LoadCpsOnLabel(Connection &cn, qint32 labelId);
+QueryResults LoadPfrByClass(Connection &cn, qint32 categoryId, qint32 subCategoryId);
+QueryResults LoadPfrByCps(Connection &cn, qint32 cpsId);
+// Every other performer of the performer's recordings, once, with the first recording they share.
+QueryResults LoadPfrTogether(Connection &cn, qint32 pfrId);
+QueryResults LoadPfrOnRec(Connection &cn, qint32 recId);
+QueryResults LoadPfrOnLabel(Connection &cn, qint32 labelId);
+QueryResults LoadPfrOnPersonage(Connection &cn, qint32 personageId);
+QueryResults LoadRecByClass(Connection &cn, qint32 categoryId, qint32 subCategoryId);
+QueryResults LoadRecByLabel(Connection &cn, qint32 labelId);
+QueryResults LoadRecByCps(Connection &cn, qint32 cpsId);
+QueryResults LoadRecByPfr(Connection &cn, qint32 pfrId);
+QueryResults LoadRecBySupport(Connection &cn, qint32 supportId);
+QueryResults LoadRecBySource(Connection &cn, qint32 sourceId);
+QueryResults LoadUserDefByClass(Connection &cn, qint32 categoryId);
+QueryResults LoadUserDefBySubCat(Connection &cn, qint32 categoryId, qint32 subCategoryId);
+// The cards related to the custom item, in the order of its relations; a relation whose card is gone is
+// left out.
+QueryResults LoadUserDefRelations(Connection &cn, qint32 userDefId);
+QueryResults LoadWorksByComposer(Connection &cn, qint32 cpsId);
+QueryResults LoadWorksOnRecordingsByComposer(Connection &cn, qint32 cpsId);
+QueryResults LoadWorksByPerformer(Connection &cn, qint32 pfrId);
+QueryResults LoadWorksByRecording(Connection &cn, qint32 recId);
+QueryResults LoadWorksByGenre(Connection &cn, qint32 genreId);
+QueryResults LoadWorksByKey(Connection &cn, qint32 keyId);
+QueryResults LoadGenresByComposer(Connection &cn, qint32 cpsId);
+QueryResults LoadPersonagesByPerformer(Connection &cn, qint32 pfrId);
+QueryResults LoadPersonagesByWork(Connection &cn, qint32 compId);
+QueryResults LoadTracksByRecording(Connection &cn, qint32 recId);
+// kind: "Cps", "Pfr", "Rec" or "UserDef".
+QueryResults LoadMediaByCard(Connection &cn, qint32 id, const QString &kind);
+
+// Shared cell rules of the query lists.
+QString SearchPattern(const QString &search);                  // "%" + trimmed text + "%"
+QString PersonName(const QString &last, const QString &first); // "last first", trimmed
+QString CatalogueNumber(const QString &catAcr, const QString &number);
+// A recording row read by column name: title, label, production number, support (its icon on the cell),
+// source, rating, notes.
+QueryResultRow RecordingResultRow(const Recordset &rs);
+
+} // namespace vl

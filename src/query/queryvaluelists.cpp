@@ -1,0 +1,282 @@
+#include "query/queryvaluelists.h"
+
+#include "attachments/mediastore.h"
+#include "platform/connection.h"
+#include "platform/filefolders.h"
+#include "platform/recordset.h"
+#include "query/queryresults.h"
+
+namespace vl {
+
+namespace {
+
+const QString RecordingSelect = QStringLiteral(
+    "SELECT Rec.RecID, Rec.RecTitle, Labels.LabelName, Rec.ProdNbr, Supports.SupportType, Supports.IconName, "
+    "Sources.SourceType, Rec.Rating, Rec.Notes FROM Rec "
+    "LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
+    "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
+    "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID");
+
+// Runs the list's query, with the search as the one parameter of its filter when there is a search text.
+template <typename MakeRow>
+QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QString &filter, const QString &order,
+                                 const QString &search, MakeRow makeRow)
+{
+    QString sql = select;
+    QVariantList params;
+    if (!search.isEmpty()) {
+        sql += filter;
+        params << SearchPattern(search);
+    }
+    sql += order;
+    QList<QueryResultRow> rows;
+    Recordset rs = cn.query(sql, params);
+    while (rs.next())
+        rows << makeRow(rs);
+    return rows;
+}
+
+QList<QueryResultRow> recordings(Connection &cn, const QString &without, const QString &search)
+{
+    if (without.isEmpty())
+        return searchList(cn, RecordingSelect, QStringLiteral(" WHERE Rec.RecTitle LIKE ?"),
+                          QStringLiteral(" ORDER BY Rec.RecTitle"), search, RecordingResultRow);
+    // Recordings that have no row in the table named.
+    const QString select = RecordingSelect + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %1.RecID = Rec.RecID)").arg(without);
+    return searchList(cn, select, QStringLiteral(" AND Rec.RecTitle LIKE ?"), QStringLiteral(" ORDER BY Rec.RecTitle"),
+                      search, RecordingResultRow);
+}
+
+QueryResultRow simpleRow(const Recordset &rs, const QString &icon)
+{
+    return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1)}, icon);
+}
+
+} // namespace
+
+QList<QueryResultRow> ComposersInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn, QStringLiteral("SELECT CpsID, CpsLname, CpsFname, CpsY FROM Cps"),
+                      QStringLiteral(" WHERE CpsLname LIKE ?"), QStringLiteral(" ORDER BY CpsLname"), search,
+                      [](const Recordset &rs) {
+                          return queryRow(static_cast<qint32>(rs.integer(0)),
+                                                {PersonName(rs.text(1), rs.text(2)), rs.text(3)}, QStringLiteral("c"));
+                      });
+}
+
+QList<QueryResultRow> PerformersInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn, QStringLiteral("SELECT PfrID, PfrLname, PfrFname, PfrB, PfrD FROM Pfr"),
+                      QStringLiteral(" WHERE PfrLname LIKE ?"), QStringLiteral(" ORDER BY PfrLname"), search,
+                      [](const Recordset &rs) {
+                          return queryRow(static_cast<qint32>(rs.integer(0)),
+                                                {PersonName(rs.text(1), rs.text(2)),
+                                                 (rs.text(3) + QLatin1Char(' ') + rs.text(4)).trimmed()},
+                                                QStringLiteral("p"));
+                      });
+}
+
+QList<QueryResultRow> RecordingsInLv(Connection &cn, const QString &search)
+{
+    return recordings(cn, {}, search);
+}
+
+QList<QueryResultRow> RecNoComposersInLv(Connection &cn, const QString &search)
+{
+    return recordings(cn, QStringLiteral("CpsOnRec"), search);
+}
+
+QList<QueryResultRow> RecNoPerformersInLv(Connection &cn, const QString &search)
+{
+    return recordings(cn, QStringLiteral("PfrOnRec"), search);
+}
+
+QList<QueryResultRow> RecNoWorksInLv(Connection &cn, const QString &search)
+{
+    return recordings(cn, QStringLiteral("CompOnRec"), search);
+}
+
+QList<QueryResultRow> RecNoTracksInLv(Connection &cn, const QString &search)
+{
+    return recordings(cn, QStringLiteral("Tracks"), search);
+}
+
+QList<QueryResultRow> CustomItemsInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn,
+                      QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle, UserDefSubCat.UserDefSubCatName, "
+                                     "UserDefClass.UserDefClassName FROM UserDef "
+                                     "LEFT JOIN UserDefSubCatJoin ON UserDefSubCatJoin.UserDefID = UserDef.UserDefID "
+                                     "LEFT JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
+                                     "LEFT JOIN UserDefClass ON UserDefClass.UserDefClassID = UserDefSubCat.UserDefClassID"),
+                      QStringLiteral(" WHERE UserDef.UserDefTitle LIKE ?"), QStringLiteral(" ORDER BY UserDef.UserDefTitle"),
+                      search, [](const Recordset &rs) {
+                          return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(2), rs.text(3)},
+                                                QStringLiteral("User"));
+                      });
+}
+
+QList<QueryResultRow> GenresInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn, QStringLiteral("SELECT GenreID, GenreName FROM Genres"), QStringLiteral(" WHERE GenreName LIKE ?"),
+                      QStringLiteral(" ORDER BY GenreName"), search,
+                      [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Genre")); });
+}
+
+QList<QueryResultRow> PersonagesInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn,
+                      QStringLiteral("SELECT Personages.PersonageID, Personages.PersonageName, Compositions.CompTitle, "
+                                     "Cps.CpsLname, Cps.CpsFname FROM Personages "
+                                     "JOIN Compositions ON Compositions.CompID = Personages.CompID "
+                                     "JOIN Cps ON Cps.CpsID = Compositions.CpsID"),
+                      QStringLiteral(" WHERE PersonageName LIKE ?"), QStringLiteral(" ORDER BY PersonageName"), search,
+                      [](const Recordset &rs) {
+                          return queryRow(static_cast<qint32>(rs.integer(0)),
+                                                {rs.text(1), rs.text(2), rs.text(3) + QLatin1Char(' ') + rs.text(4)},
+                                                QStringLiteral("Pers"));
+                      });
+}
+
+QList<QueryResultRow> LabelsInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn, QStringLiteral("SELECT LabelID, LabelName FROM Labels"), QStringLiteral(" WHERE LabelName LIKE ?"),
+                      QStringLiteral(" ORDER BY LabelName"), search,
+                      [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Label")); });
+}
+
+QList<QueryResultRow> SupportsInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn, QStringLiteral("SELECT SupportID, SupportType, IconName FROM Supports"),
+                      QStringLiteral(" WHERE SupportType LIKE ?"), QStringLiteral(" ORDER BY SupportType"), search,
+                      [](const Recordset &rs) { return simpleRow(rs, rs.text(2)); });
+}
+
+QList<QueryResultRow> SourcesInLv(Connection &cn, const QString &search)
+{
+    return searchList(cn, QStringLiteral("SELECT SourceID, SourceType FROM Sources"),
+                      QStringLiteral(" WHERE SourceType LIKE ?"), QStringLiteral(" ORDER BY SourceType"), search,
+                      [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Source")); });
+}
+
+QList<QueryResultRow> MediaFilesInLv(Connection &cn, const QString &search)
+{
+    QList<QueryResultRow> rows;
+    for (const MediaRow &m : MediaStore(cn).MediaInLv({}, 0, MediaFilter{search}))
+        rows << MediaResultRow(m);
+    return rows;
+}
+
+QList<QueryResultRow> KeysInLv(const QStringList &keyNames)
+{
+    QList<QueryResultRow> rows;
+    for (int k = 1; k < keyNames.size(); ++k)
+        rows << queryRow(k, {keyNames.at(k)}, QStringLiteral("Clef"));
+    return rows;
+}
+
+QList<QueryResultRow> CategoriesInLv(Connection &cn, const QString &kind)
+{
+    static const QStringList kinds{QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"),
+                                   QStringLiteral("UserDef")};
+    if (!kinds.contains(kind))
+        return {};
+    QString sql = QStringLiteral("SELECT xxxClass.xxxClassID, xxxClass.xxxClassName, xxxSubCat.xxxSubCatID, "
+                                 "xxxSubCat.xxxSubCatName FROM xxxClass "
+                                 "JOIN xxxSubCat ON xxxClass.xxxClassID = xxxSubCat.xxxClassID");
+    sql.replace(QStringLiteral("xxx"), kind);
+    QList<QueryResultRow> rows;
+    Recordset rs = cn.query(sql);
+    while (rs.next()) {
+        QueryResultRow r = queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(3)}, QStringLiteral("Class"));
+        r.cells.resize(2);
+        r.cells[1].tag = QString::number(rs.integer(2));
+        rows << r;
+    }
+    return rows;
+}
+
+QList<QueryResultRow> CustomCategoriesInLv(Connection &cn)
+{
+    return searchList(cn, QStringLiteral("SELECT UserDefClassID, UserDefClassName FROM UserDefClass"), {},
+                      QStringLiteral(" ORDER BY UserDefClassName"), {},
+                      [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Class")); });
+}
+
+QList<QueryResultRow> LoadWorksWithPersonages(Connection &cn)
+{
+    return searchList(cn,
+                      QStringLiteral("SELECT Compositions.CompID, Compositions.CompTitle, Cps.CpsLname, Cps.CpsFname "
+                                     "FROM Cps JOIN Compositions ON Cps.CpsID = Compositions.CpsID "
+                                     "WHERE Compositions.Pers <> 0"),
+                      {}, QStringLiteral(" ORDER BY CompTitle"), {}, [](const Recordset &rs) {
+                          return queryRow(static_cast<qint32>(rs.integer(0)),
+                                                {rs.text(1), rs.text(2) + QLatin1Char(' ') + rs.text(3)},
+                                                QStringLiteral("Comp"));
+                      });
+}
+
+QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QString &search, const QStringList &keyNames)
+{
+    switch (list) {
+    case ValueList::None:
+        return {};
+    case ValueList::Composers:
+        return ComposersInLv(cn, search);
+    case ValueList::Performers:
+        return PerformersInLv(cn, search);
+    case ValueList::Recordings:
+        return RecordingsInLv(cn, search);
+    case ValueList::RecNoComposers:
+        return RecNoComposersInLv(cn, search);
+    case ValueList::RecNoPerformers:
+        return RecNoPerformersInLv(cn, search);
+    case ValueList::RecNoWorks:
+        return RecNoWorksInLv(cn, search);
+    case ValueList::RecNoTracks:
+        return RecNoTracksInLv(cn, search);
+    case ValueList::CustomItems:
+        return CustomItemsInLv(cn, search);
+    case ValueList::Genres:
+        return GenresInLv(cn, search);
+    case ValueList::Keys:
+        return KeysInLv(keyNames);
+    case ValueList::MediaFiles:
+        return MediaFilesInLv(cn, search);
+    case ValueList::Personages:
+        return PersonagesInLv(cn, search);
+    case ValueList::Labels:
+        return LabelsInLv(cn, search);
+    case ValueList::Supports:
+        return SupportsInLv(cn, search);
+    case ValueList::Sources:
+        return SourcesInLv(cn, search);
+    case ValueList::CpsCategories:
+        return CategoriesInLv(cn, QStringLiteral("Cps"));
+    case ValueList::PfrCategories:
+        return CategoriesInLv(cn, QStringLiteral("Pfr"));
+    case ValueList::RecCategories:
+        return CategoriesInLv(cn, QStringLiteral("Rec"));
+    case ValueList::UserDefCategories:
+        return CategoriesInLv(cn, QStringLiteral("UserDef"));
+    case ValueList::CustomCategories:
+        return CustomCategoriesInLv(cn);
+    case ValueList::WorksWithPersonages:
+        return LoadWorksWithPersonages(cn);
+    }
+    return {};
+}
+
+QueryResultRow MediaResultRow(const MediaRow &row)
+{
+    QueryResultRow r;
+    r.id = row.id;
+    r.texts = {row.title, row.file, row.sizeKnown ? FormatSize12(row.size) : QString(), row.type, row.volumeName,
+               row.folder};
+    r.icon = row.present ? QStringLiteral("Media") : QStringLiteral("Dummy");
+    if (!row.present)
+        r.color = QColor(Qt::gray);
+    return r;
+}
+
+} // namespace vl
