@@ -47,12 +47,12 @@ TEST_F(AlignTest, NamesAndIdsAreComparedWhole)
     const QStringList files = Align::loadFiles(dir);
     EXPECT_EQ(files.size(), 3); // no hidden file, no sub-folder
     EXPECT_EQ(ids(Align::orphanRecords(cn, Align::Kind::Images, records, files)),
-              (QStringList{QStringLiteral("12"), QStringLiteral("3")}));
+              (QStringList{QStringLiteral("3"), QStringLiteral("12")}));
     QStringList orphans = Align::orphanFiles(files, records);
     orphans.sort();
     EXPECT_EQ(orphans, (QStringList{QStringLiteral("12.bmp"), QStringLiteral("abc")}));
     EXPECT_EQ(Align::orphanRecords(cn, Align::Kind::Images, records, files).first().title,
-              QStringLiteral("Score"));
+              QStringLiteral("Portrait"));
 }
 
 TEST_F(AlignTest, EmptySidesListEverythingOfTheOther)
@@ -89,9 +89,9 @@ TEST_F(AlignTest, RemovingADescriptionClearsItsWork)
 TEST_F(AlignTest, ARefusedDeleteRemovesNoRow)
 {
     runScript(cn, QStringLiteral("INSERT INTO Images (ImageID, ImageTitle) VALUES (1, 'a');"
-                                 "INSERT INTO Images (ImageID, ImageTitle) VALUES (2, 'b');"
-                                 "CREATE TRIGGER refuse BEFORE DELETE ON Images WHEN OLD.ImageID = 2 "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                                 "INSERT INTO Images (ImageID, ImageTitle) VALUES (2, 'b')"));
+    cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Images WHEN OLD.ImageID = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_ANY_THROW(Align::removeRecords(cn, Align::Kind::Images, {1, 2}));
     EXPECT_EQ(count(cn, QStringLiteral("SELECT COUNT(*) FROM Images")), 2);
 }

@@ -171,8 +171,8 @@ TEST_F(MigrationTest, AFailureOrAMissingItemChangesNothing)
     runScript(cn, QStringLiteral(
         "INSERT INTO Cps (CpsID) VALUES (1);INSERT INTO Cps (CpsID) VALUES (2);"
         "INSERT INTO Images (ImageID, RelatedID, RelatedCat, OrderNbr) VALUES (1, 1, 'Cps', 1);"
-        "INSERT INTO Compositions (CompTitle, CpsID) VALUES ('w', 1);"
-        "CREATE TRIGGER refuse BEFORE UPDATE ON Compositions BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        "INSERT INTO Compositions (CompTitle, CpsID) VALUES ('w', 1)"));
+    cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Compositions BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList tables = {QStringLiteral("Images"), QStringLiteral("Compositions")};
     const QString before = dumpTables(cn, tables);
     Migration::Result r = Migration::migrate(cn, ItemKind::Composer, 1, 2, {});

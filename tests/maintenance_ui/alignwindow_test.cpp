@@ -116,6 +116,7 @@ TEST_F(AlignWindowTest, OrphanRecordsGoOnlyAfterYesAndLabelsInUseStay)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Labels")), 2);
     EXPECT_EQ(w.list().listModel()->rowCount(), 0);
     // Another kind starts from an empty list.
+    touch(DataFolders.Images + QStringLiteral("/4"));
     w.chooseKind(0);
     w.chooseAction(0);
     ASSERT_EQ(w.list().listModel()->rowCount(), 1);

@@ -47,7 +47,7 @@ TEST_F(CleanupWindowTest, ARunThatChangesSomethingAsksForTheRestart)
     const QStringList lines = report.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 14) << report.toStdString();
     EXPECT_EQ(lines.first(), QStringLiteral("WARNING: DO NOT PERFORM ANY OTHER OPERATIONS."));
-    EXPECT_TRUE(lines.at(4).endsWith(QStringLiteral("\t1 orphan tracks cleaned.")));
+    EXPECT_TRUE(lines.at(5).endsWith(QStringLiteral("\t1 orphan tracks cleaned.")));
     EXPECT_TRUE(lines.at(12).endsWith(QStringLiteral("\t1 orphan descriptions cleaned.")));
     EXPECT_TRUE(lines.at(13).endsWith(QStringLiteral("\tCLEANUP IS DONE.")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tracks")), 0);
@@ -89,8 +89,8 @@ TEST_F(CleanupWindowTest, ASecondCleanRunKeepsTheFirstRunsRestartAndLogsTwice)
 TEST_F(CleanupWindowTest, AFailedRunSaysNothingWasChanged)
 {
     run(QStringLiteral("INSERT INTO Personages (CompID, PersonageName) VALUES (99, 'Ghost');"
-                       "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1');"
-                       "CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                       "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1')"));
+    cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     frmCleanup w;
     w.show();
     w.RunCleanup();

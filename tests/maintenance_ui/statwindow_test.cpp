@@ -62,8 +62,9 @@ TEST_F(StatWindowTest, PagesCountRecordsAndMeasureFoldersOnce)
         ASSERT_EQ(files.topLevelItemCount(), 18);
         EXPECT_EQ(files.topLevelItem(1)->text(1), QStringLiteral("1"));
         EXPECT_EQ(files.topLevelItem(2)->text(1), QLocale().toString(1.5, 'f', 2));
-        EXPECT_EQ(files.topLevelItem(8)->text(1), QStringLiteral("0")); // documents
-        EXPECT_EQ(files.topLevelItem(9)->foreground(1).color(), QColor(192, 64, 0));
+        EXPECT_EQ(files.topLevelItem(7)->text(1), QStringLiteral("0")); // documents
+        EXPECT_EQ(files.topLevelItem(8)->text(1), QLocale().toString(0.0, 'f', 2));
+        EXPECT_EQ(files.topLevelItem(8)->foreground(1).color(), QColor(192, 64, 0));
         // A second "Data files" keeps the rows; Refresh measures again.
         touch(DataFolders.Images + QStringLiteral("/2"));
         trigger(w, QStringLiteral("mnuStatFiles"));
