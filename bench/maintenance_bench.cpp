@@ -19,6 +19,7 @@
 #include "maintenance/ui/frmstat.h"
 #include "platform/connection.h"
 #include "platform/drives.h"
+#include "platform/recordset.h"
 #include "platform/transaction.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"

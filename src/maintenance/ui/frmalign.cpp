@@ -42,12 +42,12 @@ MsgResult fileFailure(const QString &error, const QString &name, const QString &
 
 frmAlign::frmAlign(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmAlign"), true)
 {
-    makeFixed(6300, 6200);
+    makeFixed(7000, 6200);
     setWindowTitle(QStringLiteral(" Align files / records"));
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Align")));
     m_band = new HeaderBand(this);
     m_band->setObjectName(QStringLiteral("PicForm"));
-    m_band->setGeometry(twipsRect(0, 0, 6300, 700));
+    m_band->setGeometry(twipsRect(0, 0, 7000, 700));
     m_band->setIconKey(QStringLiteral("Align"));
     m_band->setTitle(QStringLiteral("Align files / records"));
     m_band->setHint(QStringLiteral("Resolve differences between files and records."));
@@ -98,9 +98,9 @@ frmAlign::frmAlign(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmAlig
         b[k]->setObjectName(QString::fromLatin1(buttons[k].first));
         b[k]->setAutoDefault(false);
     }
-    b[0]->setGeometry(twipsRect(4880, 2040, 1300, 345));
-    b[1]->setGeometry(twipsRect(4880, 5200, 1300, 345));
-    b[2]->setGeometry(twipsRect(4880, 5640, 1300, 345));
+    b[0]->setGeometry(twipsRect(4880, 2040, 2000, 345));
+    b[1]->setGeometry(twipsRect(5580, 5200, 1300, 345));
+    b[2]->setGeometry(twipsRect(5580, 5640, 1300, 345));
     m_remove = b[0];
     m_remove->setEnabled(false);
     connect(b[0], &QPushButton::clicked, this, [this] { remove(); });
