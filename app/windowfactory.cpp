@@ -11,6 +11,7 @@
 #include "maintenance/ui/frmsettings.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
+#include "maintenance/ui/maintenanceopeners.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "query/ui/frmquery.h"
 #include "recording/ui/recordingopeners.h"
@@ -45,7 +46,10 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
                                   QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
                                   QStringLiteral("frmSettings"),
-                                  QStringLiteral("frmQuery")};
+                                  QStringLiteral("frmQuery"),
+                                  QStringLiteral("frmStat"), QStringLiteral("frmAlign"),
+                                  QStringLiteral("frmCleanup"), QStringLiteral("frmMassChanges"),
+                                  QStringLiteral("frmMigrate")};
     return made.contains(formName);
 }
 
@@ -113,6 +117,31 @@ EditorResult WindowFactory::EditUserDef(qint32 id, bool showCheck)
 EditorResult WindowFactory::EditLabel(qint32 id)
 {
     return openLabelEditor(m_owner, id);
+}
+
+bool WindowFactory::Migra(qint16 kind, qint32 idFrom, const QString &name)
+{
+    return openMigrate(m_owner, kind, idFrom, name);
+}
+
+void WindowFactory::statistics()
+{
+    openStat(m_owner);
+}
+
+void WindowFactory::align()
+{
+    openAlign(m_owner);
+}
+
+bool WindowFactory::cleanup()
+{
+    return openCleanup(m_owner);
+}
+
+void WindowFactory::massChanges(const QString &tipo, qint32 id)
+{
+    openMassChanges(m_owner, tipo, id);
 }
 
 bool WindowFactory::openWorkWindow(qint32 workId)

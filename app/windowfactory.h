@@ -43,12 +43,17 @@ public:
     void rtb(const RtbArgs &args) override;
     void pic(const PicArgs &args) override;
     void settings(qint32 tabToShow) override;
+    void statistics() override;
+    void align() override;
+    bool cleanup() override;
+    void massChanges(const QString &tipo, qint32 id) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;
     EditorResult EditRec(qint32 id, bool showCheck) override;
     EditorResult EditUserDef(qint32 id, bool showCheck) override;
     EditorResult EditLabel(qint32 id) override;
+    bool Migra(qint16 kind, qint32 idFrom, const QString &name) override;
     void Unload(IFormWindow *window) override;
 
     // IWorkEditors

@@ -55,6 +55,11 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::CatalogList, "catalogue.html", "imported"},
     HelpTopic{HelpContext::CatalogDownload, "exchange.html", "download"},
     HelpTopic{HelpContext::CatalogUpload, "exchange.html", "upload"},
+    HelpTopic{HelpContext::MigrateCard, "migrate.html", ""},
+    HelpTopic{HelpContext::AlignFiles, "align.html", ""},
+    HelpTopic{HelpContext::MassChanges, "masschanges.html", ""},
+    HelpTopic{HelpContext::DatabaseCleanup, "cleanup.html", ""},
+    HelpTopic{HelpContext::Statistics, "statistics.html", ""},
 };
 
 } // namespace

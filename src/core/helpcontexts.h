@@ -55,6 +55,11 @@ inline constexpr qint32 CatalogPreview = 9005;
 inline constexpr qint32 CatalogList = 9006;
 inline constexpr qint32 CatalogDownload = 9007;
 inline constexpr qint32 CatalogUpload = 9008;
+inline constexpr qint32 MigrateCard = 10130;
+inline constexpr qint32 AlignFiles = 10131;
+inline constexpr qint32 MassChanges = 10132;
+inline constexpr qint32 DatabaseCleanup = 10133;
+inline constexpr qint32 Statistics = 10134;
 } // namespace HelpContext
 
 struct HelpTopic

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vl {
+
+class Connection;
+struct DataFoldersRec;
+
+// Alignment of the attachment tables with the files of their data folders: a row whose file is missing is
+// an orphan record, a file whose name is no row's id an orphan file. Names and ids are compared whole.
+namespace Align {
+
+enum class Kind { Images, Documents, Labels };
+
+struct KindInfo
+{
+    QString entry;      // "Images", "Documents", "Labels"
+    QString entryIcon;  // "Images", "Doc", "Label"
+    QString table;      // "Images", "Cards", "Labels"
+    QString idField;    // "ImageID", "CardID", "LabelID"
+    QString titleField; // "ImageTitle", "CardTitle", "LabelName"
+    QString kindName;   // in messages
+    QString iconKey;    // of listed orphans
+    QString copyExtension; // ".bmp", ".txt"
+    QString folderName;    // the fixed name its data folder bears
+};
+const KindInfo &info(Kind kind);
+QString folderOf(Kind kind, const DataFoldersRec &folders);
+
+struct Record
+{
+    qint64 id = 0;
+    QString title;
+};
+
+// Every row of the kind's table, in table order. Throws DbError.
+QList<Record> loadRecords(Connection &cn, Kind kind);
+// The plain files directly in the folder (no sub-folders, no hidden files); empty when there are none.
+QStringList loadFiles(const QString &folder);
+
+// Rows without a file, in table order. For labels, a label that recordings use is never an orphan: a
+// label need not have a logo.
+QList<Record> orphanRecords(Connection &cn, Kind kind, const QList<Record> &records, const QStringList &files);
+// Files whose name is no row's id, in folder order.
+QStringList orphanFiles(const QStringList &files, const QList<Record> &records);
+
+// Deletes the rows in one transaction; a document that is a work's description also clears the work's
+// Descr. Throws DbError (nothing is deleted then).
+void removeRecords(Connection &cn, Kind kind, const QList<qint64> &ids);
+
+// Why files of that folder must not be touched; empty when they may.
+QString folderRefusal(Kind kind, const QString &folder);
+// Copies folder/name to destFolder/name + extension, replacing a file of that name there.
+bool copyFile(const QString &folder, const QString &name, const QString &destFolder, const QString &extension,
+              QString *error);
+
+} // namespace Align
+
+} // namespace vl

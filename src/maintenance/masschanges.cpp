@@ -1,0 +1,138 @@
+#include "maintenance/masschanges.h"
+
+#include "platform/connection.h"
+#include "platform/recordset.h"
+#include "platform/transaction.h"
+
+#include <array>
+
+namespace vl::MassChanges {
+
+const QStringList &headers()
+{
+    static const QStringList h = {QStringLiteral("Title"), QStringLiteral("Subtitle"), QStringLiteral("Opus#"),
+                                  QStringLiteral("Year")};
+    return h;
+}
+
+int maxLength(int column)
+{
+    static constexpr std::array<int, ColumnCount> limits = {250, 250, 50, 10};
+    return column >= 0 && column < ColumnCount ? limits.at(size_t(column)) : 0;
+}
+
+QList<WorkRow> loadWorks(Connection &cn, qint32 cpsId)
+{
+    Recordset rs = cn.query(QStringLiteral("SELECT CompID, CompTitle, CompSubTitle, CompNbr, CompYear FROM "
+                                           "Compositions WHERE CpsID = ?"),
+                            {cpsId});
+    QList<WorkRow> out;
+    while (rs.next()) {
+        WorkRow r;
+        r.compId = qint32(rs.integer(0));
+        for (int c = 1; c <= ColumnCount; ++c)
+            r.cells << rs.text(c);
+        out.append(std::move(r));
+    }
+    return out;
+}
+
+std::optional<Fault> firstMissingTitle(const QList<WorkRow> &rows)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).cells.value(0).trimmed().isEmpty())
+            return Fault{Fault::MissingTitle, i, 0};
+    return std::nullopt;
+}
+
+std::optional<Fault> firstTooLong(const QList<WorkRow> &rows)
+{
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < ColumnCount; ++c)
+            if (rows.at(i).cells.value(c).size() > maxLength(c))
+                return Fault{Fault::TooLong, i, c};
+    return std::nullopt;
+}
+
+QString tooLongMessage(int column, const QString &value)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Field: ") + headers().value(column) + crlf + QStringLiteral("Too match charachters in: ") +
+           crlf + value + QStringLiteral(".") + crlf + QStringLiteral("Max length allowed: ") +
+           QString::number(maxLength(column)) + crlf;
+}
+
+qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<WorkRow> &rows)
+{
+    Transaction tx(cn);
+    for (const WorkRow &r : rows) {
+        const int n = cn.exec(QStringLiteral("UPDATE Compositions SET CompTitle = ?, CompSubTitle = ?, CompNbr = ?, "
+                                             "CompYear = ? WHERE CompID = ? AND CpsID = ?"),
+                              {r.cells.value(0).trimmed(), r.cells.value(1), r.cells.value(2), r.cells.value(3),
+                               r.compId, cpsId});
+        if (n == 0)
+            return r.compId; // rolled back
+    }
+    tx.commit();
+    return 0;
+}
+
+namespace {
+
+QString *cell(QList<WorkRow> &grid, int row, int column)
+{
+    if (row < 0 || row >= grid.size() || column < 0 || column >= ColumnCount)
+        return nullptr;
+    QStringList &cells = grid[row].cells;
+    while (cells.size() < ColumnCount)
+        cells << QString();
+    return &cells[column];
+}
+
+} // namespace
+
+void applyEdit(QList<WorkRow> &grid, int row, int column, const QString &value)
+{
+    if (QString *c = cell(grid, row, column))
+        *c = value;
+}
+
+void applyReplace(QList<WorkRow> &grid, const QList<int> &rows, int column, const QString &search,
+                  const QString &replacement, bool caseSensitive)
+{
+    if (search.isEmpty())
+        return;
+    for (int r : rows)
+        if (QString *c = cell(grid, r, column))
+            c->replace(search, replacement, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+void applySplit(QList<WorkRow> &grid, const QList<int> &rows, const SplitArgs &args)
+{
+    for (int r : rows) {
+        QString *c = cell(grid, r, args.column);
+        if (!c)
+            continue;
+        const QString s = *c;
+        const qsizetype p = args.byPosition ? args.position
+                                            : (args.separator.isEmpty() ? 0 : s.indexOf(args.separator) + 1);
+        if (p <= 0)
+            continue;
+        const QString left = s.left(p - 1);
+        const QString right = p >= s.size() ? QString() : s.mid(p);
+        const QString kept = args.keepRight ? right : left;
+        const QString surplus = args.keepRight ? left : right;
+        *c = args.column == 0 ? kept.trimmed() : kept;
+        if (QString *sc = cell(grid, r, args.surplusColumn))
+            *sc = surplus.trimmed();
+    }
+}
+
+void applyInsert(QList<WorkRow> &grid, const QList<int> &rows, int column, const QString &text, bool prepend)
+{
+    for (int r : rows)
+        if (QString *c = cell(grid, r, column))
+            *c = prepend ? text + *c : *c + text;
+}
+
+} // namespace vl::MassChanges

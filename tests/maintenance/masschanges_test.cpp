@@ -1,0 +1,178 @@
+#include "maintenance/masschanges.h"
+
+#include "maintfixture.h"
+#include "support/freshcatalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace vl::test {
+namespace {
+
+class MassChangesTest : public FreshCatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        FreshCatalogueTest::SetUp();
+        runScript(cn, QStringLiteral(
+            "INSERT INTO Compositions (CompID, CompTitle, CompSubTitle, CompNbr, CompYear, CpsID) "
+            "VALUES (5, 'Sonata', NULL, 'Op. 1', '1801', 1);"
+            "INSERT INTO Compositions (CompID, CompTitle, CompSubTitle, CompNbr, CompYear, CpsID) "
+            "VALUES (3, 'Trio \"&\" more', 'in C', NULL, NULL, 1);"
+            "INSERT INTO Compositions (CompID, CompTitle, CpsID) VALUES (4, 'Other', 2)"));
+    }
+};
+
+TEST_F(MassChangesTest, LoadsTheComposersWorksWithEmptyTextsForNull)
+{
+    const QList<MassChanges::WorkRow> rows = MassChanges::loadWorks(cn, 1);
+    ASSERT_EQ(rows.size(), 2);
+    for (const MassChanges::WorkRow &r : rows)
+        EXPECT_EQ(r.cells.size(), MassChanges::ColumnCount);
+    const auto &trio = rows.at(0).compId == 3 ? rows.at(0) : rows.at(1);
+    EXPECT_EQ(trio.cells, (QStringList{QStringLiteral("Trio \"&\" more"), QStringLiteral("in C"), QString(), QString()}));
+    EXPECT_TRUE(MassChanges::loadWorks(cn, 77).isEmpty());
+}
+
+TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
+{
+    struct Case
+    {
+        const char *name;
+        QList<QStringList> cells;
+        std::optional<MassChanges::Fault::Kind> kind;
+        int row;
+        int column;
+    };
+    const QString t250(250, QLatin1Char('t'));
+    const Case cases[] = {
+        {"allFine", {{t250, QString(), QString(), QString()}, {QStringLiteral("a"), t250, QString(50, 'o'), QString(10, 'y')}},
+         std::nullopt, 0, 0},
+        {"blankTitle", {{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("   "), {}, {}, {}}}, MassChanges::Fault::MissingTitle, 1, 0},
+        {"titleOneTooLong", {{t250 + QLatin1Char('x'), {}, {}, {}}}, MassChanges::Fault::TooLong, 0, 0},
+        {"trailingBlankCounts", {{t250 + QLatin1Char(' '), {}, {}, {}}}, MassChanges::Fault::TooLong, 0, 0},
+        {"yearOfEleven", {{QStringLiteral("a"), {}, {}, QString(11, '1')}}, MassChanges::Fault::TooLong, 0, 3},
+        {"opusOfFiftyOne", {{QStringLiteral("a"), {}, QString(51, 'o'), {}}}, MassChanges::Fault::TooLong, 0, 2},
+    };
+    for (const Case &c : cases) {
+        QList<MassChanges::WorkRow> rows;
+        for (const QStringList &cells : c.cells)
+            rows.append(MassChanges::WorkRow{1, cells});
+        std::optional<MassChanges::Fault> f = MassChanges::firstMissingTitle(rows);
+        if (!f)
+            f = MassChanges::firstTooLong(rows);
+        ASSERT_EQ(f.has_value(), c.kind.has_value()) << c.name;
+        if (f) {
+            EXPECT_EQ(f->kind, *c.kind) << c.name;
+            EXPECT_EQ(f->row, c.row) << c.name;
+            EXPECT_EQ(f->column, c.column) << c.name;
+        }
+    }
+    EXPECT_EQ(MassChanges::tooLongMessage(3, QStringLiteral("12345678901")),
+              QStringLiteral("Field: Year\r\nToo match charachters in: \r\n12345678901.\r\nMax length allowed: 10\r\n"));
+}
+
+TEST_F(MassChangesTest, SaveWritesEachRowToItsOwnWorkWithTheTitleTrimmed)
+{
+    QList<MassChanges::WorkRow> rows = MassChanges::loadWorks(cn, 1);
+    std::reverse(rows.begin(), rows.end()); // position must not matter
+    for (MassChanges::WorkRow &r : rows)
+        r.cells[0] = QStringLiteral("  ") + r.cells[0] + QStringLiteral("!  ");
+    rows[0].cells[3] = QString();
+    ASSERT_EQ(MassChanges::saveWorks(cn, 1, rows), 0);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT CompTitle FROM Compositions WHERE CompID = 5")).toString(),
+              QStringLiteral("Sonata!"));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT CompTitle FROM Compositions WHERE CompID = 3")).toString(),
+              QStringLiteral("Trio \"&\" more!"));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT CompTitle FROM Compositions WHERE CompID = 4")).toString(),
+              QStringLiteral("Other"));
+}
+
+TEST_F(MassChangesTest, AWorkGoneMeanwhileFailsTheWholeSave)
+{
+    QList<MassChanges::WorkRow> rows = MassChanges::loadWorks(cn, 1);
+    for (MassChanges::WorkRow &r : rows)
+        r.cells[0] = QStringLiteral("changed");
+    const QString before = dumpTables(cn, {QStringLiteral("Compositions")});
+    const qint32 gone = rows.last().compId;
+    cn.exec(QStringLiteral("UPDATE Compositions SET CpsID = 2 WHERE CompID = ?"), {gone});
+    const QString moved = dumpTables(cn, {QStringLiteral("Compositions")});
+    EXPECT_EQ(MassChanges::saveWorks(cn, 1, rows), gone);
+    EXPECT_EQ(dumpTables(cn, {QStringLiteral("Compositions")}), moved);
+    EXPECT_NE(moved, before);
+    EXPECT_FALSE(cn.inTransaction());
+}
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+QList<MassChanges::WorkRow> grid(const QList<QStringList> &cells)
+{
+    QList<MassChanges::WorkRow> out;
+    for (const QStringList &c : cells)
+        out.append(MassChanges::WorkRow{qint32(out.size() + 1), c});
+    return out;
+}
+
+QStringList column(const QList<MassChanges::WorkRow> &g, int c)
+{
+    QStringList out;
+    for (const MassChanges::WorkRow &r : g)
+        out << r.cells.value(c);
+    return out;
+}
+
+TEST(GridOperations, EditReplaceAndInsertTouchOnlyTheirScope)
+{
+    auto g = grid({{QStringLiteral("Sonata in A"), {}, QStringLiteral("Op. 2"), {}},
+                   {QStringLiteral("sonata in b"), {}, {}, {}},
+                   {QStringLiteral("SONATA"), {}, {}, {}}});
+    MassChanges::applyReplace(g, {0, 1, 2}, 0, QStringLiteral("sonata"), QStringLiteral("Trio"), false);
+    EXPECT_EQ(column(g, 0), (QStringList{QStringLiteral("Trio in A"), QStringLiteral("Trio in b"), QStringLiteral("Trio")}));
+    MassChanges::applyReplace(g, {0, 1}, 0, QStringLiteral("trio"), QStringLiteral("x"), true);
+    EXPECT_EQ(column(g, 0).first(), QStringLiteral("Trio in A"));
+    MassChanges::applyInsert(g, {1}, 2, QStringLiteral("Op. "), true);
+    MassChanges::applyInsert(g, {0}, 2, QStringLiteral("a"), false);
+    EXPECT_EQ(column(g, 2), (QStringList{QStringLiteral("Op. 2a"), QStringLiteral("Op. "), QString()}));
+    MassChanges::applyEdit(g, 2, 3, QStringLiteral("1801"));
+    MassChanges::applyEdit(g, -1, 3, QStringLiteral("none"));
+    EXPECT_EQ(column(g, 3), (QStringList{QString(), QString(), QStringLiteral("1801")}));
+}
+
+TEST(GridOperations, SplitKeepsOnePartAndMovesTheSurplus)
+{
+    struct Case
+    {
+        const char *name;
+        QString cell;
+        MassChanges::SplitArgs args;
+        QString kept;
+        QString surplus;
+    };
+    using A = MassChanges::SplitArgs;
+    const Case cases[] = {
+        {"rightOfSeparator", QStringLiteral("Op. 5 - Sonata"), A{0, false, QStringLiteral("-"), 0, true, 1},
+         QStringLiteral("Sonata"), QStringLiteral("Op. 5")},
+        {"leftOfSeparator", QStringLiteral("Sonata - 1801"), A{0, false, QStringLiteral(" - "), 0, false, 3},
+         QStringLiteral("Sonata"), QStringLiteral("- 1801")},
+        {"absentSeparator", QStringLiteral("Sonata"), A{0, false, QStringLiteral("/"), 0, true, 1},
+         QStringLiteral("Sonata"), QString()},
+        {"positionZero", QStringLiteral("Sonata"), A{0, true, {}, 0, true, 1}, QStringLiteral("Sonata"), QString()},
+        {"positionPastEnd", QStringLiteral("Sonata"), A{0, true, {}, 9, true, 1}, QString(), QStringLiteral("Sonata")},
+        {"noSurplusColumn", QStringLiteral("a,b"), A{0, false, QStringLiteral(","), 0, true, -1}, QStringLiteral("b"),
+         QString()},
+    };
+    for (const Case &c : cases) {
+        auto g = grid({{c.cell, {}, {}, {}}});
+        MassChanges::applySplit(g, {0}, c.args);
+        EXPECT_EQ(g.first().cells.at(0), c.kept) << c.name;
+        const int sc = c.args.surplusColumn < 0 ? 1 : c.args.surplusColumn;
+        EXPECT_EQ(g.first().cells.at(sc), c.surplus) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vl::test

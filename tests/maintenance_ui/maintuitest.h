@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/globals.h"
+#include "platform/connection.h"
+#include "support/mainwindowtest.h"
+#include "support/widgetfinder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace vl::test {
+
+// A fresh catalogue with its three data folders under their own names in the program folder.
+class MaintUiTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        DataFolders.Images = folder(QStringLiteral("Velloran_Images"));
+        DataFolders.Documents = folder(QStringLiteral("Velloran_Docs"));
+        DataFolders.Labels = folder(QStringLiteral("Velloran_Labels"));
+    }
+    QString folder(const QString &name)
+    {
+        const QString d = programFile(name);
+        QDir().mkpath(d);
+        return d;
+    }
+    void run(const QString &sql)
+    {
+        for (const QString &s : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            cn.exec(s);
+    }
+    static void touch(const QString &path, const QByteArray &bytes = "x")
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    qint64 count(const QString &sql) { return cn.scalar(sql).toLongLong(); }
+};
+
+} // namespace vl::test
