@@ -7,6 +7,7 @@
 #include "cdlookup/ui/frmfreedb.h"
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
+#include "import/ui/importopeners.h"
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
@@ -41,8 +42,20 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
+                                  QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps")};
     return made.contains(formName);
+}
+
+void WindowFactory::importWizard()
+{
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    openImportWizard(mdi ? mdi->mdiArea() : nullptr);
+}
+
+void WindowFactory::searchAllCps(const QString &tipo)
+{
+    openSearchAllCps(m_owner, tipo);
 }
 
 QString WindowFactory::inputBox(const InputBoxArgs &args)

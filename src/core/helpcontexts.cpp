@@ -49,6 +49,10 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::CatalogList, "catalogue.html", "imported"},
     HelpTopic{HelpContext::CatalogDownload, "exchange.html", "download"},
     HelpTopic{HelpContext::CatalogUpload, "exchange.html", "upload"},
+    HelpTopic{HelpContext::BatchImportComposers, "batchimport.html", ""},
+    HelpTopic{HelpContext::BatchImportPerformers, "batchimport.html", "performers"},
+    HelpTopic{HelpContext::ImportWizard, "importwizard.html", ""},
+    HelpTopic{HelpContext::ImportEditor, "importwizard.html", "editor"},
 };
 
 } // namespace

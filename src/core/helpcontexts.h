@@ -46,6 +46,10 @@ inline constexpr qint32 CatalogPreview = 9005;
 inline constexpr qint32 CatalogList = 9006;
 inline constexpr qint32 CatalogDownload = 9007;
 inline constexpr qint32 CatalogUpload = 9008;
+inline constexpr qint32 BatchImportComposers = 10010;
+inline constexpr qint32 BatchImportPerformers = 10150;
+inline constexpr qint32 ImportWizard = 10020;
+inline constexpr qint32 ImportEditor = 10021;
 } // namespace HelpContext
 
 struct HelpTopic
