@@ -99,6 +99,19 @@ QString GridToTabText(const TextGrid &grid)
     return out;
 }
 
+QString BreakUpText(const QString &text, const QString &separator)
+{
+    if (separator.isEmpty())
+        return {};
+    QString out;
+    for (const QString &piece : text.split(separator, Qt::KeepEmptyParts, Qt::CaseInsensitive)) {
+        const QString kept = vb::Trim(piece);
+        if (!kept.isEmpty())
+            out += kept + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
 QList<QStringList> TextGrid::cells() const
 {
     QList<QStringList> out;

@@ -73,6 +73,10 @@ void ApplyInsert(TextGrid &grid, int column, const QString &text, InsertAt at, G
 // written as a blank so that every row stays one line of equal fields.
 QString GridToTabText(const TextGrid &grid);
 
+// The pieces of text between occurrences of separator (letters in any case), blanks removed at both ends,
+// empty ones dropped, each followed by CR LF.
+QString BreakUpText(const QString &text, const QString &separator);
+
 // Replaces every occurrence left to right, never searching a replacement again.
 QString ReplaceAll(const QString &s, const QString &search, const QString &replacement, bool caseSensitive);
 

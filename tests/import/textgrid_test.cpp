@@ -150,3 +150,22 @@ TEST(GridEngines, UndoSnapshotKeepsLongCellsWhole)
     g.restore(snap);
     EXPECT_EQ(g.cell(0, 1), longText);
 }
+
+TEST(BreakUp, OneTrimmedValuePerLine)
+{
+    const struct
+    {
+        const char *text, *separator, *expected;
+    } cases[] = {
+        {"a; b;;c ;", ";", "a\r\nb\r\nc\r\n"},
+        {"oneXtwoxthree", "x", "one\r\ntwo\r\nthree\r\n"},
+        {"  whole text  ", ";", "whole text\r\n"},
+        {" ;; ; ", ";", ""},
+        {"a - b - c", " - ", "a\r\nb\r\nc\r\n"},
+        {"\ta\t|b", "|", "\ta\t\r\nb\r\n"},
+        {"50% | a_b | it's", "|", "50%\r\na_b\r\nit's\r\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BreakUpText(QString::fromUtf8(c.text), QString::fromUtf8(c.separator)), QString::fromUtf8(c.expected))
+            << c.text;
+}

@@ -6,6 +6,7 @@
 #include "platform/idesktop.h"
 #include "support/fakedesktop.h"
 #include "support/itemtestdata.h"
+#include "support/modalscripts.h"
 #include "support/recordingwindowfactory.h"
 #include "support/widgetfinder.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -409,4 +411,47 @@ TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
     setDesktop(nullptr);
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(desktop.opened.first().toLocalFile().endsWith("/Import.log"));
+}
+
+TEST_F(ImportWizTest, BreakUpToolHandsItsSavedFileBack)
+{
+    choose(5);
+    EXPECT_FALSE(button(*wiz, "cmdBreakUp")->isEnabled());
+    const QString first = source("genres.txt", "Opera; Lied;;Symphony ;");
+    pickFile(first);
+    ASSERT_TRUE(button(*wiz, "cmdBreakUp")->isEnabled());
+    test::ModalScripts modals;
+    // Cancelled save: the source stays.
+    modals.on("frmBreakUp", [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), " " + first);
+        EXPECT_FALSE(button(d, "cmdBreak")->isEnabled());
+        QTest::keyClick(box(d, "txtChar"), Qt::Key_Return);
+        EXPECT_TRUE(child<QPlainTextEdit>(d, "TextB")->toPlainText().isEmpty());
+        type(d, "txtChar", ";");
+        QTest::keyClick(box(d, "txtChar"), Qt::Key_Return);
+        EXPECT_EQ(child<QPlainTextEdit>(d, "TextB")->toPlainText(), "Opera\nLied\nSymphony\n");
+        ui->cancelFileDialog();
+        click(d, "cmdSave");
+    });
+    click(*wiz, "cmdBreakUp");
+    EXPECT_EQ(box(*wiz, "txtFile")->text(), first);
+
+    modals.on("frmBreakUp", [&](QDialog &d) {
+        type(d, "txtChar", ";");
+        click(d, "cmdBreak");
+        ui->answerFiles({programFile("broken.TXT")});
+        click(d, "cmdSave");
+        EXPECT_TRUE(d.isVisible());
+    });
+    click(*wiz, "cmdBreakUp");
+    const QString saved = programFile("broken.TXT.txt");
+    EXPECT_EQ(box(*wiz, "txtFile")->text(), saved);
+    EXPECT_EQ(wiz->ImportPaths.SourcePath, saved);
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Opera\r\nLied\r\nSymphony\r\n"));
+    snapshot(*wiz, "frmImportWiz-breakup-source.png");
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    EXPECT_EQ(wiz->grid().rowCount(), 3);
 }

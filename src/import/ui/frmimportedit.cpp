@@ -1,6 +1,7 @@
 #include "import/ui/frmimportedit.h"
 
 #include "core/helpcontexts.h"
+#include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "import/textgrid.h"
 #include "import/ui/grideditortabs.h"
@@ -26,6 +27,7 @@ frmImportEdit::frmImportEdit(QWidget *owner) : PlacedDialog(owner, QStringLitera
     auto *charLink = new QPushButton(QStringLiteral("Special characters"), this);
     charLink->setObjectName(QStringLiteral("cmdChar"));
     charLink->setFlat(true);
+    charLink->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Charmap")));
     charLink->setAutoDefault(false);
     row->addWidget(charLink);
     row->addStretch();

@@ -10,6 +10,7 @@
 #include "core/ui/help.h"
 #include "core/windowplacement.h"
 #include "import/importfields.h"
+#include "import/ui/frmbreakup.h"
 #include "import/ui/frmimportedit.h"
 #include "import/ui/importopeners.h"
 #include "import/ui/textgridmodel.h"
@@ -95,7 +96,6 @@ frmImportWiz::frmImportWiz(QWidget *parent) : MdiChild(QStringLiteral("frmImport
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_band = new HeaderBand(this);
-    m_band->setMinimumHeight(m_band->sizeHint().height());
     outer->addWidget(m_band);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(6, 0, 6, 0);
@@ -270,6 +270,18 @@ void frmImportWiz::buildFirstStep(QWidget *frame)
         if (!WorklistMode)
             ShellOpen(m_txtFile->text());
     });
+    connect(m_cmdBreakUp, &QPushButton::clicked, this, [this] {
+        if (WorklistMode)
+            return;
+        frmBreakUp tool(this);
+        tool.FilePath = m_txtFile->text();
+        tool.runModal();
+        if (tool.RetBool()) {
+            m_txtFile->setText(tool.FilePath);
+            ImportPaths.SourcePath = tool.FilePath;
+            EnableNextButton();
+        }
+    });
     connect(m_txtFile, &QLineEdit::textChanged, this, [this] { fileTextChanged(); });
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { delimiterOptionClicked(id); });
     connect(m_txtDelimiter, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -353,7 +365,6 @@ void frmImportWiz::InitWizard()
     m_frame0->show();
     m_cmdNotepad->setEnabled(false);
     m_cmdFile->setEnabled(false);
-    // The break-up tool comes later.
     m_cmdBreakUp->setEnabled(false);
     m_checkAllmusic->hide();
     SparsCodes = vl::SparsCodes();
@@ -559,6 +570,7 @@ void frmImportWiz::fileTextChanged()
 {
     const bool any = !m_txtFile->text().trimmed().isEmpty();
     m_cmdNotepad->setEnabled(any);
+    m_cmdBreakUp->setEnabled(any);
     EnableNextButton();
 }
 

@@ -35,7 +35,7 @@ constexpr int ArchivedRole = Qt::UserRole + 40;
 frmSearchAllCps::frmSearchAllCps(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmSearchAllCps"), false)
 {
     setMinimumSize(twipsToPx(7400), twipsToPx(4700));
-    resize(twipsToPx(7400), twipsToPx(6200));
+    resize(twipsToPx(8600), twipsToPx(6200));
     m_band = new HeaderBand(this);
 
     auto *caption = new QLabel(QStringLiteral("Initial:"), this);
