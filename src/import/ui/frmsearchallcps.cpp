@@ -10,6 +10,7 @@
 #include "core/windowrefresh.h"
 #include "import/referencebrowser.h"
 #include "import/ui/importopeners.h"
+#include "items/ui/frmsearchcps_pfr.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 #include "platform/recordseterror.h"
@@ -128,19 +129,7 @@ void frmSearchAllCps::resizeEvent(QResizeEvent *event)
 
 void frmSearchAllCps::layoutList()
 {
-    const int statusH = m_sb->sizeHint().height();
-    m_sb->setGeometry(0, height() - statusH, width(), statusH);
-    const int top = twipsToPx(1200);
-    const int w = width() - twipsToPx(300);
-    const int h = height() - top - statusH;
-    m_frame->setGeometry(twipsToPx(150), top, std::max(0, w), std::max(0, h));
-    m_lv->setGeometry(twipsToPx(30), twipsToPx(130), std::max(0, w - twipsToPx(60)), std::max(0, h - twipsToPx(170)));
-    for (QPushButton *b : findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
-        const int slot = b->property("rightSlot").toInt();
-        if (slot > 0)
-            b->setGeometry(width() - twipsToPx(150) - slot * twipsToPx(1075) + twipsToPx(75), twipsToPx(780),
-                           twipsToPx(1000), twipsToPx(345));
-    }
+    LayoutFramedList(*this, *m_frame, *m_lv, *m_sb, 1200, 780);
 }
 
 void frmSearchAllCps::QueryLetter(QChar letter)
