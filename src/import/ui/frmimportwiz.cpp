@@ -155,6 +155,11 @@ frmImportWiz::~frmImportWiz()
     delete m_editor;
 }
 
+frmImportEdit *frmImportWiz::editor() const
+{
+    return m_editor;
+}
+
 void frmImportWiz::buildFirstStep(QWidget *frame)
 {
     auto *g = new QGridLayout(frame);

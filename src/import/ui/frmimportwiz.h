@@ -56,7 +56,7 @@ public:
     const ImportTable &ImportRs() const { return m_importRs; }
     TextGrid &grid() { return m_grid; }
     TextGridModel *gridModel() const { return m_model; }
-    frmImportEdit *editor() const { return m_editor; }
+    frmImportEdit *editor() const;
     // A source is being read.
     bool isLoading() const { return m_loader != nullptr; }
 
