@@ -7,6 +7,7 @@
 #include "cdlookup/ui/frmfreedb.h"
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
+#include "import/ui/importopeners.h"
 #include "items/ui/itemopeners.h"
 #include "maintenance/ui/frmsettings.h"
 #include "mainwin/ui/mainwinopeners.h"
@@ -49,8 +50,20 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmQuery"),
                                   QStringLiteral("frmStat"), QStringLiteral("frmAlign"),
                                   QStringLiteral("frmCleanup"), QStringLiteral("frmMassChanges"),
-                                  QStringLiteral("frmMigrate")};
+                                  QStringLiteral("frmMigrate"),
+                                  QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps")};
     return made.contains(formName);
+}
+
+void WindowFactory::importWizard()
+{
+    auto *mdi = qobject_cast<MDI *>(m_owner.data());
+    openImportWizard(mdi ? mdi->mdiArea() : nullptr);
+}
+
+void WindowFactory::searchAllCps(const QString &tipo)
+{
+    openSearchAllCps(m_owner, tipo);
 }
 
 QString WindowFactory::inputBox(const InputBoxArgs &args)

@@ -47,6 +47,8 @@ public:
     void align() override;
     bool cleanup() override;
     void massChanges(const QString &tipo, qint32 id) override;
+    void importWizard() override;
+    void searchAllCps(const QString &tipo) override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

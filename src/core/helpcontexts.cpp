@@ -60,6 +60,10 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::MassChanges, "masschanges.html", ""},
     HelpTopic{HelpContext::DatabaseCleanup, "cleanup.html", ""},
     HelpTopic{HelpContext::Statistics, "statistics.html", ""},
+    HelpTopic{HelpContext::BatchImportComposers, "batchimport.html", ""},
+    HelpTopic{HelpContext::BatchImportPerformers, "batchimport.html", "performers"},
+    HelpTopic{HelpContext::ImportWizard, "importwizard.html", ""},
+    HelpTopic{HelpContext::ImportEditor, "importwizard.html", "editor"},
 };
 
 } // namespace

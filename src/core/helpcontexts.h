@@ -60,6 +60,10 @@ inline constexpr qint32 AlignFiles = 10131;
 inline constexpr qint32 MassChanges = 10132;
 inline constexpr qint32 DatabaseCleanup = 10133;
 inline constexpr qint32 Statistics = 10134;
+inline constexpr qint32 BatchImportComposers = 10010;
+inline constexpr qint32 BatchImportPerformers = 10150;
+inline constexpr qint32 ImportWizard = 10020;
+inline constexpr qint32 ImportEditor = 10021;
 } // namespace HelpContext
 
 struct HelpTopic

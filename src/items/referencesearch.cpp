@@ -16,6 +16,15 @@ QString ReferenceSearch::FilePath(const QString &tipo)
 
 QList<ReferenceEntry> ReferenceSearch::Search(const QString &path, const QString &tipo, const QString &text)
 {
+    QList<ReferenceEntry> out;
+    for (const ReferenceEntry &e : Entries(path, tipo))
+        if (e.lastName.contains(text, Qt::CaseInsensitive) || e.firstName.contains(text, Qt::CaseInsensitive))
+            out.append(e);
+    return out;
+}
+
+QList<ReferenceEntry> ReferenceSearch::Entries(const QString &path, const QString &tipo)
+{
     using L = ReferenceList;
     const bool cps = composers(tipo);
     const PersistedRecordset rs = PersistedRecordset::open(path);
@@ -31,8 +40,7 @@ QList<ReferenceEntry> ReferenceSearch::Search(const QString &path, const QString
                                                       at(L::CpsCatAcr)}
                                      : ReferenceEntry{row.at(L::PfrId).toInt(), at(L::PfrLname), at(L::PfrFname),
                                                       at(L::PfrBorn), at(L::PfrDeath), {}, {}};
-        if (e.lastName.contains(text, Qt::CaseInsensitive) || e.firstName.contains(text, Qt::CaseInsensitive))
-            out.append(e);
+        out.append(e);
     }
     return out;
 }

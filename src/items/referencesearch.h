@@ -27,6 +27,8 @@ public:
     // matched as typed: no character in it has a pattern meaning. Throws RecordsetError when the file cannot
     // be read.
     static QList<ReferenceEntry> Search(const QString &path, const QString &tipo, const QString &text);
+    // Every entry of the list, in file order. Throws RecordsetError.
+    static QList<ReferenceEntry> Entries(const QString &path, const QString &tipo);
 };
 
 } // namespace vl

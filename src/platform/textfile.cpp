@@ -26,6 +26,20 @@ QString TextFile::decode(const QByteArray &bytes)
     return decodeWindows1252(b);
 }
 
+bool TextFile::hasUtf16Bom(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+QString TextFile::decodeAny(const QByteArray &bytes)
+{
+    if (!hasUtf16Bom(bytes))
+        return decode(bytes);
+    QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         QStringDecoder::Flag::Stateless);
+    return utf16.decode(QByteArrayView(bytes).sliced(2));
+}
+
 namespace {
 // 0x80..0x9F differ from Latin-1; 0 marks the five bytes the code page leaves undefined.
 const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

@@ -13,6 +13,9 @@ class TextFile
 public:
     static std::optional<QString> read(const QString &path);
     static QString decode(const QByteArray &bytes);
+    // As decode, and UTF-16 (either byte order) when the bytes start with its byte-order mark.
+    static QString decodeAny(const QByteArray &bytes);
+    static bool hasUtf16Bom(const QByteArray &bytes);
     static QString decodeWindows1252(const QByteArray &bytes);
     // Nothing when the text holds a character that the code page lacks.
     static std::optional<QByteArray> encodeWindows1252(const QString &text);

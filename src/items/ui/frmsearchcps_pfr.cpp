@@ -106,19 +106,25 @@ void frmSearchCps_Pfr::resizeEvent(QResizeEvent *event)
 
 void frmSearchCps_Pfr::layoutList()
 {
-    const int statusH = m_status->sizeHint().height();
-    m_status->setGeometry(0, height() - statusH, width(), statusH);
-    const int top = twipsToPx(1380);
-    const int w = width() - twipsToPx(300);
-    const int h = height() - top - statusH;
-    m_frame->setGeometry(twipsToPx(150), top, std::max(0, w), std::max(0, h));
-    m_lv->setGeometry(twipsToPx(30), twipsToPx(130), std::max(0, w - twipsToPx(60)), std::max(0, h - twipsToPx(170)));
     // Cancel, Import and Help stand at the right of the search row.
-    for (QPushButton *b : findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+    LayoutFramedList(*this, *m_frame, *m_lv, *m_status, 1380, 980);
+}
+
+void LayoutFramedList(QDialog &d, QFrame &frame, QWidget &list, QStatusBar &status, int frameTopTwips,
+                      int buttonTopTwips)
+{
+    const int statusH = status.sizeHint().height();
+    status.setGeometry(0, d.height() - statusH, d.width(), statusH);
+    const int top = twipsToPx(frameTopTwips);
+    const int w = d.width() - twipsToPx(300);
+    const int h = d.height() - top - statusH;
+    frame.setGeometry(twipsToPx(150), top, std::max(0, w), std::max(0, h));
+    list.setGeometry(twipsToPx(30), twipsToPx(130), std::max(0, w - twipsToPx(60)), std::max(0, h - twipsToPx(170)));
+    for (QPushButton *b : d.findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly)) {
         const int slot = b->property("rightSlot").toInt();
         if (slot > 0)
-            b->setGeometry(width() - twipsToPx(150) - slot * twipsToPx(1075) + twipsToPx(75), twipsToPx(980),
-                           twipsToPx(1000), twipsToPx(345));
+            b->setGeometry(d.width() - twipsToPx(150) - slot * twipsToPx(1075) + twipsToPx(75),
+                           twipsToPx(buttonTopTwips), twipsToPx(1000), twipsToPx(345));
     }
 }
 

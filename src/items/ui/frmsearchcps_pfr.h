@@ -10,6 +10,7 @@ class QPushButton;
 class QStatusBar;
 class QTreeWidget;
 class QFrame;
+class QWidget;
 
 namespace vl {
 
@@ -49,5 +50,11 @@ private:
     QTreeWidget *m_lv;
     QStatusBar *m_status;
 };
+
+// The layout of the reference-list dialogs: the status bar along the bottom, the framed list from
+// frameTopTwips down to it, and the buttons carrying a "rightSlot" (1 the rightmost) at the right of the row
+// at buttonTopTwips.
+void LayoutFramedList(QDialog &d, QFrame &frame, QWidget &list, QStatusBar &status, int frameTopTwips,
+                      int buttonTopTwips);
 
 } // namespace vl

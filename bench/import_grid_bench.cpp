@@ -1,0 +1,127 @@
+// The import wizard on generated 100,000-row, 12-field recordings files (UTF-8 and Windows-1252): Next up to
+// the shown grid, with the longest gap a 10 ms timer saw in the event loop meanwhile; a replace over one
+// column with its undo snapshot; Undo.
+//   import_grid_bench [--benchmark_filter=...]
+#include "widgetbenchmain.h"
+#include "core/globals.h"
+#include "import/textgrid.h"
+#include "import/ui/frmimportwiz.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Rows = 100000;
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString generated(bool utf8)
+{
+    const QString path = folder().filePath(utf8 ? QStringLiteral("rec-utf8.txt") : QStringLiteral("rec-1252.txt"));
+    if (QFile::exists(path))
+        return path;
+    QByteArray bytes;
+    bytes.reserve(Rows * 120);
+    const QByteArray accent = utf8 ? QByteArray("\xC3\xA9") : QByteArray("\xE9");
+    for (int i = 0; i < Rows; ++i)
+        bytes += "Recording " + accent + ' ' + QByteArray::number(i) + "\tSubtitle\tLabel " + QByteArray::number(i % 2000)
+                 + '\t' + QByteArray::number(100000 + i) + "\t2001\t0123456789012\t1\tCD\tDDD\tShop\t12.50\tNote\r\n";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+void BM_NextToShownGrid(benchmark::State &state)
+{
+    const QString source = generated(state.range(0) == 1);
+    vl::WorkFolder = folder().filePath(QStringLiteral("work"));
+    qint64 worstGap = 0;
+    for (auto _ : state) {
+        vl::frmImportWiz wiz;
+        wiz.show();
+        wiz.findChild<QComboBox *>(QStringLiteral("IC1"))->setCurrentIndex(2);
+        auto *lv1 = wiz.findChild<QListWidget *>(QStringLiteral("LV1"));
+        lv1->selectAll();
+        wiz.findChild<QPushButton *>(QStringLiteral("cmdListAdd"))->click();
+        wiz.ImportPaths.SourcePath = source;
+        wiz.EnableNextButton();
+        QElapsedTimer gap;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            worstGap = std::max(worstGap, gap.restart());
+        });
+        QEventLoop loop;
+        QObject::connect(&wiz, &vl::frmImportWiz::loadFinished, &loop, &QEventLoop::quit);
+        gap.start();
+        tick.start();
+        wiz.findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
+        if (wiz.isLoading())
+            loop.exec();
+        QApplication::processEvents();
+        tick.stop();
+        if (wiz.grid().rowCount() != Rows)
+            state.SkipWithError("the grid is not full");
+    }
+    state.counters["worst_gap_ms"] = double(worstGap);
+}
+BENCHMARK(BM_NextToShownGrid)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+vl::TextGrid bigGrid()
+{
+    QList<QStringList> records;
+    records.reserve(Rows);
+    for (int i = 0; i < Rows; ++i) {
+        QStringList r(12, QStringLiteral("Cell"));
+        r[0] = QStringLiteral("Recording %1").arg(i);
+        records << r;
+    }
+    vl::TextGrid g;
+    g.reset(12, records);
+    return g;
+}
+
+void BM_ReplaceWithSnapshot(benchmark::State &state)
+{
+    vl::TextGrid g = bigGrid();
+    for (auto _ : state) {
+        const QList<QStringList> snapshot = g.cells();
+        vl::ApplyReplace(g, 0, QStringLiteral("recording"), QStringLiteral("Disc"), false, vl::GridScope::All);
+        benchmark::DoNotOptimize(snapshot);
+        state.PauseTiming();
+        g.restore(snapshot);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReplaceWithSnapshot)->Unit(benchmark::kMillisecond);
+
+void BM_Undo(benchmark::State &state)
+{
+    vl::TextGrid g = bigGrid();
+    const QList<QStringList> snapshot = g.cells();
+    vl::ApplyReplace(g, 0, QStringLiteral("recording"), QStringLiteral("Disc"), false, vl::GridScope::All);
+    for (auto _ : state)
+        g.restore(snapshot);
+}
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return vl::bench::runWidgetBenchmarks(argc, argv);
+}

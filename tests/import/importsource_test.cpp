@@ -1,0 +1,154 @@
+#include "import/importfields.h"
+#include "import/importsource.h"
+#include "platform/persistedrecordset.h"
+#include "support/programfoldertest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+using namespace vl;
+
+namespace {
+
+class ImportSourceTest : public test::ProgramFolderTest
+{
+protected:
+    QString file(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = programFile(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // Loads bytes mapped as tags (works), through a Schema.ini as the wizard writes it.
+    ImportLoad load(const QByteArray &bytes, const QList<int> &tags, const QString &delimiter = {})
+    {
+        const QString source = file(QStringLiteral("source.txt"), bytes);
+        file(QStringLiteral("Schema.ini"),
+             SchemaIniText(QStringLiteral("ImportFile.txt"), delimiter.isEmpty(), delimiter, tags).toUtf8());
+        return LoadTextSource(source, programFile(QStringLiteral("ImportFile.txt")), programFile(QStringLiteral("Schema.ini")),
+                              QStringLiteral("ImportFile.txt"), 7);
+    }
+    static QStringList column(const ImportLoad &l, int c)
+    {
+        QStringList out;
+        for (const QStringList &r : l.table.records)
+            out << r.value(c);
+        return out;
+    }
+};
+
+QByteArray utf16le(const QString &s)
+{
+    QStringEncoder enc(QStringEncoder::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(enc.encode(s));
+}
+
+} // namespace
+
+TEST(SchemaIni, WrittenAsTheWizardDescribesIt)
+{
+    EXPECT_EQ(SchemaIniText("ImportFile.txt", true, {}, {0, 3, 1}),
+              "[ImportFile.txt]\r\nFormat=TabDelimited\r\nColNameHeader = False\r\nMaxScanRows = 0\r\n"
+              "Col1=0 Text\r\nCol2=3 Text\r\nCol3=1 Text\r\nCharacterSet = ANSI\r\n");
+    EXPECT_TRUE(SchemaIniText("ImportFile.txt", false, ";", {0}).contains("\r\nFormat=Delimited(;)\r\n"));
+    EXPECT_TRUE(SchemaIniText("ImportFile.txt", false, " ", {0}).contains("\r\nFormat=Delimited( )\r\n"));
+    const auto blank = ParseSchemaIni(SchemaIniText("ImportFile.txt", false, " ", {0, 3}), "importfile.TXT");
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->delimiter, QLatin1Char(' '));
+    EXPECT_EQ(blank->columns, (QList<int>{0, 3}));
+}
+
+TEST_F(ImportSourceTest, ReaderTable)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString delimiter;
+        QStringList titles;
+        QStringList years;
+    } cases[] = {
+        {"tab_crlf", "Sonata\t1801\r\nTrio\t1795\r\n", {}, {"Sonata", "Trio"}, {"1801", "1795"}},
+        {"lf_and_cr_and_blank_lines", "A\t1\n\nB\t2\rC\t3\r\n\r\n", {}, {"A", "B", "C"}, {"1", "2", "3"}},
+        {"quotes_are_data", "\"Moonlight\" Sonata\t\"1801\"", {}, {"\"Moonlight\" Sonata"}, {"\"1801\""}},
+        {"at_at_stays", "A@@B\t1", {}, {"A@@B"}, {"1"}},
+        {"ragged_rows", "A\nB\t2\t9\t9\nC\t", {}, {"A", "B", "C"}, {"", "2", ""}},
+        {"custom_semicolon_untrimmed", " A ;x; 1 ", ";", {" A "}, {"x"}},
+        {"blank_delimiter", "A B C", " ", {"A"}, {"B"}},
+        {"no_delimiter_in_line", "Whole line, one value", ";", {"Whole line, one value"}, {""}},
+        {"utf8_bom", "\xEF\xBB\xBFJan\xC3\xA1\xC4\x8D" "ek\t1854", {}, {"Janáček"}, {"1854"}},
+        {"windows_1252", "Sch\xF6nberg \x96 Pierrot\t1912", {}, {"Schönberg – Pierrot"}, {"1912"}},
+        {"utf16_bom", utf16le("Скрябин\t1872\r\n"), {}, {"Скрябин"}, {"1872"}},
+        {"long_value_whole", QByteArray(10000, 'x') + "\t1", {}, {QString(10000, 'x')}, {"1"}},
+    };
+    for (const auto &c : cases) {
+        const ImportLoad l = load(c.bytes, {0, 3}, c.delimiter);
+        ASSERT_TRUE(l.ok) << c.name << ": " << l.error.toStdString();
+        EXPECT_EQ(column(l, 0), c.titles) << c.name;
+        EXPECT_EQ(column(l, 3), c.years) << c.name;
+        EXPECT_EQ(column(l, 1), QStringList(c.titles.size())) << c.name; // unmapped stays empty
+    }
+    // The working copy is the source's bytes.
+    load("A\"B\t1", {0, 3});
+    QFile copy(programFile("ImportFile.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("A\"B\t1"));
+}
+
+TEST_F(ImportSourceTest, BadSourcesAreRefusedWithTheirReason)
+{
+    file(QStringLiteral("Schema.ini"), SchemaIniText("ImportFile.txt", true, {}, {0}).toUtf8());
+    QDir(programFolder()).mkdir("folder");
+    const struct
+    {
+        QString path;
+        const char *reason;
+    } cases[] = {
+        {programFile("missing.txt"), "does not exist"},
+        {programFile("folder"), "is a folder"},
+        {file("binary.txt", QByteArray("abc\0def", 7)), "not a text file"},
+    };
+    for (const auto &c : cases) {
+        const ImportLoad l = LoadTextSource(c.path, programFile("ImportFile.txt"), programFile("Schema.ini"),
+                                            "ImportFile.txt", 7);
+        EXPECT_FALSE(l.ok);
+        EXPECT_TRUE(l.error.contains(QLatin1String(c.reason))) << l.error.toStdString();
+    }
+}
+
+TEST_F(ImportSourceTest, CancelStopsALoad)
+{
+    QByteArray big;
+    for (int i = 0; i < 20000; ++i)
+        big += "Title\t1900\n";
+    file(QStringLiteral("Schema.ini"), SchemaIniText("ImportFile.txt", true, {}, {0, 3}).toUtf8());
+    const std::atomic<bool> cancel{true};
+    const ImportLoad l = LoadTextSource(file("big.txt", big), programFile("ImportFile.txt"), programFile("Schema.ini"),
+                                        "ImportFile.txt", 7, &cancel);
+    EXPECT_FALSE(l.ok);
+    EXPECT_TRUE(l.cancelled);
+}
+
+TEST_F(ImportSourceTest, WorkListFillsItsFourColumnsOrIsRefused)
+{
+    PersistedRecordset rs;
+    for (const char *f : {"Work Title", "Year", "Catalog genre", "Global genre", "Composer"})
+        rs.appendField(QLatin1String(f), FieldType::VarWChar, 250);
+    rs.addRow({"Requiem", "1890", "Sacred", {}, "Dvořák"});
+    rs.save(programFile("list.amwl"));
+    const ImportLoad l = LoadWorklist(programFile("list.amwl"), 7);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.table.records.value(0), (QStringList{"Requiem", "", "", "1890", "", "Sacred", ""}));
+
+    PersistedRecordset partial;
+    partial.appendField("Work Title", FieldType::VarWChar, 250);
+    partial.save(programFile("partial.amwl"));
+    EXPECT_TRUE(LoadWorklist(programFile("partial.amwl"), 7).error.contains("\"Year\""));
+    const ImportLoad damaged = LoadWorklist(file("damaged.amwl", "not a recordset"), 7);
+    EXPECT_FALSE(damaged.ok);
+    EXPECT_FALSE(damaged.error.isEmpty());
+}

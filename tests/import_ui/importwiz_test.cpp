@@ -1,0 +1,457 @@
+#include "core/globals.h"
+#include "import/textgrid.h"
+#include "import/ui/frmimportedit.h"
+#include "import/ui/frmimportwiz.h"
+#include "platform/persistedrecordset.h"
+#include "platform/idesktop.h"
+#include "support/fakedesktop.h"
+#include "support/itemtestdata.h"
+#include "support/modalscripts.h"
+#include "support/recordingwindowfactory.h"
+#include "support/widgetfinder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vl;
+
+namespace {
+
+// The item picker answers with the ids queued (0 = cancelled) and records the id it was opened on.
+struct PickerFactory : test::RecordingWindowFactory
+{
+    ChooseItemResult chooseItem(const ChooseItemArgs &args) override
+    {
+        asked << args.Id;
+        return ChooseItemResult{answers.isEmpty() ? 0 : answers.takeFirst(), {}, {}};
+    }
+    QList<qint32> answers;
+    QList<qint32> asked;
+};
+
+class ImportWizTest : public test::ItemTest, protected test::WidgetFinder
+{
+protected:
+    void SetUp() override
+    {
+        ItemTest::SetUp();
+        WorkFolder = programFile("work");
+        wiz = std::make_unique<frmImportWiz>();
+        wiz->resize(900, 600);
+        wiz->show();
+    }
+    void TearDown() override
+    {
+        wiz.reset();
+        ItemTest::TearDown();
+    }
+    QListWidget *lv(const char *name) { return child<QListWidget>(*wiz, name); }
+    QStringList items(const char *name)
+    {
+        QStringList out;
+        for (int i = 0; i < lv(name)->count(); ++i)
+            out << lv(name)->item(i)->text();
+        return out;
+    }
+    void choose(int tipo) { child<QComboBox>(*wiz, "IC1")->setCurrentIndex(tipo - 1); }
+    void select(const char *list, const QStringList &texts)
+    {
+        lv(list)->clearSelection();
+        for (int i = 0; i < lv(list)->count(); ++i)
+            if (texts.contains(lv(list)->item(i)->text())) {
+                lv(list)->setCurrentItem(lv(list)->item(i), QItemSelectionModel::Select);
+            }
+    }
+    QString source(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = programFile(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    void pickFile(const QString &path)
+    {
+        ui->answerFiles({path});
+        click(*wiz, "cmdFile");
+    }
+    void next()
+    {
+        QSignalSpy done(wiz.get(), &frmImportWiz::loadFinished);
+        click(*wiz, "cmdNext");
+        if (wiz->isLoading()) {
+            ASSERT_TRUE(done.wait(20000));
+        }
+    }
+    QString readWork(const QString &name)
+    {
+        QFile f(QDir(WorkFolder).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    PickerFactory picker;
+    std::unique_ptr<frmImportWiz> wiz;
+};
+
+} // namespace
+
+TEST_F(ImportWizTest, DataTypesAndMappingButtons)
+{
+    EXPECT_EQ(wiz->windowTitle(), " Import data from file");
+    EXPECT_FALSE(button(*wiz, "cmdNext")->isEnabled());
+    EXPECT_FALSE(button(*wiz, "cmdBack")->isVisible());
+    EXPECT_FALSE(button(*wiz, "cmdFile")->isEnabled());
+
+    choose(5);
+    EXPECT_EQ(items("LV2"), QStringList{"Genre Name"});
+    EXPECT_TRUE(items("LV1").isEmpty());
+    click(*wiz, "cmdListAdd");
+    click(*wiz, "cmdListRem");
+    EXPECT_EQ(items("LV2"), QStringList{"Genre Name"});
+    EXPECT_FALSE(child<QRadioButton>(*wiz, "OptDelimiter(1)")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(*wiz, "CheckAllmusic")->isVisible());
+
+    choose(1);
+    EXPECT_TRUE(child<QCheckBox>(*wiz, "CheckAllmusic")->isVisible());
+    EXPECT_EQ(items("LV1"), (QStringList{"Opus#", "Work SubTitle", "Year", "Main work", "Catalog genre", "Global genre"}));
+    select("LV1", {"Year"});
+    click(*wiz, "cmdListAdd");
+    select("LV1", {"Opus#"});
+    click(*wiz, "cmdListAdd");
+    EXPECT_EQ(items("LV2"), (QStringList{"Work Title", "Year", "Opus#"}));
+    EXPECT_TRUE(child<QRadioButton>(*wiz, "OptDelimiter(1)")->isEnabled());
+
+    // Up on the first and Down on the last change nothing; the required field moves like any other.
+    select("LV2", {"Work Title"});
+    click(*wiz, "cmdUpDown(0)");
+    EXPECT_EQ(items("LV2").first(), "Work Title");
+    click(*wiz, "cmdUpDown(1)");
+    EXPECT_EQ(items("LV2"), (QStringList{"Year", "Work Title", "Opus#"}));
+    select("LV2", {"Opus#"});
+    click(*wiz, "cmdUpDown(1)");
+    EXPECT_EQ(items("LV2").last(), "Opus#");
+
+    // "<" with the required field among the selection keeps it; the others go to the end of LV1.
+    select("LV2", {"Year", "Work Title", "Opus#"});
+    click(*wiz, "cmdListRem");
+    EXPECT_EQ(items("LV2"), QStringList{"Work Title"});
+    EXPECT_EQ(items("LV1").mid(4), (QStringList{"Year", "Opus#"}));
+    EXPECT_FALSE(child<QRadioButton>(*wiz, "OptDelimiter(0)")->isEnabled());
+}
+
+TEST_F(ImportWizTest, NextWithDelimiterRulesComposerChoiceAndBack)
+{
+    choose(1);
+    select("LV1", {"Year"});
+    click(*wiz, "cmdListAdd");
+    pickFile(source("works.txt", "Requiem;1890\r\n\"Dumky\" Trio;1891\r\n"));
+    EXPECT_TRUE(button(*wiz, "cmdNext")->isEnabled());
+    // Custom delimiter: empty or a double quote keeps Next disabled; Tab empties the box.
+    QTest::mouseClick(child<QRadioButton>(*wiz, "OptDelimiter(1)"), Qt::LeftButton);
+    EXPECT_FALSE(button(*wiz, "cmdNext")->isEnabled());
+    box(*wiz, "txtDelimiter")->setText("\"");
+    EXPECT_FALSE(button(*wiz, "cmdNext")->isEnabled());
+    box(*wiz, "txtDelimiter")->setText(";");
+    EXPECT_TRUE(button(*wiz, "cmdNext")->isEnabled());
+
+    // The picker cancelled: the wizard stays, nothing is written.
+    next();
+    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_TRUE(readWork("Schema.ini").isEmpty());
+
+    picker.answers = {42};
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    EXPECT_EQ(wiz->ComposerId, 42);
+    EXPECT_TRUE(readWork("Schema.ini").contains("Format=Delimited(;)\r\n"));
+    EXPECT_TRUE(readWork("Schema.ini").contains("Col1=0 Text\r\nCol2=3 Text\r\n"));
+    const TextGrid &g = wiz->grid();
+    ASSERT_EQ(g.rowCount(), 2);
+    EXPECT_EQ(g.columnCount(), 7);
+    EXPECT_EQ(g.cell(1, 0), "\"Dumky\" Trio");
+    EXPECT_EQ(g.cell(1, 3), "1891");
+    EXPECT_EQ(child<QTableView>(*wiz, "LV")->model()->headerData(6, Qt::Horizontal).toString(), "Global genre");
+    EXPECT_TRUE(button(*wiz, "cmdBack")->isVisible());
+    EXPECT_FALSE(button(*wiz, "cmdNext")->isEnabled());
+
+    click(*wiz, "cmdBack");
+    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_TRUE(button(*wiz, "cmdNext")->isEnabled());
+    // The picker opens on the composer chosen last.
+    picker.answers = {42};
+    next();
+    EXPECT_EQ(picker.asked.last(), 42);
+}
+
+TEST_F(ImportWizTest, ASourceThatCannotBeReadStaysInTheFirstStep)
+{
+    choose(5);
+    const QString path = source("gone.txt", "x");
+    pickFile(path);
+    QFile::remove(path);
+    ui->answerMessage(MsgResult::Ok);
+    next();
+    EXPECT_EQ(wiz->CurrentStep, 0);
+    ASSERT_FALSE(ui->messages().isEmpty());
+    EXPECT_TRUE(ui->messages().last().endsWith("\nUnable to import the file."));
+}
+
+TEST_F(ImportWizTest, WorkListPresetAndSource)
+{
+    choose(1);
+    auto *box = child<QCheckBox>(*wiz, "CheckAllmusic");
+    box->click();
+    EXPECT_EQ(items("LV2"), (QStringList{"Work Title", "Year", "Catalog genre", "Global genre"}));
+    EXPECT_EQ(items("LV1"), (QStringList{"Opus#", "Work SubTitle", "Main work"}));
+    EXPECT_FALSE(child<QRadioButton>(*wiz, "OptDelimiter(1)")->isEnabled());
+    // The mapping buttons do nothing in work-list mode.
+    select("LV1", {"Opus#"});
+    click(*wiz, "cmdListAdd");
+    EXPECT_EQ(items("LV2").size(), 4);
+
+    PersistedRecordset rs;
+    for (const char *f : {"Work Title", "Year", "Catalog genre", "Global genre"})
+        rs.appendField(QLatin1String(f), FieldType::VarWChar, 250);
+    rs.addRow({"Stabat Mater", "1877", {}, "Sacred"});
+    rs.save(programFile("list.amwl"));
+    pickFile(programFile("list.amwl"));
+    EXPECT_EQ(ui->fileRequests().last().filter, "Velloran allmusic file (*.amwl)|*.amwl");
+    picker.answers = {3};
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    EXPECT_EQ(wiz->grid().cell(0, 0), "Stabat Mater");
+    EXPECT_EQ(wiz->grid().cell(0, 6), "Sacred");
+
+    // A damaged work list stops in the first step with the reader's reason.
+    click(*wiz, "cmdBack");
+    pickFile(source("bad.amwl", "junk"));
+    picker.answers = {3};
+    ui->answerMessage(MsgResult::Ok);
+    next();
+    EXPECT_EQ(wiz->CurrentStep, 0);
+
+    // Another data type unticks the box, so works come back with a text mapping.
+    choose(2);
+    choose(1);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(wiz->WorklistMode);
+}
+
+TEST_F(ImportWizTest, BulkEditorAppliesUndoesAndReloads)
+{
+    choose(2);
+    select("LV1", {"First Name"});
+    click(*wiz, "cmdListAdd");
+    pickFile(source("people.txt", "Argerich\tMartha\nPires\tMaria João\n"));
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    auto *grid = child<QTableView>(*wiz, "LV");
+    grid->selectRow(1);
+    click(*wiz, "cmdEdit");
+    frmImportEdit *ed = wiz->editor();
+    ASSERT_TRUE(ed && ed->isVisible());
+    EXPECT_EQ(ed->windowTitle(), " Edit item(s)");
+    EXPECT_EQ(box(*ed, "txtEdit")->text(), "Pires");
+    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+
+    auto *tabs = child<QTabWidget>(*ed, "TS");
+    tabs->setCurrentIndex(1);
+    child<QComboBox>(*ed, "cboReplace")->setCurrentIndex(1);
+    box(*ed, "txtSearch")->setText("ma");
+    box(*ed, "txtReplace")->setText("MA");
+    click(*ed, "cmdApply");
+    EXPECT_EQ(wiz->grid().cell(0, 1), "MArtha");
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "MArtha");
+    EXPECT_TRUE(button(*ed, "cmdUndo")->isEnabled());
+
+    tabs->setCurrentIndex(3);
+    child<QComboBox>(*ed, "cboInsert")->setCurrentIndex(0);
+    box(*ed, "txtInsert")->setText("X");
+    click(*ed, "cmdApply");
+    EXPECT_EQ(wiz->grid().cell(0, 0), "XArgerich");
+    // Undo returns to just before the last Apply, and only once.
+    click(*ed, "cmdUndo");
+    EXPECT_EQ(wiz->grid().cell(0, 0), "Argerich");
+    EXPECT_EQ(wiz->grid().cell(0, 1), "MArtha");
+    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+
+    // An empty Search changes nothing and leaves Undo off.
+    tabs->setCurrentIndex(1);
+    box(*ed, "txtSearch")->clear();
+    click(*ed, "cmdApply");
+    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+
+    click(*ed, "cmdReload");
+    EXPECT_EQ(wiz->grid().cell(0, 1), "Martha");
+    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+
+    // Close hides; Edit shows it again on the tab it showed.
+    click(*ed, "cmdClose");
+    EXPECT_FALSE(ed->isVisible());
+    click(*wiz, "cmdEdit");
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(child<QComboBox>(*ed, "cboReplace")->currentIndex(), 1);
+    snapshot(*ed, "frmImportEdit.png");
+    click(*wiz, "cmdBack");
+    EXPECT_FALSE(ed->isVisible());
+}
+
+TEST_F(ImportWizTest, SplitColumnsAndSurplusChoiceExcludeEachOther)
+{
+    choose(2);
+    select("LV1", {"First Name"});
+    click(*wiz, "cmdListAdd");
+    pickFile(source("people.txt", "Argerich, Martha\n"));
+    next();
+    click(*wiz, "cmdEdit");
+    frmImportEdit *ed = wiz->editor();
+    child<QTabWidget>(*ed, "TS")->setCurrentIndex(2);
+    auto *split = child<QComboBox>(*ed, "cboSplit(0)");
+    auto *surplus = child<QComboBox>(*ed, "cboSurplus");
+    split->setCurrentIndex(0);
+    surplus->setCurrentIndex(0);
+    EXPECT_EQ(surplus->currentIndex(), -1);
+    surplus->setCurrentIndex(1);
+    split->setCurrentIndex(1);
+    EXPECT_EQ(surplus->currentIndex(), -1);
+    split->setCurrentIndex(0);
+    child<QCheckBox>(*ed, "CheckSurplus")->setChecked(true);
+    surplus->setCurrentIndex(1);
+    box(*ed, "txtSplit(0)")->setText(",");
+    click(*ed, "cmdApply");
+    EXPECT_EQ(wiz->grid().cell(0, 0), "Martha");
+    EXPECT_EQ(wiz->grid().cell(0, 1), "Argerich");
+}
+
+TEST_F(ImportWizTest, LargeFileLoadsAndLooksFinished)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += QByteArray("Recording ") + QByteArray::number(i) + "\tSubtitle\tLabel " + QByteArray::number(i % 2000)
+                 + "\t" + QByteArray::number(100000 + i) + "\t2001\t0123456789012\t1\tCD\tDDD\tShop\t12.50\tNote\n";
+    choose(3);
+    select("LV1", {"Recording SubTitle", "Label", "Prod#", "Release Date", "Barcode", "Units", "Support", "Spars",
+                   "Source", "Price", "Notes"});
+    click(*wiz, "cmdListAdd");
+    snapshot(*wiz, "frmImportWiz-step0.png");
+    pickFile(source("recordings.txt", bytes));
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    EXPECT_EQ(wiz->grid().rowCount(), 100000);
+    EXPECT_EQ(wiz->grid().cell(99999, 11), "Note");
+    child<QTableView>(*wiz, "LV")->selectRow(2);
+    snapshot(*wiz, "frmImportWiz-step2.png");
+}
+
+TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
+{
+    choose(4);
+    select("LV1", {"Url"});
+    click(*wiz, "cmdListAdd");
+    pickFile(source("labels.txt", "beta\thttp://b\nAlpha\thttp://a\ngamma\tx\ty\n"));
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    auto *grid = child<QTableView>(*wiz, "LV");
+    // Remove with nothing selected removes nothing; Delete removes the selection.
+    click(*wiz, "cmdRem");
+    EXPECT_EQ(wiz->grid().rowCount(), 3);
+    grid->selectRow(2);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(wiz->grid().rowCount(), 2);
+
+    // A header click sorts by the collation; a second click reverses.
+    QHeaderView *header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(wiz->grid().cell(0, 0), "Alpha");
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+    EXPECT_EQ(wiz->grid().cell(0, 0), "beta");
+    // Reload still fills each row from its own line.
+    wiz->grid().setCell(0, 1, "changed");
+    wiz->PopolaGriglia();
+    EXPECT_EQ(wiz->grid().cell(0, 1), "http://b");
+
+    // Store: ".txt" appended unless the name ends in exactly ".txt"; the second Store asks nothing.
+    wiz->grid().setCell(0, 1, "tab\there");
+    ui->answerFiles({programFile("list.TXT")});
+    click(*wiz, "cmdStore");
+    QFile stored(programFile("list.TXT.txt"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray("beta\ttab here\r\nAlpha\thttp://a\r\n"));
+    stored.close();
+    EXPECT_TRUE(wiz->windowTitle().endsWith(" (" + programFile("list.TXT.txt") + ")"));
+    const qsizetype asked = ui->fileRequests().size();
+    wiz->grid().setCell(1, 0, "Omega");
+    click(*wiz, "cmdStore");
+    EXPECT_EQ(ui->fileRequests().size(), asked);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stored.readAll().contains("Omega\thttp://a\r\n"));
+
+    // View log opens Import.log of the program folder when there is one.
+    test::RecordingDesktop desktop;
+    setDesktop(&desktop);
+    click(*wiz, "cmdLog");
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    QFile log(programFile("Import.log"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.close();
+    click(*wiz, "cmdLog");
+    setDesktop(nullptr);
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened.first().toLocalFile().endsWith("/Import.log"));
+}
+
+TEST_F(ImportWizTest, BreakUpToolHandsItsSavedFileBack)
+{
+    choose(5);
+    EXPECT_FALSE(button(*wiz, "cmdBreakUp")->isEnabled());
+    const QString first = source("genres.txt", "Opera; Lied;;Symphony ;");
+    pickFile(first);
+    ASSERT_TRUE(button(*wiz, "cmdBreakUp")->isEnabled());
+    test::ModalScripts modals;
+    // Cancelled save: the source stays.
+    modals.on("frmBreakUp", [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), " " + first);
+        EXPECT_FALSE(button(d, "cmdBreak")->isEnabled());
+        QTest::keyClick(box(d, "txtChar"), Qt::Key_Return);
+        EXPECT_TRUE(child<QPlainTextEdit>(d, "TextB")->toPlainText().isEmpty());
+        type(d, "txtChar", ";");
+        QTest::keyClick(box(d, "txtChar"), Qt::Key_Return);
+        EXPECT_EQ(child<QPlainTextEdit>(d, "TextB")->toPlainText(), "Opera\nLied\nSymphony\n");
+        ui->cancelFileDialog();
+        click(d, "cmdSave");
+    });
+    click(*wiz, "cmdBreakUp");
+    EXPECT_EQ(box(*wiz, "txtFile")->text(), first);
+
+    modals.on("frmBreakUp", [&](QDialog &d) {
+        type(d, "txtChar", ";");
+        click(d, "cmdBreak");
+        ui->answerFiles({programFile("broken.TXT")});
+        click(d, "cmdSave");
+        EXPECT_TRUE(d.isVisible());
+    });
+    click(*wiz, "cmdBreakUp");
+    const QString saved = programFile("broken.TXT.txt");
+    EXPECT_EQ(box(*wiz, "txtFile")->text(), saved);
+    EXPECT_EQ(wiz->ImportPaths.SourcePath, saved);
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Opera\r\nLied\r\nSymphony\r\n"));
+    snapshot(*wiz, "frmImportWiz-breakup-source.png");
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    EXPECT_EQ(wiz->grid().rowCount(), 3);
+}
