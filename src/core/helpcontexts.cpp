@@ -44,6 +44,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::ImportRecording, "importrecording.html", ""},
     HelpTopic{HelpContext::ReportSettings, "reports.html", "settings"},
     HelpTopic{HelpContext::HtmlColorPicker, "colorpicker.html", ""},
+    HelpTopic{HelpContext::WebPagesBuilder, "website.html", ""},
+    HelpTopic{HelpContext::WebPagesBuild, "website.html", "build"},
     HelpTopic{HelpContext::CatalogWindow, "catalogue.html", ""},
     HelpTopic{HelpContext::CatalogPreview, "catalogue.html", "preview"},
     HelpTopic{HelpContext::CatalogList, "catalogue.html", "imported"},
