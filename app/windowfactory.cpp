@@ -7,6 +7,7 @@
 #include "cdlookup/ui/frmfreedb.h"
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
+#include "html/ui/frmweb.h"
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
@@ -41,7 +42,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
+                                  QStringLiteral("frmWeb")};
     return made.contains(formName);
 }
 
@@ -144,6 +146,11 @@ void WindowFactory::catalogList()
 void WindowFactory::rtb(const RtbArgs &args)
 {
     openRtb(m_owner, args);
+}
+
+void WindowFactory::webBuilder()
+{
+    openWebBuilder(m_owner);
 }
 
 void WindowFactory::pic(const PicArgs &args)

@@ -41,6 +41,7 @@ public:
     void catalogList() override;
     void rtb(const RtbArgs &args) override;
     void pic(const PicArgs &args) override;
+    void webBuilder() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;
