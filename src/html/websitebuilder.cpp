@@ -107,6 +107,18 @@ QString backgroundName(const QString &path)
     return QStringLiteral("background-") + name;
 }
 
+// Runs work on `workers` threads (one per core for 0), this one among them.
+void runPool(int workers, const std::function<void()> &work)
+{
+    const int n = std::clamp(workers > 0 ? workers : int(std::thread::hardware_concurrency()), 1, 64);
+    std::vector<std::thread> pool;
+    for (int i = 1; i < n; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+}
+
 } // namespace
 
 WebSiteBuilder::WebSiteBuilder(Connection &cn, const WebSiteOptions &options, WebSiteEnvironment env)
@@ -724,14 +736,7 @@ bool WebSiteBuilder::writeJobs(const QList<Job> &jobs)
                 return;
         }
     };
-    int n = m_env.workers > 0 ? m_env.workers : int(std::thread::hardware_concurrency());
-    n = std::clamp(n, 1, 64);
-    std::vector<std::thread> pool;
-    for (int i = 1; i < n; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
+    runPool(m_env.workers, work);
     return !m_cancel && !m_failed;
 }
 
@@ -826,13 +831,7 @@ bool WebSiteBuilder::copyAttachments()
             }
         }
     };
-    const int n = std::clamp(m_env.workers > 0 ? m_env.workers : int(std::thread::hardware_concurrency()), 1, 64);
-    std::vector<std::thread> pool;
-    for (int i = 1; i < n; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread &t : pool)
-        t.join();
+    runPool(m_env.workers, work);
     for (qsizetype i = 0; i < copies.size(); ++i)
         if (copied[size_t(i)])
             (what[i].first ? m_copiedLogos : m_copiedImages).insert(what[i].second);
