@@ -7,12 +7,13 @@
 #include "cdlookup/ui/frmfreedb.h"
 #include "classification/ui/classificationopeners.h"
 #include "core/ui/coreopeners.h"
+#include "html/ui/frmweb.h"
 #include "import/ui/importopeners.h"
 #include "items/ui/itemopeners.h"
 #include "maintenance/ui/frmsettings.h"
+#include "maintenance/ui/maintenanceopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
-#include "maintenance/ui/maintenanceopeners.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "query/ui/frmquery.h"
 #include "recording/ui/recordingopeners.h"
@@ -51,7 +52,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmStat"), QStringLiteral("frmAlign"),
                                   QStringLiteral("frmCleanup"), QStringLiteral("frmMassChanges"),
                                   QStringLiteral("frmMigrate"),
-                                  QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps")};
+                                  QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps"),
+                                  QStringLiteral("frmWeb")};
     return made.contains(formName);
 }
 
@@ -201,6 +203,11 @@ void WindowFactory::catalogList()
 void WindowFactory::rtb(const RtbArgs &args)
 {
     openRtb(m_owner, args);
+}
+
+void WindowFactory::webBuilder()
+{
+    openWebBuilder(m_owner);
 }
 
 void WindowFactory::pic(const PicArgs &args)

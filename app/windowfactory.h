@@ -49,6 +49,7 @@ public:
     void massChanges(const QString &tipo, qint32 id) override;
     void importWizard() override;
     void searchAllCps(const QString &tipo) override;
+    void webBuilder() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

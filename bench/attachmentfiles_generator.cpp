@@ -93,4 +93,14 @@ void writeAttachmentFiles(Connection &cn, const QString &imagesFolder, const QSt
     }
 }
 
+void writeLabelLogos(Connection &cn, const QString &labelsFolder)
+{
+    Recordset rs = cn.query(QStringLiteral("SELECT LabelID FROM Labels ORDER BY LabelID"));
+    while (rs.next()) {
+        const qint32 id = rs.value(0).toInt();
+        if (!samplePicture(140, 80, unsigned(id)).save(labelsFolder + QLatin1Char('/') + QString::number(id), "BMP"))
+            std::fprintf(stderr, "vlgencat: logo %d not written\n", id);
+    }
+}
+
 } // namespace vl::bench

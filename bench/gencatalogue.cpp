@@ -3,7 +3,8 @@
 //            [--media-folder DIR] [--attachments N]
 // --media-folder: half of the media rows then point at small files written under DIR.
 // --attachments gives the first N cards of each kind pictures and documents, written into Velloran_Images and
-// Velloran_Docs beside the catalogue (the program folder's own data folders).
+// Velloran_Docs beside the catalogue (the program folder's own data folders), and every label a logo in
+// Velloran_Labels.
 #include "attachmentfiles_generator.h"
 #include "catalogue_generator.h"
 #include "core/catalogueschema.h"
@@ -64,8 +65,11 @@ int main(int argc, char **argv)
             const QString images = home + QStringLiteral("/Velloran_Images");
             const QString docs = home + QStringLiteral("/Velloran_Docs");
             QDir().mkpath(images);
+            const QString labels = home + QStringLiteral("/Velloran_Labels");
             QDir().mkpath(docs);
+            QDir().mkpath(labels);
             vl::bench::writeAttachmentFiles(cn, images, docs, std::max(1, p.value(attachments).toInt()));
+            vl::bench::writeLabelLogos(cn, labels);
         }
     } catch (const vl::DbError &e) {
         std::fprintf(stderr, "vlgencat: %s\n", e.what());

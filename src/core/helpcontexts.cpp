@@ -50,6 +50,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::SettingsProxy, "settings.html", "proxy"},
     HelpTopic{HelpContext::SettingsMisc, "settings.html", "misc"},
     HelpTopic{HelpContext::SettingsHtml, "settings.html", "html"},
+    HelpTopic{HelpContext::WebPagesBuilder, "website.html", ""},
+    HelpTopic{HelpContext::WebPagesBuild, "website.html", "build"},
     HelpTopic{HelpContext::CatalogWindow, "catalogue.html", ""},
     HelpTopic{HelpContext::CatalogPreview, "catalogue.html", "preview"},
     HelpTopic{HelpContext::CatalogList, "catalogue.html", "imported"},

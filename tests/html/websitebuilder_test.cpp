@@ -1,0 +1,378 @@
+#include "card/recordingrows.h"
+#include "html/reportfixture.h"
+#include "html/websitefixture.h"
+#include "html/websitefolder.h"
+#include "platform/connection.h"
+#include "platform/recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace vl::test {
+namespace {
+
+WebSiteOptions fromBits(const char *bits)
+{
+    WebSiteOptions o;
+    bool *f[] = {&o.BuildCps, &o.BuildPfr, &o.BuildRec, &o.BuildCus, &o.BuildRecList, &o.SkipNoImage, &o.SkipNoDoc,
+                 &o.OnlyFirstDoc};
+    for (int i = 0; i < 8; ++i)
+        *f[i] = bits[i] == '1';
+    return o;
+}
+
+QStringList pagesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+}
+
+QStringList leftovers(const QString &parent)
+{
+    return QDir(parent).entryList({QStringLiteral(".*building*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Every option combination: pages valid, links resolving, the count telling the truth.
+
+class WebSiteOptionsTest : public WebSiteTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(WebSiteOptionsTest, EveryPageIsValidAndEveryLinkResolves)
+{
+    const WebSiteOptions o = fromBits(GetParam());
+    auto b = builder(o);
+    ASSERT_EQ(b->run(), WebSiteOutcome::Done) << b->message().toStdString();
+    const QStringList pages = pagesIn(outputDir());
+    EXPECT_EQ(b->pagesWritten(), pages.size());
+    EXPECT_EQ(b->CountPages(), pages.size());
+    EXPECT_TRUE(pages.contains(QStringLiteral("Index.htm")));
+    for (const QString &page : pages)
+        EXPECT_TRUE(IsValidHtml401Strict(outputDir() + QLatin1Char('/') + page)) << page.toStdString();
+    EXPECT_EQ(BrokenLinks(outputDir()), QStringList());
+    EXPECT_TRUE(QFileInfo(outputDir() + QLatin1Char('/') + QLatin1String(WebSiteMarker)).isFile());
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+
+    // Names unique ignoring case, ASCII only.
+    QSet<QString> lower;
+    for (const QString &name : QDir(outputDir() + QStringLiteral("/images")).entryList(QDir::Files)) {
+        EXPECT_FALSE(lower.contains(name.toLower())) << name.toStdString();
+        lower.insert(name.toLower());
+        for (QChar c : name)
+            EXPECT_LT(c.unicode(), 128) << name.toStdString();
+    }
+    // A card page exactly when the card passes the filters of its chosen kind.
+    for (const auto &[kind, chosen] : {std::pair{QStringLiteral("Cps"), o.BuildCps}, std::pair{QStringLiteral("Pfr"), o.BuildPfr},
+                                       std::pair{QStringLiteral("Rec"), o.BuildRec}, std::pair{QStringLiteral("Cus"), o.BuildCus}})
+        for (int id = 1; id <= 4; ++id)
+            EXPECT_EQ(pages.contains(kind + QString::number(id) + QStringLiteral(".htm")), chosen && b->HasCardPage(kind, id))
+                << kind.toStdString() << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Combinations, WebSiteOptionsTest,
+                         ::testing::Values("11111000", "11111100", "11111010", "11111110", "11111001", "00010000",
+                                           "10100000", "01000111", "00100000"),
+                         [](const auto &info) { return std::string(info.param); });
+
+// ---------------------------------------------------------------------------------------------------------
+
+class WebSiteBuilderTest : public WebSiteTest
+{
+protected:
+    void build(const WebSiteOptions &o)
+    {
+        auto b = builder(o);
+        ASSERT_EQ(b->run(), WebSiteOutcome::Done) << b->message().toStdString();
+    }
+};
+
+TEST_F(WebSiteBuilderTest, PagesMatchTheirGoldenText)
+{
+    build(allKinds());
+    for (const char *name : {"Index.htm", "Composers.htm", "Custom.htm", "Cps1.htm", "Pfr2.htm", "Rec1.htm", "Rec3.htm",
+                             "Cus1.htm"}) {
+        const QByteArray actual = sitePage(QString::fromLatin1(name));
+        const QString golden = QStringLiteral(VL_HTML_GOLDEN_DIR "/site/") + QString::fromLatin1(name);
+        if (qEnvironmentVariableIsSet("VL_UPDATE_GOLDEN")) {
+            QDir().mkpath(QFileInfo(golden).absolutePath());
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(actual);
+        }
+        QFile in(golden);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << golden.toStdString();
+        EXPECT_EQ(actual.toStdString(), in.readAll().toStdString()) << name;
+    }
+}
+
+TEST_F(WebSiteBuilderTest, CardPagesShowWhatTheCatalogueHolds)
+{
+    build(allKinds());
+    const QByteArray cps1 = sitePage(QStringLiteral("Cps1.htm"));
+    // The first picture by OrderNbr, and only that one copied.
+    EXPECT_TRUE(cps1.contains("src=\"images/11\" width=\"200\" alt=\"Portrait &quot;1&quot;\""));
+    EXPECT_TRUE(QFile::exists(outputDir() + QStringLiteral("/images/11")));
+    EXPECT_FALSE(QFile::exists(outputDir() + QStringLiteral("/images/10")));
+    // Two paragraphs joined by <br>, their markup characters escaped.
+    EXPECT_TRUE(cps1.contains("         First &lt; para<br>Second &amp; para\r\n"));
+    EXPECT_TRUE(cps1.contains("<b>Life &amp; &lt;works&gt;</b>"));
+    EXPECT_TRUE(cps1.contains("The second text."));
+    // Related recordings by title, linked to the pages of the build, with their performers.
+    const qsizetype a = cps1.indexOf("<a href=\"Rec2.htm\">A &lt;script&gt;x&lt;/script&gt; (Plain) </a>");
+    const qsizetype b = cps1.indexOf("<a href=\"Rec1.htm\">B Symphonies 5 &amp; 7 (Deutsche &lt;Gram&gt; &amp; Co) </a>");
+    EXPECT_GE(a, 0);
+    EXPECT_GT(b, a);
+    EXPECT_TRUE(cps1.contains("          Gould /  Karajan\r\n"));
+
+    // A picture row whose file is missing, or is no regular file, shows no picture.
+    EXPECT_FALSE(sitePage(QStringLiteral("Pfr2.htm")).contains("<img style=\"border: 0\" src=\"images/12\""));
+    EXPECT_FALSE(sitePage(QStringLiteral("Cus1.htm")).contains("images/14"));
+    EXPECT_FALSE(QFile::exists(outputDir() + QStringLiteral("/images/14")));
+    // An empty document title gives an empty bold cell.
+    EXPECT_TRUE(sitePage(QStringLiteral("Pfr1.htm")).contains("         <b></b>\r\n"));
+
+    const QByteArray rec1 = sitePage(QStringLiteral("Rec1.htm"));
+    EXPECT_TRUE(rec1.contains("<B>Support:</B> CD (2)  -  <B>Spars:</B> DDD"));
+    EXPECT_TRUE(rec1.contains("src=\"images/CD.gif\" width=\"32\""));
+    EXPECT_TRUE(rec1.contains("src=\"images/1Lab\" width=\"70\""));
+    EXPECT_TRUE(rec1.contains("<B>Rating:</B>  Excellent\r\n<img style=\"border: 0\" src=\"images/heart.gif\""));
+    EXPECT_TRUE(rec1.contains("<B>Notes:</B>  Note &lt;1&gt;"));
+    // Artists as stored, linked to their pages; works by position, a lost composer shown as "Opus".
+    EXPECT_TRUE(rec1.contains("<a href=\"Cps1.htm\">Ludwig van Beethoven</a> / <a href=\"Cps3.htm\">"));
+    EXPECT_TRUE(rec1.contains("<a href=\"Pfr1.htm\">Herbert Karajan</a> / <a href=\"Pfr3.htm\">Glenn Gould</a>"));
+    const qsizetype w1 = rec1.indexOf("         01.\r\n");
+    const qsizetype w2 = rec1.indexOf("         02.\r\n");
+    const qsizetype w10 = rec1.indexOf("         10.\r\n");
+    EXPECT_GE(w1, 0);
+    EXPECT_GT(w2, w1);
+    EXPECT_GT(w10, w2);
+    EXPECT_TRUE(rec1.contains("Symphony No. 5  Op. 67  (Allegro con brio)"));
+    EXPECT_TRUE(rec1.contains("         <b></b>\r\n      </td>\r\n      <td style=\"width: 5%; font-size: 10pt;\">\r\n         10."));
+    EXPECT_TRUE(rec1.contains("Lost &lt;piece&gt;  Opus 3 "));
+    EXPECT_TRUE(rec1.contains("<b>Smith &amp; &lt;b&gt;Sons&lt;/b&gt;</b>"));
+    EXPECT_TRUE(rec1.contains("Prelude  "));
+
+    // No support: the generic icon; no label: no logo cell; the logo copied once for two recordings.
+    EXPECT_TRUE(sitePage(QStringLiteral("Rec2.htm")).contains("src=\"images/Support.gif\""));
+    EXPECT_TRUE(sitePage(QStringLiteral("Rec3.htm")).contains("src=\"images/Support.gif\""));
+    EXPECT_FALSE(sitePage(QStringLiteral("Rec3.htm")).contains("Lab\""));
+    EXPECT_TRUE(sitePage(QStringLiteral("Rec4.htm")).contains("src=\"images/1Lab\""));
+    EXPECT_FALSE(sitePage(QStringLiteral("Rec2.htm")).contains("Lab\" width"));
+    // A damaged document still gives its block.
+    EXPECT_TRUE(sitePage(QStringLiteral("Rec2.htm")).contains("<b>Damaged</b>"));
+
+    // Relations: the gone composer left out, the others linked.
+    const QByteArray cus1 = sitePage(QStringLiteral("Cus1.htm"));
+    EXPECT_TRUE(cus1.contains("         <a href=\"Cps1.htm\">Ludwig van Beethoven 1770-1827</a>      </td>"));
+    EXPECT_TRUE(cus1.contains("         <a href=\"Pfr3.htm\">Glenn Gould</a>      </td>"));
+    EXPECT_TRUE(cus1.contains("<a href=\"Rec2.htm\">A &lt;script&gt;x&lt;/script&gt;</a> / <a href=\"Rec3.htm\">Zeta</a>"));
+    EXPECT_TRUE(sitePage(QStringLiteral("Cus3.htm")).contains("<b>Related Composers: </b>      </td>"));
+}
+
+TEST_F(WebSiteBuilderTest, ListPagesLinkOnlyCardsWithAPage)
+{
+    WebSiteOptions o = allKinds();
+    o.SkipNoImage = true;
+    build(o);
+    const QByteArray composers = sitePage(QStringLiteral("Composers.htm"));
+    EXPECT_TRUE(composers.contains("<a href=\"Cps1.htm\">Beethoven Ludwig van 1770-1827</a>"));
+    // Last name, two blanks, years when the first name is empty; escaped.
+    EXPECT_TRUE(composers.contains("             Smith &amp; &lt;b&gt;Sons&lt;/b&gt;  1900\r\n"));
+    EXPECT_FALSE(QFile::exists(outputDir() + QStringLiteral("/Cps2.htm")));
+    // A custom item in two sub-categories: listed twice, one page.
+    const QByteArray custom = sitePage(QStringLiteral("Custom.htm"));
+    EXPECT_EQ(custom.count("<a href=\"Cus1.htm\">Concert hall</a>"), 2);
+    // The related recording without a picture is listed without a link.
+    const QByteArray cps1 = sitePage(QStringLiteral("Cps1.htm"));
+    EXPECT_TRUE(cps1.contains("          A &lt;script&gt;x&lt;/script&gt; (Plain) \r\n"));
+
+    WebSiteOptions onlyCps;
+    onlyCps.BuildCps = true;
+    build(onlyCps);
+    const QByteArray index = sitePage(QStringLiteral("Index.htm"));
+    EXPECT_TRUE(index.contains("<a href=\"Composers.htm\">Composers</a>"));
+    EXPECT_TRUE(index.contains("             Performers\r\n"));
+    EXPECT_TRUE(index.contains("<title>My &lt;collection&gt;</title>"));
+    // Recording pages not built: no related recordings, no links to recordings anywhere.
+    EXPECT_FALSE(sitePage(QStringLiteral("Cps1.htm")).contains("Related recordings"));
+}
+
+TEST_F(WebSiteBuilderTest, EmptyListGivesAValidPage)
+{
+    cn.exec(QStringLiteral("DELETE FROM Cps"));
+    WebSiteOptions o;
+    o.BuildCps = true;
+    auto b = builder(o);
+    ASSERT_EQ(b->run(), WebSiteOutcome::Done);
+    EXPECT_EQ(b->pagesWritten(), 2);
+    EXPECT_TRUE(IsValidHtml401Strict(outputDir() + QStringLiteral("/Composers.htm")));
+}
+
+TEST_F(WebSiteBuilderTest, SnapshotTextsEqualTheCardWindowsTexts)
+{
+    auto b = builder(allKinds());
+    b->loadSnapshot();
+    for (qint32 rec = 1; rec <= 4; ++rec)
+        EXPECT_EQ(b->snapshot().recPerformers.value(rec), RecPerformersNames(cn, rec)) << rec;
+    EXPECT_EQ(WebSiteBuilder::RelatedRecSql(QStringLiteral("Rec")), QString());
+    EXPECT_EQ(WebSiteBuilder::RelatedRecSql(QStringLiteral("Cus")), QString());
+    for (const QString &kind : {QStringLiteral("Cps"), QStringLiteral("Pfr")})
+        for (qint32 id = 1; id <= 3; ++id) {
+            Recordset rs = cn.query(WebSiteBuilder::RelatedRecSql(kind), {id});
+            QList<qint32> ids;
+            while (rs.next())
+                ids << qint32(rs.integer(0));
+            EXPECT_EQ((kind == QLatin1String("Cps") ? b->snapshot().cpsRecs : b->snapshot().pfrRecs).value(id), ids)
+                << kind.toStdString() << id;
+        }
+}
+
+TEST_F(WebSiteBuilderTest, BackgroundIsCopiedAndNamedInTheSite)
+{
+    const QString bg = dataFolder(QStringLiteral("Media/my bg's (1)é.png"));
+    QFile f(bg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PNG");
+    f.close();
+    WebSiteEnvironment env = environment();
+    env.settings.BackgroundImage = QStringLiteral("file://") + bg;
+    WebSiteOptions o;
+    o.BuildPfr = true;
+    WebSiteBuilder b(cn, o, env);
+    ASSERT_EQ(b.run(), WebSiteOutcome::Done);
+    EXPECT_TRUE(sitePage(QStringLiteral("Index.htm")).contains("url('images/background-my_bg_s__1__.png')"));
+    EXPECT_EQ(BrokenLinks(outputDir()), QStringList());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The output folder: what is refused, what is replaced, what survives a failed build.
+
+TEST_F(WebSiteBuilderTest, RefusedFoldersStayByteIdentical)
+{
+    const QString home = m_out.path() + QStringLiteral("/home");
+    QDir().mkpath(home + QStringLiteral("/docs"));
+    QFile(home + QStringLiteral("/docs/letter.txt")).open(QIODevice::WriteOnly);
+    QDir().mkpath(m_out.path() + QStringLiteral("/real"));
+    QFile::link(m_out.path() + QStringLiteral("/real"), m_out.path() + QStringLiteral("/link"));
+    QFile file(m_out.path() + QStringLiteral("/afile"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+
+    const struct
+    {
+        QString output;
+        const char *why;
+    } cases[] = {
+        {QStringLiteral(""), "empty"},
+        {QStringLiteral("relative/site"), "relative"},
+        {QStringLiteral("/"), "root"},
+        {home, "a folder of someone else's files"},
+        {m_out.path() + QStringLiteral("/afile"), "a file"},
+        {m_out.path() + QStringLiteral("/link"), "a link"},
+        {programFolder(), "the program folder"},
+        {dataFolder(QStringLiteral("Images")), "a data folder"},
+        {programFile(QStringLiteral("data")), "a folder holding the data folders"},
+        {m_out.path() + QStringLiteral("/missing/site"), "a missing parent"},
+    };
+    for (const auto &c : cases) {
+        const QMap<QString, QByteArray> before = TreeContents(m_out.path());
+        const QMap<QString, QByteArray> programBefore = TreeContents(programFolder());
+        auto b = builder(allKinds(), c.output);
+        EXPECT_EQ(b->run(), WebSiteOutcome::Refused) << c.why;
+        EXPECT_FALSE(b->message().isEmpty()) << c.why;
+        EXPECT_EQ(TreeContents(m_out.path()), before) << c.why;
+        EXPECT_EQ(TreeContents(programFolder()), programBefore) << c.why;
+    }
+}
+
+TEST_F(WebSiteBuilderTest, ReplacesOnlyItsOwnSite)
+{
+    // A missing folder is made; an empty one is taken.
+    build(allKinds());
+    EXPECT_TRUE(QFile::exists(outputDir() + QStringLiteral("/Index.htm")));
+    // The next build replaces the marked site whole: nothing of the old one stays.
+    QFile stale(outputDir() + QStringLiteral("/Stale.htm"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    WebSiteOptions o;
+    o.BuildPfr = true;
+    build(o);
+    EXPECT_FALSE(QFile::exists(outputDir() + QStringLiteral("/Stale.htm")));
+    EXPECT_FALSE(QFile::exists(outputDir() + QStringLiteral("/Cps1.htm")));
+    EXPECT_TRUE(QFile::exists(outputDir() + QStringLiteral("/Pfr1.htm")));
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+
+    const QString empty = m_out.path() + QStringLiteral("/empty");
+    QDir().mkpath(empty);
+    auto b = builder(o, empty);
+    EXPECT_EQ(b->run(), WebSiteOutcome::Done);
+    EXPECT_TRUE(QFile::exists(empty + QStringLiteral("/Index.htm")));
+}
+
+TEST_F(WebSiteBuilderTest, DeletingTheOldSiteNeverFollowsLinks)
+{
+    build(allKinds());
+    const QString outside = m_out.path() + QStringLiteral("/outside");
+    QDir().mkpath(outside);
+    QFile keep(outside + QStringLiteral("/keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    QFile::link(outside, outputDir() + QStringLiteral("/images/out"));
+    build(allKinds());
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/keep.txt")));
+}
+
+TEST_F(WebSiteBuilderTest, FailureAndCancelKeepTheOldSite)
+{
+    build(allKinds());
+    const QMap<QString, QByteArray> old = TreeContents(outputDir());
+
+    {
+        auto b = builder(allKinds());
+        b->failWritingOf(QStringLiteral("Rec1.htm"));
+        EXPECT_EQ(b->run(), WebSiteOutcome::Failed);
+        EXPECT_TRUE(b->message().contains(QStringLiteral("Rec1.htm")));
+    }
+    EXPECT_EQ(TreeContents(outputDir()), old);
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+
+    {
+        auto b = builder(allKinds());
+        b->cancel();
+        EXPECT_EQ(b->run(), WebSiteOutcome::Cancelled);
+    }
+    {
+        // Cancel from another thread while pages are being written.
+        auto b = builder(allKinds());
+        WebSiteBuilder *raw = b.get();
+        b->setPageHook([raw](const QString &) {
+            if (raw->pagesWritten() == 3)
+                std::thread([raw] { raw->cancel(); }).join();
+        });
+        EXPECT_EQ(b->run(), WebSiteOutcome::Cancelled);
+        EXPECT_LT(b->pagesWritten(), b->CountPages());
+    }
+    EXPECT_EQ(TreeContents(outputDir()), old);
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+TEST_F(WebSiteBuilderTest, DatabaseFailureIsAnErrorNotAShortSite)
+{
+    build(allKinds());
+    const QMap<QString, QByteArray> old = TreeContents(outputDir());
+    cn.exec(QStringLiteral("DROP TABLE Relations"));
+    auto b = builder(allKinds());
+    EXPECT_EQ(b->run(), WebSiteOutcome::Failed);
+    EXPECT_TRUE(b->message().startsWith(QStringLiteral("Database error #")));
+    EXPECT_EQ(TreeContents(outputDir()), old);
+}
+
+} // namespace
+} // namespace vl::test

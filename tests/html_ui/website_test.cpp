@@ -1,0 +1,256 @@
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "html/ui/frmweb.h"
+#include "html/websitefixture.h"
+#include "platform/idesktop.h"
+#include "support/fakedesktop.h"
+#include "support/modalscripts.h"
+#include "support/recordingwindowfactory.h"
+#include "support/widgetfinder.h"
+#include "winutil/ui/cprogressbar.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+#include <thread>
+
+using namespace vl;
+using namespace vl::test;
+
+namespace {
+
+class SettingsFactory : public RecordingWindowFactory
+{
+public:
+    void settings(qint32 tabToShow) override { settingsTabs << tabToShow; }
+    QList<qint32> settingsTabs;
+};
+
+class WebPagesWindows : public WebSiteTest, protected WidgetFinder
+{
+protected:
+    void SetUp() override
+    {
+        WebSiteTest::SetUp();
+        ConfigFile = programFile(QStringLiteral("vrc.cfg"));
+        const WebSiteEnvironment env = environment();
+        ReportSettings = env.settings;
+        DataFolders = env.folders;
+        setDesktop(&desktop);
+    }
+    void TearDown() override
+    {
+        setDesktop(nullptr);
+        WebSiteTest::TearDown();
+    }
+    QCheckBox *box(QWidget &w, int i) { return child<QCheckBox>(w, QStringLiteral("CheckArr(%1)").arg(i)); }
+    QString stored() const { return ReadIni(QStringLiteral("Checks"), QStringLiteral("Web"), ConfigFile); }
+    QString label(QWidget &w, int i) { return child<QLabel>(w, QStringLiteral("Label(%1)").arg(i))->text(); }
+    bool finished(QWidget &w) { return !button(w, QStringLiteral("cmdCancel"))->isEnabled(); }
+
+    std::unique_ptr<frmWebPages> pagesWindow(const WebSiteOptions &o)
+    {
+        auto w = std::make_unique<frmWebPages>();
+        w->Options = o;
+        w->TickMs = 5;
+        return w;
+    }
+
+    RecordingDesktop desktop;
+};
+
+TEST_F(WebPagesWindows, OptionBoxesFollowTheirRules)
+{
+    const struct
+    {
+        const char *clicks; // boxes clicked in turn
+        bool box4Enabled;
+        bool box4Checked;
+        bool start;
+    } cases[] = {
+        {"", true, true, true},
+        {"012", false, false, true},    // only Custom left
+        {"0123", false, false, false},  // nothing to build
+        {"2", false, false, true},      // no recordings: no related recordings
+        {"22", true, false, true},      // back again: enabled, not checked
+        {"01", false, false, true},     // neither composers nor performers
+        {"011", true, false, true},     // performers back: enabled, still cleared
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clicks);
+        QFile::remove(ConfigFile);
+        frmWeb dlg;
+        dlg.show();
+        EXPECT_EQ(dlg.windowTitle(), " Web pages builder");
+        for (const char *p = c.clicks; *p; ++p)
+            QTest::mouseClick(box(dlg, *p - '0'), Qt::LeftButton, {}, QPoint(6, 6));
+        EXPECT_EQ(box(dlg, 4)->isEnabled(), c.box4Enabled);
+        EXPECT_EQ(box(dlg, 4)->isChecked(), c.box4Checked);
+        EXPECT_EQ(button(dlg, QStringLiteral("cmdStart"))->isEnabled(), c.start);
+        dlg.reject();
+    }
+}
+
+TEST_F(WebPagesWindows, StoredChoicesAreReadAndWrittenBack)
+{
+    const struct
+    {
+        const char *stored;
+        const char *after; // written back when the dialog closes
+    } cases[] = {
+        {nullptr, "1,1,1,1,1,0,0,0"},
+        {"", "1,1,1,1,1,0,0,0"},
+        {"0,0,1,0,1,0,0,0", "0,0,1,0,0,0,0,0"},
+        {"1,0", "1,0,1,1,1,0,0,0"},
+        {"1,x,,7,1,1,1,1,1,1", "1,1,1,1,1,1,1,1"},
+        {"0,1,0,1,0,1,0,1", "0,1,0,1,0,1,0,1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        QFile::remove(ConfigFile);
+        if (c.stored)
+            WriteIni(QStringLiteral("Checks"), QStringLiteral("Web"), QString::fromLatin1(c.stored), ConfigFile);
+        frmWeb dlg;
+        dlg.show();
+        click(dlg, QStringLiteral("cmdCancel"));
+        EXPECT_EQ(stored(), QLatin1String(c.after));
+    }
+}
+
+TEST_F(WebPagesWindows, SettingsOpensTheHtmlTab)
+{
+    SettingsFactory factory;
+    frmWeb dlg;
+    dlg.show();
+    click(dlg, QStringLiteral("cmdSettings"));
+    EXPECT_EQ(factory.settingsTabs, QList<qint32>{6});
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(WebPagesWindows, StartHandsTheChoicesToTheBuilderWindow)
+{
+    WriteIni(QStringLiteral("Checks"), QStringLiteral("Web"), QStringLiteral("1,0,1,0,1,1,0,1"), ConfigFile);
+    ModalScripts modal;
+    WebSiteOptions seen;
+    modal.on(QStringLiteral("frmWebPages"), [&](QDialog &d) {
+        seen = static_cast<frmWebPages &>(d).Options;
+        click(d, QStringLiteral("cmdCancel"));
+        click(d, QStringLiteral("cmdClose"));
+    });
+    modal.on(QStringLiteral("frmWeb"), [this](QDialog &d) {
+        snapshot(d, QStringLiteral("frmWeb.png"));
+        QTest::keyClick(&d, Qt::Key_Return);
+    });
+    openWebBuilder(nullptr);
+    EXPECT_EQ(modal.shownCount(QStringLiteral("frmWebPages")), 1);
+    EXPECT_TRUE(seen.BuildCps && !seen.BuildPfr && seen.BuildRec && !seen.BuildCus && seen.BuildRecList
+                && seen.SkipNoImage && !seen.SkipNoDoc && seen.OnlyFirstDoc);
+    EXPECT_EQ(stored(), QStringLiteral("1,0,1,0,1,1,0,1"));
+    // A cancelled run writes nothing.
+    EXPECT_FALSE(QFile::exists(outputDir()));
+}
+
+TEST_F(WebPagesWindows, CompleteRunShowsItsCountAndCloseOpensTheSite)
+{
+    auto w = pagesWindow(allKinds());
+    w->show();
+    EXPECT_EQ(w->windowTitle(), "Deleting existing files......");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
+    EXPECT_EQ(w->windowTitle(), " Building web pages........please wait");
+    const int pages = int(QDir(outputDir()).entryList({QStringLiteral("*.htm")}).size());
+    EXPECT_EQ(label(*w, 0), QStringLiteral("%1 pages created").arg(pages));
+    EXPECT_EQ(label(*w, 1), "Done");
+    auto *bar = child<cProgressBar>(*w, QStringLiteral("pic"));
+    EXPECT_EQ(bar->Value(), bar->Max());
+    EXPECT_EQ(bar->Max(), pages);
+    EXPECT_TRUE(button(*w, QStringLiteral("cmdClose"))->isEnabled());
+    // The two texts blink together.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label(*w, 0).isEmpty(); }, 2000));
+    EXPECT_TRUE(label(*w, 1).isEmpty());
+    click(*w, QStringLiteral("cmdClose"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].toLocalFile(), outputDir() + QStringLiteral("/Index.htm"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
+{
+    {
+        auto w = pagesWindow(allKinds());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
+        click(*w, QStringLiteral("cmdClose"));
+    }
+    desktop.opened.clear();
+    const QMap<QString, QByteArray> old = TreeContents(outputDir());
+    // A writer that waits until the run is cancelled.
+    const auto hold = [](WebSiteBuilder &b) {
+        b.setPageHook([&b](const QString &) {
+            while (!b.cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    };
+
+    {
+        // Cancel in the start delay stands: nothing is built.
+        auto w = pagesWindow(allKinds());
+        w->TickMs = 1000;
+        w->show();
+        click(*w, QStringLiteral("cmdCancel"));
+        EXPECT_EQ(label(*w, 0), "Aborted");
+        EXPECT_EQ(label(*w, 1), "Aborted");
+        QTest::qWait(2200);
+        EXPECT_EQ(label(*w, 0), "Aborted");
+    }
+    {
+        auto w = pagesWindow(allKinds());
+        w->BuilderHook = hold;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return label(*w, 1).startsWith(QLatin1String("Building:  ")); }, 30000));
+        snapshot(*w, QStringLiteral("frmWebPages.png"));
+        click(*w, QStringLiteral("cmdCancel"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
+        EXPECT_EQ(label(*w, 0), "Aborted");
+        EXPECT_EQ(label(*w, 1), "Aborted");
+        EXPECT_EQ(child<cProgressBar>(*w, QStringLiteral("pic"))->Text(), "Aborted");
+        snapshot(*w, QStringLiteral("frmWebPages-aborted.png"));
+        click(*w, QStringLiteral("cmdClose"));
+    }
+    {
+        // Close during the run: the window goes once the writers stopped.
+        auto w = pagesWindow(allKinds());
+        w->BuilderHook = hold;
+        w->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->running() && !label(*w, 1).isEmpty(); }, 30000));
+        click(*w, QStringLiteral("cmdClose"));
+        EXPECT_FALSE(w->running());
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(TreeContents(outputDir()), old);
+}
+
+TEST_F(WebPagesWindows, RefusedFolderIsNamedAndLeftAlone)
+{
+    const QString foreign = m_out.path() + QStringLiteral("/mine");
+    QDir().mkpath(foreign);
+    QFile f(foreign + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+    f.close();
+    ReportSettings.OutputDir = foreign;
+    auto w = pagesWindow(allKinds());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains(foreign));
+    EXPECT_TRUE(label(*w, 0).isEmpty());
+    EXPECT_EQ(QDir(foreign).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("notes.txt")});
+    click(*w, QStringLiteral("cmdClose"));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
+} // namespace
