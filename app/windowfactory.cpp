@@ -11,6 +11,7 @@
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
+#include "online/search/ui/frmqueryweb.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmcatlist.h"
 #include "works/ui/frmcatmainwks.h"
@@ -41,7 +42,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
+                                  QStringLiteral("frmQueryWeb")};
     return made.contains(formName);
 }
 
@@ -165,6 +167,11 @@ void WindowFactory::Unload(IFormWindow *window)
 void WindowFactory::freeDb()
 {
     openFreeDB(m_owner);
+}
+
+void WindowFactory::queryWeb()
+{
+    openQueryWeb(m_owner);
 }
 
 ImportRecWebResult WindowFactory::importRecWeb(bool discSet, const QString &title)

@@ -42,6 +42,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::KeysEditor, "keys.html", ""},
     HelpTopic{HelpContext::FreeDbSearch, "freedbsearch.html", ""},
     HelpTopic{HelpContext::ImportRecording, "importrecording.html", ""},
+    HelpTopic{HelpContext::QueryWeb, "queryweb.html", ""},
+    HelpTopic{HelpContext::QueryWebTransfer, "querywebtransfer.html", ""},
     HelpTopic{HelpContext::ReportSettings, "reports.html", "settings"},
     HelpTopic{HelpContext::HtmlColorPicker, "colorpicker.html", ""},
     HelpTopic{HelpContext::CatalogWindow, "catalogue.html", ""},
