@@ -11,7 +11,11 @@
 #include "support/widgetfinder.h"
 #include "winutil/ui/cprogressbar.h"
 
+#include <QBuffer>
 #include <QCheckBox>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,6 +29,55 @@ using namespace vl;
 using test::WidgetFinder;
 
 namespace {
+
+// The cover address the fake adapters give their items.
+QString g_coverUrl;
+
+// Answers every GET on the loopback interface with one fixed body.
+class CoverServer : public QObject
+{
+public:
+    explicit CoverServer(QByteArray body, QByteArray type) : m_body(std::move(body)), m_type(std::move(type))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_type + "\r\nContent-Length: " +
+                                  QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/cover.jpg").arg(m_server.serverPort()); }
+    int requests = 0;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+    QByteArray m_type;
+};
+
+QByteArray pngOf(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(120, 40, 40));
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    p.setFont(QFont(QStringLiteral("Serif"), w / 10));
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("TOSCA"));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // A site adapter that stores made-up items on a timer, never touching the network.
 class FakeAdapter : public SiteAdapter
@@ -113,7 +166,7 @@ private:
         f.item.Manufacturer = QStringLiteral("Harmonia Mundi");
         f.item.Barcode = QStringLiteral("4006381333931");
         f.item.Units = QString::number(discs);
-        f.item.ImageUrl = QString();
+        f.item.ImageUrl = g_coverUrl;
         for (int d = 1; d <= discs; ++d)
             for (int t = 1; t <= 2; ++t) {
                 TrackRow row;
@@ -188,6 +241,7 @@ protected:
     }
     void TearDown() override
     {
+        g_coverUrl.clear();
         QueryWebSearch::setAdapterFactory({});
         FreshCatalogueTest::TearDown();
     }
@@ -424,11 +478,10 @@ TEST_F(QueryWebWindow, StopAndEscFinishAHangingSearch)
         test::ModalScripts scripts;
         scripts.on(QStringLiteral("frmQueryWebTransfer"), [byEsc](QDialog &d) {
             auto *button = WidgetFinder::button(d, QStringLiteral("cmdDoneStop"));
-            QTest::qWait(200);
+            auto *row = WidgetFinder::child<QLabel>(d, QStringLiteral("LabelArr(1)"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return row->text() == QStringLiteral("Amazon US - Searching 40%"); }, 5000));
             auto *bar = WidgetFinder::child<cProgressBar>(d, QStringLiteral("picProgress"));
             EXPECT_EQ(bar->Value(), 0); // 40 % is not finished
-            EXPECT_EQ(WidgetFinder::child<QLabel>(d, QStringLiteral("LabelArr(1)"))->text(),
-                      QStringLiteral("Amazon US - Searching 40%"));
             if (byEsc)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
@@ -569,6 +622,51 @@ protected:
         clickItem(l, l->topLevelItem(row));
     }
 };
+
+TEST_F(PreviewTest, CoverIsReadByItsContentAndKeptInMemory)
+{
+    const struct
+    {
+        QByteArray body, type;
+        bool picture;
+    } cases[] = {
+        {pngOf(300, 300), "image/jpeg", true}, // named a JPEG, read as what it is
+        {"<html><body>Not found</body></html>", "text/html", false},
+        {QByteArray(5000, '\xff'), "image/png", false},
+    };
+    for (const auto &c : cases) {
+        CoverServer server(c.body, c.type);
+        g_coverUrl = server.url();
+        withItem([&](QDialog &d) {
+            auto *cover = WidgetFinder::child<QLabel>(d, QStringLiteral("imgCover"));
+            QTreeWidget *data = lv(d, "LvDataPrev");
+            EXPECT_EQ(data->topLevelItem(8)->text(1), QStringLiteral("Yes"));
+            EXPECT_EQ(data->topLevelItem(8)->checkState(0), Qt::Checked);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests > 0 && !WidgetFinder::child<QLabel>(d, QStringLiteral("SBPanel1"))->text().startsWith(QStringLiteral("Retieving")); }, 5000));
+            if (c.picture) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !cover->pixmap().isNull(); }, 3000));
+                EXPECT_TRUE(cover->toolTip().startsWith(QStringLiteral("File size: ")));
+                EXPECT_TRUE(cover->toolTip().endsWith(QStringLiteral("; 300 x 300 pixel. Double-Click to preview")));
+                WidgetFinder::snapshot(d, QStringLiteral("queryweb-cover.png"));
+                // Kept with the specifications, tip and all.
+                WidgetFinder::click(d, QStringLiteral("cmdCapitalize(1)"));
+                auto *large = WidgetFinder::child<QLabel>(d, QStringLiteral("imgCoverLarge"));
+                EXPECT_FALSE(large->pixmap().isNull());
+                EXPECT_EQ(large->toolTip(), cover->toolTip());
+            } else {
+                QTest::qWait(100);
+                EXPECT_TRUE(cover->pixmap().isNull());
+                EXPECT_TRUE(cover->toolTip().isEmpty());
+            }
+        });
+    }
+    // Only web addresses are fetched.
+    g_coverUrl = QStringLiteral("file:///etc/hostname");
+    withItem([](QDialog &d) {
+        QTest::qWait(100);
+        EXPECT_TRUE(WidgetFinder::child<QLabel>(d, QStringLiteral("imgCover"))->pixmap().isNull());
+    });
+}
 
 TEST_F(PreviewTest, DataEditsFollowTheirRowRules)
 {

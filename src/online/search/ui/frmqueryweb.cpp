@@ -69,7 +69,30 @@ QLabel *label(QWidget *parent, const QString &caption, int l, int t, int w, int 
     if (!name.isEmpty())
         lbl->setObjectName(name);
     place(lbl, l, t, w, h);
+    // Captions keep their place but may need more room than the design's narrower font took.
+    if (!caption.isEmpty() && lbl->sizeHint().width() > lbl->width())
+        lbl->resize(lbl->sizeHint().width(), lbl->height());
     return lbl;
+}
+
+// Tabs as narrow as their captions, as the design's tab strips drew them.
+void compactTabs(QTabBar *bar)
+{
+    bar->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 6px; margin-top: 2px; margin-right: 1px; border: 1px solid palette(mid);"
+        " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
+        " background: palette(button); }"
+        "QTabBar::tab:selected { margin-top: 0px; background: palette(window); }"
+        "QTabBar::tab:disabled { color: palette(mid); }"));
+    bar->setUsesScrollButtons(false);
+    bar->setElideMode(Qt::ElideNone);
+}
+
+// A control on a tab row, ending at the strip's right edge.
+void alignRight(QWidget *w, int rightTwips)
+{
+    w->adjustSize();
+    w->move(twipsToPx(rightTwips) - w->width() - twipsToPx(60), w->y());
 }
 
 QTreeWidget *list(QWidget *parent, const QString &name, const QStringList &columns, bool multi)
@@ -212,6 +235,7 @@ void frmQueryWeb::buildControls()
     m_tsChoose->addTab(QStringLiteral("Keywords"));
     m_tsChoose->addTab(QStringLiteral("Barcode"));
     m_tsChoose->setDrawBase(false);
+    compactTabs(m_tsChoose);
     place(m_tsChoose, 1000, 780, 2235, 375);
 
     for (int i = 0; i < 2; ++i) {
@@ -275,6 +299,7 @@ void frmQueryWeb::buildControls()
         for (const QString &t : tabs)
             bar->addTab(t);
         bar->setExpanding(false);
+        compactTabs(bar);
         place(bar, left, 1600, 3800, kTabRowTwips);
         stack = new QStackedWidget(this);
         stack->setObjectName(name + QStringLiteral("Pages"));
@@ -302,6 +327,7 @@ void frmQueryWeb::buildControls()
     m_checkAll = new QCheckBox(QStringLiteral("Check all"), this);
     m_checkAll->setObjectName(QStringLiteral("CheckAll"));
     place(m_checkAll, 2520, 1650, 1275, 255);
+    alignRight(m_checkAll, 60 + 3800);
     m_picGoto = new QWidget(this);
     m_picGoto->setObjectName(QStringLiteral("picGoto"));
     place(m_picGoto, 2400, 1620, 1335, 255);
@@ -313,11 +339,18 @@ void frmQueryWeb::buildControls()
     m_cmdGoto->setFont(link);
     m_cmdGoto->setStyleSheet(QStringLiteral("color: rgb(8, 27, 204)"));
     m_cmdGoto->setCursor(Qt::PointingHandCursor);
+    m_cmdGoto->adjustSize();
+    alignRight(m_picGoto, 60 + 3800);
     m_cmdGoto->installEventFilter(this);
     m_checkSynchro = new QCheckBox(QStringLiteral("Synchronize"), this);
     m_checkSynchro->setObjectName(QStringLiteral("CheckSynchro"));
     m_checkSynchro->setToolTip(QStringLiteral("Synchronize selected with capitalized "));
-    place(m_checkSynchro, 6540, 1650, 1275, 255);
+    // It shares the heading of the selected data: the tab row has no room for it in this font.
+    place(m_checkSynchro, 6540, 1290, 1275, 255);
+    alignRight(m_checkSynchro, 3960 + 3795);
+    QPalette onHeading = m_checkSynchro->palette();
+    onHeading.setColor(QPalette::WindowText, Qt::white);
+    m_checkSynchro->setPalette(onHeading);
 
     place(m_picButtons[1], 7920, 6195, 3675, 500);
     m_cmdClearData = button(m_picButtons[1], QStringLiteral("cmdClearData"), QStringLiteral("Clear"), 0, 90, 855, 345);
