@@ -53,17 +53,8 @@ void withWindow(const std::function<void(QDialog &)> &body)
 void BM_OpenWindow(benchmark::State &state)
 {
     vl::bench::defaultCatalogue();
-    for (auto _ : state) {
-        vl::setModalRunner([](QDialog &d) {
-            d.show();
-            QApplication::processEvents();
-            d.close();
-            return 0;
-        });
-        vl::frmQueryWeb window;
-        window.runModal();
-        vl::setModalRunner({});
-    }
+    for (auto _ : state)
+        withWindow([](QDialog &) {});
 }
 
 void storeAll(vl::QueryWebSearch &search)

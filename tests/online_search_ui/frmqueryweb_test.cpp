@@ -416,6 +416,22 @@ TEST_F(QueryWebWindow, SettingsAreRestoredAndWrittenOnClosing)
     EXPECT_EQ(ini("Runtime", "QueryWebType"), QStringLiteral("2"));
 }
 
+TEST_F(QueryWebWindow, SitesWithoutAnAdapterAreGreyedAndKeepTheirMarks)
+{
+    QueryWebSearch::setAdapterFactory({});
+    checks("1,0,0,0,0,0,1");
+    test::ModalScripts scripts;
+    run(scripts, [](QDialog &d) {
+        QTreeWidget *sites = lv(d, "LVSites");
+        EXPECT_TRUE(sites->topLevelItem(6)->isDisabled());
+        EXPECT_FALSE(sites->topLevelItem(6)->toolTip(0).isEmpty());
+        EXPECT_EQ(sites->topLevelItem(6)->checkState(0), Qt::Checked);
+        WidgetFinder::type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Tosca"));
+        EXPECT_FALSE(WidgetFinder::button(d, QStringLiteral("cmdStartSearch"))->isEnabled());
+    });
+    EXPECT_EQ(ini("Checks", "Sites"), QStringLiteral("1,0,0,0,0,0,1,0,0,0,0,0"));
+}
+
 TEST_F(QueryWebWindow, SearchRunsTheCheckedSitesAndShowsTheirProgress)
 {
     checks("1,0,1,0,0,0,1,0,1,0,0,1");

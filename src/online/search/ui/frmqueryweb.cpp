@@ -649,7 +649,7 @@ void frmQueryWeb::onLoad()
 
 void frmQueryWeb::FillSiteList()
 {
-    for (const QueryWebSearch::SiteRow &site : QueryWebSearch::sites()) {
+    for (const QueryWebSearch::SiteRow &site : m_search->sites()) {
         QTreeWidgetItem *it = addRow(m_lvSites, {site.caption}, true);
         it->setData(0, LvTagRole, site.key);
         if (!site.unavailable.isEmpty()) {

@@ -46,7 +46,7 @@ frmQueryWebTransfer::frmQueryWebTransfer(frmQueryWeb *callingForm, SearchState &
     m_band->setObjectName(QStringLiteral("PicForm"));
     place(m_band, 0, 0, width, 700);
 
-    const auto sites = QueryWebSearch::sites();
+    const auto sites = QueryWebSearch::siteCaptions();
     for (int n = 0; n < 12; ++n) {
         m_imgArr[n] = new QLabel(this);
         m_imgArr[n]->setObjectName(QStringLiteral("imgArr(%1)").arg(n + 1));

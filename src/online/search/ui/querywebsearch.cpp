@@ -36,11 +36,20 @@ void QueryWebSearch::setAdapterFactory(AdapterFactory factory)
     adapterFactory() = std::move(factory);
 }
 
-QList<QueryWebSearch::SiteRow> QueryWebSearch::sites()
+QList<QueryWebSearch::SiteRow> QueryWebSearch::siteCaptions()
 {
     QList<SiteRow> rows;
     for (const SiteInfo &site : SiteTable())
         rows << SiteRow{site.caption, site.key, QString()};
+    return rows;
+}
+
+QList<QueryWebSearch::SiteRow> QueryWebSearch::sites() const
+{
+    QList<SiteRow> rows = siteCaptions();
+    for (SiteIndex i = 0; i < rows.size(); ++i)
+        if (!adapterFor(i))
+            rows[i].unavailable = QStringLiteral("This site cannot be searched yet");
     return rows;
 }
 

@@ -35,8 +35,10 @@ public:
         QString key;
         QString unavailable; // why the site cannot take part now; empty when it can
     };
-    // The twelve sites in list order.
-    static QList<SiteRow> sites();
+    // The twelve sites in list order; a site no adapter serves cannot take part.
+    QList<SiteRow> sites() const;
+    // Captions and keys only.
+    static QList<SiteRow> siteCaptions();
 
     struct Criteria
     {
