@@ -11,6 +11,8 @@
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
+#include "query/ui/frmchooseitem.h"
+#include "query/ui/frmquick.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmcatlist.h"
 #include "works/ui/frmcatmainwks.h"
@@ -41,7 +43,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
+                                  QStringLiteral("frmChooseItem"), QStringLiteral("frmQuick")};
     return made.contains(formName);
 }
 
@@ -165,6 +168,16 @@ void WindowFactory::Unload(IFormWindow *window)
 void WindowFactory::freeDb()
 {
     openFreeDB(m_owner);
+}
+
+ChooseItemResult WindowFactory::chooseItem(const ChooseItemArgs &args)
+{
+    return openChooseItem(m_owner, args);
+}
+
+QuickSearchResult WindowFactory::quickSearch()
+{
+    return openQuickSearch(m_owner);
 }
 
 ImportRecWebResult WindowFactory::importRecWeb(bool discSet, const QString &title)
