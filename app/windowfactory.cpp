@@ -12,6 +12,8 @@
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "online/search/ui/frmqueryweb.h"
+#include "query/ui/frmchooseitem.h"
+#include "query/ui/frmquick.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmcatlist.h"
 #include "works/ui/frmcatmainwks.h"
@@ -43,7 +45,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
                                   QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
-                                  QStringLiteral("frmQueryWeb")};
+                                  QStringLiteral("frmQueryWeb"), QStringLiteral("frmChooseItem"),
+                                  QStringLiteral("frmQuick")};
     return made.contains(formName);
 }
 
@@ -172,6 +175,16 @@ void WindowFactory::freeDb()
 void WindowFactory::queryWeb()
 {
     openQueryWeb(m_owner);
+}
+
+ChooseItemResult WindowFactory::chooseItem(const ChooseItemArgs &args)
+{
+    return openChooseItem(m_owner, args);
+}
+
+QuickSearchResult WindowFactory::quickSearch()
+{
+    return openQuickSearch(m_owner);
 }
 
 ImportRecWebResult WindowFactory::importRecWeb(bool discSet, const QString &title)

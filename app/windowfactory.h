@@ -42,6 +42,8 @@ public:
     void catalogList() override;
     void rtb(const RtbArgs &args) override;
     void pic(const PicArgs &args) override;
+    ChooseItemResult chooseItem(const ChooseItemArgs &args) override;
+    QuickSearchResult quickSearch() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

@@ -37,6 +37,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::Genres, "sharedlists.html", "genres"},
     HelpTopic{HelpContext::Classification, "classification.html", ""},
     HelpTopic{HelpContext::ClassifyItem, "classification.html", "classify"},
+    HelpTopic{HelpContext::QuickSearch, "quicksearch.html", ""},
+    HelpTopic{HelpContext::ItemPicker, "itempicker.html", ""},
     HelpTopic{HelpContext::WorkEditor, "workeditor.html", ""},
     HelpTopic{HelpContext::WorkWindow, "workwindow.html", ""},
     HelpTopic{HelpContext::KeysEditor, "keys.html", ""},

@@ -34,6 +34,9 @@ inline constexpr qint32 CustomItemEditor = 7001;
 inline constexpr qint32 Genres = 8003;
 inline constexpr qint32 Classification = 10040;
 inline constexpr qint32 ClassifyItem = 10041;
+inline constexpr qint32 QuickSearch = 10020;
+// The item picker names no topic of its own.
+inline constexpr qint32 ItemPicker = 10025;
 inline constexpr qint32 WorkEditor = 9001;
 inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
