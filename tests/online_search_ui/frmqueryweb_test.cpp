@@ -8,6 +8,7 @@
 #include "online/search/ui/querywebsearch.h"
 #include "support/freshcatalogue.h"
 #include "support/modalscripts.h"
+#include "support/recordingwindowfactory.h"
 #include "support/widgetfinder.h"
 #include "winutil/ui/cprogressbar.h"
 
@@ -833,6 +834,77 @@ TEST_F(PreviewTest, KeepingMatchesNamesAndShowsItByColour)
         EXPECT_EQ(tree(d)->topLevelItemCount(), 0);
         EXPECT_TRUE(WidgetFinder::box(d, QStringLiteral("txtArr(0)"))->text().isEmpty());
         EXPECT_EQ(lv(d, "LVSites")->topLevelItem(0)->checkState(0), Qt::Checked);
+    });
+}
+
+// The choice dialog, the item picker and the input box answered from the test.
+class ImportWindows : public test::RecordingWindowFactory
+{
+public:
+    ImportRecWebResult importRecWeb(bool, const QString &) override { return answer; }
+    ChooseItemResult chooseItem(const ChooseItemArgs &args) override
+    {
+        pickerKinds << args.Tipo;
+        return chosen;
+    }
+    ImportRecWebResult answer;
+    ChooseItemResult chosen;
+    QStringList pickerKinds;
+};
+
+TEST_F(PreviewTest, ImportWritesTheKeptListsAndWritesTheirNewIdsBack)
+{
+    ReferenceList::fromSource(ReferenceList::Kind::Composers,
+                              QStringLiteral("ID\tLastName\tFirstName\tBorn\tDeath\tDateNote\tCatalogue\n"
+                                             "99\tBach\tJohann Sebastian\t1685\t1750\t\tBWV\n"))
+        .save(ReferenceList::path(ReferenceList::Kind::Composers));
+    ImportWindows windows;
+    withItem([&](QDialog &d) {
+        auto *data = WidgetFinder::child<QTabBar>(d, QStringLiteral("TsData"));
+        WidgetFinder::click(d, QStringLiteral("cmdCapitalize(1)"));
+        QTreeWidget *prev = lv(d, "LvArtistPrev");
+        prev->selectAll();
+        WidgetFinder::click(d, QStringLiteral("cmdArtistSplit"));
+        prev->clearSelection();
+        prev->topLevelItem(0)->setSelected(true);
+        WidgetFinder::click(d, QStringLiteral("cmdArtistSetCps"));
+        prev->clearSelection();
+        prev->topLevelItem(1)->setSelected(true);
+        WidgetFinder::click(d, QStringLiteral("cmdArtistSetPfr"));
+        data->setCurrentIndex(1);
+        WidgetFinder::click(d, QStringLiteral("cmdCapitalize(2)"));
+        data->setCurrentIndex(2);
+        WidgetFinder::click(d, QStringLiteral("cmdCapitalize(3)"));
+
+        // Double-clicks: the title through the input box, an artist and the label through the picker.
+        auto *import = WidgetFinder::child<QTabBar>(d, QStringLiteral("TsImport"));
+        import->setCurrentIndex(0);
+        QTreeWidget *kept = lv(d, "LvData");
+        windows.names << QStringLiteral("Tosca (1953)");
+        QTest::mouseDClick(kept->viewport(), Qt::LeftButton, {}, kept->visualItemRect(kept->topLevelItem(0)).center());
+        EXPECT_EQ(kept->topLevelItem(0)->text(1), QStringLiteral("Tosca (1953)"));
+        QTest::mouseDClick(kept->viewport(), Qt::LeftButton, {}, kept->visualItemRect(kept->topLevelItem(2)).center());
+        EXPECT_EQ(windows.pickerKinds, QStringList{QStringLiteral("Label")}); // cancelled: unchanged
+        EXPECT_EQ(kept->topLevelItem(2)->text(1), QStringLiteral("Harmonia Mundi"));
+        import->setCurrentIndex(1);
+        QTreeWidget *artists = lv(d, "LvArtist");
+        ASSERT_EQ(artists->topLevelItemCount(), 2);
+        EXPECT_EQ(artists->topLevelItem(0)->data(1, LvCellTagRole).toString(), QStringLiteral("VRC"));
+
+        windows.answer = ImportRecWebResult{true, 0, QStringLiteral("Tosca (1953)"), 0};
+        ui->answerMessage(MsgResult::No);
+        WidgetFinder::click(d, QStringLiteral("cmdImport"));
+
+        const QVariant recId = cn.scalar(QStringLiteral("SELECT RecID FROM Rec WHERE RecTitle = 'Tosca (1953)'"));
+        ASSERT_TRUE(recId.isValid());
+        EXPECT_EQ(windows.opened, QStringList{QStringLiteral("%1#Rec").arg(recId.toInt())});
+        // The label and the composer made by the import are now the rows' ids; the reference mark is gone.
+        EXPECT_EQ(kept->topLevelItem(2)->data(0, LvTagRole).toInt(),
+                  cn.scalar(QStringLiteral("SELECT LabelID FROM Labels WHERE LabelName = 'Harmonia Mundi'")).toInt());
+        EXPECT_EQ(artists->topLevelItem(0)->data(0, LvTagRole).toInt(),
+                  cn.scalar(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = 'Bach'")).toInt());
+        EXPECT_TRUE(artists->topLevelItem(0)->data(1, LvCellTagRole).toString().isEmpty());
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Tracks WHERE RecID = ?"), {recId}).toInt(), 4);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "core/ui/windowhelpers.h"
 #include "core/windowrefresh.h"
 #include "online/search/importmatching.h"
+#include "online/search/webimport.h"
 #include "online/search/searchrules.h"
 #include "online/search/ui/frmquerywebtransfer.h"
 #include "online/search/ui/querywebsearch.h"
@@ -356,8 +357,6 @@ void frmQueryWeb::buildControls()
     m_cmdClearData = button(m_picButtons[1], QStringLiteral("cmdClearData"), QStringLiteral("Clear"), 0, 90, 855, 345);
     m_cmdDeleteData = button(m_picButtons[1], QStringLiteral("cmdDeleteData"), QStringLiteral("Delete"), 900, 90, 855, 345);
     m_cmdImport = button(m_picButtons[1], QStringLiteral("cmdImport"), QStringLiteral("Import"), 2520, 90, 1095, 345);
-    m_cmdImport->setEnabled(false);
-    m_cmdImport->setToolTip(QStringLiteral("Importing into the catalogue is not available yet"));
 
     m_sb = new QStatusBar(this);
     m_sb->setObjectName(QStringLiteral("SB"));
@@ -480,7 +479,8 @@ void frmQueryWeb::buildControls()
     connect(m_cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(m_cmdClearData, &QPushButton::clicked, this, [this] { cmdClearData_Click(); });
     connect(m_cmdDeleteData, &QPushButton::clicked, this, [this] { cmdDeleteData_Click(); });
-        connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TV_NodeClick(node); });
+        connect(m_cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
+    connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { TV_NodeClick(node); });
 
     connect(m_lvDataPrev, &QTreeWidget::itemClicked, this, [this] { LvDataPrev_Click(); });
     connect(m_lvDataPrev, &QTreeWidget::itemChanged, this, [this] { UpdateKeepButton(1); });
@@ -1436,6 +1436,52 @@ void frmQueryWeb::RenameImportTitle()
                                               QStringLiteral("Change the title of the recording"), false);
     if (!title.isEmpty())
         m_lvData->topLevelItem(RowTitle - 1)->setText(1, title);
+}
+
+// ---- import ----
+
+void frmQueryWeb::cmdImport_Click()
+{
+    if (!Cn)
+        return;
+    WebImportData data;
+    auto value = [this](int row) { return m_lvData->topLevelItem(row - 1)->text(1); };
+    data.title = value(RowTitle);
+    data.support = value(RowSupport);
+    data.supportId = numericTag(m_lvData->topLevelItem(RowSupport - 1));
+    data.label = value(RowLabel);
+    data.labelId = numericTag(m_lvData->topLevelItem(RowLabel - 1));
+    data.prodNbr = value(RowProdNbr);
+    data.units = value(RowUnits);
+    data.price = value(RowPrice);
+    data.relDate = value(RowReleaseDate);
+    data.barcode = value(RowBarcode);
+    data.image = value(RowImage);
+    data.cover = m_coverLarge;
+    for (int i = 0; i < m_lvArtist->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = m_lvArtist->topLevelItem(i);
+        data.artists << WebImportArtist{it->text(0), it->text(1), roleOf(it), numericTag(it),
+                                        it->data(1, LvCellTagRole).toString() == QLatin1String("VRC")};
+    }
+    for (int i = 0; i < m_lvTracks->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = m_lvTracks->topLevelItem(i);
+        data.tracks << WebImportTrack{it->text(0), it->text(1), it->text(2), numericTag(it)};
+    }
+
+    const WebImportResult result = WebImportCommand(
+        *Cn, WebImportPlaces{DataFolders.Images, ReferenceList::path(ReferenceList::Kind::Composers)}, data);
+
+    // Rows created by the import now name their catalogue rows, so a repeated import links them.
+    setNumericTag(m_lvData->topLevelItem(RowSupport - 1), data.supportId);
+    setNumericTag(m_lvData->topLevelItem(RowLabel - 1), data.labelId);
+    for (int i = 0; i < m_lvArtist->topLevelItemCount() && i < data.artists.size(); ++i) {
+        QTreeWidgetItem *it = m_lvArtist->topLevelItem(i);
+        setNumericTag(it, data.artists[i].id);
+        if (!data.artists[i].fromReferenceList)
+            it->setData(1, LvCellTagRole, QVariant());
+    }
+    if (result.newSearch)
+        cmdNewSearch_Click();
 }
 
 // ---- keys, mouse, closing ----

@@ -124,6 +124,7 @@ private:
     void LvArtist_DblClick();
     void LvData_DblClick();
     void RenameImportTitle();
+    void cmdImport_Click();
 
     HeaderBand *m_band = nullptr;
     QTabBar *m_tsChoose = nullptr;
