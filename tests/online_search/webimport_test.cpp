@@ -129,7 +129,7 @@ TEST_F(WebImportTest, ANewRecordingTakesEveryListWithItsLinksCoverAndTracks)
                                     "IFNULL(VRC, '') FROM Cps WHERE CpsID <> ? ORDER BY CpsID"),
                      {brahms}),
               (QStringList{QStringLiteral("Bach|Johann Sebastian|1685|1750|1685-1750|BWV|1"),
-                           QStringLiteral("O'Neill|Ann %_*||||||")}));
+                           QStringLiteral("O'Neill|Ann %_*|||||")}));
     EXPECT_EQ(column(QStringLiteral("SELECT PfrLname FROM Pfr ORDER BY PfrID")),
               (QStringList{QStringLiteral("Argerich"), QStringLiteral("Kissin")}));
     // Brahms, listed twice, is linked once.
@@ -238,7 +238,7 @@ protected:
         cn.exec(QStringLiteral("UPDATE Rec SET ProdNbr = 'P 1', UnitsNbr = 3, Notes = 'kept' WHERE RecID = ?"), {rec});
         cn.exec(QStringLiteral("INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)"), {rec, brahms});
         for (int disc : {1, 2, 3})
-            cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName) VALUES (?, ?, 1, 'old')"),
+            cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, ?, 1, 'old', '')"),
                     {rec, disc});
     }
     qint32 rec = 0;

@@ -4,6 +4,7 @@
 #include "support/modalscripts.h"
 #include "support/freshcatalogue.h"
 #include "support/recordingwindowfactory.h"
+#include "support/widgetfinder.h"
 #include "support/qtprinters.h"
 
 #include <QLineEdit>
@@ -145,6 +146,7 @@ TEST_F(ImportDialog, UpdateExistingTakesTheRecordingChosenInThePicker)
         EXPECT_EQ(box(d, "txtDisc(1)")->text(), QStringLiteral("3")); // the recording's units
         EXPECT_FALSE(ok(d)->isEnabled());                               // the disc number is still to give
         box(d, "txtDisc(0)")->setText(QStringLiteral("2"));
+        test::WidgetFinder::snapshot(d, QStringLiteral("frmImportRecWeb-update.png"));
         ok(d)->click();
     });
     ASSERT_EQ(windows.asked.size(), 1);

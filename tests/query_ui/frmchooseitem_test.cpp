@@ -63,6 +63,7 @@ TEST_F(ChooseItemTest, ListsTheKindSortedAndHandsBackTheChosenRow)
         EXPECT_FALSE(button(d, QStringLiteral("cmdOk"))->isEnabled());
         lv(d)->selectRow(3);
         ASSERT_TRUE(button(d, QStringLiteral("cmdOk"))->isEnabled());
+        snapshot(d, QStringLiteral("frmChooseItem-Cps.png"));
         button(d, QStringLiteral("cmdOk"))->click();
     });
     EXPECT_EQ(r.Id, vivaldi);
@@ -103,6 +104,7 @@ TEST_F(ChooseItemTest, RecordingsCarryTheirLabelUnlessBareTitlesAreAsked)
                 box(d, QStringLiteral("txtSearch"))->setText(QStringLiteral("Abc"));
                 EXPECT_FALSE(lv(d)->hasSelection());
                 box(d, QStringLiteral("txtSearch"))->setText(QStringLiteral("pre"));
+                snapshot(d, QStringLiteral("frmChooseItem-Rec.png"));
                 QTest::keyClick(lv(d), Qt::Key_Return);
             },
             bare);

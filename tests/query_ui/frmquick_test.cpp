@@ -84,6 +84,8 @@ TEST_F(QuickTest, ASearchListsTheCardsFoundAndOpensTheChosenOne)
         EXPECT_EQ(lv(d)->listModel()->headerText(0), QStringLiteral("Found 2 items"));
         EXPECT_EQ(lv(d)->listModel()->row(1).text(1), QStringLiteral("1685-1750"));
         EXPECT_TRUE(d.isVisible());
+        lv(d)->selectRow(1);
+        snapshot(d, QStringLiteral("frmQuick.png"));
 
         box(d, QStringLiteral("txtString"))->setText(QStringLiteral("xyz"));
         start(d)->click();
