@@ -638,6 +638,12 @@ protected:
     {
         clickItem(l, l->topLevelItem(row));
     }
+    static void doubleClick(QTreeWidget *l, int row)
+    {
+        QTreeWidgetItem *it = l->topLevelItem(row);
+        l->setCurrentItem(it);
+        emit l->itemDoubleClicked(it, 1);
+    }
 };
 
 TEST_F(PreviewTest, CoverIsReadByItsContentAndKeptInMemory)
@@ -881,9 +887,9 @@ TEST_F(PreviewTest, ImportWritesTheKeptListsAndWritesTheirNewIdsBack)
         import->setCurrentIndex(0);
         QTreeWidget *kept = lv(d, "LvData");
         windows.names << QStringLiteral("Tosca (1953)");
-        QTest::mouseDClick(kept->viewport(), Qt::LeftButton, {}, kept->visualItemRect(kept->topLevelItem(0)).center());
+        doubleClick(kept, 0);
         EXPECT_EQ(kept->topLevelItem(0)->text(1), QStringLiteral("Tosca (1953)"));
-        QTest::mouseDClick(kept->viewport(), Qt::LeftButton, {}, kept->visualItemRect(kept->topLevelItem(2)).center());
+        doubleClick(kept, 2);
         EXPECT_EQ(windows.pickerKinds, QStringList{QStringLiteral("Label")}); // cancelled: unchanged
         EXPECT_EQ(kept->topLevelItem(2)->text(1), QStringLiteral("Harmonia Mundi"));
         import->setCurrentIndex(1);
