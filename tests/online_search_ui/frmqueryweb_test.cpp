@@ -638,6 +638,19 @@ protected:
     {
         clickItem(l, l->topLevelItem(row));
     }
+    // Both found artists split into last and first name; Bach a composer, Callas a performer.
+    static void splitAndGiveRoles(QDialog &d)
+    {
+        QTreeWidget *prev = lv(d, "LvArtistPrev");
+        prev->selectAll();
+        WidgetFinder::click(d, QStringLiteral("cmdArtistSplit"));
+        prev->clearSelection();
+        prev->topLevelItem(0)->setSelected(true);
+        WidgetFinder::click(d, QStringLiteral("cmdArtistSetCps"));
+        prev->clearSelection();
+        prev->topLevelItem(1)->setSelected(true);
+        WidgetFinder::click(d, QStringLiteral("cmdArtistSetPfr"));
+    }
     static void doubleClick(QTreeWidget *l, int row)
     {
         QTreeWidgetItem *it = l->topLevelItem(row);
@@ -791,15 +804,7 @@ TEST_F(PreviewTest, KeepingMatchesNamesAndShowsItByColour)
         EXPECT_EQ(data->topLevelItem(2)->foreground(1).color(), QColor(0, 0, 255));
         EXPECT_EQ(data->topLevelItem(1)->data(0, LvTagRole).toInt(), 1); // "CD"
 
-        QTreeWidget *prev = lv(d, "LvArtistPrev");
-        prev->selectAll();
-        WidgetFinder::click(d, QStringLiteral("cmdArtistSplit"));
-        prev->clearSelection();
-        prev->topLevelItem(0)->setSelected(true);
-        WidgetFinder::click(d, QStringLiteral("cmdArtistSetCps"));
-        prev->clearSelection();
-        prev->topLevelItem(1)->setSelected(true);
-        WidgetFinder::click(d, QStringLiteral("cmdArtistSetPfr"));
+        splitAndGiveRoles(d);
         WidgetFinder::child<QTabBar>(d, QStringLiteral("TsData"))->setCurrentIndex(1);
         WidgetFinder::click(d, QStringLiteral("cmdCapitalize(2)"));
         WidgetFinder::click(d, QStringLiteral("cmdCapitalize(2)")); // kept once
@@ -868,15 +873,7 @@ TEST_F(PreviewTest, ImportWritesTheKeptListsAndWritesTheirNewIdsBack)
     withItem([&](QDialog &d) {
         auto *data = WidgetFinder::child<QTabBar>(d, QStringLiteral("TsData"));
         WidgetFinder::click(d, QStringLiteral("cmdCapitalize(1)"));
-        QTreeWidget *prev = lv(d, "LvArtistPrev");
-        prev->selectAll();
-        WidgetFinder::click(d, QStringLiteral("cmdArtistSplit"));
-        prev->clearSelection();
-        prev->topLevelItem(0)->setSelected(true);
-        WidgetFinder::click(d, QStringLiteral("cmdArtistSetCps"));
-        prev->clearSelection();
-        prev->topLevelItem(1)->setSelected(true);
-        WidgetFinder::click(d, QStringLiteral("cmdArtistSetPfr"));
+        splitAndGiveRoles(d);
         data->setCurrentIndex(1);
         WidgetFinder::click(d, QStringLiteral("cmdCapitalize(2)"));
         data->setCurrentIndex(2);

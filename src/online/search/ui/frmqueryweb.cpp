@@ -767,23 +767,10 @@ void frmQueryWeb::ClearSearchResults()
     m_search->cancelDetail();
     m_tv->clear();
     m_detailNode = nullptr;
-    m_txtDataPrev->clear();
-    m_txtArtistPrev[0]->clear();
-    m_txtArtistPrev[1]->clear();
-    m_txtTracksPrev->clear();
+    ClearPreview();
     m_rtb->clear();
-    if (m_coverReply)
-        m_coverReply->abort();
-    m_cover = QImage();
-    m_coverTip.clear();
-    m_imgCover->clear();
-    m_imgCover->setToolTip(QString());
     m_search->clearResults();
-    ClearDataRows(m_lvDataPrev);
-    m_lvArtistPrev->clear();
-    m_lvTracksPrev->clear();
     m_cmdCapitalize[0]->setEnabled(false);
-    UpdateKeepButton(2);
     UpdateKeepButton(3);
 }
 
