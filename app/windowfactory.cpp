@@ -16,6 +16,9 @@
 #include "mainwin/ui/mdi.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "query/ui/frmquery.h"
+#include "online/search/ui/frmqueryweb.h"
+#include "query/ui/frmchooseitem.h"
+#include "query/ui/frmquick.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmcatlist.h"
 #include "works/ui/frmcatmainwks.h"
@@ -53,7 +56,9 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmCleanup"), QStringLiteral("frmMassChanges"),
                                   QStringLiteral("frmMigrate"),
                                   QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps"),
-                                  QStringLiteral("frmWeb")};
+                                  QStringLiteral("frmWeb"),
+                                  QStringLiteral("frmQueryWeb"), QStringLiteral("frmChooseItem"),
+                                  QStringLiteral("frmQuick")};
     return made.contains(formName);
 }
 
@@ -229,6 +234,21 @@ void WindowFactory::Unload(IFormWindow *window)
 void WindowFactory::freeDb()
 {
     openFreeDB(m_owner);
+}
+
+void WindowFactory::queryWeb()
+{
+    openQueryWeb(m_owner);
+}
+
+ChooseItemResult WindowFactory::chooseItem(const ChooseItemArgs &args)
+{
+    return openChooseItem(m_owner, args);
+}
+
+QuickSearchResult WindowFactory::quickSearch()
+{
+    return openQuickSearch(m_owner);
 }
 
 ImportRecWebResult WindowFactory::importRecWeb(bool discSet, const QString &title)

@@ -30,6 +30,7 @@ public:
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
     void freeDb() override;
+    void queryWeb() override;
     ImportRecWebResult importRecWeb(bool discSet, const QString &title) override;
     qint32 recList(qint32 workId, const QString &workTitle) override;
     void recCheck() override;
@@ -50,6 +51,8 @@ public:
     void importWizard() override;
     void searchAllCps(const QString &tipo) override;
     void webBuilder() override;
+    ChooseItemResult chooseItem(const ChooseItemArgs &args) override;
+    QuickSearchResult quickSearch() override;
 
     // IItemEditors
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override;

@@ -34,6 +34,9 @@ inline constexpr qint32 CustomItemEditor = 7001;
 inline constexpr qint32 Genres = 8003;
 inline constexpr qint32 Classification = 10040;
 inline constexpr qint32 ClassifyItem = 10041;
+inline constexpr qint32 QuickSearch = 10020;
+// The item picker names no topic of its own.
+inline constexpr qint32 ItemPicker = 10025;
 inline constexpr qint32 WorkEditor = 9001;
 inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
@@ -42,6 +45,8 @@ inline constexpr qint32 ImportRecording = 15001;
 // The query window and the report's columns-and-rows dialog share one topic, the query page.
 inline constexpr qint32 QueryWindow = 10080;
 inline constexpr qint32 ReportSettings = QueryWindow;
+inline constexpr qint32 QueryWeb = 10160;
+inline constexpr qint32 QueryWebTransfer = 10161;
 inline constexpr qint32 HtmlColorPicker = 10147;
 // The settings dialog, one per tab.
 inline constexpr qint32 SettingsColors = 10141;

@@ -63,7 +63,7 @@ TEST_F(ProgramWindowsTest, MenuCommandsOpenTheirWindowsOverTheMainWindow)
         {"mnuFileCps", "frmNewCps_Pfr", true},         {"mnuFilePfr", "frmNewCps_Pfr", false},
         {"mnuFileUser", "frmNewUserDef", true},        {"mnuManageGenres", "frmManageFull", false},
         {"mnuManageSupports", "frmManageFull", false}, {"mnuToolsChar", "frmChar", false},
-        {"mnuToolsManageClass", "frmClass", true},
+        {"mnuToolsManageClass", "frmClass", true},     {"mnuToolsQuick", "frmQuick", false},
     };
     // Off the screen's centre, so that centred on the screen and over the main window differ.
     const QRect area = frame->screen()->availableGeometry();
@@ -84,6 +84,14 @@ TEST_F(ProgramWindowsTest, MenuCommandsOpenTheirWindowsOverTheMainWindow)
             EXPECT_NEAR(shown[0].centre.y(), frame->frameGeometry().center().y(), 4);
         }
     }
+}
+
+TEST_F(ProgramWindowsTest, TheItemPickerOpensOverTheMainWindow)
+{
+    EXPECT_EQ(OpenNewFormChooseItem(QStringLiteral("Label")).Id, 0); // closed without a choice
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].name, QStringLiteral("frmChooseItem"));
+    EXPECT_EQ(shown[0].parent, frame.data());
 }
 
 TEST_F(ProgramWindowsTest, CardsOpenOncePerItemInTheMainWindowsChildArea)

@@ -390,7 +390,16 @@ TEST_F(CdImport, CancelOrAStaleRecordingWritesNothing)
 
     WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastId"), QStringLiteral("4711"), ConfigFile);
     WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastTitle"), QStringLiteral("Deleted since"), ConfigFile);
-    importWith(*w, [](QDialog &d) { fill(d, QStringLiteral("1"), QStringLiteral("1"), 2); });
+    // The last recording is offered while it exists; here it goes while the dialog is open.
+    importWith(*w, [](QDialog &d) {
+        EXPECT_FALSE(d.findChild<QRadioButton *>(QStringLiteral("OptArr(2)"))->isEnabled());
+        d.reject();
+    });
+    cn.exec(QStringLiteral("INSERT INTO Rec (RecID, RecTitle) VALUES (4711, 'Deleted since')"));
+    importWith(*w, [this](QDialog &d) {
+        cn.exec(QStringLiteral("DELETE FROM Rec WHERE RecID = 4711"));
+        fill(d, QStringLiteral("1"), QStringLiteral("1"), 2);
+    });
     EXPECT_EQ(count("SELECT COUNT(*) FROM Rec") + count("SELECT COUNT(*) FROM Tracks") + count("SELECT COUNT(*) FROM DiscIds"), 0);
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages()[0].contains(QStringLiteral("no longer in the catalogue")));

@@ -2,7 +2,9 @@
 #include "core/globals.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "support/modalscripts.h"
-#include "support/programfoldertest.h"
+#include "support/freshcatalogue.h"
+#include "support/recordingwindowfactory.h"
+#include "support/widgetfinder.h"
 #include "support/qtprinters.h"
 
 #include <QLineEdit>
@@ -14,12 +16,25 @@ using namespace vl;
 
 namespace {
 
-class ImportDialog : public test::ProgramFolderTest
+// The item picker answered from the test.
+class PickerWindows : public test::RecordingWindowFactory
+{
+public:
+    ChooseItemResult chooseItem(const ChooseItemArgs &args) override
+    {
+        asked << args;
+        return answer;
+    }
+    QList<ChooseItemArgs> asked;
+    ChooseItemResult answer;
+};
+
+class ImportDialog : public test::FreshCatalogueTest
 {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
+        FreshCatalogueTest::SetUp();
         ConfigFile = programFile(QStringLiteral("vrc.cfg"));
     }
 
@@ -66,7 +81,6 @@ TEST_F(ImportDialog, DiscNumbersDecideWhetherOkIsAvailable)
 TEST_F(ImportDialog, OkHandsBackTheAnswersAndRemembersTitleAndSet)
 {
     const ImportRecWebResult r = run(true, QStringLiteral("Preludes"), [](QDialog &d) {
-        EXPECT_FALSE(option(d, 1)->isEnabled()); // the picker is not there yet
         EXPECT_FALSE(option(d, 2)->isEnabled()); // nothing imported yet
         box(d, "txtTitle")->setText(QStringLiteral("  Preludes, Book 1 "));
         box(d, "txtDisc(1)")->setText(QStringLiteral("2"));
@@ -85,6 +99,7 @@ TEST_F(ImportDialog, OkHandsBackTheAnswersAndRemembersTitleAndSet)
 
 TEST_F(ImportDialog, LastInsertedOffersTheLastRecordingTitleAndSet)
 {
+    cn.exec(QStringLiteral("INSERT INTO Rec (RecID, RecTitle) VALUES (42, 'The set')"));
     WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastId"), QStringLiteral("42"), ConfigFile);
     WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastTitle"), QStringLiteral("The set"), ConfigFile);
     WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastSet"), QStringLiteral("3"), ConfigFile);
@@ -104,7 +119,8 @@ TEST_F(ImportDialog, LastInsertedOffersTheLastRecordingTitleAndSet)
 
 TEST_F(ImportDialog, WithoutADiscSetOnlyTheTitleCounts)
 {
-    for (const char *id : {"0", "x"}) {
+    // A last id that names no recording (any more) is not offered either.
+    for (const char *id : {"0", "x", "42"}) {
         WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastId"), QString::fromLatin1(id), ConfigFile);
         const ImportRecWebResult r = run(false, QStringLiteral("Found"), [](QDialog &d) {
             EXPECT_FALSE(d.findChild<QWidget *>(QStringLiteral("picHidden"))->isVisibleTo(&d));
@@ -116,6 +132,41 @@ TEST_F(ImportDialog, WithoutADiscSetOnlyTheTitleCounts)
         EXPECT_EQ(r.DiscTot, 0);
         EXPECT_EQ(last("WebImportLastSet"), QStringLiteral("0"));
     }
+}
+
+TEST_F(ImportDialog, UpdateExistingTakesTheRecordingChosenInThePicker)
+{
+    cn.exec(QStringLiteral("INSERT INTO Rec (RecID, RecTitle, UnitsNbr) VALUES (7, 'Chosen', 3)"));
+    PickerWindows windows;
+    windows.answer = ChooseItemResult{7, QStringLiteral("Chosen"), {}};
+    const ImportRecWebResult r = run(true, QStringLiteral("Found"), [](QDialog &d) {
+        ASSERT_TRUE(option(d, 1)->isEnabled());
+        option(d, 1)->click();
+        EXPECT_EQ(box(d, "txtTitle")->text(), QStringLiteral("Chosen"));
+        EXPECT_EQ(box(d, "txtDisc(1)")->text(), QStringLiteral("3")); // the recording's units
+        EXPECT_FALSE(ok(d)->isEnabled());                               // the disc number is still to give
+        box(d, "txtDisc(0)")->setText(QStringLiteral("2"));
+        test::WidgetFinder::snapshot(d, QStringLiteral("frmImportRecWeb-update.png"));
+        ok(d)->click();
+    });
+    ASSERT_EQ(windows.asked.size(), 1);
+    EXPECT_EQ(windows.asked[0].Tipo, QStringLiteral("Rec"));
+    EXPECT_TRUE(windows.asked[0].OnlyRecTitle);
+    EXPECT_EQ(r.Action, 1);
+    EXPECT_EQ(r.RetId, 7);
+    EXPECT_EQ(r.DiscNbr, 2);
+    EXPECT_EQ(r.DiscTot, 3);
+
+    // Cancelling the picker goes back to a new recording, title unchanged.
+    windows.answer = ChooseItemResult{};
+    const ImportRecWebResult cancelled = run(false, QStringLiteral("Found"), [](QDialog &d) {
+        option(d, 1)->click();
+        EXPECT_TRUE(option(d, 0)->isChecked());
+        EXPECT_EQ(box(d, "txtTitle")->text(), QStringLiteral("Found"));
+        ok(d)->click();
+    });
+    EXPECT_EQ(cancelled.Action, 0);
+    EXPECT_EQ(cancelled.RetId, 0);
 }
 
 TEST_F(ImportDialog, CloseWritesNothing)

@@ -3,7 +3,10 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
+#include "core/launchers.h"
 #include "core/ui/headerband.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/twips.h"
 #include "platform/vbhelpers.h"
 
@@ -42,9 +45,6 @@ frmImportRecWeb::frmImportRecWeb(QWidget *owner)
         group->addButton(m_opt[i], i);
     }
     m_opt[0]->setChecked(true);
-    // Picking the recording to update needs the item picker, which this program does not have yet.
-    m_opt[1]->setEnabled(false);
-    m_opt[1]->setToolTip(QStringLiteral("Choosing a recording from a list is not available yet"));
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { OptArr_Click(id); });
 
     auto *lblTitle = new QLabel(QStringLiteral("Title:"), this);
@@ -104,7 +104,8 @@ void frmImportRecWeb::onLoad()
     m_lastId = BoxNumber(ReadIni(kLastValues, QStringLiteral("WebImportLastId"), ConfigFile));
 
     m_picHidden->setVisible(m_discSet);
-    m_opt[2]->setEnabled(m_lastId != 0);
+    // Offered only while the recording is still there: an update of a deleted one would write orphan rows.
+    m_opt[2]->setEnabled(m_lastId != 0 && RecordingExists(m_lastId));
     m_txtTitle->setText(m_title);
     ValidateInput();
 }
@@ -112,10 +113,49 @@ void frmImportRecWeb::onLoad()
 void frmImportRecWeb::OptArr_Click(int index)
 {
     m_txtDisc[1]->clear();
-    if (index == 2) {
+    if (index == 1) {
+        ChooseRecording();
+    } else if (index == 2) {
         m_txtTitle->setText(m_lastTitle);
         m_titleTag = QString::number(m_lastId);
         m_txtDisc[1]->setText(QString::number(m_lastSet));
+    }
+}
+
+void frmImportRecWeb::ChooseRecording()
+{
+    const ChooseItemResult chosen = OpenNewFormChooseItem(QStringLiteral("Rec"), 0, true);
+    if (chosen.Id == 0) {
+        m_opt[0]->setChecked(true);
+        OptArr_Click(0);
+        return;
+    }
+    m_txtTitle->setText(chosen.RetValue1);
+    m_titleTag = QString::number(chosen.Id);
+    LoadRecUnits(chosen.Id);
+}
+
+void frmImportRecWeb::LoadRecUnits(qint32 recId)
+{
+    if (!Cn)
+        return;
+    try {
+        const QVariant units = Cn->scalar(QStringLiteral("SELECT UnitsNbr FROM Rec WHERE RecID = ?"), {recId});
+        if (units.isValid())
+            m_txtDisc[1]->setText(units.toString());
+    } catch (const DbError &) {
+        // The disc total stays as it was.
+    }
+}
+
+bool frmImportRecWeb::RecordingExists(qint32 recId)
+{
+    if (!Cn)
+        return false;
+    try {
+        return Cn->scalar(QStringLiteral("SELECT COUNT(*) FROM Rec WHERE RecID = ?"), {recId}).toLongLong() > 0;
+    } catch (const DbError &) {
+        return false;
     }
 }
 

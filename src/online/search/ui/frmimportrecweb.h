@@ -35,6 +35,9 @@ protected:
 
 private:
     void OptArr_Click(int index);
+    void ChooseRecording();
+    void LoadRecUnits(qint32 recId);
+    static bool RecordingExists(qint32 recId);
     void txtDisc_Change(int index);
     void ValidateInput();
     void cmdOk_Click();
