@@ -248,6 +248,26 @@ RecValues recValues(clsDb &db, const WebImportData &data)
                      leadingNumber(data.units)};
 }
 
+// A new picture of the recording; its id, so that a later failure can remove its file.
+qint64 addCover(ImageStore &images, qint32 recId, const QString &title, const QImage &cover)
+{
+    QString why;
+    const std::optional<ImageDocRow> row = images.add(recId, QStringLiteral("Rec"), title, cover, &why);
+    if (!row)
+        throw ImportError(QStringLiteral("The cover could not be stored: ") + why);
+    return row->ID;
+}
+
+// After a rollback: the new picture's file goes too, and nothing is reported as imported.
+void undoFailed(WebImportOutcome &out, const ImageStore &images, std::optional<qint64> newImage,
+                const std::exception &e)
+{
+    if (newImage)
+        QFile::remove(images.fileOf(*newImage));
+    out.error = failureText(e);
+    out.coverNote.clear();
+}
+
 void writeBack(WebImportData &data, const SharedIds &ids, const QList<WebImportArtist> &artists)
 {
     if (ids.supportCreated)
@@ -309,13 +329,8 @@ WebImportOutcome WriteNewRecording(Connection &cn, const WebImportPlaces &places
         const qint32 recId = RecRowData::Save(cn, 0, f);
         if (recId == 0)
             throw ImportError(QStringLiteral("The recording was not stored."));
-        if (cover) {
-            QString why;
-            const std::optional<ImageDocRow> row = images.add(recId, QStringLiteral("Rec"), f.RecTitle, *cover, &why);
-            if (!row)
-                throw ImportError(QStringLiteral("The cover could not be stored: ") + why);
-            newImage = row->ID;
-        }
+        if (cover)
+            newImage = addCover(images, recId, f.RecTitle, *cover);
         QList<WebImportArtist> artists = data.artists;
         createMissingArtists(cn, db, places.composerListPath, artists);
         linkArtists(cn, recId, artists);
@@ -325,10 +340,7 @@ WebImportOutcome WriteNewRecording(Connection &cn, const WebImportPlaces &places
         out.ok = true;
         out.recId = recId;
     } catch (const std::exception &e) {
-        if (newImage)
-            QFile::remove(images.fileOf(*newImage));
-        out.error = failureText(e);
-        out.coverNote.clear();
+        undoFailed(out, images, newImage, e);
     }
     return out;
 }
@@ -373,12 +385,7 @@ WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &pla
         if (cover) {
             const std::vector<ImageDocRow> rows = images.rows(recId, QStringLiteral("Rec"));
             if (rows.empty()) {
-                QString why;
-                const QString imageTitle = title.isEmpty() ? QStringLiteral("Cover") : title;
-                const std::optional<ImageDocRow> row = images.add(recId, QStringLiteral("Rec"), imageTitle, *cover, &why);
-                if (!row)
-                    throw ImportError(QStringLiteral("The cover could not be stored: ") + why);
-                newImage = row->ID;
+                newImage = addCover(images, recId, title.isEmpty() ? QStringLiteral("Cover") : title, *cover);
             } else {
                 replacedImage = rows.front();
             }
@@ -398,10 +405,7 @@ WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &pla
         out.ok = true;
         out.recId = recId;
     } catch (const std::exception &e) {
-        if (newImage)
-            QFile::remove(images.fileOf(*newImage));
-        out.error = failureText(e);
-        out.coverNote.clear();
+        undoFailed(out, images, newImage, e);
         return out;
     }
     // The old picture is replaced only now that the rest is committed; its row keeps its title and place.

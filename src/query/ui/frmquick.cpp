@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace vl {
 
@@ -32,7 +33,9 @@ frmQuick::frmQuick(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmQuic
     m_band->setGeometry(0, 0, width(), twipsToPx(700));
 
     auto *cmdChar = new CharMapButton(this);
-    cmdChar->setGeometry(twipsToPx(5940), twipsToPx(740), twipsToPx(1695), twipsToPx(255));
+    // Right-aligned where the band ends: the link's text is wider in our font than the designed box.
+    const int charWidth = std::max(twipsToPx(1695), cmdChar->sizeHint().width());
+    cmdChar->setGeometry(width() - charWidth - twipsToPx(60), twipsToPx(740), charWidth, twipsToPx(255));
 
     auto *label2 = new QLabel(QStringLiteral("Card type:"), this);
     label2->setObjectName(QStringLiteral("Label2"));
