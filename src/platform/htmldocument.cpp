@@ -46,6 +46,7 @@ struct HtmlElement::Node
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE: {
                 auto element = std::make_unique<HtmlElement>();
+                element->m_parent = &target;
                 fill(*element, *child);
                 target.m_children.emplace_back(std::move(element), QString());
                 break;

@@ -18,6 +18,8 @@ public:
     QString attribute(const QString &name) const;
     QString className() const { return attribute(QStringLiteral("class")); }
     QString id() const { return attribute(QStringLiteral("id")); }
+    // The element this one stands in; null for the document's root.
+    const HtmlElement *parent() const { return m_parent; }
     // The text as a browser renders it: markup gone, character references decoded, runs of white space one
     // blank, trimmed; script and style contents left out.
     QString text() const;
@@ -37,6 +39,7 @@ private:
     QString m_tag;
     QList<QPair<QString, QString>> m_attributes;
     mutable std::optional<QString> m_innerText;
+    const HtmlElement *m_parent = nullptr;
     // Children in order: an element, or a text when element is null.
     std::vector<std::pair<std::unique_ptr<HtmlElement>, QString>> m_children;
 };
