@@ -159,9 +159,7 @@ FoundItem clsAbeille::ParseDetailPage(const HtmlPage &page, const QString &domai
 {
     FoundItem found;
     ItemRow &item = found.item;
-    for (OptText *field : {&item.Title, &item.Manufacturer, &item.Price, &item.Units, &item.ImageUrl, &item.ProdNbr,
-                           &item.Support, &item.ReleaseDate, &item.Barcode})
-        *field = QString(QLatin1String(""));
+    ClearDetailRecord(item);
 
     const auto spans = page.tags(QStringLiteral("span"));
     QString title;

@@ -184,9 +184,7 @@ FoundItem clsAlpha::ParseDetailPage(const HtmlPage &page, const QString &host)
 {
     FoundItem found;
     ItemRow &item = found.item;
-    for (OptText *field : {&item.Title, &item.Manufacturer, &item.Price, &item.Units, &item.ImageUrl, &item.ProdNbr,
-                           &item.Support, &item.ReleaseDate, &item.Barcode})
-        *field = QString(QLatin1String(""));
+    ClearDetailRecord(item);
 
     if (const HtmlElement *cell = dataCell(page)) {
         ParseCodeBlock(text(cell->elementsByTag(QStringLiteral("td")).value(0)), item);

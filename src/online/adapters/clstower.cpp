@@ -64,9 +64,7 @@ FoundItem clsTower::ParseDetailPage(const HtmlPage &page)
 {
     FoundItem found;
     ItemRow &item = found.item;
-    for (OptText *field : {&item.Title, &item.Manufacturer, &item.Price, &item.Units, &item.ImageUrl, &item.ProdNbr,
-                           &item.Support, &item.ReleaseDate, &item.Barcode})
-        *field = QString(QLatin1String(""));
+    ClearDetailRecord(item);
 
     const QString prefix = QStringLiteral("itemData_rptMainItemList__ctl0_");
     for (const HtmlElement *span : page.tags(QStringLiteral("span"))) {

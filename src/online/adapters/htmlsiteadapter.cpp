@@ -9,6 +9,13 @@
 
 namespace vl {
 
+void ClearDetailRecord(ItemRow &item)
+{
+    for (OptText *field : {&item.Title, &item.Manufacturer, &item.Price, &item.Units, &item.ImageUrl, &item.ProdNbr,
+                           &item.Support, &item.ReleaseDate, &item.Barcode})
+        *field = QString(QLatin1String(""));
+}
+
 HtmlSiteAdapter::HtmlSiteAdapter(SearchState &state, SiteIndex site, QObject *parent)
     : QObject(parent)
     , SiteAdapter(state)

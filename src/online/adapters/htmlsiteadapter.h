@@ -18,6 +18,9 @@ struct ListEntry
     QString url;
 };
 
+// The nine fields a detail page fills, as empty texts (a field the page lacks is stored empty, not Null).
+void ClearDetailRecord(ItemRow &item);
+
 // What a list page held, read off the user-interface thread.
 struct ListReading
 {
