@@ -1,6 +1,7 @@
 #include "platform/htmldocument.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <gumbo.h>
 
 namespace vl {
@@ -45,6 +46,7 @@ struct HtmlElement::Node
             case GUMBO_NODE_ELEMENT:
             case GUMBO_NODE_TEMPLATE: {
                 auto element = std::make_unique<HtmlElement>();
+                element->m_parent = &target;
                 fill(*element, *child);
                 target.m_children.emplace_back(std::move(element), QString());
                 break;
@@ -89,6 +91,101 @@ void HtmlElement::appendText(QString &out) const
         if (apart)
             out += u' ';
     }
+}
+
+namespace {
+
+// Collects the pieces of innerText; breaks and blanks wait until the next visible character.
+class InnerTextWriter
+{
+public:
+    void text(const QString &s)
+    {
+        for (const QChar c : s) {
+            if (isBlank(c)) {
+                m_blank = true;
+                continue;
+            }
+            flush();
+            m_out += c;
+        }
+    }
+    void open(const QString &tag)
+    {
+        if (tag == u"br")
+            ++m_breaks;
+        else
+            boundary(tag);
+    }
+    void close(const QString &tag)
+    {
+        if (tag != u"br")
+            boundary(tag);
+    }
+    QString result() { return std::move(m_out); }
+
+private:
+    void boundary(const QString &tag)
+    {
+        if (tag == u"p")
+            m_breaks = std::max(m_breaks, 2);
+        else if (tag == u"div" || tag == u"tr" || tag == u"li")
+            m_breaks = std::max(m_breaks, 1);
+        else if (tag == u"td" || tag == u"th")
+            m_blank = true;
+    }
+    void flush()
+    {
+        if (!m_out.isEmpty()) {
+            if (m_breaks > 0) {
+                for (int i = 0; i < m_breaks; ++i)
+                    m_out += QStringLiteral("\r\n");
+            } else if (m_blank) {
+                m_out += u' ';
+            }
+        }
+        m_breaks = 0;
+        m_blank = false;
+    }
+
+    QString m_out;
+    int m_breaks = 0;
+    bool m_blank = false;
+};
+
+} // namespace
+
+QString HtmlElement::innerText() const
+{
+    if (m_innerText)
+        return *m_innerText;
+    // Pages nest deeply enough to matter, so the walk keeps its own stack.
+    InnerTextWriter writer;
+    struct Frame
+    {
+        const HtmlElement *element;
+        size_t next;
+    };
+    std::vector<Frame> stack{{this, 0}};
+    while (!stack.empty()) {
+        const HtmlElement *element = stack.back().element;
+        const size_t index = stack.back().next++;
+        if (index == element->m_children.size()) {
+            if (stack.size() > 1)
+                writer.close(element->m_tag);
+            stack.pop_back();
+            continue;
+        }
+        const auto &[child, text] = element->m_children[index];
+        if (!child) {
+            writer.text(text);
+            continue;
+        }
+        writer.open(child->m_tag);
+        stack.push_back({child.get(), 0});
+    }
+    m_innerText = writer.result();
+    return *m_innerText;
 }
 
 QString HtmlElement::text() const

@@ -22,6 +22,11 @@ void HttpClient::setProxySource(ProxySource source)
     proxySource() = std::move(source);
 }
 
+HttpProxy HttpClient::currentProxy()
+{
+    return proxySource() ? proxySource()() : HttpProxy{};
+}
+
 HttpClient::HttpClient(QByteArray userAgent)
     : m_userAgent(std::move(userAgent))
 {}

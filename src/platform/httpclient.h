@@ -44,6 +44,8 @@ public:
 
     // Where every client takes its proxy from at each request; no source means a direct connection.
     static void setProxySource(ProxySource source);
+    // The proxy the source gives now; none without a source.
+    static HttpProxy currentProxy();
 
     explicit HttpClient(QByteArray userAgent = {});
 

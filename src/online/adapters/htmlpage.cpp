@@ -1,0 +1,187 @@
+#include "online/adapters/htmlpage.h"
+
+#include "platform/codepage.h"
+#include "platform/httpfetch.h"
+#include "platform/vbhelpers.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <limits>
+
+namespace vl {
+
+namespace {
+
+constexpr int kMaxNesting = 2000;
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    static const QRegularExpression re(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(QString::fromLatin1(contentType));
+    return m.hasMatch() ? m.captured(1).toLatin1().toLower() : QByteArray();
+}
+
+QString decodeAs(const QByteArray &charset, const QByteArray &body, bool &ok)
+{
+    ok = true;
+    if (charset == "utf-8" || charset == "utf8") {
+        QStringDecoder d(QStringDecoder::Utf8);
+        return d.decode(body);
+    }
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" || charset == "windows-1252" ||
+        charset == "cp1252")
+        return CodePage(1252).decode(body); // browsers read Latin-1 as Windows-1252
+    if (auto d = QStringDecoder(charset.constData()); d.isValid())
+        return d.decode(body);
+    ok = false;
+    return {};
+}
+
+bool isVoid(const QByteArray &tag)
+{
+    static const QList<QByteArray> voids{"area", "base", "br",   "col",   "embed",  "hr",    "img",
+                                         "input", "link", "meta", "param", "source", "track", "wbr"};
+    return voids.contains(tag);
+}
+
+} // namespace
+
+QString DecodePage(const QByteArray &body, const QByteArray &contentType)
+{
+    bool ok = false;
+    if (const QByteArray cs = charsetOf(contentType); !cs.isEmpty()) {
+        const QString text = decodeAs(cs, body, ok);
+        if (ok)
+            return text;
+    }
+    static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto m = meta.match(QString::fromLatin1(body.left(4096)));
+    if (m.hasMatch()) {
+        const QString text = decodeAs(m.captured(1).toLatin1().toLower(), body, ok);
+        if (ok)
+            return text;
+    }
+    return CodePage(1252).decode(body);
+}
+
+bool NestsTooDeep(const QByteArray &body, int limit)
+{
+    int depth = 0;
+    const qsizetype n = body.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (body[i] != '<')
+            continue;
+        const bool end = body[i + 1] == '/';
+        qsizetype j = i + (end ? 2 : 1);
+        qsizetype k = j;
+        while (k < n && ((body[k] >= 'a' && body[k] <= 'z') || (body[k] >= 'A' && body[k] <= 'Z') ||
+                         (body[k] >= '0' && body[k] <= '9')))
+            ++k;
+        if (k == j)
+            continue;
+        const QByteArray tag = body.mid(j, k - j).toLower();
+        if (isVoid(tag))
+            continue;
+        if (end) {
+            depth = std::max(0, depth - 1);
+        } else if (++depth > limit) {
+            return true;
+        }
+        i = k - 1;
+    }
+    return false;
+}
+
+HtmlPage HtmlPage::fromHtml(const QByteArray &bytes, const QByteArray &contentType, const QUrl &url)
+{
+    HtmlPage page;
+    page.url = url;
+    if (bytes.trimmed().isEmpty() || NestsTooDeep(bytes, kMaxNesting))
+        return page;
+    page.doc = HtmlDocument::parse(DecodePage(bytes, contentType).toUtf8());
+    if (const auto titles = page.doc.elementsByTag(QStringLiteral("title")); !titles.isEmpty())
+        page.title = titles.first()->text();
+    const auto bodies = page.doc.elementsByTag(QStringLiteral("body"));
+    page.text = bodies.isEmpty() ? page.doc.root().innerText() : bodies.first()->innerText();
+    page.readable = !page.text.isEmpty();
+    return page;
+}
+
+HtmlPage HtmlPage::read(const FetchResult &reply)
+{
+    // An error page of the server is no page of the site.
+    if (!reply.answered || reply.status >= 400) {
+        HtmlPage page;
+        page.url = reply.finalUrl;
+        return page;
+    }
+    return fromHtml(reply.body, reply.contentType, reply.finalUrl);
+}
+
+QString HtmlPage::link(const QString &href) const
+{
+    if (href.trimmed().isEmpty())
+        return {};
+    const QUrl target = url.resolved(QUrl(href.trimmed()));
+    const QString scheme = target.scheme().toLower();
+    if (!target.isValid() || (scheme != u"http" && scheme != u"https"))
+        return {};
+    return target.toString(QUrl::FullyEncoded);
+}
+
+qint32 Percent(qint64 k, qint64 n)
+{
+    if (n <= 0)
+        return 0;
+    return qint32(vb::RoundHalfEven(double(k) / double(n) * 100.0));
+}
+
+QString EncodeCriterion(const QString &text, const QString &blank)
+{
+    QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(text, " "));
+    encoded.replace(u' ', blank);
+    return encoded;
+}
+
+bool OnHost(const QString &address, const QString &host)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || host.isEmpty())
+        return false;
+    const QUrl own(QStringLiteral("http://") + host);
+    if (url.host().compare(own.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    return own.port() == -1 || url.port(scheme == u"https" ? 443 : 80) == own.port();
+}
+
+QString RemoveNoCase(QString text, const QString &what)
+{
+    if (!what.isEmpty())
+        text.remove(what, Qt::CaseInsensitive);
+    return text;
+}
+
+QString TrimBlanks(const QString &text)
+{
+    return vb::Trim(text);
+}
+
+qint64 LeadingDigits(const QString &text)
+{
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            continue;
+        if (c < u'0' || c > u'9')
+            break;
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+} // namespace vl
