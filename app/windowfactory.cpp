@@ -10,6 +10,7 @@
 #include "items/ui/itemopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
+#include "online/adapters/ui/frmallmusic.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "recording/ui/recordingopeners.h"
 #include "works/ui/frmcatlist.h"
@@ -41,7 +42,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
                                   QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
                                   QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic")};
+                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
+                                  QStringLiteral("frmAllmusic")};
     return made.contains(formName);
 }
 
@@ -165,6 +167,11 @@ void WindowFactory::Unload(IFormWindow *window)
 void WindowFactory::freeDb()
 {
     openFreeDB(m_owner);
+}
+
+void WindowFactory::allmusic()
+{
+    openAllmusic(m_owner);
 }
 
 ImportRecWebResult WindowFactory::importRecWeb(bool discSet, const QString &title)

@@ -29,6 +29,7 @@ public:
     bool openWorkWindow(qint32 workId) override;
     bool keys(qint32 language) override;
     void freeDb() override;
+    void allmusic() override;
     ImportRecWebResult importRecWeb(bool discSet, const QString &title) override;
     qint32 recList(qint32 workId, const QString &workTitle) override;
     void recCheck() override;
