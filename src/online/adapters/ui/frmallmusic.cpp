@@ -26,6 +26,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace vl {
 
@@ -206,19 +207,23 @@ void frmAllmusic::layoutControls()
     const int left = twipsToPx(120);
     m_band->setGeometry(0, 0, w, twipsToPx(900));
 
+    // Two rows of controls as tall as this style draws them; the list starts below them.
     const int upWidth = w - 2 * left;
-    m_picUp->setGeometry(left, twipsToPx(960), upWidth, twipsToPx(660));
+    const int rowH = std::max({twipsToPx(345), m_cmdSearch->sizeHint().height(), m_txtSearch->sizeHint().height(),
+                               m_cbo->sizeHint().height()});
+    const int rowGap = twipsToPx(60);
+    m_picUp->setGeometry(left, twipsToPx(960), upWidth, 2 * rowH + rowGap);
     const int buttonW = twipsToPx(1380);
-    m_cmdSearch->setGeometry(upWidth - buttonW, 0, buttonW, twipsToPx(345));
-    m_checkExisting->setGeometry(upWidth - buttonW - twipsToPx(1500), twipsToPx(30), twipsToPx(1440), twipsToPx(285));
-    m_txtSearch->setGeometry(0, twipsToPx(15), upWidth - buttonW - twipsToPx(1620), twipsToPx(315));
-    m_cmdGet->setGeometry(upWidth - buttonW, twipsToPx(390), buttonW, twipsToPx(345));
-    m_cbo->setGeometry(0, twipsToPx(405), upWidth - buttonW - twipsToPx(120), twipsToPx(315));
+    m_cmdSearch->setGeometry(upWidth - buttonW, 0, buttonW, rowH);
+    m_checkExisting->setGeometry(upWidth - buttonW - twipsToPx(1500), 0, twipsToPx(1440), rowH);
+    m_txtSearch->setGeometry(0, 0, upWidth - buttonW - twipsToPx(1620), rowH);
+    m_cmdGet->setGeometry(upWidth - buttonW, rowH + rowGap, buttonW, rowH);
+    m_cbo->setGeometry(0, rowH + rowGap, upWidth - buttonW - twipsToPx(120), rowH);
 
     const int sbHeight = m_sb->sizeHint().height();
     m_sb->setGeometry(0, h - sbHeight, w, sbHeight);
-    const int btnHeight = twipsToPx(kButtonHeightTwips);
-    const int frameTop = twipsToPx(kFrameTopTwips);
+    const int btnHeight = std::max(twipsToPx(kButtonHeightTwips), m_cmdSave->sizeHint().height());
+    const int frameTop = std::max(twipsToPx(kFrameTopTwips), m_picUp->geometry().bottom() + twipsToPx(120));
     const int gap = twipsToPx(100);
     const int frameHeight = std::max(twipsToPx(600), h - frameTop - sbHeight - btnHeight - 2 * gap);
     m_frame->setGeometry(left, frameTop, w - 2 * left, frameHeight);
