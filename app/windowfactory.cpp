@@ -14,6 +14,7 @@
 #include "maintenance/ui/maintenanceopeners.h"
 #include "mainwin/ui/mainwinopeners.h"
 #include "mainwin/ui/mdi.h"
+#include "online/adapters/ui/frmallmusic.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "query/ui/frmquery.h"
 #include "online/search/ui/frmqueryweb.h"
@@ -58,7 +59,8 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps"),
                                   QStringLiteral("frmWeb"),
                                   QStringLiteral("frmQueryWeb"), QStringLiteral("frmChooseItem"),
-                                  QStringLiteral("frmQuick")};
+                                  QStringLiteral("frmQuick"),
+                                  QStringLiteral("frmAllmusic")};
     return made.contains(formName);
 }
 
@@ -249,6 +251,11 @@ ChooseItemResult WindowFactory::chooseItem(const ChooseItemArgs &args)
 QuickSearchResult WindowFactory::quickSearch()
 {
     return openQuickSearch(m_owner);
+}
+
+void WindowFactory::allmusic()
+{
+    openAllmusic(m_owner);
 }
 
 ImportRecWebResult WindowFactory::importRecWeb(bool discSet, const QString &title)

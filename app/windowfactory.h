@@ -31,6 +31,7 @@ public:
     bool keys(qint32 language) override;
     void freeDb() override;
     void queryWeb() override;
+    void allmusic() override;
     ImportRecWebResult importRecWeb(bool discSet, const QString &title) override;
     qint32 recList(qint32 workId, const QString &workTitle) override;
     void recCheck() override;

@@ -44,6 +44,8 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::WorkWindow, "workwindow.html", ""},
     HelpTopic{HelpContext::KeysEditor, "keys.html", ""},
     HelpTopic{HelpContext::FreeDbSearch, "freedbsearch.html", ""},
+    HelpTopic{HelpContext::WorklistImport, "worklists.html", ""},
+    HelpTopic{HelpContext::ReplaceGenre, "worklists.html", "replace"},
     HelpTopic{HelpContext::ImportRecording, "importrecording.html", ""},
     HelpTopic{HelpContext::QueryWeb, "queryweb.html", ""},
     HelpTopic{HelpContext::QueryWebTransfer, "querywebtransfer.html", ""},

@@ -41,6 +41,8 @@ inline constexpr qint32 WorkEditor = 9001;
 inline constexpr qint32 WorkWindow = 9002;
 inline constexpr qint32 KeysEditor = 9003;
 inline constexpr qint32 FreeDbSearch = 13001;
+inline constexpr qint32 WorklistImport = 14001;
+inline constexpr qint32 ReplaceGenre = 14002;
 inline constexpr qint32 ImportRecording = 15001;
 // The query window and the report's columns-and-rows dialog share one topic, the query page.
 inline constexpr qint32 QueryWindow = 10080;
