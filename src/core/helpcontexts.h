@@ -71,8 +71,8 @@ inline constexpr qint32 DatabaseCleanup = 10133;
 inline constexpr qint32 Statistics = 10134;
 inline constexpr qint32 BatchImportComposers = 10010;
 inline constexpr qint32 BatchImportPerformers = 10150;
-inline constexpr qint32 ImportWizard = 10020;
-inline constexpr qint32 ImportEditor = 10021;
+inline constexpr qint32 ImportWizard = 10170;
+inline constexpr qint32 ImportEditor = 10171;
 } // namespace HelpContext
 
 struct HelpTopic
