@@ -10,11 +10,39 @@
 #include "html/ui/cardreportpart.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "online/adapters/clsabeille.h"
+#include "online/adapters/clsalpha.h"
+#include "online/adapters/clstower.h"
+#include "online/search/ui/querywebsearch.h"
 #include "works/ui/workscardpart.h"
 
 #include <QTimer>
 
 namespace vl {
+
+namespace {
+
+// The shops the online search asks: those whose host is set in section Misc (TowerHost, AbeilleHost,
+// AlphaHost); a site without one stays greyed in the search window.
+std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state)
+{
+    std::vector<std::unique_ptr<SiteAdapter>> adapters;
+    const auto add = [&](std::unique_ptr<HtmlSiteAdapter> adapter, const char *hostKey) {
+        const QString host = ReadIni(QStringLiteral("Misc"), QLatin1String(hostKey), ConfigFile).trimmed();
+        if (host.isEmpty())
+            return;
+        adapter->setHost(host);
+        adapters.push_back(std::move(adapter));
+    };
+    add(std::make_unique<clsTower>(state), "TowerHost");
+    add(std::make_unique<clsAbeille>(state), "AbeilleHost");
+    add(std::make_unique<clsAlpha>(state), "AlphaHost");
+    return adapters;
+}
+
+} // namespace
 
 ProgramWindows::ProgramWindows()
 {
@@ -31,10 +59,12 @@ ProgramWindows::ProgramWindows()
     addCardPartFactory(makeCardReportPart);
     setReportDialogs(&m_reportDialogs);
     SetListReporter(RunListReport);
+    QueryWebSearch::setAdapterFactory(programSiteAdapters);
 }
 
 ProgramWindows::~ProgramWindows()
 {
+    QueryWebSearch::setAdapterFactory({});
     SetListReporter({});
     setReportDialogs(nullptr);
     clearCardPartFactories();
