@@ -128,3 +128,8 @@ BENCHMARK(BM_RawImport)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ImportAsNew)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RawReplaceTracks)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_UpdateReplacingTracks)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char **argv)
+{
+    return vl::bench::runWidgetBenchmarks(argc, argv);
+}
