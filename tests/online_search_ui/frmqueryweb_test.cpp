@@ -510,9 +510,10 @@ TEST_F(QueryWebWindow, StopAndEscFinishAHangingSearch)
         run(scripts, [&](QDialog &d) {
             WidgetFinder::type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Tosca"));
             WidgetFinder::click(d, QStringLiteral("cmdStartSearch"));
+            // The adapters live as long as the window.
+            EXPECT_GE(adapters[0]->stops, 1) << byEsc;
+            EXPECT_GE(adapters[6]->stops, 1) << byEsc; // the discography site is stopped too
         });
-        EXPECT_GE(adapters[0]->stops, 1) << byEsc;
-        EXPECT_GE(adapters[6]->stops, 1) << byEsc; // the discography site is stopped too
         adapters.clear();
     }
 }

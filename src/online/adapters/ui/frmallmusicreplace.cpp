@@ -14,6 +14,11 @@
 
 namespace vl {
 
+frmAllmusicReplace::~frmAllmusicReplace()
+{
+    delete m_lineSep; // not a widget: the window does not own it
+}
+
 frmAllmusicReplace::frmAllmusicReplace(QWidget *owner)
     : PlacedDialog(owner, QStringLiteral("frmAllmusicReplace"), true)
 {

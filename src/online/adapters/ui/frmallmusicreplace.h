@@ -18,6 +18,7 @@ class frmAllmusicReplace : public PlacedDialog
 {
 public:
     explicit frmAllmusicReplace(QWidget *owner = nullptr);
+    ~frmAllmusicReplace() override;
 
     void setGlobalGenre(const QString &text) { m_globalGenre = text; }
     void setCatalogGenre(const QString &text) { m_catalogGenre = text; }
