@@ -29,7 +29,7 @@ struct WebImportTrack
     qint32 disc = 0; // 0: a disc header row, which is not stored
 };
 
-// What the online search window's import lists hold: the nine specification values (with the matched
+// What the online search window's import lists hold: the values of the nine data rows (with the matched
 // support and label ids), the artists, the tracks and the kept cover.
 struct WebImportData
 {
@@ -49,7 +49,7 @@ struct WebImportData
     QList<WebImportTrack> tracks;
 };
 
-// Whether the lists hold something: a non-empty specification value, an artist, a track, a cover.
+// Whether the lists hold something: a non-empty data-row value, an artist, a track, a cover.
 bool HasImportData(const WebImportData &data);
 bool HasImportArtists(const WebImportData &data);
 bool HasImportTracks(const WebImportData &data);
