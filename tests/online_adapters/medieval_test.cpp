@@ -274,16 +274,7 @@ TEST(MedievalSearch, RefusalsAndErrorsBeforeAnyRequest)
 TEST(MedievalSearch, StopDuringTheLoadAddsNothingLater)
 {
     MedievalSearch s;
-    HttpTestServer::Response slow;
-    slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-    s.server.setResponse(kSearchPath, slow);
-    s.site.StartQuery();
-    ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
-    s.site.StopMe();
-    EXPECT_EQ(s.state.SiteState(11), kSiteFinished);
-    EXPECT_EQ(s.state.SiteStatus(11), QStringLiteral("Medieval - Stopped"));
-    waitUntil([] { return false; }, 300);
-    EXPECT_TRUE(s.sink.children.value(QStringLiteral("medieval")).isEmpty());
+    expectStopWhileLoading(s, s.site, kSearchPath);
 }
 
 TEST(MedievalSearch, DetailQueryStoresTheDisc)
@@ -337,15 +328,5 @@ TEST(MedievalSearch, DetailQueryThatStoresNothing)
 TEST(MedievalSearch, EscEndsTheDetailQuery)
 {
     MedievalSearch s;
-    HttpTestServer::Response slow;
-    slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-    s.server.setResponse("/emfaq/cds/cd1.html", slow);
-    std::optional<DetailOutcome> outcome;
-    s.site.StartQuery(s.server.root() + QStringLiteral("emfaq/cds/cd1.html"), [&](const DetailOutcome &o) { outcome = o; });
-    ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
-    EXPECT_FALSE(outcome);
-    s.state.setSearchAbort(true);
-    ASSERT_TRUE(outcome);
-    EXPECT_FALSE(outcome->itemId);
-    EXPECT_EQ(s.results->SearchItemId(), 1);
+    expectEscEndsDetail(s, s.site, "/emfaq/cds/cd1.html", s.server.root() + QStringLiteral("emfaq/cds/cd1.html"));
 }

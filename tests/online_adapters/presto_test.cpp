@@ -336,19 +336,7 @@ TEST(PrestoSearch, RefusalsAndErrorsBeforeAnyRequest)
 TEST(PrestoSearch, StopDuringTheLoadStoresNothingLater)
 {
     PrestoSearch s;
-    HttpTestServer::Response slow;
-    slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-    s.server.setResponse("/search.php", slow);
-    s.shop.StartQuery();
-    ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
-    s.shop.StopMe();
-    EXPECT_EQ(s.state.SiteState(8), kSiteFinished);
-    EXPECT_EQ(s.state.SiteStatus(8), QStringLiteral("Prestoclassical - Stopped"));
-    s.shop.StopMe();
-    EXPECT_EQ(s.logLines().count(QStringLiteral("Prestoclassical - Stopped")), 1);
-    waitUntil([] { return false; }, 300);
-    EXPECT_TRUE(s.results->RsItems().isEmpty());
-    EXPECT_TRUE(s.sink.children.value(QStringLiteral("presto")).isEmpty());
+    expectStopWhileLoading(s, s.shop, "/search.php");
 }
 
 TEST(PrestoSearch, NoDetailStageAndAPendingEscIsNotItsBusiness)
