@@ -213,7 +213,7 @@ void HtmlElement::collect(const QString &lowerTag, QList<const HtmlElement *> &o
     for (const auto &child : m_children) {
         if (!child.first)
             continue;
-        if (child.first->m_tag == lowerTag)
+        if (lowerTag == u"*" || child.first->m_tag == lowerTag)
             out.append(child.first.get());
         child.first->collect(lowerTag, out);
     }

@@ -27,7 +27,7 @@ public:
     // LI on lines of their own, table cells apart by a blank; other runs of white space one blank, none at
     // the ends of a line; lines end in CR LF. Kept after the first call.
     QString innerText() const;
-    // Every element inside this one with that tag (any case), in document order.
+    // Every element inside this one with that tag (any case), in document order; "*" gives them all.
     QList<const HtmlElement *> elementsByTag(const QString &tag) const;
 
 private:

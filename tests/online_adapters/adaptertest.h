@@ -85,4 +85,42 @@ struct SearchBench
     HttpTestServer server;
 };
 
+// Stop while the site stays silent: the site ends stopped, a second Stop says nothing more, and nothing of
+// the query arrives later.
+inline void expectStopWhileLoading(SearchBench &s, SiteAdapter &adapter, const QByteArray &listPath)
+{
+    const SiteInfo &site = SiteTable()[size_t(adapter.sites().value(0))];
+    HttpTestServer::Response silent;
+    silent.behaviour = HttpTestServer::Behaviour::NeverAnswer;
+    s.server.setResponse(listPath, silent);
+    adapter.StartQuery();
+    ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
+    adapter.StopMe();
+    const QString stopped = site.caption + QStringLiteral(" - Stopped");
+    EXPECT_EQ(s.state.SiteState(site.index), kSiteFinished);
+    EXPECT_EQ(s.state.SiteStatus(site.index), stopped);
+    adapter.StopMe(); // already finished: nothing
+    EXPECT_EQ(s.logLines().count(stopped), 1);
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(s.sink.children.value(site.key).isEmpty());
+    EXPECT_TRUE(s.results->RsItems().isEmpty());
+    EXPECT_EQ(s.state.SiteStatus(site.index), stopped);
+}
+
+// Esc while the detail page stays silent ends the query at once with nothing stored.
+inline void expectEscEndsDetail(SearchBench &s, SiteAdapter &adapter, const QByteArray &path, const QString &url)
+{
+    HttpTestServer::Response silent;
+    silent.behaviour = HttpTestServer::Behaviour::NeverAnswer;
+    s.server.setResponse(path, silent);
+    std::optional<DetailOutcome> outcome;
+    adapter.StartQuery(url, [&](const DetailOutcome &o) { outcome = o; });
+    ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
+    EXPECT_FALSE(outcome);
+    s.state.setSearchAbort(true);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->itemId);
+    EXPECT_EQ(s.results->SearchItemId(), 1);
+}
+
 } // namespace vl::test

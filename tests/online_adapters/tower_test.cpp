@@ -250,19 +250,7 @@ TEST(TowerSearch, BarcodeSearchIsRefused)
 TEST(TowerSearch, StopDuringTheLoadAddsNothingLater)
 {
     TowerSearch s;
-    HttpTestServer::Response slow;
-    slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-    s.server.setResponse(kListPath, slow);
-    s.tower.StartQuery();
-    ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
-    s.tower.StopMe();
-    EXPECT_EQ(s.state.SiteState(6), kSiteFinished);
-    EXPECT_EQ(s.state.SiteStatus(6), QStringLiteral("Towerrecords - Stopped"));
-    s.tower.StopMe(); // already finished: nothing
-    EXPECT_EQ(s.logLines().count(QStringLiteral("Towerrecords - Stopped")), 1);
-    waitUntil([] { return false; }, 300);
-    EXPECT_TRUE(s.sink.children.value(QStringLiteral("tower")).isEmpty());
-    EXPECT_EQ(s.state.SiteStatus(6), QStringLiteral("Towerrecords - Stopped"));
+    expectStopWhileLoading(s, s.tower, kListPath);
 }
 
 TEST(TowerSearch, DetailQueryStoresTheAlbum)
@@ -307,18 +295,7 @@ TEST(TowerSearch, DetailQueryThatStoresNothingGivesNoItem)
 TEST(TowerSearch, EscEndsTheDetailQueryAndNothingIsStored)
 {
     TowerSearch s;
-    HttpTestServer::Response slow;
-    slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-    s.server.setResponse("/Classical/Album.aspx", slow);
-    std::optional<DetailOutcome> outcome;
-    s.tower.StartQuery(s.server.root() + QStringLiteral("Classical/Album.aspx?id=1"),
-                       [&](const DetailOutcome &o) { outcome = o; });
-    ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
-    EXPECT_FALSE(outcome);
-    s.state.setSearchAbort(true);
-    ASSERT_TRUE(outcome);
-    EXPECT_FALSE(outcome->itemId);
-    EXPECT_EQ(s.results->SearchItemId(), 1);
+    expectEscEndsDetail(s, s.tower, "/Classical/Album.aspx", s.server.root() + QStringLiteral("Classical/Album.aspx?id=1"));
 }
 
 TEST(TowerSearch, EscOfOneSiteDoesNotEndAnotherSitesLaterQuery)

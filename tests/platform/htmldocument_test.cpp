@@ -1,6 +1,7 @@
 #include "platform/htmldocument.h"
 #include "support/qtprinters.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace vl;
@@ -38,6 +39,10 @@ TEST(HtmlDocument, ElementsByTagInDocumentOrderAnyCase)
     EXPECT_EQ(links[0]->text(), QStringLiteral("first"));
     EXPECT_EQ(links[0]->attribute(QStringLiteral("href")), QStringLiteral("1"));
     EXPECT_EQ(tables[1]->elementsByTag(QStringLiteral("a")).size(), 1);
+    QStringList all;
+    for (const HtmlElement *e : tables[0]->elementsByTag(QStringLiteral("*")))
+        all.append(e->tag());
+    EXPECT_EQ(all, QStringList({"tbody", "tr", "td", "a", "table", "tbody", "tr", "td", "a"}));
 }
 
 TEST(HtmlDocument, BytesThatAreNoUtf8ReadAsLatin1)
