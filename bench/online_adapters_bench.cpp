@@ -2,12 +2,15 @@
 // taken and read into entries, per adapter; the size argument shows that the cost grows linearly.
 #include "online/adapters/clsabeille.h"
 #include "online/adapters/clsalpha.h"
+#include "online/adapters/clsmedieval.h"
+#include "online/adapters/clspresto.h"
 #include "online/adapters/clstower.h"
 #include "online/adapters/htmlsiteadapter.h"
 
 #include <QCoreApplication>
 #include <QUrl>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -18,10 +21,11 @@ struct SitePage
 {
     const char *name;
     const char *url;
-    QByteArray head;  // up to the first entry
+    QByteArray head;  // up to the first entry, "@" standing for the number of entries
     QByteArray entry; // one entry, "#" standing for its number
     QByteArray tail;
     Reader read;
+    int cap = 1 << 30; // entries the site reads at most
 };
 
 // What a shop's page carries besides its results: menus, teasers and scripts, about 5 KB a block.
@@ -30,11 +34,11 @@ QByteArray filler(int blocks)
     QByteArray out;
     for (int b = 0; b < blocks; ++b) {
         out += "<div class=\"teaser\"><p>Recommended this week: complete symphonies, historic recordings &amp; "
-               "new releases from the early-music labels.</p><ul>";
+               "new releases from the early-music labels.</p><div class=\"menu\">";
         for (int i = 0; i < 40; ++i)
-            out += "<li><a href=\"/browse/genre" + QByteArray::number(i) + "\">Genre " + QByteArray::number(i)
-                   + " &ndash; <span class=\"count\">" + QByteArray::number(100 + i) + "</span> titles</a></li>";
-        out += "</ul><script>var t" + QByteArray::number(b) + " = {a: 1, b: \"<p>not text</p>\"};</script></div>\n";
+            out += "<div><a href=\"/browse/genre" + QByteArray::number(i) + "\">Genre " + QByteArray::number(i)
+                   + " &ndash; <span class=\"count\">" + QByteArray::number(100 + i) + "</span> titles</a></div>";
+        out += "</div><script>var t" + QByteArray::number(b) + " = {a: 1, b: \"<p>not text</p>\"};</script></div>\n";
     }
     return out;
 }
@@ -54,6 +58,17 @@ QList<SitePage> sites()
         {"Alpha", "http://alpha.test/suche",
          "<html><head><title>alphamusic: Alles zu Messe</title></head><body>",
          "<h3><a href=\"/item-a#.html\">Messe #</a></h3>\n", "", &vl::clsAlpha::ParseResultList},
+        {"Presto", "http://presto.test/search",
+         "<html><head><title>Search results</title></head><body><table class=\"results\">",
+         "<tr><td class=\"picCD\"><img src=\"/covers/#.jpg\" alt=\"Cover #\"></td><td class=\"infoCD\">"
+         "<h2>Messiah #</h2><p class=\"rCat\">Hyperion - CDA#</p><p class=\"rNoDiscs\">(CD - 2 discs)</p>"
+         "<p class=\"rOPrice\"> 12.99 (15.00) </p><p class=\"rArtist\">Anne Smith (soprano) Bach Choir (choir)</p>"
+         "<p class=\"rWork\">Messiah, HWV 56</p><p class=\"rWork\">Overture</p></td></tr>\n",
+         "</table>", &vl::clsPresto::ParseResultList},
+        {"Medieval", "http://medieval.test/emfaq/cds/search",
+         "<html><head><title>Search</title></head><body><p>Found @ CDs</p><ul>",
+         "<li><b>Cantigas</b> <a href=\"cd#.html\">Cantigas de Santa Maria #</a></li>\n", "</ul>",
+         &vl::clsMedieval::ParseResultList, 15},
     };
 }
 
@@ -61,6 +76,7 @@ QList<SitePage> sites()
 QByteArray page(const SitePage &site, int entries)
 {
     QByteArray body = site.head;
+    body.replace('@', QByteArray::number(entries));
     for (int i = 0; i < entries; ++i) {
         QByteArray e = site.entry;
         body += e.replace('#', QByteArray::number(i)) + filler(1);
@@ -77,7 +93,7 @@ void readPage(benchmark::State &state, const SitePage &site)
     for (auto _ : state) {
         const vl::HtmlPage html = vl::HtmlPage::fromHtml(bytes, "text/html; charset=windows-1252", url);
         const vl::ListReading reading = site.read(html);
-        if (reading.entries.size() < entries)
+        if (reading.entries.size() + reading.items.size() < std::min(entries, site.cap))
             state.SkipWithError("the generated page was not read in full");
         benchmark::DoNotOptimize(reading);
     }
