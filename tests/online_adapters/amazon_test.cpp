@@ -2,6 +2,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "online/adapters/clsamazon.h"
+#include "platform/httpfetch.h"
 #include "support/fakekeyring.h"
 
 #include <QTemporaryDir>
@@ -257,7 +258,15 @@ TEST(AmazonSearch, TwoCountriesEachWithItsReply)
         EXPECT_EQ(q.queryItemValue("SubscriptionId"), QStringLiteral("0A1B2C3D4E5F6G7H8I9J")) << i;
         EXPECT_EQ(q.queryItemValue("AssociateTag"), QStringLiteral("velloran-20")) << i;
         EXPECT_EQ(q.queryItemValue("ResponseGroup", QUrl::FullyDecoded), QStringLiteral("Medium,Tracks")) << i;
-        EXPECT_FALSE(q.queryItemValue("Signature").isEmpty()) << i;
+        // The query arrives as it was signed: the service can check the signature.
+        const QByteArray target = s.server(i).targets.value(0);
+        const qsizetype at = target.indexOf("&Signature=");
+        ASSERT_GT(at, 0) << i;
+        const QString signedQuery = QString::fromLatin1(target.mid(10, at - 10));
+        EXPECT_EQ(QString::fromLatin1(QByteArray::fromPercentEncoding(target.mid(at + 11))),
+                  clsAmazon::RequestSignature(s.server(i).host(), signedQuery, QStringLiteral("kW2s/Secret+Key=Example")))
+            << i;
+        EXPECT_TRUE(target.startsWith("/onca/xml?Artist=Bach&AssociateTag=")) << i;
     }
     for (SiteIndex i : {1, 3, 4, 5})
         EXPECT_TRUE(s.server(i).targets.isEmpty()) << i;
@@ -423,6 +432,7 @@ TEST(AmazonSearch, FailuresEndTheCountryWithAnError)
         {"entity flood", HttpTestServer::Behaviour::Page, 200, laughs, ""},
         {"huge", HttpTestServer::Behaviour::Endless, 200, QByteArray(), "The reply is larger than 8192 KB."},
         {"closed", HttpTestServer::Behaviour::Close, 200, QByteArray(), ""},
+        {"silent", HttpTestServer::Behaviour::NeverAnswer, 200, QByteArray(), "The server did not answer in time."},
     };
     for (const Case &c : cases) {
         AmazonSearch s({"com"});
@@ -432,6 +442,8 @@ TEST(AmazonSearch, FailuresEndTheCountryWithAnError)
         r.body = c.body;
         r.contentType = "text/xml";
         s.server(0).setResponse("/onca/xml", r);
+        if (c.behaviour == HttpTestServer::Behaviour::NeverAnswer)
+            s.service.fetcher().setTimeout(300);
         s.service.StartQuery();
         ASSERT_TRUE(s.finished(0)) << c.name;
         EXPECT_EQ(s.state.SiteStatus(0), QStringLiteral("Amazon US - Error")) << c.name;
