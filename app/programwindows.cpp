@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "online/adapters/clsabeille.h"
 #include "online/adapters/clsalpha.h"
+#include "online/adapters/clsamazon.h"
 #include "online/adapters/clsmedieval.h"
 #include "online/adapters/clspresto.h"
 #include "online/adapters/clstower.h"
@@ -26,11 +27,14 @@ namespace vl {
 
 namespace {
 
-// The sites the online search asks: those whose host is set in section Misc (TowerHost, AbeilleHost,
-// AlphaHost, PrestoHost, MedievalHost); a site without one stays greyed in the search window.
+// The sites the online search asks: the shops whose host is set in section Misc (TowerHost, AbeilleHost,
+// AlphaHost, PrestoHost, MedievalHost), and the product-search service once its host and keys are set; the
+// others stay greyed in the search window.
 std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state)
 {
     std::vector<std::unique_ptr<SiteAdapter>> adapters;
+    if (auto amazon = clsAmazon::fromSettings(state))
+        adapters.push_back(std::move(amazon));
     const auto add = [&](std::unique_ptr<HtmlSiteAdapter> adapter, const char *hostKey) {
         const QString host = ReadIni(QStringLiteral("Misc"), QLatin1String(hostKey), ConfigFile).trimmed();
         if (host.isEmpty())
