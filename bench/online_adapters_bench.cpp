@@ -1,7 +1,9 @@
 // The shops' result lists: a generated page of about 300 KB holding 50 entries, decoded, parsed, its text
-// taken and read into entries, per adapter; the size argument shows that the cost grows linearly.
+// taken and read into entries, per adapter; and a product-search reply of 50 items read whole. The size
+// argument shows that the cost grows linearly.
 #include "online/adapters/clsabeille.h"
 #include "online/adapters/clsalpha.h"
+#include "online/adapters/clsamazon.h"
 #include "online/adapters/clsmedieval.h"
 #include "online/adapters/clspresto.h"
 #include "online/adapters/clstower.h"
@@ -98,6 +100,49 @@ void readPage(benchmark::State &state, const SitePage &site)
         benchmark::DoNotOptimize(reading);
     }
 }
+
+// A reply of `items` full items, each with its artists, prices, cover and two discs of eight tracks.
+QByteArray productReply(int items)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ItemSearchResponse><Items>"
+                     "<Request><IsValid>True</IsValid></Request><TotalResults>"
+                     + QByteArray::number(items) + "</TotalResults>";
+    for (int i = 0; i < items; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "<Item><ASIN>B00" + n + "</ASIN><DetailPageURL>http://shop.test/dp/B00" + n + "</DetailPageURL>"
+               "<LargeImage><URL>http://images.test/B00" + n + ".jpg</URL></LargeImage><ItemAttributes>"
+               "<Artist>Anna Berg / Carl Dorn (Dirigent)</Artist><Creator Role=\"Performer\">Anna Berg</Creator>"
+               "<Binding>Audio CD</Binding><EAN>0123456789" + n.rightJustified(3, '0') + "</EAN>"
+               "<ListPrice><Amount>1999</Amount><FormattedPrice>$19.99</FormattedPrice></ListPrice>"
+               "<Manufacturer>North Records</Manufacturer><NumberOfDiscs>2</NumberOfDiscs>"
+               "<ReleaseDate>2001-05-01</ReleaseDate><Title>Messe in h-Moll " + n + "</Title></ItemAttributes>"
+               "<OfferSummary><LowestNewPrice><Amount>1599</Amount><FormattedPrice>$15.99</FormattedPrice>"
+               "</LowestNewPrice></OfferSummary><Tracks>";
+        for (int d = 1; d <= 2; ++d) {
+            xml += "<Disc Number=\"" + QByteArray::number(d) + "\">";
+            for (int t = 1; t <= 8; ++t)
+                xml += "<Track Number=\"" + QByteArray::number(t) + "\">Kyrie eleison, part " + QByteArray::number(t)
+                       + "</Track>";
+            xml += "</Disc>";
+        }
+        xml += "</Tracks></Item>\n";
+    }
+    return xml + "</Items></ItemSearchResponse>";
+}
+
+void BM_ReadProductReply(benchmark::State &state)
+{
+    const int items = int(state.range(0));
+    const QByteArray xml = productReply(items);
+    state.counters["KB"] = double(xml.size()) / 1024.0;
+    for (auto _ : state) {
+        const vl::AmazonReply reply = vl::clsAmazon::ParseItemsXml(xml);
+        if (reply.items.size() != items)
+            state.SkipWithError("the generated reply was not read in full");
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_ReadProductReply)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
