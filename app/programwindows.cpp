@@ -13,6 +13,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "online/adapters/clsabeille.h"
+#include "online/adapters/clsallmusic.h"
 #include "online/adapters/clsalpha.h"
 #include "online/adapters/clstower.h"
 #include "online/search/ui/querywebsearch.h"
@@ -24,8 +25,8 @@ namespace vl {
 
 namespace {
 
-// The shops the online search asks: those whose host is set in section Misc (TowerHost, AbeilleHost,
-// AlphaHost); a site without one stays greyed in the search window.
+// The sites the online search asks: those whose host is set in section Misc (TowerHost, AbeilleHost,
+// AlphaHost, AllmusicHost); a site without one stays greyed in the search window.
 std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state)
 {
     std::vector<std::unique_ptr<SiteAdapter>> adapters;
@@ -39,6 +40,7 @@ std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state
     add(std::make_unique<clsTower>(state), "TowerHost");
     add(std::make_unique<clsAbeille>(state), "AbeilleHost");
     add(std::make_unique<clsAlpha>(state), "AlphaHost");
+    add(std::make_unique<clsAllmusic>(state), "AllmusicHost");
     return adapters;
 }
 
