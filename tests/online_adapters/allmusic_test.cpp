@@ -21,6 +21,14 @@ QByteArray trackRows(const QByteArray &rows)
     return "<html><body><table>" + rows + "</table></body></html>";
 }
 
+// The request for target gets no answer at all.
+void silence(HttpTestServer &server, const QByteArray &target)
+{
+    HttpTestServer::Response r;
+    r.behaviour = HttpTestServer::Behaviour::NeverAnswer;
+    server.setResponse(target, r);
+}
+
 } // namespace
 
 TEST(AllmusicText, LabelLineSplitsIntoLabelAndNumber)
@@ -340,9 +348,7 @@ TEST(AllmusicSearch, BarcodeSearchAndMissingHost)
 TEST(AllmusicSearch, StopDuringTheLoadAddsNothingLater)
 {
     AllmusicSearch s;
-    HttpTestServer::Response slow;
-    slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-    s.server.setResponse(kListTarget, slow);
+    silence(s.server, kListTarget);
     s.guide.StartQuery();
     ASSERT_TRUE(waitUntil([&] { return !s.server.targets.isEmpty(); }));
     s.guide.StopMe();
@@ -401,11 +407,6 @@ TEST(AllmusicSearch, DetailQueryThatMissesAPageStoresNothing)
         std::function<void(HttpTestServer &, const QByteArray &)> setUp;
         bool tracksAsked;
     };
-    const auto never = [](HttpTestServer &sv, const QByteArray &target) {
-        HttpTestServer::Response r;
-        r.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-        sv.setResponse(target, r);
-    };
     const Case cases[] = {
         {"empty album page",
          [](HttpTestServer &sv, const QByteArray &a) {
@@ -416,8 +417,8 @@ TEST(AllmusicSearch, DetailQueryThatMissesAPageStoresNothing)
         {"album page not found", [](HttpTestServer &sv, const QByteArray &a) { sv.setPage(a + "~T2", fixture("allmusic_tracks.html")); },
          false},
         {"album page times out",
-         [&](HttpTestServer &sv, const QByteArray &a) {
-             never(sv, a);
+         [](HttpTestServer &sv, const QByteArray &a) {
+             silence(sv, a);
              sv.setPage(a + "~T2", fixture("allmusic_tracks.html"));
          },
          false},
@@ -430,9 +431,9 @@ TEST(AllmusicSearch, DetailQueryThatMissesAPageStoresNothing)
         {"track page not found", [](HttpTestServer &sv, const QByteArray &a) { sv.setPage(a, fixture("allmusic_album.html")); },
          true},
         {"track page times out",
-         [&](HttpTestServer &sv, const QByteArray &a) {
+         [](HttpTestServer &sv, const QByteArray &a) {
              sv.setPage(a, fixture("allmusic_album.html"));
-             never(sv, a + "~T2");
+             silence(sv, a + "~T2");
          },
          true},
     };
@@ -466,15 +467,10 @@ TEST(AllmusicSearch, EscDuringEitherPageStoresNothing)
     for (const bool onTracks : {false, true}) {
         AllmusicSearch s;
         const QByteArray album = AllmusicSearch::albumTarget(2);
-        HttpTestServer::Response slow;
-        slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-        if (onTracks) {
-            s.server.setPage(album, fixture("allmusic_album.html"));
-            s.server.setResponse(album + "~T2", slow);
-        } else {
-            s.server.setResponse(album, slow);
-        }
         const QByteArray hanging = onTracks ? album + "~T2" : album;
+        if (onTracks)
+            s.server.setPage(album, fixture("allmusic_album.html"));
+        silence(s.server, hanging);
         std::optional<DetailOutcome> outcome;
         s.guide.StartQuery(s.albumUrl(2), [&](const DetailOutcome &o) { outcome = o; });
         ASSERT_TRUE(waitUntil([&] { return s.server.targets.contains(hanging); })) << onTracks;
@@ -504,9 +500,7 @@ TEST(AllmusicSearch, ANewDetailQueryEndsTheOneBeforeAndReadsItsOwnEntry)
 {
     AllmusicSearch s;
     s.listAndServe(4);
-    HttpTestServer::Response slow;
-    slow.behaviour = HttpTestServer::Behaviour::NeverAnswer;
-    s.server.setResponse(AllmusicSearch::albumTarget(0), slow);
+    silence(s.server, AllmusicSearch::albumTarget(0));
     std::optional<DetailOutcome> first;
     s.guide.StartQuery(s.albumUrl(0), [&](const DetailOutcome &o) { first = o; });
     ASSERT_TRUE(waitUntil([&] { return s.server.targets.contains(AllmusicSearch::albumTarget(0)); }));
