@@ -13,6 +13,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "online/adapters/clsabeille.h"
+#include "online/adapters/clsallmusic.h"
 #include "online/adapters/clsalpha.h"
 #include "online/adapters/clsamazon.h"
 #include "online/adapters/clsmedieval.h"
@@ -27,9 +28,9 @@ namespace vl {
 
 namespace {
 
-// The sites the online search asks: the shops whose host is set in section Misc (TowerHost, AbeilleHost,
-// AlphaHost, PrestoHost, MedievalHost), and the product-search service once its host and keys are set; the
-// others stay greyed in the search window.
+// The sites the online search asks: the shops and the music guide whose host is set in section Misc
+// (TowerHost, AbeilleHost, AlphaHost, PrestoHost, MedievalHost, AllmusicHost), and the product-search service
+// once its host and keys are set; the others stay greyed in the search window.
 std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state)
 {
     std::vector<std::unique_ptr<SiteAdapter>> adapters;
@@ -46,6 +47,7 @@ std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state
     add(std::make_unique<clsAbeille>(state), "AbeilleHost");
     add(std::make_unique<clsAlpha>(state), "AlphaHost");
     add(std::make_unique<clsPresto>(state), "PrestoHost");
+    add(std::make_unique<clsAllmusic>(state), "AllmusicHost");
     add(std::make_unique<clsMedieval>(state), "MedievalHost");
     return adapters;
 }

@@ -2,6 +2,7 @@
 // taken and read into entries, per adapter; and a product-search reply of 50 items read whole. The size
 // argument shows that the cost grows linearly.
 #include "online/adapters/clsabeille.h"
+#include "online/adapters/clsallmusic.h"
 #include "online/adapters/clsalpha.h"
 #include "online/adapters/clsamazon.h"
 #include "online/adapters/clsmedieval.h"
@@ -71,6 +72,13 @@ QList<SitePage> sites()
          "<html><head><title>Search</title></head><body><p>Found @ CDs</p><ul>",
          "<li><b>Cantigas</b> <a href=\"cd#.html\">Cantigas de Santa Maria #</a></li>\n", "</ul>",
          &vl::clsMedieval::ParseResultList, 15},
+        {"Allmusic", "http://guide.test/cg/amg.dll?p=amg&sql=2:messe~T2",
+         "<html><head><title>Search</title></head><body><table id=\"ExpansionTable1\">"
+         "<tr id=\"header\" class=\"visible\"><td>Year</td></tr>",
+         "<tr id=\"trlink\" class=\"visible\"><td></td><td></td><td>1901</td><td>Artist #</td><td>"
+         "<a href=\"/cg/amg.dll?p=amg&amp;sql=10:W#\">Goldberg Variations #</a></td><td>Classical</td>"
+         "<td>North Records [NR#]</td></tr>\n",
+         "</table>", &vl::clsAllmusic::ParseResultList, 15},
     };
 }
 

@@ -185,7 +185,8 @@ protected:
     }
 
     test::WorklistSite server;
-    clsAllmusic site;
+    SearchState state;
+    clsAllmusic site{state};
 };
 
 TEST_F(AllmusicWorklist, SearchKeepsTheClassicalComposersInPageOrder)
@@ -323,7 +324,8 @@ TEST_F(AllmusicWorklist, DestroyingTheSiteDuringAFetchEndsIt)
     serveComposers();
     serveWorks(3);
     server.hang(composerLinkTarget(1) + "~2~T2BB");
-    auto local = std::make_unique<clsAllmusic>();
+    SearchState localState;
+    auto local = std::make_unique<clsAllmusic>(localState);
     local->setHost(server.host());
     bool searched = false;
     ASSERT_TRUE(local->SearchComposer(QStringLiteral("Bach"), [&](qint32, const QString &) { searched = true; }));

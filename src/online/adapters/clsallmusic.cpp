@@ -3,6 +3,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "platform/htmldocument.h"
+#include "platform/vbhelpers.h"
 
 #include <QPointer>
 #include <QThread>
@@ -11,7 +12,14 @@ namespace vl {
 
 namespace {
 
+constexpr SiteIndex kSite = 10;
+constexpr int kMaxListed = 15;
 constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
+
+QString cellText(const HtmlElement *e)
+{
+    return e ? e->innerText() : QString();
+}
 
 struct Page
 {
@@ -56,10 +64,11 @@ void post(QObject *owner, std::function<void()> fn)
 
 } // namespace
 
-clsAllmusic::clsAllmusic(QObject *parent)
-    : QObject(parent)
-    , m_host(HostSetting())
-{}
+clsAllmusic::clsAllmusic(SearchState &state, QObject *parent)
+    : HtmlSiteAdapter(state, kSite, parent)
+{
+    setHost(HostSetting());
+}
 
 clsAllmusic::~clsAllmusic()
 {
@@ -76,10 +85,186 @@ QString clsAllmusic::HostSetting()
 
 QUrl clsAllmusic::base() const
 {
-    if (m_host.isEmpty())
+    const QString site = host().trimmed();
+    if (site.isEmpty())
         return {};
-    const QUrl url(QStringLiteral("http://") + m_host + u'/', QUrl::StrictMode);
+    const QUrl url(QStringLiteral("http://") + site + u'/', QUrl::StrictMode);
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+
+QString clsAllmusic::BuildSearchUrl() const
+{
+    return QStringLiteral("http://%1/cg/amg.dll?p=amg&sql=2:%2~T2")
+        .arg(host(), EncodeCriterion(m_title, QStringLiteral("%20")));
+}
+
+ListReading clsAllmusic::ParseResultList(const HtmlPage &page)
+{
+    ListReading reading;
+    const HtmlElement *table = nullptr;
+    for (const HtmlElement *t : page.tags(QStringLiteral("table"))) {
+        if (t->id() == u"ExpansionTable1") {
+            table = t;
+            break;
+        }
+    }
+    if (!table)
+        return reading;
+    QList<const HtmlElement *> rows;
+    for (const HtmlElement *row : table->elementsByTag(QStringLiteral("tr"))) {
+        if (row->id() == u"trlink" && row->className() == u"visible") {
+            rows.append(row);
+            if (rows.size() == kMaxListed)
+                break;
+        }
+    }
+    reading.count = int(rows.size());
+    for (const HtmlElement *row : rows) {
+        const auto cells = row->elementsByTag(QStringLiteral("td"));
+        const HtmlElement *titleCell = cells.value(4);
+        const QString label = cellText(cells.value(6));
+        ListEntry entry;
+        entry.detailNote = TrimBlanks(label);
+        QString shown = TrimBlanks(QString(label).replace(u'[', u' '));
+        shown = TrimBlanks(shown.replace(u']', u' '));
+        entry.title = cellText(titleCell) + QStringLiteral(" (") + shown + u')';
+        if (titleCell) {
+            if (const HtmlElement *anchor = titleCell->elementsByTag(QStringLiteral("a")).value(0))
+                entry.url = page.link(anchor->attribute(QStringLiteral("href")));
+        }
+        reading.entries.append(entry);
+    }
+    return reading;
+}
+
+FoundItem clsAllmusic::ParseDetailPage(const HtmlPage &page, const QString &labelLine)
+{
+    FoundItem found;
+    ItemRow &item = found.item;
+    ClearDetailRecord(item);
+
+    for (const HtmlElement *row : page.tags(QStringLiteral("tr"))) {
+        const QString kind = row->className();
+        if (kind == u"visible")
+            AddArtist(found.artists, cellText(row->elementsByTag(QStringLiteral("td")).value(0)));
+        else if (kind == u"expand")
+            AddArtistList(found.artists, cellText(row->elementsByTag(QStringLiteral("td")).value(2)));
+    }
+
+    for (const HtmlElement *cell : page.tags(QStringLiteral("td"))) {
+        if (cell->className() != u"order")
+            continue;
+        if (const HtmlElement *img = cell->elementsByTag(QStringLiteral("img")).value(0))
+            item.ImageUrl = page.link(img->attribute(QStringLiteral("src")));
+    }
+
+    const auto [label, number] = SplitLabelNumber(labelLine);
+    item.Manufacturer = label;
+    item.ProdNbr = number;
+    item.Support = QStringLiteral("CD");
+
+    for (const HtmlElement *span : page.tags(QStringLiteral("span"))) {
+        if (span->className() == u"title")
+            item.Title = TrimBlanks(span->innerText());
+    }
+    return found;
+}
+
+void clsAllmusic::ParseTrackPage(const HtmlPage &page, FoundItem &found)
+{
+    found.tracks.clear();
+    qint64 disc = 1;
+    qint16 previous = 1;
+    int titleCell = -1;
+    for (const HtmlElement *row : page.tags(QStringLiteral("tr"))) {
+        if (row->className() != u"visible")
+            continue;
+        const auto cells = row->elementsByTag(QStringLiteral("td"));
+        const qint16 number = vb::CInt(vb::Val(cellText(cells.value(0))));
+        // Numbers starting again open the next disc; so does a row without a number.
+        if (number < previous)
+            ++disc;
+        previous = number;
+        // The first row decides for the whole page where the titles stand.
+        if (titleCell < 0)
+            titleCell = TrimBlanks(cellText(cells.value(4))).isEmpty() ? 3 : 4;
+        found.tracks.append(TrackRow{0, disc, number, vb::RTrim(cellText(cells.value(titleCell))),
+                                     TrimBlanks(cellText(cells.value(5)))});
+    }
+    found.item.Units = QString::number(disc);
+}
+
+FoundItem clsAllmusic::ParseDetailPages(const HtmlPage &album, const HtmlPage &tracks, const QString &labelLine)
+{
+    FoundItem found = ParseDetailPage(album, labelLine);
+    ParseTrackPage(tracks, found);
+    return found;
+}
+
+std::pair<QString, QString> clsAllmusic::SplitLabelNumber(const QString &text)
+{
+    const QStringList parts = RemoveNoCase(text, QStringLiteral("]")).split(u'[');
+    return {TrimBlanks(parts.value(0)), TrimBlanks(parts.value(1))};
+}
+
+void clsAllmusic::AddArtist(QStringList &artists, const QString &text)
+{
+    const QString name = TrimBlanks(text);
+    if (!name.isEmpty() && !artists.contains(name))
+        artists.append(name);
+}
+
+void clsAllmusic::AddArtistList(QStringList &artists, const QString &text)
+{
+    // Every part counts, the last one too.
+    for (const QString &part : text.split(u','))
+        AddArtist(artists, part);
+}
+
+clsAllmusic::DetailReader clsAllmusic::detailReader() const
+{
+    // The album page alone; a detail query reads both pages through detailPagesReader.
+    return [label = m_detailLabel](const HtmlPage &page) { return ParseDetailPage(page, label); };
+}
+
+QStringList clsAllmusic::detailAddresses(const QString &url) const
+{
+    return {url, url + QStringLiteral("~T2")};
+}
+
+clsAllmusic::DetailPagesReader clsAllmusic::detailPagesReader() const
+{
+    return [label = m_detailLabel](const QList<HtmlPage> &pages) {
+        return ParseDetailPages(pages.value(0), pages.value(1), label);
+    };
+}
+
+QString clsAllmusic::listedNodeKey(int position) const
+{
+    return QString::number(position) + u'n';
+}
+
+void clsAllmusic::applyListReading(const ListReading &reading)
+{
+    m_listed = reading.entries;
+    if (reading.count > 0)
+        reportEntries(reading);
+    else
+        logAndStatus(foundText(0)); // nothing listed: the root stays as it is
+    finishSite();
+}
+
+void clsAllmusic::startDetail(const QString &url, DetailDone done)
+{
+    // The label line is that of the entry listed under this address, whatever node is selected meanwhile.
+    m_detailLabel.clear();
+    for (const ListEntry &entry : std::as_const(m_listed)) {
+        if (entry.url == url) {
+            m_detailLabel = entry.detailNote;
+            break;
+        }
+    }
+    HtmlSiteAdapter::startDetail(url, std::move(done));
 }
 
 QStringList clsAllmusic::ComposersList() const

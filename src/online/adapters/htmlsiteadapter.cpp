@@ -204,7 +204,8 @@ void HtmlSiteAdapter::addListedNodes(const QList<ListEntry> &entries)
 {
     if (!m_tvDest || !m_tvDest->expandSiteRoot(siteKey()))
         return;
-    for (const ListEntry &e : entries) {
+    for (int position = 0; position < entries.size(); ++position) {
+        const ListEntry &e = entries[position];
         if (e.url.isEmpty())
             continue;
         // The address becomes a detail query later: only pages of the site itself are followed.
@@ -212,7 +213,8 @@ void HtmlSiteAdapter::addListedNodes(const QList<ListEntry> &entries)
             log(caption() + QStringLiteral(": link to another site left out: ") + e.url);
             continue;
         }
-        m_tvDest->addResultNode(siteKey(), ResultNode{QString(), e.title, QStringLiteral("CDARROW"), e.url});
+        m_tvDest->addResultNode(siteKey(),
+                                ResultNode{listedNodeKey(position), e.title, QStringLiteral("CDARROW"), e.url});
     }
 }
 
@@ -248,24 +250,29 @@ void HtmlSiteAdapter::startDetail(const QString &url, DetailDone done)
     m_detailDone = done ? std::move(done) : DetailDone([](const DetailOutcome &) {});
     logAndStatus(QStringLiteral("Querying ") + caption() + QStringLiteral("...."));
     setFound(0);
-    if (!OnHost(url, m_host)) {
-        log(caption() + QStringLiteral(": link to another site left out: ") + url);
-        const quint64 generation = m_generation;
-        QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_generation)
-                endDetail(DetailOutcome{});
-        });
-        return;
-    }
+    m_detailQueue = detailAddresses(url);
+    m_detailPages.clear();
     const quint64 generation = m_generation;
-    if (m_state.SearchAbort()) {
+    for (const QString &address : std::as_const(m_detailQueue)) {
+        if (!OnHost(address, m_host)) {
+            log(caption() + QStringLiteral(": link to another site left out: ") + address);
+            m_detailQueue.clear();
+            break;
+        }
+    }
+    if (m_detailQueue.isEmpty() || m_state.SearchAbort()) {
         QTimer::singleShot(0, this, [this, generation] {
             if (generation == m_generation)
                 endDetail(DetailOutcome{});
         });
         return;
     }
-    m_request = m_fetcher->get(QUrl(url), [this, generation](const FetchResult &r) {
+    fetchDetailPage(generation);
+}
+
+void HtmlSiteAdapter::fetchDetailPage(quint64 generation)
+{
+    m_request = m_fetcher->get(QUrl(m_detailQueue.takeFirst()), [this, generation](const FetchResult &r) {
         if (generation == m_generation) {
             m_request = 0;
             onDetailLoaded(generation, r);
@@ -273,25 +280,42 @@ void HtmlSiteAdapter::startDetail(const QString &url, DetailDone done)
     });
 }
 
+HtmlSiteAdapter::DetailPagesReader HtmlSiteAdapter::detailPagesReader() const
+{
+    return [reader = detailReader()](const QList<HtmlPage> &pages) { return reader(pages.first()); };
+}
+
 void HtmlSiteAdapter::onDetailLoaded(quint64 generation, const FetchResult &reply)
 {
     if (!m_detailDone)
         return;
-    runOffThread<std::optional<FoundItem>>(
-        [reply, reader = detailReader()]() -> std::optional<FoundItem> {
-            const HtmlPage page = HtmlPage::read(reply);
-            if (!page.readable)
-                return std::nullopt;
-            return reader(page);
+    // A page that did not come ends the query before the next one is asked for; the item is read from all
+    // pages together, so it is stored whole or not at all.
+    const bool last = m_detailQueue.isEmpty();
+    runOffThread<std::pair<HtmlPage, std::optional<FoundItem>>>(
+        [reply, last, pages = m_detailPages, reader = last ? detailPagesReader() : DetailPagesReader()] {
+            std::pair<HtmlPage, std::optional<FoundItem>> out{HtmlPage::read(reply), std::nullopt};
+            if (last && out.first.readable) {
+                QList<HtmlPage> all = pages;
+                all.append(out.first);
+                out.second = reader(all);
+            }
+            return out;
         },
-        [this, generation](const std::optional<std::optional<FoundItem>> &out) {
+        [this, generation, last](const std::optional<std::pair<HtmlPage, std::optional<FoundItem>>> &out) {
             if (generation != m_generation || !m_detailDone)
                 return;
-            if (!out || !*out || m_state.SearchAbort() || !m_results) {
+            if (!out || !out->first.readable || m_state.SearchAbort() || !m_results) {
                 endDetail(DetailOutcome{});
                 return;
             }
-            const FoundItem &item = **out;
+            if (!last) {
+                m_detailPages.append(out->first);
+                fetchDetailPage(generation);
+                return;
+            }
+            m_detailPages.clear();
+            const FoundItem &item = *out->second;
             const qint64 id = m_results->storeItem(item);
             endDetail(DetailOutcome{id, SiteNodeIcon(!item.artists.isEmpty(), !item.tracks.isEmpty())});
         });
@@ -300,6 +324,8 @@ void HtmlSiteAdapter::onDetailLoaded(quint64 generation, const FetchResult &repl
 void HtmlSiteAdapter::endDetail(const DetailOutcome &outcome)
 {
     DetailDone done = std::exchange(m_detailDone, DetailDone());
+    m_detailQueue.clear();
+    m_detailPages.clear();
     if (!outcome.itemId) {
         ++m_generation;
         if (m_request != 0)

@@ -16,6 +16,7 @@ struct ListEntry
 {
     QString title;
     QString url;
+    QString detailNote{}; // what the row tells the detail query besides the address (the guide's label line)
 };
 
 // The nine fields a detail page fills, as empty texts (a field the page lacks is stored empty, not Null).
@@ -64,6 +65,7 @@ public:
 protected:
     using ListReader = std::function<ListReading(const HtmlPage &)>;
     using DetailReader = std::function<FoundItem(const HtmlPage &)>;
+    using DetailPagesReader = std::function<FoundItem(const QList<HtmlPage> &)>;
 
     void startList() override;
     void startDetail(const QString &url, DetailDone done) override;
@@ -73,6 +75,17 @@ protected:
     // Readers for the worker: they must copy what they need of the adapter.
     virtual ListReader listReader() const = 0;
     virtual DetailReader detailReader() const = 0;
+    // The pages one detail query reads, one after another (most sites: the one page). The item is read only
+    // when every page came with text.
+    virtual QStringList detailAddresses(const QString &url) const { return {url}; }
+    // Reads the item from those pages in their order; by default detailReader() on the first.
+    virtual DetailPagesReader detailPagesReader() const;
+    // Key of the node of the entry at `position` in the list; most sites give none.
+    virtual QString listedNodeKey(int position) const
+    {
+        Q_UNUSED(position);
+        return {};
+    }
     // What a read list page means for the site; the default reports Entries (found text, progress,
     // nodes) and ends the site.
     virtual void applyListReading(const ListReading &reading);
@@ -101,6 +114,7 @@ protected:
 
 private:
     void onListLoaded(quint64 request, const FetchResult &reply);
+    void fetchDetailPage(quint64 generation);
     void onDetailLoaded(quint64 request, const FetchResult &reply);
     void endDetail(const DetailOutcome &outcome);
     void dropRequest();
@@ -117,6 +131,8 @@ private:
     bool m_stopped = false;
     bool m_detail = false;
     DetailDone m_detailDone;
+    QStringList m_detailQueue;     // pages of the detail query still to load
+    QList<HtmlPage> m_detailPages; // and those read so far
 };
 
 } // namespace vl

@@ -49,7 +49,7 @@ IProgressBar *mainBar()
 
 frmAllmusic::frmAllmusic(QWidget *owner)
     : PlacedDialog(owner, QStringLiteral("frmAllmusic"), false)
-    , m_site(std::make_unique<clsAllmusic>())
+    , m_site(std::make_unique<clsAllmusic>(m_searchState))
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(twipsToPx(kMinWidthTwips), twipsToPx(kMinHeightTwips));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/placeddialog.h"
+#include "online/adapters/searchstate.h"
 #include "online/adapters/worklistfile.h"
 
 #include <QList>
@@ -69,6 +70,7 @@ private:
     void Timer1_Timer();
     void openSitePage();
 
+    SearchState m_searchState; // the site's own, apart from any search window's
     std::unique_ptr<clsAllmusic> m_site;
     HeaderBand *m_band = nullptr;
     QWidget *m_picUp = nullptr;
