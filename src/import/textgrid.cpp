@@ -42,12 +42,32 @@ void TextGrid::setCell(int row, int column, const QString &text)
     m_rows[row].cells[column] = text;
 }
 
+CellMark TextGrid::mark(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
+        return CellMark::Plain;
+    return m_rows[row].marks.value(column, CellMark::Plain);
+}
+
+void TextGrid::setMark(int row, int column, CellMark mark)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
+        return;
+    QList<CellMark> &marks = m_rows[row].marks;
+    if (marks.size() <= column) {
+        if (mark == CellMark::Plain)
+            return;
+        marks.resize(m_columns, CellMark::Plain);
+    }
+    marks[column] = mark;
+}
+
 void TextGrid::refill(const QList<QStringList> &records)
 {
     for (Row &row : m_rows) {
         row.cells = (row.source >= 0 && row.source < records.size()) ? records[row.source] : QStringList();
         row.cells.resize(m_columns);
-        row.colours.clear();
+        row.marks.clear();
     }
 }
 
