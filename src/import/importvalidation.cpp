@@ -16,14 +16,14 @@ ImportValidation fault(ImportValidation::Fault kind, qint32 row, int column, con
     return ImportValidation{false, kind, row, column, message};
 }
 
-QString tooLongMessage(const QString &field, const QString &value, int max)
+} // namespace
+
+QString TooLongMessage(const QString &field, const QString &value, int max)
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Field: ") + field + crlf + QStringLiteral("Too match charachters in: ") + crlf + value
            + QLatin1Char('.') + crlf + QStringLiteral("Max length allowed: ") + QString::number(max) + crlf;
 }
-
-} // namespace
 
 bool IsSparsCode(const QString &text)
 {
@@ -52,7 +52,7 @@ ImportValidation CheckFieldLengths(TextGrid &grid, qint16 tipo, const RowProgres
             const QString text = grid.cell(r, c);
             if (text.size() > fields[c].maxLen)
                 return fault(ImportValidation::Fault::TooLong, r, c,
-                             tooLongMessage(fields[c].name, text, fields[c].maxLen));
+                             TooLongMessage(fields[c].name, text, fields[c].maxLen));
         }
         bar.step(r + 1);
     }

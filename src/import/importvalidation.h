@@ -21,6 +21,10 @@ struct ImportValidation
     QString message;
 };
 
+// The message of a cell over its field's length: "Field: ", the name, "Too match charachters in: ", the text
+// and "Max length allowed: " with the maximum, each line ending in CR LF.
+QString TooLongMessage(const QString &field, const QString &value, int max);
+
 // One of the fifteen SPARS texts, compared with case significant.
 bool IsSparsCode(const QString &text);
 

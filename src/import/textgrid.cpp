@@ -219,20 +219,30 @@ void ApplySplit(TextGrid &grid, int column, SplitMode mode, const QString &separ
         if (!visited(grid, r, scope))
             continue;
         const QString s = grid.cell(r, column);
-        // p is 1-based; the character at p belongs to neither part.
-        const qint64 p = mode == SplitMode::String ? s.indexOf(separator) + 1 : fixed;
-        if (p <= 0)
+        const std::optional<SplitParts> parts =
+            SplitText(s, mode == SplitMode::String ? SeparatorPlace(s, separator) : fixed, keep, column == 0);
+        if (!parts)
             continue;
-        const QString before = s.left(qsizetype(p - 1));
-        const QString after = p >= s.size() ? QString() : s.mid(qsizetype(p));
-        QString kept = keep == SplitKeep::Right ? after : before;
-        const QString rest = keep == SplitKeep::Right ? before : after;
-        if (column == 0)
-            kept = vb::Trim(kept);
-        grid.setCell(r, column, kept);
+        grid.setCell(r, column, parts->kept);
         if (surplus)
-            grid.setCell(r, surplusColumn, vb::Trim(rest));
+            grid.setCell(r, surplusColumn, parts->surplus);
     }
+}
+
+qint64 SeparatorPlace(const QString &s, const QString &separator)
+{
+    return separator.isEmpty() ? 0 : s.indexOf(separator) + 1;
+}
+
+std::optional<SplitParts> SplitText(const QString &s, qint64 p, SplitKeep keep, bool trimKept)
+{
+    if (p <= 0)
+        return std::nullopt;
+    // The character at p belongs to neither part.
+    const QString before = s.left(qsizetype(p - 1));
+    const QString after = p >= s.size() ? QString() : s.mid(qsizetype(p));
+    const QString kept = keep == SplitKeep::Right ? after : before;
+    return SplitParts{trimKept ? vb::Trim(kept) : kept, vb::Trim(keep == SplitKeep::Right ? before : after)};
 }
 
 void ApplyInsert(TextGrid &grid, int column, const QString &text, InsertAt at, GridScope scope)

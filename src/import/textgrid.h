@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vl {
 
 // How a cell's text is shown: Plain in the window-text colour, Red (255, 0, 0) for a first-column value the
@@ -74,6 +76,17 @@ void ApplyReplace(TextGrid &grid, int column, const QString &search, const QStri
 void ApplySplit(TextGrid &grid, int column, SplitMode mode, const QString &separator, const QString &position,
                 SplitKeep keep, int surplusColumn, GridScope scope);
 void ApplyInsert(TextGrid &grid, int column, const QString &text, InsertAt at, GridScope scope);
+
+// Split of one text at p, the 1-based place of the character dropped (0 or less: no split): the part kept
+// and the surplus. The surplus loses its blanks at both ends, the kept part too when trimKept (column 0).
+struct SplitParts
+{
+    QString kept;
+    QString surplus;
+};
+std::optional<SplitParts> SplitText(const QString &s, qint64 p, SplitKeep keep, bool trimKept);
+// Where String mode splits s: the separator's first occurrence (case-sensitive), 1-based; 0 when absent.
+qint64 SeparatorPlace(const QString &s, const QString &separator);
 
 // The rows as tab-separated text, one line per row ending in CR LF; a TAB or line break inside a cell is
 // written as a blank so that every row stays one line of equal fields.
