@@ -42,12 +42,32 @@ void TextGrid::setCell(int row, int column, const QString &text)
     m_rows[row].cells[column] = text;
 }
 
+CellMark TextGrid::mark(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
+        return CellMark::Plain;
+    return m_rows[row].marks.value(column, CellMark::Plain);
+}
+
+void TextGrid::setMark(int row, int column, CellMark mark)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columns)
+        return;
+    QList<CellMark> &marks = m_rows[row].marks;
+    if (marks.size() <= column) {
+        if (mark == CellMark::Plain)
+            return;
+        marks.resize(m_columns, CellMark::Plain);
+    }
+    marks[column] = mark;
+}
+
 void TextGrid::refill(const QList<QStringList> &records)
 {
     for (Row &row : m_rows) {
         row.cells = (row.source >= 0 && row.source < records.size()) ? records[row.source] : QStringList();
         row.cells.resize(m_columns);
-        row.colours.clear();
+        row.marks.clear();
     }
 }
 
@@ -199,20 +219,30 @@ void ApplySplit(TextGrid &grid, int column, SplitMode mode, const QString &separ
         if (!visited(grid, r, scope))
             continue;
         const QString s = grid.cell(r, column);
-        // p is 1-based; the character at p belongs to neither part.
-        const qint64 p = mode == SplitMode::String ? s.indexOf(separator) + 1 : fixed;
-        if (p <= 0)
+        const std::optional<SplitParts> parts =
+            SplitText(s, mode == SplitMode::String ? SeparatorPlace(s, separator) : fixed, keep, column == 0);
+        if (!parts)
             continue;
-        const QString before = s.left(qsizetype(p - 1));
-        const QString after = p >= s.size() ? QString() : s.mid(qsizetype(p));
-        QString kept = keep == SplitKeep::Right ? after : before;
-        const QString rest = keep == SplitKeep::Right ? before : after;
-        if (column == 0)
-            kept = vb::Trim(kept);
-        grid.setCell(r, column, kept);
+        grid.setCell(r, column, parts->kept);
         if (surplus)
-            grid.setCell(r, surplusColumn, vb::Trim(rest));
+            grid.setCell(r, surplusColumn, parts->surplus);
     }
+}
+
+qint64 SeparatorPlace(const QString &s, const QString &separator)
+{
+    return separator.isEmpty() ? 0 : s.indexOf(separator) + 1;
+}
+
+std::optional<SplitParts> SplitText(const QString &s, qint64 p, SplitKeep keep, bool trimKept)
+{
+    if (p <= 0)
+        return std::nullopt;
+    // The character at p belongs to neither part.
+    const QString before = s.left(qsizetype(p - 1));
+    const QString after = p >= s.size() ? QString() : s.mid(qsizetype(p));
+    const QString kept = keep == SplitKeep::Right ? after : before;
+    return SplitParts{trimKept ? vb::Trim(kept) : kept, vb::Trim(keep == SplitKeep::Right ? before : after)};
 }
 
 void ApplyInsert(TextGrid &grid, int column, const QString &text, InsertAt at, GridScope scope)

@@ -4,17 +4,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vl {
 
+// How a cell's text is shown: Plain in the window-text colour, Red (255, 0, 0) for a first-column value the
+// catalogue holds or a cell that failed validation, Blue (8, 27, 204) for another value the catalogue holds.
+enum class CellMark : quint8 { Plain, Red, Blue };
+
 // The wizard's rows of text: one list of cells per row (cell 0 the row's own text), a selected flag, the
-// record of the source it was read from, and a colour per cell (0 = the default).
+// record of the source it was read from, and a mark per cell.
 class TextGrid
 {
 public:
     struct Row
     {
         QStringList cells;
-        QList<quint32> colours; // RGB + 1, so that 0 means the default
+        QList<CellMark> marks; // empty or short: the missing cells are Plain
         bool selected = false;
         int source = -1;
     };
@@ -27,6 +33,8 @@ public:
     int columnCount() const { return m_columns; }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    CellMark mark(int row, int column) const;
+    void setMark(int row, int column, CellMark mark);
     bool isSelected(int row) const { return m_rows[row].selected; }
     void setSelected(int row, bool selected) { m_rows[row].selected = selected; }
     int source(int row) const { return m_rows[row].source; }
@@ -34,7 +42,7 @@ public:
     int currentRow() const { return m_current; }
     void setCurrentRow(int row) { m_current = (row >= 0 && row < rowCount()) ? row : -1; }
 
-    // Each row's cells again from its own source record (a row whose record is gone is emptied); colours are
+    // Each row's cells again from its own source record (a row whose record is gone is emptied); marks are
     // cleared.
     void refill(const QList<QStringList> &records);
     void removeRows(const QList<int> &rows);
@@ -68,6 +76,17 @@ void ApplyReplace(TextGrid &grid, int column, const QString &search, const QStri
 void ApplySplit(TextGrid &grid, int column, SplitMode mode, const QString &separator, const QString &position,
                 SplitKeep keep, int surplusColumn, GridScope scope);
 void ApplyInsert(TextGrid &grid, int column, const QString &text, InsertAt at, GridScope scope);
+
+// Split of one text at p, the 1-based place of the character dropped (0 or less: no split): the part kept
+// and the surplus. The surplus loses its blanks at both ends, the kept part too when trimKept (column 0).
+struct SplitParts
+{
+    QString kept;
+    QString surplus;
+};
+std::optional<SplitParts> SplitText(const QString &s, qint64 p, SplitKeep keep, bool trimKept);
+// Where String mode splits s: the separator's first occurrence (case-sensitive), 1-based; 0 when absent.
+qint64 SeparatorPlace(const QString &s, const QString &separator);
 
 // The rows as tab-separated text, one line per row ending in CR LF; a TAB or line break inside a cell is
 // written as a blank so that every row stays one line of equal fields.

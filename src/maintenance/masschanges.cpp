@@ -1,5 +1,8 @@
 #include "maintenance/masschanges.h"
 
+#include "import/importvalidation.h"
+#include "import/textgrid.h"
+
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
@@ -56,10 +59,7 @@ std::optional<Fault> firstTooLong(const QList<WorkRow> &rows)
 
 QString tooLongMessage(int column, const QString &value)
 {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Field: ") + headers().value(column) + crlf + QStringLiteral("Too match charachters in: ") +
-           crlf + value + QStringLiteral(".") + crlf + QStringLiteral("Max length allowed: ") +
-           QString::number(maxLength(column)) + crlf;
+    return TooLongMessage(headers().value(column), value, maxLength(column));
 }
 
 qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<WorkRow> &rows)
@@ -104,27 +104,24 @@ void applyReplace(QList<WorkRow> &grid, const QList<int> &rows, int column, cons
         return;
     for (int r : rows)
         if (QString *c = cell(grid, r, column))
-            c->replace(search, replacement, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            *c = ReplaceAll(*c, search, replacement, caseSensitive);
 }
 
 void applySplit(QList<WorkRow> &grid, const QList<int> &rows, const SplitArgs &args)
 {
+    // The wizard's bulk editor splits by the same rules; only the grid differs.
+    const SplitKeep keep = args.keepRight ? SplitKeep::Right : SplitKeep::Left;
     for (int r : rows) {
         QString *c = cell(grid, r, args.column);
         if (!c)
             continue;
-        const QString s = *c;
-        const qsizetype p = args.byPosition ? args.position
-                                            : (args.separator.isEmpty() ? 0 : s.indexOf(args.separator) + 1);
-        if (p <= 0)
+        const qint64 p = args.byPosition ? args.position : SeparatorPlace(*c, args.separator);
+        const std::optional<SplitParts> parts = SplitText(*c, p, keep, args.column == 0);
+        if (!parts)
             continue;
-        const QString left = s.left(p - 1);
-        const QString right = p >= s.size() ? QString() : s.mid(p);
-        const QString kept = args.keepRight ? right : left;
-        const QString surplus = args.keepRight ? left : right;
-        *c = args.column == 0 ? kept.trimmed() : kept;
+        *c = parts->kept;
         if (QString *sc = cell(grid, r, args.surplusColumn))
-            *sc = surplus.trimmed();
+            *sc = parts->surplus;
     }
 }
 

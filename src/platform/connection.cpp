@@ -230,6 +230,24 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
     return Recordset(stmt, this);
 }
 
+// Beside query(), whose binding it shares.
+void Recordset::requery(const QVariantList &params)
+{
+    if (!m_stmt)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The statement is closed"));
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    m_atEnd = false;
+    if (sqlite3_bind_parameter_count(m_stmt) != params.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("%1 parameters given, %2 expected")
+                          .arg(params.size())
+                          .arg(sqlite3_bind_parameter_count(m_stmt)),
+                      QString::fromUtf8(sqlite3_sql(m_stmt)));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(m_stmt, i + 1, params.at(i));
+}
+
 int Connection::exec(const QString &sql, const QVariantList &params)
 {
     Recordset rs = query(sql, params);

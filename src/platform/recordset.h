@@ -45,6 +45,10 @@ public:
     // All remaining rows as a list of rows.
     QList<QVariantList> fetchAll();
 
+    // Runs the same statement again from its start with new values for its parameters, so that a loop
+    // asking one question per row prepares it once. Throws DbError.
+    void requery(const QVariantList &params);
+
 private:
     friend class Connection;
     Recordset(sqlite3_stmt *stmt, Connection *cn);

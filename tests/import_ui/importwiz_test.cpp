@@ -1,4 +1,6 @@
 #include "core/globals.h"
+#include "core/imainwindow.h"
+#include "core/iprogressbar.h"
 #include "import/textgrid.h"
 #include "import/ui/frmimportedit.h"
 #include "import/ui/frmimportwiz.h"
@@ -7,10 +9,13 @@
 #include "support/fakedesktop.h"
 #include "support/itemtestdata.h"
 #include "support/modalscripts.h"
+#include "support/recordingmainwindow.h"
 #include "support/recordingwindowfactory.h"
 #include "support/widgetfinder.h"
 
+#include <QBrush>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -454,4 +459,105 @@ TEST_F(ImportWizTest, BreakUpToolHandsItsSavedFileBack)
     next();
     ASSERT_EQ(wiz->CurrentStep, 2);
     EXPECT_EQ(wiz->grid().rowCount(), 3);
+}
+
+namespace {
+
+// A main window whose progress bar records each text it shows with whether the wizard took input then.
+struct CheckMainWindow : test::RecordingMainWindow, IProgressBar
+{
+    IProgressBar *mainProgressBar() override { return this; }
+    void setProgressHolderVisible(bool visible) override { holderVisible = visible; }
+    void setMin(qint32) override {}
+    void setMax(qint32) override {}
+    void setValue(qint32 v) override { value = v; }
+    void setText(const QString &t) override
+    {
+        text = t;
+        if (!t.isEmpty())
+            texts << t + (wizard && wizard->isEnabled() ? " (input)" : "");
+    }
+    double percent() const override { return 0; }
+
+    QWidget *wizard = nullptr;
+    bool holderVisible = false;
+    qint32 value = 0;
+    QString text;
+    QStringList texts;
+};
+
+QString markOf(const QAbstractItemModel *model, int row, int column)
+{
+    const QVariant v = model->index(row, column).data(Qt::ForegroundRole);
+    if (!v.isValid())
+        return ".";
+    const QColor c = v.value<QBrush>().color();
+    return c == QColor(255, 0, 0) ? "R" : c == QColor(8, 27, 204) ? "B" : "?";
+}
+
+} // namespace
+
+TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
+{
+    const qint32 bach = addComposer("Bach", "Johann Sebastian");
+    const qint32 other = addComposer("Mozart");
+    addWork(bach, "Mass in B minor");
+    addWork(other, "Requiem");
+    insert("MainWorks", {"CpsID", "MainWorkName"}, {bach, "Clavier-Übung"});
+    insert("CpsGenres", {"CpsID", "CpsGenreName"}, {bach, "Cantatas"});
+    insert("Genres", {"GenreName"}, {"Baroque"});
+    CheckMainWindow main;
+    main.wizard = wiz.get();
+    setMainWindow(&main);
+    const std::unique_ptr<IMainWindow, void (*)(IMainWindow *)> installed(&main, [](IMainWindow *) { setMainWindow(nullptr); });
+
+    choose(1);
+    select("LV1", {"Main work", "Catalog genre", "Global genre"});
+    click(*wiz, "cmdListAdd");
+    pickFile(source("works.txt", "mass in b MINOR\tclavier-übung\tCantatas\tbaroque\r\n"
+                                 "Requiem\tO'Brien\t\tRock\r\n"));
+    picker.answers = {bach};
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    auto *grid = child<QTableView>(*wiz, "LV");
+    grid->selectRow(1);
+    EXPECT_TRUE(button(*wiz, "cmdCheck")->isEnabled());
+    EXPECT_EQ(button(*wiz, "cmdCheck")->toolTip(),
+              "Check for similarities and differences between stored data and importing data");
+    click(*wiz, "cmdCheck");
+
+    const QAbstractItemModel *model = grid->model();
+    QStringList marks;
+    for (int r = 0; r < 2; ++r) {
+        QString m;
+        for (int c = 0; c < 7; ++c)
+            m += markOf(model, r, c);
+        marks << m;
+    }
+    EXPECT_EQ(marks, (QStringList{"R...BBB", "......."}));
+    // The colours are painted over the rows as they were: the selection stays.
+    EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(1));
+    // Four checks, each from its label to 100%, none of them taking input; then the bar is put away.
+    EXPECT_TRUE(main.texts.contains("Checking works 100%"));
+    EXPECT_TRUE(main.texts.contains("Checking main works 100%"));
+    EXPECT_TRUE(main.texts.contains("Checking cat genres 100%"));
+    EXPECT_EQ(main.texts.last(), "Checking genres 100%");
+    EXPECT_FALSE(main.holderVisible);
+    EXPECT_TRUE(main.text.isEmpty());
+    EXPECT_EQ(main.value, 0);
+    EXPECT_TRUE(wiz->isEnabled());
+    EXPECT_TRUE(ui->messages().isEmpty());
+
+    // A query that fails stops the check with a message; the cells it did not reach keep their colours.
+    cn.exec("DROP TABLE CpsGenres");
+    main.texts.clear();
+    click(*wiz, "cmdCheck");
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().first().startsWith("The check could not be completed.\r\nDatabase error #"));
+    EXPECT_FALSE(main.texts.contains("Checking genres 100%"));
+    EXPECT_EQ(markOf(model, 0, 5), "B");
+    EXPECT_EQ(markOf(model, 0, 6), "B");
+    EXPECT_TRUE(wiz->isEnabled());
+    EXPECT_FALSE(main.holderVisible);
 }

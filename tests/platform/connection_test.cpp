@@ -216,6 +216,26 @@ TEST_F(ConnectionTest, RecordsetReadsByPositionAndNameWithNullAsEmptyText)
     EXPECT_EQ(cn.lastInsertId(), 1);
 }
 
+TEST_F(ConnectionTest, RecordsetRunsAgainWithNewValues)
+{
+    for (const char *name : {"Bach", "bach", "Brahms"})
+        cn.exec(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QString::fromLatin1(name)});
+    Recordset rs = cn.query(QStringLiteral("SELECT Name FROM People WHERE Name = ? ORDER BY ID"), {QStringLiteral("BACH")});
+    ASSERT_TRUE(rs.next()); // left before its end
+    EXPECT_EQ(rs.text(0), QStringLiteral("Bach"));
+    const auto all = [&rs](const QVariantList &params) {
+        rs.requery(params);
+        QStringList out;
+        while (rs.next())
+            out << rs.text(0);
+        return out;
+    };
+    EXPECT_EQ(all({QStringLiteral("brahms")}), QStringList{QStringLiteral("Brahms")});
+    EXPECT_EQ(all({QStringLiteral("bach")}), (QStringList{QStringLiteral("Bach"), QStringLiteral("bach")}));
+    EXPECT_TRUE(all({QStringLiteral("B%")}).isEmpty());
+    EXPECT_THROW(rs.requery({}), DbError);
+}
+
 TEST_F(ConnectionTest, InterruptedWriteLeavesNothingBehind)
 {
     try {

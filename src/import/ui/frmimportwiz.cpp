@@ -4,16 +4,19 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/imainwindow.h"
+#include "core/iprogressbar.h"
 #include "core/launchers.h"
 #include "core/shareddata.h"
 #include "core/ui/headerband.h"
 #include "core/ui/help.h"
 #include "core/windowplacement.h"
+#include "import/importcheck.h"
 #include "import/importfields.h"
 #include "import/ui/frmbreakup.h"
 #include "import/ui/frmimportedit.h"
 #include "import/ui/importopeners.h"
 #include "import/ui/textgridmodel.h"
+#include "platform/dberror.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 #include "platform/shell.h"
@@ -316,21 +319,21 @@ void frmImportWiz::buildFinalStep(QWidget *frame)
     m_lv->installEventFilter(this);
     lay->addWidget(m_lv, 1);
     auto *row = new QHBoxLayout;
-    auto *check = makeButton(frame, QStringLiteral("cmdCheck"), QStringLiteral("Check existing"));
+    auto *check = makeButton(frame, QStringLiteral("cmdCheck"), QStringLiteral("Check existing"),
+                             QStringLiteral("Check for similarities and differences between stored data and importing data"));
     m_cmdEdit = makeButton(frame, QStringLiteral("cmdEdit"), QStringLiteral("Edit"), QStringLiteral("Edit the grid"));
     auto *import = makeButton(frame, QStringLiteral("cmdImport"), QStringLiteral("Import"));
     auto *log = makeButton(frame, QStringLiteral("cmdLog"), QStringLiteral("View log"), QStringLiteral("Show the log"));
     auto *store = makeButton(frame, QStringLiteral("cmdStore"), QStringLiteral("Store"));
     auto *rem = makeButton(frame, QStringLiteral("cmdRem"), QStringLiteral("Remove"), QStringLiteral("Remove selected item(s)"));
-    // Checking and importing are not built yet.
-    for (QPushButton *b : {check, import})
-        b->setEnabled(false);
+    import->setEnabled(false);
     for (QPushButton *b : {check, m_cmdEdit, rem, store, log})
         row->addWidget(b);
     row->addStretch();
     row->addWidget(import);
     lay->addLayout(row);
     connect(m_cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit(); });
+    connect(check, &QPushButton::clicked, this, [this] { cmdCheck(); });
     connect(rem, &QPushButton::clicked, this, [this] { cmdRem(); });
     connect(store, &QPushButton::clicked, this, [this] { cmdStore(); });
     connect(log, &QPushButton::clicked, this, [this] { cmdLog(); });
@@ -763,6 +766,53 @@ void frmImportWiz::cmdEdit()
     m_editor->setGrid(&m_grid);
     m_editor->show();
     m_editor->Form_Activate();
+}
+
+void frmImportWiz::cmdCheck()
+{
+    const QList<CatalogueCheckStep> steps = CatalogueChecks(Tipo);
+    if (steps.isEmpty() || !Cn)
+        return;
+    IMainWindow *mw = mainWindow();
+    IProgressBar *bar = mw ? mw->mainProgressBar() : nullptr;
+    // Events run only to paint the bar; the bulk editor must not change the grid under a check.
+    const auto paint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString failure;
+    for (const CatalogueCheckStep &step : steps) {
+        if (bar) {
+            mw->setProgressHolderVisible(true);
+            bar->setMin(0);
+            bar->setMax(std::max(1, m_grid.rowCount()));
+            bar->setValue(0);
+            bar->setText(QString());
+        }
+        paint();
+        try {
+            RunCatalogueCheck(*Cn, m_grid, step, ComposerId, [bar, &paint](const QString &text, qint32 done) {
+                if (!bar)
+                    return;
+                bar->setValue(done);
+                bar->setText(text);
+                paint();
+            });
+        } catch (const DbError &e) {
+            failure = QStringLiteral("The check could not be completed.\r\nDatabase error #%1: %2").arg(e.code()).arg(e.message());
+        }
+        m_model->marksChanged();
+        if (!failure.isEmpty())
+            break;
+    }
+    if (bar) {
+        mw->setProgressHolderVisible(false);
+        bar->setText(QString());
+        bar->setValue(0);
+    }
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    if (!failure.isEmpty())
+        interactive().message({failure, {}, MsgIcon::Exclamation});
 }
 
 void frmImportWiz::cmdRem()

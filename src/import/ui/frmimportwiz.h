@@ -66,6 +66,8 @@ public:
     void ResetDelimiterControls();
     void MoveMappedField(int direction);
     void cmdEdit();
+    // Marks the cells whose values the catalogue already holds.
+    void cmdCheck();
     void cmdRem();
     void cmdStore();
     void cmdLog();

@@ -30,6 +30,33 @@ void TextGridModel::gridChanged()
     endResetModel();
 }
 
+void TextGridModel::setCellMark(int row, int column, CellMark mark)
+{
+    m_grid.setMark(row, column, mark);
+    const QModelIndex i = index(row, column);
+    if (i.isValid())
+        emit dataChanged(i, i, {Qt::ForegroundRole});
+}
+
+void TextGridModel::marksChanged()
+{
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+QColor TextGridModel::markColour(CellMark mark)
+{
+    switch (mark) {
+    case CellMark::Red:
+        return QColor(255, 0, 0);
+    case CellMark::Blue:
+        return QColor(8, 27, 204);
+    case CellMark::Plain:
+        break;
+    }
+    return {};
+}
+
 int TextGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_grid.rowCount();
@@ -53,10 +80,8 @@ QVariant TextGridModel::data(const QModelIndex &index, int role) const
             return IconRegistry::icon(ImageList::IL16, m_iconKey);
         return {};
     case Qt::ForegroundRole: {
-        const quint32 c = m_grid.row(index.row()).colours.value(index.column());
-        if (c != 0)
-            return QBrush(QColor::fromRgb(c - 1));
-        return {};
+        const QColor c = markColour(m_grid.mark(index.row(), index.column()));
+        return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     case LvIconKeyRole:
         return m_iconKey;
