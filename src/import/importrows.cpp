@@ -51,9 +51,7 @@ QString cellAt(const TextGrid &grid, int row, int column)
     return vb::Trim(grid.cell(row, column));
 }
 
-} // namespace
-
-// What a run knows of one list: the ids by the collation key of their names, read once.
+// The name last looked up in a list, compared letter for letter, and the id it gave.
 struct LastLookup
 {
     QString name;
@@ -61,6 +59,9 @@ struct LastLookup
     bool set = false;
 };
 
+} // namespace
+
+// What a run knows of one list: the ids by the collation key of their names, read once.
 struct ImportLookups::List
 {
     bool loaded = false;
