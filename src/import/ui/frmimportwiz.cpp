@@ -4,14 +4,21 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/imainwindow.h"
+#include "core/icardwindow.h"
+#include "core/iformwindow.h"
 #include "core/iprogressbar.h"
+#include "core/itemkind.h"
+#include "core/iwindowregistry.h"
 #include "core/launchers.h"
 #include "core/shareddata.h"
 #include "core/ui/headerband.h"
 #include "core/ui/help.h"
 #include "core/windowplacement.h"
+#include "core/windowrefresh.h"
 #include "import/importcheck.h"
 #include "import/importfields.h"
+#include "import/importrows.h"
+#include "import/importvalidation.h"
 #include "import/ui/frmbreakup.h"
 #include "import/ui/frmimportedit.h"
 #include "import/ui/importopeners.h"
@@ -326,7 +333,7 @@ void frmImportWiz::buildFinalStep(QWidget *frame)
     auto *log = makeButton(frame, QStringLiteral("cmdLog"), QStringLiteral("View log"), QStringLiteral("Show the log"));
     auto *store = makeButton(frame, QStringLiteral("cmdStore"), QStringLiteral("Store"));
     auto *rem = makeButton(frame, QStringLiteral("cmdRem"), QStringLiteral("Remove"), QStringLiteral("Remove selected item(s)"));
-    import->setEnabled(false);
+    import->setToolTip(QStringLiteral("Import the file"));
     for (QPushButton *b : {check, m_cmdEdit, rem, store, log})
         row->addWidget(b);
     row->addStretch();
@@ -337,6 +344,7 @@ void frmImportWiz::buildFinalStep(QWidget *frame)
     connect(rem, &QPushButton::clicked, this, [this] { cmdRem(); });
     connect(store, &QPushButton::clicked, this, [this] { cmdStore(); });
     connect(log, &QPushButton::clicked, this, [this] { cmdLog(); });
+    connect(import, &QPushButton::clicked, this, [this] { cmdImport(); });
     m_lv->horizontalHeader()->setSectionsClickable(true);
     connect(m_lv->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortColumn(c); });
     connect(m_lv, &QTableView::doubleClicked, this, [this] { cmdEdit(); });
@@ -875,6 +883,137 @@ void frmImportWiz::cmdLog()
 {
     // The shell's answer is not looked at: with no log yet there is simply nothing to open.
     ShellOpen(ProgramFolder::file(QStringLiteral("Import.log")));
+}
+
+namespace {
+
+// The main window's bar through a run: shown from Min 1 to Max rows, then hidden, empty and at 0.
+class RunProgress
+{
+public:
+    explicit RunProgress(qint32 rows)
+    {
+        if (IMainWindow *mw = mainWindow()) {
+            m_bar = mw->mainProgressBar();
+            mw->setProgressHolderVisible(true);
+        }
+        if (m_bar) {
+            m_bar->setValue(0);
+            m_bar->setMin(1);
+            m_bar->setMax(rows);
+        }
+    }
+    ~RunProgress()
+    {
+        if (IMainWindow *mw = mainWindow())
+            mw->setProgressHolderVisible(false);
+        if (m_bar) {
+            m_bar->setText(QString());
+            m_bar->setValue(0);
+        }
+    }
+    RunProgress(const RunProgress &) = delete;
+    RunProgress &operator=(const RunProgress &) = delete;
+
+    RowProgressSink sink()
+    {
+        return [this](const QString &text, qint32 done) {
+            if (!m_bar)
+                return;
+            m_bar->setValue(done);
+            m_bar->setText(text);
+        };
+    }
+
+private:
+    IProgressBar *m_bar = nullptr;
+};
+
+} // namespace
+
+void frmImportWiz::showGridFault(const ImportValidation &fault)
+{
+    const QModelIndex at = m_model->index(fault.row, std::max(0, fault.column));
+    if (fault.fault == ImportValidation::Fault::MissingValue) {
+        m_lv->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_lv->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+    } else {
+        m_model->setCellMark(fault.row, fault.column, CellMark::Red);
+    }
+    m_lv->scrollTo(at);
+    QApplication::processEvents();
+    interactive().message({fault.message, {}, MsgIcon::Exclamation});
+}
+
+void frmImportWiz::cmdImport()
+{
+    if (m_grid.rowCount() == 0 || !Cn)
+        return;
+    const ImportValidation missing = CheckMissingValues(m_grid);
+    if (!missing.ok) {
+        showGridFault(missing);
+        return;
+    }
+    ImportOutcome out;
+    bool ran = false;
+    {
+        setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        RunProgress bar(m_grid.rowCount());
+        QApplication::processEvents();
+        const ImportValidation v = ValidateImportGrid(m_grid, Tipo, bar.sink());
+        m_model->marksChanged();
+        if (!v.ok) {
+            showGridFault(v);
+        } else {
+            out = ImportRows(*Cn, m_grid,
+                             {Tipo, ComposerId, ProgramFolder::file(QStringLiteral("Import.log")),
+                              QDateTime::currentDateTime(), bar.sink()});
+            ran = true;
+        }
+        QApplication::restoreOverrideCursor();
+        setEnabled(true);
+    }
+    if (!ran)
+        return;
+    if (out.committed) {
+        if (Tipo == ImportTipo::Works)
+            ReloadOpenComposerWorks();
+        else if (Tipo == ImportTipo::Performers)
+            RefreshMainList(ItemKind::Performer, 0);
+        else if (Tipo == ImportTipo::Recordings)
+            RefreshMainList(ItemKind::Recording, 0);
+    }
+    QString text;
+    if (!out.committed && out.logFailed)
+        text = QStringLiteral("Import.log cannot be created: ") + out.logError;
+    else if (!out.committed)
+        text = out.error + (out.failedRow > 0 ? QStringLiteral(" (row %1)").arg(out.failedRow) : QString());
+    if (!out.committed && !text.isEmpty()) {
+        if (out.failedRow > 0)
+            ScrollToRow(out.failedRow - 1);
+        interactive().message({text + QStringLiteral("\r\nNothing was imported."), {}, MsgIcon::Exclamation});
+    } else if (out.logFailed) {
+        interactive().message({QStringLiteral("Imported: %1 of %2 rows.\r\nImport.log cannot be written: ")
+                                       .arg(out.imported)
+                                       .arg(out.rows)
+                                   + out.logError,
+                               {}, MsgIcon::Exclamation});
+    }
+}
+
+void frmImportWiz::ScrollToRow(qint32 row)
+{
+    const QModelIndex at = m_model->index(row, 0);
+    m_lv->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_lv->scrollTo(at);
+}
+
+void frmImportWiz::ReloadOpenComposerWorks()
+{
+    IFormWindow *w = FindFormByTag(QStringLiteral("frmItem"), QString::number(ComposerId) + QStringLiteral("#Cps"));
+    if (w && w->cardWindow())
+        w->cardWindow()->LoadCompositions();
 }
 
 void frmImportWiz::cmdBack()

@@ -2,6 +2,7 @@
 
 #include "core/ui/mdichild.h"
 #include "import/importsource.h"
+#include "import/importvalidation.h"
 #include "import/textgrid.h"
 
 #include <QPointer>
@@ -71,6 +72,10 @@ public:
     void cmdRem();
     void cmdStore();
     void cmdLog();
+    // Validates the grid, then imports it as rows of the data type; the wizard takes no input meanwhile.
+    void cmdImport();
+    // The open card of the works' composer shows its works again.
+    void ReloadOpenComposerWorks();
     // A header click: sorts by that column, the order reversed when the same column is clicked again.
     void sortColumn(int column);
 
@@ -113,6 +118,8 @@ private:
     void sizeColumns();
     void gridSelectionChanged();
     void setBusy(bool busy);
+    void showGridFault(const ImportValidation &fault);
+    void ScrollToRow(qint32 row);
 
     HeaderBand *m_band;
     QWidget *m_frame0;

@@ -1,0 +1,194 @@
+// The import of grid rows on the generated catalogue: validation and import of a 10,000-row recordings grid
+// naming 2,000 labels (half of them new), validation and import of a 120,000-row works grid for one composer
+// (500 main works, 50 catalogue genres, 30 genres), and validation alone of a 100,000-row recordings grid.
+// Each import is committed; the rows it added are deleted again outside the timing.
+//   import_bench [--benchmark_filter=...]
+#include "benchcatalogue.h"
+#include "import/importfields.h"
+#include "import/importrows.h"
+#include "import/importvalidation.h"
+#include "import/textgrid.h"
+#include "platform/connection.h"
+#include "platform/transaction.h"
+#include "widgetbenchmain.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+
+constexpr int RecordingRows = 10000;
+constexpr int WorkRows = 120000;
+constexpr int ValidationRows = 100000;
+constexpr int Labels = 2000;
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The generated catalogue holds "Label 1" to "Label 300"; labels up to 1,000 are added once, so that of the
+// grid's 2,000 label names the first half exists (some in other capitals) and the second half is new.
+vl::Connection &catalogue()
+{
+    static bool prepared = false;
+    vl::Connection &cn = vl::bench::defaultCatalogue();
+    if (!prepared) {
+        vl::Transaction tx(cn);
+        const int have = cn.scalar(QStringLiteral("SELECT count(*) FROM Labels")).toInt();
+        for (int i = have + 1; i <= Labels / 2; ++i)
+            cn.exec(QStringLiteral("INSERT INTO Labels (LabelName) VALUES (?)"), {QStringLiteral("Label %1").arg(i)});
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Import', 'Bench')"));
+        tx.commit();
+        prepared = true;
+    }
+    return cn;
+}
+
+qint32 benchComposer(vl::Connection &cn)
+{
+    return cn.scalar(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = 'Import' AND CpsFname = 'Bench'")).toInt();
+}
+
+vl::TextGrid recordingsGrid(int rows)
+{
+    QList<QStringList> records;
+    records.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        // Label names scattered over the rows, so that consecutive rows seldom name the same one.
+        const int label = int((qint64(i) * 7919) % Labels) + 1;
+        const QString name = label <= Labels / 2
+            ? (label % 2 ? QStringLiteral("LABEL %1") : QStringLiteral("Label %1")).arg(label)
+            : QStringLiteral("New label %1").arg(label);
+        records << QStringList{QStringLiteral("Recording %1").arg(i), QStringLiteral("Subtitle"), name,
+                               QString::number(100000 + i), QStringLiteral("2001"), QStringLiteral("0123456789012"),
+                               QString::number(1 + i % 3), QStringLiteral("CD"), QStringLiteral("DDD"),
+                               QStringLiteral("Source %1").arg(1 + i % 10), QStringLiteral("12.50"),
+                               QStringLiteral("Note")};
+    }
+    vl::TextGrid g;
+    g.reset(int(vl::ImportFields(vl::ImportTipo::Recordings).size()), records);
+    return g;
+}
+
+vl::TextGrid worksGrid()
+{
+    QList<QStringList> records;
+    records.reserve(WorkRows);
+    for (int i = 0; i < WorkRows; ++i)
+        records << QStringList{QStringLiteral("Work %1").arg(i), QStringLiteral("Op. %1").arg(i % 900),
+                               QStringLiteral("Subtitle"), QString::number(1700 + i % 100),
+                               QStringLiteral("Main work %1").arg(i / 240), QStringLiteral("Catalogue genre %1").arg(i % 50),
+                               QStringLiteral("Genre %1").arg(1 + (i / 7) % 30)};
+    vl::TextGrid g;
+    g.reset(int(vl::ImportFields(vl::ImportTipo::Works).size()), records);
+    return g;
+}
+
+// The rows an import added, by the highest ids before it.
+class AddedRows
+{
+public:
+    explicit AddedRows(vl::Connection &cn) : m_cn(cn)
+    {
+        for (const auto &t : tables())
+            m_max << m_cn.scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2").arg(t.second, t.first)).toLongLong();
+    }
+    void remove()
+    {
+        vl::Transaction tx(m_cn);
+        for (int i = 0; i < tables().size(); ++i)
+            m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 > ?").arg(tables()[i].first, tables()[i].second), {m_max[i]});
+        tx.commit();
+    }
+
+private:
+    static const QList<QPair<QString, QString>> &tables()
+    {
+        static const QList<QPair<QString, QString>> t{
+            {QStringLiteral("Rec"), QStringLiteral("RecID")},
+            {QStringLiteral("Labels"), QStringLiteral("LabelID")},
+            {QStringLiteral("Sources"), QStringLiteral("SourceID")},
+            {QStringLiteral("Supports"), QStringLiteral("SupportID")},
+            {QStringLiteral("Compositions"), QStringLiteral("CompID")},
+            {QStringLiteral("MainWorks"), QStringLiteral("MainWorkID")},
+            {QStringLiteral("CpsGenres"), QStringLiteral("CpsGenreID")},
+            {QStringLiteral("Genres"), QStringLiteral("GenreID")}};
+        return t;
+    }
+    vl::Connection &m_cn;
+    QList<qint64> m_max;
+};
+
+// The sink the wizard gives: a text per percent.
+const vl::RowProgressSink &sink()
+{
+    static qint64 calls = 0;
+    static const vl::RowProgressSink s = [](const QString &, qint32) { ++calls; };
+    return s;
+}
+
+// Validation and import timed apart, each reported as its mean in milliseconds.
+void importOnce(benchmark::State &state, qint16 tipo, vl::TextGrid &grid, qint32 composer)
+{
+    using Clock = std::chrono::steady_clock;
+    vl::Connection &cn = catalogue();
+    const QString log = folder().filePath(QStringLiteral("Import.log"));
+    double validation = 0, import = 0;
+    qint64 runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AddedRows added(cn);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const vl::ImportValidation v = vl::ValidateImportGrid(grid, tipo, sink());
+        const auto validated = Clock::now();
+        const vl::ImportOutcome out =
+            vl::ImportRows(cn, grid, {tipo, composer, log, QDateTime::currentDateTime(), sink()});
+        const auto imported = Clock::now();
+        state.PauseTiming();
+        validation += std::chrono::duration<double>(validated - start).count();
+        import += std::chrono::duration<double>(imported - validated).count();
+        ++runs;
+        if (!v.ok || !out.committed || out.imported != grid.rowCount())
+            state.SkipWithError("the import did not land whole");
+        added.remove();
+        state.ResumeTiming();
+    }
+    state.counters["validation_ms"] = validation * 1000 / double(runs);
+    state.counters["import_ms"] = import * 1000 / double(runs);
+}
+
+void BM_RecordingsValidateAndImport(benchmark::State &state)
+{
+    vl::TextGrid grid = recordingsGrid(RecordingRows);
+    importOnce(state, vl::ImportTipo::Recordings, grid, 0);
+}
+
+void BM_WorksValidateAndImport(benchmark::State &state)
+{
+    vl::TextGrid grid = worksGrid();
+    importOnce(state, vl::ImportTipo::Works, grid, benchComposer(catalogue()));
+}
+
+void BM_RecordingsValidation(benchmark::State &state)
+{
+    vl::TextGrid grid = recordingsGrid(ValidationRows);
+    for (auto _ : state) {
+        const vl::ImportValidation v = vl::ValidateImportGrid(grid, vl::ImportTipo::Recordings, sink());
+        benchmark::DoNotOptimize(v.ok);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RecordingsValidateAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorksValidateAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordingsValidation)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char **argv)
+{
+    return vl::bench::runWidgetBenchmarks(argc, argv);
+}

@@ -1,0 +1,308 @@
+#include "import/importrows.h"
+
+#include "import/importfields.h"
+#include "import/importvalidation.h"
+#include "import/textgrid.h"
+#include "items/cpspfrdata.h"
+#include "platform/connection.h"
+#include "platform/dberror.h"
+#include "platform/recordset.h"
+#include "platform/textcollation.h"
+#include "platform/transaction.h"
+#include "platform/vbhelpers.h"
+
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace vl {
+
+namespace {
+
+struct ListTable
+{
+    const char *table;
+    const char *key;
+    const char *name;
+    bool perComposer;
+};
+
+const ListTable &listTable(ImportList list)
+{
+    static const ListTable tables[] = {
+        {"MainWorks", "MainWorkID", "MainWorkName", true}, {"CpsGenres", "CpsGenreID", "CpsGenreName", true},
+        {"Genres", "GenreID", "GenreName", false},         {"Labels", "LabelID", "LabelName", false},
+        {"Sources", "SourceID", "SourceType", false},      {"Supports", "SupportID", "SupportType", false},
+    };
+    return tables[int(list)];
+}
+
+constexpr int ListCount = 6;
+
+// A failure that ends the run, with the number and text the log gives it.
+struct RunFailure
+{
+    qint64 number;
+    QString description;
+};
+
+QString cellAt(const TextGrid &grid, int row, int column)
+{
+    return vb::Trim(grid.cell(row, column));
+}
+
+// The name last looked up in a list, compared letter for letter, and the id it gave.
+struct LastLookup
+{
+    QString name;
+    qint32 id = 0;
+    bool set = false;
+};
+
+} // namespace
+
+// What a run knows of one list: the ids by the collation key of their names, read once.
+struct ImportLookups::List
+{
+    bool loaded = false;
+    QHash<QByteArray, qint32> ids;
+    LastLookup last;
+};
+
+ImportLookups::ImportLookups(Connection &cn, qint32 composerId)
+    : m_cn(cn), m_composerId(composerId), m_lists(new List[ListCount])
+{
+}
+
+ImportLookups::~ImportLookups() = default;
+
+ImportLookups::List &ImportLookups::loaded(ImportList list)
+{
+    List &l = m_lists[int(list)];
+    if (l.loaded)
+        return l;
+    const ListTable &t = listTable(list);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(t.key), QLatin1String(t.name), QLatin1String(t.table));
+    QVariantList params;
+    if (t.perComposer) {
+        sql += QStringLiteral(" WHERE CpsID = ?");
+        params << m_composerId;
+    }
+    // The lowest id wins among names the catalogue holds twice, as a lookup by name would find it.
+    sql += QStringLiteral(" ORDER BY %1").arg(QLatin1String(t.key));
+    Recordset rs = m_cn.query(sql, params);
+    while (rs.next()) {
+        const QString name = rs.text(1);
+        if (!name.isEmpty())
+            l.ids.insert(TextCollation::sortKey(name), qint32(rs.integer(0)));
+    }
+    l.loaded = true;
+    return l;
+}
+
+qint32 ImportLookups::find(ImportList list, const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    ++m_lookups;
+    return loaded(list).ids.value(TextCollation::sortKey(name), 0);
+}
+
+qint32 ImportLookups::add(ImportList list, const QString &name, const QString &url)
+{
+    List &l = loaded(list);
+    const ListTable &t = listTable(list);
+    if (list == ImportList::Labels)
+        m_cn.exec(QStringLiteral("INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)"), {name, url});
+    else if (t.perComposer)
+        m_cn.exec(QStringLiteral("INSERT INTO %1 (%2, CpsID) VALUES (?, ?)").arg(QLatin1String(t.table), QLatin1String(t.name)),
+                  {name, m_composerId});
+    else
+        m_cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(t.table), QLatin1String(t.name)), {name});
+    const auto id = qint32(m_cn.lastInsertId());
+    l.ids.insert(TextCollation::sortKey(name), id);
+    return id;
+}
+
+qint32 ImportLookups::findOrAdd(ImportList list, const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    LastLookup &last = m_lists[int(list)].last;
+    if (last.set && last.name == name)
+        return last.id;
+    qint32 id = find(list, name);
+    if (id == 0)
+        id = add(list, name);
+    last = {name, id, true};
+    return id;
+}
+
+std::optional<qint16> UnitsNumber(const QString &text)
+{
+    const double n = vb::RoundHalfEven(vb::Val(text));
+    if (!std::isfinite(n) || n < -32768.0 || n > 32767.0)
+        return std::nullopt;
+    return n == 0 ? qint16(1) : qint16(n);
+}
+
+namespace {
+
+// One run: the grid's rows through the writer of the data type, inside the caller's transaction.
+class RowImporter
+{
+public:
+    RowImporter(Connection &cn, const ImportRequest &request)
+        : m_cn(cn), m_request(request), m_lookups(cn, request.composerId),
+          m_stamp(Connection::timestamp(request.when))
+    {
+    }
+
+    // The row's log line, empty for none; sets refused when the catalogue already held the row.
+    QString importRow(const TextGrid &grid, int r, bool &refused)
+    {
+        refused = false;
+        switch (m_request.tipo) {
+        case ImportTipo::Works:
+            writeWork(grid, r);
+            return {};
+        case ImportTipo::Performers: {
+            CpsPfrValues v;
+            v.lastName = cellAt(grid, r, 0);
+            v.firstName = cellAt(grid, r, 1);
+            v.born = cellAt(grid, r, 2);
+            v.dead = cellAt(grid, r, 3);
+            refused = CpsPfrData::InsertPerformer(m_cn, v) == 0;
+            return v.lastName + QLatin1Char('\t') + v.firstName;
+        }
+        case ImportTipo::Recordings:
+            return writeRecording(grid, r);
+        case ImportTipo::Labels:
+            return addNamed(ImportList::Labels, cellAt(grid, r, 0), cellAt(grid, r, 1), refused);
+        case ImportTipo::Genres:
+            return addNamed(ImportList::Genres, cellAt(grid, r, 0), {}, refused);
+        default:
+            return {};
+        }
+    }
+
+private:
+    void writeWork(const TextGrid &grid, int r)
+    {
+        const QString title = cellAt(grid, r, 0);
+        const QString number = vb::RTrim(grid.cell(r, 1));
+        const QString subTitle = cellAt(grid, r, 2);
+        const QString year = cellAt(grid, r, 3);
+        const qint32 mainWork = m_lookups.FindOrAddMainWork(cellAt(grid, r, 4));
+        const qint32 cpsGenre = m_lookups.FindOrAddCpsGenre(cellAt(grid, r, 5));
+        const qint32 genre = m_lookups.FindOrAddGenre(cellAt(grid, r, 6));
+        m_cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CompSubTitle, CompYear, CpsID, MainWorkID, "
+                                 "CpsGenreID, GenreID, InCollection, Descr, Pers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+                  {title, number, subTitle, year, m_request.composerId, mainWork, cpsGenre, genre});
+    }
+
+    QString writeRecording(const TextGrid &grid, int r)
+    {
+        const QString title = cellAt(grid, r, 0);
+        const std::optional<qint16> units = UnitsNumber(cellAt(grid, r, 6));
+        if (!units)
+            throw RunFailure{6, QStringLiteral("Overflow")};
+        const qint32 label = m_lookups.FindOrAddLabel(cellAt(grid, r, 2));
+        const qint32 source = m_lookups.FindOrAddSource(cellAt(grid, r, 9));
+        const qint32 support = m_lookups.FindOrAddSupport(cellAt(grid, r, 7));
+        const QString spars = cellAt(grid, r, 8);
+        QVariantList values{title,   cellAt(grid, r, 1), label,  cellAt(grid, r, 3),  cellAt(grid, r, 4),
+                            cellAt(grid, r, 5), *units,  support, source, cellAt(grid, r, 10), cellAt(grid, r, 11),
+                            m_stamp, m_stamp};
+        // An empty "Spars" leaves the column its own "N/A".
+        QString columns = QStringLiteral("RecTitle, RecSubTitle, LabelID, ProdNbr, RelDate, Barcode, UnitsNbr, SupportID, "
+                                         "SourceID, Price, Notes, AddDate, ModDate");
+        QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+        if (!spars.isEmpty()) {
+            columns += QStringLiteral(", Spars");
+            marks += QStringLiteral(", ?");
+            values << spars;
+        }
+        m_cn.exec(QStringLiteral("INSERT INTO Rec (%1) VALUES (%2)").arg(columns, marks), values);
+        return title;
+    }
+
+    QString addNamed(ImportList list, const QString &name, const QString &url, bool &refused)
+    {
+        refused = m_lookups.find(list, name) != 0;
+        if (!refused)
+            m_lookups.add(list, name, url);
+        return name;
+    }
+
+    Connection &m_cn;
+    const ImportRequest &m_request;
+    ImportLookups m_lookups;
+    QString m_stamp;
+};
+
+QString entry(const QString &text)
+{
+    return text + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request)
+{
+    ImportOutcome out;
+    out.rows = grid.rowCount();
+    if (request.tipo < ImportTipo::Works || request.tipo > ImportTipo::Genres)
+        return out;
+    QSaveFile log(request.logPath);
+    if (!log.open(QIODevice::WriteOnly)) {
+        out.logFailed = true;
+        out.logError = log.errorString();
+        return out;
+    }
+    QString text = entry(ImportLogHeader(request.when));
+    QString lines;
+    int r = -1;
+    try {
+        Transaction tx(cn);
+        RowImporter importer(cn, request);
+        RowProgress progress(request.progress, QStringLiteral("Progress "), out.rows);
+        for (r = 0; r < grid.rowCount(); ++r) {
+            bool refused = false;
+            const QString line = importer.importRow(grid, r, refused);
+            if (refused) {
+                ++out.refused;
+                lines += entry(line + QStringLiteral("\trefused: already in the catalogue"));
+            } else {
+                ++out.imported;
+                if (request.tipo != ImportTipo::Works)
+                    lines += entry(line);
+            }
+            progress.step(r + 1);
+        }
+        r = -1;
+        tx.commit();
+        out.committed = true;
+    } catch (const DbError &e) {
+        out.error = QStringLiteral("Error# %1; %2").arg(e.code()).arg(e.message());
+    } catch (const RunFailure &f) {
+        out.error = QStringLiteral("Error# %1; %2").arg(f.number).arg(f.description);
+    }
+    if (out.committed) {
+        text += lines + entry(QStringLiteral("Imported: %1 of %2 rows.").arg(out.imported).arg(out.rows));
+    } else {
+        out.failedRow = r + 1;
+        out.imported = 0;
+        out.refused = 0;
+        const QString where = r >= 0 ? QStringLiteral(" (row %1)").arg(r + 1) : QString();
+        text += entry(out.error + where) + entry(QStringLiteral("Nothing was imported."));
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (log.write(bytes) != bytes.size() || !log.commit()) {
+        out.logFailed = true;
+        out.logError = log.errorString();
+    }
+    return out;
+}
+
+} // namespace vl
