@@ -563,7 +563,6 @@ TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
     EXPECT_TRUE(wiz->isEnabled());
     EXPECT_FALSE(main.holderVisible);
 }
-}
 
 namespace {
 
