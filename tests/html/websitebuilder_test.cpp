@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 namespace vl::test {
@@ -352,8 +354,10 @@ TEST_F(WebSiteBuilderTest, FailureAndCancelKeepTheOldSite)
         // Cancel from another thread while pages are being written.
         auto b = builder(allKinds());
         WebSiteBuilder *raw = b.get();
-        b->setPageHook([raw](const QString &) {
-            if (raw->pagesWritten() == 3)
+        // Pages are written by several workers, so the count can pass 3 between two hook calls.
+        auto once = std::make_shared<std::atomic_bool>(false);
+        b->setPageHook([raw, once](const QString &) {
+            if (raw->pagesWritten() >= 3 && !once->exchange(true))
                 std::thread([raw] { raw->cancel(); }).join();
         });
         EXPECT_EQ(b->run(), WebSiteOutcome::Cancelled);
