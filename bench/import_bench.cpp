@@ -4,6 +4,7 @@
 // Each import is committed; the rows it added are deleted again outside the timing.
 //   import_bench [--benchmark_filter=...]
 #include "benchcatalogue.h"
+#include "import/importcheck.h"
 #include "import/importfields.h"
 #include "import/importrows.h"
 #include "import/importvalidation.h"
@@ -182,8 +183,31 @@ void BM_RecordingsValidation(benchmark::State &state)
     }
 }
 
+// Check existing: every comparison of the recordings type over the 10,000-row grid, as the wizard runs them.
+void BM_RecordingsCheck(benchmark::State &state)
+{
+    vl::Connection &cn = catalogue();
+    vl::TextGrid grid = recordingsGrid(RecordingRows);
+    for (auto _ : state)
+        for (const vl::CatalogueCheckStep &step : vl::CatalogueChecks(vl::ImportTipo::Recordings))
+            vl::RunCatalogueCheck(cn, grid, step, 0, sink());
+}
+
+// The same for works of the generated composer over the 120,000-row grid.
+void BM_WorksCheck(benchmark::State &state)
+{
+    vl::Connection &cn = catalogue();
+    vl::TextGrid grid = worksGrid();
+    const qint32 composer = benchComposer(cn);
+    for (auto _ : state)
+        for (const vl::CatalogueCheckStep &step : vl::CatalogueChecks(vl::ImportTipo::Works))
+            vl::RunCatalogueCheck(cn, grid, step, composer, sink());
+}
+
 } // namespace
 
+BENCHMARK(BM_RecordingsCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WorksCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RecordingsValidateAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WorksValidateAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RecordingsValidation)->Unit(benchmark::kMillisecond)->Iterations(5);
