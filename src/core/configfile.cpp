@@ -163,6 +163,11 @@ QString DefaultFreeDbHost()
     return QStringLiteral("gnudb.gnudb.org");
 }
 
+QString DefaultProductSearchAccessKey()
+{
+    return QStringLiteral("7QK2ZWD4NVB8HTC6LJA3");
+}
+
 QString RegistryInfoKey()
 {
     return QStringLiteral("SOFTWARE\\Ardentwell\\") + ProgramTitle() + QStringLiteral("\\Program");
@@ -268,6 +273,7 @@ void UpgradeSettingsFile()
     addWhenEmpty(Reports, "TextFontType", QStringLiteral("Verdana"));
     addWhenEmpty(Misc, "WKey", QStringLiteral("1"));
     addWhenEmpty(Misc, "WorkInBold", QStringLiteral("1"));
+    addWhenEmpty(Misc, "AmazonAccessKey", DefaultProductSearchAccessKey());
     addWhenEmpty(Colors, "WkcFC", QStringLiteral("16777215"));
     addWhenEmpty(DefColors, "WkcFC", QStringLiteral("16777215"));
     addWhenEmpty(Colors, "WkcBC", QStringLiteral("32896"));

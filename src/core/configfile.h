@@ -54,6 +54,9 @@ void WriteProxyPassword(const QString &password);
 
 // The CDDB server a new file gets, and that replaces a web address typed into FreeDB.
 QString DefaultFreeDbHost();
+// The program's own access key of the product-search service, which a file gets when it has none; the
+// service's host, partner tag and secret key are the user's.
+QString DefaultProductSearchAccessKey();
 // The registry key of the install information.
 QString RegistryInfoKey();
 // Text forms the file uses: a 16-bit number with a leading blank when not negative (" 1", "-1").

@@ -57,6 +57,8 @@ TEST_F(ConfigFileTest, FirstStartWritesEveryDefaultThenTheAddedKeys)
     EXPECT_EQ(MaintenanceSettings.CopyDb, 0);
     EXPECT_EQ(MiscSettings.FreeDB, DefaultFreeDbHost());
     EXPECT_EQ(MiscSettings.WKey, 1);
+    EXPECT_EQ(fileValue("Misc", "AmazonAccessKey"), DefaultProductSearchAccessKey());
+    EXPECT_FALSE(fileValue("Misc", "AmazonHost").has_value());
     EXPECT_EQ(ToolboxSettings.Position, -1);
     EXPECT_TRUE(ToolboxSettings.Visible);
     EXPECT_EQ(ToolboxSettings.Width, 3800);
@@ -78,6 +80,7 @@ TEST_F(ConfigFileTest, OlderFileGetsItsMissingKeysAndFixes)
     EXPECT_EQ(fileValue("Colors", "WkcFC"), QStringLiteral("16777215"));
     EXPECT_EQ(fileValue("DefColors", "WkcBC"), QStringLiteral("32896"));
     EXPECT_EQ(fileValue("Misc", "WKey"), QStringLiteral("1"));
+    EXPECT_EQ(fileValue("Misc", "AmazonAccessKey"), DefaultProductSearchAccessKey());
     EXPECT_EQ(fileValue("Misc", "FreeDB"), DefaultFreeDbHost());
     EXPECT_EQ(MiscSettings.FreeDB, DefaultFreeDbHost());
     EXPECT_EQ(ProxySettings.Enabled, 0);
