@@ -265,6 +265,11 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
     int r = -1;
     try {
         Transaction tx(cn);
+        // The wizard is modeless: the composer chosen at its first step may have been deleted since, and works
+        // must not be written for a composer the catalogue no longer holds.
+        if (request.tipo == ImportTipo::Works
+            && !cn.query(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsID = ?"), {request.composerId}).next())
+            throw RunFailure{3021, QStringLiteral("The composer is no longer in the catalogue.")};
         RowImporter importer(cn, request);
         RowProgress progress(request.progress, QStringLiteral("Progress "), out.rows);
         for (r = 0; r < grid.rowCount(); ++r) {

@@ -246,6 +246,19 @@ TEST_F(ImportRowsTest, AFailureAtAnyRowRollsBackTheWholeRun)
     }
 }
 
+TEST_F(ImportRowsTest, WorksOfAComposerDeletedSinceTheFirstStepAreNotWritten)
+{
+    const qint32 bach = addComposer("Bach");
+    cn.exec(QStringLiteral("DELETE FROM Cps WHERE CpsID = ?"), {bach});
+    const QStringList before = everything();
+    const ImportOutcome out = run(ImportTipo::Works, {{"W1", "", "", "", "Main", "Genre", "Global"}}, bach);
+    EXPECT_FALSE(out.committed);
+    EXPECT_EQ(out.failedRow, 0);
+    EXPECT_EQ(out.error, QStringLiteral("Error# 3021; The composer is no longer in the catalogue."));
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(logBody().endsWith(QStringLiteral("catalogue.\r\nNothing was imported.\r\n"))) << logBody();
+}
+
 TEST_F(ImportRowsTest, ALogThatCannotBeCreatedStopsTheRunBeforeAnyRow)
 {
     writeFile("notafolder", "a file where the log's folder should be");
