@@ -10,6 +10,12 @@
 
 namespace vl {
 
+bool IsWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https");
+}
+
 struct HttpFetcher::Pending
 {
     QNetworkReply *reply = nullptr;
@@ -62,8 +68,7 @@ quint64 HttpFetcher::get(const QUrl &url, Done done)
     p->done = std::move(done);
     m_pending.insert(id, p);
     // Never a local file or another scheme the network manager would also open.
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https") {
+    if (!IsWebAddress(url)) {
         QTimer::singleShot(0, this, [this, id] { finish(id, QNetworkReply::ProtocolUnknownError); });
         return id;
     }

@@ -12,6 +12,10 @@ class QNetworkReply;
 
 namespace vl {
 
+// True for an http or https address: the only ones the program fetches or hands on; never a local file or
+// another scheme the network stack would also open.
+bool IsWebAddress(const QUrl &url);
+
 struct FetchResult
 {
     bool answered = false; // the server sent an HTTP answer, whatever its status

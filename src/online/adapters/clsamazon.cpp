@@ -69,8 +69,7 @@ QString webAddress(const QString &text, QStringList &leftOut)
     if (text.isEmpty())
         return text;
     const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty())
+    if (IsWebAddress(url) && !url.host().isEmpty())
         return text;
     leftOut.append(text);
     return emptyText();

@@ -125,8 +125,7 @@ QString HtmlPage::link(const QString &href) const
     if (href.trimmed().isEmpty())
         return {};
     const QUrl target = url.resolved(QUrl(href.trimmed()));
-    const QString scheme = target.scheme().toLower();
-    if (!target.isValid() || (scheme != u"http" && scheme != u"https"))
+    if (!IsWebAddress(target))
         return {};
     return target.toString(QUrl::FullyEncoded);
 }
@@ -148,13 +147,12 @@ QString EncodeCriterion(const QString &text, const QString &blank)
 bool OnHost(const QString &address, const QString &host)
 {
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || host.isEmpty())
+    if (!IsWebAddress(url) || host.isEmpty())
         return false;
     const QUrl own(QStringLiteral("http://") + host);
     if (url.host().compare(own.host(), Qt::CaseInsensitive) != 0)
         return false;
-    return own.port() == -1 || url.port(scheme == u"https" ? 443 : 80) == own.port();
+    return own.port() == -1 || url.port(url.scheme().toLower() == u"https" ? 443 : 80) == own.port();
 }
 
 QString RemoveNoCase(QString text, const QString &what)

@@ -1,6 +1,7 @@
 #include "online/adapters/worklistpages.h"
 
 #include "platform/htmldocument.h"
+#include "platform/httpfetch.h"
 #include "platform/vbhelpers.h"
 
 namespace vl {
@@ -17,9 +18,7 @@ const HtmlElement *expansionTable(const HtmlDocument &page)
 
 bool sameSite(const QUrl &link, const QUrl &base)
 {
-    const QString scheme = link.scheme().toLower();
-    return link.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && link.host().compare(base.host(), Qt::CaseInsensitive) == 0 && link.port(80) == base.port(80);
+    return IsWebAddress(link) && link.host().compare(base.host(), Qt::CaseInsensitive) == 0 && link.port(80) == base.port(80);
 }
 
 } // namespace

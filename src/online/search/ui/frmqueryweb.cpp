@@ -17,6 +17,7 @@
 #include "online/search/searchrules.h"
 #include "online/search/ui/frmquerywebtransfer.h"
 #include "online/search/ui/querywebsearch.h"
+#include "platform/httpfetch.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
 
@@ -1079,8 +1080,7 @@ void frmQueryWeb::DownloadCover(const QString &address)
 {
     // Only web addresses; the picture stays in memory and is read by its content.
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!IsWebAddress(url))
         return;
     if (!m_net)
         m_net = new QNetworkAccessManager(this);
