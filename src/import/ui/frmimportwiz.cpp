@@ -97,6 +97,56 @@ void showProgress(int percent)
     bar->setText(QStringLiteral("Loading.. %1%").arg(percent));
 }
 
+// The main window's bar through a run: shown from `min` to Max rows, then hidden, empty and at 0.
+class RunProgress
+{
+public:
+    RunProgress(qint32 rows, qint32 min) : m_rows(rows), m_min(min)
+    {
+        if (IMainWindow *mw = mainWindow()) {
+            m_bar = mw->mainProgressBar();
+            mw->setProgressHolderVisible(true);
+        }
+        restart();
+    }
+    ~RunProgress()
+    {
+        if (IMainWindow *mw = mainWindow())
+            mw->setProgressHolderVisible(false);
+        if (m_bar) {
+            m_bar->setText(QString());
+            m_bar->setValue(0);
+        }
+    }
+    RunProgress(const RunProgress &) = delete;
+    RunProgress &operator=(const RunProgress &) = delete;
+
+    // Back to the start for the next pass over the rows.
+    void restart()
+    {
+        if (!m_bar)
+            return;
+        m_bar->setValue(0);
+        m_bar->setMin(m_min);
+        m_bar->setMax(m_rows);
+    }
+
+    RowProgressSink sink()
+    {
+        return [this](const QString &text, qint32 done) {
+            if (!m_bar)
+                return;
+            m_bar->setValue(done);
+            m_bar->setText(text);
+        };
+    }
+
+private:
+    IProgressBar *m_bar = nullptr;
+    qint32 m_rows;
+    qint32 m_min;
+};
+
 } // namespace
 
 frmImportWiz::frmImportWiz(QWidget *parent) : MdiChild(QStringLiteral("frmImportWiz"), QStringLiteral("frmImportWiz"), parent)
@@ -781,41 +831,30 @@ void frmImportWiz::cmdCheck()
     const QList<CatalogueCheckStep> steps = CatalogueChecks(Tipo);
     if (steps.isEmpty() || !Cn)
         return;
-    IMainWindow *mw = mainWindow();
-    IProgressBar *bar = mw ? mw->mainProgressBar() : nullptr;
     // Events run only to paint the bar; the bulk editor must not change the grid under a check.
     const auto paint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
-    for (const CatalogueCheckStep &step : steps) {
-        if (bar) {
-            mw->setProgressHolderVisible(true);
-            bar->setMin(0);
-            bar->setMax(std::max(1, m_grid.rowCount()));
-            bar->setValue(0);
-            bar->setText(QString());
+    {
+        RunProgress bar(std::max(1, m_grid.rowCount()), 0);
+        const RowProgressSink show = bar.sink();
+        for (const CatalogueCheckStep &step : steps) {
+            bar.restart();
+            show(QString(), 0);
+            paint();
+            try {
+                RunCatalogueCheck(*Cn, m_grid, step, ComposerId, [&show, &paint](const QString &text, qint32 done) {
+                    show(text, done);
+                    paint();
+                });
+            } catch (const DbError &e) {
+                failure = QStringLiteral("The check could not be completed.\r\nDatabase error #%1: %2").arg(e.code()).arg(e.message());
+            }
+            m_model->marksChanged();
+            if (!failure.isEmpty())
+                break;
         }
-        paint();
-        try {
-            RunCatalogueCheck(*Cn, m_grid, step, ComposerId, [bar, &paint](const QString &text, qint32 done) {
-                if (!bar)
-                    return;
-                bar->setValue(done);
-                bar->setText(text);
-                paint();
-            });
-        } catch (const DbError &e) {
-            failure = QStringLiteral("The check could not be completed.\r\nDatabase error #%1: %2").arg(e.code()).arg(e.message());
-        }
-        m_model->marksChanged();
-        if (!failure.isEmpty())
-            break;
-    }
-    if (bar) {
-        mw->setProgressHolderVisible(false);
-        bar->setText(QString());
-        bar->setValue(0);
     }
     QApplication::restoreOverrideCursor();
     setEnabled(true);
@@ -885,52 +924,6 @@ void frmImportWiz::cmdLog()
     ShellOpen(ProgramFolder::file(QStringLiteral("Import.log")));
 }
 
-namespace {
-
-// The main window's bar through a run: shown from Min 1 to Max rows, then hidden, empty and at 0.
-class RunProgress
-{
-public:
-    explicit RunProgress(qint32 rows)
-    {
-        if (IMainWindow *mw = mainWindow()) {
-            m_bar = mw->mainProgressBar();
-            mw->setProgressHolderVisible(true);
-        }
-        if (m_bar) {
-            m_bar->setValue(0);
-            m_bar->setMin(1);
-            m_bar->setMax(rows);
-        }
-    }
-    ~RunProgress()
-    {
-        if (IMainWindow *mw = mainWindow())
-            mw->setProgressHolderVisible(false);
-        if (m_bar) {
-            m_bar->setText(QString());
-            m_bar->setValue(0);
-        }
-    }
-    RunProgress(const RunProgress &) = delete;
-    RunProgress &operator=(const RunProgress &) = delete;
-
-    RowProgressSink sink()
-    {
-        return [this](const QString &text, qint32 done) {
-            if (!m_bar)
-                return;
-            m_bar->setValue(done);
-            m_bar->setText(text);
-        };
-    }
-
-private:
-    IProgressBar *m_bar = nullptr;
-};
-
-} // namespace
-
 void frmImportWiz::showGridFault(const ImportValidation &fault)
 {
     const QModelIndex at = m_model->index(fault.row, std::max(0, fault.column));
@@ -959,7 +952,7 @@ void frmImportWiz::cmdImport()
     {
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        RunProgress bar(m_grid.rowCount());
+        RunProgress bar(m_grid.rowCount(), 1);
         QApplication::processEvents();
         const ImportValidation v = ValidateImportGrid(m_grid, Tipo, bar.sink());
         m_model->marksChanged();
