@@ -537,6 +537,7 @@ TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
         marks << m;
     }
     EXPECT_EQ(marks, (QStringList{"R...BBB", "......."}));
+    snapshot(*wiz, "frmImportWiz-checked.png");
     // The colours are painted over the rows as they were: the selection stays.
     EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(grid->selectionModel()->isRowSelected(1));
