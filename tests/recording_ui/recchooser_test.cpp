@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/twips.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -74,6 +75,23 @@ TEST_F(RecChooserTest, ANewSupportIsSelectedButTakenOnlyByOk)
                         {id})
                   .toString(),
               "Reel tape");
+}
+
+TEST_F(RecChooserTest, NewOfTheWorksPanelWaitsForAComposer)
+{
+    const qint32 id = addRecording("Works");
+    insert("CpsOnRec", {"RecID", "CpsID"}, {id, addComposer("Vivaldi", "Antonio")});
+    insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {id, addPerformer("Carmignola"), 1});
+    edit(id, [&](QDialog &d) {
+        ASSERT_TRUE(clickTab(d, 3));
+        click(d, "cmd3AddWks");
+        ASSERT_TRUE(rec(d).isChooserOpen());
+        EXPECT_FALSE(enabled(d, "cmdHiddenNew")) << "no composer to make a work for";
+        auto *cps = child<QComboBox>(d, "cboCps");
+        cps->setCurrentIndex(0);
+        emit cps->activated(0);
+        EXPECT_TRUE(enabled(d, "cmdHiddenNew"));
+    });
 }
 
 TEST_F(RecChooserTest, ClosesOnATabSwitchAndSavesTheClosedWidth)

@@ -87,8 +87,11 @@ RecChooser::RecChooser(frmRec &editor, QWidget *parent) : QFrame(parent), m_edit
     m_worksPage = new RecWorksChooser(this);
     placeTw(m_worksPage, 60, 360, 4035, 4095);
     connect(m_worksPage, &RecWorksChooser::listChanged, this, [this] {
-        if (m_kind == QLatin1String("Works"))
-            UpdateChooserOk();
+        if (m_kind != QLatin1String("Works"))
+            return;
+        UpdateChooserOk();
+        // A work is made for the chosen composer: New follows the choice.
+        m_new->setEnabled(m_worksPage->hasComposer());
     });
     connect(m_worksPage, &RecWorksChooser::activated, this, [this] {
         if (m_ok->isVisible() && m_ok->isEnabled())
