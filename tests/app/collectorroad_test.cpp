@@ -194,7 +194,8 @@ protected:
             out << rs.text(0);
         return out;
     }
-    // Every row of the tables the road writes, to compare after the catalogue was opened again.
+    // Every row of the tables the road writes, to compare after the catalogue was opened again; the panel a
+    // card showed last is written as the cards close at exit.
     QStringList dump()
     {
         QStringList out;
@@ -205,7 +206,8 @@ protected:
             while (rs.next()) {
                 QStringList f;
                 for (int i = 0; i < rs.fieldCount(); ++i)
-                    f << rs.text(i);
+                    if (rs.fieldName(i) != QLatin1String("LastState"))
+                        f << rs.text(i);
                 out << QLatin1String(table) + QLatin1Char(':') + f.join(QLatin1Char('|'));
             }
         }
@@ -402,7 +404,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
                          {rec}),
                   (QStringList{QStringLiteral("|%1").arg(carmignola), QStringLiteral("Allegro|%1").arg(carmignola)}));
         EXPECT_TRUE(cardWindow(rec, QStringLiteral("Rec"))) << "the card shows once the recording is stored";
-        EXPECT_TRUE(texts(mainList()).contains(QStringLiteral("Le quattro stagioni")));
+        EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Le quattro stagioni    (Sony Classical)")});
     }
 
     {
@@ -488,6 +490,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
             d.close();
         });
         modals->on(QStringLiteral("frmInputBox"), [](QDialog &d) { inputBox(d, QStringLiteral("Biography")); });
+        pick(QStringLiteral("mnuShowDoc"));
         pick(QStringLiteral("mnuCardDocAdd"));
         const qint64 docId = number(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Cps' "
                                                    "AND CardTitle = 'Biography'"),
@@ -521,15 +524,24 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         });
         modals->on(QStringLiteral("frmClass"), [&](QDialog &d) {
             auto &w = static_cast<frmClass &>(d);
+            // Each command acts on the control the user clicked last.
+            const auto focus = [&w](QWidget *control) {
+                QApplication::setActiveWindow(&w);
+                control->setFocus(Qt::MouseFocusReason);
+            };
             w.clickNode(w.node(QStringLiteral("3#Cat")));
-            w.tree()->setFocus(Qt::MouseFocusReason);
+            focus(w.tree());
             w.EnableCatMenu();
             w.findChild<QAction *>(QStringLiteral("mnuCatNewCat"))->trigger();
+            ASSERT_TRUE(w.tree()->currentItem());
+            EXPECT_EQ(w.tree()->currentItem()->text(0), QStringLiteral("Concertos"));
+            focus(w.tree());
             w.EnableCatMenu();
             w.findChild<QAction *>(QStringLiteral("mnuCatNewSubCat"))->trigger();
+            EXPECT_EQ(texts(w.list()), QStringList{QStringLiteral("Violin")});
             w.clickNode(w.node(QStringLiteral("3#Glo")));
             ASSERT_EQ(w.list()->count(), 1);
-            w.list()->setFocus(Qt::MouseFocusReason);
+            focus(w.list());
             w.list()->selectById(rec);
             w.EnableItemsMenu();
             w.findChild<QAction *>(QStringLiteral("mnuItemsClassify"))->trigger();
@@ -541,7 +553,8 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
                                         "JOIN RecSubCat s ON s.RecSubCatID = j.RecSubCatID "
                                         "JOIN RecClass c ON c.RecClassID = s.RecClassID WHERE j.RecID = ?"),
                          {rec}),
-                  QStringList{QStringLiteral("Concertos/Violin")});
+                  QStringList{QStringLiteral("Concertos/Violin")})
+            << dump().filter(QStringLiteral("Rec")).join(QLatin1Char(' ')).toStdString();
     }
 
     QString reportPath = clsReport::reportPath();
@@ -580,6 +593,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         QTest::keyClick(query->lv2(), Qt::Key_Return);
         EXPECT_EQ(texts(query->lv3()), QStringList{QStringLiteral("Le quattro stagioni")});
 
+        modals->on(QStringLiteral("frmReportChecks"), [](QDialog &d) { click(d, QStringLiteral("cmdArr(0)")); });
         click(*query, QStringLiteral("cmdArr(1)"));
         const QString list = fileText(reportPath);
         EXPECT_TRUE(list.contains(QStringLiteral("Le quattro stagioni")));
@@ -636,7 +650,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         Cn = &cn;
         openMainWindow();
         frame->chooseKind(ItemKind::Recording);
-        EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Le quattro stagioni")});
+        EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Le quattro stagioni    (Sony Classical)")});
         EXPECT_EQ(dump(), before);
         EXPECT_EQ(ui->unexpected(), 0);
     }
