@@ -254,8 +254,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
                                       "FROM Cps WHERE CpsID = ?"),
                        {vivaldi}),
                   QStringLiteral("Antonio|1678|1741|RV|718"));
-        EXPECT_TRUE(texts(mainList()).contains(QStringLiteral("Vivaldi, Antonio (1678-1741)")))
-            << texts(mainList()).join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Vivaldi, Antonio (1678-1741)")});
         EXPECT_TRUE(cardWindow(vivaldi, QStringLiteral("Cps"))) << "the card shows once saved";
 
         modals->on(QStringLiteral("frmNewCps_Pfr"), [](QDialog &d) {
@@ -439,6 +438,14 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         QTabBar *ts = frame->tabStrip();
         ASSERT_EQ(ts->count(), 3) << tabTexts().join(QLatin1Char(',')).toStdString();
         EXPECT_EQ(frame->mdiArea()->activeSubWindow(), cardWindow(carmignola, QStringLiteral("Pfr")));
+        EXPECT_EQ(tabTexts(), (QStringList{QStringLiteral("Antonio Vivaldi"), QStringLiteral("Le quattro stagioni"),
+                                           QStringLiteral("Giuliano Carmignola")}));
+        QStringList captions;
+        for (QMdiSubWindow *s : frame->mdiArea()->subWindowList())
+            captions << s->windowTitle();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("  Antonio Vivaldi     1678-1741"),
+                                         QStringLiteral("  Le quattro stagioni"),
+                                         QStringLiteral("  Giuliano Carmignola  (1951 - ?)")}));
         for (const QString &tag : {tags[0], tags[2], tags[1], tags[0]}) {
             SCOPED_TRACE(tag.toStdString());
             int index = -1;
