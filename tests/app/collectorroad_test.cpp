@@ -650,7 +650,13 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         EXPECT_FALSE(frame->isVisible());
         EXPECT_FALSE(cn.isOpen());
         EXPECT_EQ(ui->messages().last(), QStringLiteral("Exit the program?"));
-        EXPECT_FALSE(QDir(backupFolder).entryList(QDir::Files).isEmpty()) << "the copy the settings ask for";
+        const QStringList copies = QDir(backupFolder).entryList(QDir::Files);
+        ASSERT_EQ(copies.size(), 1) << "the copy the settings ask for";
+        {
+            Connection copy;
+            copy.open(backupFolder + QLatin1Char('/') + copies.first());
+            EXPECT_EQ(copy.scalar(QStringLiteral("SELECT RecTitle FROM Rec")).toString(), QStringLiteral("Le quattro stagioni"));
+        }
         delete frame.data();
 
         cn.open(cataloguePath());
@@ -659,6 +665,13 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         frame->chooseKind(ItemKind::Recording);
         EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Le quattro stagioni    (Sony Classical)")});
         EXPECT_EQ(dump(), before);
+        frame->chooseKind(ItemKind::Composer);
+        mainList()->selectById(vivaldi);
+        QTest::keyClick(mainList(), Qt::Key_Return);
+        frmItem *composer = card(vivaldi, QStringLiteral("Cps"));
+        ASSERT_TRUE(composer);
+        EXPECT_EQ(composer->cardState().imageCount, 1);
+        EXPECT_EQ(composer->cardState().docCount, 1);
         EXPECT_EQ(ui->unexpected(), 0);
     }
 }
