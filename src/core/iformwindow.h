@@ -17,7 +17,7 @@ public:
     virtual ~IFormWindow() = default;
     virtual QString formName() const = 0;
     virtual QString formTag() const = 0;
-    virtual void bringToFront() = 0; // raises without changing the minimised state
+    virtual void bringToFront() = 0; // comes forward and turns active without changing the minimised state
     virtual bool isMinimized() const = 0;
     virtual void restoreNormal() = 0;
     virtual void setUpdatesSuspended(bool suspended) = 0;

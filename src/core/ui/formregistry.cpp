@@ -5,6 +5,8 @@
 #include "core/irtbsavetarget.h"
 #include "core/iworkwindow.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QVariant>
 
 namespace vl {
@@ -20,15 +22,24 @@ public:
     {
         if (!m_w)
             return;
+        // Inside the main window's area it is the sub-window that comes forward and turns active (a
+        // minimised one stays minimised): raising the widget within its frame changes nothing the user sees.
+        if (QMdiSubWindow *sub = subWindow()) {
+            if (QMdiArea *area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            else
+                sub->raise();
+            return;
+        }
         m_w->raise();
         if (!m_w->isMinimized())
             m_w->activateWindow();
     }
-    bool isMinimized() const override { return m_w && m_w->isMinimized(); }
+    bool isMinimized() const override { return m_w && frame()->isMinimized(); }
     void restoreNormal() override
     {
         if (m_w)
-            m_w->setWindowState(m_w->windowState() & ~Qt::WindowMinimized);
+            frame()->setWindowState(frame()->windowState() & ~Qt::WindowMinimized);
     }
     void setUpdatesSuspended(bool suspended) override
     {
@@ -41,6 +52,14 @@ public:
     IRtbSaveTarget *rtbSaveTarget() override { return dynamic_cast<IRtbSaveTarget *>(m_w.data()); }
 
     QPointer<QWidget> m_w;
+
+private:
+    QMdiSubWindow *subWindow() const { return qobject_cast<QMdiSubWindow *>(m_w->parentWidget()); }
+    QWidget *frame() const
+    {
+        QMdiSubWindow *sub = subWindow();
+        return sub ? static_cast<QWidget *>(sub) : m_w.data();
+    }
 };
 
 FormRegistry &FormRegistry::instance()

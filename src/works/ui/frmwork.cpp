@@ -98,6 +98,12 @@ void frmWork::onClosing()
     SaveSplitters(this);
 }
 
+void frmWork::onActivated()
+{
+    if (IMainWindow *mw = mainWindow())
+        mw->AttivaTab(formTag());
+}
+
 void frmWork::LoadAllElements()
 {
     try {

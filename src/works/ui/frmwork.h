@@ -40,6 +40,7 @@ public:
 protected:
     void onLoad() override;
     void onClosing() override;
+    void onActivated() override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
