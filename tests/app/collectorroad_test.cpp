@@ -35,6 +35,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -300,8 +301,12 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
             type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Concerto in E major \"La primavera\""));
             type(d, QStringLiteral("txtArr(2)"), QStringLiteral("269"));
             click(d, QStringLiteral("cmdSave"));
+            child<QTabBar>(d, QStringLiteral("TS"))->setCurrentIndex(2);
+            click(d, QStringLiteral("cmdPersNew"));
+            click(d, QStringLiteral("cmdSave"));
             click(d, QStringLiteral("cmdClose"));
         });
+        modals->on(QStringLiteral("frmInputBox"), [](QDialog &d) { inputBox(d, QStringLiteral("Violino principale")); });
         modals->on(QStringLiteral("frmRec"), [&](QDialog &d) {
             auto &editor = static_cast<frmRec &>(d);
             // Specifications.
@@ -364,14 +369,24 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
             EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
             click(d, QStringLiteral("cmdApply"));
 
-            // Details: the performer plays both works, the second as soloist.
-            QTreeWidgetItem *second = tree->topLevelItem(0)->child(1);
-            ASSERT_TRUE(second);
-            emit tree->itemDoubleClicked(second, 0);
+            // Details: the performer plays both works, the first in its solo part; of the second only a
+            // movement is on the recording.
+            QTreeWidgetItem *first = tree->topLevelItem(0)->child(0);
+            ASSERT_TRUE(first);
+            EXPECT_TRUE(first->text(0).contains(QStringLiteral("primavera")));
+            emit tree->itemDoubleClicked(first, 0);
             ASSERT_EQ(editor.currentTab(), 4);
             auto *players = child<QTreeWidget>(d, QStringLiteral("LVPfr"));
-            EXPECT_EQ(texts(*players), QStringList{QStringLiteral("Carmignola, Giuliano")});
-            type(d, QStringLiteral("txt4Extrait"), QStringLiteral("Allegro"));
+            ASSERT_EQ(texts(*players), QStringList{QStringLiteral("Carmignola, Giuliano")});
+            players->setCurrentItem(players->topLevelItem(0));
+            click(d, QStringLiteral("cmd4AddPers"));
+            selectOnly(*chooser, QStringLiteral("Violino principale"));
+            click(d, QStringLiteral("cmdHiddenOk"));
+            EXPECT_EQ(players->topLevelItem(0)->text(1), QStringLiteral("Violino principale"));
+            click(d, QStringLiteral("cmdApply"));
+            child<QToolBar>(d, QStringLiteral("tbrWorks"))->findChild<QAction *>(QStringLiteral("Forward"))->trigger();
+            EXPECT_EQ(box(d, QStringLiteral("txt4Pos"))->text(), QStringLiteral("2"));
+            type(d, QStringLiteral("txt4Extrait"), QStringLiteral("Presto"));
             click(d, QStringLiteral("cmdApply"));
             EXPECT_FALSE(enabled(d, QStringLiteral("cmdApply")));
             click(d, QStringLiteral("cmdClose"));
@@ -398,10 +413,14 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM CompOnRec WHERE RecID = ? AND CompID IN (?, ?)"),
                          {rec, summer, spring}),
                   2);
-        EXPECT_EQ(column(QStringLiteral("SELECT c.ExtraitName || '|' || p.PfrID FROM CompOnRec c JOIN CompOnRecPfr p "
-                                        "ON p.CompOnRecID = c.CompOnRecID WHERE c.RecID = ? ORDER BY c.Pos"),
+        EXPECT_EQ(column(QStringLiteral("SELECT c.CompID || '|' || ifnull(c.ExtraitName, '') || '|' || p.PfrID || '|' || "
+                                        "ifnull(r.PersonageName, '') FROM CompOnRec c "
+                                        "JOIN CompOnRecPfr p ON p.CompOnRecID = c.CompOnRecID "
+                                        "LEFT JOIN Personages r ON r.PersonageID = p.PersonageID "
+                                        "WHERE c.RecID = ? ORDER BY c.Pos"),
                          {rec}),
-                  (QStringList{QStringLiteral("|%1").arg(carmignola), QStringLiteral("Allegro|%1").arg(carmignola)}));
+                  (QStringList{QStringLiteral("%1||%2|Violino principale").arg(spring).arg(carmignola),
+                               QStringLiteral("%1|Presto|%2|").arg(summer).arg(carmignola)}));
         EXPECT_TRUE(cardWindow(rec, QStringLiteral("Rec"))) << "the card shows once the recording is stored";
         EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Le quattro stagioni    (Sony Classical)")});
     }
