@@ -6,7 +6,6 @@
 #include "core/launchers.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/idesktop.h"
-#include "platform/recordset.h"
 #include "support/fakecdrom.h"
 #include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"
@@ -42,7 +41,6 @@ struct SmallCatalogue
 struct Program
 {
     WindowFactory &windows;
-    MDI &frame;
     const SmallCatalogue &data;
     quintptr composerCardHandle; // the composer card as the document editor's caller
 };
@@ -110,7 +108,7 @@ const QList<WindowCase> &windowCases()
         // The item editors.
         {"composer editor", "frmNewCps_Pfr", false, [](Program &p) { p.windows.EditCpsPfr(p.data.cps, str("Cps"), false); }},
         {"performer editor", "frmNewCps_Pfr", false, [](Program &p) { p.windows.EditCpsPfr(p.data.pfr, str("Pfr"), false); }},
-        {"recording editor", "frmRec", false, [](Program &p) { p.windows.EditRec(p.data.otherRec, false); }},
+        {"recording editor", "frmRec", false, [](Program &p) { p.windows.EditRec(p.data.rec, false); }},
         {"custom item editor", "frmNewUserDef", false, [](Program &p) { p.windows.EditUserDef(p.data.user, false); }},
         {"label editor", "frmNewLabel", false, [](Program &p) { p.windows.EditLabel(p.data.label); }},
         {"work editor", "frmNewComposition", false, [](Program &p) { p.windows.EditWork(p.data.cps, p.data.work); }},
@@ -267,7 +265,7 @@ TEST_F(AllWindowsTest, EveryWindowOfTheFactoryOpensAndClosesOverTheCards)
         shown << d.objectName();
         QApplication::processEvents(); // what the window starts once shown runs before it closes
     });
-    Program p{program->windows(), *frame, data, composerCardHandle()};
+    Program p{program->windows(), data, composerCardHandle()};
     ASSERT_NE(p.composerCardHandle, 0u);
     for (const WindowCase &c : windowCases()) {
         SCOPED_TRACE(c.label);
