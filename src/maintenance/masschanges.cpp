@@ -24,14 +24,14 @@ int maxLength(int column)
     return column >= 0 && column < ColumnCount ? limits.at(size_t(column)) : 0;
 }
 
-QList<WorkRow> loadWorks(Connection &cn, qint32 cpsId)
+QList<GridRow> loadWorks(Connection &cn, qint32 cpsId)
 {
     Recordset rs = cn.query(QStringLiteral("SELECT CompID, CompTitle, CompSubTitle, CompNbr, CompYear FROM "
                                            "Compositions WHERE CpsID = ?"),
                             {cpsId});
-    QList<WorkRow> out;
+    QList<GridRow> out;
     while (rs.next()) {
-        WorkRow r;
+        GridRow r;
         r.compId = qint32(rs.integer(0));
         for (int c = 1; c <= ColumnCount; ++c)
             r.cells << rs.text(c);
@@ -40,7 +40,7 @@ QList<WorkRow> loadWorks(Connection &cn, qint32 cpsId)
     return out;
 }
 
-std::optional<Fault> firstMissingTitle(const QList<WorkRow> &rows)
+std::optional<Fault> firstMissingTitle(const QList<GridRow> &rows)
 {
     for (int i = 0; i < rows.size(); ++i)
         if (rows.at(i).cells.value(0).trimmed().isEmpty())
@@ -48,7 +48,7 @@ std::optional<Fault> firstMissingTitle(const QList<WorkRow> &rows)
     return std::nullopt;
 }
 
-std::optional<Fault> firstTooLong(const QList<WorkRow> &rows)
+std::optional<Fault> firstTooLong(const QList<GridRow> &rows)
 {
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < ColumnCount; ++c)
@@ -62,10 +62,10 @@ QString tooLongMessage(int column, const QString &value)
     return TooLongMessage(headers().value(column), value, maxLength(column));
 }
 
-qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<WorkRow> &rows)
+qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<GridRow> &rows)
 {
     Transaction tx(cn);
-    for (const WorkRow &r : rows) {
+    for (const GridRow &r : rows) {
         const int n = cn.exec(QStringLiteral("UPDATE Compositions SET CompTitle = ?, CompSubTitle = ?, CompNbr = ?, "
                                              "CompYear = ? WHERE CompID = ? AND CpsID = ?"),
                               {r.cells.value(0).trimmed(), r.cells.value(1), r.cells.value(2), r.cells.value(3),
@@ -79,7 +79,7 @@ qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<WorkRow> &rows)
 
 namespace {
 
-QString *cell(QList<WorkRow> &grid, int row, int column)
+QString *cell(QList<GridRow> &grid, int row, int column)
 {
     if (row < 0 || row >= grid.size() || column < 0 || column >= ColumnCount)
         return nullptr;
@@ -91,13 +91,13 @@ QString *cell(QList<WorkRow> &grid, int row, int column)
 
 } // namespace
 
-void applyEdit(QList<WorkRow> &grid, int row, int column, const QString &value)
+void applyEdit(QList<GridRow> &grid, int row, int column, const QString &value)
 {
     if (QString *c = cell(grid, row, column))
         *c = value;
 }
 
-void applyReplace(QList<WorkRow> &grid, const QList<int> &rows, int column, const QString &search,
+void applyReplace(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &search,
                   const QString &replacement, bool caseSensitive)
 {
     if (search.isEmpty())
@@ -107,7 +107,7 @@ void applyReplace(QList<WorkRow> &grid, const QList<int> &rows, int column, cons
             *c = ReplaceAll(*c, search, replacement, caseSensitive);
 }
 
-void applySplit(QList<WorkRow> &grid, const QList<int> &rows, const SplitArgs &args)
+void applySplit(QList<GridRow> &grid, const QList<int> &rows, const SplitArgs &args)
 {
     // The wizard's bulk editor splits by the same rules; only the grid differs.
     const SplitKeep keep = args.keepRight ? SplitKeep::Right : SplitKeep::Left;
@@ -125,7 +125,7 @@ void applySplit(QList<WorkRow> &grid, const QList<int> &rows, const SplitArgs &a
     }
 }
 
-void applyInsert(QList<WorkRow> &grid, const QList<int> &rows, int column, const QString &text, bool prepend)
+void applyInsert(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &text, bool prepend)
 {
     for (int r : rows)
         if (QString *c = cell(grid, r, column))

@@ -19,14 +19,15 @@ const QStringList &headers();
 // 250, 250, 50, 10 characters.
 int maxLength(int column);
 
-struct WorkRow
+// One work, a row of the grid.
+struct GridRow
 {
     qint32 compId = 0;
     QStringList cells; // ColumnCount texts; NULL reads as empty
 };
 
 // The composer's works in the order the database returns them. Throws DbError.
-QList<WorkRow> loadWorks(Connection &cn, qint32 cpsId);
+QList<GridRow> loadWorks(Connection &cn, qint32 cpsId);
 
 // The first fault of the grid, rows in order: a title that is blank, or a cell longer than its column
 // allows (measured as it stands, before the title is trimmed).
@@ -36,21 +37,21 @@ struct Fault
     int row = 0;
     int column = 0;
 };
-std::optional<Fault> firstMissingTitle(const QList<WorkRow> &rows);
-std::optional<Fault> firstTooLong(const QList<WorkRow> &rows);
+std::optional<Fault> firstMissingTitle(const QList<GridRow> &rows);
+std::optional<Fault> firstTooLong(const QList<GridRow> &rows);
 // "Field: Title\r\nToo match charachters in: \r\n<value>.\r\nMax length allowed: 250\r\n".
 QString tooLongMessage(int column, const QString &value);
 
 // Writes every row to the work of its own CompID, in one transaction; the title trimmed, the other texts
 // as they stand. A work that is gone or belongs to another composer fails the whole save. Throws DbError;
 // returns the CompID that could not be written (0 when all were).
-qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<WorkRow> &rows);
+qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<GridRow> &rows);
 
 // The four bulk operations on the grid's cells; column 0 is the title. rows: the rows in scope.
 // Sets one cell.
-void applyEdit(QList<WorkRow> &grid, int row, int column, const QString &value);
+void applyEdit(QList<GridRow> &grid, int row, int column, const QString &value);
 // Replaces every occurrence of search in the column.
-void applyReplace(QList<WorkRow> &grid, const QList<int> &rows, int column, const QString &search,
+void applyReplace(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &search,
                   const QString &replacement, bool caseSensitive);
 struct SplitArgs
 {
@@ -63,9 +64,9 @@ struct SplitArgs
 };
 // Splits the column's text at the separator or position, dropping the character there; the kept part
 // stays in the column (trimmed in the title), the surplus goes trimmed into the surplus column.
-void applySplit(QList<WorkRow> &grid, const QList<int> &rows, const SplitArgs &args);
+void applySplit(QList<GridRow> &grid, const QList<int> &rows, const SplitArgs &args);
 // Puts text before or after the column's text.
-void applyInsert(QList<WorkRow> &grid, const QList<int> &rows, int column, const QString &text, bool prepend);
+void applyInsert(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &text, bool prepend);
 
 } // namespace MassChanges
 

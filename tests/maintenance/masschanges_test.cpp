@@ -25,9 +25,9 @@ protected:
 
 TEST_F(MassChangesTest, LoadsTheComposersWorksWithEmptyTextsForNull)
 {
-    const QList<MassChanges::WorkRow> rows = MassChanges::loadWorks(cn, 1);
+    const QList<MassChanges::GridRow> rows = MassChanges::loadWorks(cn, 1);
     ASSERT_EQ(rows.size(), 2);
-    for (const MassChanges::WorkRow &r : rows)
+    for (const MassChanges::GridRow &r : rows)
         EXPECT_EQ(r.cells.size(), MassChanges::ColumnCount);
     const auto &trio = rows.at(0).compId == 3 ? rows.at(0) : rows.at(1);
     EXPECT_EQ(trio.cells, (QStringList{QStringLiteral("Trio \"&\" more"), QStringLiteral("in C"), QString(), QString()}));
@@ -55,9 +55,9 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
         {"opusOfFiftyOne", {{QStringLiteral("a"), {}, QString(51, 'o'), {}}}, MassChanges::Fault::TooLong, 0, 2},
     };
     for (const Case &c : cases) {
-        QList<MassChanges::WorkRow> rows;
+        QList<MassChanges::GridRow> rows;
         for (const QStringList &cells : c.cells)
-            rows.append(MassChanges::WorkRow{1, cells});
+            rows.append(MassChanges::GridRow{1, cells});
         std::optional<MassChanges::Fault> f = MassChanges::firstMissingTitle(rows);
         if (!f)
             f = MassChanges::firstTooLong(rows);
@@ -74,9 +74,9 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
 
 TEST_F(MassChangesTest, SaveWritesEachRowToItsOwnWorkWithTheTitleTrimmed)
 {
-    QList<MassChanges::WorkRow> rows = MassChanges::loadWorks(cn, 1);
+    QList<MassChanges::GridRow> rows = MassChanges::loadWorks(cn, 1);
     std::reverse(rows.begin(), rows.end()); // position must not matter
-    for (MassChanges::WorkRow &r : rows)
+    for (MassChanges::GridRow &r : rows)
         r.cells[0] = QStringLiteral("  ") + r.cells[0] + QStringLiteral("!  ");
     rows[0].cells[3] = QString();
     ASSERT_EQ(MassChanges::saveWorks(cn, 1, rows), 0);
@@ -90,8 +90,8 @@ TEST_F(MassChangesTest, SaveWritesEachRowToItsOwnWorkWithTheTitleTrimmed)
 
 TEST_F(MassChangesTest, AWorkGoneMeanwhileFailsTheWholeSave)
 {
-    QList<MassChanges::WorkRow> rows = MassChanges::loadWorks(cn, 1);
-    for (MassChanges::WorkRow &r : rows)
+    QList<MassChanges::GridRow> rows = MassChanges::loadWorks(cn, 1);
+    for (MassChanges::GridRow &r : rows)
         r.cells[0] = QStringLiteral("changed");
     const QString before = dumpTables(cn, {QStringLiteral("Compositions")});
     const qint32 gone = rows.last().compId;
@@ -109,18 +109,18 @@ TEST_F(MassChangesTest, AWorkGoneMeanwhileFailsTheWholeSave)
 namespace vl::test {
 namespace {
 
-QList<MassChanges::WorkRow> grid(const QList<QStringList> &cells)
+QList<MassChanges::GridRow> grid(const QList<QStringList> &cells)
 {
-    QList<MassChanges::WorkRow> out;
+    QList<MassChanges::GridRow> out;
     for (const QStringList &c : cells)
-        out.append(MassChanges::WorkRow{qint32(out.size() + 1), c});
+        out.append(MassChanges::GridRow{qint32(out.size() + 1), c});
     return out;
 }
 
-QStringList column(const QList<MassChanges::WorkRow> &g, int c)
+QStringList column(const QList<MassChanges::GridRow> &g, int c)
 {
     QStringList out;
-    for (const MassChanges::WorkRow &r : g)
+    for (const MassChanges::GridRow &r : g)
         out << r.cells.value(c);
     return out;
 }

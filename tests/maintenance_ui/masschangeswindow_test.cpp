@@ -31,7 +31,7 @@ protected:
     static QStringList column(const frmMassChanges &w, int c)
     {
         QStringList out;
-        for (const MassChanges::WorkRow &r : w.grid().rows())
+        for (const MassChanges::GridRow &r : w.grid().rows())
             out << r.cells.value(c);
         return out;
     }

@@ -166,7 +166,7 @@ TEST(AmazonReply, ItemsWhateverTheElementOrder)
     EXPECT_EQ(r.items[0].found.artists, QStringList({"Anna Berg", "Carl Dorn"}));
     EXPECT_TRUE(r.items[0].hasTracks);
     ASSERT_EQ(r.items[0].found.tracks.size(), 3);
-    const TrackRow &credo = r.items[0].found.tracks[2];
+    const FoundTrack &credo = r.items[0].found.tracks[2];
     EXPECT_EQ(credo.Disc, 2);
     EXPECT_EQ(credo.TrackNbr, 1);
     EXPECT_EQ(credo.TrackName, QStringLiteral("Credo"));

@@ -80,8 +80,8 @@ TEST(ResultSet, ItemsTakeConsecutiveIdsWithTheirRows)
     FoundItem a;
     a.item.Title = QStringLiteral("First");
     a.item.Barcode = QString(QLatin1String("")); // given empty: not Null
-    a.tracks = {TrackRow{0, 2, 1, QStringLiteral("b"), {}}, TrackRow{0, 1, 2, QStringLiteral("a2"), {}},
-                TrackRow{0, 1, 1, QStringLiteral("a1"), {}}};
+    a.tracks = {FoundTrack{0, 2, 1, QStringLiteral("b"), {}}, FoundTrack{0, 1, 2, QStringLiteral("a2"), {}},
+                FoundTrack{0, 1, 1, QStringLiteral("a1"), {}}};
     a.artists = {QStringLiteral("Anne Smith")};
     EXPECT_EQ(rs.storeItem(a), 1);
     FoundItem b;
@@ -95,7 +95,7 @@ TEST(ResultSet, ItemsTakeConsecutiveIdsWithTheirRows)
     EXPECT_TRUE(first->Barcode.has_value());
     EXPECT_FALSE(first->Asin.has_value());
     QStringList names;
-    for (const TrackRow &t : rs.tracksOf(1))
+    for (const FoundTrack &t : rs.tracksOf(1))
         names << *t.TrackName;
     EXPECT_EQ(names, QStringList({"a1", "a2", "b"}));
     EXPECT_EQ(rs.artistsOf(1), QStringList{QStringLiteral("Anne Smith")});

@@ -15,12 +15,12 @@ using Form = WorklistFile::Form;
 struct RoundTrip
 {
     const char *name;
-    QList<WorkRow> rows;
-    QList<WorkRow> readBack; // what either form gives back; empty list means the same as rows
+    QList<WorklistRow> rows;
+    QList<WorklistRow> readBack; // what either form gives back; empty list means the same as rows
     bool textOnly = false;   // the case concerns the text form only
 };
 
-QList<WorkRow> tabbed()
+QList<WorklistRow> tabbed()
 {
     return {{QStringLiteral("Suite\tNo. 1"), QStringLiteral("1720"), QStringLiteral("Suites"), QStringLiteral("Chamber")},
             {QStringLiteral("Line\r\nbreak"), QStringLiteral("17\n21"), {}, QStringLiteral("Keyboard")}};
@@ -106,7 +106,7 @@ TEST_F(WorklistFileTest, TheTextFormIsTabSeparatedCrLfUtf8WithoutHeader)
 TEST_F(WorklistFileTest, OverlongValuesAreCutToTheirFieldSoTheSaveSucceeds)
 {
     const QString file = path("long.amwl");
-    const WorkRow row{QString(300, u't'), QStringLiteral("1750 or thereabouts"), QString(120, u'c'), QString(80, u'g')};
+    const WorklistRow row{QString(300, u't'), QStringLiteral("1750 or thereabouts"), QString(120, u'c'), QString(80, u'g')};
     ASSERT_FALSE(WorklistFile::save(file, {row}, Form::Recordset).has_value());
     const auto back = WorklistFile::read(file);
     ASSERT_TRUE(back && back->size() == 1);
@@ -121,9 +121,9 @@ TEST_F(WorklistFileTest, ASecondSaveReplacesTheFirst)
     for (const Form form : {Form::Recordset, Form::Text}) {
         const QString file = path(form == Form::Text ? "again.txt" : "again.amwl");
         ASSERT_FALSE(WorklistFile::save(file, tabbed(), form).has_value());
-        const QList<WorkRow> second{{QStringLiteral("Only"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}};
+        const QList<WorklistRow> second{{QStringLiteral("Only"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}};
         ASSERT_FALSE(WorklistFile::save(file, second, form).has_value());
-        EXPECT_EQ(WorklistFile::read(file).value_or(QList<WorkRow>{}), second);
+        EXPECT_EQ(WorklistFile::read(file).value_or(QList<WorklistRow>{}), second);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(WorklistFileTest, TextWrittenOnWindowsReadsBack)
     const auto back = WorklistFile::read(path("ansi.txt"));
     ASSERT_TRUE(back.has_value());
     ASSERT_EQ(back->size(), 2);
-    EXPECT_EQ(back->at(1), (WorkRow{QStringLiteral("Bénédiction"), {}, {}, {}}));
+    EXPECT_EQ(back->at(1), (WorklistRow{QStringLiteral("Bénédiction"), {}, {}, {}}));
 }
 
 } // namespace

@@ -103,8 +103,8 @@ TEST(WorklistPages, WorkRowsAreReadInPageOrderAndShortRowsSkipped)
                             + workRow(" 1749 ", "  Mass in B minor ", "", "Choral")
                             + "<tr class=\"hidden\"><td>a</td><td>b</td><td>c</td><td>d</td></tr>"
                             + workRow("1741", "Goldberg Variations", "Keyboard", "Keyboard");
-    const QList<WorkRow> works = ParseWorksPage(HtmlDocument::parse(guidePage(rows)));
-    const QList<WorkRow> expected{{"Goldberg Variations", "1741", "Keyboard", "Keyboard"},
+    const QList<WorklistRow> works = ParseWorksPage(HtmlDocument::parse(guidePage(rows)));
+    const QList<WorklistRow> expected{{"Goldberg Variations", "1741", "Keyboard", "Keyboard"},
                                   {"Mass in B minor", "1749", "", "Choral"},
                                   {"Goldberg Variations", "1741", "Keyboard", "Keyboard"}};
     EXPECT_EQ(works, expected);
@@ -285,13 +285,13 @@ TEST_F(AllmusicWorklist, APageThatFailsEndsTheFetchWithItsReasonKeepingEarlierRo
     ASSERT_TRUE(searchFor(QStringLiteral("Bach")));
     const QString note = fetch(0);
     EXPECT_TRUE(note.contains(QStringLiteral("404"))) << note.toStdString();
-    EXPECT_EQ(site.Works(), QList<WorkRow>({{"One", "1", "a", "b"}}));
+    EXPECT_EQ(site.Works(), QList<WorklistRow>({{"One", "1", "a", "b"}}));
     EXPECT_FALSE(gap.requests.contains(composerLinkTarget(1) + "~3~T2BB"));
 
     // Broken or empty markup holds no rows but is no failure.
     gap.addPage(composerLinkTarget(1) + "~2~T2BB", "<html><table id=\"ExpansionTable1\"><tr class=\"visible\"><td>");
     EXPECT_TRUE(fetch(0).isEmpty());
-    EXPECT_EQ(site.Works(), QList<WorkRow>({{"One", "1", "a", "b"}, {"Three", "3", "a", "b"}}));
+    EXPECT_EQ(site.Works(), QList<WorklistRow>({{"One", "1", "a", "b"}, {"Three", "3", "a", "b"}}));
 }
 
 TEST_F(AllmusicWorklist, AHostilePageCountReadsPageOneAndSaysTheRestWasRefused)

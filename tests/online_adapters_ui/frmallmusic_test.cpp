@@ -392,7 +392,7 @@ TEST_F(WorklistWindow, SaveWritesTheShownRowsInTheirOrderInEitherForm)
                       QPoint(lv()->header()->sectionViewportPosition(0) + 5, 5)); // descending
     selectRows({1});
     child<QPushButton>(QStringLiteral("cmdDelete"))->click();
-    const QList<WorkRow> expected{{"Cantata 1.2", "1701", "Cantatas", "Vocal"}, {"Cantata 1.0", "1701", "Cantatas", "Vocal"}};
+    const QList<WorklistRow> expected{{"Cantata 1.2", "1701", "Cantatas", "Vocal"}, {"Cantata 1.0", "1701", "Cantatas", "Vocal"}};
 
     for (const bool asText : {false, true}) {
         SCOPED_TRACE(asText ? "text" : "recordset");
@@ -409,7 +409,7 @@ TEST_F(WorklistWindow, SaveWritesTheShownRowsInTheirOrderInEitherForm)
         EXPECT_EQ(ui.messages().first(),
                   QStringLiteral("The following file: \r\n") + name + QStringLiteral("\r\nhas been created successfully."));
         EXPECT_EQ(ui.shown().last().icon, MsgIcon::Information);
-        EXPECT_EQ(WorklistFile::read(QDir(programFolder()).filePath(name)).value_or(QList<WorkRow>{}), expected);
+        EXPECT_EQ(WorklistFile::read(QDir(programFolder()).filePath(name)).value_or(QList<WorklistRow>{}), expected);
     }
 
     // Cancel in the folder browser writes nothing.

@@ -170,7 +170,7 @@ private:
         f.item.ImageUrl = g_coverUrl;
         for (int d = 1; d <= discs; ++d)
             for (int t = 1; t <= 2; ++t) {
-                TrackRow row;
+                FoundTrack row;
                 row.Disc = d;
                 row.TrackNbr = t;
                 row.TrackName = QStringLiteral("Track %1.%2").arg(d).arg(t);

@@ -144,10 +144,10 @@ TEST_F(WorksPanelTest, ANewWorkIsSelectedAnUnchangedEditReloadsNothing)
 namespace {
 
 // A card as its parts see it: a widget holding the works list LV1.
-class FakeCard final : public ICardContext
+class FakeCardContext final : public ICardContext
 {
 public:
-    FakeCard(qint32 id, QString kind) : m_id(id), m_kind(std::move(kind))
+    FakeCardContext(qint32 id, QString kind) : m_id(id), m_kind(std::move(kind))
     {
         auto *lv = new ItemListView(&widget);
         lv->setObjectName("LV1");
@@ -170,9 +170,9 @@ private:
 TEST_F(WorksPanelTest, TheCardPartFillsAComposersWorksListAndAnswersTheWorksCommands)
 {
     insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection"}, {"Aida", "1", cps, 1});
-    FakeCard performer(cps, "Pfr");
+    FakeCardContext performer(cps, "Pfr");
     EXPECT_EQ(makeWorksCardPart(performer), nullptr);
-    FakeCard composer(cps, "Cps");
+    FakeCardContext composer(cps, "Cps");
     const std::unique_ptr<ICardPart> part = makeWorksCardPart(composer);
     ASSERT_NE(part, nullptr);
     EXPECT_FALSE(part->fillPanel(CardPanel::Rec));

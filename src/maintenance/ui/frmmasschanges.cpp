@@ -89,7 +89,7 @@ QLabel *caption(const QString &text)
 
 } // namespace
 
-void WorksGridModel::setRows(QList<MassChanges::WorkRow> rows)
+void WorksGridModel::setRows(QList<MassChanges::GridRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -124,7 +124,7 @@ QVariant WorksGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const MassChanges::WorkRow &r = m_rows.at(index.row());
+    const MassChanges::GridRow &r = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return r.cells.value(index.column());
@@ -358,7 +358,7 @@ bool frmMassChanges::fill()
 {
     if (m_tipo != QLatin1String("Work") || !Cn)
         return false;
-    QList<MassChanges::WorkRow> rows;
+    QList<MassChanges::GridRow> rows;
     try {
         rows = MassChanges::loadWorks(*Cn, m_id);
     } catch (const DbError &e) {
@@ -435,7 +435,7 @@ void frmMassChanges::Apply()
 {
     // The snapshot is taken first, as the Undo of a stopped Apply restores the grid as it is now.
     m_undoSnapshot = m_model->rows();
-    QList<MassChanges::WorkRow> g = m_model->rows();
+    QList<MassChanges::GridRow> g = m_model->rows();
     switch (m_currentPanel) {
     case 0:
         if (m_cboEdit->currentIndex() < 0)
@@ -493,7 +493,7 @@ void frmMassChanges::Undo()
 
 void frmMassChanges::Reload()
 {
-    QList<MassChanges::WorkRow> rows;
+    QList<MassChanges::GridRow> rows;
     try {
         rows = MassChanges::loadWorks(*Cn, m_id);
     } catch (const DbError &e) {

@@ -27,8 +27,8 @@ class WorksGridModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    const QList<MassChanges::WorkRow> &rows() const { return m_rows; }
-    void setRows(QList<MassChanges::WorkRow> rows);
+    const QList<MassChanges::GridRow> &rows() const { return m_rows; }
+    void setRows(QList<MassChanges::GridRow> rows);
     void markRed(int row, int column, bool red);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -37,7 +37,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<MassChanges::WorkRow> m_rows;
+    QList<MassChanges::GridRow> m_rows;
     QSet<qint64> m_red;
 };
 
@@ -103,7 +103,7 @@ private:
     QPushButton *m_save;
     int m_currentPanel = 0;
     std::array<int, 4> m_lastColumn{};
-    std::optional<QList<MassChanges::WorkRow>> m_undoSnapshot;
+    std::optional<QList<MassChanges::GridRow>> m_undoSnapshot;
     bool m_saving = false;
 };
 

@@ -188,7 +188,7 @@ void clsAllmusic::ParseTrackPage(const HtmlPage &page, FoundItem &found)
         // The first row decides for the whole page where the titles stand.
         if (titleCell < 0)
             titleCell = TrimBlanks(cellText(cells.value(4))).isEmpty() ? 3 : 4;
-        found.tracks.append(TrackRow{0, disc, number, vb::RTrim(cellText(cells.value(titleCell))),
+        found.tracks.append(FoundTrack{0, disc, number, vb::RTrim(cellText(cells.value(titleCell))),
                                      TrimBlanks(cellText(cells.value(5)))});
     }
     found.item.Units = QString::number(disc);
@@ -335,7 +335,7 @@ bool clsAllmusic::GetWorks(qint32 index, WorksProgress progress, WorksDone done)
     const int timeoutMs = m_timeoutMs;
     QPointer<clsAllmusic> self(this);
     // Each page's rows and percentage reach the list as soon as the page is read, so Esc keeps them.
-    auto deliver = [self, progress](const QList<WorkRow> &rows, qint32 percent) {
+    auto deliver = [self, progress](const QList<WorklistRow> &rows, qint32 percent) {
         post(self, [self, rows, percent, progress] {
             if (!self)
                 return;

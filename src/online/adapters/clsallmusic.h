@@ -55,7 +55,7 @@ public:
     // index outside the list or while a job runs.
     bool GetWorks(qint32 index, WorksProgress progress, WorksDone done);
     // The work list of the last GetWorks, as read so far.
-    const QList<WorkRow> &Works() const { return m_works; }
+    const QList<WorklistRow> &Works() const { return m_works; }
 
     bool busy() const { return m_worker != nullptr; }
     void CancelWorklist();
@@ -83,7 +83,7 @@ private:
 
     int m_timeoutMs = HttpClient::kDefaultTimeoutMs;
     QList<ComposerEntry> m_composers;
-    QList<WorkRow> m_works;
+    QList<WorklistRow> m_works;
     HttpClient::CancelToken m_cancel = std::make_shared<std::atomic_bool>(false);
     QThread *m_worker = nullptr;
 };

@@ -232,7 +232,8 @@ FoundItem clsAlpha::ParseDetailPage(const HtmlPage &page, const QString &host)
             continue;
         }
         ++track;
-        TrackRow row{0, disc, track, vb::Trim(cells[1]->innerText().remove(QStringLiteral("\r\n"))), std::nullopt};
+        FoundTrack row{0, disc, track, vb::Trim(cells[1]->innerText().remove(QStringLiteral("\r\n"))),
+                       std::nullopt};
         if (const QString length = cells[3]->innerText(); !length.isEmpty())
             row.TrackLen = vb::Trim(QString(length).remove(u'[').remove(u']'));
         found.tracks.append(row);

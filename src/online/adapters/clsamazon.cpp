@@ -142,7 +142,7 @@ AmazonItem readItem(const QDomElement &item, QStringList &leftOut)
                 disc = numberAttribute(d).value_or(disc);
                 for (QDomElement t = d.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
                     track = numberAttribute(t).value_or(track);
-                    TrackRow row;
+                    FoundTrack row;
                     row.Disc = disc;
                     row.TrackNbr = track;
                     row.TrackName = t.text();

@@ -106,7 +106,7 @@ FoundItem clsMedieval::ParseDetailPage(const HtmlPage &page)
             } else if (e->tag() == u"li") {
                 track = newDisc ? 1 : track + 1;
                 newDisc = false;
-                found.tracks.append(TrackRow{0, disc, track, FirstTextLine(e->innerText()), std::nullopt});
+                found.tracks.append(FoundTrack{0, disc, track, FirstTextLine(e->innerText()), std::nullopt});
             }
         }
     }

@@ -88,7 +88,7 @@ ListReading clsPresto::ParseResultList(const HtmlPage &page)
             item.Title = cover.alt;
         item.ImageUrl = page.link(cover.address);
         for (qsizetype j = 0; j < works.size(); ++j)
-            found.tracks.append(TrackRow{0, 1, j + 1, works[j], std::nullopt});
+            found.tracks.append(FoundTrack{0, 1, j + 1, works[j], std::nullopt});
         r.entries.append(ListEntry{*item.Title + QStringLiteral(" (") + *item.Manufacturer + u')', QString()});
         r.items.append(found);
     }

@@ -117,7 +117,7 @@ FoundItem clsTower::ParseDetailPage(const HtmlPage &page)
             if (track < previous)
                 ++disc;
             previous = track;
-            found.tracks.append(TrackRow{0, disc, track, cellText(cells.value(1)), std::nullopt});
+            found.tracks.append(FoundTrack{0, disc, track, cellText(cells.value(1)), std::nullopt});
         }
     }
     return found;

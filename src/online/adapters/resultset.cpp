@@ -17,7 +17,7 @@ qint64 ResultSet::storeItem(const FoundItem &found)
     ItemRow item = found.item;
     item.ItemID = id;
     m_items.append(item);
-    for (TrackRow t : found.tracks) {
+    for (FoundTrack t : found.tracks) {
         t.ItemID = id;
         m_tracks.append(t);
     }
@@ -32,7 +32,7 @@ QList<ItemRow> ResultSet::RsItems() const
     return m_items;
 }
 
-QList<TrackRow> ResultSet::rsTracks() const
+QList<FoundTrack> ResultSet::rsTracks() const
 {
     std::lock_guard lock(m_mutex);
     return m_tracks;
@@ -54,18 +54,18 @@ std::optional<ItemRow> ResultSet::item(qint64 itemId) const
     return std::nullopt;
 }
 
-QList<TrackRow> ResultSet::tracksOf(qint64 itemId) const
+QList<FoundTrack> ResultSet::tracksOf(qint64 itemId) const
 {
-    QList<TrackRow> out;
+    QList<FoundTrack> out;
     {
         std::lock_guard lock(m_mutex);
-        for (const TrackRow &t : m_tracks) {
+        for (const FoundTrack &t : m_tracks) {
             if (t.ItemID == itemId)
                 out.append(t);
         }
     }
     // Null sorts first, as the recordset's sort did.
-    std::stable_sort(out.begin(), out.end(), [](const TrackRow &a, const TrackRow &b) {
+    std::stable_sort(out.begin(), out.end(), [](const FoundTrack &a, const FoundTrack &b) {
         return std::pair(a.Disc.value_or(LLONG_MIN), a.TrackNbr.value_or(LLONG_MIN)) <
                std::pair(b.Disc.value_or(LLONG_MIN), b.TrackNbr.value_or(LLONG_MIN));
     });

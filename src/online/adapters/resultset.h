@@ -19,8 +19,8 @@ struct ItemRow
         ProdNbr;
 };
 
-// One row of rsTracks.
-struct TrackRow
+// One row of rsTracks: a track of a found item.
+struct FoundTrack
 {
     qint64 ItemID = 0;
     std::optional<qint64> Disc, TrackNbr;
@@ -37,8 +37,8 @@ struct ArtistRow
 // An item as an adapter read it, stored in one step.
 struct FoundItem
 {
-    ItemRow item;           // ItemID is assigned on storing
-    QList<TrackRow> tracks; // ItemIDs assigned on storing
+    ItemRow item;             // ItemID is assigned on storing
+    QList<FoundTrack> tracks; // ItemIDs assigned on storing
     QStringList artists;
 };
 
@@ -53,19 +53,19 @@ public:
     qint64 storeItem(const FoundItem &found);
 
     QList<ItemRow> RsItems() const;
-    QList<TrackRow> rsTracks() const;
+    QList<FoundTrack> rsTracks() const;
     QList<ArtistRow> RsArtists() const;
 
     std::optional<ItemRow> item(qint64 itemId) const;
     // The item's tracks ordered by Disc, TrackNbr.
-    QList<TrackRow> tracksOf(qint64 itemId) const;
+    QList<FoundTrack> tracksOf(qint64 itemId) const;
     QStringList artistsOf(qint64 itemId) const;
 
 private:
     mutable std::mutex m_mutex;
     qint64 m_nextId = 1;
     QList<ItemRow> m_items;
-    QList<TrackRow> m_tracks;
+    QList<FoundTrack> m_tracks;
     QList<ArtistRow> m_artists;
 };
 

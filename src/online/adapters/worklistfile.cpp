@@ -38,11 +38,11 @@ WorklistFile::Form WorklistFile::formOf(const QString &path)
     return path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) ? Form::Text : Form::Recordset;
 }
 
-std::optional<QString> WorklistFile::save(const QString &path, const QList<WorkRow> &rows, Form form)
+std::optional<QString> WorklistFile::save(const QString &path, const QList<WorklistRow> &rows, Form form)
 {
     if (form == Form::Text) {
         QString out;
-        for (const WorkRow &r : rows)
+        for (const WorklistRow &r : rows)
             out += oneLine(r.Title) + u'\t' + oneLine(r.Year) + u'\t' + oneLine(r.CatalogGenre) + u'\t'
                    + oneLine(r.GlobalGenre) + QLatin1String("\r\n");
         if (!TextFile::write(path, out))
@@ -55,7 +55,7 @@ std::optional<QString> WorklistFile::save(const QString &path, const QList<WorkR
         rs.appendField(kYear, FieldType::BSTR, YearSize);
         rs.appendField(kCatalogGenre, FieldType::BSTR, CatalogGenreSize);
         rs.appendField(kGlobalGenre, FieldType::BSTR, GlobalGenreSize);
-        for (const WorkRow &r : rows)
+        for (const WorklistRow &r : rows)
             rs.addRow({fitted(r.Title, TitleSize), fitted(r.Year, YearSize), fitted(r.CatalogGenre, CatalogGenreSize),
                        fitted(r.GlobalGenre, GlobalGenreSize)});
         rs.save(path);
@@ -65,9 +65,9 @@ std::optional<QString> WorklistFile::save(const QString &path, const QList<WorkR
     return std::nullopt;
 }
 
-std::optional<QList<WorkRow>> WorklistFile::read(const QString &path, QString *error)
+std::optional<QList<WorklistRow>> WorklistFile::read(const QString &path, QString *error)
 {
-    QList<WorkRow> rows;
+    QList<WorklistRow> rows;
     if (formOf(path) == Form::Text) {
         const std::optional<QString> text = TextFile::read(path);
         if (!text) {

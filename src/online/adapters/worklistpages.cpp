@@ -73,9 +73,9 @@ qint32 WorksPageCount(const HtmlDocument &page)
     return 0;
 }
 
-QList<WorkRow> ParseWorksPage(const HtmlDocument &page)
+QList<WorklistRow> ParseWorksPage(const HtmlDocument &page)
 {
-    QList<WorkRow> out;
+    QList<WorklistRow> out;
     const HtmlElement *table = expansionTable(page);
     if (!table)
         return out;

@@ -31,7 +31,7 @@ QUrl WorksPageUrl(const QUrl &composerLink, qint32 page);
 // The page count that the paging row of a work-list page gives; 0 without one.
 qint32 WorksPageCount(const HtmlDocument &page);
 // The works of one work-list page in page order; a row short of cells is passed over.
-QList<WorkRow> ParseWorksPage(const HtmlDocument &page);
+QList<WorklistRow> ParseWorksPage(const HtmlDocument &page);
 // The fetch's progress after `page` of `count` pages.
 qint32 WorklistPercent(qint32 page, qint32 count);
 

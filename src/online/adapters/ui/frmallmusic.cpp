@@ -423,7 +423,7 @@ void frmAllmusic::FillWorkList()
     const QIcon comp = IconRegistry::icon(ImageList::IL16, QStringLiteral("Comp"));
     QList<QTreeWidgetItem *> items;
     items.reserve(m_stored.size());
-    for (const WorkRow &r : std::as_const(m_stored)) {
+    for (const WorklistRow &r : std::as_const(m_stored)) {
         // The guide's own heading rows.
         if (r.Title.startsWith(QLatin1String("Work")))
             continue;
@@ -488,9 +488,9 @@ void frmAllmusic::ReplaceGenreInList()
     }
 }
 
-QList<WorkRow> frmAllmusic::shownRows() const
+QList<WorklistRow> frmAllmusic::shownRows() const
 {
-    QList<WorkRow> rows;
+    QList<WorklistRow> rows;
     rows.reserve(m_lv->topLevelItemCount());
     for (int i = 0; i < m_lv->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *it = m_lv->topLevelItem(i);

@@ -37,9 +37,9 @@ public:
     clsAllmusic &site() { return *m_site; }
     bool busy() const;
     // The work list of the last fetch that returned rows; Reload fills the list from it.
-    const QList<WorkRow> &storedWorks() const { return m_stored; }
+    const QList<WorklistRow> &storedWorks() const { return m_stored; }
     // The rows the list shows, in its order.
-    QList<WorkRow> shownRows() const;
+    QList<WorklistRow> shownRows() const;
     // The file name the list is saved under: the chosen composer's entry with blanks as "_", made safe as a
     // file name (no folder separators, control characters or leading dot; at most 100 characters).
     static QString WorklistFileName(const QString &composerEntry, bool asText);
@@ -93,7 +93,7 @@ private:
     QTimer *m_timer1 = nullptr;
 
     QString m_searchTag; // CpsID of the composer chosen with "Existing one", as text
-    QList<WorkRow> m_stored;
+    QList<WorklistRow> m_stored;
     bool m_fetching = false;
     bool m_busy = false;
     qint32 m_percent = 0; // the fetch's progress, shown by the timer

@@ -180,7 +180,7 @@ std::optional<QueryWebSearch::Preview> QueryWebSearch::preview(qint32 itemId) co
     p.artists = m_results->artistsOf(itemId);
     bool first = true;
     qint64 disc = 0;
-    for (const TrackRow &t : m_results->tracksOf(itemId)) {
+    for (const FoundTrack &t : m_results->tracksOf(itemId)) {
         const qint64 d = t.Disc.value_or(0);
         if (first || d != disc) {
             disc = d;
