@@ -4,6 +4,9 @@
 #   ./setup.sh test   install, build with warnings as errors, run the whole test suite
 #   ./setup.sh asan   install, build with AddressSanitizer and UBSan in build-asan/, run the whole test suite
 #                     there; undefined behaviour and leaks fail it
+#   ./setup.sh odr    install, build the program alone with GCC's link-time optimisation in build-odr/: two
+#                     different types of one name, or one function or variable declared with two different
+#                     types, anywhere in the linked program fail the build (the bfd linker of build-essential)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -57,8 +60,14 @@ case "${1:-}" in
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan
     ;;
+  odr)
+    install_packages
+    cmake --preset odr
+    cmake --build --preset odr -j "$jobs"
+    echo "One-definition check passed: no name has two different definitions in velloran."
+    ;;
   *)
-    echo "usage: $0 run|test|asan" >&2
+    echo "usage: $0 run|test|asan|odr" >&2
     exit 2
     ;;
 esac

@@ -39,7 +39,7 @@ bool WindowFactory::openCardWindow(qint32 id, const QString &kind)
     return vl::openCardWindow(mdi ? mdi->mdiArea() : nullptr, id, kind);
 }
 
-bool WindowFactory::canOpen(const QString &formName) const
+const QStringList &WindowFactory::openableForms()
 {
     // The windows the members below open.
     static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
@@ -61,7 +61,12 @@ bool WindowFactory::canOpen(const QString &formName) const
                                   QStringLiteral("frmQueryWeb"), QStringLiteral("frmChooseItem"),
                                   QStringLiteral("frmQuick"),
                                   QStringLiteral("frmAllmusic")};
-    return made.contains(formName);
+    return made;
+}
+
+bool WindowFactory::canOpen(const QString &formName) const
+{
+    return openableForms().contains(formName);
 }
 
 void WindowFactory::importWizard()

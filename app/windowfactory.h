@@ -18,6 +18,8 @@ public:
     // owner: the main window; until it exists, windows open without a parent.
     void setOwner(QWidget *owner) { m_owner = owner; }
     QWidget *owner() const { return m_owner; }
+    // The form names canOpen answers true for.
+    static const QStringList &openableForms();
 
     // IWindowFactory
     bool openCardWindow(qint32 id, const QString &kind) override;

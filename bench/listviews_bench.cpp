@@ -1,11 +1,14 @@
 // The list-view helpers on a shown list of 10,000 rows: select by id, sort as text and as numbers, size the
 // columns, export as text.
 #include "core/ui/listviewhelpers.h"
+#include "widgetbenchmain.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -32,10 +35,14 @@ struct Fixture
     }
 };
 
+// Made on first use and gone before the application: a widget must not outlive it.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture &fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 void BM_SelectById(benchmark::State &state)
@@ -85,9 +92,5 @@ BENCHMARK(BM_ExportAsText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return vl::bench::runWidgetBenchmarks(argc, argv, [] { g_fixture.reset(); });
 }

@@ -9,7 +9,18 @@ if(VL_CCACHE)
 endif()
 
 find_program(VL_LLD ld.lld)
-if(VL_LLD)
+if(VL_ODR_CHECK)
+  # A build for one check, not a program to run: GCC's LTO link sees every type and declaration of the
+  # whole program, and two different ones under one name (two structs TrackRow in vl, say) stop it. Only
+  # the bfd linker reads GCC's LTO objects; -O0 -g0 keep the whole-program link short.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "VL_ODR_CHECK needs GCC")
+  endif()
+  set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON) # -flto=auto -fno-fat-lto-objects, archives by gcc-ar
+  set(_vl_odr_errors -Werror=odr -Werror=lto-type-mismatch)
+  add_compile_options(-O0 -g0 ${_vl_odr_errors})
+  add_link_options(-fuse-ld=bfd -O0 -g0 ${_vl_odr_errors})
+elseif(VL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 

@@ -18,9 +18,9 @@ namespace vl::Align {
 
 namespace {
 
-const std::array<KindInfo, 3> &kinds()
+const std::array<AttachmentKindInfo, 3> &kinds()
 {
-    static const std::array<KindInfo, 3> k = {{
+    static const std::array<AttachmentKindInfo, 3> k = {{
         {QStringLiteral("Images"), QStringLiteral("Images"), QStringLiteral("Images"), QStringLiteral("ImageID"),
          QStringLiteral("ImageTitle"), QStringLiteral("Images"), QStringLiteral("Images"), QStringLiteral(".bmp"),
          ImagesFolderName()},
@@ -36,27 +36,27 @@ const std::array<KindInfo, 3> &kinds()
 
 } // namespace
 
-const KindInfo &info(Kind kind)
+const AttachmentKindInfo &info(AttachmentKind kind)
 {
     return kinds().at(size_t(kind));
 }
 
-QString folderOf(Kind kind, const DataFoldersRec &folders)
+QString folderOf(AttachmentKind kind, const DataFoldersRec &folders)
 {
     switch (kind) {
-    case Kind::Images:
+    case AttachmentKind::Images:
         return folders.Images;
-    case Kind::Documents:
+    case AttachmentKind::Documents:
         return folders.Documents;
-    case Kind::Labels:
+    case AttachmentKind::Labels:
         return folders.Labels;
     }
     return {};
 }
 
-QList<Record> loadRecords(Connection &cn, Kind kind)
+QList<Record> loadRecords(Connection &cn, AttachmentKind kind)
 {
-    const KindInfo &k = info(kind);
+    const AttachmentKindInfo &k = info(kind);
     // Names from the fixed table above, never from input.
     Recordset rs = cn.query(QStringLiteral("SELECT %1, %2 FROM %3").arg(k.idField, k.titleField, k.table));
     QList<Record> out;
@@ -72,11 +72,12 @@ QStringList loadFiles(const QString &folder)
     return ListFolderFiles(QDir::fromNativeSeparators(folder)).value_or(QStringList());
 }
 
-QList<Record> orphanRecords(Connection &cn, Kind kind, const QList<Record> &records, const QStringList &files)
+QList<Record> orphanRecords(Connection &cn, AttachmentKind kind, const QList<Record> &records,
+                           const QStringList &files)
 {
     const QSet<QString> names(files.cbegin(), files.cend());
     QSet<qint64> used;
-    if (kind == Kind::Labels) {
+    if (kind == AttachmentKind::Labels) {
         Recordset rs = cn.query(QStringLiteral("SELECT DISTINCT LabelID FROM Rec WHERE LabelID <> 0"));
         while (rs.next())
             used.insert(rs.integer(0));
@@ -101,22 +102,22 @@ QStringList orphanFiles(const QStringList &files, const QList<Record> &records)
     return out;
 }
 
-void removeRecords(Connection &cn, Kind kind, const QList<qint64> &ids)
+void removeRecords(Connection &cn, AttachmentKind kind, const QList<qint64> &ids)
 {
-    const KindInfo &k = info(kind);
+    const AttachmentKindInfo &k = info(kind);
     const QString del = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(k.table, k.idField);
     Transaction tx(cn);
     for (qint64 id : ids) {
-        if (kind == Kind::Documents)
+        if (kind == AttachmentKind::Documents)
             cn.exec(QStringLiteral("UPDATE Compositions SET Descr = 0 WHERE Descr = ?"), {id});
         cn.exec(del, {id});
     }
     tx.commit();
 }
 
-QString folderRefusal(Kind kind, const QString &folder)
+QString folderRefusal(AttachmentKind kind, const QString &folder)
 {
-    const KindInfo &k = info(kind);
+    const AttachmentKindInfo &k = info(kind);
     if (!IsNamedDataFolder(folder, k.folderName))
         return QStringLiteral("The %1 folder must be an existing folder named \"%2\".").arg(k.kindName, k.folderName);
     return {};

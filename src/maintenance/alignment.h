@@ -15,9 +15,9 @@ struct DataFoldersRec;
 // an orphan record, a file whose name is no row's id an orphan file. Names and ids are compared whole.
 namespace Align {
 
-enum class Kind { Images, Documents, Labels };
+enum class AttachmentKind { Images, Documents, Labels };
 
-struct KindInfo
+struct AttachmentKindInfo
 {
     QString entry;      // "Images", "Documents", "Labels"
     QString entryIcon;  // "Images", "Doc", "Label"
@@ -29,8 +29,8 @@ struct KindInfo
     QString copyExtension; // ".bmp", ".txt"
     QString folderName;    // the fixed name its data folder bears
 };
-const KindInfo &info(Kind kind);
-QString folderOf(Kind kind, const DataFoldersRec &folders);
+const AttachmentKindInfo &info(AttachmentKind kind);
+QString folderOf(AttachmentKind kind, const DataFoldersRec &folders);
 
 struct Record
 {
@@ -39,22 +39,23 @@ struct Record
 };
 
 // Every row of the kind's table, in table order. Throws DbError.
-QList<Record> loadRecords(Connection &cn, Kind kind);
+QList<Record> loadRecords(Connection &cn, AttachmentKind kind);
 // The plain files directly in the folder (no sub-folders, no hidden files); empty when there are none.
 QStringList loadFiles(const QString &folder);
 
 // Rows without a file, in table order. For labels, a label that recordings use is never an orphan: a
 // label need not have a logo.
-QList<Record> orphanRecords(Connection &cn, Kind kind, const QList<Record> &records, const QStringList &files);
+QList<Record> orphanRecords(Connection &cn, AttachmentKind kind, const QList<Record> &records,
+                           const QStringList &files);
 // Files whose name is no row's id, in folder order.
 QStringList orphanFiles(const QStringList &files, const QList<Record> &records);
 
 // Deletes the rows in one transaction; a document that is a work's description also clears the work's
 // Descr. Throws DbError (nothing is deleted then).
-void removeRecords(Connection &cn, Kind kind, const QList<qint64> &ids);
+void removeRecords(Connection &cn, AttachmentKind kind, const QList<qint64> &ids);
 
 // Why files of that folder must not be touched; empty when they may.
-QString folderRefusal(Kind kind, const QString &folder);
+QString folderRefusal(AttachmentKind kind, const QString &folder);
 // Copies folder/name to destFolder/name + extension, replacing a file of that name there.
 bool copyFile(const QString &folder, const QString &name, const QString &destFolder, const QString &extension,
               QString *error);

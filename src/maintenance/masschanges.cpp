@@ -40,20 +40,20 @@ QList<GridRow> loadWorks(Connection &cn, qint32 cpsId)
     return out;
 }
 
-std::optional<Fault> firstMissingTitle(const QList<GridRow> &rows)
+std::optional<GridFault> firstMissingTitle(const QList<GridRow> &rows)
 {
     for (int i = 0; i < rows.size(); ++i)
         if (rows.at(i).cells.value(0).trimmed().isEmpty())
-            return Fault{Fault::MissingTitle, i, 0};
+            return GridFault{GridFault::MissingTitle, i, 0};
     return std::nullopt;
 }
 
-std::optional<Fault> firstTooLong(const QList<GridRow> &rows)
+std::optional<GridFault> firstTooLong(const QList<GridRow> &rows)
 {
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < ColumnCount; ++c)
             if (rows.at(i).cells.value(c).size() > maxLength(c))
-                return Fault{Fault::TooLong, i, c};
+                return GridFault{GridFault::TooLong, i, c};
     return std::nullopt;
 }
 

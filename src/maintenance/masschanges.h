@@ -31,14 +31,14 @@ QList<GridRow> loadWorks(Connection &cn, qint32 cpsId);
 
 // The first fault of the grid, rows in order: a title that is blank, or a cell longer than its column
 // allows (measured as it stands, before the title is trimmed).
-struct Fault
+struct GridFault
 {
     enum Kind { MissingTitle, TooLong } kind = MissingTitle;
     int row = 0;
     int column = 0;
 };
-std::optional<Fault> firstMissingTitle(const QList<GridRow> &rows);
-std::optional<Fault> firstTooLong(const QList<GridRow> &rows);
+std::optional<GridFault> firstMissingTitle(const QList<GridRow> &rows);
+std::optional<GridFault> firstTooLong(const QList<GridRow> &rows);
 // "Field: Title\r\nToo match charachters in: \r\n<value>.\r\nMax length allowed: 250\r\n".
 QString tooLongMessage(int column, const QString &value);
 

@@ -110,9 +110,9 @@ QString keyField(qint16 kind)
     }
 }
 
-Result migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo, const QString &labelsFolder)
+MigrationResult migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo, const QString &labelsFolder)
 {
-    Result r;
+    MigrationResult r;
     const ItemKind::Info *k = ItemKind::info(kind);
     if (!k) {
         r.error = QStringLiteral("Unknown kind of item.");

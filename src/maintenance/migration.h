@@ -10,7 +10,7 @@ class Connection;
 // target); the source stays, emptied. All of it lands in one transaction or none of it does.
 namespace Migration {
 
-struct Result
+struct MigrationResult
 {
     bool ok = false;
     QString error; // why nothing was changed
@@ -19,7 +19,7 @@ struct Result
 // kind: 1 to 8 (ItemKind). Rows the target already has in the join tables are not doubled. A label's logo
 // file follows it after the commit when the target has none; labelsFolder is only written when it bears
 // its fixed name.
-Result migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo, const QString &labelsFolder);
+MigrationResult migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo, const QString &labelsFolder);
 
 // The key column of the kind's table ("CpsID" ... "SupportID"); empty for an unknown kind.
 QString keyField(qint16 kind);

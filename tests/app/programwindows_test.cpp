@@ -1,7 +1,10 @@
 #include "app/programwindows.h"
 
 #include "support/mainwindowtest.h"
+#include "support/widgetfinder.h"
 #include "core/launchers.h"
+#include "items/iitemeditors.h"
+#include "platform/recordset.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
 
@@ -11,6 +14,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace vl::test {
@@ -105,6 +111,47 @@ TEST_F(ProgramWindowsTest, CardsOpenOncePerItemInTheMainWindowsChildArea)
     EXPECT_EQ(subs[0]->widget()->objectName(), "frmItem");
     EXPECT_EQ(subs[0]->windowTitle(), "  Bach");
     frame->mdiArea()->closeAllSubWindows();
+}
+
+// The recording's track rows and the online results' once shared a name; in the linked program the list code
+// of one ran on the other's layout and editing a stored recording's tracks crashed.
+TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
+{
+    cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle, UnitsNbr) VALUES ('Goldberg Variations', 1)"));
+    const qint32 rec = qint32(cn.lastInsertId());
+    for (const auto &[nbr, name, len] : {std::tuple{1, "Aria", "03:52"}, {2, "Variatio 1", "01:56"}})
+        cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, 1, ?, ?, ?)"),
+                {rec, nbr, QString::fromLatin1(name), QString::fromLatin1(len)});
+    QStringList before, after;
+    setModalRunner([&](QDialog &d) {
+        d.show();
+        QTabBar *bar = WidgetFinder::child<QTabWidget>(d, QStringLiteral("TS"))->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+        auto *lv = WidgetFinder::child<QTreeWidget>(d, QStringLiteral("LvTracks"));
+        const auto rows = [lv] {
+            QStringList out;
+            for (int i = 0; i < lv->topLevelItemCount(); ++i)
+                out << lv->topLevelItem(i)->text(1) + u' ' + lv->topLevelItem(i)->text(2);
+            return out;
+        };
+        before = rows();
+        WidgetFinder::click(d, QStringLiteral("cmd5AddTrack"));
+        WidgetFinder::type(d, QStringLiteral("txtTrack(1)"), QStringLiteral("Variatio 2"));
+        QTest::keyClick(WidgetFinder::box(d, QStringLiteral("txtTrack(1)")), Qt::Key_Return);
+        WidgetFinder::click(d, QStringLiteral("cmdApply"));
+        after = rows();
+        d.close();
+        return d.result();
+    });
+    itemEditors().EditRec(rec, false);
+    const QStringList edited{"Aria 03:52", "Variatio 1 01:56", "Variatio 2 00.00"};
+    EXPECT_EQ(before, edited.first(2));
+    EXPECT_EQ(after, edited);
+    QStringList stored;
+    auto rs = cn.query(QStringLiteral("SELECT TrackName, TrackLen FROM Tracks WHERE RecID = ? ORDER BY TrackNbr"), {rec});
+    while (rs.next())
+        stored << rs.text(0) + u' ' + rs.text(1);
+    EXPECT_EQ(stored, edited);
 }
 
 } // namespace

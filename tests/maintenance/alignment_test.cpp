@@ -43,15 +43,15 @@ TEST_F(AlignTest, NamesAndIdsAreComparedWhole)
     touchFile(dir + QStringLiteral("/abc"));
     touchFile(dir + QStringLiteral("/.hidden"));
     QDir().mkpath(dir + QStringLiteral("/3"));
-    const QList<Align::Record> records = Align::loadRecords(cn, Align::Kind::Images);
+    const QList<Align::Record> records = Align::loadRecords(cn, Align::AttachmentKind::Images);
     const QStringList files = Align::loadFiles(dir);
     EXPECT_EQ(files.size(), 3); // no hidden file, no sub-folder
-    EXPECT_EQ(ids(Align::orphanRecords(cn, Align::Kind::Images, records, files)),
+    EXPECT_EQ(ids(Align::orphanRecords(cn, Align::AttachmentKind::Images, records, files)),
               (QStringList{QStringLiteral("3"), QStringLiteral("12")}));
     QStringList orphans = Align::orphanFiles(files, records);
     orphans.sort();
     EXPECT_EQ(orphans, (QStringList{QStringLiteral("12.bmp"), QStringLiteral("abc")}));
-    EXPECT_EQ(Align::orphanRecords(cn, Align::Kind::Images, records, files).first().title,
+    EXPECT_EQ(Align::orphanRecords(cn, Align::AttachmentKind::Images, records, files).first().title,
               QStringLiteral("Portrait"));
 }
 
@@ -59,8 +59,8 @@ TEST_F(AlignTest, EmptySidesListEverythingOfTheOther)
 {
     runScript(cn, QStringLiteral("INSERT INTO Cards (CardID, CardTitle) VALUES (4, 'A');"
                                  "INSERT INTO Cards (CardID, CardTitle) VALUES (5, 'B')"));
-    const QList<Align::Record> records = Align::loadRecords(cn, Align::Kind::Documents);
-    EXPECT_EQ(Align::orphanRecords(cn, Align::Kind::Documents, records, {}).size(), 2);
+    const QList<Align::Record> records = Align::loadRecords(cn, Align::AttachmentKind::Documents);
+    EXPECT_EQ(Align::orphanRecords(cn, Align::AttachmentKind::Documents, records, {}).size(), 2);
     EXPECT_EQ(Align::orphanFiles({QStringLiteral("4"), QStringLiteral("9")}, {}).size(), 2);
     EXPECT_TRUE(Align::loadFiles(programFile(QStringLiteral("missing"))).isEmpty());
 }
@@ -70,8 +70,8 @@ TEST_F(AlignTest, LabelsThatRecordingsUseAreNeverOrphans)
     runScript(cn, QStringLiteral("INSERT INTO Labels (LabelID, LabelName) VALUES (1, 'Used');"
                                  "INSERT INTO Labels (LabelID, LabelName) VALUES (2, 'Unused');"
                                  "INSERT INTO Rec (RecTitle, LabelID) VALUES ('r', 1)"));
-    const QList<Align::Record> records = Align::loadRecords(cn, Align::Kind::Labels);
-    EXPECT_EQ(ids(Align::orphanRecords(cn, Align::Kind::Labels, records, {})), QStringList{QStringLiteral("2")});
+    const QList<Align::Record> records = Align::loadRecords(cn, Align::AttachmentKind::Labels);
+    EXPECT_EQ(ids(Align::orphanRecords(cn, Align::AttachmentKind::Labels, records, {})), QStringList{QStringLiteral("2")});
 }
 
 TEST_F(AlignTest, RemovingADescriptionClearsItsWork)
@@ -80,7 +80,7 @@ TEST_F(AlignTest, RemovingADescriptionClearsItsWork)
                                  "INSERT INTO Compositions (CompID, CompTitle, CpsID, Descr) VALUES (2, 'v', 1, 8);"
                                  "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (7, 'd', 1, 'Comp');"
                                  "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (8, 'e', 2, 'Comp')"));
-    Align::removeRecords(cn, Align::Kind::Documents, {7});
+    Align::removeRecords(cn, Align::AttachmentKind::Documents, {7});
     EXPECT_EQ(count(cn, QStringLiteral("SELECT COUNT(*) FROM Cards")), 1);
     EXPECT_EQ(count(cn, QStringLiteral("SELECT Descr FROM Compositions WHERE CompID = 1")), 0);
     EXPECT_EQ(count(cn, QStringLiteral("SELECT Descr FROM Compositions WHERE CompID = 2")), 8);
@@ -92,7 +92,7 @@ TEST_F(AlignTest, ARefusedDeleteRemovesNoRow)
                                  "INSERT INTO Images (ImageID, ImageTitle) VALUES (2, 'b')"));
     cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Images WHEN OLD.ImageID = 2 "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_ANY_THROW(Align::removeRecords(cn, Align::Kind::Images, {1, 2}));
+    EXPECT_ANY_THROW(Align::removeRecords(cn, Align::AttachmentKind::Images, {1, 2}));
     EXPECT_EQ(count(cn, QStringLiteral("SELECT COUNT(*) FROM Images")), 2);
 }
 
@@ -103,10 +103,11 @@ TEST_F(AlignTest, FilesAreRemovedOnlyInsideTheirNamedFolder)
     touchFile(outside + QStringLiteral("/precious"));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/precious"), dir + QStringLiteral("/9")));
     touchFile(dir + QStringLiteral("/8"));
-    EXPECT_TRUE(Align::folderRefusal(Align::Kind::Labels, dir).isEmpty());
-    EXPECT_FALSE(Align::folderRefusal(Align::Kind::Labels, outside).isEmpty());
-    EXPECT_FALSE(Align::folderRefusal(Align::Kind::Images, dir).isEmpty());
-    EXPECT_FALSE(Align::folderRefusal(Align::Kind::Labels, programFile(QStringLiteral("Velloran_Labels/none"))).isEmpty());
+    EXPECT_TRUE(Align::folderRefusal(Align::AttachmentKind::Labels, dir).isEmpty());
+    EXPECT_FALSE(Align::folderRefusal(Align::AttachmentKind::Labels, outside).isEmpty());
+    EXPECT_FALSE(Align::folderRefusal(Align::AttachmentKind::Images, dir).isEmpty());
+    EXPECT_FALSE(
+        Align::folderRefusal(Align::AttachmentKind::Labels, programFile(QStringLiteral("Velloran_Labels/none"))).isEmpty());
     // The link goes, what it points to stays.
     EXPECT_TRUE(RemoveDataFile(dir, QStringLiteral("9")));
     EXPECT_FALSE(QFileInfo(dir + QStringLiteral("/9")).isSymLink());
@@ -126,7 +127,8 @@ TEST_F(AlignTest, CopiesTakeTheKindsExtensionAndReplaceOldCopies)
     touchFile(dir + QStringLiteral("/4"), "{\\rtf1 new}");
     touchFile(dest + QStringLiteral("/4.txt"), "old");
     QString error;
-    ASSERT_TRUE(Align::copyFile(dir, QStringLiteral("4"), dest, Align::info(Align::Kind::Documents).copyExtension, &error))
+    ASSERT_TRUE(Align::copyFile(dir, QStringLiteral("4"), dest,
+                                Align::info(Align::AttachmentKind::Documents).copyExtension, &error))
         << error.toStdString();
     QFile f(dest + QStringLiteral("/4.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

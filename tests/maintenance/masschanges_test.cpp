@@ -40,7 +40,7 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
     {
         const char *name;
         QList<QStringList> cells;
-        std::optional<MassChanges::Fault::Kind> kind;
+        std::optional<MassChanges::GridFault::Kind> kind;
         int row;
         int column;
     };
@@ -48,17 +48,17 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
     const Case cases[] = {
         {"allFine", {{t250, QString(), QString(), QString()}, {QStringLiteral("a"), t250, QString(50, 'o'), QString(10, 'y')}},
          std::nullopt, 0, 0},
-        {"blankTitle", {{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("   "), {}, {}, {}}}, MassChanges::Fault::MissingTitle, 1, 0},
-        {"titleOneTooLong", {{t250 + QLatin1Char('x'), {}, {}, {}}}, MassChanges::Fault::TooLong, 0, 0},
-        {"trailingBlankCounts", {{t250 + QLatin1Char(' '), {}, {}, {}}}, MassChanges::Fault::TooLong, 0, 0},
-        {"yearOfEleven", {{QStringLiteral("a"), {}, {}, QString(11, '1')}}, MassChanges::Fault::TooLong, 0, 3},
-        {"opusOfFiftyOne", {{QStringLiteral("a"), {}, QString(51, 'o'), {}}}, MassChanges::Fault::TooLong, 0, 2},
+        {"blankTitle", {{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("   "), {}, {}, {}}}, MassChanges::GridFault::MissingTitle, 1, 0},
+        {"titleOneTooLong", {{t250 + QLatin1Char('x'), {}, {}, {}}}, MassChanges::GridFault::TooLong, 0, 0},
+        {"trailingBlankCounts", {{t250 + QLatin1Char(' '), {}, {}, {}}}, MassChanges::GridFault::TooLong, 0, 0},
+        {"yearOfEleven", {{QStringLiteral("a"), {}, {}, QString(11, '1')}}, MassChanges::GridFault::TooLong, 0, 3},
+        {"opusOfFiftyOne", {{QStringLiteral("a"), {}, QString(51, 'o'), {}}}, MassChanges::GridFault::TooLong, 0, 2},
     };
     for (const Case &c : cases) {
         QList<MassChanges::GridRow> rows;
         for (const QStringList &cells : c.cells)
             rows.append(MassChanges::GridRow{1, cells});
-        std::optional<MassChanges::Fault> f = MassChanges::firstMissingTitle(rows);
+        std::optional<MassChanges::GridFault> f = MassChanges::firstMissingTitle(rows);
         if (!f)
             f = MassChanges::firstTooLong(rows);
         ASSERT_EQ(f.has_value(), c.kind.has_value()) << c.name;

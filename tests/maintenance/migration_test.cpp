@@ -57,7 +57,7 @@ TEST_F(MigrationTest, ComposerMovesEverythingAndDoublesNoJoinRow)
         "INSERT INTO Compositions (CompID, CompTitle, CpsID) VALUES (1, 'w', 1);"
         "INSERT INTO CompOnRec (CompOnRecID, CompID, RecID, CpsID) VALUES (1, 1, 5, 1);"
         "INSERT INTO Catalogs (CpsID, CpsName, FileName, DateAdded) VALUES (1, 'c', 'f', '2020-01-01 00:00:00')"));
-    const Migration::Result r = Migration::migrate(cn, ItemKind::Composer, 1, 2, {});
+    const Migration::MigrationResult r = Migration::migrate(cn, ItemKind::Composer, 1, 2, {});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT ImageID, OrderNbr FROM Images WHERE RelatedID = 2 AND RelatedCat = 'Cps' "
                                   "ORDER BY OrderNbr")),
@@ -175,7 +175,7 @@ TEST_F(MigrationTest, AFailureOrAMissingItemChangesNothing)
     cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Compositions BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList tables = {QStringLiteral("Images"), QStringLiteral("Compositions")};
     const QString before = dumpTables(cn, tables);
-    Migration::Result r = Migration::migrate(cn, ItemKind::Composer, 1, 2, {});
+    Migration::MigrationResult r = Migration::migrate(cn, ItemKind::Composer, 1, 2, {});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(dumpTables(cn, tables), before);

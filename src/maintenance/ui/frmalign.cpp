@@ -68,7 +68,8 @@ frmAlign::frmAlign(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmAlig
         txt->setGeometry(twipsRect(3660, 840 + i * 420, 1100, 330));
         m_txt.at(size_t(i)) = txt;
     }
-    for (const Align::Kind k : {Align::Kind::Images, Align::Kind::Documents, Align::Kind::Labels})
+    using Align::AttachmentKind;
+    for (const AttachmentKind k : {AttachmentKind::Images, AttachmentKind::Documents, AttachmentKind::Labels})
         m_ic[0]->addItem(IconRegistry::icon(ImageList::IL16, Align::info(k).entryIcon), Align::info(k).entry);
     m_ic[1]->addItem(IconRegistry::icon(ImageList::IL16, QStringLiteral("Database")), QStringLiteral("Orphan records"));
     m_ic[1]->addItem(IconRegistry::icon(ImageList::IL16, QStringLiteral("Folders")), QStringLiteral("Orphan files"));
@@ -123,7 +124,7 @@ void frmAlign::chooseKind(int index)
     resetList();
     if (index < 0 || index > 2)
         return;
-    m_kind = Align::Kind(index);
+    m_kind = Align::AttachmentKind(index);
     m_folder = Align::folderOf(*m_kind, DataFolders);
     m_ic[1]->setCurrentIndex(-1);
     LoadAlignRecords();
@@ -182,8 +183,8 @@ void frmAlign::showRed(const QString &text)
 void frmAlign::ListOrphanRecords()
 {
     resetList();
-    const Align::KindInfo &k = Align::info(*m_kind);
-    if (*m_kind == Align::Kind::Labels && m_records.size() > m_files.size())
+    const Align::AttachmentKindInfo &k = Align::info(*m_kind);
+    if (*m_kind == Align::AttachmentKind::Labels && m_records.size() > m_files.size())
         m_hidden->show();
     if (m_records.isEmpty()) {
         showRed(QStringLiteral("No records"));
@@ -213,7 +214,7 @@ void frmAlign::ListOrphanRecords()
 void frmAlign::ListOrphanFiles()
 {
     resetList();
-    const Align::KindInfo &k = Align::info(*m_kind);
+    const Align::AttachmentKindInfo &k = Align::info(*m_kind);
     if (m_files.isEmpty()) {
         showRed(QStringLiteral("No files"));
         return;
@@ -268,7 +269,7 @@ void frmAlign::RemoveOrphanRecords()
 
 void frmAlign::RemoveOrphanFiles()
 {
-    const Align::KindInfo &k = Align::info(*m_kind);
+    const Align::AttachmentKindInfo &k = Align::info(*m_kind);
     const QString refusal = Align::folderRefusal(*m_kind, m_folder);
     if (!refusal.isEmpty()) {
         msgBox(refusal + QStringLiteral(" No file was deleted."), MsgButtons::Ok, MsgIcon::Exclamation);
@@ -305,7 +306,7 @@ void frmAlign::RemoveOrphanFiles()
 
 bool frmAlign::SaveOrphanFiles()
 {
-    const Align::KindInfo &k = Align::info(*m_kind);
+    const Align::AttachmentKindInfo &k = Align::info(*m_kind);
     const std::optional<QString> dest = interactive().folder(FolderRequest{QStringLiteral("Save %1 files").arg(k.kindName), {}});
     if (!dest || dest->isEmpty())
         return false;

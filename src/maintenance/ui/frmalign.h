@@ -48,7 +48,7 @@ private:
     QLabel *m_hidden;
     ItemListView *m_lv;
     QPushButton *m_remove;
-    std::optional<Align::Kind> m_kind;
+    std::optional<Align::AttachmentKind> m_kind;
     QString m_folder;
     QList<Align::Record> m_records;
     QStringList m_files;

@@ -507,7 +507,7 @@ void frmMassChanges::Reload()
 
 bool frmMassChanges::CheckMissingValues()
 {
-    const std::optional<MassChanges::Fault> f = MassChanges::firstMissingTitle(m_model->rows());
+    const std::optional<MassChanges::GridFault> f = MassChanges::firstMissingTitle(m_model->rows());
     if (!f)
         return true;
     m_lv->selectRow(f->row);
@@ -521,7 +521,7 @@ bool frmMassChanges::CheckFieldLengths()
     for (int r = 0; r < m_model->rowCount(); ++r)
         for (int c = 0; c < MassChanges::ColumnCount; ++c)
             m_model->markRed(r, c, false);
-    const std::optional<MassChanges::Fault> f = MassChanges::firstTooLong(m_model->rows());
+    const std::optional<MassChanges::GridFault> f = MassChanges::firstTooLong(m_model->rows());
     if (!f)
         return false;
     m_model->markRed(f->row, f->column, true);

@@ -164,7 +164,7 @@ void frmMigrate::ConfirmMigration()
         reject();
         return;
     }
-    const Migration::Result r = Migration::migrate(*Cn, m_tipo, m_idFrom, m_idTo, DataFolders.Labels);
+    const Migration::MigrationResult r = Migration::migrate(*Cn, m_tipo, m_idFrom, m_idTo, DataFolders.Labels);
     if (!r.ok) {
         msgBox(QStringLiteral("The data could not be migrated; nothing was changed.\r\n") + r.error, MsgButtons::Ok,
                MsgIcon::Critical);
