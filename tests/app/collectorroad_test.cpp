@@ -583,7 +583,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
             << dump().filter(QStringLiteral("Rec")).join(QLatin1Char(' ')).toStdString();
     }
 
-    QString reportPath = clsReport::reportPath();
+    const QString reportPath = clsReport::reportPath();
     {
         SCOPED_TRACE("7. found by the quick search and the query window; 8. its list report");
         modals->on(QStringLiteral("frmQuick"), [](QDialog &d) {
