@@ -16,6 +16,11 @@ namespace vl {
 class HtmlElement
 {
 public:
+    HtmlElement() = default;
+    // Elements live in their document; a copy would outlive the children it points to.
+    HtmlElement(const HtmlElement &) = delete;
+    HtmlElement &operator=(const HtmlElement &) = delete;
+
     QString tag() const { return m_tag; }
     QString attribute(const QString &name) const;
     QString className() const { return attribute(QStringLiteral("class")); }
