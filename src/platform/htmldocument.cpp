@@ -15,8 +15,9 @@ namespace vl {
 
 namespace {
 
-// More than the parser may hold at once for one page; real pages need a small part of it.
-constexpr size_t kMaxParserBytes = size_t(1) << 30;
+// What gumbo may hold at once for one page: several times what a page within the node cap needs (a few
+// hundred bytes a node), while a page that makes gumbo build far more nodes than it has tags is cut short.
+constexpr size_t kMaxParserBytes = size_t(256) << 20;
 
 QString utf8(const char *s)
 {
@@ -332,6 +333,7 @@ bool surelyNestsPast(const QByteArray &html, int limit)
 }
 
 } // namespace
+
 struct HtmlElement::Node
 {
     static void fill(HtmlElement &target, const GumboElement &e)
