@@ -161,7 +161,15 @@ DiscResults SearchWebSite(const WebSearchArgs &args, const PageFetcher &fetch, c
             failure = QStringLiteral("FreeDbError: %1 The web site did not send the result page.").arg(r.status);
             return false;
         }
-        page = HtmlDocument::parse(r.body);
+        page = HtmlDocument::parse(r.body, &cancel);
+        if (page.reading() == HtmlReading::Stopped) {
+            results.cancelled = true;
+            return false;
+        }
+        if (!page.isRead()) {
+            failure = QStringLiteral("FreeDbError: The result page of the web site cannot be read.");
+            return false;
+        }
         return !page.text().isEmpty();
     };
 

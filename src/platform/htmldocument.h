@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +16,11 @@ namespace vl {
 class HtmlElement
 {
 public:
+    HtmlElement() = default;
+    // Elements live in their document; a copy would outlive the children it points to.
+    HtmlElement(const HtmlElement &) = delete;
+    HtmlElement &operator=(const HtmlElement &) = delete;
+
     QString tag() const { return m_tag; }
     QString attribute(const QString &name) const;
     QString className() const { return attribute(QStringLiteral("class")); }
@@ -33,30 +40,47 @@ public:
 private:
     friend class HtmlDocument;
     struct Node;
-    void collect(const QString &lowerTag, QList<const HtmlElement *> &out) const;
-    void appendText(QString &out) const;
 
     QString m_tag;
     QList<QPair<QString, QString>> m_attributes;
     mutable std::optional<QString> m_innerText;
     const HtmlElement *m_parent = nullptr;
-    // Children in order: an element, or a text when element is null.
-    std::vector<std::pair<std::unique_ptr<HtmlElement>, QString>> m_children;
+    // Children in order: an element, or a text when element is null. The document owns them all.
+    std::vector<std::pair<const HtmlElement *, QString>> m_children;
 };
+
+// How a parse ended. A page that is not Read is an empty document.
+enum class HtmlReading
+{
+    Read,
+    TooLarge, // nested deeper or with more nodes than the caps below
+    Stopped,  // the stop flag was raised while parsing
+};
+
+// Past these a page is refused: deeper nesting only comes from broken or hostile pages, and costs the parser
+// time for every tag (it walks its stack of open elements); the node cap bounds the memory of one page.
+inline constexpr int kHtmlMaxDepth = 512;
+inline constexpr qsizetype kHtmlMaxNodes = 500000;
 
 // A page parsed the way browsers parse HTML5, broken markup included. Bytes are read as UTF-8 when they
 // are valid UTF-8, else as ISO-8859-1.
 class HtmlDocument
 {
 public:
-    static HtmlDocument parse(const QByteArray &bytes);
+    // `stop`, when given, may be raised from another thread; the parse then ends soon, with nothing read.
+    static HtmlDocument parse(const QByteArray &bytes, const std::atomic_bool *stop = nullptr);
 
-    const HtmlElement &root() const { return *m_root; }
-    QString text() const { return m_root->text(); }
-    QList<const HtmlElement *> elementsByTag(const QString &tag) const { return m_root->elementsByTag(tag); }
+    HtmlReading reading() const { return m_reading; }
+    bool isRead() const { return m_reading == HtmlReading::Read; }
+
+    const HtmlElement &root() const { return m_elements->front(); }
+    QString text() const { return root().text(); }
+    QList<const HtmlElement *> elementsByTag(const QString &tag) const { return root().elementsByTag(tag); }
 
 private:
-    std::shared_ptr<HtmlElement> m_root = std::make_shared<HtmlElement>();
+    // Every element, the root first; children point into it, so the tree is freed without walking it.
+    std::shared_ptr<std::deque<HtmlElement>> m_elements = std::make_shared<std::deque<HtmlElement>>(1);
+    HtmlReading m_reading = HtmlReading::Read;
 };
 
 } // namespace vl

@@ -1,6 +1,9 @@
 #include "app/programwindows.h"
 
+#include "online_adapters/worklistsite.h"
+#include "online/adapters/ui/frmallmusic.h"
 #include "support/mainwindowtest.h"
+#include "support/scriptedinteractive.h"
 #include "support/widgetfinder.h"
 #include "core/launchers.h"
 #include "items/iitemeditors.h"
@@ -16,6 +19,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -152,6 +156,41 @@ TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
     while (rs.next())
         stored << rs.text(0) + u' ' + rs.text(1);
     EXPECT_EQ(stored, edited);
+}
+
+// A work-list page nested 100,000 levels deep overflowed the reading thread's stack and took the program down.
+TEST_F(ProgramWindowsTest, AWorkListPageNestedPastReasonCannotBeRead)
+{
+    WorklistSite site;
+    site.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C",
+                 guidePage(composerRow(QStringLiteral("Johann Sebastian Bach"), QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"),
+                                       QStringLiteral("Classical"), QString())));
+    site.addPage("/cg/amg.dll?p=amg&sql=11:1~1~T2BB", "<html><body>" + QByteArray("<div>").repeated(100000) + "x");
+    WriteIni(QStringLiteral("Misc"), QStringLiteral("AllmusicHost"), site.host(), ConfigFile);
+    WriteIni(QStringLiteral("Checks"), QStringLiteral("Allmusic"), QStringLiteral("1"), ConfigFile); // disclaimer seen
+    int rows = -1;
+    setModalRunner([&](QDialog &d) {
+        d.show();
+        auto *window = dynamic_cast<frmAllmusic *>(&d);
+        if (window) {
+            WidgetFinder::type(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
+            WidgetFinder::click(d, QStringLiteral("cmdSearch"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->busy(); }, 15000));
+            WidgetFinder::click(d, QStringLiteral("cmdGet"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->busy(); }, 15000));
+            rows = WidgetFinder::child<QTreeWidget>(d, QStringLiteral("LV"))->topLevelItemCount();
+        }
+        d.close();
+        return d.result();
+    });
+    QAction *item = frame->findChild<QAction *>(QStringLiteral("mnuToolsWebImportWorklist"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    EXPECT_EQ(rows, 0);
+    // After the main window's own notes on the test's missing folders.
+    ASSERT_FALSE(ui->messages().isEmpty());
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("Allmusic: the page cannot be read."));
+    EXPECT_TRUE(site.requests.contains("/cg/amg.dll?p=amg&sql=11:1~1~T2BB"));
 }
 
 } // namespace

@@ -315,6 +315,30 @@ TEST_F(CdLookupSite, APageTheSiteDoesNotServeSaysSo)
     EXPECT_EQ(status(*w), QStringLiteral("FreeDbError: 404 The web site did not send the result page."));
 }
 
+TEST_F(CdLookupSite, APageNestedPastReasonCannotBeRead)
+{
+    const QByteArray deep = "<html><body>" + QByteArray("<div>").repeated(100000) + "x";
+    QList<test::SiteDisc> discs;
+    for (int i = 1; i <= 4; ++i)
+        discs.append(test::siteDisc(i, 2));
+    const struct
+    {
+        const char *what;
+        int deepPage; // 0: the page with the count
+        int discsKept;
+    } cases[] = {{"the count page", 0, 0}, {"the second result page", 2, 4}};
+    for (const auto &c : cases) {
+        server.addPage(QStringLiteral("freedb_search.php"), test::siteResultPage(14, discs));
+        server.addPage(QStringLiteral("freedb_search.php"), test::siteResultPage(14, discs), 1);
+        server.addPage(QStringLiteral("freedb_search.php"), deep, c.deepPage);
+        auto w = openWindow();
+        searchFor(*w, QStringLiteral("bach"));
+        EXPECT_EQ(child<QTreeWidget>(*w, QStringLiteral("LVA"))->topLevelItemCount(), c.discsKept) << c.what;
+        EXPECT_EQ(status(*w), QStringLiteral("FreeDbError: The result page of the web site cannot be read.")) << c.what;
+        EXPECT_TRUE(child<QPushButton>(*w, QStringLiteral("cmdSearch"))->isEnabled()) << c.what;
+    }
+}
+
 class CdImport : public CdLookupWindow
 {
 protected:

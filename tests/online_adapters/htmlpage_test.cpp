@@ -38,18 +38,35 @@ TEST(InnerText, LinesAsThePageShowsThem)
             << c.html;
 }
 
-TEST(InnerText, DeepMarkupIsNotParsed)
+TEST(HtmlPage, NestingIsMeasuredOnTheParsedTree)
 {
-    QByteArray deep;
-    for (int i = 0; i < 100000; ++i)
-        deep += "<div>";
-    const HtmlPage page = HtmlPage::fromHtml(deep + "x", "text/html", QUrl("http://a.test/"));
-    EXPECT_FALSE(page.readable);
-    // Unclosed paragraphs and void elements do not count as nesting.
-    QByteArray flat;
-    for (int i = 0; i < 5000; ++i)
-        flat += "<br><img src=x><input>";
-    EXPECT_FALSE(NestsTooDeep(flat, 2000));
+    // Rows, cells, items and paragraphs whose end tags HTML lets a page leave out: the parser closes them,
+    // so a long table or list nests no deeper than a short one.
+    QByteArray rows;
+    for (int i = 1; i <= 1100; ++i)
+        rows += "<tr><td>" + QByteArray::number(i) + "<td>Cantata<td><p>vocal\n";
+    const HtmlPage table =
+        HtmlPage::fromHtml("<html><body><table>" + rows + "</table>", "text/html", QUrl("http://a.test/"));
+    EXPECT_TRUE(table.readable);
+    EXPECT_EQ(table.tags(QStringLiteral("tr")).size(), 1100);
+    EXPECT_TRUE(table.text.endsWith(QStringLiteral("1100 Cantata\r\n\r\nvocal"))) << table.text.right(40).toStdString();
+
+    const struct
+    {
+        const char *what;
+        QByteArray html;
+        bool readable;
+    } cases[] = {
+        {"items", "<ul>" + QByteArray("<li>item").repeated(3000) + "</ul>", true},
+        {"paragraphs", QByteArray("<p>text").repeated(3000), true},
+        {"options", "<select>" + QByteArray("<option>x").repeated(3000) + "</select>", true},
+        {"void elements", QByteArray("<br><img src=x><input>").repeated(3000) + "x", true},
+        {"100,000 levels", QByteArray("<div>").repeated(100000) + "x", false},
+        {"levels the parser keeps open past stray end tags", QByteArray("<div></span>").repeated(3000) + "x",
+         false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlPage::fromHtml(c.html, "text/html", QUrl("http://a.test/")).readable, c.readable) << c.what;
 }
 
 TEST(DecodePage, HeaderThenMetaThenWindows1252)

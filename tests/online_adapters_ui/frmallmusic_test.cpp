@@ -231,6 +231,35 @@ TEST_F(WorklistWindow, FetchFillsTheListSkippingHeadingRows)
     EXPECT_FALSE(main.holderShown);
 }
 
+TEST_F(WorklistWindow, APageNestedPastReasonCannotBeRead)
+{
+    const QByteArray deep = "<html><body>" + QByteArray("<div>").repeated(100000) + "x";
+    const struct
+    {
+        const char *what;
+        int deepPage; // of three
+        int rowsKept;
+    } cases[] = {{"the first page", 1, 0}, {"the third page", 3, 6}};
+    for (const auto &c : cases) {
+        serveWorks(3);
+        server.addPage(kBachLink + "~" + QByteArray::number(c.deepPage) + "~T2BB", deep);
+        ui.clear();
+        open();
+        search(QStringLiteral("Bach"));
+        fetch();
+        EXPECT_EQ(lv()->topLevelItemCount(), c.rowsKept) << c.what;
+        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Allmusic: the page cannot be read.")}) << c.what;
+        EXPECT_TRUE(child<QPushButton>(QStringLiteral("cmdGet"))->isEnabled()) << c.what;
+    }
+    // The composer search reads its page the same way.
+    server.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C", deep);
+    ui.clear();
+    open();
+    search(QStringLiteral("Bach"));
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("cbo"))->count(), 0);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Allmusic: the page cannot be read.")});
+}
+
 TEST_F(WorklistWindow, EscDuringPageFourKeepsPagesOneToThreeAndTheWindowOpen)
 {
     serveWorks(10);

@@ -2,6 +2,7 @@
 #include "support/qtprinters.h"
 
 #include <QStringList>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace vl;
@@ -54,3 +55,99 @@ TEST(HtmlDocument, BytesThatAreNoUtf8ReadAsLatin1)
 }
 
 } // namespace
+
+namespace vl {
+namespace {
+
+QByteArray repeated(const char *piece, qsizetype n)
+{
+    return QByteArray(piece).repeated(n);
+}
+
+TEST(HtmlDocument, PagesPastTheCapsAreRefusedWhole)
+{
+    // html and body are two of the levels.
+    const qsizetype divsAtCap = kHtmlMaxDepth - 2;
+    const struct
+    {
+        const char *what;
+        QByteArray html;
+        HtmlReading reading;
+    } cases[] = {
+        {"100,000 levels", repeated("<div>", 100000) + "x", HtmlReading::TooLarge},
+        {"at the depth cap", repeated("<div>", divsAtCap) + "x", HtmlReading::Read},
+        {"one level past it", repeated("<div>", divsAtCap + 1) + "x", HtmlReading::TooLarge},
+        // Only the parser sees these levels: end tags that close nothing, and elements inside svg.
+        {"stray end tags", repeated("<span></b>", 100000), HtmlReading::TooLarge},
+        {"inside svg", "<svg>" + repeated("<g>", kHtmlMaxDepth) + "</svg>", HtmlReading::TooLarge},
+        {"past the node cap", repeated("<br>", kHtmlMaxNodes), HtmlReading::TooLarge},
+        // End tags left out, as HTML allows: the parser closes these, so they nest no deeper.
+        {"paragraphs", repeated("<p>x", 5000), HtmlReading::Read},
+        {"list items", "<ul>" + repeated("<li>x<span>y", 5000) + "</ul>", HtmlReading::Read},
+        {"rows and cells", "<table>" + repeated("<tr><td>a<td><b>b</b><div>c", 5000) + "</table>",
+         HtmlReading::Read},
+        {"options", "<select>" + repeated("<option>x", 5000) + "</select>", HtmlReading::Read},
+        {"definitions", "<dl>" + repeated("<dt>x<dd>y", 5000) + "</dl>", HtmlReading::Read},
+        {"tags in script and comments", "<script>" + repeated("<div>", 5000) + "</script><!--"
+                                            + repeated("<div>", 5000) + "-->x",
+         HtmlReading::Read},
+    };
+    for (const auto &c : cases) {
+        const HtmlDocument doc = HtmlDocument::parse(c.html);
+        EXPECT_EQ(doc.reading(), c.reading) << c.what;
+        if (doc.reading() != HtmlReading::Read)
+            EXPECT_TRUE(doc.elementsByTag(QStringLiteral("*")).isEmpty()) << c.what;
+        else
+            EXPECT_FALSE(doc.text().isEmpty()) << c.what;
+    }
+}
+
+TEST(HtmlDocument, DeepTreesAreBuiltWalkedAndFreedOnASmallStack)
+{
+    // A stack that holds no recursion per level: the tree and its walkers keep their own.
+    const qsizetype levels = kHtmlMaxDepth - 4;
+    const QByteArray html = "<body>" + repeated("<div><span>", levels / 2) + "<p>deep</p>" + "<p>end</p>";
+    struct
+    {
+        HtmlReading reading = HtmlReading::Stopped;
+        QString text, innerText;
+        qsizetype elements = 0, spans = 0, chain = 0;
+    } seen;
+    QThread *thread = QThread::create([&] {
+        const HtmlDocument doc = HtmlDocument::parse(html);
+        seen.reading = doc.reading();
+        seen.text = doc.text();
+        seen.innerText = doc.root().innerText();
+        const auto all = doc.elementsByTag(QStringLiteral("*"));
+        seen.elements = all.size();
+        seen.spans = doc.elementsByTag(QStringLiteral("span")).size();
+        for (const HtmlElement *e = all.isEmpty() ? nullptr : all.last(); e; e = e->parent())
+            ++seen.chain;
+        const HtmlDocument copy = doc;
+        EXPECT_EQ(copy.elementsByTag(QStringLiteral("p")).size(), 2);
+    });
+    thread->setStackSize(128 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait());
+    delete thread;
+    EXPECT_EQ(seen.reading, HtmlReading::Read);
+    EXPECT_EQ(seen.text, QStringLiteral("deep end"));
+    EXPECT_EQ(seen.innerText, QStringLiteral("deep\r\n\r\nend"));
+    EXPECT_EQ(seen.elements, 2 + levels + 2); // head, body, the levels, two paragraphs
+    EXPECT_EQ(seen.spans, levels / 2);
+    EXPECT_EQ(seen.chain, 2 + levels + 1); // the last paragraph up to html
+}
+
+TEST(HtmlDocument, AStoppedParseReadsNothing)
+{
+    std::atomic_bool stop{true};
+    const HtmlDocument doc = HtmlDocument::parse("<p>words</p>", &stop);
+    EXPECT_EQ(doc.reading(), HtmlReading::Stopped);
+    EXPECT_TRUE(doc.elementsByTag(QStringLiteral("*")).isEmpty());
+    EXPECT_EQ(doc.text(), QString());
+    stop = false;
+    EXPECT_EQ(HtmlDocument::parse("<p>words</p>", &stop).text(), QStringLiteral("words"));
+}
+
+} // namespace
+} // namespace vl

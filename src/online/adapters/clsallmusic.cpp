@@ -51,7 +51,15 @@ Page loadPage(const QUrl &url, const HttpClient::CancelToken &cancel, int timeou
         page.error = QStringLiteral("Allmusic: the site answered with HTTP status %1.").arg(r.status);
         return page;
     }
-    page.doc = HtmlDocument::parse(r.body);
+    page.doc = HtmlDocument::parse(r.body, cancel.get());
+    if (page.doc.reading() == HtmlReading::Stopped) {
+        page.cancelled = true;
+        return page;
+    }
+    if (!page.doc.isRead()) {
+        page.error = QStringLiteral("Allmusic: the page cannot be read.");
+        return page;
+    }
     page.ok = true;
     return page;
 }

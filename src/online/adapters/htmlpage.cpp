@@ -12,8 +12,6 @@ namespace vl {
 
 namespace {
 
-constexpr int kMaxNesting = 2000;
-
 QByteArray charsetOf(const QByteArray &contentType)
 {
     static const QRegularExpression re(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
@@ -38,13 +36,6 @@ QString decodeAs(const QByteArray &charset, const QByteArray &body, bool &ok)
     return {};
 }
 
-bool isVoid(const QByteArray &tag)
-{
-    static const QList<QByteArray> voids{"area", "base", "br",   "col",   "embed",  "hr",    "img",
-                                         "input", "link", "meta", "param", "source", "track", "wbr"};
-    return voids.contains(tag);
-}
-
 } // namespace
 
 QString DecodePage(const QByteArray &body, const QByteArray &contentType)
@@ -66,41 +57,16 @@ QString DecodePage(const QByteArray &body, const QByteArray &contentType)
     return CodePage(1252).decode(body);
 }
 
-bool NestsTooDeep(const QByteArray &body, int limit)
-{
-    int depth = 0;
-    const qsizetype n = body.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        if (body[i] != '<')
-            continue;
-        const bool end = body[i + 1] == '/';
-        qsizetype j = i + (end ? 2 : 1);
-        qsizetype k = j;
-        while (k < n && ((body[k] >= 'a' && body[k] <= 'z') || (body[k] >= 'A' && body[k] <= 'Z') ||
-                         (body[k] >= '0' && body[k] <= '9')))
-            ++k;
-        if (k == j)
-            continue;
-        const QByteArray tag = body.mid(j, k - j).toLower();
-        if (isVoid(tag))
-            continue;
-        if (end) {
-            depth = std::max(0, depth - 1);
-        } else if (++depth > limit) {
-            return true;
-        }
-        i = k - 1;
-    }
-    return false;
-}
-
-HtmlPage HtmlPage::fromHtml(const QByteArray &bytes, const QByteArray &contentType, const QUrl &url)
+HtmlPage HtmlPage::fromHtml(const QByteArray &bytes, const QByteArray &contentType, const QUrl &url,
+                            const std::atomic_bool *stop)
 {
     HtmlPage page;
     page.url = url;
-    if (bytes.trimmed().isEmpty() || NestsTooDeep(bytes, kMaxNesting))
+    if (bytes.trimmed().isEmpty())
         return page;
-    page.doc = HtmlDocument::parse(DecodePage(bytes, contentType).toUtf8());
+    page.doc = HtmlDocument::parse(DecodePage(bytes, contentType).toUtf8(), stop);
+    if (!page.doc.isRead())
+        return page;
     if (const auto titles = page.doc.elementsByTag(QStringLiteral("title")); !titles.isEmpty())
         page.title = titles.first()->text();
     const auto bodies = page.doc.elementsByTag(QStringLiteral("body"));
@@ -109,7 +75,7 @@ HtmlPage HtmlPage::fromHtml(const QByteArray &bytes, const QByteArray &contentTy
     return page;
 }
 
-HtmlPage HtmlPage::read(const FetchResult &reply)
+HtmlPage HtmlPage::read(const FetchResult &reply, const std::atomic_bool *stop)
 {
     // An error page of the server is no page of the site.
     if (!reply.answered || reply.status >= 400) {
@@ -117,7 +83,7 @@ HtmlPage HtmlPage::read(const FetchResult &reply)
         page.url = reply.finalUrl;
         return page;
     }
-    return fromHtml(reply.body, reply.contentType, reply.finalUrl);
+    return fromHtml(reply.body, reply.contentType, reply.finalUrl, stop);
 }
 
 QString HtmlPage::link(const QString &href) const

@@ -18,11 +18,14 @@ struct HtmlPage
     HtmlDocument doc;
     QString title; // text of the first TITLE element
     QString text;  // the page's text: innerText of its BODY
-    // False when nothing readable came: no answer, an empty body, markup nested past reason.
+    // False when nothing readable came: no answer, an empty body, a page the document refused (past its
+    // caps, or stopped while parsing).
     bool readable = false;
 
-    static HtmlPage read(const FetchResult &reply);
-    static HtmlPage fromHtml(const QByteArray &bytes, const QByteArray &contentType, const QUrl &url);
+    // `stop`, when given and raised, ends the parse early with nothing read.
+    static HtmlPage read(const FetchResult &reply, const std::atomic_bool *stop = nullptr);
+    static HtmlPage fromHtml(const QByteArray &bytes, const QByteArray &contentType, const QUrl &url,
+                             const std::atomic_bool *stop = nullptr);
 
     QList<const HtmlElement *> tags(const QString &name) const { return doc.elementsByTag(name); }
     // An href of the page as an absolute http(s) address; empty for any other scheme.
@@ -32,8 +35,6 @@ struct HtmlPage
 // Bytes to text: the charset of the Content-Type header, else of a META in the first kilobytes, else
 // Windows-1252.
 QString DecodePage(const QByteArray &body, const QByteArray &contentType);
-// True when the start and end tags nest deeper than `limit` somewhere; such a page is not parsed.
-bool NestsTooDeep(const QByteArray &body, int limit);
 
 // k / n in percent, halves to even; 0 when n is 0.
 qint32 Percent(qint64 k, qint64 n);

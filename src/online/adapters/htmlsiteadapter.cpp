@@ -32,6 +32,7 @@ HtmlSiteAdapter::HtmlSiteAdapter(SearchState &state, SiteIndex site, QObject *pa
 HtmlSiteAdapter::~HtmlSiteAdapter()
 {
     // Readers still running post their results to this object; they must be done before it goes.
+    m_readStop->store(true);
     m_pool.clear();
     m_pool.waitForDone();
 }
@@ -103,10 +104,17 @@ void HtmlSiteAdapter::runOffThread(Work work, Then then)
 void HtmlSiteAdapter::dropRequest()
 {
     ++m_generation;
+    stopReading();
     if (m_request != 0)
         m_fetcher->cancel(std::exchange(m_request, 0));
     if (m_detailDone)
         endDetail(DetailOutcome{});
+}
+
+void HtmlSiteAdapter::stopReading()
+{
+    m_readStop->store(true);
+    m_readStop = std::make_shared<std::atomic_bool>(false);
 }
 
 void HtmlSiteAdapter::reportFailure(const QString &description)
@@ -152,8 +160,8 @@ void HtmlSiteAdapter::onListLoaded(quint64 generation, const FetchResult &reply)
     if (m_detail || m_stopped)
         return;
     runOffThread<std::pair<HtmlPage, ListReading>>(
-        [reply, reader = listReader()] {
-            HtmlPage page = HtmlPage::read(reply);
+        [reply, reader = listReader(), stop = m_readStop] {
+            HtmlPage page = HtmlPage::read(reply, stop.get());
             ListReading reading;
             if (page.readable)
                 reading = reader(page);
@@ -293,8 +301,9 @@ void HtmlSiteAdapter::onDetailLoaded(quint64 generation, const FetchResult &repl
     // pages together, so it is stored whole or not at all.
     const bool last = m_detailQueue.isEmpty();
     runOffThread<std::pair<HtmlPage, std::optional<FoundItem>>>(
-        [reply, last, pages = m_detailPages, reader = last ? detailPagesReader() : DetailPagesReader()] {
-            std::pair<HtmlPage, std::optional<FoundItem>> out{HtmlPage::read(reply), std::nullopt};
+        [reply, last, pages = m_detailPages, reader = last ? detailPagesReader() : DetailPagesReader(),
+         stop = m_readStop] {
+            std::pair<HtmlPage, std::optional<FoundItem>> out{HtmlPage::read(reply, stop.get()), std::nullopt};
             if (last && out.first.readable) {
                 QList<HtmlPage> all = pages;
                 all.append(out.first);
@@ -328,6 +337,7 @@ void HtmlSiteAdapter::endDetail(const DetailOutcome &outcome)
     m_detailPages.clear();
     if (!outcome.itemId) {
         ++m_generation;
+        stopReading();
         if (m_request != 0)
             m_fetcher->cancel(std::exchange(m_request, 0));
     }

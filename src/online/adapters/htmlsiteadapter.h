@@ -5,7 +5,9 @@
 
 #include <QObject>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace vl {
 
@@ -118,6 +120,7 @@ private:
     void onDetailLoaded(quint64 request, const FetchResult &reply);
     void endDetail(const DetailOutcome &outcome);
     void dropRequest();
+    void stopReading();
     void reportFailure(const QString &description);
     template <typename Out, typename Work, typename Then>
     void runOffThread(Work work, Then then);
@@ -126,6 +129,9 @@ private:
     QString m_host;
     HttpFetcher *m_fetcher;
     QThreadPool m_pool;
+    // Raised when the pages being read are no longer wanted (Stop, a new query, the adapter going), so a
+    // long parse ends early; each query reads under a fresh one.
+    std::shared_ptr<std::atomic_bool> m_readStop = std::make_shared<std::atomic_bool>(false);
     quint64 m_request = 0;
     quint64 m_generation = 0;
     bool m_stopped = false;
