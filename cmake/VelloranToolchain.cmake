@@ -30,6 +30,16 @@ if(VL_WERROR)
   list(APPEND VL_WARNINGS -Werror)
 endif()
 
+if(VL_FUZZ)
+  # Every library the targets reach is instrumented for libFuzzer's coverage; the fuzzers run under the
+  # sanitizers.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VL_FUZZ needs clang (libFuzzer)")
+  endif()
+  set(VL_SANITIZE ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(VL_SANITIZE)
   # Undefined behaviour stops the program like an address error does, so a test cannot pass over it.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
