@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     vl::clsFreeDb toc;
     toc.setQuiet(true);
     toc.LookupMediaByToc(reply.section(u'\n', 0, 0), true);
+    // A table out of a CD's range leaves no id; an id is eight hex digits.
     static const QRegularExpression discId(QStringLiteral("^[0-9a-f]{8}$"));
-    if (toc.GetAlbumTracks() > 0 && !discId.match(toc.GetMediaID()).hasMatch())
+    if (!toc.GetMediaID().isEmpty() && !discId.match(toc.GetMediaID()).hasMatch())
         std::abort();
     for (int i = 1; i <= toc.GetAlbumTracks(); ++i)
         (void)vl::clsFreeDb::SecondsToTimeString(toc.GetTrackTime(i));
