@@ -7,7 +7,6 @@
 #include "platform/textfile.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -59,8 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     }
 
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = vl::TextFile::decodeAny(body).split(lineBreak, Qt::SkipEmptyParts);
+    // Cut by hand: a regular expression matches nothing in text that holds a lone surrogate.
+    QStringList lines;
+    const QString text = vl::TextFile::decodeAny(body);
+    QString line;
+    for (const QChar c : text) {
+        if (c != u'\r' && c != u'\n') {
+            line += c;
+        } else if (!line.isEmpty()) {
+            lines.append(line);
+            line.clear();
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
     if (load.table.width != kWidth || load.table.records.size() != lines.size())
         std::abort();
     const QChar delim = tab ? QChar(u'\t') : delimiter[0];
