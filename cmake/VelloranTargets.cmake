@@ -87,6 +87,8 @@ function(vl_fuzz_target name)
   if(VL_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(vl_fuzzers ${name})
+    # Where a run keeps the inputs it finds, apart from the seeds in the tree.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus/${name})
     # -runs=0 reads the corpus once and stops, as the replay does.
     set(_command ${name} -runs=0 ${_corpus})
   else()
