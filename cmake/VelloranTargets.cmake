@@ -4,6 +4,9 @@
 #   vl_executable(<name> [GUI] SOURCES ... [DEPS ...])  program in the program folder
 #   vl_test(<name> SOURCES ... [DEPS ...] [DATA dir])   one GoogleTest executable, registered with CTest
 #   vl_bench(<name> SOURCES ... [DEPS ...])             Google Benchmark executable, never run by CTest
+#   vl_fuzz_target(<name> SOURCES ... [DEPS ...] CORPUS dir)
+#                                                       libFuzzer target: the fuzzer itself with VL_FUZZ
+#                                                       (clang), else a test that feeds it every corpus file
 #
 # Logic libraries link Qt Core/Gui only; UI libraries may link Qt Widgets. The compiler enforces the split
 # because only UI targets see the Widgets include paths.
@@ -68,4 +71,30 @@ function(vl_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   _vl_common(${name})
+endfunction()
+
+function(vl_fuzz_target name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_CORPUS)
+    message(FATAL_ERROR "vl_fuzz_target(${name}) needs a CORPUS folder")
+  endif()
+  get_filename_component(_corpus ${ARG_CORPUS} ABSOLUTE)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  _vl_common(${name})
+  if(VL_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(vl_fuzzers ${name})
+    # Where a run keeps the inputs it finds, apart from the seeds in the tree.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/corpus/${name})
+    # -runs=0 reads the corpus once and stops, as the replay does.
+    set(_command ${name} -runs=0 ${_corpus})
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/fuzzreplay.cpp)
+    set(_command ${name} ${_corpus})
+  endif()
+  add_test(NAME ${name} COMMAND ${_command})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS fuzz)
 endfunction()

@@ -24,10 +24,23 @@ elseif(VL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# GCC 12 reports false maybe-uninitialized warnings in Qt and std::optional code at -O2.
-set(VL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wno-maybe-uninitialized)
+set(VL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false maybe-uninitialized warnings in Qt and std::optional code at -O2.
+  list(APPEND VL_WARNINGS -Wno-maybe-uninitialized)
+endif()
 if(VL_WERROR)
   list(APPEND VL_WARNINGS -Werror)
+endif()
+
+if(VL_FUZZ)
+  # Every library the targets reach is instrumented for libFuzzer's coverage; the fuzzers run under the
+  # sanitizers.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VL_FUZZ needs clang (libFuzzer)")
+  endif()
+  set(VL_SANITIZE ON)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 if(VL_SANITIZE)

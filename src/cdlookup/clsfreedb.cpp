@@ -359,9 +359,10 @@ void clsFreeDb::ProcessReadMessage(const QString &reply)
             static const QString revision = QStringLiteral("# Revision:");
             if (line.startsWith(revision, Qt::CaseInsensitive)) {
                 bool ok = false;
-                const double v = line.mid(revision.size()).trimmed().toDouble(&ok);
-                if (ok && fitsShort(qint64(std::nearbyint(v))) && std::isfinite(v))
-                    m_revision = int(std::nearbyint(v));
+                const double v = std::nearbyint(line.mid(revision.size()).trimmed().toDouble(&ok));
+                // Compared as a double: a huge revision must not be cast before it is refused.
+                if (ok && v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max())
+                    m_revision = int(v);
             }
             continue;
         }

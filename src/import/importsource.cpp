@@ -145,7 +145,8 @@ ImportLoad LoadTextSource(const QString &sourcePath, const QString &copyPath, co
     QFile schemaFile(schemaPath);
     if (!schemaFile.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("The schema cannot be read: %1").arg(schemaPath));
-    const std::optional<SchemaIni> schema = ParseSchemaIni(QString::fromLatin1(schemaFile.readAll()), copyName);
+    // The wizard writes Schema.ini as UTF-8: a delimiter such as "§" must come back as itself.
+    const std::optional<SchemaIni> schema = ParseSchemaIni(QString::fromUtf8(schemaFile.readAll()), copyName);
     if (!schema)
         return refused(QStringLiteral("The schema names no column of %1.").arg(copyName));
 

@@ -80,6 +80,7 @@ TEST_F(ImportSourceTest, ReaderTable)
         {"custom_semicolon_untrimmed", " A ;x; 1 ", ";", {" A "}, {"x"}},
         {"blank_delimiter", "A B C", " ", {"A"}, {"B"}},
         {"no_delimiter_in_line", "Whole line, one value", ";", {"Whole line, one value"}, {""}},
+        {"non_ascii_delimiter", "Dvo\xC5\x99\xC3\xA1k\xC2\xA7" "1893\xC2\xA7x", "\u00A7", {"Dvořák"}, {"1893"}},
         {"utf8_bom", "\xEF\xBB\xBFJan\xC3\xA1\xC4\x8D" "ek\t1854", {}, {"Janáček"}, {"1854"}},
         {"windows_1252", "Sch\xF6nberg \x96 Pierrot\t1912", {}, {"Schönberg – Pierrot"}, {"1912"}},
         {"utf16_bom", utf16le("Скрябин\t1872\r\n"), {}, {"Скрябин"}, {"1872"}},

@@ -202,6 +202,23 @@ TEST_F(ImportWizTest, NextWithDelimiterRulesComposerChoiceAndBack)
     EXPECT_EQ(picker.asked.last(), 42);
 }
 
+TEST_F(ImportWizTest, ADelimiterOutsideAsciiCutsTheRows)
+{
+    choose(1);
+    select("LV1", {"Year"});
+    click(*wiz, "cmdListAdd");
+    pickFile(source("works.txt", "Rusalka\xC2\xA7" "1900\r\nDumky\xC2\xA7" "1891\r\n"));
+    QTest::mouseClick(child<QRadioButton>(*wiz, "OptDelimiter(1)"), Qt::LeftButton);
+    box(*wiz, "txtDelimiter")->setText(QStringLiteral("\u00A7"));
+    picker.answers = {42};
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    const TextGrid &g = wiz->grid();
+    ASSERT_EQ(g.rowCount(), 2);
+    EXPECT_EQ(g.cell(0, 0), "Rusalka");
+    EXPECT_EQ(g.cell(1, 3), "1891");
+}
+
 TEST_F(ImportWizTest, ASourceThatCannotBeReadStaysInTheFirstStep)
 {
     choose(5);

@@ -23,7 +23,8 @@ struct Catalogue
     Catalogue()
     {
         const QString path = dir.filePath(QStringLiteral("fuzz.vlb"));
-        vl::CatalogueSchema::createCatalogue(path, QString());
+        // The new catalogue takes its key names from the file the program ships.
+        vl::CatalogueSchema::createCatalogue(path, QStringLiteral(VL_SOURCE_DIR "/data/WKeys.dat"));
         cn.open(path);
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Fuzz')"));
         composer = qint32(cn.lastInsertId());
