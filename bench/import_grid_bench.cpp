@@ -99,7 +99,7 @@ void BM_ReplaceWithSnapshot(benchmark::State &state)
 {
     vl::TextGrid g = bigGrid();
     for (auto _ : state) {
-        const QList<QStringList> snapshot = g.cells();
+        const vl::TextGridSnapshot snapshot = g.snapshot();
         vl::ApplyReplace(g, 0, QStringLiteral("recording"), QStringLiteral("Disc"), false, vl::GridScope::All);
         benchmark::DoNotOptimize(snapshot);
         state.PauseTiming();
@@ -112,7 +112,7 @@ BENCHMARK(BM_ReplaceWithSnapshot)->Unit(benchmark::kMillisecond);
 void BM_Undo(benchmark::State &state)
 {
     vl::TextGrid g = bigGrid();
-    const QList<QStringList> snapshot = g.cells();
+    const vl::TextGridSnapshot snapshot = g.snapshot();
     vl::ApplyReplace(g, 0, QStringLiteral("recording"), QStringLiteral("Disc"), false, vl::GridScope::All);
     for (auto _ : state)
         g.restore(snapshot);

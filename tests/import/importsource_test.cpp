@@ -35,8 +35,8 @@ protected:
     static QStringList column(const ImportLoad &l, int c)
     {
         QStringList out;
-        for (const QStringList &r : l.table.records)
-            out << r.value(c);
+        for (qsizetype r = 0; r < l.table.size(); ++r)
+            out << l.table.field(r, c);
         return out;
     }
 };
@@ -142,7 +142,7 @@ TEST_F(ImportSourceTest, WorkListFillsItsFourColumnsOrIsRefused)
     rs.save(programFile("list.amwl"));
     const ImportLoad l = LoadWorklist(programFile("list.amwl"), 7);
     ASSERT_TRUE(l.ok);
-    EXPECT_EQ(l.table.records.value(0), (QStringList{"Requiem", "", "", "1890", "", "Sacred", ""}));
+    EXPECT_EQ(l.table.record(0), (QStringList{"Requiem", "", "", "1890", "", "Sacred", ""}));
 
     PersistedRecordset partial;
     partial.appendField("Work Title", FieldType::VarWChar, 250);

@@ -717,14 +717,14 @@ void frmImportWiz::PrepareGrid()
 {
     m_model->setIconKey(GridIconKey);
     m_model->setHeaders(AvailableFields, MaxLenFields);
-    m_grid.reset(int(AvailableFields.size()), m_importRs.records);
+    m_grid.reset(m_importRs);
     m_model->gridChanged();
     sizeColumns();
 }
 
 void frmImportWiz::PopolaGriglia()
 {
-    m_grid.refill(m_importRs.records);
+    m_grid.refill();
     m_model->gridChanged();
     sizeColumns();
 }
@@ -746,8 +746,7 @@ void frmImportWiz::sizeColumns()
 
 void frmImportWiz::gridSelectionChanged()
 {
-    for (TextGrid::Row &row : m_grid.rows())
-        row.selected = false;
+    m_grid.clearSelection();
     const QModelIndexList rows = m_lv->selectionModel()->selectedRows();
     for (const QModelIndex &i : rows)
         m_grid.setSelected(i.row(), true);
