@@ -46,6 +46,11 @@ struct RunFailure
     QString description;
 };
 
+// The caller asked the run to stop.
+struct RunStopped
+{
+};
+
 QString cellAt(const TextGrid &grid, int row, int column)
 {
     return vb::Trim(grid.cell(row, column));
@@ -248,7 +253,8 @@ QString entry(const QString &text)
 
 } // namespace
 
-ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request)
+ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request,
+                         const std::function<bool()> &carryOn)
 {
     ImportOutcome out;
     out.rows = grid.rowCount();
@@ -284,6 +290,8 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
                     lines += entry(line);
             }
             progress.step(r + 1);
+            if (carryOn && !carryOn())
+                throw RunStopped{};
         }
         r = -1;
         tx.commit();
@@ -292,9 +300,16 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         out.error = QStringLiteral("Error# %1; %2").arg(e.code()).arg(e.message());
     } catch (const RunFailure &f) {
         out.error = QStringLiteral("Error# %1; %2").arg(f.number).arg(f.description);
+    } catch (const RunStopped &) {
+        out.stopped = true;
     }
     if (out.committed) {
         text += lines + entry(QStringLiteral("Imported: %1 of %2 rows.").arg(out.imported).arg(out.rows));
+    } else if (out.stopped) {
+        text += entry(QStringLiteral("Stopped after row %1 of %2.").arg(r + 1).arg(out.rows))
+                + entry(QStringLiteral("Nothing was imported."));
+        out.imported = 0;
+        out.refused = 0;
     } else {
         out.failedRow = r + 1;
         out.imported = 0;

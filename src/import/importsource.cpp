@@ -279,9 +279,12 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("The file cannot be read: %1").arg(source.errorString()));
-    QByteArray bytes = source.read(MaxImportFileSize + 1);
+    // read() reserves what it is allowed to read: asking for the whole limit would keep 256 MB for any file.
+    QByteArray bytes = source.read(std::min(MaxImportFileSize, source.size()) + 1);
     if (bytes.size() > MaxImportFileSize)
         return refused(QStringLiteral("The file is larger than 256 MB: %1").arg(sourcePath));
+    if (bytes.capacity() > bytes.size() + bytes.size() / 8 + 4096)
+        bytes.squeeze();
 
     QSaveFile copy(copyPath);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
