@@ -294,12 +294,12 @@ void frmImportWiz::cmdImport()
             setImporting(true);
             {
                 StopGate gate(m_cmdStop, m_stopRequested);
+                // Events at the first row, so the bar and Stop show at once, then about every 50 ms.
                 QElapsedTimer sinceEvents;
-                sinceEvents.start();
                 const auto carryOn = [this, &sinceEvents] {
-                    if (sinceEvents.elapsed() >= 50) {
+                    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
                         QApplication::processEvents();
-                        sinceEvents.restart();
+                        sinceEvents.start();
                     }
                     return !m_stopRequested;
                 };
