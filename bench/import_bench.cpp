@@ -1,7 +1,9 @@
 // The import of grid rows on the generated catalogue: validation and import of a 10,000-row recordings grid
 // naming 2,000 labels (half of them new), validation and import of a 120,000-row works grid for one composer
 // (500 main works, 50 catalogue genres, 30 genres), and validation alone of a 100,000-row recordings grid.
-// Each import is committed; the rows it added are deleted again outside the timing.
+// Whole source files of each type at 50,000 and 100,000 rows and, as BM_ImportLargeFile, works, performers
+// and recordings at 5,000,000 rows: read into the grid, validated and imported in one run (file and grid size
+// in MB as counters). Each import is committed; the rows it added are deleted again outside the timing.
 //   import_bench [--benchmark_filter=...]
 #include "benchcatalogue.h"
 #include "import/importcheck.h"
@@ -234,6 +236,7 @@ QByteArray sourceLines(qint16 tipo, qint64 rows)
             break;
         }
     }
+    out.squeeze(); // the grid's count takes the buffer at its capacity, as the reader leaves it
     return out;
 }
 
@@ -276,12 +279,22 @@ void BM_ImportFile(benchmark::State &state)
     state.counters["grid_MB"] = double(grid.bytesHeld()) / 1e6;
 }
 
+// The same at five million rows (a file of about 180 to 300 MB), the size that once took half an hour.
+void BM_ImportLargeFile(benchmark::State &state)
+{
+    BM_ImportFile(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportFile)
     ->ArgsProduct({{vl::ImportTipo::Works, vl::ImportTipo::Performers, vl::ImportTipo::Recordings,
                     vl::ImportTipo::Labels, vl::ImportTipo::Genres},
                    {50000, 100000}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK(BM_ImportLargeFile)
+    ->ArgsProduct({{vl::ImportTipo::Works, vl::ImportTipo::Performers, vl::ImportTipo::Recordings}, {5000000}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK(BM_RecordingsCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
