@@ -283,7 +283,12 @@ void frmImportWiz::cmdImport()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RunProgress bar(m_grid.rowCount(), 1);
         QApplication::processEvents();
-        const ImportValidation v = ValidateImportGrid(m_grid, Tipo, bar.sink());
+        // Validation paints the bar as it goes; it takes no input and is not stopped (seconds for millions of rows).
+        const RowProgressSink barSink = bar.sink();
+        const ImportValidation v = ValidateImportGrid(m_grid, Tipo, [&barSink](const QString &text, qint32 done) {
+            barSink(text, done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
         m_model->marksChanged();
         if (!v.ok) {
             showGridFault(v);
