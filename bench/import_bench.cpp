@@ -1,11 +1,14 @@
 // The import of grid rows on the generated catalogue: validation and import of a 10,000-row recordings grid
 // naming 2,000 labels (half of them new), validation and import of a 120,000-row works grid for one composer
 // (500 main works, 50 catalogue genres, 30 genres), and validation alone of a 100,000-row recordings grid.
-// Each import is committed; the rows it added are deleted again outside the timing.
+// Whole source files of each type at 50,000 and 100,000 rows and, as BM_ImportLargeFile, works, performers
+// and recordings at 5,000,000 rows: read into the grid, validated and imported in one run (file and grid size
+// in MB as counters). Each import is committed; the rows it added are deleted again outside the timing.
 //   import_bench [--benchmark_filter=...]
 #include "benchcatalogue.h"
 #include "import/importcheck.h"
 #include "import/importfields.h"
+#include "import/importsource.h"
 #include "import/importrows.h"
 #include "import/importvalidation.h"
 #include "import/textgrid.h"
@@ -16,6 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -204,8 +208,95 @@ void BM_WorksCheck(benchmark::State &state)
             vl::RunCatalogueCheck(cn, grid, step, composer, sink());
 }
 
+// A source file of `rows` lines of the type, every name new to the catalogue, as the wizard reads it.
+QByteArray sourceLines(qint16 tipo, qint64 rows)
+{
+    QByteArray out;
+    out.reserve(rows * 48);
+    for (qint64 i = 0; i < rows; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        switch (tipo) {
+        case vl::ImportTipo::Works:
+            out += "Work " + n + "\tOp. " + QByteArray::number(i % 900) + "\t\t" + QByteArray::number(1700 + i % 100)
+                   + "\tMain work " + QByteArray::number(i / 240) + "\tCat genre " + QByteArray::number(i % 50)
+                   + "\tGenre " + QByteArray::number(i % 30) + "\n";
+            break;
+        case vl::ImportTipo::Performers:
+            out += "Performer " + n + "\tFirst " + QByteArray::number(i % 1000) + "\t1900\t1980\n";
+            break;
+        case vl::ImportTipo::Recordings:
+            out += "Recording " + n + "\t\tLabel " + QByteArray::number(i % 2000) + "\t" + n
+                   + "\t2001\t\t1\tCD\tDDD\tShop\t12.50\t\n";
+            break;
+        case vl::ImportTipo::Labels:
+            out += "Imported label " + n + "\thttp://l/" + n + "\n";
+            break;
+        default:
+            out += "Imported genre " + n + "\n";
+            break;
+        }
+    }
+    out.squeeze(); // the grid's count takes the buffer at its capacity, as the reader leaves it
+    return out;
+}
+
+// A whole file of one type: its lines read into the grid, validated and imported in one run, as the wizard
+// does it. Args: the data type, the rows.
+void BM_ImportFile(benchmark::State &state)
+{
+    const auto tipo = qint16(state.range(0));
+    const qint64 rows = state.range(1);
+    vl::Connection &cn = catalogue();
+    const qint32 composer = benchComposer(cn);
+    const int width = int(vl::ImportFields(tipo).size());
+    vl::SchemaIni schema;
+    for (int k = 0; k < width; ++k)
+        schema.columns << k;
+    const QByteArray bytes = sourceLines(tipo, rows);
+    std::optional<vl::ImportTable> table = vl::SplitImportBytes(bytes, false, schema, width);
+    vl::TextGrid grid;
+    grid.reset(*table);
+    table.reset();
+    const QString log = folder().filePath(QStringLiteral("Import.log"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        AddedRows added(cn);
+        if (tipo == vl::ImportTipo::Performers)
+            cn.exec(QStringLiteral("DELETE FROM Pfr WHERE PfrLname LIKE 'Performer %'"));
+        state.ResumeTiming();
+        const vl::ImportValidation v = vl::ValidateImportGrid(grid, tipo, sink());
+        const vl::ImportOutcome out =
+            vl::ImportRows(cn, grid, {tipo, composer, log, QDateTime::currentDateTime(), sink()});
+        state.PauseTiming();
+        if (!v.ok || !out.committed || out.imported != rows)
+            state.SkipWithError("the import did not land whole");
+        added.remove();
+        if (tipo == vl::ImportTipo::Performers)
+            cn.exec(QStringLiteral("DELETE FROM Pfr WHERE PfrLname LIKE 'Performer %'"));
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = double(bytes.size()) / 1e6;
+    state.counters["grid_MB"] = double(grid.bytesHeld()) / 1e6;
+}
+
+// The same at five million rows (a file of about 180 to 300 MB), the size that once took half an hour.
+void BM_ImportLargeFile(benchmark::State &state)
+{
+    BM_ImportFile(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_ImportFile)
+    ->ArgsProduct({{vl::ImportTipo::Works, vl::ImportTipo::Performers, vl::ImportTipo::Recordings,
+                    vl::ImportTipo::Labels, vl::ImportTipo::Genres},
+                   {50000, 100000}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK(BM_ImportLargeFile)
+    ->ArgsProduct({{vl::ImportTipo::Works, vl::ImportTipo::Performers, vl::ImportTipo::Recordings}, {5000000}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK(BM_RecordingsCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WorksCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RecordingsValidateAndImport)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <map>
 
 namespace vl {
 
@@ -46,6 +47,11 @@ struct RunFailure
     QString description;
 };
 
+// The caller asked the run to stop.
+struct RunStopped
+{
+};
+
 QString cellAt(const TextGrid &grid, int row, int column)
 {
     return vb::Trim(grid.cell(row, column));
@@ -67,6 +73,7 @@ struct ImportLookups::List
     bool loaded = false;
     QHash<QByteArray, qint32> ids;
     LastLookup last;
+    std::optional<Recordset> insert; // prepared once, run again for every row added
 };
 
 ImportLookups::ImportLookups(Connection &cn, qint32 composerId)
@@ -112,13 +119,25 @@ qint32 ImportLookups::add(ImportList list, const QString &name, const QString &u
 {
     List &l = loaded(list);
     const ListTable &t = listTable(list);
+    QVariantList params{name};
     if (list == ImportList::Labels)
-        m_cn.exec(QStringLiteral("INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)"), {name, url});
+        params << url;
     else if (t.perComposer)
-        m_cn.exec(QStringLiteral("INSERT INTO %1 (%2, CpsID) VALUES (?, ?)").arg(QLatin1String(t.table), QLatin1String(t.name)),
-                  {name, m_composerId});
-    else
-        m_cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(t.table), QLatin1String(t.name)), {name});
+        params << m_composerId;
+    if (!l.insert) {
+        QString sql;
+        if (list == ImportList::Labels)
+            sql = QStringLiteral("INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)");
+        else if (t.perComposer)
+            sql = QStringLiteral("INSERT INTO %1 (%2, CpsID) VALUES (?, ?)").arg(QLatin1String(t.table), QLatin1String(t.name));
+        else
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(t.table), QLatin1String(t.name));
+        l.insert = m_cn.query(sql, params);
+    } else {
+        l.insert->requery(params);
+    }
+    while (l.insert->next()) {
+    }
     const auto id = qint32(m_cn.lastInsertId());
     l.ids.insert(TextCollation::sortKey(name), id);
     return id;
@@ -148,13 +167,94 @@ std::optional<qint16> UnitsNumber(const QString &text)
 
 namespace {
 
+// The statements of a run, each prepared on first use and run again with the next row's values: preparing
+// one per row cost more than writing the row.
+class RunStatements
+{
+public:
+    explicit RunStatements(Connection &cn) : m_cn(cn) {}
+
+    // The statement with these values bound, before its first row.
+    Recordset &bind(const QString &sql, const QVariantList &params)
+    {
+        auto it = m_prepared.find(sql);
+        if (it == m_prepared.end())
+            return m_prepared.emplace(sql, m_cn.query(sql, params)).first->second;
+        it->second.requery(params);
+        return it->second;
+    }
+    void exec(const QString &sql, const QVariantList &params)
+    {
+        Recordset &rs = bind(sql, params);
+        while (rs.next()) {
+        }
+    }
+
+private:
+    Connection &m_cn;
+    std::map<QString, Recordset> m_prepared;
+};
+
+// The performers the catalogue holds and the run adds, by a digest of their names' collation keys: the test
+// of every row against the table was a scan of the whole table per row. A digest found is confirmed on the
+// row it names, and a digest that names another person falls back to the catalogue's own test.
+class PerformerNames
+{
+public:
+    PerformerNames(Connection &cn, RunStatements &statements) : m_cn(cn), m_statements(statements) {}
+
+    // The new performer's id, 0 when a performer of that last and first name is already there.
+    qint32 insert(const CpsPfrValues &values)
+    {
+        const CpsPfrValues v = CpsPfrData::Trimmed(values);
+        if (!m_loaded)
+            load();
+        const quint64 d = digest(v.lastName, v.firstName);
+        const auto found = m_ids.constFind(d);
+        if (found != m_ids.cend()) {
+            Recordset &rs = m_statements.bind(QStringLiteral("SELECT PfrLname, PfrFname FROM Pfr WHERE PfrID = ?"), {*found});
+            const bool same = rs.next() && TextCollation::compare(rs.text(0), v.lastName) == 0
+                              && TextCollation::compare(rs.text(1), v.firstName) == 0;
+            while (rs.next()) {
+            }
+            return same ? 0 : CpsPfrData::InsertPerformer(m_cn, values);
+        }
+        m_statements.exec(QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname, PfrB, PfrD, VRC) VALUES (?, ?, ?, ?, ?)"),
+                          {v.lastName, v.firstName, v.born, v.dead, v.vrc});
+        const auto id = qint32(m_cn.lastInsertId());
+        m_ids.insert(d, id);
+        return id;
+    }
+
+private:
+    static quint64 digest(const QString &last, const QString &first)
+    {
+        QByteArray key = TextCollation::sortKey(last);
+        key += '\0';
+        key += TextCollation::sortKey(first);
+        return quint64(qHash(key, 0x5eed));
+    }
+    void load()
+    {
+        Recordset rs = m_cn.query(QStringLiteral("SELECT PfrID, PfrLname, PfrFname FROM Pfr ORDER BY PfrID"));
+        while (rs.next())
+            m_ids.insert(digest(rs.text(1), rs.text(2)), qint32(rs.integer(0)));
+        m_loaded = true;
+    }
+
+    Connection &m_cn;
+    RunStatements &m_statements;
+    QHash<quint64, qint32> m_ids;
+    bool m_loaded = false;
+};
+
 // One run: the grid's rows through the writer of the data type, inside the caller's transaction.
 class RowImporter
 {
 public:
     RowImporter(Connection &cn, const ImportRequest &request)
-        : m_cn(cn), m_request(request), m_lookups(cn, request.composerId),
-          m_stamp(Connection::timestamp(request.when))
+        : m_cn(cn), m_request(request), m_lookups(cn, request.composerId), m_statements(cn),
+          m_performers(cn, m_statements), m_stamp(Connection::timestamp(request.when))
     {
     }
 
@@ -172,7 +272,7 @@ public:
             v.firstName = cellAt(grid, r, 1);
             v.born = cellAt(grid, r, 2);
             v.dead = cellAt(grid, r, 3);
-            refused = CpsPfrData::InsertPerformer(m_cn, v) == 0;
+            refused = m_performers.insert(v) == 0;
             return v.lastName + QLatin1Char('\t') + v.firstName;
         }
         case ImportTipo::Recordings:
@@ -196,7 +296,7 @@ private:
         const qint32 mainWork = m_lookups.FindOrAddMainWork(cellAt(grid, r, 4));
         const qint32 cpsGenre = m_lookups.FindOrAddCpsGenre(cellAt(grid, r, 5));
         const qint32 genre = m_lookups.FindOrAddGenre(cellAt(grid, r, 6));
-        m_cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CompSubTitle, CompYear, CpsID, MainWorkID, "
+        m_statements.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CompSubTitle, CompYear, CpsID, MainWorkID, "
                                  "CpsGenreID, GenreID, InCollection, Descr, Pers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
                   {title, number, subTitle, year, m_request.composerId, mainWork, cpsGenre, genre});
     }
@@ -223,7 +323,7 @@ private:
             marks += QStringLiteral(", ?");
             values << spars;
         }
-        m_cn.exec(QStringLiteral("INSERT INTO Rec (%1) VALUES (%2)").arg(columns, marks), values);
+        m_statements.exec(QStringLiteral("INSERT INTO Rec (%1) VALUES (%2)").arg(columns, marks), values);
         return title;
     }
 
@@ -238,6 +338,8 @@ private:
     Connection &m_cn;
     const ImportRequest &m_request;
     ImportLookups m_lookups;
+    RunStatements m_statements;
+    PerformerNames m_performers;
     QString m_stamp;
 };
 
@@ -248,7 +350,8 @@ QString entry(const QString &text)
 
 } // namespace
 
-ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request)
+ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request,
+                         const std::function<bool()> &carryOn)
 {
     ImportOutcome out;
     out.rows = grid.rowCount();
@@ -284,6 +387,8 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
                     lines += entry(line);
             }
             progress.step(r + 1);
+            if (carryOn && !carryOn())
+                throw RunStopped{};
         }
         r = -1;
         tx.commit();
@@ -292,9 +397,16 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         out.error = QStringLiteral("Error# %1; %2").arg(e.code()).arg(e.message());
     } catch (const RunFailure &f) {
         out.error = QStringLiteral("Error# %1; %2").arg(f.number).arg(f.description);
+    } catch (const RunStopped &) {
+        out.stopped = true;
     }
     if (out.committed) {
         text += lines + entry(QStringLiteral("Imported: %1 of %2 rows.").arg(out.imported).arg(out.rows));
+    } else if (out.stopped) {
+        text += entry(QStringLiteral("Stopped after row %1 of %2.").arg(r + 1).arg(out.rows))
+                + entry(QStringLiteral("Nothing was imported."));
+        out.imported = 0;
+        out.refused = 0;
     } else {
         out.failedRow = r + 1;
         out.imported = 0;

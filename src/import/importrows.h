@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,6 +79,7 @@ struct ImportOutcome
     qint32 imported = 0; // rows written
     qint32 refused = 0;  // rows not written because the catalogue already held them
     bool committed = false;
+    bool stopped = false; // carryOn said no: rolled back, no error
     // 1-based grid row at which the run failed, 0 when it failed before any row or did not fail.
     qint32 failedRow = 0;
     // "Error# n; description" after a failure, else empty.
@@ -90,7 +92,9 @@ struct ImportOutcome
 // Imports the grid's rows in grid order as rows of the data type: all of them, with the list rows they
 // need, or none. A performer (last and first name), label or genre that the catalogue already holds, or an
 // earlier row of the run added, is refused and logged as such. Import.log is created before any row is
-// written (a log that cannot be created stops the run) and replaced whole once the run ends.
-ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request);
+// written (a log that cannot be created stops the run) and replaced whole once the run ends. carryOn is asked
+// after every row; false stops the run, which then imports nothing.
+ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request,
+                         const std::function<bool()> &carryOn = {});
 
 } // namespace vl

@@ -10,6 +10,10 @@
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <limits>
+#include <new>
 
 namespace vl {
 
@@ -59,43 +63,160 @@ std::optional<SchemaIni> ParseSchemaIni(const QString &text, const QString &copy
     return schema;
 }
 
+namespace {
+
+// One record of a file: the bytes of its line.
+struct ImportLine
+{
+    quint32 start;
+    quint32 length;
+};
+
+} // namespace
+
+struct ImportTableData
+{
+    int width = 0;
+    qsizetype count = 0;
+    bool windows1252 = false;
+    QByteArray bytes;
+    // Read from a file: each record one line, its fields cut at the delimiter.
+    std::vector<ImportLine> lines;
+    QByteArray delimiter;
+    // Per field of the type, the file columns that carry it, the last first (the last one present wins).
+    QList<QList<int>> fileColumns;
+    // Given whole: field c of record r is UTF-8 bytes fieldEnds[r * width + c] up to the next entry.
+    std::vector<qsizetype> fieldEnds;
+
+    QString decode(const char *data, qsizetype size) const
+    {
+        if (!windows1252)
+            return QString::fromUtf8(data, size);
+        return TextFile::decodeWindows1252(QByteArray::fromRawData(data, size));
+    }
+};
+
+ImportTable::ImportTable() = default;
+
+ImportTable::ImportTable(std::shared_ptr<const ImportTableData> data) : d(std::move(data)) {}
+
+ImportTable ImportTable::fromRecords(int width, const QList<QStringList> &records)
+{
+    auto data = std::make_shared<ImportTableData>();
+    data->width = std::max(0, width);
+    data->count = records.size();
+    data->fieldEnds.reserve(size_t(records.size()) * size_t(data->width) + 1);
+    data->fieldEnds.push_back(0);
+    for (const QStringList &r : records)
+        for (int c = 0; c < data->width; ++c) {
+            data->bytes += r.value(c).toUtf8();
+            data->fieldEnds.push_back(data->bytes.size());
+        }
+    return ImportTable(std::move(data));
+}
+
+int ImportTable::width() const
+{
+    return d ? d->width : 0;
+}
+
+qsizetype ImportTable::size() const
+{
+    return d ? d->count : 0;
+}
+
+QString ImportTable::field(qsizetype record, int column) const
+{
+    if (!d || record < 0 || record >= d->count || column < 0 || column >= d->width)
+        return {};
+    if (d->lines.empty()) {
+        const size_t at = size_t(record) * size_t(d->width) + size_t(column);
+        return d->decode(d->bytes.constData() + d->fieldEnds[at], d->fieldEnds[at + 1] - d->fieldEnds[at]);
+    }
+    const ImportLine &l = d->lines[size_t(record)];
+    const QByteArrayView line(d->bytes.constData() + l.start, l.length);
+    const QByteArrayView delim(d->delimiter);
+    for (int k : d->fileColumns[column]) {
+        qsizetype start = 0;
+        int i = 0;
+        for (; i < k; ++i) {
+            const qsizetype cut = delim.isEmpty() ? -1 : line.indexOf(delim, start);
+            if (cut < 0)
+                break;
+            start = cut + delim.size();
+        }
+        if (i < k)
+            continue;
+        qsizetype end = delim.isEmpty() ? -1 : line.indexOf(delim, start);
+        if (end < 0)
+            end = line.size();
+        return d->decode(line.data() + start, end - start);
+    }
+    return {};
+}
+
+QStringList ImportTable::record(qsizetype r) const
+{
+    QStringList out;
+    for (int c = 0; c < width(); ++c)
+        out << field(r, c);
+    return out;
+}
+
+qint64 ImportTable::bytesHeld() const
+{
+    if (!d)
+        return 0;
+    return qint64(sizeof(ImportTableData)) + d->bytes.capacity() + qint64(d->lines.capacity() * sizeof(ImportLine))
+           + qint64(d->fieldEnds.capacity() * sizeof(qsizetype)) + d->delimiter.capacity();
+}
+
 std::optional<ImportTable> SplitImportText(const QString &text, const SchemaIni &schema, int width,
                                            const std::atomic<bool> *cancel, const ImportProgress &progress)
 {
-    ImportTable table;
-    table.width = width;
-    const QStringView all(text);
-    const qsizetype n = all.size();
-    const QChar delim = schema.delimiter;
-    qsizetype pos = 0;
+    return SplitImportBytes(text.toUtf8(), false, schema, width, cancel, progress);
+}
+
+std::optional<ImportTable> SplitImportBytes(QByteArray bytes, bool windows1252, const SchemaIni &schema, int width,
+                                            const std::atomic<bool> *cancel, const ImportProgress &progress)
+{
+    auto data = std::make_shared<ImportTableData>();
+    data->width = std::max(0, width);
+    data->windows1252 = windows1252;
+    if (windows1252) {
+        const std::optional<QByteArray> d = TextFile::encodeWindows1252(QString(schema.delimiter));
+        data->delimiter = d.value_or(QByteArray());
+    } else {
+        data->delimiter = QString(schema.delimiter).toUtf8();
+    }
+    data->fileColumns.resize(data->width);
+    for (int k = 0; k < schema.columns.size(); ++k) {
+        const int target = schema.columns[k];
+        if (target >= 0 && target < data->width)
+            data->fileColumns[target].prepend(k);
+    }
+    const char *all = bytes.constData();
+    const qsizetype n = bytes.size();
+    // Line positions are kept in 32 bits; a source is far below 4 GB.
+    if (n > qsizetype(std::numeric_limits<quint32>::max()))
+        throw std::bad_alloc();
+    data->lines.reserve(size_t(std::max(bytes.count('\n'), bytes.count('\r'))) + 1);
+    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     int lastPercent = -1;
     qsizetype rows = 0;
     while (pos < n) {
         qsizetype end = pos;
-        while (end < n && all[end] != QLatin1Char('\n') && all[end] != QLatin1Char('\r'))
+        while (end < n && all[end] != '\n' && all[end] != '\r')
             ++end;
-        const QStringView line = all.sliced(pos, end - pos);
+        const qsizetype lineStart = pos;
         pos = end;
-        if (pos < n && all[pos] == QLatin1Char('\r'))
+        if (pos < n && all[pos] == '\r')
             ++pos;
-        if (pos < n && all[pos] == QLatin1Char('\n') && (pos == end || all[pos - 1] == QLatin1Char('\r')))
+        if (pos < n && all[pos] == '\n' && (pos == end || all[pos - 1] == '\r'))
             ++pos;
-        if (line.isEmpty())
+        if (end == lineStart)
             continue;
-        QStringList record(width);
-        qsizetype start = 0;
-        for (int k = 0; k < schema.columns.size(); ++k) {
-            qsizetype cut = line.indexOf(delim, start);
-            if (cut < 0)
-                cut = line.size();
-            const int target = schema.columns[k];
-            if (target >= 0 && target < width)
-                record[target] = line.sliced(start, cut - start).toString();
-            if (cut >= line.size())
-                break;
-            start = cut + 1;
-        }
-        table.records.append(std::move(record));
+        data->lines.push_back({quint32(lineStart), quint32(end - lineStart)});
         if ((++rows & 0xFFF) == 0) {
             if (cancel && cancel->load())
                 return std::nullopt;
@@ -104,12 +225,38 @@ std::optional<ImportTable> SplitImportText(const QString &text, const SchemaIni 
                 progress(lastPercent = percent);
         }
     }
+    if (data->lines.capacity() > data->lines.size() + data->lines.size() / 4)
+        data->lines.shrink_to_fit();
+    data->count = qsizetype(data->lines.size());
+    data->bytes = std::move(bytes);
     if (progress)
         progress(100);
-    return table;
+    return ImportTable(std::move(data));
 }
 
 namespace {
+
+// Whether bytes (no mark) are valid UTF-8, decoded a piece at a time so that no copy of the whole text is made.
+// A piece ends just after an ASCII byte, which no multi-byte sequence contains.
+bool isUtf8(const QByteArray &bytes, qsizetype from)
+{
+    constexpr qsizetype Piece = 1 << 20;
+    QString buffer;
+    const qsizetype n = bytes.size();
+    while (from < n) {
+        qsizetype end = std::min(n, from + Piece);
+        while (end < n && uchar(bytes[end - 1]) >= 0x80)
+            ++end;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QByteArrayView piece(bytes.constData() + from, end - from);
+        buffer.resize(utf8.requiredSpace(piece.size()));
+        utf8.appendToBuffer(buffer.data(), piece);
+        if (utf8.hasError())
+            return false;
+        from = end;
+    }
+    return true;
+}
 
 ImportLoad refused(const QString &reason)
 {
@@ -118,9 +265,7 @@ ImportLoad refused(const QString &reason)
     return load;
 }
 
-} // namespace
-
-ImportLoad LoadTextSource(const QString &sourcePath, const QString &copyPath, const QString &schemaPath,
+ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, const QString &schemaPath,
                           const QString &copyName, int width, const std::atomic<bool> *cancel,
                           const ImportProgress &progress)
 {
@@ -134,9 +279,12 @@ ImportLoad LoadTextSource(const QString &sourcePath, const QString &copyPath, co
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return refused(QStringLiteral("The file cannot be read: %1").arg(source.errorString()));
-    const QByteArray bytes = source.read(MaxImportFileSize + 1);
+    // read() reserves what it is allowed to read: asking for the whole limit would keep 256 MB for any file.
+    QByteArray bytes = source.read(std::min(MaxImportFileSize, source.size()) + 1);
     if (bytes.size() > MaxImportFileSize)
         return refused(QStringLiteral("The file is larger than 256 MB: %1").arg(sourcePath));
+    if (bytes.capacity() > bytes.size() + bytes.size() / 8 + 4096)
+        bytes.squeeze();
 
     QSaveFile copy(copyPath);
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
@@ -152,13 +300,19 @@ ImportLoad LoadTextSource(const QString &sourcePath, const QString &copyPath, co
 
     if (!TextFile::hasUtf16Bom(bytes) && bytes.contains('\0'))
         return refused(QStringLiteral("The file is not a text file: %1").arg(sourcePath));
-    const QString text = TextFile::decodeAny(bytes);
+    // The table keeps UTF-8 and Windows-1252 as read; only UTF-16 is turned into UTF-8 first.
+    QByteArray text = std::move(bytes);
+    bool windows1252 = false;
+    if (TextFile::hasUtf16Bom(text))
+        text = TextFile::decodeAny(text).toUtf8();
+    else
+        windows1252 = !isUtf8(text, text.startsWith("\xEF\xBB\xBF") ? 3 : 0);
     if (cancel && cancel->load()) {
         ImportLoad load;
         load.cancelled = true;
         return load;
     }
-    std::optional<ImportTable> table = SplitImportText(text, *schema, width, cancel, progress);
+    std::optional<ImportTable> table = SplitImportBytes(std::move(text), windows1252, *schema, width, cancel, progress);
     ImportLoad load;
     if (!table) {
         load.cancelled = true;
@@ -167,6 +321,19 @@ ImportLoad LoadTextSource(const QString &sourcePath, const QString &copyPath, co
     load.ok = true;
     load.table = std::move(*table);
     return load;
+}
+
+} // namespace
+
+ImportLoad LoadTextSource(const QString &sourcePath, const QString &copyPath, const QString &schemaPath,
+                          const QString &copyName, int width, const std::atomic<bool> *cancel,
+                          const ImportProgress &progress)
+{
+    try {
+        return loadTextSource(sourcePath, copyPath, schemaPath, copyName, width, cancel, progress);
+    } catch (const std::bad_alloc &) {
+        return refused(QStringLiteral("There is not enough memory to read the file: %1").arg(sourcePath));
+    }
 }
 
 ImportLoad LoadWorklist(const QString &path, int width)
@@ -192,15 +359,16 @@ ImportLoad LoadWorklist(const QString &path, int width)
             return refused(QStringLiteral("The work list has no field \"%1\": %2").arg(QLatin1String(f.name), path));
         positions.append(i);
     }
-    ImportLoad load;
-    load.table.width = width;
+    QList<QStringList> records;
     for (const QVariantList &row : rs.getRows()) {
         QStringList record(width);
         for (int k = 0; k < 4; ++k)
             if (fields[k].column < width)
                 record[fields[k].column] = PersistedRecordset::toText(row.value(positions[k]));
-        load.table.records.append(std::move(record));
+        records.append(std::move(record));
     }
+    ImportLoad load;
+    load.table = ImportTable::fromRecords(width, records);
     load.ok = true;
     return load;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "import/importsource.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace vl {
 
@@ -12,20 +16,30 @@ namespace vl {
 // catalogue holds or a cell that failed validation, Blue (8, 27, 204) for another value the catalogue holds.
 enum class CellMark : quint8 { Plain, Red, Blue };
 
-// The wizard's rows of text: one list of cells per row (cell 0 the row's own text), a selected flag, the
-// record of the source it was read from, and a mark per cell.
+// The wizard's rows of text over the records of its source: each row shows the fields of its own record (cell
+// 0 the row's own text), except the cells edited since, which are kept apart; a selected flag and a mark per
+// cell. Nothing is copied per cell until a cell is asked for, so a grid holds little beyond its source.
 class TextGrid
 {
-public:
-    struct Row
+    struct TextGridEdit
     {
-        QStringList cells;
-        QList<CellMark> marks; // empty or short: the missing cells are Plain
-        bool selected = false;
-        int source = -1;
+        qsizetype start; // in the pool of edited text
+        qsizetype length;
     };
 
-    // Rows from records, one per record, row r from record r.
+public:
+    // Undo's copy of the cells: the record of each row, by position, and the edited cells (shared with the grid
+    // until either changes).
+    struct TextGridSnapshot
+    {
+        std::vector<qint32> records;
+        QHash<quint64, TextGridEdit> edits;
+        QString pool;
+        qsizetype live = 0;
+    };
+
+    // Rows from the table's records, one per record, row r from record r; the columns are the table's fields.
+    void reset(const ImportTable &table);
     void reset(int columnCount, const QList<QStringList> &records);
     void clear();
 
@@ -33,35 +47,61 @@ public:
     int columnCount() const { return m_columns; }
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString &text);
+    // Marks are kept for the first MarkedColumns columns (every data type has fewer); the others stay Plain.
+    static constexpr int MarkedColumns = 15;
     CellMark mark(int row, int column) const;
     void setMark(int row, int column, CellMark mark);
-    bool isSelected(int row) const { return m_rows[row].selected; }
-    void setSelected(int row, bool selected) { m_rows[row].selected = selected; }
-    int source(int row) const { return m_rows[row].source; }
+    bool isSelected(int row) const { return m_rows[size_t(row)].bits & SelectedBit; }
+    void setSelected(int row, bool selected);
+    void clearSelection();
+    int source(int row) const { return m_rows[size_t(row)].record; }
     // -1 while no row is current.
     int currentRow() const { return m_current; }
     void setCurrentRow(int row) { m_current = (row >= 0 && row < rowCount()) ? row : -1; }
 
-    // Each row's cells again from its own source record (a row whose record is gone is emptied); marks are
-    // cleared.
+    // Each row's cells again from its own source record; edits and marks are dropped.
+    void refill();
+    // The same from other records (a row whose record is gone is emptied).
     void refill(const QList<QStringList> &records);
     void removeRows(const QList<int> &rows);
     // Orders the rows by the column's text under the catalogue's collation; equal texts keep their order.
     void sortByColumn(int column, bool ascending);
 
-    // The cells of every row, for one level of undo; restore() puts them back by position.
+    // The cells of every row as text (small grids, tests); restore() puts them back by position.
     QList<QStringList> cells() const;
     void restore(const QList<QStringList> &cells);
+    // One level of undo without a copy of every cell; restore() puts the cells back by position.
+    TextGridSnapshot snapshot() const;
+    void restore(const TextGridSnapshot &snapshot);
 
-    const Row &row(int r) const { return m_rows[r]; }
-    Row &row(int r) { return m_rows[r]; }
-    QList<Row> &rows() { return m_rows; }
+    // What the grid holds in memory: its source, its rows and its edited cells, buffers at their capacity.
+    qint64 bytesHeld() const;
 
 private:
-    QList<Row> m_rows;
+    struct TextGridRow
+    {
+        qint32 record;
+        quint32 bits; // two bits of mark per column, SelectedBit
+    };
+    static constexpr quint32 SelectedBit = 0x80000000u;
+    static quint64 editKey(qint32 record, int column) { return (quint64(quint32(record)) << 16) | quint64(column); }
+    bool validCell(int row, int column) const
+    {
+        return row >= 0 && row < rowCount() && column >= 0 && column < m_columns;
+    }
+    void dropEdits();
+    void compactPool();
+
+    ImportTable m_source;
+    std::vector<TextGridRow> m_rows;
+    QHash<quint64, TextGridEdit> m_edits;
+    QString m_pool;
+    qsizetype m_live = 0; // characters of the pool that edits still use
     int m_columns = 0;
     int m_current = -1;
 };
+
+using TextGridSnapshot = TextGrid::TextGridSnapshot;
 
 enum class GridScope { All, Selected };
 enum class SplitMode { String, Position };

@@ -10,8 +10,16 @@
 #include "platform/recordset.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
+#include "core/globals.h"
+#include "import/textgrid.h"
+#include "import/ui/frmimportwiz.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +30,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vl::test {
 namespace {
@@ -191,6 +201,62 @@ TEST_F(ProgramWindowsTest, AWorkListPageNestedPastReasonCannotBeRead)
     ASSERT_FALSE(ui->messages().isEmpty());
     EXPECT_EQ(ui->messages().last(), QStringLiteral("Allmusic: the page cannot be read."));
     EXPECT_TRUE(site.requests.contains("/cg/amg.dll?p=amg&sql=11:1~1~T2BB"));
+}
+
+// The import wizard from the Tools menu, in the main window's area: an import stopped while it runs rolls back
+// and says so; the main window's bar is put away.
+TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
+{
+    WorkFolder = programFile(QStringLiteral("work"));
+    QByteArray lines;
+    for (int i = 0; i < 300; ++i)
+        lines += "Imported genre " + QByteArray::number(i) + "\r\n";
+    const QString source = programFile(QStringLiteral("genres.txt"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines);
+    }
+    const qint32 genres = cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt();
+    frame->findChild<QAction *>(QStringLiteral("mnuToolsImport"))->trigger();
+    QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sub);
+    auto *wiz = qobject_cast<frmImportWiz *>(sub->widget());
+    ASSERT_TRUE(wiz);
+    WidgetFinder::child<QComboBox>(*wiz, QStringLiteral("IC1"))->setCurrentIndex(4);
+    ui->answerFiles({source});
+    WidgetFinder::click(*wiz, QStringLiteral("cmdFile"));
+    QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
+    WidgetFinder::click(*wiz, QStringLiteral("cmdNext"));
+    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_EQ(wiz->grid().rowCount(), 300);
+
+    // The person clicks Stop as soon as the run shows it.
+    bool clicked = false;
+    std::function<void()> watch = [&] {
+        if (!wiz->isImporting()) {
+            QTimer::singleShot(0, wiz, watch);
+            return;
+        }
+        QTest::mouseClick(WidgetFinder::button(*wiz, QStringLiteral("cmdStop")), Qt::LeftButton);
+        clicked = true;
+    };
+    QTimer::singleShot(0, wiz, watch);
+    const qsizetype shown = ui->messages().size();
+    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(ui->messages().mid(shown), QStringList{QStringLiteral("Nothing was imported.")});
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres);
+    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_TRUE(wiz->isEnabled());
+    EXPECT_FALSE(WidgetFinder::button(*wiz, QStringLiteral("cmdStop"))->isVisible());
+
+    // Run again without a stop: every row lands.
+    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres + 300);
+    EXPECT_EQ(ui->messages().size(), shown + 1);
+    frame->mdiArea()->closeAllSubWindows();
+    WorkFolder.clear();
 }
 
 } // namespace

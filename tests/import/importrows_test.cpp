@@ -307,3 +307,36 @@ TEST_F(ImportRowsTest, EqualNamesInARowCostOneLookupOtherCapitalsFindTheSameRow)
 }
 
 } // namespace
+
+// The run's own record of performers must refuse exactly what the catalogue's test of one performer refuses.
+TEST_F(ImportRowsTest, PerformersAreRefusedAsTheCatalogueWouldRefuseThemOneByOne)
+{
+    addPerformer("Argerich", "Martha");
+    cn.exec("INSERT INTO Pfr (PfrLname, PfrFname) VALUES ('Gould', NULL)");
+    const ImportOutcome out = run(ImportTipo::Performers, {{"ARGERICH", " martha ", "", ""},
+                                                           {"gould", "", "", ""},
+                                                           {"Gould", "Glenn", "", ""},
+                                                           {"Pollini", "Maurizio", "", ""},
+                                                           {"POLLINI", "maurizio", "", ""},
+                                                           {"Argerich", "Marta", "", ""}});
+    EXPECT_TRUE(out.committed);
+    EXPECT_EQ(out.imported, 3);
+    EXPECT_EQ(out.refused, 3);
+    EXPECT_EQ(rows("SELECT PfrLname, COALESCE(PfrFname, '-') FROM Pfr ORDER BY PfrID"),
+              (QStringList{"Argerich|Martha", "Gould|-", "Gould|Glenn", "Pollini|Maurizio", "Argerich|Marta"}));
+}
+
+TEST_F(ImportRowsTest, AStoppedRunRollsBackAndLogsWhereItStopped)
+{
+    const QStringList before = everything();
+    int asked = 0;
+    const ImportOutcome out =
+        ImportRows(cn, gridOf(ImportTipo::Genres, {{"Lied"}, {"Opera"}, {"Motet"}}),
+                   {ImportTipo::Genres, 0, logPath(), RunTime, {}}, [&asked] { return ++asked < 2; });
+    EXPECT_TRUE(out.stopped);
+    EXPECT_FALSE(out.committed);
+    EXPECT_EQ(out.imported, 0);
+    EXPECT_EQ(out.error, "");
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(logBody(), "Stopped after row 2 of 3.\r\nNothing was imported.\r\n");
+}

@@ -1,5 +1,6 @@
 #include "import/importfields.h"
 #include "import/importsource.h"
+#include "import/textgrid.h"
 #include "platform/persistedrecordset.h"
 #include "support/programfoldertest.h"
 
@@ -35,8 +36,8 @@ protected:
     static QStringList column(const ImportLoad &l, int c)
     {
         QStringList out;
-        for (const QStringList &r : l.table.records)
-            out << r.value(c);
+        for (qsizetype r = 0; r < l.table.size(); ++r)
+            out << l.table.field(r, c);
         return out;
     }
 };
@@ -143,7 +144,7 @@ TEST_F(ImportSourceTest, WorkListFillsItsFourColumnsOrIsRefused)
     rs.save(programFile("list.amwl"));
     const ImportLoad l = LoadWorklist(programFile("list.amwl"), 7);
     ASSERT_TRUE(l.ok);
-    EXPECT_EQ(l.table.records.value(0), (QStringList{"Requiem", "", "", "1890", "", "Sacred", ""}));
+    EXPECT_EQ(l.table.record(0), (QStringList{"Requiem", "", "", "1890", "", "Sacred", ""}));
 
     PersistedRecordset partial;
     partial.appendField("Work Title", FieldType::VarWChar, 250);
@@ -152,4 +153,33 @@ TEST_F(ImportSourceTest, WorkListFillsItsFourColumnsOrIsRefused)
     const ImportLoad damaged = LoadWorklist(file("damaged.amwl", "not a recordset"), 7);
     EXPECT_FALSE(damaged.ok);
     EXPECT_FALSE(damaged.error.isEmpty());
+}
+
+// A 24 MB file of short rows: the grid over it holds the file's bytes once and 16 bytes a row (the line's place,
+// the row's record, marks and selection), so at most twice the file here; cells are made only when asked for.
+TEST_F(ImportSourceTest, ShortRowsOf24MegabytesStayWithinTheGridsBound)
+{
+    QByteArray bytes;
+    constexpr qsizetype Size = 24LL * 1024 * 1024;
+    bytes.reserve(Size + 32);
+    for (int i = 0; bytes.size() < Size; ++i)
+        bytes += "Work " + QByteArray::number(i) + "\t19" + QByteArray::number(i % 100) + "\r\n";
+    const ImportLoad l = load(bytes, {0, 3});
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    TextGrid grid;
+    grid.reset(l.table);
+    const qint64 rows = grid.rowCount();
+    ASSERT_GT(rows, 1000000);
+    EXPECT_EQ(grid.cell(int(rows - 1), 0), "Work " + QString::number(rows - 1));
+    EXPECT_LE(grid.bytesHeld(), bytes.size() + 16 * rows + 4096);
+    EXPECT_LE(grid.bytesHeld(), 2 * qint64(bytes.size()));
+
+    // A replace that changes nothing keeps nothing; one that changes a cell in every row keeps only those cells.
+    const qint64 loaded = grid.bytesHeld();
+    ApplyReplace(grid, 3, "18", "18", true, GridScope::All);
+    ApplyReplace(grid, 0, "absent", "x", true, GridScope::All);
+    EXPECT_EQ(grid.bytesHeld(), loaded);
+    ApplyReplace(grid, 3, "19", "", true, GridScope::All);
+    EXPECT_EQ(grid.cell(int(rows - 1), 3), QString::number((rows - 1) % 100));
+    EXPECT_LE(grid.bytesHeld() - loaded, 64 * rows);
 }

@@ -169,3 +169,30 @@ TEST(BreakUp, OneTrimmedValuePerLine)
         EXPECT_EQ(BreakUpText(QString::fromUtf8(c.text), QString::fromUtf8(c.separator)), QString::fromUtf8(c.expected))
             << c.text;
 }
+
+TEST(GridEngines, EditedCellsFollowTheirRowsThroughSortRemoveAndUndo)
+{
+    TextGrid g = gridOf({"c", "a", "b"});
+    g.setCell(0, 2, "edited c");
+    g.setMark(0, 1, CellMark::Red);
+    g.sortByColumn(1, true);
+    EXPECT_EQ(g.cells(), (QList<QStringList>{{"", "a", ""}, {"", "b", ""}, {"", "c", "edited c"}}));
+    EXPECT_EQ(g.mark(2, 1), CellMark::Red);
+    EXPECT_EQ(g.source(2), 0);
+
+    // Undo by position: after a sort between Apply and Undo each position gets back the cells it had.
+    const TextGridSnapshot snap = g.snapshot();
+    ApplyInsert(g, 1, "x", InsertAt::Append, GridScope::All);
+    g.sortByColumn(1, false);
+    g.restore(snap);
+    EXPECT_EQ(g.cells(), (QList<QStringList>{{"", "a", ""}, {"", "b", ""}, {"", "c", "edited c"}}));
+
+    // A cell given back its source's text is no longer kept apart; removed rows take their edits along.
+    const qint64 plain = gridOf({"c", "a", "b"}).bytesHeld();
+    g.setCell(2, 2, "");
+    g.removeRows({0});
+    EXPECT_EQ(g.cells(), (QList<QStringList>{{"", "b", ""}, {"", "c", ""}}));
+    g.refill();
+    EXPECT_EQ(g.mark(1, 1), CellMark::Plain);
+    EXPECT_LE(g.bytesHeld(), plain);
+}

@@ -30,7 +30,9 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <new>
 
 using namespace vl;
 
@@ -595,7 +597,11 @@ public:
         text = t;
         if (!t.isEmpty())
             texts << t;
+        if (shown)
+            shown(t);
     }
+    // What the person watching the bar does when it shows a text.
+    std::function<void(const QString &)> shown;
     double percent() const override { return max > min ? 100.0 * (value - min) / (max - min) : 0; }
     qint32 min = 0, max = 0, value = 0;
     QString text;
@@ -765,4 +771,67 @@ TEST_F(ImportRunTest, AFailedRunNamesTheRowAndImportsNothing)
     EXPECT_EQ(child<QTableView>(*wiz, "LV")->selectionModel()->selectedRows().value(0).row(), 1);
     EXPECT_EQ(main.refills, 0);
     expectRestored();
+}
+
+TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
+{
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "Genre " + QByteArray::number(i) + "\n";
+    load(5, lines);
+    // Half way the person clicks Stop, the one control that takes input during the run; then Esc once more.
+    QStringList enabled;
+    main.bar.shown = [&](const QString &text) {
+        if (text != "Progress 50%")
+            return;
+        for (const char *name : {"cmdStop", "cmdBack", "cmdImport", "cmdClose"})
+            enabled << QString(name) + (button(*wiz, name)->isEnabled() ? "+" : "-");
+        EXPECT_TRUE(wiz->isImporting());
+        QTest::mouseClick(button(*wiz, "cmdImport"), Qt::LeftButton);
+        QTest::mouseClick(button(*wiz, "cmdStop"), Qt::LeftButton);
+    };
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(enabled, (QStringList{"cmdStop+", "cmdBack-", "cmdImport-", "cmdClose-"}));
+    EXPECT_EQ(ui->messages(), QStringList{"Nothing was imported."});
+    EXPECT_EQ(count("Genres"), 0);
+    EXPECT_FALSE(main.bar.texts.contains("Progress 100%"));
+    EXPECT_EQ(log(), "Stopped after row 198 of 400.\r\nNothing was imported.\r\n");
+    EXPECT_FALSE(button(*wiz, "cmdStop")->isVisible());
+    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_TRUE(button(*wiz, "cmdBack")->isEnabled());
+    expectRestored();
+
+    // Esc stops as well; without a stop the next run imports every row.
+    main.bar.shown = [&](const QString &text) {
+        if (text == "Progress 25%")
+            QTest::keyClick(child<QTableView>(*wiz, "LV"), Qt::Key_Escape);
+    };
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(ui->messages().size(), 2);
+    EXPECT_EQ(ui->messages().last(), "Nothing was imported.");
+    EXPECT_EQ(count("Genres"), 0);
+    main.bar.shown = {};
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(count("Genres"), 400);
+    EXPECT_EQ(ui->messages().size(), 2);
+}
+
+TEST_F(ImportWizTest, AnAllocationThatFailsDuringTheLoadEndsTheLoadWithAMessage)
+{
+    choose(5);
+    const QString path = source("genres.txt", "Opera\nLied\n");
+    pickFile(path);
+    wiz->loadProbe = [](int) { throw std::bad_alloc(); };
+    next();
+    EXPECT_EQ(ui->messages(),
+              QStringList{"There is not enough memory to read the file: " + path + "\nUnable to import the file."});
+    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_EQ(wiz->grid().rowCount(), 0);
+    EXPECT_TRUE(button(*wiz, "cmdNext")->isEnabled());
+
+    // The same source loads once memory is there again.
+    wiz->loadProbe = {};
+    next();
+    ASSERT_EQ(wiz->CurrentStep, 2);
+    EXPECT_EQ(wiz->grid().rowCount(), 2);
 }

@@ -89,7 +89,7 @@ void frmImportEdit::cmdApply()
 {
     if (!m_grid)
         return;
-    m_snapshot = m_grid->cells();
+    m_snapshot = m_grid->snapshot();
     if (!m_tabs->apply())
         return;
     m_undo->setEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/placeddialog.h"
+#include "import/textgrid.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,7 +12,6 @@ class QPushButton;
 namespace vl {
 
 class GridEditorTabs;
-class TextGrid;
 
 // The bulk editor of the import wizard's grid: one operation per tab over a whole column, one level of undo
 // kept in memory, and Reload, which asks the wizard to refill the grid from its source.
@@ -44,7 +44,7 @@ private:
     TextGrid *m_grid = nullptr;
     GridEditorTabs *m_tabs;
     QPushButton *m_undo;
-    QList<QStringList> m_snapshot;
+    TextGridSnapshot m_snapshot;
 };
 
 } // namespace vl

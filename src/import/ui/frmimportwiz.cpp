@@ -119,12 +119,16 @@ frmImportWiz::frmImportWiz(QWidget *parent) : MdiChild(QStringLiteral("frmImport
     outer->addWidget(line);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 0, 6, 0);
-    auto *help = makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"));
+    auto *help = m_help = makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"));
     m_back = makeButton(this, QStringLiteral("cmdBack"), QStringLiteral("< Back"));
     m_next = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral("Next >"));
     m_close = makeButton(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    m_cmdStop = makeButton(this, QStringLiteral("cmdStop"), QStringLiteral("Stop"),
+                           QStringLiteral("Stop the import; nothing is imported"));
+    m_cmdStop->hide();
     buttons->addWidget(help);
     buttons->addStretch();
+    buttons->addWidget(m_cmdStop);
     buttons->addWidget(m_back);
     buttons->addWidget(m_next);
     buttons->addSpacing(12);
@@ -142,6 +146,7 @@ frmImportWiz::frmImportWiz(QWidget *parent) : MdiChild(QStringLiteral("frmImport
     connect(m_back, &QPushButton::clicked, this, [this] { cmdBack(); });
     connect(m_next, &QPushButton::clicked, this, [this] { GoNext(); });
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
+    connect(m_cmdStop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
     setHelpContextId(this, HelpContext::ImportWizard);
     resize(760, 560);
 }
@@ -672,8 +677,12 @@ void frmImportWiz::startLoad()
     const int width = int(AvailableFields.size());
     auto result = std::make_shared<ImportLoad>();
     QPointer<frmImportWiz> self(this);
+    const std::function<void(int)> probe = loadProbe;
+    // LoadTextSource ends a load whose allocation fails with its message, so nothing escapes the thread.
     m_loader = QThread::create([=] {
-        *result = LoadTextSource(source, copy, schema, name, width, cancel.get(), [self](int percent) {
+        *result = LoadTextSource(source, copy, schema, name, width, cancel.get(), [self, probe](int percent) {
+            if (probe)
+                probe(percent);
             QMetaObject::invokeMethod(
                 qApp, [self, percent] { if (self && self->isLoading()) showProgress(percent); }, Qt::QueuedConnection);
         });
@@ -692,13 +701,23 @@ void frmImportWiz::startLoad()
 
 void frmImportWiz::loadDone(const ImportLoad &load)
 {
+    QString error = load.error;
     if (load.ok) {
-        m_importRs = load.table;
-        PrepareGrid();
-        ShowStep(2);
-    } else if (!load.cancelled) {
-        interactive().message({load.error + QStringLiteral("\nUnable to import the file."), {}, MsgIcon::Exclamation});
+        try {
+            m_importRs = load.table;
+            PrepareGrid();
+            ShowStep(2);
+        } catch (const std::bad_alloc &) {
+            m_importRs = {};
+            m_grid.clear();
+            m_model->gridChanged();
+            error = QStringLiteral("There is not enough memory to show the file: %1").arg(ImportPaths.SourcePath);
+        }
     }
+    if (!load.ok && load.cancelled)
+        error.clear();
+    if (!error.isEmpty())
+        interactive().message({error + QStringLiteral("\nUnable to import the file."), {}, MsgIcon::Exclamation});
     if (CurrentStep < 2)
         EnableNextButton();
     emit loadFinished();
@@ -717,14 +736,14 @@ void frmImportWiz::PrepareGrid()
 {
     m_model->setIconKey(GridIconKey);
     m_model->setHeaders(AvailableFields, MaxLenFields);
-    m_grid.reset(int(AvailableFields.size()), m_importRs.records);
+    m_grid.reset(m_importRs);
     m_model->gridChanged();
     sizeColumns();
 }
 
 void frmImportWiz::PopolaGriglia()
 {
-    m_grid.refill(m_importRs.records);
+    m_grid.refill();
     m_model->gridChanged();
     sizeColumns();
 }
@@ -746,8 +765,7 @@ void frmImportWiz::sizeColumns()
 
 void frmImportWiz::gridSelectionChanged()
 {
-    for (TextGrid::Row &row : m_grid.rows())
-        row.selected = false;
+    m_grid.clearSelection();
     const QModelIndexList rows = m_lv->selectionModel()->selectedRows();
     for (const QModelIndex &i : rows)
         m_grid.setSelected(i.row(), true);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -81,6 +82,11 @@ public:
 
     // Where Store writes once it asked for a file.
     QString StoreFilePath;
+    // Called on the loader thread at each progress report; a test throws std::bad_alloc from it to stand for an
+    // allocation that failed during the load.
+    std::function<void(int percent)> loadProbe;
+    // An import is writing rows; Stop (or Esc) ends it and nothing is imported.
+    bool isImporting() const { return m_importing; }
 
 signals:
     // A source finished loading, whether it worked or not.
@@ -118,6 +124,7 @@ private:
     void sizeColumns();
     void gridSelectionChanged();
     void setBusy(bool busy);
+    void setImporting(bool importing);
     void showGridFault(const ImportValidation &fault);
     void ScrollToRow(qint32 row);
 
@@ -138,7 +145,9 @@ private:
     QPushButton *m_cmdEdit;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
-    QPushButton *m_next, *m_back, *m_close;
+    QPushButton *m_next, *m_back, *m_close, *m_help, *m_cmdStop;
+    bool m_importing = false;
+    bool m_stopRequested = false;
     QLabel *m_panel1;
 
     TextGrid m_grid;

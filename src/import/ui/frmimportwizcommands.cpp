@@ -24,6 +24,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
@@ -84,7 +86,74 @@ private:
     qint32 m_min;
 };
 
+// While an import runs, events are processed so that the bar repaints and Stop can be clicked; every other
+// input (clicks, keys, shortcuts, a window's close box) waits. Esc anywhere asks for the stop.
+class StopGate : public QObject
+{
+public:
+    StopGate(QWidget *stop, bool &requested) : m_stop(stop), m_requested(requested)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~StopGate() override { qApp->removeEventFilter(this); }
+    StopGate(const StopGate &) = delete;
+    StopGate &operator=(const StopGate &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                if (event->type() == QEvent::KeyPress)
+                    m_requested = true;
+                return true;
+            }
+            return watched != m_stop;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Shortcut:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return watched != m_stop;
+        case QEvent::Close:
+            return event->spontaneous();
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *m_stop;
+    bool &m_requested;
+};
+
 } // namespace
+
+void frmImportWiz::setImporting(bool importing)
+{
+    // Only Stop takes input while rows are written; the other controls get back the state they had.
+    static const char *const wasEnabled = "vlEnabledBeforeImport";
+    m_importing = importing;
+    const QList<QWidget *> controls{m_frame0, m_frame2, m_back, m_next, m_close, m_help};
+    for (QWidget *w : controls) {
+        if (importing) {
+            w->setProperty(wasEnabled, w->isEnabled());
+            w->setEnabled(false);
+        } else {
+            w->setEnabled(w->property(wasEnabled).toBool());
+        }
+    }
+    m_stopRequested = false;
+    m_cmdStop->setVisible(importing);
+    m_cmdStop->setEnabled(importing);
+}
 
 void frmImportWiz::cmdCheck()
 {
@@ -214,14 +283,34 @@ void frmImportWiz::cmdImport()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RunProgress bar(m_grid.rowCount(), 1);
         QApplication::processEvents();
-        const ImportValidation v = ValidateImportGrid(m_grid, Tipo, bar.sink());
+        // Validation paints the bar as it goes; it takes no input and is not stopped (seconds for millions of rows).
+        const RowProgressSink barSink = bar.sink();
+        const ImportValidation v = ValidateImportGrid(m_grid, Tipo, [&barSink](const QString &text, qint32 done) {
+            barSink(text, done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
         m_model->marksChanged();
         if (!v.ok) {
             showGridFault(v);
         } else {
-            out = ImportRows(*Cn, m_grid,
-                             {Tipo, ComposerId, ProgramFolder::file(QStringLiteral("Import.log")),
-                              QDateTime::currentDateTime(), bar.sink()});
+            const ImportRequest request{Tipo, ComposerId, ProgramFolder::file(QStringLiteral("Import.log")),
+                                        QDateTime::currentDateTime(), bar.sink()};
+            setEnabled(true);
+            setImporting(true);
+            {
+                StopGate gate(m_cmdStop, m_stopRequested);
+                // Events at the first row, so the bar and Stop show at once, then about every 50 ms.
+                QElapsedTimer sinceEvents;
+                const auto carryOn = [this, &sinceEvents] {
+                    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
+                        QApplication::processEvents();
+                        sinceEvents.start();
+                    }
+                    return !m_stopRequested;
+                };
+                out = ImportRows(*Cn, m_grid, request, carryOn);
+            }
+            setImporting(false);
             ran = true;
         }
         QApplication::restoreOverrideCursor();
@@ -236,6 +325,10 @@ void frmImportWiz::cmdImport()
             RefreshMainList(ItemKind::Performer, 0);
         else if (Tipo == ImportTipo::Recordings)
             RefreshMainList(ItemKind::Recording, 0);
+    }
+    if (out.stopped) {
+        interactive().message({QStringLiteral("Nothing was imported."), {}, MsgIcon::Exclamation});
+        return;
     }
     QString text;
     if (!out.committed && out.logFailed)
