@@ -27,7 +27,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 

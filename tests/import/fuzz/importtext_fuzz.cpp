@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Cut by hand: a regular expression matches nothing in text that holds a lone surrogate.
     QStringList lines;
-    const QString text = vl::TextFile::decodeAny(body);
+    // The loader keeps the text as UTF-8, where a lone surrogate of a broken UTF-16 file has no place.
+    const QString text = QString::fromUtf8(vl::TextFile::decodeAny(body).toUtf8());
     QString line;
     for (const QChar c : text) {
         if (c != u'\r' && c != u'\n') {
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!line.isEmpty())
         lines.append(line);
-    if (load.table.width != kWidth || load.table.records.size() != lines.size())
+    if (load.table.width() != kWidth || load.table.size() != lines.size())
         std::abort();
     const QChar delim = tab ? QChar(u'\t') : delimiter[0];
     for (qsizetype r = 0; r < lines.size(); ++r) {
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QStringList expected(kWidth);
         for (qsizetype k = 0; k < tags.size() && k < parts.size(); ++k)
             expected[tags[k]] = parts[k];
-        if (load.table.records[r] != expected)
+        if (load.table.record(r) != expected)
             std::abort();
     }
     return 0;
