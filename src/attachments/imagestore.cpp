@@ -1,5 +1,7 @@
 #include "attachments/imagestore.h"
 
+#include "core/pictureintake.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,12 +85,7 @@ QString ImageStore::checkPicture(const QImage &picture)
 {
     if (picture.isNull())
         return QStringLiteral("The clipboard holds no picture that can be read.");
-    const qint64 bytes = qint64(picture.width()) * picture.height() * 4;
-    if (bytes > qint64(AllocationLimitMb) * 1024 * 1024)
-        return QStringLiteral("The picture (%1 x %2 pixel) is too large to be stored.")
-            .arg(picture.width())
-            .arg(picture.height());
-    return {};
+    return PictureSizeRefusal(picture.size());
 }
 
 bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString *error)
