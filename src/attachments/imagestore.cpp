@@ -47,7 +47,8 @@ QImage readOwnBitmap(const QString &path)
         height == std::numeric_limits<qint32>::min())
         return {};
     const qint64 rows = height < 0 ? -qint64(height) : height;
-    if (qint64(width) * rows * 4 > qint64(ImageStore::AllocationLimitMb) * 1024 * 1024)
+    // Both sides are below 2^31, so their product fits; times four bytes it might not.
+    if (qint64(width) * rows > qint64(ImageStore::AllocationLimitMb) * 1024 * 1024 / 4)
         return {};
     const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
     if (offset < 14 + header || qint64(offset) + stride * rows > size)

@@ -359,9 +359,11 @@ void clsFreeDb::ProcessReadMessage(const QString &reply)
             static const QString revision = QStringLiteral("# Revision:");
             if (line.startsWith(revision, Qt::CaseInsensitive)) {
                 bool ok = false;
-                const double v = line.mid(revision.size()).trimmed().toDouble(&ok);
-                if (ok && fitsShort(qint64(std::nearbyint(v))) && std::isfinite(v))
-                    m_revision = int(std::nearbyint(v));
+                // The range is tested on the double: converting one out of range is undefined.
+                const double v = std::nearbyint(line.mid(revision.size()).trimmed().toDouble(&ok));
+                if (ok && std::isfinite(v) && v >= std::numeric_limits<qint16>::min() &&
+                    v <= std::numeric_limits<qint16>::max())
+                    m_revision = int(v);
             }
             continue;
         }
