@@ -311,7 +311,7 @@ void clsFreeDb::CddbParseQueryReply(const QString &reply)
         const QStringList f = lines.value(0).mid(4).split(u' ', Qt::SkipEmptyParts);
         if (f.isEmpty()) {
             m_status = 0;
-            ProtocolError(code, firstLineText(reply));
+            ProtocolError(code, QStringLiteral("The server's reply is incomplete: it names no disc."));
             return;
         }
         m_status = 2;
