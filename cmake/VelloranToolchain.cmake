@@ -44,7 +44,8 @@ if(VL_FUZZ)
 endif()
 
 if(VL_SANITIZE)
-  # Undefined behaviour stops the program like an address error does, so a test cannot pass over it.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  # Undefined behaviour stops the program like an address error does, so a test cannot pass over it. GCC's
+  # "undefined" leaves out a double converted to an integer it does not fit.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
 endif()

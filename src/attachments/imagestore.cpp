@@ -1,5 +1,7 @@
 #include "attachments/imagestore.h"
 
+#include "core/pictureintake.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +47,8 @@ QImage readOwnBitmap(const QString &path)
         height == std::numeric_limits<qint32>::min())
         return {};
     const qint64 rows = height < 0 ? -qint64(height) : height;
-    if (qint64(width) * rows * 4 > qint64(ImageStore::AllocationLimitMb) * 1024 * 1024)
+    // Both sides are below 2^31, so their product fits; times four bytes it might not.
+    if (qint64(width) * rows > qint64(ImageStore::AllocationLimitMb) * 1024 * 1024 / 4)
         return {};
     const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
     if (offset < 14 + header || qint64(offset) + stride * rows > size)
@@ -83,12 +86,7 @@ QString ImageStore::checkPicture(const QImage &picture)
 {
     if (picture.isNull())
         return QStringLiteral("The clipboard holds no picture that can be read.");
-    const qint64 bytes = qint64(picture.width()) * picture.height() * 4;
-    if (bytes > qint64(AllocationLimitMb) * 1024 * 1024)
-        return QStringLiteral("The picture (%1 x %2 pixel) is too large to be stored.")
-            .arg(picture.width())
-            .arg(picture.height());
-    return {};
+    return PictureSizeRefusal(picture.size());
 }
 
 bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString *error)

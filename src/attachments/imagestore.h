@@ -34,7 +34,7 @@ public:
     // Reads a picture by its content, whatever its name says. A file that is no picture, is damaged or would
     // take more than the allocation limit gives a null image and the reason in why.
     static QImage readPicture(const QString &path, QString *why);
-    // A picture in memory (from the clipboard) that is too large to keep gives the reason; empty when fine.
+    // A picture in memory that is too large to keep gives the reason; empty when fine.
     static QString checkPicture(const QImage &picture);
     // Writes the picture as a 24-bit Windows bitmap.
     static bool writeBitmap(const QImage &picture, const QString &path, QString *error);

@@ -311,7 +311,7 @@ void clsFreeDb::CddbParseQueryReply(const QString &reply)
         const QStringList f = lines.value(0).mid(4).split(u' ', Qt::SkipEmptyParts);
         if (f.isEmpty()) {
             m_status = 0;
-            ProtocolError(code, firstLineText(reply));
+            ProtocolError(code, QStringLiteral("The server's reply is incomplete: it names no disc."));
             return;
         }
         m_status = 2;
@@ -359,9 +359,10 @@ void clsFreeDb::ProcessReadMessage(const QString &reply)
             static const QString revision = QStringLiteral("# Revision:");
             if (line.startsWith(revision, Qt::CaseInsensitive)) {
                 bool ok = false;
+                // The range is tested on the double: converting one out of range is undefined.
                 const double v = std::nearbyint(line.mid(revision.size()).trimmed().toDouble(&ok));
-                // Compared as a double: a huge revision must not be cast before it is refused.
-                if (ok && v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max())
+                if (ok && std::isfinite(v) && v >= std::numeric_limits<qint16>::min() &&
+                    v <= std::numeric_limits<qint16>::max())
                     m_revision = int(v);
             }
             continue;

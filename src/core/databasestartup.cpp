@@ -9,6 +9,8 @@
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -49,8 +51,24 @@ QStringList RequiredProgramFiles()
             QStringLiteral("WKeys.dat")};
 }
 
+void CheckConfigFileReadable()
+{
+    // A missing file is made with its defaults later on.
+    if (ConfigFile.isEmpty() || !QFileInfo::exists(ConfigFile))
+        return;
+    QFile file(ConfigFile);
+    if (file.open(QIODevice::ReadOnly))
+        return;
+    closeSplash();
+    systemModalCritical(QStringLiteral("The configuration file ") + QDir::toNativeSeparators(ConfigFile) +
+                        QStringLiteral(" cannot be read: ") + file.errorString() +
+                        QStringLiteral(".\nPlease correct the problem. Velloran cannot start."));
+    throw ProgramEnd{};
+}
+
 void CheckProgramFiles()
 {
+    CheckConfigFileReadable();
     DataFolders.Database = ReadIni(QStringLiteral("Data folders"), QStringLiteral("Database"), ConfigFile);
     if (DataFolders.Database.isEmpty())
         DataFolders.Database = ProgramFolder::file(DatabaseName);

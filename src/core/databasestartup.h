@@ -12,8 +12,12 @@ namespace vl {
 // The files that must stand in the program folder, in the order they are looked for.
 QStringList RequiredProgramFiles();
 
-// Locates the database (setting Database of section Data folders, else Velloran.vlb in the program
-// folder, else a file dialog) and checks the required program files.
+// A configuration file that is there but cannot be read ends the program, saying so, before anything is
+// read from it: read as empty, every setting would seem missing and the default catalogue be opened.
+void CheckConfigFileReadable();
+// Checks that the configuration file can be read, locates the database (setting Database of section Data
+// folders, else Velloran.vlb in the program folder, else a file dialog) and checks the required program
+// files.
 void CheckProgramFiles();
 // Lets the user pick Velloran.vlb; true (and the path stored) when a file of exactly that name was picked.
 bool ChooseDatabaseFile();

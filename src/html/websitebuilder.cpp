@@ -78,6 +78,28 @@ bool isRegularFile(const QString &path)
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A card's file is published only when it is a regular file of its data folder itself: a link there, a
+// device or a path leading out of the folder would put any file of the machine into the site. False with
+// why empty when the file is missing, with the reason when it was refused.
+bool isPublishable(const QString &folder, const QString &path, QString &why)
+{
+    struct stat st{};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    if (S_ISLNK(st.st_mode)) {
+        why = QStringLiteral("it is a link");
+    } else if (!S_ISREG(st.st_mode)) {
+        why = QStringLiteral("it is not a regular file");
+    } else {
+        const QString inside = QFileInfo(folder).canonicalFilePath();
+        const QString file = QFileInfo(path).canonicalFilePath();
+        if (!inside.isEmpty() && file.startsWith(inside + QLatin1Char('/')))
+            return true;
+        why = QStringLiteral("it is not inside the folder ") + QDir::toNativeSeparators(folder);
+    }
+    return false;
+}
+
 struct SiteGif
 {
     qint16 resId;
@@ -139,6 +161,18 @@ QString WebSiteBuilder::currentPage() const
 {
     QMutexLocker lock(&m_mutex);
     return m_current;
+}
+
+QStringList WebSiteBuilder::log() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_log;
+}
+
+void WebSiteBuilder::skipped(const QString &file, const QString &why) const
+{
+    QMutexLocker lock(&m_mutex);
+    m_log << QStringLiteral("Skipped ") + QDir::toNativeSeparators(file) + QStringLiteral(": ") + why + QLatin1Char('.');
 }
 
 void WebSiteBuilder::fail(const QString &error)
@@ -475,8 +509,11 @@ QString WebSiteBuilder::MakeCardPage(qint32 id, const QString &kind) const
     const QList<WebAttachment> docs = m_snap.documents.value(key);
     for (qsizetype i = 0; i < docs.size() && !(m_opt.OnlyFirstDoc && i > 0); ++i) {
         const QString file = m_env.folders.Documents + QLatin1Char('/') + QString::number(docs[i].id);
-        if (isRegularFile(file))
+        QString why;
+        if (isPublishable(m_env.folders.Documents, file, why))
             out += MakeDocSection(docs[i].title, documentText(docs[i].id)) + Nl;
+        else if (!why.isEmpty())
+            skipped(file, why);
     }
     if ((kind == QLatin1String("Cps") || kind == QLatin1String("Pfr")) && m_opt.BuildRec && m_opt.BuildRecList) {
         const QString related = MakeRelatedRecSection(kind, id);
@@ -822,8 +859,12 @@ bool WebSiteBuilder::copyAttachments()
     const QString images = m_siteFolder + QStringLiteral("/images/");
     const auto work = [&] {
         for (qsizetype i = next++; i < copies.size() && !m_cancel; i = next++) {
-            if (!isRegularFile(copies[i].first))
+            QString why;
+            if (!isPublishable(what[i].first ? m_env.folders.Labels : m_env.folders.Images, copies[i].first, why)) {
+                if (!why.isEmpty())
+                    skipped(copies[i].first, why);
                 continue;
+            }
             const QString target = images + copies[i].second;
             if (QFile::exists(target) || QFile::copy(copies[i].first, target)) {
                 copied[size_t(i)] = 1;

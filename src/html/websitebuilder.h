@@ -124,6 +124,9 @@ public:
     bool cancelled() const { return m_cancel; }
 
     QString message() const;
+    // The files of the data folders that were not published, each with the reason: links, devices, files
+    // outside their folder.
+    QStringList log() const;
     int pagesWritten() const { return m_written; }
     int totalPages() const { return m_total; } // 0 until the catalogue was read
     QString currentPage() const;
@@ -170,6 +173,7 @@ private:
     bool writeJobs(const QList<Job> &jobs);
     bool writePage(const QString &file, const QString &text);
     void fail(const QString &error);
+    void skipped(const QString &file, const QString &why) const;
     QList<Job> pageJobs() const;
     const QSet<qint32> &pagesOf(const QString &kind) const;
     QString pageHead(const QString &title) const;
@@ -196,6 +200,7 @@ private:
     mutable QMutex m_mutex;
     QString m_message;
     QString m_current;
+    mutable QStringList m_log;
 };
 
 } // namespace vl

@@ -45,8 +45,6 @@ QString askName(const InputBoxArgs &a)
                                a.okEnabled);
 }
 
-QString filePath(const QString &folder, qint64 id) { return folder + QLatin1Char('/') + QString::number(id); }
-
 // A list row's text put together from the row's UTF-8 fields and converted once.
 class RowText
 {
@@ -457,15 +455,26 @@ bool CMIT::ConfermaEliminazione(const QString &names)
     return interactive().message(r) == MsgResult::Yes;
 }
 
+QString CMIT::fileIn(const QString &folder, const QString &setting, qint64 id)
+{
+    // Without its folder the name alone would be one in the root folder.
+    if (folder.trimmed().isEmpty()) {
+        if (!m_unsetFolders.contains(setting))
+            m_unsetFolders << setting;
+        return {};
+    }
+    return folder + QLatin1Char('/') + QString::number(id);
+}
+
 void CMIT::DeleteAttachmentFiles(QStringList &files)
 {
     const QVariantList owner{m_id, m_kindCode};
     Recordset images = m_cn.query(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = ?"), owner);
     while (images.next())
-        files << filePath(m_folders.images, images.integer(0));
+        files << fileIn(m_folders.images, QStringLiteral("Images"), images.integer(0));
     Recordset docs = m_cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = ?"), owner);
     while (docs.next())
-        files << filePath(m_folders.documents, docs.integer(0));
+        files << fileIn(m_folders.documents, QStringLiteral("Documents"), docs.integer(0));
 }
 
 void CMIT::DeleteAttachmentRows()
@@ -488,7 +497,7 @@ void CMIT::DeleteComposerWorks(QStringList &files)
         " FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN (SELECT CompID FROM Compositions WHERE CpsID = ?)");
     Recordset docs = m_cn.query(QStringLiteral("SELECT CardID") + worksDocs, id);
     while (docs.next())
-        files << filePath(m_folders.documents, docs.integer(0));
+        files << fileIn(m_folders.documents, QStringLiteral("Documents"), docs.integer(0));
     m_cn.exec(QStringLiteral("DELETE") + worksDocs, id);
 }
 
@@ -511,7 +520,7 @@ void CMIT::DeleteSharedListItem(qint16 kind, QStringList &files)
         m_cn.exec(QStringLiteral("UPDATE Compositions SET GenreID = 0 WHERE GenreID = ?"), id);
         break;
     case ItemKind::Label:
-        files << filePath(m_folders.labels, m_id);
+        files << fileIn(m_folders.labels, QStringLiteral("Labels"), m_id);
         m_cn.exec(QStringLiteral("DELETE FROM Labels WHERE LabelID = ?"), id);
         m_cn.exec(QStringLiteral("UPDATE Rec SET LabelID = 0 WHERE LabelID = ?"), id);
         break;
@@ -536,6 +545,7 @@ void CMIT::EliminaItem(qint16 kind, qint32 id)
     m_kindCode = ItemKind::cardKind(kind);
     const QVariantList idParam{id};
     QStringList files;
+    m_unsetFolders.clear();
     {
         Transaction tx(m_cn);
         switch (kind) {
@@ -580,7 +590,19 @@ void CMIT::EliminaItem(qint16 kind, qint32 id)
     }
     // Files go only once their rows are gone for good; a missing file is no failure.
     for (const QString &f : std::as_const(files))
-        QFile::remove(f);
+        if (!f.isEmpty())
+            QFile::remove(f);
+    // Said once for each folder, however many items one use deletes.
+    QStringList untold;
+    for (const QString &setting : std::as_const(m_unsetFolders))
+        if (!m_toldUnset.contains(setting))
+            untold << QStringLiteral("The %1 folder is not set (Data folders in the settings): no file of the deleted "
+                                     "item was deleted there.")
+                          .arg(setting);
+    if (!untold.isEmpty()) {
+        m_toldUnset += m_unsetFolders;
+        msgBox(untold.join(QLatin1Char('\n')), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Delete item(s)"));
+    }
     if (ItemKind::hasCard(kind))
         CloseOpenCard(CardKey(id, m_kindCode));
 }

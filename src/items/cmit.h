@@ -104,7 +104,9 @@ private:
     static void ReloadOpenCard(qint16 kind, qint32 id);
     static void CloseOpenCard(const QString &key);
 
-    // Deletion steps; file paths are collected while the rows go and removed after the commit.
+    // Deletion steps; file paths are collected while the rows go and removed after the commit. A folder
+    // whose setting is empty gives no path and is noted in m_unsetFolders under its setting's name.
+    QString fileIn(const QString &folder, const QString &setting, qint64 id);
     void DeleteAttachmentFiles(QStringList &files);
     void DeleteAttachmentRows();
     void DeleteComposerWorks(QStringList &files);
@@ -118,6 +120,8 @@ private:
     qint32 m_id = 0;
     QString m_kindCode;
     bool m_dontGetRecLabel = false;
+    QStringList m_unsetFolders; // of the deletion under way
+    QStringList m_toldUnset;
 };
 
 } // namespace vl

@@ -20,7 +20,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -256,6 +262,105 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     EXPECT_EQ(ui->messages().size(), shown + 1);
     frame->mdiArea()->closeAllSubWindows();
     WorkFolder.clear();
+}
+
+// A real PNG of 11000 x 11000 pixels: some kilobytes on disk, a 363 MB bitmap once stored.
+QByteArray hugePng()
+{
+    QImage picture(11000, 11000, QImage::Format_Mono);
+    picture.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture another program put on the clipboard, as the desktop clipboard offers it: the encoded bytes,
+// and a decoded image made only when asked for.
+class OfferedPng final : public QMimeData
+{
+public:
+    explicit OfferedPng(QByteArray png, int &decodes) : m_png(std::move(png)), m_decodes(decodes) {}
+    QStringList formats() const override { return {QStringLiteral("image/png"), QStringLiteral("application/x-qt-image")}; }
+    bool hasFormat(const QString &format) const override { return formats().contains(format); }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        if (format == QLatin1String("image/png"))
+            return m_png;
+        if (format != QLatin1String("application/x-qt-image"))
+            return {};
+        ++m_decodes;
+        return QImage::fromData(m_png, "PNG");
+    }
+
+private:
+    QByteArray m_png;
+    int &m_decodes;
+};
+
+TEST_F(ProgramWindowsTest, APictureOfTooManyPixelsIsRefusedBeforeItIsDecoded)
+{
+    cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    const qint32 id = qint32(cn.lastInsertId());
+    ASSERT_TRUE(QDir().mkpath(DataFolders.Images));
+    const QByteArray png = hugePng();
+    ASSERT_LT(png.size(), 1024 * 1024);
+    const QString file = programFile(QStringLiteral("huge.png"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(png);
+    out.close();
+    // Cut short: decoding it fails, so a refusal naming the size can only come from the header.
+    const QString cutShort = programFile(QStringLiteral("cut.png"));
+    QFile cut(cutShort);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(png.left(png.size() / 2));
+    cut.close();
+
+    int decodes = 0;
+    const struct
+    {
+        const char *how;
+        const char *menuItem;
+        std::function<void()> offer;
+    } cases[] = {
+        {"a file", "mnuCardImagesAddFile", [&] { ui->answerFiles({file}); }},
+        {"a file cut short", "mnuCardImagesAddFile", [&] { ui->answerFiles({cutShort}); }},
+        {"encoded on the clipboard", "mnuCardImagesAddClip",
+         [&] { QApplication::clipboard()->setMimeData(new OfferedPng(png, decodes)); }},
+        {"decoded on the clipboard", "mnuCardImagesAddClip",
+         [] {
+             QImage picture(11000, 11000, QImage::Format_Mono);
+             picture.fill(1);
+             QApplication::clipboard()->setImage(picture);
+         }},
+    };
+    const QString refusal = QStringLiteral(
+        "The picture is 11000 \u00d7 11000 pixels, more than the 50 megapixels a picture may have.");
+    frame->activateWindow();
+    OpenCard(id, QStringLiteral("Cps"));
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList()[0]);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        ui->clear();
+        c.offer();
+        frame->EnableMnuCard(); // as the Card menu does when it opens
+        QAction *item = frame->findChild<QAction *>(QString::fromLatin1(c.menuItem));
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isEnabled());
+        item->trigger();
+        EXPECT_EQ(ui->messages(), QStringList{refusal});
+        EXPECT_TRUE(shown.isEmpty()) << "no title is asked for";
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Images")).toInt(), 0);
+        EXPECT_TRUE(QDir(DataFolders.Images).isEmpty());
+    }
+    EXPECT_EQ(decodes, 0);
+    QApplication::clipboard()->clear();
+    frame->mdiArea()->closeAllSubWindows();
 }
 
 } // namespace

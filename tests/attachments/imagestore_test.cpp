@@ -187,6 +187,60 @@ TEST_F(ImageStoreTest, PicturesAreReadByContentAndBadFilesAreNamed)
     EXPECT_TRUE(ImageStore::checkPicture(picture(10, 10, Qt::red)).isEmpty());
 }
 
+// The header of an uncompressed 24-bit bitmap as the program writes it, then the pixel bytes given.
+QByteArray bitmap(qint32 width, qint32 height, const QByteArray &pixels)
+{
+    QByteArray b(54, '\0');
+    const auto put = [&b](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(2, quint32(54 + pixels.size()));
+    put(10, 54);
+    put(14, 40);
+    put(18, quint32(width));
+    put(22, quint32(height));
+    b[26] = 1;  // planes
+    b[28] = 24; // bits a pixel
+    return b + pixels;
+}
+
+TEST_F(ImageStoreTest, BitmapHeadersClaimingHugeSizesAreRefusedBeforeAnyProductOverflows)
+{
+    const QString dir = programFile("in");
+    QDir().mkpath(dir);
+    const struct
+    {
+        const char *name;
+        qint32 width, height;
+    } claims[] = {
+        {"square.bmp", 2'000'000'000, 2'000'000'000},
+        {"top-down.bmp", 2'147'483'647, -2'147'483'647},
+        {"wide.bmp", 2'147'483'647, 1},
+        {"tall.bmp", 1, 2'147'483'647},
+    };
+    for (const auto &c : claims) {
+        QFile f(dir + "/" + c.name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bitmap(c.width, c.height, QByteArray(64, '\x7f')));
+        f.close();
+        QString why;
+        EXPECT_TRUE(ImageStore::readPicture(f.fileName(), &why).isNull()) << c.name;
+        EXPECT_EQ(why, QString("The file %1 is not a picture that can be read.").arg(c.name));
+    }
+    // A true one of the same form is read: 2 x 2 pixels, rows of 8 bytes, bottom row first.
+    QFile f(dir + "/small.bmp");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bitmap(2, 2, QByteArray("\x00\x00\xff\x00\xff\x00\0\0\xff\x00\x00\xff\xff\xff\0\0", 16)));
+    f.close();
+    const QImage small = ImageStore::readPicture(f.fileName(), nullptr);
+    ASSERT_EQ(small.size(), QSize(2, 2));
+    EXPECT_EQ(small.pixelColor(0, 1), QColor(Qt::red));
+    EXPECT_EQ(small.pixelColor(1, 0), QColor(Qt::white));
+}
+
 TEST(ImageDocRowsTest, RemovingShowsTheNextRowOrTheOneBeforeTheLast)
 {
     ImageDocRows rows;

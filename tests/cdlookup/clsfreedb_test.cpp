@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"web_page", CddbTestServer::Fault::HtmlPage,
                     "FreeDbError: 404\r\nThe server sent a web page instead of a CDDB reply.", 1},
         FailureCase{"read_refused", CddbTestServer::Fault::ReadError, "FreeDbError: 402\r\nServer error.", 2},
+        FailureCase{"bare_match", CddbTestServer::Fault::BareMatch,
+                    "FreeDbError: 200\r\nThe server's reply is incomplete: it names no disc.", 1},
         FailureCase{"no_answer", CddbTestServer::Fault::NeverAnswer,
                     "FreeDbError: 4\r\nThe server did not answer within 0.2 seconds.", 1}),
     [](const auto &info) { return std::string(info.param.name); });

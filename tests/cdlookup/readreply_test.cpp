@@ -164,6 +164,10 @@ TEST(ReadReply, RevisionYearAndGenre)
         {{QStringLiteral("# Revision: 1e19")}, QStringLiteral("0"), {}, {}},
         {{QStringLiteral("# Revision: -1e300")}, QStringLiteral("0"), {}, {}},
         {{QStringLiteral("# Revision: inf")}, QStringLiteral("0"), {}, {}},
+        // Far beyond any integer: tested as a double, never converted.
+        {{QStringLiteral("# Revision: 3.3e40")}, QStringLiteral("0"), {}, {}},
+        {{QStringLiteral("# Revision: -9.3e18")}, QStringLiteral("0"), {}, {}},
+        {{QStringLiteral("# Revision: 6"), QStringLiteral("# Revision: 1e400")}, QStringLiteral("6"), {}, {}},
         {{QStringLiteral("DGENRE=Opera"), QStringLiteral("DGENRE=")}, QStringLiteral("0"), {},
          QStringLiteral("Opera")},
         {{QStringLiteral("dyear=1965")}, QStringLiteral("0"), QStringLiteral("1965"), {}},

@@ -33,6 +33,10 @@
 
 #include <csignal>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace vl::test {
 namespace {
 
@@ -60,6 +64,33 @@ public:
 
 private:
     IInteractive &m_inner;
+};
+
+// Takes from this thread, while it lives, what lets root read any file: a start as a user would run.
+class WithoutReadOverride
+{
+public:
+    WithoutReadOverride()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutReadOverride()
+    {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutReadOverride(const WithoutReadOverride &) = delete;
+    WithoutReadOverride &operator=(const WithoutReadOverride &) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
 };
 
 class StartupTest : public ProgramFolderTest
@@ -205,6 +236,36 @@ TEST_F(StartupTest, ADamagedDatabaseEndsWithItsErrorNumber)
     writeFile(QStringLiteral("Velloran.vlb"), QByteArray(4096, 'x'));
     EXPECT_EQ(Main(options), 1);
     EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Database error #26")});
+}
+
+// An unreadable file once read as empty: "Unable to locate" for every folder, and the program folder's
+// catalogue opened instead of the one the file names.
+TEST_F(StartupTest, AnUnreadableConfigurationEndsTheStartSayingSo)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    const QString elsewhere = programFile(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    createCatalogue(elsewhere + QStringLiteral("/Velloran.vlb"));
+    const QByteArray config = "[Data folders]\nDatabase=" + elsewhere.toUtf8() + "/Velloran.vlb\n";
+    writeFile(QStringLiteral("vrc.cfg"), config);
+    const QString file = programFile(QStringLiteral("vrc.cfg"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions{}));
+    {
+        WithoutReadOverride asUser;
+        if (QFile probe(file); probe.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "this process reads a file without read permission";
+        EXPECT_EQ(Main(options), 1);
+    }
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The configuration file ") + file +
+                                         QStringLiteral(" cannot be read: Permission denied.\nPlease correct the "
+                                                        "problem. Velloran cannot start.")});
+    EXPECT_EQ(ui.shown().value(0).icon, MsgIcon::Critical);
+    EXPECT_EQ(Cn, nullptr) << "no catalogue is opened in the named one's stead";
+    EXPECT_EQ(startupSplash(), nullptr);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), config) << "the file stays as it was";
 }
 
 TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)

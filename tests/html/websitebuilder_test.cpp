@@ -252,6 +252,59 @@ TEST_F(WebSiteBuilderTest, BackgroundIsCopiedAndNamedInTheSite)
     EXPECT_EQ(BrokenLinks(outputDir()), QStringList());
 }
 
+// A link in a data folder once put the file it names (any file of the machine) into the site.
+TEST_F(WebSiteBuilderTest, OnlyTheDataFoldersOwnFilesArePublishedAndTheRestIsLogged)
+{
+    const QString secret = m_out.path() + QStringLiteral("/passwd");
+    QFile f(secret);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("root:x:0:0:secret line\n");
+    f.close();
+    const struct
+    {
+        const char *folder;
+        qint32 id; // a card's file that the catalogue names and the fixture left without a file
+        const char *why;
+    } cases[] = {
+        {"Images", 12, "it is a link"},    // Pfr2's picture
+        {"Labels", 2, "it is a link"},     // the logo of Rec2's label
+        {"Documents", 23, "it is a link"}, // Cus2's document, whose text a page would show
+        {"Images", 14, "it is not a regular file"}, // the fixture's FIFO
+    };
+    // A data folder that is itself a link (to another disk, say) is still the catalogue's own.
+    WebSiteEnvironment env = environment();
+    const QString linkedImages = m_out.path() + QStringLiteral("/images-elsewhere");
+    ASSERT_TRUE(QFile::link(env.folders.Images, linkedImages));
+    env.folders.Images = linkedImages;
+    const QMap<QString, QString> folders{{QStringLiteral("Images"), env.folders.Images},
+                                         {QStringLiteral("Labels"), env.folders.Labels},
+                                         {QStringLiteral("Documents"), env.folders.Documents}};
+    QStringList expected;
+    for (const auto &c : cases) {
+        const QString path = folders.value(QString::fromLatin1(c.folder)) + QLatin1Char('/') + QString::number(c.id);
+        if (QString::fromLatin1(c.why) == QLatin1String("it is a link")) {
+            ASSERT_TRUE(QFile::link(secret, path)) << path.toStdString();
+        }
+        expected << QStringLiteral("Skipped %1: %2.").arg(path, QString::fromLatin1(c.why));
+    }
+
+    WebSiteBuilder b(cn, allKinds(), env);
+    ASSERT_EQ(b.run(), WebSiteOutcome::Done) << b.message().toStdString();
+    const QMap<QString, QByteArray> site = TreeContents(outputDir());
+    for (auto it = site.cbegin(); it != site.cend(); ++it)
+        EXPECT_FALSE(it.value().contains("secret line")) << it.key().toStdString();
+    EXPECT_FALSE(site.contains(QStringLiteral("images/12")));
+    EXPECT_FALSE(site.contains(QStringLiteral("images/2Lab")));
+    EXPECT_TRUE(site.contains(QStringLiteral("images/11")));
+    EXPECT_TRUE(site.contains(QStringLiteral("images/1Lab")));
+    EXPECT_TRUE(sitePage(QStringLiteral("Cps1.htm")).contains("The second text."));
+    EXPECT_EQ(BrokenLinks(outputDir()), QStringList());
+    QStringList log = b.log();
+    log.sort();
+    expected.sort();
+    EXPECT_EQ(log, expected);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The output folder: what is refused, what is replaced, what survives a failed build.
 

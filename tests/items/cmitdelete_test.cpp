@@ -5,8 +5,11 @@
 #include "platform/connection.h"
 #include "platform/transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QTemporaryDir>
 
 using namespace vl;
 
@@ -280,4 +283,70 @@ TEST_F(ItemDeletionTest, AKindOutsideTheListOnlyRemembersTheId)
     cmit.EliminaItem(9, people[0].cps);
     EXPECT_EQ(cmit.Id(), people[0].cps);
     EXPECT_EQ(tableCounts(), before);
+}
+
+// An empty folder setting once turned a card's files into "/<id>" in the root folder.
+TEST_F(ItemDeletionTest, AFolderThatIsNotSetLosesNoFileAndIsNamed)
+{
+    const Person &p = people[0];
+    const struct
+    {
+        const char *how;
+        qint16 kind;
+        qint32 id;
+        QString ItemFolders::*unset;
+        const char *blank;
+        const char *setting;
+    } cases[] = {
+        {"composer, pictures folder empty", ItemKind::Composer, p.cps, &ItemFolders::images, "", "Images"},
+        {"recording, documents folder blank", ItemKind::Recording, p.rec, &ItemFolders::documents, "  ", "Documents"},
+        {"label, labels folder empty", ItemKind::Label, label, &ItemFolders::labels, "", "Labels"},
+    };
+    // A blank folder would have named files relative to the working folder: one stands there as bait.
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        ItemFolders f = folders();
+        const QString unsetFolder = f.*c.unset;
+        f.*c.unset = QString::fromLatin1(c.blank);
+        const QStringList files = c.kind == ItemKind::Label ? QStringList{logoFile(label)} : dependantsOf(c.kind, p).files;
+        QStringList kept, gone;
+        for (const QString &file : files)
+            (file.startsWith(unsetFolder + QLatin1Char('/')) ? kept : gone) << file;
+        ASSERT_FALSE(kept.isEmpty());
+        const QString baitFolder = work.path() + QLatin1Char('/') + QString::fromLatin1(c.blank);
+        if (!QString::fromLatin1(c.blank).isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(baitFolder));
+            for (const QString &file : kept)
+                touch(baitFolder + QLatin1Char('/') + QFileInfo(file).fileName());
+        }
+        ui->clear();
+
+        CMIT(cn, f).EliminaItem(c.kind, c.id);
+
+        EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("The %1 folder is not set (Data folders in the settings): no "
+                                                             "file of the deleted item was deleted there.")
+                                                  .arg(QString::fromLatin1(c.setting))});
+        for (const QString &file : kept)
+            EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        for (const QString &file : gone)
+            EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+        if (!QString::fromLatin1(c.blank).isEmpty()) {
+            EXPECT_EQ(QDir(baitFolder).entryList(QDir::Files).size(), kept.size());
+        }
+    }
+    QDir::setCurrent(before);
+
+    // Deleting several items with one instance says it once.
+    ui->clear();
+    ItemFolders f = folders();
+    f.images.clear();
+    CMIT cmit(cn, f);
+    cmit.EliminaItem(ItemKind::Performer, people[0].pfr);
+    cmit.EliminaItem(ItemKind::Performer, people[1].pfr);
+    EXPECT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(count("Pfr"), 0) << "the items themselves are deleted";
 }

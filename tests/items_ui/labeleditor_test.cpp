@@ -5,11 +5,13 @@
 #include "core/itemkind.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QMimeData>
 
 using namespace vl;
 
@@ -123,4 +125,57 @@ TEST_F(LabelEditorTest, ALogoThatCannotBeWrittenIsReportedAndNothingStored)
     });
     EXPECT_EQ(CMIT(cn, folders()).AggiungiItem(ItemKind::Label, false), 0);
     EXPECT_EQ(count("Labels"), 0);
+}
+
+TEST_F(LabelEditorTest, ALogoOfTooManyPixelsIsRefusedWithItsSize)
+{
+    // A PNG of some kilobytes that would be a 363 MB bitmap in the labels folder.
+    QImage huge(11000, 11000, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(huge.save(&buffer, "PNG"));
+    const QString file = programFile("huge.png");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(png);
+    out.close();
+    const QString refusal = QStringLiteral(
+        "The picture is 11000 \u00d7 11000 pixels, more than the 50 megapixels a picture may have.");
+
+    const struct
+    {
+        const char *how;
+        const char *button;
+        std::function<void()> offer;
+    } cases[] = {
+        {"a file", "cmdArr(0)", [&] { ui->answerFiles({file}); }},
+        {"encoded on the clipboard", "cmdArr(1)",
+         [&] {
+             auto *data = new QMimeData;
+             data->setData("image/png", png);
+             QApplication::clipboard()->setMimeData(data);
+         }},
+        {"decoded on the clipboard", "cmdArr(1)", [&] { QApplication::clipboard()->setImage(huge); }},
+    };
+    onModal("frmNewLabel", [&](QDialog &d) {
+        QApplication::clipboard()->setImage(picture(40, 10));
+        click(d, "cmdArr(1)");
+        const QImage kept = child<QLabel>(d, "imgLabel")->pixmap().toImage();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.how);
+            ui->clear();
+            c.offer();
+            click(d, c.button);
+            EXPECT_EQ(ui->messages(), QStringList{refusal});
+            EXPECT_EQ(child<QLabel>(d, "imgLabel")->pixmap().toImage(), kept) << "the logo shown stays";
+        }
+        type(d, "txtArr(0)", "Harmonia");
+        click(d, "cmdArr(3)");
+    });
+    const qint32 id = CMIT(cn, folders()).AggiungiItem(ItemKind::Label, false);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(QImageReader(logoFile(id)).size(), QSize(40, 10));
+    QApplication::clipboard()->clear();
 }

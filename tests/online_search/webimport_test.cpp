@@ -167,6 +167,20 @@ TEST_F(WebImportTest, ANewRecordingTakesEveryListWithItsLinksCoverAndTracks)
         EXPECT_EQ(after.filter(QString::fromLatin1(same)), before.filter(QString::fromLatin1(same))) << same;
 }
 
+// A found cover is a picture entering the catalogue like any other: one of a few kilobytes may declare
+// 11000 x 11000 pixels, a 363 MB bitmap once stored.
+TEST_F(WebImportTest, ACoverOfTooManyPixelsIsLeftOutAndNamed)
+{
+    WebImportData d = found();
+    d.cover = QImage(11000, 11000, QImage::Format_Mono);
+    const WebImportOutcome o = WriteNewRecording(cn, places, d, QStringLiteral("Piano works, vol. 2"));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.coverNote, QStringLiteral("The cover was not imported: The picture is 11000 \u00d7 11000 pixels, "
+                                          "more than the 50 megapixels a picture may have."));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Images")).toInt(), 0);
+    EXPECT_TRUE(QDir(places.imagesFolder).isEmpty());
+}
+
 TEST_F(WebImportTest, UnitsAndOverlongTextsAreStoredWithinTheirColumns)
 {
     const struct

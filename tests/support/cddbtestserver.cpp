@@ -195,6 +195,8 @@ QString CddbTestServer::cddbReply(const Request &r)
         return QStringLiteral("500 Unrecognized command.\n");
 
     if (c.value(1) == QStringLiteral("query")) {
+        if (m_fault == Fault::BareMatch)
+            return QStringLiteral("200 \n");
         bool ok = false;
         const int n = c.value(3).toInt(&ok);
         if (!ok || c.size() != 4 + n + 1)

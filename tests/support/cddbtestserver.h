@@ -22,6 +22,7 @@ public:
         DripFeed,    // answers a few bytes at a time
         Oversized,   // answers with megabytes of text after the reply
         DropConnection, // closes the connection without a word
+        BareMatch,      // queries answer "200 " and nothing more
     };
 
     struct Request

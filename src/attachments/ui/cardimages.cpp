@@ -9,6 +9,7 @@
 #include "core/imainwindow.h"
 #include "core/launchers.h"
 #include "core/pictureexport.h"
+#include "core/pictureintake.h"
 #include "core/texthelpers.h"
 #include "core/windowplacement.h"
 #include "platform/iinteractive.h"
@@ -392,11 +393,11 @@ void CardImages::PasteImageFromClipboard(bool replace)
 {
     if (replace && m_rows.isEmpty())
         return;
-    const QImage picture = QApplication::clipboard()->image();
-    if (picture.isNull())
-        return;
-    if (const QString why = ImageStore::checkPicture(picture); !why.isEmpty()) {
-        msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("New image"));
+    QString why;
+    const QImage picture = ClipboardPictureToTakeIn(QApplication::clipboard()->mimeData(), &why);
+    if (picture.isNull()) {
+        if (!why.isEmpty())
+            msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("New image"));
         return;
     }
     m_picImage = picture;
@@ -413,7 +414,7 @@ void CardImages::ImportImageFromFile(bool replace)
     if (!file)
         return;
     QString why;
-    const QImage picture = ImageStore::readPicture(*file, &why);
+    const QImage picture = ReadPictureToTakeIn(*file, &why);
     if (picture.isNull()) {
         msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Import Image"));
         return;

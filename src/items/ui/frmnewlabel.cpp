@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/helpcontexts.h"
+#include "core/pictureintake.h"
 #include "core/ui/headerband.h"
 #include "core/windowplacement.h"
 #include "items/labeldata.h"
@@ -20,22 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 
 namespace vl {
-
-namespace {
-
-// A picture read by its content, whatever its file name says.
-QImage readPicture(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
-
-} // namespace
 
 frmNewLabel::frmNewLabel(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmNewLabel"), true)
 {
@@ -127,8 +115,12 @@ void frmNewLabel::LoadLabel()
             m_boxes[1]->setText(v->url);
             m_loadedName = v->name;
             const QString logo = LabelData::LogoFile(DataFolders.Labels, Id);
-            if (QFile::exists(logo))
-                setLogo(readPicture(logo), true);
+            if (QFile::exists(logo)) {
+                // A stored logo was checked when it came in; read by its content, whatever its name says.
+                QImageReader reader(logo);
+                reader.setDecideFormatFromContent(true);
+                setLogo(reader.read(), true);
+            }
         }
     } catch (const DbError &) {
         // The boxes stay as far as they were filled.
@@ -166,9 +158,12 @@ void frmNewLabel::ImportLogo()
     dlg.Filter = QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
     if (!dlg.ShowOpen() || dlg.Filename.isEmpty())
         return;
-    const QImage picture = readPicture(dlg.Filename);
-    if (picture.isNull())
+    QString why;
+    const QImage picture = ReadPictureToTakeIn(dlg.Filename, &why);
+    if (picture.isNull()) {
+        msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
+    }
     SetLastDir(QStringLiteral("Label"), dlg.Filename);
     setLogo(picture, false);
     EnableSave();
@@ -176,10 +171,14 @@ void frmNewLabel::ImportLogo()
 
 void frmNewLabel::PasteLogo()
 {
-    const QMimeData *data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage())
+    QString why;
+    const QImage picture = ClipboardPictureToTakeIn(QApplication::clipboard()->mimeData(), &why);
+    if (picture.isNull()) {
+        if (!why.isEmpty())
+            msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
         return;
-    setLogo(qvariant_cast<QImage>(data->imageData()), false);
+    }
+    setLogo(picture, false);
     EnableSave();
 }
 

@@ -1,0 +1,102 @@
+#include "core/pictureintake.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeData>
+
+namespace vl {
+
+namespace {
+
+// A second guard for formats that tell their size only once decoded: 50 megapixels of 64-bit colour fit.
+constexpr int DecodeLimitMb = 512;
+
+void tell(const QString &reason, QString *why)
+{
+    if (why)
+        *why = reason;
+}
+
+// Null with the reason when the size is refused or nothing could be decoded (notPicture then).
+QImage readChecked(QImageReader &reader, const QString &notPicture, QString *why)
+{
+    reader.setAllocationLimit(DecodeLimitMb);
+    if (const QSize size = reader.size(); size.isValid())
+        if (const QString refusal = PictureSizeRefusal(size); !refusal.isEmpty()) {
+            tell(refusal, why);
+            return {};
+        }
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        tell(notPicture, why);
+        return {};
+    }
+    if (const QString refusal = PictureSizeRefusal(picture.size()); !refusal.isEmpty()) {
+        tell(refusal, why);
+        return {};
+    }
+    return picture;
+}
+
+} // namespace
+
+QString PictureSizeRefusal(const QSize &size)
+{
+    if (qint64(size.width()) * qint64(size.height()) <= MaxPicturePixels)
+        return {};
+    return QStringLiteral("The picture is %1 \u00d7 %2 pixels, more than the %3 megapixels a picture may have.")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(MaxPicturePixels / 1'000'000);
+}
+
+QImage ReadPictureToTakeIn(const QString &path, QString *why)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return readChecked(reader,
+                       QStringLiteral("The file %1 is not a picture that can be read.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(path).fileName())),
+                       why);
+}
+
+QImage ClipboardPictureToTakeIn(const QMimeData *data, QString *why)
+{
+    if (!data)
+        return {};
+    const QString notPicture = QStringLiteral("The clipboard holds no picture that can be read.");
+    // Another program offers its picture encoded (PNG, BMP ...): the header tells the size.
+    for (const QByteArray &type : QImageReader::supportedMimeTypes()) {
+        const QString format = QString::fromLatin1(type);
+        if (!data->hasFormat(format))
+            continue;
+        QByteArray bytes = data->data(format);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        QString reason;
+        QImage picture = readChecked(reader, notPicture, &reason);
+        if (!picture.isNull())
+            return picture;
+        if (reason != notPicture) {
+            tell(reason, why);
+            return {};
+        }
+    }
+    // A picture this program put there is already decoded.
+    if (!data->hasImage())
+        return {};
+    const QImage picture = qvariant_cast<QImage>(data->imageData());
+    if (picture.isNull()) {
+        tell(notPicture, why);
+        return {};
+    }
+    if (const QString refusal = PictureSizeRefusal(picture.size()); !refusal.isEmpty()) {
+        tell(refusal, why);
+        return {};
+    }
+    return picture;
+}
+
+} // namespace vl
