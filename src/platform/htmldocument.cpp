@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <csetjmp>
+#include <csignal>
 #include <cstdlib>
 #include <gumbo.h>
 #include <initializer_list>
@@ -78,13 +79,21 @@ public:
     // Null when the parse was abandoned; the memory goes with this object either way.
     GumboOutput *parse(const GumboOptions &options, const QByteArray &source)
     {
-        // Nothing with a destructor lives in the frames between here and the jump in allocate().
-        if (setjmp(m_abandon) != 0)
+        guardAborts();
+        // Nothing with a destructor lives in the frames between here and the jumps in allocate() and
+        // onAbort(); the signal mask is saved because the latter leaves a signal handler.
+        if (sigsetjmp(m_abandon, 1) != 0) {
+            t_parsing = nullptr;
             return nullptr;
-        return gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
+        }
+        t_parsing = this;
+        GumboOutput *out = gumbo_parse_with_options(&options, source.constData(), size_t(source.size()));
+        t_parsing = nullptr;
+        return out;
     }
 
     bool stopped() const { return m_stopped; }
+    bool broken() const { return m_broken; }
 
 private:
     struct alignas(alignof(std::max_align_t)) Block
@@ -99,11 +108,11 @@ private:
         auto *self = static_cast<ParserMemory *>(userdata);
         if (raised(self->m_stop)) {
             self->m_stopped = true;
-            std::longjmp(self->m_abandon, 1);
+            siglongjmp(self->m_abandon, 1);
         }
         void *raw = size <= kMaxParserBytes - self->m_live ? std::malloc(sizeof(Block) + size) : nullptr;
         if (!raw)
-            std::longjmp(self->m_abandon, 1);
+            siglongjmp(self->m_abandon, 1);
         auto *b = static_cast<Block *>(raw);
         b->size = size;
         b->prev = &self->m_head;
@@ -126,11 +135,42 @@ private:
         std::free(b);
     }
 
+    // The library asserts on some misnested markup (a select inside svg inside a table) and abort()s: a page
+    // must not end the program, so an abort raised inside a parse on this thread abandons that parse. The C
+    // library has released its abort lock before it raises the signal, and writes its message to mmap'd memory.
+    static void guardAborts()
+    {
+        static const bool installed = [] {
+            struct sigaction action = {};
+            action.sa_handler = &ParserMemory::onAbort;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGABRT, &action, &s_previous);
+            return true;
+        }();
+        (void)installed;
+    }
+
+    static void onAbort(int signal)
+    {
+        if (ParserMemory *self = t_parsing) {
+            t_parsing = nullptr;
+            self->m_broken = true;
+            siglongjmp(self->m_abandon, 1);
+        }
+        // Anywhere else the abort goes on as before: to an earlier handler, or (on return) to its default.
+        if (s_previous.sa_handler != SIG_DFL && s_previous.sa_handler != SIG_IGN)
+            s_previous.sa_handler(signal);
+    }
+
+    static inline thread_local ParserMemory *t_parsing = nullptr;
+    static inline struct sigaction s_previous = {};
+
     const std::atomic_bool *m_stop;
     Block m_head{&m_head, &m_head, 0};
     size_t m_live = 0;
     bool m_stopped = false;
-    std::jmp_buf m_abandon;
+    bool m_broken = false;
+    sigjmp_buf m_abandon;
 };
 
 using TagSet = std::bitset<GUMBO_TAG_LAST + 1>;
@@ -595,7 +635,9 @@ HtmlDocument HtmlDocument::parse(const QByteArray &bytes, const std::atomic_bool
     const GumboOptions options = memory.options();
     const GumboOutput *output = memory.parse(options, source);
     if (!output)
-        return refuse(memory.stopped() ? HtmlReading::Stopped : HtmlReading::TooLarge);
+        return refuse(memory.stopped()  ? HtmlReading::Stopped
+                      : memory.broken() ? HtmlReading::Broken
+                                        : HtmlReading::TooLarge);
     // gumbo's tree goes with `memory`, never through gumbo_destroy_output, which walks it recursively.
     if (output->root && output->root->type == GUMBO_NODE_ELEMENT) {
         if (const HtmlReading r = HtmlElement::Node::build(*doc.m_elements, *output->root, stop); r != HtmlReading::Read)

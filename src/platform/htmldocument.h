@@ -55,6 +55,7 @@ enum class HtmlReading
     Read,
     TooLarge, // nested deeper or with more nodes than the caps below
     Stopped,  // the stop flag was raised while parsing
+    Broken,   // markup the parser library gives up on
 };
 
 // Past these a page is refused: deeper nesting only comes from broken or hostile pages, and costs the parser

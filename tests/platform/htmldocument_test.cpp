@@ -81,6 +81,9 @@ TEST(HtmlDocument, PagesPastTheCapsAreRefusedWhole)
         {"stray end tags", repeated("<span></b>", 100000), HtmlReading::TooLarge},
         {"inside svg", "<svg>" + repeated("<g>", kHtmlMaxDepth) + "</svg>", HtmlReading::TooLarge},
         {"past the node cap", repeated("<br>", kHtmlMaxNodes), HtmlReading::TooLarge},
+        // Markup on which the parser library asserts and would abort the program.
+        {"a select in svg in a table", "<table><svg><select><title><select><td>", HtmlReading::Broken},
+        {"a select in math in a table", "<table><math><select><mi><select><td>", HtmlReading::Broken},
         // End tags left out, as HTML allows: the parser closes these, so they nest no deeper.
         {"paragraphs", repeated("<p>x", 5000), HtmlReading::Read},
         {"list items", "<ul>" + repeated("<li>x<span>y", 5000) + "</ul>", HtmlReading::Read},
