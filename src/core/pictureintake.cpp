@@ -19,16 +19,9 @@ void tell(const QString &reason, QString *why)
         *why = reason;
 }
 
-// Null with the reason when the size is refused or nothing could be decoded (notPicture then).
-QImage readChecked(QImageReader &reader, const QString &notPicture, QString *why)
+// The decoded picture, or null with the reason when there is none or it is too large.
+QImage accepted(QImage picture, const QString &notPicture, QString *why)
 {
-    reader.setAllocationLimit(DecodeLimitMb);
-    if (const QSize size = reader.size(); size.isValid())
-        if (const QString refusal = PictureSizeRefusal(size); !refusal.isEmpty()) {
-            tell(refusal, why);
-            return {};
-        }
-    QImage picture = reader.read();
     if (picture.isNull()) {
         tell(notPicture, why);
         return {};
@@ -38,6 +31,18 @@ QImage readChecked(QImageReader &reader, const QString &notPicture, QString *why
         return {};
     }
     return picture;
+}
+
+// Null with the reason when the size is refused or nothing could be decoded (notPicture then).
+QImage readChecked(QImageReader &reader, const QString &notPicture, QString *why)
+{
+    reader.setAllocationLimit(DecodeLimitMb);
+    if (const QSize size = reader.size(); size.isValid())
+        if (const QString refusal = PictureSizeRefusal(size); !refusal.isEmpty()) {
+            tell(refusal, why);
+            return {};
+        }
+    return accepted(reader.read(), notPicture, why);
 }
 
 } // namespace
@@ -87,16 +92,7 @@ QImage ClipboardPictureToTakeIn(const QMimeData *data, QString *why)
     // A picture this program put there is already decoded.
     if (!data->hasImage())
         return {};
-    const QImage picture = qvariant_cast<QImage>(data->imageData());
-    if (picture.isNull()) {
-        tell(notPicture, why);
-        return {};
-    }
-    if (const QString refusal = PictureSizeRefusal(picture.size()); !refusal.isEmpty()) {
-        tell(refusal, why);
-        return {};
-    }
-    return picture;
+    return accepted(qvariant_cast<QImage>(data->imageData()), notPicture, why);
 }
 
 } // namespace vl
