@@ -6,6 +6,7 @@
 #include "online/adapters/siteadapter.h"
 #include "online/search/ui/frmqueryweb.h"
 #include "online/search/ui/querywebsearch.h"
+#include "platform/recordset.h"
 #include "support/freshcatalogue.h"
 #include "support/modalscripts.h"
 #include "support/recordingwindowfactory.h"
@@ -910,6 +911,62 @@ TEST_F(PreviewTest, ImportWritesTheKeptListsAndWritesTheirNewIdsBack)
         EXPECT_TRUE(artists->topLevelItem(0)->data(1, LvCellTagRole).toString().isEmpty());
         EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Tracks WHERE RecID = ?"), {recId}).toInt(), 4);
     });
+}
+
+TEST_F(PreviewTest, UpdatingARecordingLinksANewPerformerWithoutCreditingItOnTheWorks)
+{
+    // A recording with two works, its performer credited on both and placed third.
+    auto id = [this](const QString &sql, const QVariantList &values = {}) {
+        cn.exec(sql, values);
+        return qint32(cn.lastInsertId());
+    };
+    const qint32 puccini = id(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Puccini', 'Giacomo')"));
+    const qint32 gobbi = id(QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname) VALUES ('Gobbi', 'Tito')"));
+    const qint32 rec = id(QStringLiteral("INSERT INTO Rec (RecTitle, UnitsNbr) VALUES ('Tosca', 2)"));
+    cn.exec(QStringLiteral("INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)"), {rec, puccini});
+    cn.exec(QStringLiteral("INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (?, ?, 3)"), {rec, gobbi});
+    for (const char *title : {"Tosca", "Edgar"}) {
+        const qint32 work = id(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES (?, ?)"),
+                               {QString::fromLatin1(title), puccini});
+        const qint32 onRec = id(QStringLiteral("INSERT INTO CompOnRec (CompID, RecID, CpsID, Pos) VALUES (?, ?, ?, 1)"),
+                                {work, rec, puccini});
+        cn.exec(QStringLiteral("INSERT INTO CompOnRecPfr (CompOnRecID, PfrID, PersonageID) VALUES (?, ?, 0)"),
+                {onRec, gobbi});
+    }
+    auto rows = [this](const char *sql) {
+        QStringList out;
+        Recordset rs = cn.query(QString::fromLatin1(sql));
+        while (rs.next()) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << rs.text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QStringList credits = rows("SELECT CompOnRecID, PfrID, PersonageID FROM CompOnRecPfr ORDER BY 1, 2");
+    const QStringList works = rows("SELECT CompOnRecID, CompID, RecID, CpsID, Pos FROM CompOnRec ORDER BY 1");
+
+    ImportWindows windows;
+    withItem([&](QDialog &d) {
+        splitAndGiveRoles(d);
+        WidgetFinder::child<QTabBar>(d, QStringLiteral("TsData"))->setCurrentIndex(1);
+        WidgetFinder::click(d, QStringLiteral("cmdCapitalize(2)"));
+        windows.answer = ImportRecWebResult{true, rec, QStringLiteral("Tosca"), 1};
+        ui->answerMessage(MsgResult::Ok); // the summary
+        ui->answerMessage(MsgResult::No); // no new search
+        WidgetFinder::click(d, QStringLiteral("cmdImport"));
+    });
+
+    const qint32 callas = cn.scalar(QStringLiteral("SELECT PfrID FROM Pfr WHERE PfrLname = 'Callas'")).toInt();
+    ASSERT_NE(callas, 0);
+    // The new performer is linked to the recording at the column's default place, on none of its works;
+    // the old link keeps its place and the old credits and works are as they were.
+    EXPECT_EQ(rows("SELECT PfrID, Pos FROM PfrOnRec ORDER BY PfrID"),
+              (QStringList{QStringLiteral("%1|3").arg(gobbi), QStringLiteral("%1|0").arg(callas)}));
+    EXPECT_EQ(rows("SELECT CompOnRecID, PfrID, PersonageID FROM CompOnRecPfr ORDER BY 1, 2"), credits);
+    EXPECT_EQ(rows("SELECT CompOnRecID, CompID, RecID, CpsID, Pos FROM CompOnRec ORDER BY 1"), works);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM CpsOnRec WHERE RecID = ?"), {rec}).toInt(), 2);
 }
 
 } // namespace

@@ -193,6 +193,20 @@ void linkArtists(Connection &cn, qint32 recId, const QList<WebImportArtist> &art
         RecArtistsData::SavePerformers(cn, recId, pfr);
 }
 
+// An update only adds links: a new performer is credited on none of the works already on the recording, and
+// the links already there keep their order.
+void addArtistLinks(Connection &cn, qint32 recId, const QList<WebImportArtist> &artists)
+{
+    const QList<qint32> cps = linkedIds(cn, "SELECT CpsID FROM CpsOnRec WHERE RecID = ?", recId);
+    const QList<qint32> pfr = linkedIds(cn, "SELECT PfrID FROM PfrOnRec WHERE RecID = ?", recId);
+    for (qint32 id : artistIds(artists, "c"))
+        if (!cps.contains(id))
+            cn.exec(QStringLiteral("INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)"), {recId, id});
+    for (qint32 id : artistIds(artists, "p"))
+        if (!pfr.contains(id))
+            cn.exec(QStringLiteral("INSERT INTO PfrOnRec (RecID, PfrID) VALUES (?, ?)"), {recId, id});
+}
+
 // Tracks of the list by disc, in list order; disc header rows are left out.
 void insertTracks(Connection &cn, clsDb &db, qint32 recId, const QList<WebImportTrack> &tracks)
 {
@@ -393,7 +407,7 @@ WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &pla
         QList<WebImportArtist> artists = data.artists;
         if (HasImportArtists(data)) {
             createMissingArtists(cn, db, places.composerListPath, artists);
-            linkArtists(cn, recId, artists);
+            addArtistLinks(cn, recId, artists);
         }
         if (HasImportTracks(data)) {
             // Every disc's tracks go, as the summary announced.
