@@ -303,6 +303,21 @@ TEST_F(CatalogueWindowTest, ExportRefusesUnclassifiedWorksThenWritesTheFile)
     EXPECT_EQ(rs.recordCount(), 4);
 }
 
+TEST_F(CatalogueWindowTest, ExportOfAWorkTheImportWouldRefuseNamesItAndWritesNoFile)
+{
+    cn.exec("UPDATE Compositions SET CpsGenreID = ?, CompSubTitle = ? WHERE CompID = ?", {sonatas, "Sequenza\tII", dies});
+    ui->answerFolder(dir.path());
+    onModal("frmCatMainWks", [&](QDialog &d) {
+        act(d, "mnuFileExport")->trigger();
+        EXPECT_TRUE(d.isEnabled());
+    });
+    run();
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(ui->messages()[0], "It has been found an error:\nThe Catalog file would be refused on import.\n"
+                                 "Work: \"Dies irae\"\nField: CompSubTitle: Invalid character");
+    EXPECT_FALSE(QFile::exists(dir.filePath("Verdi_Giuseppe.vlcg")));
+}
+
 class CatalogueImportTest : public CatalogueWindowTest
 {
 protected:
