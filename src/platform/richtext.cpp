@@ -32,15 +32,14 @@ bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *
     return true;
 }
 
-bool RichText::saveFile(const QString &path, const QTextDocument &doc)
+bool RichText::saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray rtf = RtfWriter::write(doc);
-    if (f.write(rtf) != rtf.size())
-        return false;
-    return f.commit();
+    const bool ok = f.open(QIODevice::WriteOnly) && f.write(rtf) == rtf.size() && f.commit();
+    if (!ok && error)
+        *error = f.error();
+    return ok;
 }
 
 QString RichText::plainText(const QTextDocument &doc)

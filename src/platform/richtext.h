@@ -3,6 +3,7 @@
 #include "platform/rtfreader.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 class QTextDocument;
@@ -19,7 +20,8 @@ public:
     // False when the file cannot be read; doc is then left as it was.
     static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr);
     // Writes the document as RTF through a temporary file, so a failed write leaves the old file whole.
-    static bool saveFile(const QString &path, const QTextDocument &doc);
+    // error, when given, receives the file's error on failure.
+    static bool saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error = nullptr);
     // The text as a rich-text box gives it: paragraphs and line breaks as CR LF, tabs kept, formatting and
     // pictures dropped, no line break after the last paragraph.
     static QString plainText(const QTextDocument &doc);

@@ -27,6 +27,55 @@ QString refusal(const QString &message, const QString &fileName)
     return message + QStringLiteral("\n\nFile: ") + fileName;
 }
 
+// The first thing the import's check refuses; row and field -1 where the file as a whole is refused.
+struct Fault
+{
+    qsizetype row = -1;
+    int field = -1;
+    bool missing = false;
+    QString text;
+};
+
+// Two passes, as files were always checked: every row for title and genre, then every row for its values.
+// progress gets rows done of 2 * rows.
+Fault firstFault(const PersistedRecordset &rs, const CheckProgress &progress = {})
+{
+    const QStringList &names = FieldNames();
+    if (rs.fieldCount() != names.size())
+        return {-1, -1, false, QStringLiteral("Invalid Catalog file!")};
+    for (int i = 0; i < names.size(); ++i)
+        if (rs.field(i).name != names.at(i))
+            return {-1, -1, false, QStringLiteral("Invalid Catalog file!")};
+    if (rs.recordCount() == 0)
+        return {-1, -1, false, QStringLiteral("The Catalog file holds no works.")};
+    if (rs.recordCount() > MaxRows)
+        return {-1, -1, false, QStringLiteral("The Catalog file holds more than %1 works.").arg(MaxRows)};
+    const QList<QVariantList> rows = rs.getRows();
+    const int total = int(rows.size()) * 2;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows.at(r);
+        if (PersistedRecordset::toText(row.value(0)).isEmpty())
+            return {r, 0, true, QStringLiteral("Work Title missed")};
+        if (PersistedRecordset::toText(row.value(5)).isEmpty())
+            return {r, 5, true, QStringLiteral("Catalog Genre missed")};
+        if (progress)
+            progress(int(r) + 1, total);
+    }
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows.at(r);
+        for (int i = 0; i < names.size(); ++i) {
+            const QString v = PersistedRecordset::toText(row.value(i));
+            if (v.size() > Sizes[i])
+                return {r, i, false, QStringLiteral("Invalid length\nMust be: ") + QString::number(Sizes[i])};
+            if (hasControlCharacter(v))
+                return {r, i, false, QStringLiteral("Invalid character")};
+        }
+        if (progress)
+            progress(int(rows.size() + r) + 1, total);
+    }
+    return {};
+}
+
 } // namespace
 
 const QStringList &FieldNames()
@@ -98,7 +147,16 @@ PersistedRecordset Build(Connection &cn, qint32 cpsId)
 
 void Export(Connection &cn, qint32 cpsId, const QString &path)
 {
-    Build(cn, cpsId).save(path);
+    const PersistedRecordset rs = Build(cn, cpsId);
+    // A file the import refuses is of no use to anyone; say which stored work to mend instead.
+    const Fault f = firstFault(rs);
+    if (f.row >= 0) {
+        const QString title = PersistedRecordset::toText(rs.getRows().at(f.row).value(0));
+        throw RecordsetError(QStringLiteral("The Catalog file would be refused on import.\nWork: \"") + title
+                             + QStringLiteral("\"\nField: ") + FieldNames().at(f.field) + QStringLiteral(": ")
+                             + f.text);
+    }
+    rs.save(path);
 }
 
 PersistedRecordset Open(const QString &path)
@@ -110,37 +168,21 @@ PersistedRecordset Open(const QString &path)
     return PersistedRecordset::open(path);
 }
 
-QString Check(const PersistedRecordset &rs, const QString &fileName)
+QString Check(const PersistedRecordset &rs, const QString &fileName, const CheckProgress &progress)
 {
-    const QStringList &names = FieldNames();
-    if (rs.fieldCount() != names.size())
-        return refusal(QStringLiteral("Invalid Catalog file!"), fileName);
-    for (int i = 0; i < names.size(); ++i)
-        if (rs.field(i).name != names.at(i))
-            return refusal(QStringLiteral("Invalid Catalog file!"), fileName);
-    if (rs.recordCount() == 0)
-        return refusal(QStringLiteral("The Catalog file holds no works."), fileName);
-    if (rs.recordCount() > MaxRows)
-        return refusal(QStringLiteral("The Catalog file holds more than %1 works.").arg(MaxRows), fileName);
-    const QList<QVariantList> rows = rs.getRows();
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QVariantList &row = rows.at(r);
-        const QString pos = QString::number(r + 1);
-        if (PersistedRecordset::toText(row.value(0)).isEmpty())
-            return refusal(QStringLiteral("Work Title missed in Row: ") + pos, fileName);
-        if (PersistedRecordset::toText(row.value(5)).isEmpty())
-            return refusal(QStringLiteral("Catalog Genre missed in Row: ") + pos, fileName);
-        for (int i = 0; i < names.size(); ++i) {
-            const QString v = PersistedRecordset::toText(row.value(i));
-            const QString where = QStringLiteral("Row: ") + pos + QStringLiteral(", Field: ") + QString::number(i + 1);
-            if (v.size() > Sizes[i])
-                return refusal(where + QStringLiteral(": Invalid length\nMust be: ") + QString::number(Sizes[i]),
-                               fileName);
-            if (hasControlCharacter(v))
-                return refusal(where + QStringLiteral(": Invalid character"), fileName);
-        }
-    }
-    return {};
+    const Fault f = firstFault(rs, progress);
+    if (f.text.isEmpty())
+        return {};
+    const QString pos = QString::number(f.row + 1);
+    if (f.field < 0)
+        return refusal(f.text, fileName);
+    if (f.field == 0 && f.missing)
+        return refusal(QStringLiteral("Work Title missed in Row: ") + pos, fileName);
+    if (f.field == 5 && f.missing)
+        return refusal(QStringLiteral("Catalog Genre missed in Row: ") + pos, fileName);
+    return refusal(QStringLiteral("Row: ") + pos + QStringLiteral(", Field: ") + QString::number(f.field + 1)
+                       + QStringLiteral(": ") + f.text,
+                   fileName);
 }
 
 } // namespace vl::CatalogFile

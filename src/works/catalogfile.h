@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vl {
@@ -30,16 +31,21 @@ QString FileName(const QString &cpsName);
 QString ExportRefusal(Connection &cn, qint32 cpsId);
 // The composer's works, ordered by catalogue genre id.
 PersistedRecordset Build(Connection &cn, qint32 cpsId);
-// Writes the file; an existing file is replaced only by a complete one. Throws RecordsetError or DbError.
+// Writes the file; an existing file is replaced only by a complete one. A file that Check would refuse is
+// not written: RecordsetError names the work and field at fault. Throws RecordsetError or DbError.
 void Export(Connection &cn, qint32 cpsId, const QString &path);
 
 // Opens a received file: refused (RecordsetError, naming the file) when larger than MaxFileBytes or not a
 // recordset the reader accepts.
 PersistedRecordset Open(const QString &path);
+// Rows done and rows in all.
+using CheckProgress = std::function<void(int done, int total)>;
+
 // Empty when the file may be imported; else the message that refuses it, naming the file. Checks the
-// fields' names and order, the row count, and every value: title and catalogue genre present and not
-// empty, no value longer than its field, no control character.
-QString Check(const PersistedRecordset &rs, const QString &fileName);
+// fields' names and order, the row count, then every row for a title and a catalogue genre present and not
+// empty, then every row for values no longer than their fields and free of control characters; progress
+// counts both passes (twice the rows).
+QString Check(const PersistedRecordset &rs, const QString &fileName, const CheckProgress &progress = {});
 
 } // namespace CatalogFile
 

@@ -63,6 +63,48 @@ WorkList CWKS::ElencoInLvC(qint32 cpsId, bool descending)
     return list;
 }
 
+ShortWorkList CWKS::ElencoInLvS(qint32 cpsId, bool descending)
+{
+    ShortWorkList list;
+    list.titleHeader = QStringLiteral("Title");
+    try {
+        list.numberHeader = GetCatAcr(m_cn, cpsId);
+    } catch (const std::exception &) {
+        list.numberHeader = QStringLiteral("Opus");
+        return list;
+    }
+    try {
+        const QString order = descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+        Recordset rs = m_cn.query(QStringLiteral("SELECT CompID, CompTitle, CompNbr FROM Compositions WHERE CpsID = ? "
+                                                 "ORDER BY CompNbr %1, CompTitle %1")
+                                      .arg(order),
+                                  {cpsId});
+        while (rs.next())
+            list.rows.append({qint32(rs.integer(0)), rs.text(1), rs.text(2)});
+    } catch (const std::exception &) {
+        // The rows read so far stay, as the list shows what it got.
+    }
+    if (!list.rows.isEmpty())
+        list.titleHeader = QStringLiteral("Title (%1)").arg(list.rows.size());
+    return list;
+}
+
+WorkPersonageList CWKS::PersInLv(qint32 workId)
+{
+    WorkPersonageList list;
+    list.header = QStringLiteral("Personage");
+    try {
+        Recordset rs = m_cn.query(QStringLiteral("SELECT PersonageID, PersonageName FROM Personages WHERE CompID = ? "
+                                                 "ORDER BY PersonageName"),
+                                  {workId});
+        while (rs.next())
+            list.rows.append({qint32(rs.integer(0)), rs.text(1)});
+    } catch (const std::exception &) {
+        // The rows read so far stay.
+    }
+    return list;
+}
+
 qint32 CWKS::AggiungiWork(qint32 cpsId)
 {
     const WorkEditorResult r = workEditors().EditWork(cpsId, 0);

@@ -29,6 +29,33 @@ struct WorkList
     QList<WorkRow> rows;
 };
 
+// A composer's works as the short list shows them: title and number, by number then title, with the
+// captions of its two columns ("Title" with no works, else "Title (n)"; the catalogue prefix).
+struct ShortWorkRow
+{
+    qint32 id = 0;
+    QString title;
+    QString number;
+};
+struct ShortWorkList
+{
+    QString titleHeader;
+    QString numberHeader;
+    QList<ShortWorkRow> rows;
+};
+
+// A work's personages by name, under the one column "Personage".
+struct WorkPersonageRow
+{
+    qint32 id = 0;
+    QString name;
+};
+struct WorkPersonageList
+{
+    QString header;
+    QList<WorkPersonageRow> rows;
+};
+
 // The works services: list a composer's works, add and edit them through the work editor, delete them with
 // every row and file that depends on them. Callers make one instance per use.
 class CWKS
@@ -41,6 +68,11 @@ public:
     // The full works list, by number then title. An unknown composer or a failing query gives an empty list
     // (and "Opus" as the number caption).
     WorkList ElencoInLvC(qint32 cpsId, bool descending = false);
+    // The short works list. An unknown composer gives no rows and "Opus"; a failing query keeps the rows
+    // read so far.
+    ShortWorkList ElencoInLvS(qint32 cpsId, bool descending = false);
+    // The personages of a work; a failing query keeps the rows read so far.
+    WorkPersonageList PersInLv(qint32 workId);
     // The query of the full list with its bound value, for those who measure it.
     static QString ElencoSql();
 

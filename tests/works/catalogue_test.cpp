@@ -168,6 +168,56 @@ TEST_F(CatalogueTest, ExportWritesSevenWideFieldsByGenreWithAbsentValuesAsNull)
     EXPECT_TRUE(CatalogFile::Check(rs, "out.vlcg").isEmpty());
 }
 
+TEST_F(CatalogueTest, ExportRefusesWhatTheImportWouldRefuseNamingTheWork)
+{
+    struct Case
+    {
+        const char *column;
+        QString value;
+        QString field;
+        QString reason;
+    };
+    const QList<Case> cases{
+        {"CompTitle", "Air\ton the G string", "CompTitle", "Invalid character"},
+        {"CompSubTitle", "first line\nsecond", "CompSubTitle", "Invalid character"},
+        {"CompNbr", "1068\r", "CompNbr", "Invalid character"},
+        {"CompYear", "17310", "CompYear", ""}, // eleven characters below
+    };
+    const qint32 g = genre("Suites");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        cn.exec("DELETE FROM Compositions");
+        work("Good", g);
+        const qint32 bad = work("Suite", g);
+        const QString value = c.reason.isEmpty() ? c.value + "123456" : c.value;
+        cn.exec(QStringLiteral("UPDATE Compositions SET %1 = ? WHERE CompID = ?").arg(c.column), {value, bad});
+        const QString path = dir.filePath("bad.vlcg");
+        QFile::remove(path);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier export");
+        old.close();
+        try {
+            CatalogFile::Export(cn, cps, path);
+            ADD_FAILURE() << "exported";
+        } catch (const RecordsetError &e) {
+            const QString title = c.field == "CompTitle" ? value : QStringLiteral("Suite");
+            EXPECT_TRUE(e.message().contains("Work: \"" + title + "\"")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Field: " + c.field + ": "
+                                             + (c.reason.isEmpty() ? QStringLiteral("Invalid length") : c.reason)))
+                << e.message().toStdString();
+        }
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "earlier export"); // the earlier file is kept
+        old.close();
+    }
+    // The same works with the character gone export and pass the import's check.
+    cn.exec("UPDATE Compositions SET CompYear = '1731'");
+    const QString path = dir.filePath("good.vlcg");
+    CatalogFile::Export(cn, cps, path);
+    EXPECT_TRUE(CatalogFile::Check(CatalogFile::Open(path), "good.vlcg").isEmpty());
+}
+
 TEST_F(CatalogueTest, ExportReimportedIntoAnotherComposerGivesTheSameCatalogue)
 {
     const qint32 g1 = genre("Cantatas");
@@ -235,6 +285,11 @@ TEST_F(CatalogueTest, CheckRefusesBadFilesNamingRowAndField)
         {"long number", {good, with(2, QString(51, 'x'))}, CatalogFile::FieldNames(),
          "Row: 2, Field: 3: Invalid length\nMust be: 50"},
         {"control character", {with(3, "Main\nwork")}, CatalogFile::FieldNames(), "Row: 1, Field: 4: Invalid character"},
+        // Titles and genres of all rows are checked before any length.
+        {"missing title after a long value", {with(2, QString(51, 'x')), good, with(0, "")}, CatalogFile::FieldNames(),
+         "Work Title missed in Row: 3"},
+        {"missing genre after a control character", {with(1, "a\tb"), with(5, "")}, CatalogFile::FieldNames(),
+         "Catalog Genre missed in Row: 2"},
     };
     for (const Case &c : cases) {
         const PersistedRecordset rs = PersistedRecordset::open(file(c.rows, c.names));
@@ -244,6 +299,20 @@ TEST_F(CatalogueTest, CheckRefusesBadFilesNamingRowAndField)
     }
     const PersistedRecordset ok = PersistedRecordset::open(file({good, with(2, QString(50, 'x'))}));
     EXPECT_TRUE(CatalogFile::Check(ok, "in.vlcg").isEmpty());
+
+    // Progress runs over both passes: a row at a time, to twice the rows.
+    QList<int> done;
+    const auto record = [&done](int d, int total) {
+        EXPECT_EQ(total, 6);
+        done << d;
+    };
+    const PersistedRecordset three = PersistedRecordset::open(file({good, good, good}));
+    EXPECT_TRUE(CatalogFile::Check(three, "in.vlcg", record).isEmpty());
+    EXPECT_EQ(done, QList<int>({1, 2, 3, 4, 5, 6}));
+    done.clear();
+    const PersistedRecordset longSecond = PersistedRecordset::open(file({good, with(4, QString(11, '1')), good}));
+    EXPECT_TRUE(CatalogFile::Check(longSecond, "in.vlcg", record).startsWith("Row: 2, Field: 5: Invalid length"));
+    EXPECT_EQ(done, QList<int>({1, 2, 3, 4})); // the first pass whole, then the first row of the second
 }
 
 TEST_F(CatalogueTest, OpenRefusesOversizedAndForeignFilesBeforeImporting)

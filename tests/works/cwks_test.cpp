@@ -57,6 +57,59 @@ TEST_F(WorksTest, ListsWorksByNumberThenTitleWithTheirJoinsAndMarkers)
     EXPECT_EQ(down.rows.first().title, "Lacrimosa");
 }
 
+TEST_F(WorksTest, ShortListGivesTitleAndNumberByNumberThenTitleWithItsCaptions)
+{
+    cn.exec("UPDATE Cps SET CatAcr = 'K' WHERE CpsID = ?", {cps});
+    const qint32 lacrimosa = insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Lacrimosa", "626", cps});
+    const qint32 zaide = insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Zaide", "540", cps});
+    const qint32 adagio = insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Adagio", "540", cps});
+    insert("Compositions", {"CompTitle", "CpsID"}, {"Other composer", 9998});
+
+    const auto shape = [](const ShortWorkList &l) {
+        QStringList out;
+        for (const ShortWorkRow &r : l.rows)
+            out << QStringLiteral("%1 %2 %3").arg(r.id).arg(r.title, r.number);
+        return out;
+    };
+    const ShortWorkList up = services().ElencoInLvS(cps);
+    EXPECT_EQ(up.titleHeader, "Title (3)");
+    EXPECT_EQ(up.numberHeader, "K");
+    EXPECT_EQ(shape(up), QStringList({QStringLiteral("%1 Adagio 540").arg(adagio), QStringLiteral("%1 Zaide 540").arg(zaide),
+                                      QStringLiteral("%1 Lacrimosa 626").arg(lacrimosa)}));
+    const ShortWorkList down = services().ElencoInLvS(cps, true);
+    EXPECT_EQ(shape(down).first(), QStringLiteral("%1 Lacrimosa 626").arg(lacrimosa));
+    EXPECT_EQ(shape(down).last(), QStringLiteral("%1 Adagio 540").arg(adagio));
+
+    // Without works the caption has no count; an unknown composer reads "Opus".
+    const qint32 empty = addComposer("Salieri");
+    const ShortWorkList none = services().ElencoInLvS(empty);
+    EXPECT_EQ(none.titleHeader, "Title");
+    EXPECT_EQ(none.numberHeader, "Opus");
+    EXPECT_TRUE(none.rows.isEmpty());
+    const ShortWorkList unknown = services().ElencoInLvS(9999);
+    EXPECT_EQ(unknown.titleHeader, "Title");
+    EXPECT_EQ(unknown.numberHeader, "Opus");
+    EXPECT_TRUE(unknown.rows.isEmpty());
+}
+
+TEST_F(WorksTest, PersonagesOfAWorkByNameAndNoOther)
+{
+    const qint32 work = insert("Compositions", {"CompTitle", "CpsID"}, {"Don Giovanni", cps});
+    const qint32 other = insert("Compositions", {"CompTitle", "CpsID"}, {"Figaro", cps});
+    const qint32 zerlina = insert("Personages", {"CompID", "PersonageName"}, {work, "Zerlina"});
+    const qint32 anna = insert("Personages", {"CompID", "PersonageName"}, {work, "Donna Anna"});
+    insert("Personages", {"CompID", "PersonageName"}, {other, "Susanna"});
+
+    const WorkPersonageList list = services().PersInLv(work);
+    EXPECT_EQ(list.header, "Personage");
+    ASSERT_EQ(list.rows.size(), 2);
+    EXPECT_EQ(list.rows[0].id, anna);
+    EXPECT_EQ(list.rows[0].name, "Donna Anna");
+    EXPECT_EQ(list.rows[1].id, zerlina);
+    EXPECT_EQ(list.rows[1].name, "Zerlina");
+    EXPECT_TRUE(services().PersInLv(9999).rows.isEmpty());
+}
+
 TEST_F(WorksTest, ComposerWithoutPrefixOrWithoutRowGivesOpus)
 {
     EXPECT_EQ(services().ElencoInLvC(cps).numberHeader, "Opus");

@@ -1,6 +1,10 @@
 #include "workstest.h"
 
+#include "support/recordingmainwindow.h"
+
 #include "core/globals.h"
+#include "core/imainwindow.h"
+#include "core/iprogressbar.h"
 #include "core/ui/itemlistview.h"
 #include "platform/connection.h"
 #include "platform/persistedrecordset.h"
@@ -299,6 +303,21 @@ TEST_F(CatalogueWindowTest, ExportRefusesUnclassifiedWorksThenWritesTheFile)
     EXPECT_EQ(rs.recordCount(), 4);
 }
 
+TEST_F(CatalogueWindowTest, ExportOfAWorkTheImportWouldRefuseNamesItAndWritesNoFile)
+{
+    cn.exec("UPDATE Compositions SET CpsGenreID = ?, CompSubTitle = ? WHERE CompID = ?", {sonatas, "Sequenza\tII", dies});
+    ui->answerFolder(dir.path());
+    onModal("frmCatMainWks", [&](QDialog &d) {
+        act(d, "mnuFileExport")->trigger();
+        EXPECT_TRUE(d.isEnabled());
+    });
+    run();
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(ui->messages()[0], "It has been found an error:\nThe Catalog file would be refused on import.\n"
+                                 "Work: \"Dies irae\"\nField: CompSubTitle: Invalid character");
+    EXPECT_FALSE(QFile::exists(dir.filePath("Verdi_Giuseppe.vlcg")));
+}
+
 class CatalogueImportTest : public CatalogueWindowTest
 {
 protected:
@@ -394,6 +413,58 @@ TEST_F(CatalogueImportTest, RefusedCancelledOrFailingImportsChangeNothing)
     EXPECT_EQ(count("CpsGenres"), 2);
     EXPECT_EQ(count("MainWorks"), 1);
     EXPECT_EQ(count("Catalogs"), 0);
+}
+
+namespace {
+
+// A main window whose progress bar records the texts and status lines it shows.
+struct ProgressMainWindow : test::RecordingMainWindow, IProgressBar
+{
+    IProgressBar *mainProgressBar() override { return this; }
+    void setStatusText(const QString &t) override
+    {
+        if (!t.isEmpty())
+            statuses << t;
+    }
+    void setMin(qint32) override {}
+    void setMax(qint32 v) override { max = v; }
+    void setValue(qint32) override {}
+    void setText(const QString &t) override
+    {
+        if (!t.isEmpty())
+            texts << t;
+    }
+    double percent() const override { return 0; }
+
+    qint32 max = 0;
+    QStringList statuses, texts;
+};
+
+} // namespace
+
+TEST_F(CatalogueImportTest, TheFileCheckShowsItsProgressAndRefusesTheFirstMissingTitleBeforeLengths)
+{
+    PersistedRecordset rs; // a stranger's file: fields without sizes
+    for (int i = 0; i < 7; ++i)
+        rs.appendField(CatalogFile::FieldNames()[i], FieldType::VarWChar, 0);
+    rs.addRow({"Aida", QVariant(), QString(51, '9'), QVariant(), "1871", "Operas", QVariant()});
+    rs.addRow({"", QVariant(), "2", QVariant(), "1871", "Operas", QVariant()});
+    const QString path = dir.filePath("bad.vlcg");
+    rs.save(path);
+    ProgressMainWindow mw;
+    setMainWindow(&mw);
+    ui->answerFiles({path});
+    ui->answerMessage(MsgResult::Ok);
+    onModal("frmCatMainWks", [&](QDialog &d) { act(d, "mnuFileImport")->trigger(); });
+    run();
+    setMainWindow(nullptr);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].startsWith("Work Title missed in Row: 2")) << ui->messages()[0].toStdString();
+    EXPECT_EQ(mw.statuses, QStringList{"Checking data...."});
+    EXPECT_EQ(mw.max, 4);
+    EXPECT_EQ(mw.texts, QStringList{"Checking data....25%"});
+    EXPECT_EQ(shownCount("frmCatImport"), 0);
+    EXPECT_EQ(count("Compositions", "CpsID = ?", {cps}), 4);
 }
 
 TEST_F(CatalogueImportTest, ImportedCatalogsAreListed)

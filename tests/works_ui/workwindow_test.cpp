@@ -9,11 +9,15 @@
 #include "platform/richtext.h"
 #include "works/cwks.h"
 #include "works/ui/frmwork.h"
+#include "works/worksheet.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 using namespace vl;
@@ -178,8 +182,50 @@ TEST_F(WorkWindowTest, ExportWritesTheSheetWithTheRecordingsAndTheWindowDropsThe
     ui->answerMessage(MsgResult::Abort);
     w->ExportToFile();
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages().first().endsWith("File: " + programFile("missing/notes.rtf")));
+    EXPECT_EQ(ui->messages().first(), "Error nr. 76  Path not found.\r\nFile: " + programFile("missing/notes.rtf"));
     EXPECT_FALSE(sheet().contains("ON RECORDINGS:"));
+    EXPECT_FALSE(QFile::exists(programFile("missing/notes.rtf")));
+}
+
+TEST_F(WorkWindowTest, ExportFailureSaysWhyTheFileCannotBeWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.rtf"));
+    const struct
+    {
+        QString path;
+        QFileDevice::FileError error;
+        int number;
+        QString text;
+    } cases[] = {
+        {dir.filePath("no/such/folder/a.rtf"), QFileDevice::OpenError, 76, "Path not found"},
+        {dir.filePath("a.rtf"), QFileDevice::ResourceError, 61, "Disk full"},
+        {dir.filePath("taken.rtf"), QFileDevice::RenameError, 75, "Path/File access error"},
+    };
+    for (const auto &c : cases) {
+        const WorkSheet::ExportFailureReason why = WorkSheet::ExportFailure(c.path, c.error);
+        EXPECT_EQ(why.number, c.number) << c.path.toStdString();
+        EXPECT_EQ(why.text, c.text) << c.path.toStdString();
+    }
+}
+
+TEST_F(WorkWindowTest, ExportIntoAFolderTheUserMayNotWriteSaysPermissionDenied)
+{
+    // A folder the user may not write into, retried once then abandoned.
+    QTemporaryDir dir;
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(locked).isWritable())
+        GTEST_SKIP() << "the folder stays writable for this user";
+    frmWork *w = open(work);
+    ui->answerFiles({locked + "/notes"});
+    ui->answerMessage(MsgResult::Retry);
+    ui->answerMessage(MsgResult::Abort);
+    w->ExportToFile();
+    ASSERT_EQ(ui->messages().size(), 2);
+    EXPECT_EQ(ui->messages().first(), "Error nr. 70  Permission denied.\r\nFile: " + locked + "/notes");
+    EXPECT_FALSE(QFile::exists(locked + "/notes.rtf"));
 }
 
 TEST_F(WorkWindowTest, DeletingTheWorkClosesItsWindowAndTheTabGoes)

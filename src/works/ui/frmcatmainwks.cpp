@@ -856,7 +856,8 @@ void frmCatMainWks::ImportCatalog()
         WaitCursor wait;
         try {
             rs = CatalogFile::Open(path);
-            refusal = CatalogFile::Check(rs, fileName);
+            MainProgress progress(QStringLiteral("Checking data...."), rs.recordCount() * 2);
+            refusal = CatalogFile::Check(rs, fileName, [&progress](int done, int) { progress.step(done); });
         } catch (const RecordsetError &e) {
             refusal = e.message();
         } catch (const std::exception &e) {

@@ -176,13 +176,16 @@ void frmWork::ExportToFile()
         lines << m_lv->listModel()->row(r).texts.value(0);
     WorkSheet::AppendRecordings(*m_rtb->document(), lines);
     for (;;) {
-        if (RichText::saveFile(path, *m_rtb->document())) {
+        QFileDevice::FileError error = QFileDevice::NoError;
+        if (RichText::saveFile(path, *m_rtb->document(), &error)) {
             SetLastDir(QStringLiteral("WkRep"), path);
             break;
         }
+        const WorkSheet::ExportFailureReason why = WorkSheet::ExportFailure(path, error);
         MessageRequest m;
         m.title = QStringLiteral("Export document");
-        m.text = QStringLiteral("Error nr. 75  The file cannot be written.\r\nFile: ") + chosen;
+        m.text = QStringLiteral("Error nr. ") + QString::number(why.number) + QStringLiteral("  ") + why.text
+                 + QStringLiteral(".\r\nFile: ") + chosen;
         m.icon = MsgIcon::Critical;
         m.buttons = MsgButtons::AbortRetryIgnore;
         m.defaultButton = 2;
