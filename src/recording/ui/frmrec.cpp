@@ -316,7 +316,9 @@ void frmRec::MarkChanged()
     RecTabPage *p = page(m_currentTab);
     const bool apply = p->canApply();
     m_apply->setEnabled(apply);
-    m_cancel->setEnabled(apply || p->holdsCancel());
+    // Cancel stays on while the tab differs even when Apply cannot store it (an emptied title): the switch
+    // guard then keeps the typed values from being left behind and reloaded away.
+    m_cancel->setEnabled(apply || p->holdsCancel() || p->tabChanged());
     p->updateControls();
 }
 
