@@ -94,6 +94,22 @@ TEST_F(RecTracksTest, TracksAreEditedDiscByDisc)
     EXPECT_EQ(cards.cards[0]->calls, (QStringList{"LoadRecTracks", "front", "LoadRecTracks", "front"}));
 }
 
+TEST_F(RecTracksTest, CloseInTheAddModeBeforeAnySetAsksNothing)
+{
+    const qint32 id = addRecordingWithTracks("Adding", 1, {"1.1 A 01:00"});
+    edit(id, [&](QDialog &d) {
+        ASSERT_TRUE(clickTab(d, 5));
+        click(d, "cmd5AddTrack");
+        type(d, "txtTrack(1)", "Unset");
+        EXPECT_FALSE(enabled(d, "cmdApply"));
+        EXPECT_TRUE(enabled(d, "cmdCancel"));
+        click(d, "cmdClose");
+        EXPECT_FALSE(d.isVisible()) << "nothing can be saved before a Set, so nothing is asked";
+    });
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(stored(id), QStringList{"1.1 A 01:00"});
+}
+
 TEST_F(RecTracksTest, SetNeedsATitleAndAWholeLength)
 {
     const qint32 id = addRecordingWithTracks("Set", 1, {"1.1 A 01:00"});
