@@ -151,6 +151,73 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"EmptiedTitleNo", true, false, true, {MsgResult::No}, false, "Old"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A typed value Apply cannot store (an emptied title, a bad unit count) must not let other typed fields of
+// the tab be left behind: the tab holds, and closing asks and says why Yes cannot save.
+struct HeldCase
+{
+    const char *name;
+    const char *box;
+    const char *bad;
+    const char *reason;
+};
+
+class RecHeldSpecs : public RecEditorTest, public ::testing::WithParamInterface<HeldCase>
+{
+};
+
+TEST_P(RecHeldSpecs, TypedNotesAreNeitherLeftNorClosedAway)
+{
+    const HeldCase &c = GetParam();
+    const qint32 id = addRecording("Stored");
+    cn.exec("UPDATE Rec SET UnitsNbr = 2 WHERE RecID = ?", {id});
+    ui->answerMessage(MsgResult::Yes);
+    ui->answerMessage(MsgResult::Ok);
+    edit(id, [&](QDialog &d) {
+        const QString good = box(d, c.box)->text();
+        type(d, "txt1Arr(5)", "Typed notes");
+        type(d, c.box, QString::fromLatin1(c.bad));
+        EXPECT_FALSE(enabled(d, "cmdApply"));
+        EXPECT_TRUE(enabled(d, "cmdCancel"));
+        EXPECT_FALSE(clickTab(d, 5)) << "the tab cannot be left with the notes pending";
+        EXPECT_FALSE(clickTab(d, 2));
+        click(d, "cmdClose");
+        ASSERT_TRUE(d.isVisible()) << "Yes cannot save, so the window stays open";
+        EXPECT_EQ(box(d, "txt1Arr(5)")->text(), "Typed notes");
+        type(d, c.box, good);
+        click(d, "cmdApply");
+        EXPECT_TRUE(clickTab(d, 5));
+        click(d, "cmdClose");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(ui->messages(), (QStringList{"Do you want to save the changes?", QString::fromLatin1(c.reason)}));
+    EXPECT_EQ(cn.scalar("SELECT Notes FROM Rec WHERE RecID = ?", {id}).toString(), "Typed notes");
+    EXPECT_EQ(cn.scalar("SELECT UnitsNbr FROM Rec WHERE RecID = ?", {id}).toInt(), 2);
+}
+
+TEST_F(RecEditorTest, CancelOfHeldSpecificationsShowsTheStoredValuesAndFreesTheTabs)
+{
+    const qint32 id = addRecording("Stored");
+    edit(id, [&](QDialog &d) {
+        type(d, "txt1Arr(5)", "Typed notes");
+        type(d, "txt1Arr(0)", "");
+        click(d, "cmdCancel");
+        EXPECT_EQ(box(d, "txt1Arr(0)")->text(), "Stored");
+        EXPECT_EQ(box(d, "txt1Arr(5)")->text(), "");
+        EXPECT_FALSE(enabled(d, "cmdCancel"));
+        EXPECT_TRUE(clickTab(d, 3));
+        click(d, "cmdClose");
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(recTitle(id), "Stored");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, RecHeldSpecs,
+    ::testing::Values(HeldCase{"EmptiedTitle", "txt1Arr(0)", "", "At least you must insert the recording title."},
+                      HeldCase{"BadUnits", "txt1Arr(9)", "0", "The number of units must be a whole number from 1 to 999."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(RecEditorTest, AFailedApplyLeavesTheCatalogueAndTheTypedValues)
 {
     const qint32 id = addRecording("Old");

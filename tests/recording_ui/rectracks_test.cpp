@@ -94,6 +94,56 @@ TEST_F(RecTracksTest, TracksAreEditedDiscByDisc)
     EXPECT_EQ(cards.cards[0]->calls, (QStringList{"LoadRecTracks", "front", "LoadRecTracks", "front"}));
 }
 
+TEST_F(RecTracksTest, CloseInTheAddModeBeforeAnySetAsksNothing)
+{
+    const qint32 id = addRecordingWithTracks("Adding", 1, {"1.1 A 01:00"});
+    edit(id, [&](QDialog &d) {
+        ASSERT_TRUE(clickTab(d, 5));
+        click(d, "cmd5AddTrack");
+        type(d, "txtTrack(1)", "Unset");
+        EXPECT_FALSE(enabled(d, "cmdApply"));
+        EXPECT_TRUE(enabled(d, "cmdCancel"));
+        click(d, "cmdClose");
+        EXPECT_FALSE(d.isVisible()) << "nothing can be saved before a Set, so nothing is asked";
+    });
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(stored(id), QStringList{"1.1 A 01:00"});
+}
+
+// A damaged unit count (NULL or below 1) lists no disc: the tab offers nothing to type until the count is
+// mended, and then stores what is typed.
+class RecTracksNoDisc : public RecTracksTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(RecTracksNoDisc, LocksTheTabUntilTheUnitsAreMended)
+{
+    const qint32 id = addRecordingWithTracks("NoDisc", 1, {"1.1 A 01:00"});
+    cn.exec(QStringLiteral("UPDATE Rec SET UnitsNbr = %1 WHERE RecID = ?").arg(QString::fromLatin1(GetParam())), {id});
+    edit(id, [&](QDialog &d) {
+        ASSERT_TRUE(clickTab(d, 5));
+        EXPECT_EQ(child<QComboBox>(d, "cboDisc")->count(), 0);
+        for (const char *name : {"txtDiscId", "cmdDiscId", "cmd5AddTrack", "cmd5SetTrack"})
+            EXPECT_FALSE(enabled(d, QString::fromLatin1(name))) << name;
+        type(d, "txtDiscId", "aa00bb11");
+        EXPECT_FALSE(enabled(d, "cmdApply")) << "no disc to store the id on";
+        type(d, "txtDiscId", "");
+        ASSERT_TRUE(clickTab(d, 1));
+        type(d, "txt1Arr(9)", "1");
+        click(d, "cmdApply");
+        ASSERT_TRUE(clickTab(d, 5));
+        EXPECT_EQ(shown(d), QStringList{"1 A 01:00"});
+        EXPECT_TRUE(enabled(d, "txtDiscId"));
+        EXPECT_TRUE(enabled(d, "cmd5AddTrack"));
+        type(d, "txtDiscId", "aa00bb11");
+        click(d, "cmdApply");
+    });
+    EXPECT_EQ(cn.scalar("SELECT DiscId FROM DiscIds WHERE RecID = ? AND DiscNbr = 1", {id}).toString(), "aa00bb11");
+    EXPECT_EQ(stored(id), QStringList{"1.1 A 01:00"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, RecTracksNoDisc, ::testing::Values("NULL", "-2"));
+
 TEST_F(RecTracksTest, SetNeedsATitleAndAWholeLength)
 {
     const qint32 id = addRecordingWithTracks("Set", 1, {"1.1 A 01:00"});

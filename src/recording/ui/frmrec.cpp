@@ -316,7 +316,9 @@ void frmRec::MarkChanged()
     RecTabPage *p = page(m_currentTab);
     const bool apply = p->canApply();
     m_apply->setEnabled(apply);
-    m_cancel->setEnabled(apply || p->holdsCancel());
+    // Cancel stays on while the tab differs even when Apply cannot store it (an emptied title): the switch
+    // guard then keeps the typed values from being left behind and reloaded away.
+    m_cancel->setEnabled(apply || p->holdsCancel() || p->tabChanged());
     p->updateControls();
 }
 
@@ -443,9 +445,11 @@ void frmRec::ShowNewRecCard(qint32 newId)
 
 bool frmRec::closeCheck()
 {
+    // Only the current tab can hold changes (the switch guard). One that Apply cannot store is asked about
+    // when the page can say why, so that Yes explains the refusal; the tracks' add mode before any Set has
+    // no reason to give and closes without a question.
     RecTabPage *p = page(m_currentTab);
-    // A tab that differs from what is stored is asked about even while Apply is off (an emptied title).
-    if (m_apply->isEnabled() || p->tabChanged()) {
+    if (m_apply->isEnabled() || (p->tabChanged() && !p->refusal().isEmpty())) {
         const MsgResult r = msgBox(QStringLiteral("Do you want to save the changes?"), MsgButtons::YesNoCancel,
                                    MsgIcon::Question, QStringLiteral("Unload form"));
         if (r == MsgResult::Cancel)

@@ -340,7 +340,7 @@ bool RecTracksPage::tabChanged() const
 
 bool RecTracksPage::canApply() const
 {
-    return !m_applyHeld && tabChanged();
+    return !m_applyHeld && shownDisc() >= 1 && tabChanged();
 }
 
 void RecTracksPage::applyTab(Connection &cn, qint32 &recId)
@@ -391,10 +391,14 @@ void RecTracksPage::updateControls()
 {
     const bool hasTracks = m_list->topLevelItemCount() > 0;
     const bool hasComposers = editor().composersList().topLevelItemCount() > 0;
+    // A damaged unit count lists no disc: nothing typed here would have a disc to be stored on.
+    const bool hasDisc = shownDisc() >= 1;
+    m_discId->setEnabled(hasDisc);
+    m_discIdButton->setEnabled(hasDisc);
     m_track[1]->setReadOnly(!hasTracks);
     m_length->setEnabled(hasTracks);
     m_list->setEnabled(!m_adding);
-    m_add->setEnabled(!m_adding);
+    m_add->setEnabled(!m_adding && hasDisc);
     m_remove->setEnabled(!m_adding && hasTracks);
     m_move[0]->setEnabled(!m_adding && hasTracks);
     m_move[1]->setEnabled(!m_adding && hasTracks);
