@@ -31,6 +31,8 @@ QList<RecWorkDetail> RecWorkDetailsData::Works(Connection &cn, qint32 recId)
         d.compId = qint32(rs.integer(7));
         d.title = FormatWorkTitle(rs.text(8), rs.text(10), rs.text(6), QString());
         d.subTitle = rs.text(9);
+        d.compTitle = rs.text(8);
+        d.cpsLname = rs.text(3);
         d.hasPersonages = rs.integer(11) != 0;
         out.append(d);
     }

@@ -15,6 +15,8 @@ struct RecWorkDetail
     qint32 compId = 0;
     QString composer;
     QString title; // without the excerpt
+    QString compTitle; // the stored title alone, and the composer's last name alone
+    QString cpsLname;
     QString subTitle;
     QString excerpt;
     bool hasPersonages = false;
