@@ -1,5 +1,6 @@
 #include "platform/recordset.h"
 #include "recording/recartistsdata.h"
+#include "recording/reccontentsdata.h"
 #include "recording/reclistsdata.h"
 #include "recording/recworkdetailsdata.h"
 #include "recording/recworksdata.h"
@@ -236,6 +237,20 @@ TEST_F(RecContentsSaveTest, SavedPerformersOfAWorkKeepTheirRowsUnlessThePersonag
     link(row, p1, a);
     RecWorkDetailsData::SaveWorkDetails(cn, row, false, QString(), true, {{p1, {}, {}}, {p2, {a}, {}}}, false);
     EXPECT_EQ(links(row), (QStringList{pl(p1, a), pl(p2)}));
+}
+
+TEST_F(RecContentsSaveTest, TheWorksTreeAndTheWorkDetailsListTiedPositionsAlike)
+{
+    // Damaged positions: equal ones, on works whose keys run against the order of the rows.
+    const qint64 first = onRec(xw[2], x, 1), second = onRec(xw[0], x, 1), third = onRec(y1, y, 1);
+    const QList<qint64> expected{first, second, third};
+    QList<qint64> tree, details;
+    for (const RecWork &w : RecContentsData::Works(cn, rec))
+        tree << w.compOnRecId;
+    for (const RecWorkDetail &w : RecWorkDetailsData::Works(cn, rec))
+        details << w.compOnRecId;
+    EXPECT_EQ(tree, expected);
+    EXPECT_EQ(details, expected);
 }
 
 TEST_F(RecContentsSaveTest, ListsOfAWorksRecordingsAndOfTheCheck)
