@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -328,6 +329,28 @@ TEST_F(RecContentsTest, APerformersWorksCannotBeTickedWhileAnotherArtistChangeIs
         click(d, "cmdCancel");
     });
     EXPECT_EQ(dump(), before);
+}
+
+TEST_F(RecContentsTest, TheNotesOfTheArtistsAndWorksTabsFitInsideTheWindow)
+{
+    const qint32 id = storedRecording({{bw[0], bach}});
+    edit(id, [&](QDialog &d) {
+        auto *band = child<QWidget>(d, "PicForm");
+        auto *hint = child<QLabel>(d, "LabelForm(1)");
+        for (int tab : {2, 3}) {
+            ASSERT_TRUE(clickTab(d, tab));
+            const QRect r = hint->geometry();
+            const QFontMetrics fm(hint->font());
+            const bool fits = hint->wordWrap() ? fm.boundingRect(QRect(0, 0, r.width(), 1000), Qt::TextWordWrap,
+                                                                 hint->text())
+                                                         .height() <= r.height()
+                                               : fm.horizontalAdvance(hint->text()) <= r.width();
+            EXPECT_TRUE(fits) << "tab " << tab << ": " << hint->text().toStdString();
+            EXPECT_LE(r.right(), d.width() - 1) << "tab " << tab;
+            EXPECT_LE(r.bottom(), child<QWidget>(d, "LinePic(1)")->geometry().top()) << "tab " << tab;
+            EXPECT_LE(band->geometry().right(), d.width() - 1);
+        }
+    });
 }
 
 TEST_F(RecContentsTest, AWorkRecordedTwiceKeepsItsOwnExcerptPerformersAndPersonages)
