@@ -37,7 +37,7 @@ QList<RecWork> RecContentsData::Works(Connection &cn, qint32 recId)
         QStringLiteral("SELECT Cps.CpsID, CpsLname, CpsFname, CpsY, Compositions.CompID, CompOnRecID, CompTitle, "
                        "CompNbr, CatAcr, ExtraitName, InCollection FROM Cps INNER JOIN (Compositions INNER JOIN "
                        "CompOnRec ON Compositions.CompID = CompOnRec.CompID) ON Cps.CpsID = CompOnRec.CpsID "
-                       "WHERE CompOnRec.RecID = ? ORDER BY CompOnRec.Pos"),
+                       "WHERE CompOnRec.RecID = ? ORDER BY CompOnRec.Pos, CompOnRec.CompOnRecID"),
         {recId});
     while (rs.next()) {
         RecWork w;

@@ -5,6 +5,7 @@
 #include "platform/recordset.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace vl {
 
@@ -31,6 +32,8 @@ QList<RecWorkDetail> RecWorkDetailsData::Works(Connection &cn, qint32 recId)
         d.compId = qint32(rs.integer(7));
         d.title = FormatWorkTitle(rs.text(8), rs.text(10), rs.text(6), QString());
         d.subTitle = rs.text(9);
+        d.compTitle = rs.text(8);
+        d.cpsLname = rs.text(3);
         d.hasPersonages = rs.integer(11) != 0;
         out.append(d);
     }
@@ -76,17 +79,38 @@ QList<std::pair<qint32, QString>> RecWorkDetailsData::Personages(Connection &cn,
 
 void RecWorkDetailsData::SaveWorkDetails(Connection &cn, qint64 compOnRecId, bool excerptChanged,
                                          const QString &excerpt, bool performersChanged,
-                                         const QList<WorkPerformer> &performers)
+                                         const QList<WorkPerformer> &performers, bool hasPersonages)
 {
     if (excerptChanged)
         cn.exec(QStringLiteral("UPDATE CompOnRec SET ExtraitName = ? WHERE CompOnRecID = ?"),
                 {excerpt.trimmed().left(ExcerptWidth), compOnRecId});
     if (!performersChanged)
         return;
-    // The work's rows are written again from the list: one per personage, or one without.
-    cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID = ?"), {compOnRecId});
+    QSet<qint32> listed;
+    for (const WorkPerformer &p : performers)
+        listed.insert(p.pfrId);
+    QList<qint64> gone;
+    {
+        Recordset rs = cn.query(QStringLiteral("SELECT rowid, PfrID FROM CompOnRecPfr WHERE CompOnRecID = ?"),
+                                {compOnRecId});
+        while (rs.next())
+            if (rs.isNull(1) || !listed.contains(qint32(rs.integer(1))))
+                gone << rs.integer(0);
+    }
+    for (qint64 row : gone)
+        cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE rowid = ?"), {row});
     for (const WorkPerformer &p : performers) {
-        const QList<qint32> ids = p.personageIds.isEmpty() ? QList<qint32>{0} : p.personageIds;
+        const bool stored = cn.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM CompOnRecPfr WHERE "
+                                                     "CompOnRecID = ? AND PfrID = ?)"),
+                                      {compOnRecId, p.pfrId})
+                                .toBool();
+        // Without personages the list cannot show a performer's personage rows, so they stay as stored.
+        if (stored && !hasPersonages)
+            continue;
+        if (stored)
+            cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID = ? AND PfrID = ?"),
+                    {compOnRecId, p.pfrId});
+        const QList<qint32> ids = !hasPersonages || p.personageIds.isEmpty() ? QList<qint32>{0} : p.personageIds;
         for (qint32 pers : ids)
             cn.exec(QStringLiteral("INSERT INTO CompOnRecPfr (CompOnRecID, PfrID, PersonageID) VALUES (?, ?, ?)"),
                     {compOnRecId, p.pfrId, pers});

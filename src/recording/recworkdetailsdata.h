@@ -15,6 +15,8 @@ struct RecWorkDetail
     qint32 compId = 0;
     QString composer;
     QString title; // without the excerpt
+    QString compTitle; // the stored title alone, and the composer's last name alone
+    QString cpsLname;
     QString subTitle;
     QString excerpt;
     bool hasPersonages = false;
@@ -39,10 +41,12 @@ public:
     // The work's personages (id, name) by name.
     static QList<std::pair<qint32, QString>> Personages(Connection &cn, qint32 compId);
     // Stores the excerpt name (trimmed, cut to the column) when excerptChanged, and, when performersChanged,
-    // makes the work's performer rows the listed ones: one row per personage, or one with PersonageID 0.
+    // makes the work's performers the listed ones: a listed performer gets one row per personage, or one with
+    // PersonageID 0; on a work without personages a performer who has rows keeps them as they are.
     // Runs inside the caller's transaction.
     static void SaveWorkDetails(Connection &cn, qint64 compOnRecId, bool excerptChanged, const QString &excerpt,
-                                bool performersChanged, const QList<WorkPerformer> &performers);
+                                bool performersChanged, const QList<WorkPerformer> &performers,
+                                bool hasPersonages);
 };
 
 } // namespace vl

@@ -1,5 +1,6 @@
 #include "platform/recordset.h"
 #include "recording/recartistsdata.h"
+#include "recording/reccontentsdata.h"
 #include "recording/reclistsdata.h"
 #include "recording/recworkdetailsdata.h"
 #include "recording/recworksdata.h"
@@ -194,7 +195,7 @@ TEST_F(RecContentsSaveTest, WorkDetailsAreReadAndWrittenPerOccurrence)
 
     // The second occurrence only: excerpt trimmed and cut, p1 loses its personages, p2 now plays A.
     RecWorkDetailsData::SaveWorkDetails(cn, second, true, "  " + QString(300, 'e') + " ", true,
-                                        {{p1, {}, {}}, {p2, {a}, {}}});
+                                        {{p1, {}, {}}, {p2, {a}, {}}}, true);
     EXPECT_EQ(cn.scalar("SELECT length(ExtraitName) FROM CompOnRec WHERE CompOnRecID = ?", {second}).toInt(), 250);
     EXPECT_EQ(cn.scalar("SELECT ExtraitName FROM CompOnRec WHERE CompOnRecID = ?", {first}).toString(), "");
     EXPECT_EQ(links(second), (QStringList{pl(p1), pl(p2, a)}));
@@ -204,6 +205,52 @@ TEST_F(RecContentsSaveTest, WorkDetailsAreReadAndWrittenPerOccurrence)
     EXPECT_TRUE(works[0].hasPersonages);
     EXPECT_EQ(works[1].compOnRecId, second);
     EXPECT_EQ(works[1].excerpt, QString(250, 'e'));
+}
+
+TEST_F(RecContentsSaveTest, SavedPerformersOfAWorkKeepTheirRowsUnlessThePersonagesAreShown)
+{
+    const qint32 opera = addWork(x, "Opera");
+    const qint32 a = insert("Personages", {"CompID", "PersonageName"}, {opera, "A"});
+    const qint32 b = insert("Personages", {"CompID", "PersonageName"}, {opera, "B"});
+    struct Case
+    {
+        const char *name;
+        bool hasPersonages;
+        QList<WorkPerformer> listed;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"flag off, p2 removed", false, {{p1, {}, {}}}, {pl(p1, a), pl(p1, b)}},
+        {"flag off, personages given anyway", false, {{p1, {a}, {}}, {p2, {b}, {}}}, {pl(p1, a), pl(p1, b), pl(p2)}},
+        {"flag on, rows rewritten", true, {{p1, {a}, {}}, {p2, {b}, {}}}, {pl(p1, a), pl(p2, b)}},
+        {"flag on, no personage", true, {{p1, {}, {}}}, {pl(p1)}},
+        {"nobody listed", false, {}, {}},
+    };
+    for (const Case &c : cases) {
+        const qint64 row = onRec(opera, x, 1);
+        link(row, p1, a), link(row, p1, b), link(row, p2, 0);
+        RecWorkDetailsData::SaveWorkDetails(cn, row, false, QString(), true, c.listed, c.hasPersonages);
+        EXPECT_EQ(links(row), c.expected) << c.name;
+    }
+    // A performer new to a work without personages gets one plain row.
+    const qint64 row = onRec(opera, x, 1);
+    link(row, p1, a);
+    RecWorkDetailsData::SaveWorkDetails(cn, row, false, QString(), true, {{p1, {}, {}}, {p2, {a}, {}}}, false);
+    EXPECT_EQ(links(row), (QStringList{pl(p1, a), pl(p2)}));
+}
+
+TEST_F(RecContentsSaveTest, TheWorksTreeAndTheWorkDetailsListTiedPositionsAlike)
+{
+    // Damaged positions: equal ones, on works whose keys run against the order of the rows.
+    const qint64 first = onRec(xw[2], x, 1), second = onRec(xw[0], x, 1), third = onRec(y1, y, 1);
+    const QList<qint64> expected{first, second, third};
+    QList<qint64> tree, details;
+    for (const RecWork &w : RecContentsData::Works(cn, rec))
+        tree << w.compOnRecId;
+    for (const RecWorkDetail &w : RecWorkDetailsData::Works(cn, rec))
+        details << w.compOnRecId;
+    EXPECT_EQ(tree, expected);
+    EXPECT_EQ(details, expected);
 }
 
 TEST_F(RecContentsSaveTest, ListsOfAWorksRecordingsAndOfTheCheck)

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -279,6 +280,77 @@ TEST_F(RecContentsTest, APerformersWorksAreTickedAndArtistsRemovedWithTheirCasca
     EXPECT_EQ(count("CompOnRecPfr"), 1);
     EXPECT_EQ(count("CompOnRecPfr", "PfrID = ?", {argerich}), 1);
     EXPECT_EQ(count("PfrOnRec", "RecID = ? AND Pos = 1 AND PfrID = ?", {id, argerich}), 1);
+}
+
+TEST_F(RecContentsTest, APerformersWorksCannotBeTickedWhileAnotherArtistChangeIsPending)
+{
+    // The rows name the stored title and the composer's last name only, whatever the catalogue adds.
+    cn.exec("UPDATE Compositions SET CompNbr = '56' WHERE CompID = ?", {bw[0]});
+    cn.exec("UPDATE Cps SET CpsFname = NULL, CatAcr = 'BWV' WHERE CpsID = ?", {bach});
+    const qint32 id = storedRecording({{bw[0], bach}, {c1, corelli}});
+    const QStringList before = dump();
+    edit(id, [&](QDialog &d) {
+        ASSERT_TRUE(clickTab(d, 2));
+        auto *cps = child<QTreeWidget>(d, "LvArtist(0)");
+        auto *pfr = child<QTreeWidget>(d, "LvArtist(1)");
+        auto *lv = child<QTreeWidget>(d, "LVMulti");
+        // A composer change first: no works list to tick.
+        selectRows(*cps, {"Corelli"});
+        click(d, "cmd2RemCps");
+        EXPECT_FALSE(enabled(d, "cmd2WksOnPfr"));
+        click(d, "cmdCancel");
+        EXPECT_TRUE(enabled(d, "cmd2WksOnPfr"));
+        selectRows(*pfr, {"Kremer"});
+        click(d, "cmd2RemPfr");
+        EXPECT_FALSE(enabled(d, "cmd2WksOnPfr"));
+        click(d, "cmdCancel");
+
+        // The works list open, then a composer change: the ticks are locked until Apply or Cancel.
+        pfr->setCurrentItem(pfr->topLevelItem(1)); // Argerich plays nothing yet
+        click(d, "cmd2WksOnPfr");
+        ASSERT_EQ(lv->topLevelItemCount(), 2);
+        EXPECT_EQ(lv->topLevelItem(0)->text(0), "1. b1 (Bach)");
+        EXPECT_EQ(lv->topLevelItem(1)->text(0), "2. c1 (Corelli)");
+        EXPECT_TRUE(lv->isEnabled());
+        selectRows(*cps, {"Corelli"});
+        click(d, "cmd2RemCps");
+        EXPECT_TRUE(enabled(d, "cmdApply"));
+        EXPECT_FALSE(lv->isEnabled());
+        EXPECT_FALSE(child<QWidget>(d, "CheckMulti")->isEnabled());
+        EXPECT_FALSE(enabled(d, "cmd2WksOnPfr"));
+        click(d, "cmdCancel");
+        EXPECT_TRUE(lv->isEnabled());
+        EXPECT_TRUE(child<QWidget>(d, "CheckMulti")->isEnabled());
+        // Another chooser kind is never left locked.
+        selectRows(*cps, {"Corelli"});
+        click(d, "cmd2RemCps");
+        click(d, "cmd2AddCps");
+        EXPECT_TRUE(lv->isEnabled());
+        click(d, "cmdCancel");
+    });
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(RecContentsTest, TheNotesOfTheArtistsAndWorksTabsFitInsideTheWindow)
+{
+    const qint32 id = storedRecording({{bw[0], bach}});
+    edit(id, [&](QDialog &d) {
+        auto *band = child<QWidget>(d, "PicForm");
+        auto *hint = child<QLabel>(d, "LabelForm(1)");
+        for (int tab : {2, 3}) {
+            ASSERT_TRUE(clickTab(d, tab));
+            const QRect r = hint->geometry();
+            const QFontMetrics fm(hint->font());
+            const bool fits = hint->wordWrap() ? fm.boundingRect(QRect(0, 0, r.width(), 1000), Qt::TextWordWrap,
+                                                                 hint->text())
+                                                         .height() <= r.height()
+                                               : fm.horizontalAdvance(hint->text()) <= r.width();
+            EXPECT_TRUE(fits) << "tab " << tab << ": " << hint->text().toStdString();
+            EXPECT_LE(r.right(), d.width() - 1) << "tab " << tab;
+            EXPECT_LE(r.bottom(), child<QWidget>(d, "LinePic(1)")->geometry().top()) << "tab " << tab;
+            EXPECT_LE(band->geometry().right(), d.width() - 1);
+        }
+    });
 }
 
 TEST_F(RecContentsTest, AWorkRecordedTwiceKeepsItsOwnExcerptPerformersAndPersonages)

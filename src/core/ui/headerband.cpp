@@ -88,6 +88,13 @@ void HeaderBand::setHint(const QString &text)
     layoutBand();
 }
 
+void HeaderBand::setHintWraps(bool wraps)
+{
+    m_hintWraps = wraps;
+    m_hint->setWordWrap(wraps);
+    layoutBand();
+}
+
 void HeaderBand::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
@@ -115,7 +122,15 @@ void HeaderBand::layoutBand()
     const int titleX = m_wideLogo ? iconW + twipsToPx(300) : twipsToPx(m_titleLeft);
     const int hintX = m_wideLogo ? iconW + twipsToPx(600) : twipsToPx(m_hintLeft);
     m_title->setGeometry(titleX, twipsToPx(120), std::max(0, width() - titleX), lineH);
-    m_hint->setGeometry(hintX, twipsToPx(360), std::max(0, width() - hintX), QFontMetrics(m_hint->font()).height());
+    const int hintW = std::max(0, width() - hintX);
+    const int hintH = QFontMetrics(m_hint->font()).height();
+    const int wrappedH = m_hintWraps ? m_hint->heightForWidth(hintW) : hintH;
+    if (wrappedH > hintH) {
+        const int bottom = height() - twipsToPx(27);
+        m_hint->setGeometry(hintX, std::max(0, bottom - wrappedH), hintW, std::min(wrappedH, bottom));
+    } else {
+        m_hint->setGeometry(hintX, twipsToPx(360), hintW, hintH);
+    }
     m_image->move(twipsToPx(120), (height() - m_image->height()) / 2);
     m_lineTop->setGeometry(0, 0, width(), 1);
     m_lineBottom->setGeometry(0, height() - twipsToPx(27), width(), 1);

@@ -22,6 +22,8 @@ public:
     void setTextLefts(int titleTwips, int hintTwips);
     void setTitle(const QString &text);
     void setHint(const QString &text);
+    // A hint too long for one line wraps onto a second one, raised to end at the bottom line.
+    void setHintWraps(bool wraps);
 
     QLabel *title() const { return m_title; }
     QLabel *hint() const { return m_hint; }
@@ -40,6 +42,7 @@ private:
     QFrame *m_lineTop;
     QFrame *m_lineBottom;
     bool m_wideLogo = false;
+    bool m_hintWraps = false;
     int m_titleLeft = 900;
     int m_hintLeft = 1200;
 };

@@ -118,6 +118,7 @@ frmRec::frmRec(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmRec"), t
     makeFixed(ClosedWidth, ClientHeight);
     m_band = new HeaderBand(this);
     m_band->setObjectName(QStringLiteral("PicForm"));
+    m_band->setHintWraps(true);
 
     auto *ts = new RecTabWidget(this);
     ts->setObjectName(QStringLiteral("TS"));

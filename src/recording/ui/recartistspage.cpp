@@ -264,8 +264,8 @@ void RecArtistsPage::FillPerformerWorks()
     }
     QList<QTreeWidgetItem *> items;
     for (const RecWorkDetail &w : works) {
-        auto *item = new QTreeWidgetItem({w.pos + QStringLiteral(". ") + w.title + QStringLiteral(" (") +
-                                          w.composer.section(QLatin1Char(','), 0, 0) + QLatin1Char(')')});
+        auto *item = new QTreeWidgetItem(
+            {w.pos + QStringLiteral(". ") + w.compTitle + QStringLiteral(" (") + w.cpsLname + QLatin1Char(')')});
         item->setData(0, LvTagRole, w.compOnRecId);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, plays.contains(w.compOnRecId) ? Qt::Checked : Qt::Unchecked);
@@ -385,7 +385,11 @@ void RecArtistsPage::updateControls()
     const bool hasPfr = m_lists[1]->topLevelItemCount() > 0;
     for (QWidget *w : std::initializer_list<QWidget *>{m_remPfr, m_up, m_down})
         w->setEnabled(listsOn && hasPfr);
-    m_works->setEnabled(hasWorks && hasPfr && !PerformersChanged() && !ticksPending);
+    // Ticks are saved only on their own: with another artist change pending they would be lost.
+    const bool artistsPending = ComposersChanged() || PerformersChanged();
+    m_works->setEnabled(hasWorks && hasPfr && !artistsPending && !ticksPending);
+    RecChooser &ch = editor().chooser();
+    ch.setListEnabled(!(artistsPending && ch.kind() == QLatin1String("WksOnPfr")));
     editor().setHintRed(!hasArtists());
 }
 

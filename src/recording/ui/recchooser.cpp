@@ -189,6 +189,7 @@ void RecChooser::showKind(const QString &kind, const QString &caption)
     const KindInfo *info = kindInfo(kind);
     m_bar->setText(caption);
     m_listPage->raise();
+    setListEnabled(true);
     m_list->setSelectionMode(info->multi ? QAbstractItemView::ExtendedSelection
                                          : QAbstractItemView::SingleSelection);
     m_list->setHeaderHidden(info->header && !*info->header);
@@ -260,6 +261,12 @@ void RecChooser::UpdateChooserOk()
 void RecChooser::setNewEnabled(bool enabled)
 {
     m_new->setEnabled(enabled);
+}
+
+void RecChooser::setListEnabled(bool enabled)
+{
+    m_list->setEnabled(enabled);
+    m_checkAll->setEnabled(enabled);
 }
 
 void RecChooser::showButtonsForTab(int tab)

@@ -40,6 +40,8 @@ public:
     // OK is enabled exactly while the page's list has a selected row.
     void UpdateChooserOk();
     void setNewEnabled(bool enabled);
+    // The list and "Check all", so that no tick can be made that would not be saved.
+    void setListEnabled(bool enabled);
     // OK and New as the tab wants them (shown on tabs 1 and 2, New hidden on tab 4).
     void showButtonsForTab(int tab);
     // Selects the first row with that id (the Artists tab's click).

@@ -316,7 +316,8 @@ void RecWorkDetailsPage::applyTab(Connection &cn, qint32 &recId)
     if (id == 0)
         return;
     RecWorkDetailsData::SaveWorkDetails(cn, id, m_extrait->text().trimmed() != m_storedExcerpt.trimmed(),
-                                        m_extrait->text(), signature() != m_snapshot, listedPerformers());
+                                        m_extrait->text(), signature() != m_snapshot, listedPerformers(),
+                                        workHasPersonages());
 }
 
 void RecWorkDetailsPage::afterApply()
