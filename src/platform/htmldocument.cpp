@@ -507,12 +507,9 @@ private:
 
 } // namespace
 
-QString HtmlElement::innerText() const
+template <class Open, class Close, class Text>
+void HtmlElement::walk(Open open, Close close, Text text) const
 {
-    if (m_innerText)
-        return *m_innerText;
-    // Pages nest deeply enough to matter, so the walk keeps its own stack.
-    InnerTextWriter writer;
     struct Frame
     {
         const HtmlElement *element;
@@ -524,18 +521,27 @@ QString HtmlElement::innerText() const
         const size_t index = stack.back().next++;
         if (index == element->m_children.size()) {
             if (stack.size() > 1)
-                writer.close(element->m_tag);
+                close(*element);
             stack.pop_back();
             continue;
         }
-        const auto &[child, text] = element->m_children[index];
+        const auto &[child, childText] = element->m_children[index];
         if (!child) {
-            writer.text(text);
+            text(childText);
             continue;
         }
-        writer.open(child->m_tag);
+        open(*child);
         stack.push_back({child, 0});
     }
+}
+
+QString HtmlElement::innerText() const
+{
+    if (m_innerText)
+        return *m_innerText;
+    InnerTextWriter writer;
+    walk([&](const HtmlElement &e) { writer.open(e.m_tag); }, [&](const HtmlElement &e) { writer.close(e.m_tag); },
+         [&](const QString &t) { writer.text(t); });
     m_innerText = writer.result();
     return *m_innerText;
 }
@@ -547,30 +553,11 @@ QString HtmlElement::text() const
                                        QStringLiteral("br"), QStringLiteral("p"),  QStringLiteral("div"),
                                        QStringLiteral("li"), QStringLiteral("table")};
     QString raw;
-    struct Frame
-    {
-        const HtmlElement *element;
-        size_t next;
-    };
-    std::vector<Frame> stack{{this, 0}};
-    while (!stack.empty()) {
-        const HtmlElement *element = stack.back().element;
-        const size_t index = stack.back().next++;
-        if (index == element->m_children.size()) {
-            if (stack.size() > 1 && separated.contains(element->m_tag))
-                raw += u' ';
-            stack.pop_back();
-            continue;
-        }
-        const auto &[child, text] = element->m_children[index];
-        if (!child) {
-            raw += text;
-            continue;
-        }
-        if (separated.contains(child->m_tag))
+    const auto apart = [&](const HtmlElement &e) {
+        if (separated.contains(e.m_tag))
             raw += u' ';
-        stack.push_back({child, 0});
-    }
+    };
+    walk(apart, apart, [&](const QString &t) { raw += t; });
 
     QString out;
     out.reserve(raw.size());
@@ -593,25 +580,12 @@ QList<const HtmlElement *> HtmlElement::elementsByTag(const QString &tag) const
     const QString lowerTag = tag.toLower();
     const bool all = lowerTag == u"*";
     QList<const HtmlElement *> out;
-    struct Frame
-    {
-        const HtmlElement *element;
-        size_t next;
-    };
-    std::vector<Frame> stack{{this, 0}};
-    while (!stack.empty()) {
-        Frame &frame = stack.back();
-        if (frame.next == frame.element->m_children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const HtmlElement *child = frame.element->m_children[frame.next++].first;
-        if (!child)
-            continue;
-        if (all || child->m_tag == lowerTag)
-            out.append(child);
-        stack.push_back({child, 0});
-    }
+    walk(
+        [&](const HtmlElement &e) {
+            if (all || e.m_tag == lowerTag)
+                out.append(&e);
+        },
+        [](const HtmlElement &) {}, [](const QString &) {});
     return out;
 }
 

@@ -41,6 +41,11 @@ private:
     friend class HtmlDocument;
     struct Node;
 
+    // Visits what lies inside this element in document order with a stack of its own (pages nest deeply):
+    // open(child) and close(child) around each element, text(string) for each text.
+    template <class Open, class Close, class Text>
+    void walk(Open open, Close close, Text text) const;
+
     QString m_tag;
     QList<QPair<QString, QString>> m_attributes;
     mutable std::optional<QString> m_innerText;
