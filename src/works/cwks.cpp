@@ -18,6 +18,23 @@
 
 namespace vl {
 
+namespace {
+
+// The caption of a works list's number column: the composer's catalogue acronym; when it cannot be read,
+// "Opus" and false, and the list stays empty.
+bool readNumberHeader(Connection &cn, qint32 cpsId, QString &header)
+{
+    try {
+        header = GetCatAcr(cn, cpsId);
+        return true;
+    } catch (const std::exception &) {
+        header = QStringLiteral("Opus");
+        return false;
+    }
+}
+
+} // namespace
+
 CWKS::CWKS() : CWKS(*Cn, DataFolders.Documents) {}
 
 CWKS::CWKS(Connection &cn, QString documentsFolder) : m_cn(cn), m_documents(std::move(documentsFolder)) {}
@@ -36,12 +53,8 @@ QString CWKS::ElencoSql()
 WorkList CWKS::ElencoInLvC(qint32 cpsId, bool descending)
 {
     WorkList list;
-    try {
-        list.numberHeader = GetCatAcr(m_cn, cpsId);
-    } catch (const std::exception &) {
-        list.numberHeader = QStringLiteral("Opus");
+    if (!readNumberHeader(m_cn, cpsId, list.numberHeader))
         return list;
-    }
     try {
         Recordset rs = m_cn.query(ElencoSql().arg(descending ? QStringLiteral("DESC") : QStringLiteral("ASC")), {cpsId});
         while (rs.next()) {
@@ -67,12 +80,8 @@ ShortWorkList CWKS::ElencoInLvS(qint32 cpsId, bool descending)
 {
     ShortWorkList list;
     list.titleHeader = QStringLiteral("Title");
-    try {
-        list.numberHeader = GetCatAcr(m_cn, cpsId);
-    } catch (const std::exception &) {
-        list.numberHeader = QStringLiteral("Opus");
+    if (!readNumberHeader(m_cn, cpsId, list.numberHeader))
         return list;
-    }
     try {
         const QString order = descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
         Recordset rs = m_cn.query(QStringLiteral("SELECT CompID, CompTitle, CompNbr FROM Compositions WHERE CpsID = ? "
