@@ -67,14 +67,7 @@ protected:
     }
 
     QMdiArea *area() const { return frame->mdiArea(); }
-    // The main window's own strip of open windows, not a tab bar of one of its children.
-    QTabBar *strip() const
-    {
-        for (QTabBar *bar : frame->findChildren<QTabBar *>(QStringLiteral("TS")))
-            if (!area()->isAncestorOf(bar))
-                return bar;
-        return nullptr;
-    }
+    QTabBar *strip() const { return frame->tabStrip(); }
     QString tagOf(const QMdiSubWindow *sub) const
     {
         return sub && sub->widget() ? FormRegistry::formTag(sub->widget()) : QString();
