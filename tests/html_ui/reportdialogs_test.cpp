@@ -215,6 +215,51 @@ TEST_F(ReportChecksDialog, TheProgramsListReportAsksThroughTheDialog)
     SnapshotReport(QStringLiteral("report-list.png"));
 }
 
+// The dialog as the program opens it (loaded before it is shown): every column's box can be scrolled into
+// sight and shows its whole name.
+TEST_F(ReportChecksDialog, EveryColumnCanBeReachedAndReadAsTheProgramOpensIt)
+{
+    const struct
+    {
+        const char *name;
+        QStringList headers;
+    } cases[] = {
+        {"a card's works list", {"Title", "Nbr", "Sub title", "Main work", "Year", "Catalog genre", "In Collection",
+                                 "Description", "Notes"}},
+        {"long names", {"Title", "Recording title as the label prints it", "Main work", "Performers of the recording",
+                        "Year", "Catalog genre", "In Collection"}},
+    };
+    ReportDialogs real;
+    setReportDialogs(&real);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScripts modals;
+        modals.on(QStringLiteral("frmReportChecks"), [&c](QDialog &d) {
+            auto *area = d.findChild<QScrollArea *>(QStringLiteral("ColumnsArea"));
+            for (qsizetype i = 0; i < c.headers.size(); ++i) {
+                auto *box = d.findChild<QCheckBox *>(QStringLiteral("Check(%1)").arg(i));
+                ASSERT_NE(box, nullptr);
+                SCOPED_TRACE(box->text().toStdString());
+                area->ensureWidgetVisible(box, 0, 0);
+                const QRect inView(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+                EXPECT_TRUE(area->viewport()->rect().contains(inView));
+                EXPECT_TRUE(area->widget()->rect().contains(box->geometry()));
+                EXPECT_GE(box->width(), box->sizeHint().width());
+            }
+            area->ensureWidgetVisible(d.findChild<QCheckBox *>(QStringLiteral("Check(0)")));
+            snapshot(d, QStringLiteral("frmReportChecks-%1.png").arg(c.headers.size()));
+            QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdArr(0)")), Qt::LeftButton);
+        });
+        QStringList row;
+        for (const QString &h : c.headers)
+            row << h.toLower();
+        auto m = listModel(c.headers, {row});
+        ListReport(QStringLiteral("Works"), {QStringLiteral("All")}, *m);
+        EXPECT_EQ(modals.shownCount(QStringLiteral("frmReportChecks")), 1);
+        EXPECT_TRUE(QString::fromLatin1(page()).contains(row.last()));
+    }
+}
+
 class ReportItemDialog : public ReportTest, protected WidgetFinder
 {
 protected:

@@ -83,12 +83,13 @@ frmReportChecks::frmReportChecks(QWidget *owner) : PlacedDialog(owner, QStringLi
     m_columnsArea = new QScrollArea(this);
     m_columnsArea->setObjectName(QStringLiteral("ColumnsArea"));
     m_columnsArea->setFrameShape(QFrame::NoFrame);
-    m_columnsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_columnsArea->setGeometry(twipsToPx(AreaLeft), twipsToPx(AreaTop), twipsToPx(5385), twipsToPx(1980));
     m_columns = new QWidget;
     m_columns->setObjectName(QStringLiteral("ColumnsPane"));
     m_columnsArea->setWidget(m_columns);
     m_columnsArea->viewport()->setAutoFillBackground(false);
+    // The pane follows the viewport, whose size is known only once the window is shown.
+    m_columnsArea->viewport()->installEventFilter(this);
     m_columns->setAutoFillBackground(false);
 
     const struct
@@ -124,7 +125,9 @@ void frmReportChecks::onLoad()
         auto *box = new QCheckBox(objLv->headerData(i, Qt::Horizontal).toString(), m_columns);
         box->setObjectName(QStringLiteral("Check(%1)").arg(i));
         box->setChecked(true);
-        box->resize(twipsToPx(1560), std::max(twipsToPx(210), box->sizeHint().height()));
+        // Never narrower than its caption: a cut name cannot be told from its neighbours.
+        box->resize(std::max(twipsToPx(1560), box->sizeHint().width()),
+                    std::max(twipsToPx(210), box->sizeHint().height()));
         box->show(); // made after the window was shown
         m_checks << box;
     }
@@ -153,23 +156,33 @@ void frmReportChecks::onLoad()
 
 void frmReportChecks::placeColumnChecks()
 {
-    // Three columns of six boxes, 300 twips apart; from the nineteenth on the third column goes on down.
+    // Three columns of six boxes, 300 twips apart; from the nineteenth on the third column goes on down. A
+    // column wider than its place pushes the next one right, and the pane scrolls across.
+    const auto columnOf = [](qsizetype i) { return i <= 5 ? 0 : (i <= 11 ? 1 : 2); };
+    std::array<int, 3> widest{};
+    for (qsizetype i = 0; i < m_checks.size(); ++i)
+        widest[size_t(columnOf(i))] = std::max(widest[size_t(columnOf(i))], m_checks.at(i)->width());
+    const int gap = twipsToPx(40);
+    std::array<int, 3> lefts{twipsToPx(500 - AreaLeft), twipsToPx(2100 - AreaLeft), twipsToPx(3700 - AreaLeft)};
+    for (size_t c = 1; c < lefts.size(); ++c)
+        lefts[c] = std::max(lefts[c], lefts[c - 1] + widest[c - 1] + gap);
     int top = 2200;
+    int right = 0;
     int bottom = 0;
-    for (int i = 0; i < m_checks.size(); ++i) {
-        int left = 500;
+    for (qsizetype i = 0; i < m_checks.size(); ++i) {
         int at = 1900;
         if (i > 0) {
             if (i == 6 || i == 12)
                 top = 1900;
-            left = i <= 5 ? 500 : (i <= 11 ? 2100 : 3700);
             at = top;
             top += 300;
         }
-        m_checks.at(i)->move(twipsToPx(left - AreaLeft), twipsToPx(at - AreaTop));
-        bottom = std::max(bottom, m_checks.at(i)->geometry().bottom());
+        QCheckBox *box = m_checks.at(i);
+        box->move(lefts[size_t(columnOf(i))], twipsToPx(at - AreaTop));
+        right = std::max(right, box->geometry().right());
+        bottom = std::max(bottom, box->geometry().bottom());
     }
-    m_columns->resize(m_columnsArea->viewport()->width(), bottom + twipsToPx(60));
+    m_columns->resize(std::max(m_columnsArea->viewport()->width(), right + gap), bottom + twipsToPx(60));
 }
 
 bool frmReportChecks::rangeOk(int box) const
@@ -193,6 +206,8 @@ bool frmReportChecks::rangeOk(int box) const
 
 bool frmReportChecks::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched == m_columnsArea->viewport())
+        placeColumnChecks();
     if (event->type() == QEvent::FocusOut && isVisible()) {
         for (int i = 0; i < 2; ++i) {
             NumericBox *box = m_range[size_t(i)];
