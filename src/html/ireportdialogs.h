@@ -19,7 +19,7 @@ struct ReportChecksResult
     QList<int> columns;
     qint32 RowFrom = 1;
     qint32 RowTo = 0;
-    qint16 RetCount = 0;
+    qint32 RetCount = 0;
 };
 
 // What the document range dialog hands back: first and last document, 1-based.

@@ -7,6 +7,7 @@
 #include "support/modalscripts.h"
 #include "support/widgetfinder.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -112,20 +113,32 @@ TEST_F(ReportChecksDialog, OkHandsBackTheChosenColumnsAndRows)
     }
 }
 
-TEST_F(ReportChecksDialog, ABadRangeKeepsTheDialogOpenWithoutAMessage)
+TEST_F(ReportChecksDialog, ABadRangeSaysWhatIsWrongAndKeepsTheDialogOpenWithoutAMessageBox)
 {
     const struct
     {
         const char *from;
         const char *to;
-    } cases[] = {{"0", "5"}, {"6", "5"}, {"1", "11"}, {"", "5"}, {"1", ""}, {"1", "99999"}};
+        const char *hint;
+        const char *mend; // the box OK hands the focus to
+    } cases[] = {{"0", "5", "From: a row from 1 to 10.", "txtRange(0)"},
+                 {"6", "5", "From comes after To.", "txtRange(1)"},
+                 {"1", "11", "To: a row from 1 to 10.", "txtRange(1)"},
+                 {"", "5", "From: type a row number.", "txtRange(0)"},
+                 {"1", "", "To: type a row number.", "txtRange(1)"},
+                 {"1", "99999", "To: a row from 1 to 10.", "txtRange(1)"},
+                 {"", "", "From: type a row number.", "txtRange(0)"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to);
         makeList(2, 10);
+        EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "");
         range(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+        EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), c.hint) << "said while typing";
+        button(*dlg, "cmdArr(1)")->setFocus();
         click(*dlg, "cmdArr(0)");
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_FALSE(dlg->RetBool());
+        EXPECT_TRUE(box(*dlg, c.mend)->hasFocus());
         // Cancel always closes.
         click(*dlg, "cmdArr(1)");
         EXPECT_FALSE(dlg->isVisible());
@@ -134,14 +147,31 @@ TEST_F(ReportChecksDialog, ABadRangeKeepsTheDialogOpenWithoutAMessage)
     EXPECT_TRUE(ui.shown().isEmpty());
 }
 
-TEST_F(ReportChecksDialog, LeavingABadRangeBoxKeepsTheFocusThere)
+TEST_F(ReportChecksDialog, BadBoxesLetTheFocusGoSoThatEitherCanBeMended)
 {
     makeList(2, 10);
-    range(QStringLiteral("7"), QStringLiteral("3"));
-    // Leave the To box for the From box: the check fails and the focus comes back.
+    range(QStringLiteral("0"), QStringLiteral("99"));
+    snapshot(*dlg, "frmReportChecks-badrange.png");
+    // Both boxes wrong: leaving either leaves it, and nothing hands the focus back afterwards.
     box(*dlg, "txtRange(0)")->setFocus();
     QApplication::processEvents();
+    EXPECT_TRUE(box(*dlg, "txtRange(0)")->hasFocus());
+    box(*dlg, "txtRange(1)")->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     EXPECT_TRUE(box(*dlg, "txtRange(1)")->hasFocus());
+    check(1)->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(check(1)->hasFocus());
+    // The To box mended first, with the From box still wrong.
+    type(*dlg, "txtRange(1)", QStringLiteral("8"));
+    EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "From: a row from 1 to 10.");
+    type(*dlg, "txtRange(0)", QStringLiteral("3"));
+    EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "");
+    click(*dlg, "cmdArr(0)");
+    EXPECT_TRUE(dlg->RetBool());
+    EXPECT_EQ(dlg->RowFrom(), 3);
+    EXPECT_EQ(dlg->RowTo(), 8);
 }
 
 TEST_F(ReportChecksDialog, TheRangeBoxesTakeDigitsOnlyTypedOrPasted)
@@ -155,20 +185,28 @@ TEST_F(ReportChecksDialog, TheRangeBoxesTakeDigitsOnlyTypedOrPasted)
     EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "34");
 }
 
-TEST_F(ReportChecksDialog, EscDoesNothingAndTheCloseBoxIsACancel)
+TEST_F(ReportChecksDialog, EscAndTheCloseBoxCancel)
 {
-    makeList(2, 3);
-    QTest::keyClick(dlg.get(), Qt::Key_Escape);
-    EXPECT_TRUE(dlg->isVisible());
-    dlg->close();
-    EXPECT_FALSE(dlg->RetBool());
-    EXPECT_EQ(dlg->RetCount(), 0);
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "close box");
+        makeList(2, 3);
+        // Also with a wrong range, which used to hold the focus.
+        range(QStringLiteral("0"), QStringLiteral("9"));
+        if (esc)
+            QTest::keyClick(box(*dlg, "txtRange(1)"), Qt::Key_Escape);
+        else
+            dlg->close();
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_FALSE(dlg->RetBool());
+        EXPECT_EQ(dlg->RetCount(), 0);
+    }
 }
 
 TEST_F(ReportChecksDialog, AListWithoutRowsCannotBeConfirmed)
 {
     makeList(2, 0);
     EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "0");
+    EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "The list has no rows.");
     click(*dlg, "cmdArr(0)");
     EXPECT_TRUE(dlg->isVisible());
 }
@@ -213,6 +251,49 @@ TEST_F(ReportChecksDialog, TheProgramsListReportAsksThroughTheDialog)
     EXPECT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(IsValidHtml401Strict(clsReport::reportPath()));
     SnapshotReport(QStringLiteral("report-list.png"));
+}
+
+// A list as long as the query window's recordings of a large catalogue; its cells are made when asked.
+class LongList final : public QAbstractTableModel
+{
+public:
+    static constexpr int Rows = 50000;
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : Rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QStringLiteral("r%1c%2").arg(index.row() + 1).arg(index.column() + 1);
+    }
+    QVariant headerData(int section, Qt::Orientation, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(section == 0 ? QStringLiteral("Title") : QStringLiteral("Label"))
+                                       : QVariant();
+    }
+};
+
+TEST_F(ReportChecksDialog, AListOfMoreThan32767RowsIsReportedToItsLastRow)
+{
+    ReportDialogs real;
+    setReportDialogs(&real);
+    ModalScripts modals(true);
+    modals.on(QStringLiteral("frmReportChecks"), [](QDialog &d) {
+        EXPECT_EQ(box(d, "txtRange(1)")->text(), QString::number(LongList::Rows));
+        EXPECT_EQ(child<QLabel>(d, "lblRangeHint")->text(), "");
+        type(d, "txtRange(0)", QStringLiteral("40000"));
+        type(d, "txtRange(1)", QStringLiteral("50001"));
+        EXPECT_EQ(child<QLabel>(d, "lblRangeHint")->text(), "To: a row from 1 to 50000.");
+        type(d, "txtRange(1)", QStringLiteral("50000"));
+        click(d, "cmdArr(0)");
+    });
+    LongList list;
+    ListReport(QStringLiteral("Recordings"), {QStringLiteral("All")}, list);
+    EXPECT_EQ(modals.shownCount(QStringLiteral("frmReportChecks")), 1);
+    const QByteArray html = page();
+    EXPECT_TRUE(html.contains("r40000c1"));
+    EXPECT_TRUE(html.contains("r50000c2"));
+    EXPECT_FALSE(html.contains("r39999c1"));
 }
 
 // The dialog as the program opens it (loaded before it is shown): every column's box can be scrolled into

@@ -11,11 +11,10 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
+#include <QEvent>
 
 namespace vl {
 
@@ -74,8 +73,14 @@ frmReportChecks::frmReportChecks(QWidget *owner) : PlacedDialog(owner, QStringLi
         m_range[size_t(i)]->setObjectName(QStringLiteral("txtRange(%1)").arg(i));
         m_range[size_t(i)]->setGeometry(twipsToPx(i == 0 ? 1080 : 2800), twipsToPx(1080), twipsToPx(780),
                                         twipsToPx(300));
-        m_range[size_t(i)]->installEventFilter(this);
+        connect(m_range[size_t(i)], &QLineEdit::textChanged, this, &frmReportChecks::showRangeProblem);
     }
+    // What is wrong with the range shows beside the boxes while it is wrong; the focus stays free.
+    m_rangeHint = label(this, "lblRangeHint", "", 3660, 960, 1770, 510);
+    m_rangeHint->setWordWrap(true);
+    QPalette hintPalette = m_rangeHint->palette();
+    hintPalette.setColor(QPalette::WindowText, Qt::darkRed);
+    m_rangeHint->setPalette(hintPalette);
     groupFrame(this, "Shape1", 60, 1680, 5415, 2115);
     captionColour(label(this, "LabelShape1", " Columns ", 180, 1560, 690, 195));
 
@@ -185,57 +190,53 @@ void frmReportChecks::placeColumnChecks()
     m_columns->resize(std::max(m_columnsArea->viewport()->width(), right + gap), bottom + twipsToPx(60));
 }
 
-bool frmReportChecks::rangeOk(int box) const
+QString frmReportChecks::rangeProblem(int &box) const
 {
-    const auto number = [](const QString &text, bool &ok) {
-        const qint64 v = text.trimmed().toLongLong(&ok);
-        ok = ok && v >= 0 && v <= 32767;
-        return ok ? v : 0;
-    };
+    // Any row of the list may be reported, however long the list.
+    const auto number = [](const QString &text, bool &ok) { return text.trimmed().toLongLong(&ok); };
     bool fromOk = false, toOk = false;
     const qint64 f = number(m_range[0]->text(), fromOk);
     const qint64 t = number(m_range[1]->text(), toOk);
-    if (box == 0 && !fromOk)
-        return false;
-    if (box == 1 && !toOk)
-        return false;
-    if (box < 0 && !(fromOk && toOk))
-        return false;
-    return f <= t && f != 0 && t != 0 && t <= m_listRows;
+    box = 0;
+    if (m_listRows == 0)
+        return QStringLiteral("The list has no rows.");
+    if (!fromOk)
+        return QStringLiteral("From: type a row number.");
+    if (f < 1 || f > m_listRows)
+        return QStringLiteral("From: a row from 1 to %1.").arg(m_listRows);
+    box = 1;
+    if (!toOk)
+        return QStringLiteral("To: type a row number.");
+    if (t < 1 || t > m_listRows)
+        return QStringLiteral("To: a row from 1 to %1.").arg(m_listRows);
+    if (f > t)
+        return QStringLiteral("From comes after To.");
+    return {};
+}
+
+void frmReportChecks::showRangeProblem()
+{
+    int box = 0;
+    m_rangeHint->setText(rangeProblem(box));
 }
 
 bool frmReportChecks::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_columnsArea->viewport())
         placeColumnChecks();
-    if (event->type() == QEvent::FocusOut && isVisible()) {
-        for (int i = 0; i < 2; ++i) {
-            NumericBox *box = m_range[size_t(i)];
-            if (watched != box || rangeOk(i))
-                continue;
-            // A bad range keeps the focus in the box; no message.
-            QTimer::singleShot(0, box, [box] { box->setFocus(); });
-        }
-    }
     return PlacedDialog::eventFilter(watched, event);
-}
-
-void frmReportChecks::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept(); // no button answers Esc
-        return;
-    }
-    PlacedDialog::keyPressEvent(event);
 }
 
 void frmReportChecks::cmdArr_Click(int index)
 {
     switch (index) {
     case 0: {
-        // OK repeats the range check: Enter in a range box reaches OK without leaving the box.
-        if (!rangeOk(-1)) {
-            m_range[rangeOk(0) ? 1 : 0]->setFocus();
+        // A wrong range says why (it shows already) and hands the box to mend the focus, once.
+        int box = 0;
+        if (!rangeProblem(box).isEmpty()) {
+            showRangeProblem();
+            m_range[size_t(box)]->setFocus();
+            m_range[size_t(box)]->selectAll();
             return;
         }
         m_retHeaders.clear();
@@ -248,7 +249,7 @@ void frmReportChecks::cmdArr_Click(int index)
         }
         m_rowFrom = m_range[0]->text().trimmed().toInt();
         m_rowTo = m_range[1]->text().trimmed().toInt();
-        m_retCount = qint16(m_rowTo - m_rowFrom > 0 ? m_rowTo - m_rowFrom : 1);
+        m_retCount = m_rowTo - m_rowFrom > 0 ? m_rowTo - m_rowFrom : 1;
         m_retBool = true;
         accept();
         break;

@@ -10,6 +10,7 @@
 
 class QAbstractItemModel;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QScrollArea;
 
@@ -36,23 +37,24 @@ public:
     const QList<int> &RetColumns() const { return m_retColumns; }
     qint32 RowFrom() const { return m_rowFrom; }
     qint32 RowTo() const { return m_rowTo; }
-    qint16 RetCount() const { return m_retCount; }
+    qint32 RetCount() const { return m_retCount; }
     // The chosen cells, column position first: n columns (those past the chosen ones empty) by the rows.
     QList<QStringList> RetData() const;
 
 protected:
     void onLoad() override;
-    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The range check of the box being left (or both for OK); false keeps the focus in the box.
-    bool rangeOk(int box) const;
+    // What is wrong with the range, and the box to mend (0 From, 1 To); "" when the range fits the list.
+    QString rangeProblem(int &box) const;
+    void showRangeProblem();
     void placeColumnChecks();
     void cmdArr_Click(int index);
 
     HeaderBand *m_band = nullptr;
     std::array<NumericBox *, 2> m_range{};
+    QLabel *m_rangeHint = nullptr;
     std::array<QPushButton *, 4> m_cmd{};
     QScrollArea *m_columnsArea = nullptr;
     QWidget *m_columns = nullptr;
@@ -63,7 +65,7 @@ private:
     qint32 m_rowFrom = 1;
     qint32 m_rowTo = 0;
     qint32 m_listRows = 0;
-    qint16 m_retCount = 0;
+    qint32 m_retCount = 0;
 };
 
 } // namespace vl

@@ -20,9 +20,10 @@ NumericBox::NumericBox(QWidget *parent) : QLineEdit(parent)
 
 void NumericBox::keyPressEvent(QKeyEvent *event)
 {
-    // Keys without a character (arrows, Home, Delete) move and delete as usual.
+    // Keys without a character (arrows, Home, Delete) move and delete as usual; Esc goes on to the window.
     const QString text = event->text();
-    if (!text.isEmpty() && event->key() != Qt::Key_Delete && NumericKeyOnly(text.at(0).unicode())) {
+    if (!text.isEmpty() && event->key() != Qt::Key_Delete && event->key() != Qt::Key_Escape
+        && NumericKeyOnly(text.at(0).unicode())) {
         event->accept();
         return;
     }

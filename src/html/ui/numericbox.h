@@ -4,7 +4,7 @@
 
 namespace vl {
 
-// A range box: typed characters other than digits, Enter, Tab and Backspace are dropped with a beep, and
+// A range box: typed characters other than digits, Enter, Tab, Backspace and Esc are dropped with a beep, and
 // text pasted or dropped in loses every character but the digits.
 class NumericBox : public QLineEdit
 {
