@@ -81,7 +81,9 @@ QString WebSiteBuilder::MakeListPage(const QString &kind) const
 
 QString WebSiteBuilder::MakeMainPage() const
 {
-    QString out = pageHead(m_site.MainPageTitle) + oneCellBand(m_site.MainPageTitle, m_site.HeaderFontSize);
+    // A browser names the page by its title: without a site title the page is the site's home.
+    const QString title = vb::Trim(m_site.MainPageTitle).isEmpty() ? QStringLiteral("Home") : m_site.MainPageTitle;
+    QString out = pageHead(title) + oneCellBand(m_site.MainPageTitle, m_site.HeaderFontSize);
     const bool built[] = {m_opt.BuildCps, m_opt.BuildPfr, m_opt.BuildRec, m_opt.BuildCus};
     for (int i = 0; i < 4; ++i) {
         const QString title = QString::fromLatin1(ListKinds[i].title);
@@ -120,7 +122,8 @@ QString WebSiteBuilder::MakeCardPage(qint32 id, const QString &kind) const
 
     const auto image = m_snap.firstImage.constFind(key);
     const bool picture = image != m_snap.firstImage.cend() && m_copiedImages.contains(image->id);
-    QString out = pageHead(kind + QString::number(id)) + homeParagraph();
+    // The page is titled as it is headed; a card without a name by its file name.
+    QString out = pageHead(vb::Trim(name).isEmpty() ? kind + QString::number(id) : name) + homeParagraph();
     out += ln(0, QStringLiteral("<table style=\"width: 100%\">")) + ln(4, QStringLiteral("<tr>"));
     if (picture) {
         out += ln(6, QStringLiteral("<td style=\"width: 25%\">"));

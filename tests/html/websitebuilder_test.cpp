@@ -205,6 +205,39 @@ TEST_F(WebSiteBuilderTest, ListPagesLinkOnlyCardsWithAPage)
     EXPECT_FALSE(sitePage(QStringLiteral("Cps1.htm")).contains("Related recordings"));
 }
 
+// A browser names its tabs and bookmarks by the page title: each page is titled as it is headed.
+TEST_F(WebSiteBuilderTest, PagesAreTitledAsTheyAreHeaded)
+{
+    cn.exec(QStringLiteral("INSERT INTO Rec (RecID, RecTitle) VALUES (5, '  ')"));
+    const struct
+    {
+        const char *mainTitle;
+        const char *page;
+        const char *title;
+    } cases[] = {
+        {"My <collection>", "Index.htm", "My &lt;collection&gt;"},
+        {"", "Index.htm", "Home"},
+        {"  ", "Index.htm", "Home"},
+        {"", "Composers.htm", "Composers"},
+        {"", "Custom.htm", "Custom"},
+        {"", "Cps1.htm", "Beethoven Ludwig van 1770-1827"},
+        {"", "Cps2.htm", "Smith &amp; &lt;b&gt;Sons&lt;/b&gt;  1900"},
+        {"", "Pfr1.htm", "Karajan Herbert"},
+        {"", "Rec1.htm", "B Symphonies 5 &amp; 7"},
+        {"", "Cus2.htm", "Tour &lt;2024&gt; &amp; &quot;more&quot;"},
+        {"", "Rec5.htm", "Rec5"}, // no name to show
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.mainTitle) + " " + c.page);
+        WebSiteEnvironment env = environment();
+        env.settings.MainPageTitle = QString::fromLatin1(c.mainTitle);
+        WebSiteBuilder b(cn, allKinds(), env);
+        ASSERT_EQ(b.run(), WebSiteOutcome::Done) << b.message().toStdString();
+        const QByteArray page = sitePage(QString::fromLatin1(c.page));
+        EXPECT_TRUE(page.contains("<title>" + QByteArray(c.title) + "</title>")) << page.left(900).toStdString();
+    }
+}
+
 TEST_F(WebSiteBuilderTest, EmptyListGivesAValidPage)
 {
     cn.exec(QStringLiteral("DELETE FROM Cps"));

@@ -157,8 +157,10 @@ TEST_F(WebPagesWindows, CompleteRunShowsItsCountAndCloseOpensTheSite)
     auto w = pagesWindow(allKinds());
     w->show();
     EXPECT_EQ(w->windowTitle(), "Deleting existing files......");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == " Building web pages........please wait"; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
-    EXPECT_EQ(w->windowTitle(), " Building web pages........please wait");
+    // The caption no longer asks to wait once the run is over.
+    EXPECT_EQ(w->windowTitle(), " Web pages built");
     const int pages = int(QDir(outputDir()).entryList({QStringLiteral("*.htm")}).size());
     EXPECT_EQ(label(*w, 0), QStringLiteral("%1 pages created").arg(pages));
     EXPECT_EQ(label(*w, 1), "Done");
@@ -201,8 +203,10 @@ TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
         click(*w, QStringLiteral("cmdCancel"));
         EXPECT_EQ(label(*w, 0), "Aborted");
         EXPECT_EQ(label(*w, 1), "Aborted");
+        EXPECT_EQ(w->windowTitle(), " Web pages not built");
         QTest::qWait(2200);
         EXPECT_EQ(label(*w, 0), "Aborted");
+        EXPECT_EQ(w->windowTitle(), " Web pages not built");
     }
     {
         auto w = pagesWindow(allKinds());
@@ -215,6 +219,7 @@ TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
         EXPECT_EQ(label(*w, 0), "Aborted");
         EXPECT_EQ(label(*w, 1), "Aborted");
         EXPECT_EQ(child<cProgressBar>(*w, QStringLiteral("pic"))->Text(), "Aborted");
+        EXPECT_EQ(w->windowTitle(), " Web pages not built");
         snapshot(*w, QStringLiteral("frmWebPages-aborted.png"));
         click(*w, QStringLiteral("cmdClose"));
     }
@@ -247,6 +252,7 @@ TEST_F(WebPagesWindows, RefusedFolderIsNamedAndLeftAlone)
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages()[0].contains(foreign));
     EXPECT_TRUE(label(*w, 0).isEmpty());
+    EXPECT_EQ(w->windowTitle(), " Web pages not built");
     EXPECT_EQ(QDir(foreign).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("notes.txt")});
     click(*w, QStringLiteral("cmdClose"));

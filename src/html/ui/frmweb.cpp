@@ -321,6 +321,7 @@ void frmWebPages::poll()
 void frmWebPages::finish()
 {
     m_buildOk = m_outcome == WebSiteOutcome::Done;
+    setWindowTitle(m_buildOk ? QStringLiteral(" Web pages built") : QStringLiteral(" Web pages not built"));
     const QString why = m_builder ? m_builder->message() : QString();
     switch (m_outcome) {
     case WebSiteOutcome::Done:
