@@ -125,6 +125,8 @@ private:
     void gridSelectionChanged();
     void setBusy(bool busy);
     void setImporting(bool importing);
+    // The main window's bar at the load's percent; below 0 it is put away.
+    static void showLoadProgress(int percent);
     void showGridFault(const ImportValidation &fault);
     void ScrollToRow(qint32 row);
 
