@@ -5,11 +5,14 @@
 #include "core/iprogressbar.h"
 #include "core/iwindowregistry.h"
 #include "import/textgrid.h"
+#include "import/ui/frmimportedit.h"
 #include "platform/idesktop.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -118,6 +121,17 @@ protected:
         EXPECT_EQ(main.bar.value, 0);
     }
 
+    QTableView *grid() { return child<QTableView>(*wiz, "LV"); }
+    // Insert on every row through the bulk editor; an empty text applies nothing.
+    void bulkInsert(const QString &text)
+    {
+        click(*wiz, "cmdEdit");
+        frmImportEdit *ed = wiz->editor();
+        child<QTabWidget>(*ed, "TS")->setCurrentIndex(3);
+        box(*ed, "txtInsert")->setText(text);
+        click(*ed, "cmdApply");
+    }
+
     ListMain main;
 };
 
@@ -164,7 +178,7 @@ TEST_F(ImportRunTest, PerformersAreImportedLoggedAndTheMainListRefilled)
     addPerformer("Argerich", "Martha");
     load(2, "Pollini\tMaurizio\t1942\t2024\nARGERICH\tmartha\t\t\n");
     click(*wiz, "cmdImport");
-    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("|").toStdString();
+    EXPECT_EQ(ui->messages(), QStringList{"Imported: 1 of 2 rows."});
     EXPECT_EQ(log(), "Pollini\tMaurizio\r\nARGERICH\tmartha\trefused: already in the catalogue\r\nImported: 1 of 2 rows.\r\n");
     EXPECT_EQ(count("Pfr"), 2);
     EXPECT_EQ(main.refills, 1);
@@ -176,7 +190,10 @@ TEST_F(ImportRunTest, PerformersAreImportedLoggedAndTheMainListRefilled)
 
     // The list shows recordings: a performers run leaves it alone.
     main.kind = 3;
+    child<QTableView>(*wiz, "LV")->selectRow(1);
+    click(*wiz, "cmdRem");
     click(*wiz, "cmdImport");
+    EXPECT_EQ(ui->messages().last(), "Imported: 0 of 1 rows.");
     EXPECT_EQ(main.refills, 1);
 }
 
@@ -247,5 +264,77 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
     main.bar.shown = {};
     click(*wiz, "cmdImport");
     EXPECT_EQ(count("Genres"), 400);
-    EXPECT_EQ(ui->messages().size(), 2);
+    EXPECT_EQ(ui->messages().size(), 3);
+    EXPECT_EQ(ui->messages().last(), "Imported: 400 of 400 rows.");
+}
+
+TEST_F(ImportRunTest, ImportWaitsForTheGridToChangeBeforeItRunsAgain)
+{
+    // What the person does after an import, and whether Import takes the rows again then.
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        bool importOn;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"sort", [this] { emit grid()->horizontalHeader()->sectionClicked(0); }, false},
+        {"check", [this] { click(*wiz, "cmdCheck"); }, false},
+        {"store",
+         [this] {
+             wiz->StoreFilePath = programFile("stored.txt");
+             click(*wiz, "cmdStore");
+         },
+         false},
+        {"remove",
+         [this] {
+             grid()->selectRow(0);
+             click(*wiz, "cmdRem");
+         },
+         true},
+        {"bulk edit", [this] { bulkInsert("x"); }, true},
+        {"bulk edit undone",
+         [this] {
+             bulkInsert("x");
+             cn.exec("DELETE FROM Genres");
+             click(*wiz, "cmdImport");
+             ASSERT_FALSE(button(*wiz, "cmdImport")->isEnabled());
+             click(*wiz->editor(), "cmdUndo");
+         },
+         true},
+        {"bulk edit that changes nothing", [this] { bulkInsert(""); }, false},
+        {"reload",
+         [this] {
+             click(*wiz, "cmdEdit");
+             click(*wiz->editor(), "cmdReload");
+         },
+         true},
+        {"back and next",
+         [this] {
+             click(*wiz, "cmdBack");
+             next();
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cn.exec("DELETE FROM Genres");
+        load(5, "Lied\nOpera\n");
+        click(*wiz, "cmdImport");
+        ASSERT_EQ(count("Genres"), 2);
+        EXPECT_EQ(ui->messages().last(), "Imported: 2 of 2 rows.");
+        EXPECT_FALSE(button(*wiz, "cmdImport")->isEnabled());
+        c.act();
+        EXPECT_EQ(button(*wiz, "cmdImport")->isEnabled(), c.importOn);
+        if (wiz->editor())
+            wiz->editor()->hide();
+        click(*wiz, "cmdBack");
+    }
+    // A click on a disabled Import adds nothing.
+    load(5, "Lied\n");
+    click(*wiz, "cmdImport");
+    const qint32 genres = count("Genres");
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(count("Genres"), genres);
+    snapshot(*wiz, "frmImportWiz-imported.png");
 }

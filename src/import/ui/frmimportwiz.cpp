@@ -46,9 +46,7 @@ void frmImportWiz::onLoad()
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Import")));
     m_band->setIconKey(QStringLiteral("Import"));
     InitWizard();
-    m_editor = new frmImportEdit(window());
-    m_editor->reloadSource = [this] { PopolaGriglia(); };
-    connect(m_editor, &frmImportEdit::gridEdited, m_model, &TextGridModel::gridChanged);
+    makeEditor();
     ShowStep(0);
     ImportPaths.CopyName = QStringLiteral("ImportFile.txt");
     ImportPaths.WorkDir = WorkFolder + QLatin1Char('/');
@@ -124,15 +122,28 @@ void frmImportWiz::cmdEdit()
 {
     if (m_grid.rowCount() == 0)
         return;
-    if (!m_editor) {
-        m_editor = new frmImportEdit(window());
-        m_editor->reloadSource = [this] { PopolaGriglia(); };
-        connect(m_editor, &frmImportEdit::gridEdited, m_model, &TextGridModel::gridChanged);
-    }
+    if (!m_editor)
+        makeEditor();
     m_editor->Campi = AvailableFields;
     m_editor->setGrid(&m_grid);
     m_editor->show();
     m_editor->Form_Activate();
+}
+
+frmImportEdit *frmImportWiz::makeEditor()
+{
+    m_editor = new frmImportEdit(window());
+    m_editor->reloadSource = [this] { PopolaGriglia(); };
+    connect(m_editor, &frmImportEdit::gridEdited, this, [this] {
+        m_model->gridChanged();
+        gridRowsChanged();
+    });
+    return m_editor;
+}
+
+void frmImportWiz::gridRowsChanged()
+{
+    m_cmdImport->setEnabled(true);
 }
 
 void frmImportWiz::cmdBack()

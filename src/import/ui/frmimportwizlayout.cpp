@@ -269,7 +269,7 @@ void frmImportWiz::buildFinalStep(QWidget *frame)
     auto *check = makeButton(frame, QStringLiteral("cmdCheck"), QStringLiteral("Check existing"),
                              QStringLiteral("Check for similarities and differences between stored data and importing data"));
     m_cmdEdit = makeButton(frame, QStringLiteral("cmdEdit"), QStringLiteral("Edit"), QStringLiteral("Edit the grid"));
-    auto *import = makeButton(frame, QStringLiteral("cmdImport"), QStringLiteral("Import"));
+    auto *import = m_cmdImport = makeButton(frame, QStringLiteral("cmdImport"), QStringLiteral("Import"));
     auto *log = makeButton(frame, QStringLiteral("cmdLog"), QStringLiteral("View log"), QStringLiteral("Show the log"));
     auto *store = makeButton(frame, QStringLiteral("cmdStore"), QStringLiteral("Store"));
     auto *rem = makeButton(frame, QStringLiteral("cmdRem"), QStringLiteral("Remove"), QStringLiteral("Remove selected item(s)"));

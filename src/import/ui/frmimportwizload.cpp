@@ -204,6 +204,7 @@ void frmImportWiz::PrepareGrid()
     m_model->setHeaders(AvailableFields, MaxLenFields);
     m_grid.reset(m_importRs);
     m_model->gridChanged();
+    gridRowsChanged();
     sizeColumns();
 }
 
@@ -211,6 +212,7 @@ void frmImportWiz::PopolaGriglia()
 {
     m_grid.refill();
     m_model->gridChanged();
+    gridRowsChanged();
     sizeColumns();
 }
 
