@@ -350,6 +350,11 @@ QString entry(const QString &text)
 
 } // namespace
 
+QString ImportedRowsLine(const ImportOutcome &outcome)
+{
+    return QStringLiteral("Imported: %1 of %2 rows.").arg(outcome.imported).arg(outcome.rows);
+}
+
 ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportRequest &request,
                          const std::function<bool()> &carryOn)
 {
@@ -401,7 +406,7 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         out.stopped = true;
     }
     if (out.committed) {
-        text += lines + entry(QStringLiteral("Imported: %1 of %2 rows.").arg(out.imported).arg(out.rows));
+        text += lines + entry(ImportedRowsLine(out));
     } else if (out.stopped) {
         text += entry(QStringLiteral("Stopped after row %1 of %2.").arg(r + 1).arg(out.rows))
                 + entry(QStringLiteral("Nothing was imported."));

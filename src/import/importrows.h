@@ -89,6 +89,9 @@ struct ImportOutcome
     QString logError;
 };
 
+// "Imported: n of m rows.", the last line of the log of a run that committed.
+QString ImportedRowsLine(const ImportOutcome &outcome);
+
 // Imports the grid's rows in grid order as rows of the data type: all of them, with the list rows they
 // need, or none. A performer (last and first name), label or genre that the catalogue already holds, or an
 // earlier row of the run added, is refused and logged as such. Import.log is created before any row is

@@ -6,6 +6,7 @@
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
+#include "platform/vbhelpers.h"
 
 #include <array>
 
@@ -43,7 +44,7 @@ QList<GridRow> loadWorks(Connection &cn, qint32 cpsId)
 std::optional<GridFault> firstMissingTitle(const QList<GridRow> &rows)
 {
     for (int i = 0; i < rows.size(); ++i)
-        if (rows.at(i).cells.value(0).trimmed().isEmpty())
+        if (vb::Trim(rows.at(i).cells.value(0)).isEmpty())
             return GridFault{GridFault::MissingTitle, i, 0};
     return std::nullopt;
 }
@@ -68,7 +69,7 @@ qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<GridRow> &rows)
     for (const GridRow &r : rows) {
         const int n = cn.exec(QStringLiteral("UPDATE Compositions SET CompTitle = ?, CompSubTitle = ?, CompNbr = ?, "
                                              "CompYear = ? WHERE CompID = ? AND CpsID = ?"),
-                              {r.cells.value(0).trimmed(), r.cells.value(1), r.cells.value(2), r.cells.value(3),
+                              {vb::Trim(r.cells.value(0)), r.cells.value(1), r.cells.value(2), r.cells.value(3),
                                r.compId, cpsId});
         if (n == 0)
             return r.compId; // rolled back

@@ -29,8 +29,9 @@ struct GridRow
 // The composer's works in the order the database returns them. Throws DbError.
 QList<GridRow> loadWorks(Connection &cn, qint32 cpsId);
 
-// The first fault of the grid, rows in order: a title that is blank, or a cell longer than its column
-// allows (measured as it stands, before the title is trimmed).
+// The first fault of the grid, rows in order: a title of nothing but blanks, or a cell longer than its column
+// allows (measured as it stands, before the title is trimmed). Blanks are spaces only, as in the import
+// wizard: a title of a tab or a line break is text.
 struct GridFault
 {
     enum Kind { MissingTitle, TooLong } kind = MissingTitle;
@@ -42,7 +43,8 @@ std::optional<GridFault> firstTooLong(const QList<GridRow> &rows);
 // "Field: Title\r\nToo match charachters in: \r\n<value>.\r\nMax length allowed: 250\r\n".
 QString tooLongMessage(int column, const QString &value);
 
-// Writes every row to the work of its own CompID, in one transaction; the title trimmed, the other texts
+// Writes every row to the work of its own CompID, in one transaction; the title without its leading and
+// trailing spaces (tabs and line breaks stay), the other texts
 // as they stand. A work that is gone or belongs to another composer fails the whole save. Throws DbError;
 // returns the CompID that could not be written (0 when all were).
 qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<GridRow> &rows);

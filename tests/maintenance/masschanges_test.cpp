@@ -88,6 +88,40 @@ TEST_F(MassChangesTest, SaveWritesEachRowToItsOwnWorkWithTheTitleTrimmed)
               QStringLiteral("Other"));
 }
 
+TEST_F(MassChangesTest, OnlySpacesAreTrimmedFromTheTitle)
+{
+    // Tabs and line breaks are text, as the import wizard takes them: they are neither a missing title nor cut.
+    const struct
+    {
+        const char *name;
+        QString title;
+        bool missing;
+        QString stored;
+    } cases[] = {
+        {"spaces", QStringLiteral("   "), true, {}},
+        {"empty", QString(), true, {}},
+        {"spacesAround", QStringLiteral("  Sonata  "), false, QStringLiteral("Sonata")},
+        {"tabOnly", QStringLiteral("\t"), false, QStringLiteral("\t")},
+        {"tabsAround", QStringLiteral("\tSonata\t"), false, QStringLiteral("\tSonata\t")},
+        {"lineBreaksAround", QStringLiteral("\r\nSonata\n"), false, QStringLiteral("\r\nSonata\n")},
+        {"spacesOutsideATab", QStringLiteral(" \tSonata\t "), false, QStringLiteral("\tSonata\t")},
+        {"noBreakSpace", QStringLiteral("\u00a0Sonata"), false, QStringLiteral("\u00a0Sonata")},
+    };
+    for (const auto &c : cases) {
+        QList<MassChanges::GridRow> rows = MassChanges::loadWorks(cn, 1);
+        ASSERT_FALSE(rows.isEmpty());
+        rows[0].cells[0] = c.title;
+        const std::optional<MassChanges::GridFault> f = MassChanges::firstMissingTitle(rows);
+        EXPECT_EQ(f.has_value(), c.missing) << c.name;
+        if (c.missing)
+            continue;
+        ASSERT_EQ(MassChanges::saveWorks(cn, 1, rows), 0) << c.name;
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT CompTitle FROM Compositions WHERE CompID = ?"), {rows[0].compId}).toString(),
+                  c.stored)
+            << c.name;
+    }
+}
+
 TEST_F(MassChangesTest, AWorkGoneMeanwhileFailsTheWholeSave)
 {
     QList<MassChanges::GridRow> rows = MassChanges::loadWorks(cn, 1);

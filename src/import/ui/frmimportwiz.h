@@ -125,7 +125,13 @@ private:
     void gridSelectionChanged();
     void setBusy(bool busy);
     void setImporting(bool importing);
+    // The main window's bar at the load's percent; below 0 it is put away.
+    static void showLoadProgress(int percent);
     void showGridFault(const ImportValidation &fault);
+    // The bulk editor, made once per opening, whose edits reach the grid and the Import button.
+    frmImportEdit *makeEditor();
+    // The grid's rows changed since the last import: Import takes them again.
+    void gridRowsChanged();
     void ScrollToRow(qint32 row);
 
     HeaderBand *m_band;
@@ -146,6 +152,7 @@ private:
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     QPushButton *m_next, *m_back, *m_close, *m_help, *m_cmdStop;
+    QPushButton *m_cmdImport;
     bool m_importing = false;
     bool m_stopRequested = false;
     QLabel *m_panel1;

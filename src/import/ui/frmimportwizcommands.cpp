@@ -201,6 +201,7 @@ void frmImportWiz::cmdRem()
         return;
     m_grid.removeRows(rows);
     m_model->gridChanged();
+    gridRowsChanged();
 }
 
 void frmImportWiz::sortColumn(int column)
@@ -319,6 +320,8 @@ void frmImportWiz::cmdImport()
     if (!ran)
         return;
     if (out.committed) {
+        // The rows are in the catalogue: a second click would add them all again.
+        m_cmdImport->setEnabled(false);
         if (Tipo == ImportTipo::Works)
             ReloadOpenComposerWorks();
         else if (Tipo == ImportTipo::Performers)
@@ -340,11 +343,10 @@ void frmImportWiz::cmdImport()
             ScrollToRow(out.failedRow - 1);
         interactive().message({text + QStringLiteral("\r\nNothing was imported."), {}, MsgIcon::Exclamation});
     } else if (out.logFailed) {
-        interactive().message({QStringLiteral("Imported: %1 of %2 rows.\r\nImport.log cannot be written: ")
-                                       .arg(out.imported)
-                                       .arg(out.rows)
-                                   + out.logError,
+        interactive().message({ImportedRowsLine(out) + QStringLiteral("\r\nImport.log cannot be written: ") + out.logError,
                                {}, MsgIcon::Exclamation});
+    } else {
+        interactive().message({ImportedRowsLine(out), {}, MsgIcon::Information});
     }
 }
 

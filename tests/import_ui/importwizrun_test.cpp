@@ -1,0 +1,340 @@
+// The import of the grid: validation, the run, its log, its stop and the refresh of what shows the rows.
+#include "importwizfixture.h"
+#include "core/icardwindow.h"
+#include "core/imainwindow.h"
+#include "core/iprogressbar.h"
+#include "core/iwindowregistry.h"
+#include "import/textgrid.h"
+#include "import/ui/frmimportedit.h"
+#include "platform/idesktop.h"
+#include "support/fakedesktop.h"
+#include "support/modalscripts.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <functional>
+
+using namespace vl;
+using test::ImportWizTest;
+
+namespace {
+
+class RecordingBar : public IProgressBar
+{
+public:
+    void setMin(qint32 v) override { min = v; }
+    void setMax(qint32 v) override { max = v; }
+    void setValue(qint32 v) override { value = v; }
+    void setText(const QString &t) override
+    {
+        text = t;
+        if (!t.isEmpty())
+            texts << t;
+        if (shown)
+            shown(t);
+    }
+    // What the person watching the bar does when it shows a text.
+    std::function<void(const QString &)> shown;
+    double percent() const override { return max > min ? 100.0 * (value - min) / (max - min) : 0; }
+    qint32 min = 0, max = 0, value = 0;
+    QString text;
+    QStringList texts;
+};
+
+class ListMain : public IMainWindow
+{
+public:
+    qint16 listKind() const override { return kind; }
+    bool isItemListVisible() const override { return true; }
+    void PopolaLV2(qint32) override { ++refills; }
+    IProgressBar *mainProgressBar() override { return &bar; }
+    void setProgressHolderVisible(bool v) override { holderVisible = v; }
+    void setStatusText(const QString &) override {}
+    QSize clientAreaSize() const override { return {600, 400}; }
+    qint16 kind = 2;
+    int refills = 0;
+    bool holderVisible = false;
+    RecordingBar bar;
+};
+
+// An open card that counts the reloads of its works.
+class ComposerCard : public IFormWindow, public ICardWindow, public IWindowRegistry
+{
+public:
+    explicit ComposerCard(qint32 id) : m_tag(QString::number(id) + "#Cps") {}
+    QString formName() const override { return "frmItem"; }
+    QString formTag() const override { return m_tag; }
+    void bringToFront() override {}
+    bool isMinimized() const override { return false; }
+    void restoreNormal() override {}
+    void setUpdatesSuspended(bool) override {}
+    ICardWindow *cardWindow() override { return this; }
+    void LoadCompositions() override { ++reloads; }
+    QList<IFormWindow *> loadedWindows() const override { return {const_cast<ComposerCard *>(this)}; }
+    int reloads = 0;
+
+private:
+    QString m_tag;
+};
+
+class ImportRunTest : public ImportWizTest
+{
+protected:
+    void SetUp() override
+    {
+        ImportWizTest::SetUp();
+        Cn = &cn;
+        setMainWindow(&main);
+    }
+    // The grid of a source whose lines carry the type's fields in table order.
+    void load(int tipo, const QByteArray &lines, qint32 composer = 0)
+    {
+        choose(tipo);
+        while (lv("LV1")->count() > 0) {
+            lv("LV1")->setCurrentRow(0);
+            click(*wiz, "cmdListAdd");
+        }
+        pickFile(source("source.txt", lines));
+        picker.answers = {composer};
+        next();
+        ASSERT_EQ(wiz->CurrentStep, 2);
+        main.bar = RecordingBar(); // what loading showed is not the run's
+    }
+    QString log() const
+    {
+        QFile f(programFile("Import.log"));
+        if (!f.open(QIODevice::ReadOnly))
+            return "<no log>";
+        // The lines after the date, the hyphens and the two empty lines.
+        return QString::fromUtf8(f.readAll()).section("\r\n", 4);
+    }
+    // After every run the window takes input again and the bar is put away.
+    void expectRestored()
+    {
+        EXPECT_TRUE(wiz->isEnabled());
+        EXPECT_FALSE(main.holderVisible);
+        EXPECT_EQ(main.bar.text, "");
+        EXPECT_EQ(main.bar.value, 0);
+    }
+
+    QTableView *grid() { return child<QTableView>(*wiz, "LV"); }
+    // Insert on every row through the bulk editor; an empty text applies nothing.
+    void bulkInsert(const QString &text)
+    {
+        click(*wiz, "cmdEdit");
+        frmImportEdit *ed = wiz->editor();
+        child<QTabWidget>(*ed, "TS")->setCurrentIndex(3);
+        box(*ed, "txtInsert")->setText(text);
+        click(*ed, "cmdApply");
+    }
+
+    ListMain main;
+};
+
+} // namespace
+
+TEST_F(ImportRunTest, ValidationStopsAtTheFirstFaultMarksItAndWritesNothing)
+{
+    const struct
+    {
+        const char *name;
+        int tipo;
+        QByteArray lines;
+        qint32 row, column;
+        CellMark mark; // Plain: the row is selected instead
+        QString message;
+    } cases[] = {
+        {"blank first cell", 5, "Lied\n  \nOpera\n", 1, 0, CellMark::Plain, "Missed value!"},
+        {"over-long cell", 4, "Decca\thttp://d\nNaxos\t" + QByteArray(251, 'u') + "\n", 1, 1, CellMark::Red,
+         "Field: Url\r\nToo match charachters in: \r\n" + QString(251, 'u') + ".\r\nMax length allowed: 250\r\n"},
+        {"spars in lower case", 3, "A\t\t\t\t\t\t\t\tDDD\nB\t\t\t\t\t\t\t\tddd\n", 1, 0, CellMark::Red, "Invalid spars"},
+    };
+    const auto rows = [this] { return count("Genres") + count("Labels") + count("Rec"); };
+    const qint32 before = rows();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.tipo, c.lines);
+        const qsizetype shown = ui->messages().size();
+        click(*wiz, "cmdImport");
+        ASSERT_EQ(ui->messages().size(), shown + 1);
+        EXPECT_EQ(ui->messages().last(), c.message);
+        EXPECT_EQ(wiz->grid().mark(c.row, c.column), c.mark);
+        if (c.mark == CellMark::Plain) {
+            EXPECT_EQ(child<QTableView>(*wiz, "LV")->selectionModel()->selectedRows().value(0).row(), c.row);
+        }
+        EXPECT_FALSE(QFile::exists(programFile("Import.log")));
+        EXPECT_EQ(rows(), before);
+        expectRestored();
+        click(*wiz, "cmdBack");
+    }
+}
+
+TEST_F(ImportRunTest, PerformersAreImportedLoggedAndTheMainListRefilled)
+{
+    addPerformer("Argerich", "Martha");
+    load(2, "Pollini\tMaurizio\t1942\t2024\nARGERICH\tmartha\t\t\n");
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(ui->messages(), QStringList{"Imported: 1 of 2 rows."});
+    EXPECT_EQ(log(), "Pollini\tMaurizio\r\nARGERICH\tmartha\trefused: already in the catalogue\r\nImported: 1 of 2 rows.\r\n");
+    EXPECT_EQ(count("Pfr"), 2);
+    EXPECT_EQ(main.refills, 1);
+    EXPECT_EQ(main.bar.min, 1);
+    EXPECT_EQ(main.bar.max, 2);
+    EXPECT_EQ(main.bar.texts, (QStringList{"Checking length.... 50%", "Checking length.... 100%", "Progress 50%",
+                                           "Progress 100%"}));
+    expectRestored();
+
+    // The list shows recordings: a performers run leaves it alone.
+    main.kind = 3;
+    child<QTableView>(*wiz, "LV")->selectRow(1);
+    click(*wiz, "cmdRem");
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(ui->messages().last(), "Imported: 0 of 1 rows.");
+    EXPECT_EQ(main.refills, 1);
+}
+
+TEST_F(ImportRunTest, WorksReloadTheOpenCardOfTheirComposer)
+{
+    const qint32 bach = addComposer("Bach");
+    ComposerCard card(bach);
+    setWindowRegistry(&card);
+    load(1, "Aria\tBWV 988\t\t1741\tGoldberg\t\t\nVar. 1\tBWV 988\t\t\tgoldberg\t\t\n", bach);
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(card.reloads, 1);
+    EXPECT_EQ(count("Compositions", "CpsID = ?", {bach}), 2);
+    EXPECT_EQ(count("MainWorks", "CpsID = ?", {bach}), 1);
+    EXPECT_EQ(log(), "Imported: 2 of 2 rows.\r\n");
+    EXPECT_EQ(main.refills, 0);
+}
+
+TEST_F(ImportRunTest, AFailedRunNamesTheRowAndImportsNothing)
+{
+    load(3, "First\t\tNew label\t\t\t\t1\t\t\t\t\t\nSecond\t\t\t\t\t\t9e9\t\t\t\t\t\n");
+    main.kind = 3;
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(ui->messages(), QStringList{"Error# 6; Overflow (row 2)\r\nNothing was imported."});
+    EXPECT_EQ(log(), "Error# 6; Overflow (row 2)\r\nNothing was imported.\r\n");
+    EXPECT_EQ(count("Rec") + count("Labels"), 0);
+    EXPECT_EQ(child<QTableView>(*wiz, "LV")->selectionModel()->selectedRows().value(0).row(), 1);
+    EXPECT_EQ(main.refills, 0);
+    expectRestored();
+}
+
+TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
+{
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "Genre " + QByteArray::number(i) + "\n";
+    load(5, lines);
+    // Half way the person clicks Stop, the one control that takes input during the run; then Esc once more.
+    QStringList enabled;
+    main.bar.shown = [&](const QString &text) {
+        if (text != "Progress 50%")
+            return;
+        for (const char *name : {"cmdStop", "cmdBack", "cmdImport", "cmdClose"})
+            enabled << QString(name) + (button(*wiz, name)->isEnabled() ? "+" : "-");
+        EXPECT_TRUE(wiz->isImporting());
+        QTest::mouseClick(button(*wiz, "cmdImport"), Qt::LeftButton);
+        QTest::mouseClick(button(*wiz, "cmdStop"), Qt::LeftButton);
+    };
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(enabled, (QStringList{"cmdStop+", "cmdBack-", "cmdImport-", "cmdClose-"}));
+    EXPECT_EQ(ui->messages(), QStringList{"Nothing was imported."});
+    EXPECT_EQ(count("Genres"), 0);
+    EXPECT_FALSE(main.bar.texts.contains("Progress 100%"));
+    EXPECT_EQ(log(), "Stopped after row 198 of 400.\r\nNothing was imported.\r\n");
+    EXPECT_FALSE(button(*wiz, "cmdStop")->isVisible());
+    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_TRUE(button(*wiz, "cmdBack")->isEnabled());
+    expectRestored();
+
+    // Esc stops as well; without a stop the next run imports every row.
+    main.bar.shown = [&](const QString &text) {
+        if (text == "Progress 25%")
+            QTest::keyClick(child<QTableView>(*wiz, "LV"), Qt::Key_Escape);
+    };
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(ui->messages().size(), 2);
+    EXPECT_EQ(ui->messages().last(), "Nothing was imported.");
+    EXPECT_EQ(count("Genres"), 0);
+    main.bar.shown = {};
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(count("Genres"), 400);
+    EXPECT_EQ(ui->messages().size(), 3);
+    EXPECT_EQ(ui->messages().last(), "Imported: 400 of 400 rows.");
+}
+
+TEST_F(ImportRunTest, ImportWaitsForTheGridToChangeBeforeItRunsAgain)
+{
+    // What the person does after an import, and whether Import takes the rows again then.
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        bool importOn;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"sort", [this] { emit grid()->horizontalHeader()->sectionClicked(0); }, false},
+        {"check", [this] { click(*wiz, "cmdCheck"); }, false},
+        {"store",
+         [this] {
+             wiz->StoreFilePath = programFile("stored.txt");
+             click(*wiz, "cmdStore");
+         },
+         false},
+        {"remove",
+         [this] {
+             grid()->selectRow(0);
+             click(*wiz, "cmdRem");
+         },
+         true},
+        {"bulk edit", [this] { bulkInsert("x"); }, true},
+        {"bulk edit undone",
+         [this] {
+             bulkInsert("x");
+             cn.exec("DELETE FROM Genres");
+             click(*wiz, "cmdImport");
+             ASSERT_FALSE(button(*wiz, "cmdImport")->isEnabled());
+             click(*wiz->editor(), "cmdUndo");
+         },
+         true},
+        {"bulk edit that changes nothing", [this] { bulkInsert(""); }, false},
+        {"reload",
+         [this] {
+             click(*wiz, "cmdEdit");
+             click(*wiz->editor(), "cmdReload");
+         },
+         true},
+        {"back and next",
+         [this] {
+             click(*wiz, "cmdBack");
+             next();
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cn.exec("DELETE FROM Genres");
+        load(5, "Lied\nOpera\n");
+        click(*wiz, "cmdImport");
+        ASSERT_EQ(count("Genres"), 2);
+        EXPECT_EQ(ui->messages().last(), "Imported: 2 of 2 rows.");
+        EXPECT_FALSE(button(*wiz, "cmdImport")->isEnabled());
+        c.act();
+        EXPECT_EQ(button(*wiz, "cmdImport")->isEnabled(), c.importOn);
+        if (wiz->editor())
+            wiz->editor()->hide();
+        click(*wiz, "cmdBack");
+    }
+    // A click on a disabled Import adds nothing.
+    load(5, "Lied\n");
+    click(*wiz, "cmdImport");
+    const qint32 genres = count("Genres");
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(count("Genres"), genres);
+    snapshot(*wiz, "frmImportWiz-imported.png");
+}
