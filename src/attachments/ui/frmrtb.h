@@ -60,6 +60,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum UndoKind { LastAction = 0, Typing = 1, Delete = 2, DragDrop = 3, CutKind = 4, PasteKind = 5 };
+
     void buildMenus();
     void buildToolbar();
     void SetModified(bool value);
