@@ -6,6 +6,8 @@
 #include "platform/richtext.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +76,10 @@ frmRTB::frmRTB(QWidget *owner, const RtbArgs &args) : PlacedDialog(owner, QStrin
         m_redoKinds.clear();
         m_pendingKind = LastAction;
     });
+    // The toolbar shows what the Edit menu would offer, not only after the menu was last opened.
+    connect(doc, &QTextDocument::undoAvailable, this, [this] { followEditMenu(); });
+    connect(doc, &QTextDocument::redoAvailable, this, [this] { followEditMenu(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { followEditMenu(); });
     connect(m_rtb, &QTextEdit::cursorPositionChanged, this, [this] { selectionChanged(); });
     connect(m_rtb, &QTextEdit::selectionChanged, this, [this] { selectionChanged(); });
     resize(640, 480);
@@ -114,6 +120,16 @@ void frmRTB::buildMenus()
     add(m_mnuEdit, {"mnuEditAlignLeft", "Align &left", true}, [this] { align(Qt::AlignLeft); });
     add(m_mnuEdit, {"mnuEditAlignCenter", "Align c&enter", false}, [this] { align(Qt::AlignHCenter); });
     add(m_mnuEdit, {"mnuEditAlignRight", "Align &right", false}, [this] { align(Qt::AlignRight); });
+    // The keys a rich-text box answers to, shown beside the commands they run.
+    m_menu.value("mnuEditUndo")->setShortcut(QKeySequence::Undo);
+    m_menu.value("mnuEditRedo")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    m_menu.value("mnuEditCut")->setShortcut(QKeySequence::Cut);
+    m_menu.value("mnuEditCopy")->setShortcut(QKeySequence::Copy);
+    m_menu.value("mnuEditPaste")->setShortcut(QKeySequence::Paste);
+    m_menu.value("mnuEditSelectAll")->setShortcut(QKeySequence::SelectAll);
+    m_menu.value("mnuEditAlignLeft")->setShortcut(Qt::CTRL | Qt::Key_L);
+    m_menu.value("mnuEditAlignCenter")->setShortcut(Qt::CTRL | Qt::Key_E);
+    m_menu.value("mnuEditAlignRight")->setShortcut(Qt::CTRL | Qt::Key_R);
     connect(m_mnuFile, &QMenu::aboutToShow, this, [this] { m_menu.value("mnuFileSave")->setEnabled(m_modified); });
     connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { UpdateItems(); });
 }
@@ -184,6 +200,9 @@ void frmRTB::buildToolbar()
             }
         });
     }
+    m_buttons.value("Bold")->setShortcut(Qt::CTRL | Qt::Key_B);
+    m_buttons.value("Italic")->setShortcut(Qt::CTRL | Qt::Key_I);
+    m_buttons.value("Underline")->setShortcut(Qt::CTRL | Qt::Key_U);
     m_cbo = new QComboBox(this);
     m_cbo->setObjectName(QStringLiteral("cbo"));
     m_cbo->setEditable(true);

@@ -8,6 +8,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -73,6 +74,8 @@ private:
     void textColor();
     void applySize(const QString &text);
     void popupEditMenu(const QPoint &global);
+    void followEditMenu();
+    QAction *formatKeyAction(const QKeyEvent &key) const;
     QString newCaption(bool document) const;
 
     RtbArgs m_args;

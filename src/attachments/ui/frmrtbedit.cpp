@@ -115,10 +115,16 @@ void frmRTB::UpdateItems()
     const bool canUndo = CanUndo(), canRedo = CanRedo();
     QAction *undo = m_menu.value("mnuEditUndo");
     QAction *redo = m_menu.value("mnuEditRedo");
-    undo->setEnabled(canUndo);
     undo->setText(canUndo ? QStringLiteral("&Undo ") + UndoName(UndoType()) : QStringLiteral("&Undo"));
-    redo->setEnabled(canRedo);
     redo->setText(canRedo ? QStringLiteral("&Redo ") + UndoName(RedoType()) : QStringLiteral("&Redo"));
+    followEditMenu();
+}
+
+void frmRTB::followEditMenu()
+{
+    const bool canUndo = CanUndo(), canRedo = CanRedo();
+    m_menu.value("mnuEditUndo")->setEnabled(canUndo);
+    m_menu.value("mnuEditRedo")->setEnabled(canRedo);
     m_buttons.value("Undo")->setEnabled(canUndo);
     m_buttons.value("Redo")->setEnabled(canRedo);
     const bool copy = CanCopy(), paste = CanPaste();
@@ -130,6 +136,19 @@ void frmRTB::UpdateItems()
     m_buttons.value("Paste")->setEnabled(paste);
 }
 
+// The format commands whose keys the text box would otherwise take for its own (Ctrl+U deletes the line in
+// a text box on Linux) or pass over.
+QAction *frmRTB::formatKeyAction(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction *a : {m_menu.value("mnuEditAlignLeft"), m_menu.value("mnuEditAlignCenter"),
+                       m_menu.value("mnuEditAlignRight"), m_buttons.value("Bold"), m_buttons.value("Italic"),
+                       m_buttons.value("Underline")})
+        if (a->shortcut() == pressed)
+            return a;
+    return nullptr;
+}
+
 void frmRTB::popupEditMenu(const QPoint &global)
 {
     m_mnuEdit->popup(global);
@@ -137,7 +156,17 @@ void frmRTB::popupEditMenu(const QPoint &global)
 
 bool frmRTB::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_rtb && event->type() == QEvent::KeyPress) {
+    if (watched == m_rtb && event->type() == QEvent::ShortcutOverride) {
+        // Taken as a key press here, so the command runs once whichever way the key arrives.
+        if (formatKeyAction(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+    } else if (watched == m_rtb && event->type() == QEvent::KeyPress) {
+        if (QAction *format = formatKeyAction(*static_cast<QKeyEvent *>(event))) {
+            format->trigger();
+            return true;
+        }
         auto *k = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
         if ((k->key() == Qt::Key_V && mods == Qt::ControlModifier) ||
