@@ -5,6 +5,7 @@
 #include "attachments/ui/frmsort.h"
 #include "attachments/ui/imagedocprompts.h"
 #include "core/class1.h"
+#include "core/failingstep.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"
 #include "core/launchers.h"
@@ -29,16 +30,6 @@
 namespace vl {
 
 namespace {
-
-template <typename F>
-void step(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &) {
-        // A failing step is skipped; the next one runs.
-    }
-}
 
 void placeTwips(QWidget *w, const QRect &r)
 {
@@ -146,7 +137,7 @@ void CardImages::LoadImages()
 {
     std::vector<ImageDocRow> rows;
     if (m_store)
-        step([&] { rows = m_store->rows(m_card.cardId(), m_card.cardKind()); });
+        skipFailingStep([&] { rows = m_store->rows(m_card.cardId(), m_card.cardKind()); });
     m_rows.assign(std::move(rows));
     if (m_rows.isEmpty()) {
         m_picImage = QImage();
@@ -288,11 +279,11 @@ bool CardImages::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_imageBar) {
         switch (event->type()) {
-        case QEvent::MouseMove: step([this] { m_imageBar->setToolTip(imageBarTip()); }); break;
-        case QEvent::MouseButtonDblClick: step([this] { OpenImageViewer(); }); return true;
+        case QEvent::MouseMove: skipFailingStep([this] { m_imageBar->setToolTip(imageBarTip()); }); break;
+        case QEvent::MouseButtonDblClick: skipFailingStep([this] { OpenImageViewer(); }); return true;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton) {
-                step([this] { popup(); });
+                skipFailingStep([this] { popup(); });
                 return true;
             }
             break;
@@ -301,12 +292,12 @@ bool CardImages::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_lblImageName) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             if (!m_lblImageName->text().trimmed().isEmpty())
-                step([this] { Rename_Image(); });
+                skipFailingStep([this] { Rename_Image(); });
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent *>(event)->buttons() == Qt::RightButton) {
-            step([this] { popup(); });
+            skipFailingStep([this] { popup(); });
             return true;
         }
     }
@@ -332,7 +323,7 @@ void CardImages::ImagesAllToPic()
         const QString file = m_store->fileOf(row.ID);
         if (!QFileInfo(file).isFile())
             continue;
-        step([&] {
+        skipFailingStep([&] {
             m_picImage = LoadImageOrMissed(file);
             OpenNewFormPic(cardCaption(), row.Title, QString::number(row.ID),
                            float(m_picImage.width() * TwipsPerPixel), float(m_picImage.height() * TwipsPerPixel));

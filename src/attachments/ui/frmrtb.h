@@ -8,6 +8,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -60,6 +61,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum UndoKind { LastAction = 0, Typing = 1, Delete = 2, DragDrop = 3, CutKind = 4, PasteKind = 5 };
+
     void buildMenus();
     void buildToolbar();
     void SetModified(bool value);
@@ -71,6 +74,8 @@ private:
     void textColor();
     void applySize(const QString &text);
     void popupEditMenu(const QPoint &global);
+    void followEditMenu();
+    QAction *formatKeyAction(const QKeyEvent &key) const;
     QString newCaption(bool document) const;
 
     RtbArgs m_args;

@@ -1,0 +1,215 @@
+#include "attachments/ui/frmrtb.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace vl {
+
+QString frmRTB::UndoName(int kind)
+{
+    switch (kind) {
+    case LastAction: return QStringLiteral("Last Action");
+    case Typing: return QStringLiteral("Typing");
+    case Delete: return QStringLiteral("Delete");
+    case DragDrop: return QStringLiteral("Drag Drop");
+    case CutKind: return QStringLiteral("Cut");
+    case PasteKind: return QStringLiteral("Paste");
+    default: return QString();
+    }
+}
+
+int frmRTB::UndoType() const
+{
+    return m_undoKinds.isEmpty() ? LastAction : m_undoKinds.last();
+}
+
+int frmRTB::RedoType() const
+{
+    return m_redoKinds.isEmpty() ? LastAction : m_redoKinds.last();
+}
+
+bool frmRTB::CanPaste() const
+{
+    return m_rtb->canPaste();
+}
+
+bool frmRTB::CanCopy() const
+{
+    return m_rtb->textCursor().hasSelection();
+}
+
+bool frmRTB::CanUndo() const
+{
+    return m_rtb->document()->isUndoAvailable();
+}
+
+bool frmRTB::CanRedo() const
+{
+    return m_rtb->document()->isRedoAvailable();
+}
+
+void frmRTB::Undo()
+{
+    if (!CanUndo())
+        return;
+    m_rtb->document()->undo();
+    if (!m_undoKinds.isEmpty())
+        m_redoKinds << m_undoKinds.takeLast();
+}
+
+void frmRTB::Redo()
+{
+    if (!CanRedo())
+        return;
+    m_loading = true; // a redo adds no step of its own
+    m_rtb->document()->redo();
+    m_loading = false;
+    SetModified(true);
+    if (!m_redoKinds.isEmpty())
+        m_undoKinds << m_redoKinds.takeLast();
+}
+
+void frmRTB::Cut()
+{
+    m_pendingKind = CutKind;
+    m_rtb->cut();
+}
+
+void frmRTB::Copy()
+{
+    m_rtb->copy();
+}
+
+void frmRTB::Paste()
+{
+    m_pendingKind = PasteKind;
+    m_rtb->paste();
+    // Every paste gives the whole text the editor's font and size; other formatting stays.
+    m_rtb->setUpdatesEnabled(false);
+    QTextCursor all(m_rtb->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setFontFamilies({QStringLiteral("Verdana")});
+    f.setFontPointSize(8);
+    m_pendingKind = PasteKind;
+    all.mergeCharFormat(f);
+    QTextCursor start(m_rtb->document());
+    m_rtb->setTextCursor(start);
+    m_rtb->setUpdatesEnabled(true);
+}
+
+void frmRTB::Clear()
+{
+    m_pendingKind = Delete;
+    m_rtb->textCursor().removeSelectedText();
+}
+
+void frmRTB::UpdateItems()
+{
+    const bool canUndo = CanUndo(), canRedo = CanRedo();
+    QAction *undo = m_menu.value("mnuEditUndo");
+    QAction *redo = m_menu.value("mnuEditRedo");
+    undo->setText(canUndo ? QStringLiteral("&Undo ") + UndoName(UndoType()) : QStringLiteral("&Undo"));
+    redo->setText(canRedo ? QStringLiteral("&Redo ") + UndoName(RedoType()) : QStringLiteral("&Redo"));
+    followEditMenu();
+}
+
+void frmRTB::followEditMenu()
+{
+    const bool canUndo = CanUndo(), canRedo = CanRedo();
+    m_menu.value("mnuEditUndo")->setEnabled(canUndo);
+    m_menu.value("mnuEditRedo")->setEnabled(canRedo);
+    m_buttons.value("Undo")->setEnabled(canUndo);
+    m_buttons.value("Redo")->setEnabled(canRedo);
+    const bool copy = CanCopy(), paste = CanPaste();
+    for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditClear"})
+        m_menu.value(QString::fromLatin1(name))->setEnabled(copy);
+    m_menu.value("mnuEditPaste")->setEnabled(paste);
+    m_buttons.value("Cut")->setEnabled(copy);
+    m_buttons.value("Copy")->setEnabled(copy);
+    m_buttons.value("Paste")->setEnabled(paste);
+}
+
+// The format commands whose keys the text box would otherwise take for its own (Ctrl+U deletes the line in
+// a text box on Linux) or pass over.
+QAction *frmRTB::formatKeyAction(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction *a : {m_menu.value("mnuEditAlignLeft"), m_menu.value("mnuEditAlignCenter"),
+                       m_menu.value("mnuEditAlignRight"), m_buttons.value("Bold"), m_buttons.value("Italic"),
+                       m_buttons.value("Underline")})
+        if (a->shortcut() == pressed)
+            return a;
+    return nullptr;
+}
+
+void frmRTB::popupEditMenu(const QPoint &global)
+{
+    m_mnuEdit->popup(global);
+}
+
+bool frmRTB::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rtb && event->type() == QEvent::ShortcutOverride) {
+        // Taken as a key press here, so the command runs once whichever way the key arrives.
+        if (formatKeyAction(*static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+    } else if (watched == m_rtb && event->type() == QEvent::KeyPress) {
+        if (QAction *format = formatKeyAction(*static_cast<QKeyEvent *>(event))) {
+            format->trigger();
+            return true;
+        }
+        auto *k = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if ((k->key() == Qt::Key_V && mods == Qt::ControlModifier) ||
+            (k->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)) {
+            Paste();
+            return true;
+        }
+        if (k->matches(QKeySequence::Undo)) {
+            Undo();
+            return true;
+        }
+        if (k->matches(QKeySequence::Redo)) {
+            Redo();
+            return true;
+        }
+        if (k->matches(QKeySequence::Cut)) {
+            Cut();
+            return true;
+        }
+        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)
+            m_pendingKind = Delete;
+        else if (!k->text().isEmpty())
+            m_pendingKind = Typing;
+    } else if (watched == m_rtb->viewport() && event->type() == QEvent::Drop) {
+        m_pendingKind = DragDrop;
+    } else if (watched == m_cbo->lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                applySize(m_cbo->currentText());
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            bool numeric = false;
+            m_cbo->currentText().trimmed().toDouble(&numeric);
+            if (!numeric) {
+                QTimer::singleShot(0, m_cbo, [cbo = m_cbo] { cbo->setFocus(); });
+            } else {
+                applySize(m_cbo->currentText());
+            }
+        }
+    }
+    return PlacedDialog::eventFilter(watched, event);
+}
+
+} // namespace vl

@@ -1,0 +1,158 @@
+#include "attachments/ui/frmrtb.h"
+
+#include "platform/iinteractive.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace vl {
+
+namespace {
+
+// Whether every character of the selection (the caret's format without one) satisfies the test.
+template <typename Test>
+bool wholeSelection(const QTextCursor &cursor, Test test)
+{
+    if (!cursor.hasSelection())
+        return test(cursor.charFormat());
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+    for (QTextBlock b = cursor.document()->findBlock(start); b.isValid() && b.position() < end; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= start || f.position() >= end)
+                continue;
+            if (!test(f.charFormat()))
+                return false;
+        }
+    return true;
+}
+
+// The one value of a property over the selection; none when it varies.
+template <typename Value>
+std::optional<Value> uniformValue(const QTextCursor &cursor, Value (*get)(const QTextCharFormat &))
+{
+    std::optional<Value> first;
+    bool mixed = false;
+    wholeSelection(cursor, [&](const QTextCharFormat &f) {
+        const Value v = get(f);
+        if (!first)
+            first = v;
+        else if (!(*first == v))
+            mixed = true;
+        return !mixed;
+    });
+    return mixed ? std::nullopt : first;
+}
+
+double pointSize(const QTextCharFormat &f)
+{
+    return f.fontPointSize() > 0 ? f.fontPointSize() : 8.0;
+}
+QRgb colorOf(const QTextCharFormat &f)
+{
+    return f.foreground().color().rgb();
+}
+
+} // namespace
+
+void frmRTB::selectionChanged()
+{
+    const QTextCursor c = m_rtb->textCursor();
+    // -1 while the selection mixes alignments; left, justified and "leading" all show as left.
+    int alignment = 0;
+    const int start = c.selectionStart(), end = c.selectionEnd();
+    for (QTextBlock b = m_rtb->document()->findBlock(start); b.isValid(); b = b.next()) {
+        const int a = int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        const int shown = (a == int(Qt::AlignRight) || a == int(Qt::AlignHCenter)) ? a : int(Qt::AlignLeft);
+        if (alignment == 0)
+            alignment = shown;
+        else if (alignment != shown)
+            alignment = -1;
+        if (b.position() + b.length() > end)
+            break;
+    }
+    m_buttons.value("Align Left")->setChecked(alignment == int(Qt::AlignLeft));
+    m_buttons.value("Center")->setChecked(alignment == int(Qt::AlignHCenter));
+    m_buttons.value("Align Right")->setChecked(alignment == int(Qt::AlignRight));
+    m_buttons.value("Bold")->setChecked(
+        wholeSelection(c, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }));
+    m_buttons.value("Italic")->setChecked(wholeSelection(c, [](const QTextCharFormat &f) { return f.fontItalic(); }));
+    m_buttons.value("Underline")->setChecked(
+        wholeSelection(c, [](const QTextCharFormat &f) { return f.fontUnderline(); }));
+    if (const auto size = uniformValue<double>(c, &pointSize)) {
+        const QSignalBlocker quiet(m_cbo);
+        m_cbo->setEditText(QString::number(*size));
+    }
+    m_buttons.value("Cut")->setEnabled(CanCopy());
+    m_buttons.value("Copy")->setEnabled(CanCopy());
+}
+
+void frmRTB::toggleAttribute(const QString &key)
+{
+    QTextCursor c = m_rtb->textCursor();
+    std::function<bool(const QTextCharFormat &)> has;
+    std::function<void(QTextCharFormat &, bool)> set;
+    if (key == QLatin1String("Bold")) {
+        has = [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; };
+        set = [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); };
+    } else if (key == QLatin1String("Italic")) {
+        has = [](const QTextCharFormat &f) { return f.fontItalic(); };
+        set = [](QTextCharFormat &f, bool on) { f.setFontItalic(on); };
+    } else {
+        has = [](const QTextCharFormat &f) { return f.fontUnderline(); };
+        set = [](QTextCharFormat &f, bool on) { f.setFontUnderline(on); };
+    }
+    const bool all = wholeSelection(c, has);
+    const bool none = wholeSelection(c, [&has](const QTextCharFormat &f) { return !has(f); });
+    if (all || none) {
+        QTextCharFormat f;
+        set(f, !all);
+        c.mergeCharFormat(f);
+        m_rtb->mergeCurrentCharFormat(f);
+    }
+    selectionChanged();
+    m_rtb->setFocus();
+}
+
+void frmRTB::align(Qt::Alignment a)
+{
+    m_rtb->setAlignment(a);
+    selectionChanged();
+    m_rtb->setFocus();
+}
+
+void frmRTB::textColor()
+{
+    const QTextCursor c = m_rtb->textCursor();
+    const auto one = uniformValue<QRgb>(c, &colorOf);
+    const QColor initial = one ? QColor(*one) : QColor(Qt::black);
+    const std::optional<QColor> chosen = interactive().color(initial, QString());
+    if (!chosen)
+        return;
+    QTextCharFormat f;
+    f.setForeground(*chosen);
+    m_rtb->mergeCurrentCharFormat(f);
+}
+
+void frmRTB::applySize(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || v <= 0)
+        return;
+    const double size = std::nearbyint(v); // halves to the even neighbour
+    if (size < 1 || size > 1638)
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(size);
+    m_rtb->mergeCurrentCharFormat(f);
+}
+
+} // namespace vl
