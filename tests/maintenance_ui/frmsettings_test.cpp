@@ -397,13 +397,20 @@ TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
     EXPECT_EQ(ReportSettings.OutputDir, QStringLiteral("/srv/site/Velloran_Html"));
 }
 
-TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledLeavesTheListUnchosenAndUnchanged)
+TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledIsKept)
 {
     ReportSettings.TextFontType = QStringLiteral("No Such Font 1234");
     auto d = open(6);
     EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboTextType"))->currentIndex(), -1);
     EXPECT_FALSE(d->WebBuilderChanged());
     EXPECT_FALSE(apply(*d)->isEnabled());
+    // Another change of the tab writes the stored font back as it was, not an empty one.
+    WidgetFinder::type(*d, QStringLiteral("txtMainPageTitle"), QStringLiteral("Mine"));
+    WidgetFinder::click(*d, QStringLiteral("cmdApply"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("TextFontType"), ConfigFile),
+              QStringLiteral("No Such Font 1234"));
+    EXPECT_EQ(ReportSettings.TextFontType, QStringLiteral("No Such Font 1234"));
+    EXPECT_EQ(ReportSettings.MainPageTitle, QStringLiteral("Mine"));
 }
 
 TEST_F(SettingsDialogTest, Screenshots)

@@ -57,7 +57,8 @@ ReportValues frmSettings::reportValues() const
     v.textFontColor = swatchColour(m_repText);
     v.headerFontSize = entrySize(m_cboHeader);
     v.textFontSize = entrySize(m_cboText);
-    v.textFontType = m_cboTextType->currentIndex() < 0 ? QString() : m_cboTextType->currentText();
+    // A stored font that is not installed here has no entry to choose; it stays as it was.
+    v.textFontType = m_cboTextType->currentIndex() < 0 ? ReportSettings.TextFontType : m_cboTextType->currentText();
     v.outputDir = m_txtOutputDir->text();
     v.mainPageTitle = m_txtMainPageTitle->text();
     v.signature = m_checkSignature->isChecked() ? 1 : 0;
