@@ -28,6 +28,14 @@ const QString Toolbox = QStringLiteral("Toolbox");
 const QString Runtime = QStringLiteral("Runtime");
 
 const QString ProxyPasswordKey = QStringLiteral("Proxy settings/Password");
+// "1" while the keyring holds a password this program stored, "0" when it holds none; missing in files
+// older than the mark. Opening a keyring can ask the user to create one, so it is opened only with a reason.
+const QString PasswordInKeyring = QStringLiteral("PasswordInKeyring");
+
+void markPasswordInKeyring(bool held)
+{
+    WriteIni(Proxy, PasswordInKeyring, held ? QStringLiteral("1") : QStringLiteral("0"), ConfigFile);
+}
 
 struct ColorKey
 {
@@ -330,19 +338,28 @@ void ReadProxySettings()
     // A password left in the file by an older version moves to the keyring; it leaves the file only once
     // the keyring holds it.
     const QString inFile = read(Proxy, QStringLiteral("Password"));
+    const QString held = read(Proxy, PasswordInKeyring);
     if (!inFile.isEmpty()) {
         ProxySettings.Password = inFile;
-        if (keyring().write(ProxyPasswordKey, inFile))
+        if (keyring().write(ProxyPasswordKey, inFile)) {
             WriteIni(Proxy, QStringLiteral("Password"), QString(), ConfigFile);
-        else
+            markPasswordInKeyring(true);
+        } else {
             tellNoKeyringOnce();
-    } else if (!ProxySettings.Address.isEmpty()) {
-        const auto r = keyring().read(ProxyPasswordKey);
-        if (r.status == IKeyring::Status::Ok)
-            ProxySettings.Password = r.secret;
-        // Unavailable: keep what this run was given, if anything.
-        else if (r.status == IKeyring::Status::NotFound)
-            ProxySettings.Password.clear();
+        }
+    } else if (!ProxySettings.Address.isEmpty() && held != QLatin1String("0")) {
+        // A password this run stored or read already is what the keyring holds.
+        if (held != QLatin1String("1") || ProxySettings.Password.isEmpty()) {
+            const auto r = keyring().read(ProxyPasswordKey);
+            if (r.status == IKeyring::Status::Ok)
+                ProxySettings.Password = r.secret;
+            // Unavailable: keep what this run was given, if anything.
+            else if (r.status == IKeyring::Status::NotFound)
+                ProxySettings.Password.clear();
+            // A file older than the mark learns the answer once, so later starts need not ask.
+            if (held.isEmpty() && r.status != IKeyring::Status::Unavailable)
+                markPasswordInKeyring(r.status == IKeyring::Status::Ok);
+        }
     } else {
         ProxySettings.Password.clear();
     }
@@ -352,9 +369,20 @@ void ReadProxySettings()
 
 void WriteProxyPassword(const QString &password)
 {
+    const bool held = read(Proxy, PasswordInKeyring) == QLatin1String("1");
+    const bool unchanged = password == ProxySettings.Password;
     ProxySettings.Password = password;
-    const bool stored = password.isEmpty() ? keyring().remove(ProxyPasswordKey) : keyring().write(ProxyPasswordKey, password);
-    if (!stored && !password.isEmpty())
+    if (password.isEmpty()) {
+        // Nothing stored, nothing to remove.
+        if (!held || keyring().remove(ProxyPasswordKey))
+            markPasswordInKeyring(false);
+        return;
+    }
+    if (held && unchanged)
+        return;
+    if (keyring().write(ProxyPasswordKey, password))
+        markPasswordInKeyring(true);
+    else
         tellNoKeyringOnce();
 }
 

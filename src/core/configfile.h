@@ -49,7 +49,9 @@ void WriteToolboxSettings(qint32 width, bool visible, qint16 position);
 bool WriteRegistryInfo(const QString &kind);
 
 // The proxy password goes to the desktop keyring. Where no keyring is available the user is told once
-// and the password is kept for this run only. Sets ProxySettings.Password either way.
+// and the password is kept for this run only. Sets ProxySettings.Password either way. The keyring is opened
+// only to store a new or changed password or to remove a stored one; the settings file marks whether it
+// holds one, so start-up opens it only then.
 void WriteProxyPassword(const QString &password);
 
 // The CDDB server a new file gets, and that replaces a web address typed into FreeDB.

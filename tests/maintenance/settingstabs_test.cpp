@@ -86,7 +86,7 @@ TEST_F(SettingsTabsTest, TheProxyPasswordGoesToTheKeyringNeverToTheFile)
     ASSERT_TRUE(WriteProxySettings({1, QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("me"),
                                     QStringLiteral("s3cret")}));
     EXPECT_EQ(section(QStringLiteral("Proxy settings")),
-              (QStringList{"Enabled=1", "Address=proxy.lan", "Port=3128", "User=me"}));
+              (QStringList{"Enabled=1", "Address=proxy.lan", "Port=3128", "User=me", "PasswordInKeyring=1"}));
     EXPECT_FALSE(configText().contains(QStringLiteral("s3cret")));
     EXPECT_EQ(keys.secrets.values(), QStringList{QStringLiteral("s3cret")});
     ReadProxySettings();
@@ -96,6 +96,44 @@ TEST_F(SettingsTabsTest, TheProxyPasswordGoesToTheKeyringNeverToTheFile)
     // An emptied password leaves the keyring too.
     ASSERT_TRUE(WriteProxySettings({0, QStringLiteral("proxy.lan"), QString(), QString(), QString()}));
     EXPECT_TRUE(keys.secrets.isEmpty());
+}
+
+// Opening a desktop keyring can ask the user to create one: a start opens it only when a password may be in it.
+TEST_F(SettingsTabsTest, AStartOpensTheKeyringOnlyWhenItMayHoldThePassword)
+{
+    const struct
+    {
+        const char *name;
+        const char *mark;   // PasswordInKeyring in the file; nullptr: a file older than the mark
+        const char *stored; // in the keyring; nullptr: nothing
+        int firstStart, secondStart; // keyring calls of each start
+        const char *password;
+    } cases[] = {
+        {"never typed", "0", nullptr, 0, 0, ""},
+        {"stored", "1", "pa55", 1, 1, "pa55"},
+        {"older file, none stored", nullptr, nullptr, 1, 0, ""},
+        {"older file, one stored", nullptr, "pa55", 1, 1, "pa55"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = "[Proxy settings]\r\nEnabled=1\r\nAddress=proxy.lan\r\nPort=3128\r\nUser=me\r\nPassword=\r\n";
+        if (c.mark)
+            file += "PasswordInKeyring=" + QByteArray(c.mark) + "\r\n";
+        writeConfig(file);
+        keys.secrets.clear();
+        if (c.stored)
+            keys.secrets.insert(QStringLiteral("Proxy settings/Password"), QString::fromLatin1(c.stored));
+        keys.calls = 0;
+        ProxySettings = {};
+        ReadProxySettings();
+        EXPECT_EQ(keys.calls, c.firstStart);
+        EXPECT_EQ(ProxySettings.Password, QString::fromLatin1(c.password));
+        keys.calls = 0;
+        ProxySettings = {};
+        ReadProxySettings();
+        EXPECT_EQ(keys.calls, c.secondStart);
+        EXPECT_EQ(ProxySettings.Password, QString::fromLatin1(c.password));
+    }
 }
 
 TEST_F(SettingsTabsTest, AValueWithALineBreakIsNotReportedAsWritten)

@@ -97,6 +97,13 @@ TEST_F(CleanupWindowTest, AFailedRunSaysNothingWasChanged)
     EXPECT_FALSE(w.MustRestart());
     EXPECT_TRUE(w.reportText().contains(QStringLiteral("NOTHING WAS CHANGED")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tracks")), 1);
+    // The steps before the failure were rolled back: no line, on screen or in the log, claims them.
+    const QString shown = WidgetFinder::child<QPlainTextEdit>(w, QStringLiteral("txtMessage"))->toPlainText();
+    for (const QString &text : {shown, log()}) {
+        EXPECT_FALSE(text.contains(QStringLiteral("cleaned"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("No orphan"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("CLEANUP FAILED, NOTHING WAS CHANGED")));
+    }
 }
 
 } // namespace

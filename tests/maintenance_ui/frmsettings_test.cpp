@@ -357,6 +357,45 @@ TEST_F(SettingsDialogTest, TheProxyPasswordStaysInTheKeyringAndBadPortsAreRefuse
     EXPECT_FALSE(configText().contains(QStringLiteral("pa55")));
 }
 
+TEST_F(SettingsDialogTest, TheKeyringIsOpenedOnlyForAPasswordToStoreChangeOrRemove)
+{
+    const auto applyProxy = [this](const QString &box, const QString &text) {
+        auto d = open(4);
+        auto *use = WidgetFinder::child<QCheckBox>(*d, QStringLiteral("chkProxy"));
+        if (!use->isChecked())
+            use->click();
+        WidgetFinder::type(*d, box, text);
+        WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+        EXPECT_FALSE(d->isVisible());
+    };
+    const auto restart = [] {
+        ProxySettings = {};
+        ReadProxySettings();
+    };
+    // No password ever typed: neither Apply nor a later start opens the keyring.
+    applyProxy(QStringLiteral("txtProxy(0)"), QStringLiteral("proxy.lan"));
+    applyProxy(QStringLiteral("txtProxy(1)"), QStringLiteral("3128"));
+    restart();
+    EXPECT_EQ(ProxySettings.Enabled, 1);
+    EXPECT_EQ(keys.calls, 0);
+
+    applyProxy(QStringLiteral("txtProxy(3)"), QStringLiteral("pa55"));
+    EXPECT_EQ(keys.calls, 1);
+    // Another change of the tab leaves the stored password alone.
+    applyProxy(QStringLiteral("txtProxy(2)"), QStringLiteral("me"));
+    EXPECT_EQ(keys.calls, 1);
+    restart();
+    EXPECT_EQ(keys.calls, 2);
+    EXPECT_EQ(ProxySettings.Password, QStringLiteral("pa55"));
+
+    applyProxy(QStringLiteral("txtProxy(3)"), QString());
+    EXPECT_EQ(keys.calls, 3);
+    EXPECT_TRUE(keys.secrets.isEmpty());
+    restart();
+    EXPECT_EQ(keys.calls, 3);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST_F(SettingsDialogTest, ServerListAndKeyNamesAreScripted)
 {
     KeysFactory factory;
@@ -397,13 +436,20 @@ TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
     EXPECT_EQ(ReportSettings.OutputDir, QStringLiteral("/srv/site/Velloran_Html"));
 }
 
-TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledLeavesTheListUnchosenAndUnchanged)
+TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledIsKept)
 {
     ReportSettings.TextFontType = QStringLiteral("No Such Font 1234");
     auto d = open(6);
     EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboTextType"))->currentIndex(), -1);
     EXPECT_FALSE(d->WebBuilderChanged());
     EXPECT_FALSE(apply(*d)->isEnabled());
+    // Another change of the tab writes the stored font back as it was, not an empty one.
+    WidgetFinder::type(*d, QStringLiteral("txtMainPageTitle"), QStringLiteral("Mine"));
+    WidgetFinder::click(*d, QStringLiteral("cmdApply"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("TextFontType"), ConfigFile),
+              QStringLiteral("No Such Font 1234"));
+    EXPECT_EQ(ReportSettings.TextFontType, QStringLiteral("No Such Font 1234"));
+    EXPECT_EQ(ReportSettings.MainPageTitle, QStringLiteral("Mine"));
 }
 
 TEST_F(SettingsDialogTest, Screenshots)

@@ -123,8 +123,8 @@ void frmCleanup::RunCleanup()
     m_bar->setText(QString());
     m_picProgress->show();
     addLine(QStringLiteral("CLEANUP IS STARTED"));
-    const Cleanup::RunResult r = Cleanup::run(*Cn, DataFolders.Documents, [this](int step, qint64 n) {
-        addLine(Cleanup::resultText(step, n));
+    // The bar follows the steps; their counts are told only once the commit has made them true.
+    const Cleanup::RunResult r = Cleanup::run(*Cn, DataFolders.Documents, [this](int step, qint64) {
         m_bar->setValue(step + 1);
         m_bar->setText(QString::fromLatin1(Cleanup::stepTexts(step).progressLabel) +
                        QString::number(std::nearbyint(m_bar->Percent())) + QLatin1Char('%'));
@@ -133,6 +133,8 @@ void frmCleanup::RunCleanup()
     if (!r.ok) {
         addLine(QStringLiteral("CLEANUP FAILED, NOTHING WAS CHANGED: ") + r.error);
     } else {
+        for (int step = 0; step < r.counts.size(); ++step)
+            addLine(Cleanup::resultText(step, r.counts.at(step)));
         if (!r.filesNotRemoved.isEmpty())
             addLine(QStringLiteral("%1 description files were left in the documents folder (it must be named \"%2\").")
                         .arg(r.filesNotRemoved.size())

@@ -1,4 +1,4 @@
-// The layout of the settings dialog's six pages; the tabs' behaviour is in frmsettings.cpp.
+// The layout of the settings dialog's six pages; the tabs' behaviour is in the other frmsettings*.cpp files.
 #include "maintenance/ui/frmsettings.h"
 #include "maintenance/ui/settingswidgets.h"
 

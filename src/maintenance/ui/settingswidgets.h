@@ -1,11 +1,13 @@
 #pragma once
 
+#include "maintenance/settingstabs.h"
 #include "winutil/olecolor.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
-// Colours of the settings dialog's text boxes, shared by its page layout and its tab logic.
+// Colours of the settings dialog's text boxes and swatches, shared by its page layout and its tabs.
 namespace vl::settingsui {
 
 // Folder boxes show their path in dark blue, a missing folder in red.
@@ -23,6 +25,21 @@ inline void setBoxBackground(QLineEdit *box, const QColor &colour)
     QPalette p = box->palette();
     p.setColor(QPalette::Base, colour);
     box->setPalette(p);
+}
+
+// A swatch keeps its colour as a property and names it in its tooltip.
+inline void showColour(QLabel *sw, qint32 colour)
+{
+    QPalette p = sw->palette();
+    p.setColor(QPalette::Window, colorFromRgbValue(colour));
+    sw->setPalette(p);
+    sw->setProperty("colour", colour);
+    sw->setToolTip(ColorDescription(colour));
+}
+
+inline qint32 swatchColour(const QLabel *sw)
+{
+    return sw->property("colour").toInt();
 }
 
 } // namespace vl::settingsui
