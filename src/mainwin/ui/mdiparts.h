@@ -10,6 +10,9 @@
 #include <QCursor>
 #include <QLoggingCategory>
 
+#include <initializer_list>
+#include <utility>
+
 namespace vl {
 
 Q_DECLARE_LOGGING_CATEGORY(lcMdi)
@@ -21,5 +24,9 @@ inline const ItemKind::Info *listedKind(qint16 kind) { return ItemKind::hasCard(
 CMIT newCmit();
 // A cursor of the resource library; the fallback when the library cannot give it.
 QCursor resCursor(qint16 id, Qt::CursorShape fallback);
+// Enables or disables each named action of the window.
+void setItemsEnabled(const QObject &window, std::initializer_list<std::pair<const char *, bool>> states);
+// The windows the tab strip lists.
+bool isTabbedWindow(const QString &name);
 
 } // namespace vl
