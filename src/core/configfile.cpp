@@ -9,6 +9,7 @@
 #include "winutil/cregistry.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -106,13 +107,37 @@ QString read(const QString &section, const QString &k)
     return ReadIni(section, k, ConfigFile);
 }
 
-// One failed write makes the whole default file a failure.
-bool writeAll(const QString &section, std::initializer_list<std::pair<const char *, QString>> values)
+// The default file's values in file order, each section's keys together.
+struct DefaultValue
 {
-    bool ok = true;
+    QString section;
+    QString key;
+    QString value;
+};
+
+void addAll(QList<DefaultValue> &to, const QString &section,
+            std::initializer_list<std::pair<const char *, QString>> values)
+{
     for (const auto &[k, v] : values)
-        ok = WriteIni(section, key(k), v, ConfigFile) && ok;
-    return ok;
+        to.append({section, key(k), v});
+}
+
+// The text WriteIni gives a new file value by value: each section's header, then its "key=value" lines.
+// Nothing when a value holds a line break, which WriteIni refuses.
+std::optional<QByteArray> newFileText(const QList<DefaultValue> &values)
+{
+    QString text;
+    QString section;
+    for (const DefaultValue &v : values) {
+        if (v.value.contains(QLatin1Char('\n')) || v.value.contains(QLatin1Char('\r')))
+            return std::nullopt;
+        if (v.section != section) {
+            section = v.section;
+            text += QLatin1Char('[') + section + QStringLiteral("]\r\n");
+        }
+        text += v.key + QLatin1Char('=') + v.value + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
 }
 
 template<typename T>
@@ -234,40 +259,56 @@ std::optional<bool> BooleanValue(const QString &text)
 
 bool WriteDefaultSettings()
 {
-    bool ok = true;
+    QList<DefaultValue> values;
     for (const QString &section : {DefColors, Colors})
         for (const auto &c : colorKeys)
-            ok = WriteIni(section, key(c.key), QString::number(c.def), ConfigFile) && ok;
-    ok = writeAll(Reports, {{"BackgroundColor", QStringLiteral("16766975")},
-                            {"BackgroundImage", QString()},
-                            {"HeaderFontSize", QStringLiteral("14")},
-                            {"TextFontSize", QStringLiteral("10")},
-                            {"TextFontColor", QStringLiteral("4194432")},
-                            {"OutputDir", programFile("Velloran_Html")},
-                            {"Signature", QStringLiteral("1")}}) &&
-         ok;
-    ok = writeAll(Proxy, {{"Enabled", QStringLiteral("0")},
-                          {"Address", QString()},
-                          {"Port", QString()},
-                          {"User", QString()},
-                          {"Password", QString()}}) &&
-         ok;
-    ok = writeAll(Folders, {{"Images", programFile("Velloran_Images")},
-                            {"Documents", programFile("Velloran_Docs")},
-                            {"Labels", programFile("Velloran_Labels")},
-                            {"Media", programFile("Velloran_Media")},
-                            {"Database", DataFolders.Database}}) &&
-         ok;
-    ok = writeAll(Maintenance, {{"Compact", QStringLiteral("1")}, {"Backup", QStringLiteral("1")}}) && ok;
-    ok = writeAll(Misc, {{"FreeDB", DefaultFreeDbHost()},
-                         {"Menu", QStringLiteral("0")},
-                         {"Version", QStringLiteral("1")},
-                         {"WKey", QStringLiteral("1")},
-                         {"WorkInBold", QStringLiteral("1")}}) &&
-         ok;
-    ok = writeAll(Toolbox, {{"Visible", QStringLiteral("-1")}, {"Position", QStringLiteral("-1")}, {"Width", QStringLiteral("3800")}}) && ok;
+            values.append({section, key(c.key), QString::number(c.def)});
+    addAll(values, Reports,
+           {{"BackgroundColor", QStringLiteral("16766975")},
+            {"BackgroundImage", QString()},
+            {"HeaderFontSize", QStringLiteral("14")},
+            {"TextFontSize", QStringLiteral("10")},
+            {"TextFontColor", QStringLiteral("4194432")},
+            {"OutputDir", programFile("Velloran_Html")},
+            {"Signature", QStringLiteral("1")}});
+    addAll(values, Proxy,
+           {{"Enabled", QStringLiteral("0")},
+            {"Address", QString()},
+            {"Port", QString()},
+            {"User", QString()},
+            {"Password", QString()}});
+    addAll(values, Folders,
+           {{"Images", programFile("Velloran_Images")},
+            {"Documents", programFile("Velloran_Docs")},
+            {"Labels", programFile("Velloran_Labels")},
+            {"Media", programFile("Velloran_Media")},
+            {"Database", DataFolders.Database}});
+    addAll(values, Maintenance, {{"Compact", QStringLiteral("1")}, {"Backup", QStringLiteral("1")}});
+    addAll(values, Misc,
+           {{"FreeDB", DefaultFreeDbHost()},
+            {"Menu", QStringLiteral("0")},
+            {"Version", QStringLiteral("1")},
+            {"WKey", QStringLiteral("1")},
+            {"WorkInBold", QStringLiteral("1")}});
+    addAll(values, Toolbox,
+           {{"Visible", QStringLiteral("-1")}, {"Position", QStringLiteral("-1")}, {"Width", QStringLiteral("3800")}});
     for (const auto &f : runtimeFlags)
-        ok = WriteIni(Runtime, key(f.key), QString::number(f.def), ConfigFile) && ok;
+        values.append({Runtime, key(f.key), QString::number(f.def)});
+
+    // A new file is written once, not rewritten whole for each of its values.
+    const QFileInfo target(ConfigFile);
+    if (!target.exists() && !target.isSymLink()) {
+        const std::optional<QByteArray> text = newFileText(values);
+        QSaveFile file(ConfigFile);
+        if (!text || !file.open(QIODevice::WriteOnly))
+            return false;
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return file.write(*text) == text->size() && file.commit();
+    }
+    // One failed write makes the whole default file a failure.
+    bool ok = true;
+    for (const DefaultValue &v : values)
+        ok = WriteIni(v.section, v.key, v.value, ConfigFile) && ok;
     return ok;
 }
 

@@ -145,6 +145,92 @@ TEST_F(ConfigFileTest, RuntimeAndToolboxAreWrittenInTheFormsTheReadersAccept)
     EXPECT_EQ(ToolboxSettings.Position, 1);
 }
 
+// The file a first start writes, as writing its values one by one would leave it, but in one write.
+TEST_F(ConfigFileTest, ANewFileGetsEveryDefaultInOneWrite)
+{
+    DataFolders.Database = programFile(QStringLiteral("Velloran.vlb"));
+    const quint64 reads = IniFile::fileReads();
+    ASSERT_TRUE(WriteDefaultSettings());
+    EXPECT_EQ(IniFile::fileReads(), reads) << "no value was written by reading the file back";
+    const QString colours = QStringLiteral(
+        "MdiBack=8421504\n"
+        "CpsBC=2237106\n"
+        "PfrBC=6824719\n"
+        "RecBC=25600\n"
+        "CusBC=9109643\n"
+        "CpsFC=65535\n"
+        "PfrFC=65535\n"
+        "RecFC=8454143\n"
+        "CusFC=65535\n"
+        "CpsLC=65535\n"
+        "PfrLC=8454143\n"
+        "RecLC=16777215\n"
+        "CusLC=16777215\n"
+        "CpsHC=6824719\n"
+        "PfrHC=128\n"
+        "RecHC=128\n"
+        "CusHC=6824719\n"
+        "WksFC=16744448\n"
+        "WkcFC=16777215\n"
+        "WkcBC=32896\n");
+    const QString expected = (QStringLiteral("[DefColors]\n") + colours + QStringLiteral("[Colors]\n") + colours
+                              + QStringLiteral(
+        "[Reports]\n"
+        "BackgroundColor=16766975\n"
+        "BackgroundImage=\n"
+        "HeaderFontSize=14\n"
+        "TextFontSize=10\n"
+        "TextFontColor=4194432\n"
+        "OutputDir=%1/Velloran_Html\n"
+        "Signature=1\n"
+        "[Proxy settings]\n"
+        "Enabled=0\n"
+        "Address=\n"
+        "Port=\n"
+        "User=\n"
+        "Password=\n"
+        "[Data folders]\n"
+        "Images=%1/Velloran_Images\n"
+        "Documents=%1/Velloran_Docs\n"
+        "Labels=%1/Velloran_Labels\n"
+        "Media=%1/Velloran_Media\n"
+        "Database=%1/Velloran.vlb\n"
+        "[Maintenance]\n"
+        "Compact=1\n"
+        "Backup=1\n"
+        "[Misc]\n"
+        "FreeDB=gnudb.gnudb.org\n"
+        "Menu=0\n"
+        "Version=1\n"
+        "WKey=1\n"
+        "WorkInBold=1\n"
+        "[Toolbox]\n"
+        "Visible=-1\n"
+        "Position=-1\n"
+        "Width=3800\n"
+        "[Runtime]\n"
+        "ClassCps=1\n"
+        "ClassPfr=1\n"
+        "ClassRec=1\n"
+        "ClassCus=1\n"
+        "ShowCps=1\n"
+        "ShowPfr=1\n"
+        "ShowRec=1\n"
+        "ShowCus=1\n"
+        "HtmlColor1=0\n"
+        "HtmlColor2=1\n"))
+                                 .arg(programFolder())
+                                 .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    EXPECT_EQ(configText(), expected);
+
+    // Over a file that is there the defaults replace their own keys and keep the others.
+    writeConfig("[Misc]\r\nMenu=1\r\nOwn=x\r\n");
+    ASSERT_TRUE(WriteDefaultSettings());
+    EXPECT_EQ(fileValue("Misc", "Menu"), QStringLiteral("0"));
+    EXPECT_EQ(fileValue("Misc", "Own"), QStringLiteral("x"));
+    EXPECT_EQ(fileValue("Runtime", "HtmlColor2"), QStringLiteral("1"));
+}
+
 TEST_F(ConfigFileTest, LongValuesAreReadBackCut)
 {
     writeConfig("[Reports]\nMainPageTitle=" + QByteArray(300, 'x') + "\n");
