@@ -1,0 +1,180 @@
+// Reports and the web site through the assembled program: the real window factory, main window, query
+// window and report dialogs over a fresh catalogue; only the desktop's browser is recorded.
+#include "app/programwindows.h"
+
+#include "core/globals.h"
+#include "core/ui/itemlistview.h"
+#include "html/clsreport.h"
+#include "mainwin/ui/mdi.h"
+#include "query/ui/frmquery.h"
+#include "support/fakedesktop.h"
+#include "support/mainwindowtest.h"
+#include "support/modalscripts.h"
+#include "support/widgetfinder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace vl::test {
+namespace {
+
+class ReportRoadTest : public MainWindowTest, protected WidgetFinder
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (const QString &dir : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media,
+                                   programFile(QStringLiteral("work"))})
+            QDir().mkpath(dir);
+        WorkFolder = programFile(QStringLiteral("work"));
+        setDesktop(&desktopShell);
+        modals = std::make_unique<ModalScripts>(true);
+        program = std::make_unique<ProgramWindows>();
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            ExitWithoutPrompt = true;
+            frame->close();
+        }
+        delete frame.data();
+        program.reset();
+        modals.reset();
+        setDesktop(nullptr);
+        WorkFolder.clear();
+        MainWindowTest::TearDown();
+    }
+
+    void openMainWindow()
+    {
+        frame = program->createMainWindow();
+        frame->show();
+        QApplication::processEvents();
+    }
+
+    // A main-window menu item as the user picks it: its menus open first, so their enabling runs.
+    void pick(const QString &item)
+    {
+        auto *a = frame->findChild<QAction *>(item);
+        ASSERT_TRUE(a) << item.toStdString();
+        QList<QMenu *> menus;
+        for (QObject *o : a->associatedObjects())
+            for (auto *m = qobject_cast<QMenu *>(o); m;) {
+                menus.prepend(m);
+                QMenu *parent = nullptr;
+                for (QObject *up : m->menuAction()->associatedObjects())
+                    if ((parent = qobject_cast<QMenu *>(up)))
+                        break;
+                m = parent;
+            }
+        for (QMenu *m : menus)
+            emit m->aboutToShow();
+        ASSERT_TRUE(a->isEnabled()) << item.toStdString();
+        a->trigger();
+    }
+
+    frmQuery *queryWindow() const
+    {
+        for (QMdiSubWindow *s : frame->mdiArea()->subWindowList())
+            if (auto *q = qobject_cast<frmQuery *>(s->widget()))
+                return q;
+        return nullptr;
+    }
+
+    static QString fileText(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    RecordingDesktop desktopShell;
+    std::unique_ptr<ModalScripts> modals;
+    std::unique_ptr<ProgramWindows> program;
+    QPointer<MDI> frame;
+};
+
+TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
+{
+    constexpr int Rows = 33000;
+    cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Rec (RecID, RecTitle) SELECT i, printf('Recording %05d', i) FROM n")
+                .arg(Rows));
+    openMainWindow();
+    pick(QStringLiteral("mnuToolsQuery"));
+    frmQuery *query = queryWindow();
+    ASSERT_TRUE(query);
+    QTreeWidgetItem *all = query->node(QStringLiteral("30#C"));
+    ASSERT_TRUE(all);
+    all->parent()->setExpanded(true);
+    query->tree()->scrollToItem(all);
+    QTest::mouseClick(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(all).center());
+    ASSERT_EQ(query->lv1()->count(), Rows);
+
+    modals->on(QStringLiteral("frmReportChecks"), [&](QDialog &d) {
+        EXPECT_EQ(box(d, QStringLiteral("txtRange(1)"))->text(), QString::number(Rows));
+        EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblRangeHint"))->text(), QString());
+        // Every column of the list can be brought into sight and read whole.
+        auto *area = child<QScrollArea>(d, QStringLiteral("ColumnsArea"));
+        const QList<QCheckBox *> boxes = area->widget()->findChildren<QCheckBox *>();
+        EXPECT_EQ(boxes.size(), query->lv1()->model()->columnCount());
+        for (QCheckBox *b : boxes) {
+            SCOPED_TRACE(b->text().toStdString());
+            area->ensureWidgetVisible(b, 0, 0);
+            EXPECT_TRUE(area->widget()->rect().contains(b->geometry()));
+            EXPECT_TRUE(area->viewport()->rect().contains(QRect(b->mapTo(area->viewport(), QPoint()), b->size())));
+            EXPECT_GE(b->width(), b->sizeHint().width());
+        }
+        type(d, QStringLiteral("txtRange(0)"), QString::number(Rows - 9));
+        click(d, QStringLiteral("cmdArr(0)"));
+    });
+    click(*query, QStringLiteral("cmdArr(1)"));
+    EXPECT_EQ(modals->shownCount(QStringLiteral("frmReportChecks")), 1);
+    const QString page = fileText(clsReport::reportPath());
+    EXPECT_TRUE(page.contains(QStringLiteral("Recording %1").arg(Rows - 9)));
+    EXPECT_TRUE(page.contains(QStringLiteral("Recording %1").arg(Rows)));
+    EXPECT_FALSE(page.contains(QStringLiteral("Recording %1").arg(Rows - 10)));
+    ASSERT_FALSE(desktopShell.opened.isEmpty());
+    EXPECT_EQ(desktopShell.opened.last().toLocalFile(), clsReport::reportPath());
+}
+
+TEST_F(ReportRoadTest, TheWebSitesPagesAreTitledByTheirCardsAndItsWindowSaysWhenItIsBuilt)
+{
+    cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CpsY) VALUES (7, 'Vivaldi', 'Antonio', "
+                           "'1678-1741')"));
+    cn.exec(QStringLiteral("INSERT INTO Rec (RecID, RecTitle) VALUES (3, 'Le quattro stagioni')"));
+    openMainWindow();
+    modals->on(QStringLiteral("frmWeb"), [](QDialog &d) {
+        for (int i = 0; i < 4; ++i)
+            child<QCheckBox>(d, QStringLiteral("CheckArr(%1)").arg(i))->setChecked(true);
+        click(d, QStringLiteral("cmdStart"));
+    });
+    modals->on(QStringLiteral("frmWebPages"), [](QDialog &d) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !button(d, QStringLiteral("cmdCancel"))->isEnabled(); }, 60000));
+        EXPECT_EQ(child<QLabel>(d, QStringLiteral("Label(1)"))->text(), QStringLiteral("Done"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral(" Web pages built"));
+        click(d, QStringLiteral("cmdClose"));
+    });
+    pick(QStringLiteral("mnuToolsWebBuilder"));
+    const QString site = ReportSettings.OutputDir;
+    EXPECT_TRUE(fileText(site + QStringLiteral("/Cps7.htm")).contains(QStringLiteral("<title>Vivaldi Antonio 1678-1741</title>")));
+    EXPECT_TRUE(fileText(site + QStringLiteral("/Rec3.htm")).contains(QStringLiteral("<title>Le quattro stagioni</title>")));
+    EXPECT_TRUE(fileText(site + QStringLiteral("/Composers.htm")).contains(QStringLiteral("<title>Composers</title>")));
+    // A fresh installation has no site title.
+    EXPECT_TRUE(fileText(site + QStringLiteral("/Index.htm")).contains(QStringLiteral("<title>Home</title>")));
+}
+
+} // namespace
+} // namespace vl::test
