@@ -137,6 +137,8 @@ TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
             EXPECT_TRUE(area->viewport()->rect().contains(QRect(b->mapTo(area->viewport(), QPoint()), b->size())));
             EXPECT_GE(b->width(), b->sizeHint().width());
         }
+        area->ensureWidgetVisible(boxes.first());
+        snapshot(d, QStringLiteral("frmReportChecks-query.png"));
         type(d, QStringLiteral("txtRange(0)"), QString::number(Rows - 9));
         click(d, QStringLiteral("cmdArr(0)"));
     });
