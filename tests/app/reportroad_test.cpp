@@ -1,27 +1,16 @@
 // Reports and the web site through the assembled program: the real window factory, main window, query
 // window and report dialogs over a fresh catalogue; only the desktop's browser is recorded.
-#include "app/programwindows.h"
+#include "app/programroadtest.h"
 
-#include "core/globals.h"
 #include "core/ui/itemlistview.h"
 #include "html/clsreport.h"
-#include "mainwin/ui/mdi.h"
 #include "query/ui/frmquery.h"
-#include "support/fakedesktop.h"
-#include "support/mainwindowtest.h"
-#include "support/modalscripts.h"
-#include "support/widgetfinder.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 #include <QTreeWidget>
@@ -30,58 +19,14 @@
 namespace vl::test {
 namespace {
 
-class ReportRoadTest : public MainWindowTest, protected WidgetFinder
+class ReportRoadTest : public ProgramRoadTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        for (const QString &dir : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media,
-                                   programFile(QStringLiteral("work"))})
-            QDir().mkpath(dir);
-        WorkFolder = programFile(QStringLiteral("work"));
-        setDesktop(&desktopShell);
-        modals = std::make_unique<ModalScripts>(true);
-        program = std::make_unique<ProgramWindows>();
-    }
-    void TearDown() override
-    {
-        if (frame) {
-            ExitWithoutPrompt = true;
-            frame->close();
-        }
-        delete frame.data();
-        program.reset();
-        modals.reset();
-        setDesktop(nullptr);
-        WorkFolder.clear();
-        MainWindowTest::TearDown();
-    }
-
-    void openMainWindow()
-    {
-        frame = program->createMainWindow();
-        frame->show();
-        QApplication::processEvents();
-    }
-
-    // A main-window menu item as the user picks it: its menus open first, so their enabling runs.
+    // A Tools menu command, always enabled.
     void pick(const QString &item)
     {
         auto *a = frame->findChild<QAction *>(item);
         ASSERT_TRUE(a) << item.toStdString();
-        QList<QMenu *> menus;
-        for (QObject *o : a->associatedObjects())
-            for (auto *m = qobject_cast<QMenu *>(o); m;) {
-                menus.prepend(m);
-                QMenu *parent = nullptr;
-                for (QObject *up : m->menuAction()->associatedObjects())
-                    if ((parent = qobject_cast<QMenu *>(up)))
-                        break;
-                m = parent;
-            }
-        for (QMenu *m : menus)
-            emit m->aboutToShow();
         ASSERT_TRUE(a->isEnabled()) << item.toStdString();
         a->trigger();
     }
@@ -93,17 +38,6 @@ protected:
                 return q;
         return nullptr;
     }
-
-    static QString fileText(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    }
-
-    RecordingDesktop desktopShell;
-    std::unique_ptr<ModalScripts> modals;
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
 };
 
 TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
