@@ -1,6 +1,6 @@
 // The collector's main road through the assembled program: the real window factory, main window and
 // windows, a fresh catalogue, and only the dialogs and questions scripted.
-#include "app/programwindows.h"
+#include "app/programroadtest.h"
 
 #include "card/ui/frmitem.h"
 #include "classification/ui/frmclass.h"
@@ -42,46 +42,19 @@
 namespace vl::test {
 namespace {
 
-class CollectorRoadTest : public MainWindowTest, protected WidgetFinder
+class CollectorRoadTest : public ProgramRoadTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        // What an installation holds: the data folders of the settings, a backup folder asked for at exit,
-        // and the private work folder start-up prepares.
+        ProgramRoadTest::SetUp();
+        // A backup folder asked for at exit.
         backupFolder = programFile(QStringLiteral("Backup"));
         WriteIni(QStringLiteral("Maintenance"), QStringLiteral("CopyDb"), QStringLiteral("1"), ConfigFile);
         WriteIni(QStringLiteral("Maintenance"), QStringLiteral("DestFolder"), backupFolder, ConfigFile);
         LoadSettings();
-        for (const QString &dir : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media,
-                                   backupFolder, programFile(QStringLiteral("work"))})
-            QDir().mkpath(dir);
-        WorkFolder = programFile(QStringLiteral("work"));
-        setDesktop(&desktopShell);
-        modals = std::make_unique<ModalScripts>(true);
-        program = std::make_unique<ProgramWindows>();
+        QDir().mkpath(backupFolder);
         openMainWindow();
-    }
-    void TearDown() override
-    {
-        if (frame) {
-            ExitWithoutPrompt = true;
-            frame->close();
-        }
-        delete frame.data();
-        program.reset();
-        modals.reset();
-        setDesktop(nullptr);
-        WorkFolder.clear();
-        MainWindowTest::TearDown();
-    }
-
-    void openMainWindow()
-    {
-        frame = program->createMainWindow();
-        frame->show();
-        QApplication::processEvents(); // the checks at the end of the load
     }
 
     // A main-window menu item as the user picks it: its menus open first, so their enabling runs.
@@ -214,17 +187,7 @@ protected:
         }
         return out;
     }
-    static QString fileText(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
     QString backupFolder;
-    RecordingDesktop desktopShell; // the desktop's browser: the reports and the site are handed to it
-    std::unique_ptr<ModalScripts> modals;
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
 };
 
 TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)

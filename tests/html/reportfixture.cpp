@@ -60,7 +60,7 @@ ReportChecksResult ScriptedReportDialogs::askColumnsAndRows(const QAbstractItemM
         r.RetHeaders << list.headerData(c, Qt::Horizontal).toString();
     }
     r.RowTo = list.rowCount();
-    r.RetCount = qint16(std::max(r.RowTo - 1, 1));
+    r.RetCount = std::max(r.RowTo - 1, 1);
     return r;
 }
 

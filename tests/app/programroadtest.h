@@ -1,0 +1,71 @@
+#pragma once
+
+// The assembled program over a fresh catalogue for the road tests: the real window factory and main window,
+// the data folders and the private work folder an installation holds, the dialogs scripted and the
+// desktop's browser recorded.
+
+#include "app/programwindows.h"
+#include "core/globals.h"
+#include "mainwin/ui/mdi.h"
+#include "support/fakedesktop.h"
+#include "support/mainwindowtest.h"
+#include "support/modalscripts.h"
+#include "support/widgetfinder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include <memory>
+
+namespace vl::test {
+
+class ProgramRoadTest : public MainWindowTest, protected WidgetFinder
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        for (const QString &dir : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media,
+                                   programFile(QStringLiteral("work"))})
+            QDir().mkpath(dir);
+        WorkFolder = programFile(QStringLiteral("work"));
+        setDesktop(&desktopShell);
+        modals = std::make_unique<ModalScripts>(true);
+        program = std::make_unique<ProgramWindows>();
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            ExitWithoutPrompt = true;
+            frame->close();
+        }
+        delete frame.data();
+        program.reset();
+        modals.reset();
+        setDesktop(nullptr);
+        WorkFolder.clear();
+        MainWindowTest::TearDown();
+    }
+
+    void openMainWindow()
+    {
+        frame = program->createMainWindow();
+        frame->show();
+        QApplication::processEvents(); // the checks at the end of the load
+    }
+
+    static QString fileText(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    RecordingDesktop desktopShell; // the desktop's browser: the reports and the site are handed to it
+    std::unique_ptr<ModalScripts> modals;
+    std::unique_ptr<ProgramWindows> program;
+    QPointer<MDI> frame;
+};
+
+} // namespace vl::test
