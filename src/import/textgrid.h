@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/gridedit.h"
 #include "import/importsource.h"
 
 #include <QHash>
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 namespace vl {
@@ -19,7 +19,7 @@ enum class CellMark : quint8 { Plain, Red, Blue };
 // The wizard's rows of text over the records of its source: each row shows the fields of its own record (cell
 // 0 the row's own text), except the cells edited since, which are kept apart; a selected flag and a mark per
 // cell. Nothing is copied per cell until a cell is asked for, so a grid holds little beyond its source.
-class TextGrid
+class TextGrid final : public EditableGrid
 {
     struct TextGridEdit
     {
@@ -43,20 +43,19 @@ public:
     void reset(int columnCount, const QList<QStringList> &records);
     void clear();
 
-    int rowCount() const { return int(m_rows.size()); }
-    int columnCount() const { return m_columns; }
-    QString cell(int row, int column) const;
-    void setCell(int row, int column, const QString &text);
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return m_columns; }
+    QString cell(int row, int column) const override;
+    void setCell(int row, int column, const QString &text) override;
     // Marks are kept for the first MarkedColumns columns (every data type has fewer); the others stay Plain.
     static constexpr int MarkedColumns = 15;
     CellMark mark(int row, int column) const;
     void setMark(int row, int column, CellMark mark);
-    bool isSelected(int row) const { return m_rows[size_t(row)].bits & SelectedBit; }
+    bool isSelected(int row) const override { return m_rows[size_t(row)].bits & SelectedBit; }
     void setSelected(int row, bool selected);
     void clearSelection();
     int source(int row) const { return m_rows[size_t(row)].record; }
-    // -1 while no row is current.
-    int currentRow() const { return m_current; }
+    int currentRow() const override { return m_current; }
     void setCurrentRow(int row) { m_current = (row >= 0 && row < rowCount()) ? row : -1; }
 
     // Each row's cells again from its own source record; edits and marks are dropped.
@@ -103,31 +102,6 @@ private:
 
 using TextGridSnapshot = TextGrid::TextGridSnapshot;
 
-enum class GridScope { All, Selected };
-enum class SplitMode { String, Position };
-enum class SplitKeep { Right, Left };
-enum class InsertAt { Prepend, Append };
-
-// The four column operations of the bulk editors. A column or row that does not exist is passed over.
-void ApplyEdit(TextGrid &grid, int column, const QString &value);
-void ApplyReplace(TextGrid &grid, int column, const QString &search, const QString &replacement,
-                  bool caseSensitive, GridScope scope);
-// surplusColumn: -1 for none.
-void ApplySplit(TextGrid &grid, int column, SplitMode mode, const QString &separator, const QString &position,
-                SplitKeep keep, int surplusColumn, GridScope scope);
-void ApplyInsert(TextGrid &grid, int column, const QString &text, InsertAt at, GridScope scope);
-
-// Split of one text at p, the 1-based place of the character dropped (0 or less: no split): the part kept
-// and the surplus. The surplus loses its blanks at both ends, the kept part too when trimKept (column 0).
-struct SplitParts
-{
-    QString kept;
-    QString surplus;
-};
-std::optional<SplitParts> SplitText(const QString &s, qint64 p, SplitKeep keep, bool trimKept);
-// Where String mode splits s: the separator's first occurrence (case-sensitive), 1-based; 0 when absent.
-qint64 SeparatorPlace(const QString &s, const QString &separator);
-
 // The rows as tab-separated text, one line per row ending in CR LF; a TAB or line break inside a cell is
 // written as a blank so that every row stays one line of equal fields.
 QString GridToTabText(const TextGrid &grid);
@@ -135,8 +109,5 @@ QString GridToTabText(const TextGrid &grid);
 // The pieces of text between occurrences of separator (letters in any case), blanks removed at both ends,
 // empty ones dropped, each followed by CR LF.
 QString BreakUpText(const QString &text, const QString &separator);
-
-// Replaces every occurrence left to right, never searching a replacement again.
-QString ReplaceAll(const QString &s, const QString &search, const QString &replacement, bool caseSensitive);
 
 } // namespace vl

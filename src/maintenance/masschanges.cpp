@@ -1,7 +1,6 @@
 #include "maintenance/masschanges.h"
 
 #include "import/importvalidation.h"
-#include "import/textgrid.h"
 
 #include "platform/connection.h"
 #include "platform/recordset.h"
@@ -78,59 +77,27 @@ qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<GridRow> &rows)
     return 0;
 }
 
-namespace {
-
-QString *cell(QList<GridRow> &grid, int row, int column)
+QString WorksGridCells::cell(int row, int column) const
 {
-    if (row < 0 || row >= grid.size() || column < 0 || column >= ColumnCount)
-        return nullptr;
-    QStringList &cells = grid[row].cells;
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows.at(row).cells.value(column);
+}
+
+void WorksGridCells::setCell(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= ColumnCount)
+        return;
+    QStringList &cells = m_rows[row].cells;
     while (cells.size() < ColumnCount)
         cells << QString();
-    return &cells[column];
+    cells[column] = text;
 }
 
-} // namespace
-
-void applyEdit(QList<GridRow> &grid, int row, int column, const QString &value)
+void WorksGridCells::setSelection(const QList<int> &rows, int current)
 {
-    if (QString *c = cell(grid, row, column))
-        *c = value;
-}
-
-void applyReplace(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &search,
-                  const QString &replacement, bool caseSensitive)
-{
-    if (search.isEmpty())
-        return;
-    for (int r : rows)
-        if (QString *c = cell(grid, r, column))
-            *c = ReplaceAll(*c, search, replacement, caseSensitive);
-}
-
-void applySplit(QList<GridRow> &grid, const QList<int> &rows, const SplitArgs &args)
-{
-    // The wizard's bulk editor splits by the same rules; only the grid differs.
-    const SplitKeep keep = args.keepRight ? SplitKeep::Right : SplitKeep::Left;
-    for (int r : rows) {
-        QString *c = cell(grid, r, args.column);
-        if (!c)
-            continue;
-        const qint64 p = args.byPosition ? args.position : SeparatorPlace(*c, args.separator);
-        const std::optional<SplitParts> parts = SplitText(*c, p, keep, args.column == 0);
-        if (!parts)
-            continue;
-        *c = parts->kept;
-        if (QString *sc = cell(grid, r, args.surplusColumn))
-            *sc = parts->surplus;
-    }
-}
-
-void applyInsert(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &text, bool prepend)
-{
-    for (int r : rows)
-        if (QString *c = cell(grid, r, column))
-            *c = prepend ? text + *c : *c + text;
+    m_selected = QSet<int>(rows.cbegin(), rows.cend());
+    m_current = current >= 0 && current < m_rows.size() ? current : -1;
 }
 
 } // namespace vl::MassChanges

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/gridedit.h"
+
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,26 +52,26 @@ QString tooLongMessage(int column, const QString &value);
 // returns the CompID that could not be written (0 when all were).
 qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<GridRow> &rows);
 
-// The four bulk operations on the grid's cells; column 0 is the title. rows: the rows in scope.
-// Sets one cell.
-void applyEdit(QList<GridRow> &grid, int row, int column, const QString &value);
-// Replaces every occurrence of search in the column.
-void applyReplace(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &search,
-                  const QString &replacement, bool caseSensitive);
-struct SplitArgs
+// The works as the shared bulk grid editor sees them: the rows' cells, the rows selected and the current row,
+// which the window keeps in step with its view.
+class WorksGridCells final : public EditableGrid
 {
-    int column = 0;
-    bool byPosition = false;
-    QString separator; // by text: split at its first character's place
-    int position = 0;  // by position, 1-based; 0 or less changes nothing
-    bool keepRight = true;
-    int surplusColumn = -1; // -1: the surplus is dropped
+public:
+    explicit WorksGridCells(QList<GridRow> &rows) : m_rows(rows) {}
+
+    int rowCount() const override { return int(m_rows.size()); }
+    int columnCount() const override { return ColumnCount; }
+    QString cell(int row, int column) const override;
+    void setCell(int row, int column, const QString &text) override;
+    bool isSelected(int row) const override { return m_selected.contains(row); }
+    int currentRow() const override { return m_current; }
+    void setSelection(const QList<int> &rows, int current);
+
+private:
+    QList<GridRow> &m_rows;
+    QSet<int> m_selected;
+    int m_current = -1;
 };
-// Splits the column's text at the separator or position, dropping the character there; the kept part
-// stays in the column (trimmed in the title), the surplus goes trimmed into the surplus column.
-void applySplit(QList<GridRow> &grid, const QList<int> &rows, const SplitArgs &args);
-// Puts text before or after the column's text.
-void applyInsert(QList<GridRow> &grid, const QList<int> &rows, int column, const QString &text, bool prepend);
 
 } // namespace MassChanges
 

@@ -259,7 +259,10 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     // Run again without a stop: every row lands.
     WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres + 300);
-    EXPECT_EQ(ui->messages().size(), shown + 1);
+    EXPECT_EQ(ui->messages().mid(shown),
+              (QStringList{QStringLiteral("Nothing was imported."), QStringLiteral("Imported: 300 of 300 rows.")}));
+    // The rows are in: a second click cannot add them again.
+    EXPECT_FALSE(WidgetFinder::button(*wiz, QStringLiteral("cmdImport"))->isEnabled());
     frame->mdiArea()->closeAllSubWindows();
     WorkFolder.clear();
 }

@@ -164,15 +164,22 @@ TEST(GridOperations, EditReplaceAndInsertTouchOnlyTheirScope)
     auto g = grid({{QStringLiteral("Sonata in A"), {}, QStringLiteral("Op. 2"), {}},
                    {QStringLiteral("sonata in b"), {}, {}, {}},
                    {QStringLiteral("SONATA"), {}, {}, {}}});
-    MassChanges::applyReplace(g, {0, 1, 2}, 0, QStringLiteral("sonata"), QStringLiteral("Trio"), false);
+    MassChanges::WorksGridCells cells(g);
+    cells.setSelection({0, 1, 2}, -1);
+    ApplyReplace(cells, 0, QStringLiteral("sonata"), QStringLiteral("Trio"), false, GridScope::Selected);
     EXPECT_EQ(column(g, 0), (QStringList{QStringLiteral("Trio in A"), QStringLiteral("Trio in b"), QStringLiteral("Trio")}));
-    MassChanges::applyReplace(g, {0, 1}, 0, QStringLiteral("trio"), QStringLiteral("x"), true);
+    cells.setSelection({0, 1}, -1);
+    ApplyReplace(cells, 0, QStringLiteral("trio"), QStringLiteral("x"), true, GridScope::Selected);
     EXPECT_EQ(column(g, 0).first(), QStringLiteral("Trio in A"));
-    MassChanges::applyInsert(g, {1}, 2, QStringLiteral("Op. "), true);
-    MassChanges::applyInsert(g, {0}, 2, QStringLiteral("a"), false);
+    cells.setSelection({1}, -1);
+    ApplyInsert(cells, 2, QStringLiteral("Op. "), InsertAt::Prepend, GridScope::Selected);
+    cells.setSelection({0}, -1);
+    ApplyInsert(cells, 2, QStringLiteral("a"), InsertAt::Append, GridScope::Selected);
     EXPECT_EQ(column(g, 2), (QStringList{QStringLiteral("Op. 2a"), QStringLiteral("Op. "), QString()}));
-    MassChanges::applyEdit(g, 2, 3, QStringLiteral("1801"));
-    MassChanges::applyEdit(g, -1, 3, QStringLiteral("none"));
+    cells.setSelection({}, 2);
+    ApplyEdit(cells, 3, QStringLiteral("1801"));
+    cells.setSelection({}, -1);
+    ApplyEdit(cells, 3, QStringLiteral("none"));
     EXPECT_EQ(column(g, 3), (QStringList{QString(), QString(), QStringLiteral("1801")}));
 }
 
@@ -182,28 +189,36 @@ TEST(GridOperations, SplitKeepsOnePartAndMovesTheSurplus)
     {
         const char *name;
         QString cell;
-        MassChanges::SplitArgs args;
+        SplitMode mode;
+        QString separator;
+        QString position;
+        SplitKeep keep;
+        int surplusColumn;
         QString kept;
         QString surplus;
     };
-    using A = MassChanges::SplitArgs;
+    const SplitMode S = SplitMode::String, P = SplitMode::Position;
     const Case cases[] = {
-        {"rightOfSeparator", QStringLiteral("Op. 5 - Sonata"), A{0, false, QStringLiteral("-"), 0, true, 1},
+        {"rightOfSeparator", QStringLiteral("Op. 5 - Sonata"), S, QStringLiteral("-"), {}, SplitKeep::Right, 1,
          QStringLiteral("Sonata"), QStringLiteral("Op. 5")},
-        {"leftOfSeparator", QStringLiteral("Sonata - 1801"), A{0, false, QStringLiteral(" - "), 0, false, 3},
+        {"leftOfSeparator", QStringLiteral("Sonata - 1801"), S, QStringLiteral(" - "), {}, SplitKeep::Left, 3,
          QStringLiteral("Sonata"), QStringLiteral("- 1801")},
-        {"absentSeparator", QStringLiteral("Sonata"), A{0, false, QStringLiteral("/"), 0, true, 1},
+        {"absentSeparator", QStringLiteral("Sonata"), S, QStringLiteral("/"), {}, SplitKeep::Right, 1,
          QStringLiteral("Sonata"), QString()},
-        {"positionZero", QStringLiteral("Sonata"), A{0, true, {}, 0, true, 1}, QStringLiteral("Sonata"), QString()},
-        {"positionPastEnd", QStringLiteral("Sonata"), A{0, true, {}, 9, true, 1}, QString(), QStringLiteral("Sonata")},
-        {"noSurplusColumn", QStringLiteral("a,b"), A{0, false, QStringLiteral(","), 0, true, -1}, QStringLiteral("b"),
-         QString()},
+        {"positionZero", QStringLiteral("Sonata"), P, {}, QStringLiteral("0"), SplitKeep::Right, 1,
+         QStringLiteral("Sonata"), QString()},
+        {"positionPastEnd", QStringLiteral("Sonata"), P, {}, QStringLiteral("9"), SplitKeep::Right, 1, QString(),
+         QStringLiteral("Sonata")},
+        {"noSurplusColumn", QStringLiteral("a,b"), S, QStringLiteral(","), {}, SplitKeep::Right, -1,
+         QStringLiteral("b"), QString()},
     };
     for (const Case &c : cases) {
         auto g = grid({{c.cell, {}, {}, {}}});
-        MassChanges::applySplit(g, {0}, c.args);
+        MassChanges::WorksGridCells cells(g);
+        cells.setSelection({0}, -1);
+        ApplySplit(cells, 0, c.mode, c.separator, c.position, c.keep, c.surplusColumn, GridScope::Selected);
         EXPECT_EQ(g.first().cells.at(0), c.kept) << c.name;
-        const int sc = c.args.surplusColumn < 0 ? 1 : c.args.surplusColumn;
+        const int sc = c.surplusColumn < 0 ? 1 : c.surplusColumn;
         EXPECT_EQ(g.first().cells.at(sc), c.surplus) << c.name;
     }
 }

@@ -8,7 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST_F(MassChangesWindowTest, ApplyUndoReloadAndSave)
     scripts.on(QStringLiteral("frmMassChanges"), [&](QDialog &d) {
         auto &w = static_cast<frmMassChanges &>(d);
         EXPECT_EQ(w.grid().rowCount(), 2);
-        WidgetFinder::child<QTabBar>(w, QStringLiteral("TS"))->setCurrentIndex(1);
+        WidgetFinder::child<QTabWidget>(w, QStringLiteral("TS"))->setCurrentIndex(1);
         EXPECT_TRUE(WidgetFinder::child<QWidget>(w, QStringLiteral("FrameArr(1)"))->isVisible());
         WidgetFinder::type(w, QStringLiteral("txtSearch"), QStringLiteral("SONATA"));
         WidgetFinder::type(w, QStringLiteral("txtReplace"), QStringLiteral("Trio"));
@@ -55,7 +56,7 @@ TEST_F(MassChangesWindowTest, ApplyUndoReloadAndSave)
         EXPECT_EQ(column(w, 0), (QStringList{QStringLiteral("Trio No. 1"), QStringLiteral("Trio No. 2")}));
         EXPECT_TRUE(WidgetFinder::button(w, QStringLiteral("cmdUndo"))->isEnabled());
         // Insert a year prefix, then undo only that.
-        WidgetFinder::child<QTabBar>(w, QStringLiteral("TS"))->setCurrentIndex(3);
+        WidgetFinder::child<QTabWidget>(w, QStringLiteral("TS"))->setCurrentIndex(3);
         WidgetFinder::child<QComboBox>(w, QStringLiteral("cboInsert"))->setCurrentIndex(3);
         WidgetFinder::type(w, QStringLiteral("txtInsert"), QStringLiteral("c. "));
         WidgetFinder::click(w, QStringLiteral("cmdApply"));
@@ -66,7 +67,7 @@ TEST_F(MassChangesWindowTest, ApplyUndoReloadAndSave)
         EXPECT_FALSE(WidgetFinder::button(w, QStringLiteral("cmdUndo"))->isEnabled());
         WidgetFinder::snapshot(w, QStringLiteral("frmMassChanges.png"));
         // A year too long stops the save and is marked.
-        WidgetFinder::child<QTabBar>(w, QStringLiteral("TS"))->setCurrentIndex(0);
+        WidgetFinder::child<QTabWidget>(w, QStringLiteral("TS"))->setCurrentIndex(0);
         w.view().setCurrentIndex(w.grid().index(1, 0));
         WidgetFinder::child<QComboBox>(w, QStringLiteral("cboEdit"))->setCurrentIndex(3);
         WidgetFinder::type(w, QStringLiteral("txtEdit"), QStringLiteral("12345678901"));
@@ -91,6 +92,35 @@ TEST_F(MassChangesWindowTest, ApplyUndoReloadAndSave)
               QStringLiteral("1795"));
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages().first().startsWith(QStringLiteral("Field: Year\r\n")));
+}
+
+TEST_F(MassChangesWindowTest, SplitByPositionReadsTheBoxAsTheImportWizardDoes)
+{
+    frmMassChanges w(nullptr, QStringLiteral("Work"), 1);
+    ASSERT_TRUE(w.fill());
+    w.show();
+    w.ShowOperationPanel(2);
+    WidgetFinder::child<QRadioButton>(w, QStringLiteral("optSplit(1)"))->setChecked(true);
+    // The title "Sonata No. 1" split at the position, the right part kept.
+    const struct
+    {
+        const char *position;
+        QString title;
+    } cases[] = {
+        {"3", QStringLiteral("ata No. 1")},
+        {"2.5", QStringLiteral("nata No. 1")}, // halves round to the even number
+        {"3.5", QStringLiteral("ta No. 1")},
+        {"abc", QStringLiteral("Sonata No. 1")},   // no number: 0, no split
+        {"40000", QStringLiteral("Sonata No. 1")}, // beyond 16 bits: no split
+        {"-2", QStringLiteral("Sonata No. 1")},
+    };
+    for (const auto &c : cases) {
+        WidgetFinder::click(w, QStringLiteral("cmdReload"));
+        WidgetFinder::type(w, QStringLiteral("txtSplit(1)"), QString::fromLatin1(c.position));
+        WidgetFinder::click(w, QStringLiteral("cmdApply"));
+        EXPECT_EQ(column(w, 0).first(), c.title) << c.position;
+        EXPECT_TRUE(WidgetFinder::button(w, QStringLiteral("cmdUndo"))->isEnabled()) << c.position;
+    }
 }
 
 TEST_F(MassChangesWindowTest, ABlankTitleStopsTheSaveAtItsRow)

@@ -4,7 +4,7 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "import/textgrid.h"
-#include "import/ui/grideditortabs.h"
+#include "core/ui/grideditortabs.h"
 
 #include <QCloseEvent>
 #include <QEvent>

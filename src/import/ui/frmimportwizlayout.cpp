@@ -5,6 +5,7 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
+#include "core/ui/grideditortabs.h"
 #include "core/ui/help.h"
 #include "import/importfields.h"
 #include "import/ui/frmbreakup.h"
@@ -251,15 +252,7 @@ void frmImportWiz::buildFinalStep(QWidget *frame)
 {
     auto *lay = new QVBoxLayout(frame);
     lay->setContentsMargins(0, 6, 0, 0);
-    m_lv = new QTableView(frame);
-    m_lv->setObjectName(QStringLiteral("LV"));
-    m_lv->setModel(m_model);
-    m_lv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lv->setShowGrid(true);
-    m_lv->setWordWrap(false);
-    m_lv->verticalHeader()->hide();
+    m_lv = makeBulkGridView(frame, m_model);
     m_lv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_lv->verticalHeader()->setDefaultSectionSize(m_lv->fontMetrics().height() + 6);
     m_lv->horizontalHeader()->setHighlightSections(false);

@@ -6,19 +6,16 @@
 #include <QAbstractTableModel>
 #include <QSet>
 
-#include <array>
+#include <memory>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QStatusBar;
-class QTabBar;
 class QTableView;
 
 namespace vl {
+
+class GridEditorTabs;
 
 // The works of one composer in four columns, with cells marked red by the length check.
 class WorksGridModel : public QAbstractTableModel
@@ -29,6 +26,9 @@ public:
 
     const QList<MassChanges::GridRow> &rows() const { return m_rows; }
     void setRows(QList<MassChanges::GridRow> rows);
+    // The rows the bulk editor writes into; cellsChanged() shows what it wrote.
+    QList<MassChanges::GridRow> &editedRows() { return m_rows; }
+    void cellsChanged();
     void markRed(int row, int column, bool red);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -65,9 +65,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QList<int> scope(bool selectedOnly) const;
     void refillColumnLists();
-    void editColumnChosen();
+    // The editor's rows in scope and current row follow the view's.
+    void followView();
     bool CheckMissingValues();
     bool CheckFieldLengths();
     void RefreshComposerCard();
@@ -75,34 +75,14 @@ private:
     QString m_tipo;
     qint32 m_id;
     WorksGridModel *m_model;
+    std::unique_ptr<MassChanges::WorksGridCells> m_cells;
     QTableView *m_lv;
-    QTabBar *m_ts;
-    std::array<QWidget *, 4> m_panels{};
+    GridEditorTabs *m_tabs;
     QWidget *m_top;
     QStatusBar *m_sb;
-    QComboBox *m_cboEdit;
-    QLineEdit *m_txtEdit;
-    QComboBox *m_cboReplace;
-    QLineEdit *m_txtSearch;
-    QLineEdit *m_txtReplace;
-    QCheckBox *m_check1;
-    QRadioButton *m_optReplaceSelected;
-    QComboBox *m_cboSplit;
-    std::array<QRadioButton *, 2> m_optSplit{};
-    std::array<QLineEdit *, 2> m_txtSplit{};
-    QComboBox *m_cboKeep;
-    QCheckBox *m_checkSurplus;
-    QComboBox *m_cboSurplus;
-    QRadioButton *m_optSplitSelected;
-    QComboBox *m_cboInsert;
-    QLineEdit *m_txtInsert;
-    QRadioButton *m_optAppend;
-    QRadioButton *m_optInsertSelected;
     QPushButton *m_apply;
     QPushButton *m_undo;
     QPushButton *m_save;
-    int m_currentPanel = 0;
-    std::array<int, 4> m_lastColumn{};
     std::optional<QList<MassChanges::GridRow>> m_undoSnapshot;
     bool m_saving = false;
 };

@@ -1,19 +1,19 @@
-#include "import/ui/grideditortabs.h"
+#include "core/ui/grideditortabs.h"
 
-#include "import/textgrid.h"
+#include "core/gridedit.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace vl {
@@ -28,12 +28,12 @@ QComboBox *columnList(QWidget *parent, const QString &name)
     return c;
 }
 
-// A group of two options, the first chosen; returns the second.
-QRadioButton *optionPair(QVBoxLayout *into, QWidget *parent, const QString &caption, const QString &name,
+// A box of two options, one under the other, the first chosen; returns the second.
+QRadioButton *optionPair(QGroupBox *&box, QWidget *parent, const QString &caption, const QString &name,
                          const QString &first, const QString &second)
 {
-    auto *box = new QGroupBox(caption, parent);
-    auto *lay = new QHBoxLayout(box);
+    box = new QGroupBox(caption, parent);
+    auto *lay = new QVBoxLayout(box);
     auto *a = new QRadioButton(first, box);
     a->setObjectName(name + QStringLiteral("(0)"));
     auto *b = new QRadioButton(second, box);
@@ -42,8 +42,19 @@ QRadioButton *optionPair(QVBoxLayout *into, QWidget *parent, const QString &capt
     lay->addWidget(a);
     lay->addWidget(b);
     lay->addStretch();
-    into->addWidget(box);
     return b;
+}
+
+// " Apply to: " with "All items" and "Selected items"; returns "Selected items".
+QRadioButton *applyToBox(QGroupBox *&box, QWidget *parent, const QString &name)
+{
+    return optionPair(box, parent, QStringLiteral(" Apply to: "), name, QStringLiteral("All items"),
+                      QStringLiteral("Selected items"));
+}
+
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    return new QLabel(text, parent);
 }
 
 } // namespace
@@ -73,16 +84,20 @@ QWidget *GridEditorTabs::makeEditTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FrameArr(0)"));
-    auto *form = new QFormLayout(page);
+    auto *g = new QGridLayout(page);
     m_cboEdit = columnList(page, QStringLiteral("cboEdit"));
     m_txtEdit = textBox(QStringLiteral("txtEdit"));
-    form->addRow(QStringLiteral("Field:"), m_cboEdit);
-    form->addRow(QStringLiteral("Value:"), m_txtEdit);
+    g->addWidget(caption(page, QStringLiteral("Field:")), 0, 0);
+    g->addWidget(m_cboEdit, 0, 1);
+    g->addWidget(caption(page, QStringLiteral("Value:")), 1, 0);
+    g->addWidget(m_txtEdit, 1, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(2, 1);
     connect(m_cboEdit, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0 || !m_grid)
             return;
-        m_txtEdit->setText(m_grid->cell(m_grid->currentRow(), i));
         m_editColumn = i;
+        showCurrentRow();
     });
     return page;
 }
@@ -91,21 +106,24 @@ QWidget *GridEditorTabs::makeReplaceTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FrameArr(1)"));
-    auto *col = new QVBoxLayout(page);
-    auto *form = new QFormLayout;
+    auto *g = new QGridLayout(page);
     m_cboReplace = columnList(page, QStringLiteral("cboReplace"));
     m_txtSearch = textBox(QStringLiteral("txtSearch"));
     m_txtReplace = textBox(QStringLiteral("txtReplace"));
-    form->addRow(QStringLiteral("In column:"), m_cboReplace);
-    form->addRow(QStringLiteral("Search:"), m_txtSearch);
-    form->addRow(QStringLiteral("Replace with:"), m_txtReplace);
-    col->addLayout(form);
-    m_replaceSelected = optionPair(col, page, QStringLiteral(" Apply to: "), QStringLiteral("OptReplace"),
-                                   QStringLiteral("All items"), QStringLiteral("Selected items"));
     m_case = new QCheckBox(QStringLiteral("Case sensitive"), page);
     m_case->setObjectName(QStringLiteral("Check1"));
-    col->addWidget(m_case);
-    col->addStretch();
+    QGroupBox *scope = nullptr;
+    m_replaceSelected = applyToBox(scope, page, QStringLiteral("OptReplace"));
+    g->addWidget(caption(page, QStringLiteral("In column:")), 0, 0);
+    g->addWidget(m_cboReplace, 0, 1);
+    g->addWidget(caption(page, QStringLiteral("Search:")), 1, 0);
+    g->addWidget(m_txtSearch, 1, 1);
+    g->addWidget(caption(page, QStringLiteral("Replace with:")), 2, 0);
+    g->addWidget(m_txtReplace, 2, 1);
+    g->addWidget(m_case, 3, 1);
+    g->addWidget(scope, 0, 2, 4, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(4, 1);
     connect(m_cboReplace, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && !m_refreshing)
             m_replaceColumn = i;
@@ -117,35 +135,42 @@ QWidget *GridEditorTabs::makeSplitTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FrameArr(2)"));
-    auto *col = new QVBoxLayout(page);
-    auto *form = new QFormLayout;
+    auto *g = new QGridLayout(page);
     m_cboSplit = columnList(page, QStringLiteral("cboSplit(0)"));
     m_cboKeep = columnList(page, QStringLiteral("cboSplit(1)"));
     m_cboKeep->addItems({QStringLiteral("Right"), QStringLiteral("Left")});
     m_cboKeep->setCurrentIndex(0);
-    form->addRow(QStringLiteral("In column:"), m_cboSplit);
-    form->addRow(QStringLiteral("Keep:"), m_cboKeep);
     m_surplus = new QCheckBox(QStringLiteral("Surplus to:"), page);
     m_surplus->setObjectName(QStringLiteral("CheckSurplus"));
     m_cboSurplus = columnList(page, QStringLiteral("cboSurplus"));
     m_cboSurplus->setEnabled(false);
-    form->addRow(m_surplus, m_cboSurplus);
-    col->addLayout(form);
 
     auto *by = new QGroupBox(QStringLiteral(" Split by: "), page);
-    auto *grid = new QFormLayout(by);
+    auto *byGrid = new QGridLayout(by);
     m_splitString = new QRadioButton(QStringLiteral("String"), by);
     m_splitString->setObjectName(QStringLiteral("optSplit(0)"));
     auto *position = new QRadioButton(QStringLiteral("Position"), by);
     position->setObjectName(QStringLiteral("optSplit(1)"));
     m_txtSplit0 = textBox(QStringLiteral("txtSplit(0)"));
     m_txtSplit1 = textBox(QStringLiteral("txtSplit(1)"));
-    grid->addRow(m_splitString, m_txtSplit0);
-    grid->addRow(position, m_txtSplit1);
-    col->addWidget(by);
-    m_splitSelected = optionPair(col, page, QStringLiteral(" Apply to: "), QStringLiteral("OptSplitApply"),
-                                 QStringLiteral("All items"), QStringLiteral("Selected items"));
-    col->addStretch();
+    byGrid->addWidget(m_splitString, 0, 0);
+    byGrid->addWidget(m_txtSplit0, 0, 1);
+    byGrid->addWidget(position, 1, 0);
+    byGrid->addWidget(m_txtSplit1, 1, 1);
+    QGroupBox *scope = nullptr;
+    m_splitSelected = applyToBox(scope, page, QStringLiteral("OptSplitApply"));
+
+    g->addWidget(caption(page, QStringLiteral("In column:")), 0, 0);
+    g->addWidget(m_cboSplit, 0, 1);
+    g->addWidget(caption(page, QStringLiteral("Keep:")), 0, 2);
+    g->addWidget(m_cboKeep, 0, 3);
+    g->addWidget(by, 1, 0, 2, 2);
+    g->addWidget(m_surplus, 1, 2);
+    g->addWidget(m_cboSurplus, 1, 3);
+    g->addWidget(scope, 2, 2, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(3, 1);
     m_splitString->setChecked(true);
     splitModeChanged();
     connect(m_splitString, &QRadioButton::toggled, this, [this] { splitModeChanged(); });
@@ -169,18 +194,22 @@ QWidget *GridEditorTabs::makeInsertTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("FrameArr(3)"));
-    auto *col = new QVBoxLayout(page);
-    auto *form = new QFormLayout;
+    auto *g = new QGridLayout(page);
     m_cboInsert = columnList(page, QStringLiteral("cboInsert"));
     m_txtInsert = textBox(QStringLiteral("txtInsert"));
-    form->addRow(QStringLiteral("In column:"), m_cboInsert);
-    form->addRow(QStringLiteral("Insert:"), m_txtInsert);
-    col->addLayout(form);
-    m_insertAppend = optionPair(col, page, QStringLiteral(" Position: "), QStringLiteral("OptInsertAppend"),
+    QGroupBox *where = nullptr;
+    m_insertAppend = optionPair(where, page, QStringLiteral(" Position: "), QStringLiteral("OptInsertAppend"),
                                 QStringLiteral("Prepend"), QStringLiteral("Append"));
-    m_insertSelected = optionPair(col, page, QStringLiteral(" Apply to: "), QStringLiteral("OptInsertSelected"),
-                                  QStringLiteral("All items"), QStringLiteral("Selected items"));
-    col->addStretch();
+    QGroupBox *scope = nullptr;
+    m_insertSelected = applyToBox(scope, page, QStringLiteral("OptInsertSelected"));
+    g->addWidget(caption(page, QStringLiteral("In column:")), 0, 0);
+    g->addWidget(m_cboInsert, 0, 1);
+    g->addWidget(caption(page, QStringLiteral("Insert:")), 1, 0);
+    g->addWidget(m_txtInsert, 1, 1);
+    g->addWidget(where, 0, 2, 3, 1);
+    g->addWidget(scope, 0, 3, 3, 1);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(2, 1);
     connect(m_cboInsert, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0 && !m_refreshing)
             m_insertColumn = i;
@@ -229,9 +258,22 @@ void GridEditorTabs::refreshColumns()
     setListState(m_cboEdit, edit);
 }
 
+void GridEditorTabs::showCurrentRow()
+{
+    const int column = m_cboEdit->currentIndex();
+    if (column >= 0 && m_grid)
+        m_txtEdit->setText(m_grid->cell(m_grid->currentRow(), column));
+}
+
 int GridEditorTabs::currentTab() const
 {
     return m_ts->currentIndex();
+}
+
+void GridEditorTabs::setCurrentTab(int index)
+{
+    if (index >= 0 && index < m_ts->count())
+        m_ts->setCurrentIndex(index);
 }
 
 bool GridEditorTabs::apply()
@@ -271,6 +313,20 @@ bool GridEditorTabs::apply()
     default:
         return false;
     }
+}
+
+QTableView *makeBulkGridView(QWidget *parent, QAbstractItemModel *model)
+{
+    auto *lv = new QTableView(parent);
+    lv->setObjectName(QStringLiteral("LV"));
+    lv->setModel(model);
+    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setShowGrid(true);
+    lv->setWordWrap(false);
+    lv->verticalHeader()->hide();
+    return lv;
 }
 
 bool GridEditorTabs::eventFilter(QObject *watched, QEvent *event)
