@@ -1,0 +1,219 @@
+#include "app/programwindows.h"
+
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "core/launchers.h"
+#include "html/clsreport.h"
+#include "mainwin/ui/mdi.h"
+#include "platform/richtext.h"
+#include "platform/ui/modalrunner.h"
+#include "support/fakedesktop.h"
+#include "support/mainwindowtest.h"
+
+#include <QAction>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace vl::test {
+namespace {
+
+// The card window in the assembled program: the main window and its menus, the program's window factory
+// and every part a card gets.
+class CardWindowProgramTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        DataFolders.Images = folder(QStringLiteral("images"));
+        DataFolders.Documents = folder(QStringLiteral("docs"));
+        WorkFolder = folder(QStringLiteral("work"));
+        setDesktop(&desktop);
+        program = std::make_unique<ProgramWindows>();
+        frame = program->createMainWindow();
+        frame->showNormal();
+        frame->resize(1100, 760);
+        setModalRunner([this](QDialog &d) {
+            d.show();
+            const auto answer = modals.find(d.objectName());
+            if (answer != modals.end())
+                answer->second(d);
+            d.close();
+            return d.result();
+        });
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        if (frame)
+            frame->mdiArea()->closeAllSubWindows();
+        delete frame.data();
+        program.reset();
+        setDesktop(nullptr);
+        WorkFolder.clear();
+        MainWindowTest::TearDown();
+    }
+
+    QString folder(const QString &name) const
+    {
+        const QString path = programFile(name);
+        QDir().mkpath(path);
+        return path;
+    }
+    qint32 insert(const QString &sql, const QVariantList &values = {})
+    {
+        cn.exec(sql, values);
+        return qint32(cn.lastInsertId());
+    }
+    qint32 addDocument(qint32 owner, const QString &title, int order, const QByteArray &rtf)
+    {
+        const qint32 id = insert(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) "
+                                                "VALUES (?, ?, 'Cps', ?)"),
+                                 {title, owner, order});
+        QFile f(DataFolders.Documents + QLatin1Char('/') + QString::number(id));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+        return id;
+    }
+    // The card the program opens for the item, made the active child.
+    QWidget *openCard(qint32 id, const QString &kind)
+    {
+        OpenCard(id, kind);
+        QTest::qWait(20);
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    void menu(const char *item)
+    {
+        QAction *a = frame->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        // What opening the menus does first.
+        frame->EnableMnuCard();
+        frame->EnableMnuShow();
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QTest::qWait(10);
+    }
+    // What the screen shows of the widget: the main window's painted pixels, not a fresh rendering.
+    QImage onScreen(QWidget *w)
+    {
+        QTest::qWait(30);
+        const QPoint at = w->mapTo(frame.data(), QPoint(0, 0));
+        return frame->screen()->grabWindow(frame->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+    }
+    // The names of the popup menus that open while action runs; each is closed as it comes up.
+    static QStringList popupsDuring(const std::function<void()> &action)
+    {
+        QStringList seen;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&seen] {
+            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                seen << m->objectName();
+                m->close();
+            }
+        });
+        closer.start();
+        action();
+        QTest::qWait(100);
+        return seen;
+    }
+
+    RecordingDesktop desktop;
+    std::unique_ptr<ProgramWindows> program;
+    QPointer<MDI> frame;
+    std::map<QString, std::function<void(QDialog &)>> modals;
+};
+
+// Pixels darker than the view's background: the text it shows.
+int inkPixels(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++ink;
+    return ink;
+}
+
+QByteArray writtenByTheProgram(const QString &text)
+{
+    QTextDocument doc;
+    doc.setPlainText(text);
+    QTemporaryFile f;
+    if (!f.open() || !RichText::saveFile(f.fileName(), doc))
+        return {};
+    QFile back(f.fileName());
+    return back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray();
+}
+
+TEST_F(CardWindowProgramTest, TheDocumentsPanelPaintsTheDocumentWhereverTheCardShowsIt)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray rtf;
+    } documents[] = {
+        {"one line the program wrote", writtenByTheProgram(QStringLiteral("A single line of notes"))},
+        {"one paragraph by hand", "{\\rtf1\\ansi Notes on the Goldberg Variations.\\par}"},
+        {"two paragraphs", "{\\rtf1\\ansi First paragraph.\\par Second paragraph.\\par}"},
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.what);
+        const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+        addDocument(cps, QStringLiteral("Notes"), 1, d.rtf);
+        addDocument(cps, QStringLiteral("More"), 2, d.rtf);
+        QWidget *card = openCard(cps, QStringLiteral("Cps"));
+        ASSERT_TRUE(card);
+        auto *view = card->findChild<QTextEdit *>(QStringLiteral("VBARTB1"));
+        ASSERT_TRUE(view);
+        ASSERT_FALSE(view->toPlainText().isEmpty());
+        // Every paragraph shows ink where the view lays it out.
+        const auto shows = [&](const char *when) {
+            const QImage shot = onScreen(view->viewport());
+            const QTextDocument *doc = view->document();
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                const QRect r = doc->documentLayout()->blockBoundingRect(b).toRect().translated(
+                    0, -view->verticalScrollBar()->value());
+                EXPECT_GT(inkPixels(shot.copy(r & shot.rect())), 10) << when << ", paragraph " << b.blockNumber();
+            }
+        };
+        shows("opened on Documents");
+        menu("mnuCardDocForward");
+        shows("the next document");
+        menu("mnuShowWeb");
+        menu("mnuShowDoc");
+        shows("back from another tab");
+        menu("mnuCardDocBack");
+        shows("the document before");
+        frame->mdiArea()->closeAllSubWindows();
+    }
+}
+
+} // namespace
+} // namespace vl::test
