@@ -215,5 +215,24 @@ TEST_F(CardWindowProgramTest, TheDocumentsPanelPaintsTheDocumentWhereverTheCardS
     }
 }
 
+TEST_F(CardWindowProgramTest, TheCardReportPrintsTheDocumentTheCardShows)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    for (const auto &[title, order] : {std::pair{"Life", 1}, {"Works", 5}, {"Letters", 9}})
+        addDocument(cps, QString::fromLatin1(title), order, QByteArray("{\\rtf1\\ansi Text of ") + title + "\\par}");
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    menu("mnuCardDocForward");
+    modals[QStringLiteral("frmReportItem")] = [](QDialog &d) {
+        QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    };
+    menu("mnuCardDocReport");
+    QFile f(clsReport::reportPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("Text of Works")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Text of Life")));
+}
+
 } // namespace
 } // namespace vl::test
