@@ -234,5 +234,17 @@ TEST_F(CardWindowProgramTest, TheCardReportPrintsTheDocumentTheCardShows)
     EXPECT_FALSE(html.contains(QStringLiteral("Text of Life")));
 }
 
+TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersName)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    menu("mnuShowComp");
+    QString title;
+    modals[QStringLiteral("frmCatMainWks")] = [&title](QDialog &d) { title = d.windowTitle(); };
+    menu("mnuCardCompManageCatalog");
+    EXPECT_TRUE(title.contains(QStringLiteral("Bach"))) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" Catalog"))) << title.toStdString();
+}
+
 } // namespace
 } // namespace vl::test

@@ -58,12 +58,12 @@ void frmItem::onLoad()
     step([this] { PrepareCardLayout(); });
     setFormTag(CardKey(m_id, m_tipo));
     step([this] { setWindowIcon(IconRegistry::icon(ImageList::IL16, KindToListKey(m_tipo))); });
-    // The parts come before the loads that ask them.
-    if (m_kind)
-        m_parts = makeCardParts(*this);
     step([this] { ArrangeTabs(); });
     step([this] { LeggiColoriForm(); });
     step([this] { LoadItemData(); });
+    // The parts come after the header, whose captions they copy, and before the loads that ask them.
+    if (m_kind)
+        m_parts = makeCardParts(*this);
     progress(2);
     step([this] { LoadImages(); });
     progress(3);
