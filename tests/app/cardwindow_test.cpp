@@ -246,5 +246,39 @@ TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersNam
     EXPECT_TRUE(title.endsWith(QStringLiteral(" Catalog"))) << title.toStdString();
 }
 
+TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActive)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    const qint32 image = insert(QStringLiteral("INSERT INTO Images (ImageTitle, RelatedID, RelatedCat, OrderNbr) "
+                                               "VALUES ('Portrait', ?, 'Cps', 1)"),
+                                {cps});
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(DataFolders.Images + QLatin1Char('/') + QString::number(image), "PNG"));
+    OpenNewFormPic(QStringLiteral("Bach"), QStringLiteral("Portrait"), QString::number(image), 2400, 1800);
+    QTest::qWait(20);
+    auto *zoom = frame->findChild<QComboBox *>(QStringLiteral("cboPic"));
+    ASSERT_TRUE(zoom);
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 11);
+    QMdiSubWindow *viewer = frame->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(viewer);
+    auto *image1 = viewer->widget()->findChild<QLabel *>(QStringLiteral("Image1"));
+    ASSERT_TRUE(image1);
+    EXPECT_EQ(popupsDuring([image1] { QTest::mousePress(image1, Qt::RightButton, {}, QPoint(10, 10)); }),
+              QStringList{QStringLiteral("mnuToolsZoomMenu")});
+
+    // Another window active: the box keeps the viewer's entries but takes no choice.
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 11);
+    frame->mdiArea()->setActiveSubWindow(viewer);
+    QTest::qWait(20);
+    EXPECT_TRUE(zoom->isEnabled());
+    viewer->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(zoom->isEnabled());
+}
+
 } // namespace
 } // namespace vl::test
