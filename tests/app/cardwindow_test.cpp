@@ -280,5 +280,34 @@ TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActiv
     EXPECT_FALSE(zoom->isEnabled());
 }
 
+TEST_F(CardWindowProgramTest, TheCardKeepsAPlacementStoredUnderTheFormerKey)
+{
+    const struct
+    {
+        const char *what;
+        const char *former;  // Forms/Item before opening; nullptr for none
+        const char *current; // Forms/frmItem before opening; nullptr for none
+        QRect placed;        // the card's frame in pixels
+    } cases[] = {
+        {"only the former key", "600;900;7500;6000", nullptr, QRect(40, 60, 500, 400)},
+        {"both keys", "600;900;7500;6000", "300;450;9000;4500", QRect(20, 30, 600, 300)},
+    };
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    const QString forms = QStringLiteral("Forms");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteIni(forms, QStringLiteral("Item"), QString::fromLatin1(c.former), ConfigFile);
+        WriteIni(forms, QStringLiteral("frmItem"), c.current ? QString::fromLatin1(c.current) : QString(), ConfigFile);
+        ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        EXPECT_EQ(sub->geometry(), c.placed);
+        sub->close();
+        QTest::qWait(10);
+        EXPECT_EQ(ReadIni(forms, QStringLiteral("frmItem"), ConfigFile),
+                  QString::fromLatin1(c.current ? c.current : c.former));
+        EXPECT_EQ(ReadIni(forms, QStringLiteral("Item"), ConfigFile), QString::fromLatin1(c.former));
+    }
+}
+
 } // namespace
 } // namespace vl::test

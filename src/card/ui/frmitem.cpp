@@ -5,6 +5,7 @@
 #include "card/ui/cardwidgets.h"
 #include "card/ui/frmitemparts.h"
 #include "core/cardkeys.h"
+#include "core/configfile.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
@@ -12,6 +13,7 @@
 #include "core/ui/help.h"
 #include "core/ui/splitter.h"
 #include "core/ui/windowhelpers.h"
+#include "core/windowplacement.h"
 #include "core/windowrefresh.h"
 
 #include <QHeaderView>
@@ -31,7 +33,7 @@ const QColor CaptionBlue = QColor(0xC0, 0xC0, 0xFF); // &H00FFC0C0
 } // namespace
 
 frmItem::frmItem(qint32 id, const QString &tipo, QWidget *parent)
-    : MdiChild(QStringLiteral("frmItem"), QStringLiteral("Item"), parent)
+    : MdiChild(QStringLiteral("frmItem"), QStringLiteral("frmItem"), parent)
     , m_id(id)
     , m_tipo(tipo)
     , m_kind(cardKindFromCode(tipo))
@@ -51,6 +53,7 @@ void frmItem::progress(int value)
 
 void frmItem::onLoad()
 {
+    step([this] { placeFromFormerKey(); });
     step([] { ShowLoadingProgress(0, 10); });
     m_panel = true;
     m_panelWidth = ShownPanelWidth;
@@ -101,6 +104,15 @@ void frmItem::onLoad()
     }
     step([] { ShowLoadingProgress(-1); });
     Form_Resize();
+}
+
+void frmItem::placeFromFormerKey()
+{
+    // Cards kept their placement under "Item" before; a configuration file with only that one keeps it.
+    if (!ReadIni(QStringLiteral("Forms"), placementKey(), ConfigFile).isEmpty())
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    LoadFormPlacement(sub ? static_cast<QWidget *>(sub) : this, QStringLiteral("Item"), false);
 }
 
 void frmItem::PrepareCardLayout()
