@@ -309,5 +309,19 @@ TEST_F(CardWindowProgramTest, TheCardKeepsAPlacementStoredUnderTheFormerKey)
     }
 }
 
+TEST_F(CardWindowProgramTest, TheRecordingsListCaptionsTakeTheCardsHeaderColours)
+{
+    const qint32 rec = insert(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('Goldberg Variations')"));
+    QWidget *card = openCard(rec, QStringLiteral("Rec"));
+    ASSERT_TRUE(card);
+    // The panel titles carry the header colours.
+    const QPalette header = card->findChild<QLabel *>(QStringLiteral("Label1"))->palette();
+    for (const char *name : {"lblLv(0)", "lblLv(1)"}) {
+        const QPalette p = card->findChild<QLabel *>(QString::fromLatin1(name))->palette();
+        EXPECT_EQ(p.color(QPalette::Window), header.color(QPalette::Window)) << name;
+        EXPECT_EQ(p.color(QPalette::WindowText), header.color(QPalette::WindowText)) << name;
+    }
+}
+
 } // namespace
 } // namespace vl::test

@@ -26,12 +26,6 @@ namespace vl {
 
 using namespace cardwin;
 
-namespace {
-
-const QColor CaptionBlue = QColor(0xC0, 0xC0, 0xFF); // &H00FFC0C0
-
-} // namespace
-
 frmItem::frmItem(qint32 id, const QString &tipo, QWidget *parent)
     : MdiChild(QStringLiteral("frmItem"), QStringLiteral("frmItem"), parent)
     , m_id(id)
@@ -190,7 +184,7 @@ void frmItem::LeggiColoriForm()
     for (QLabel *l : m_hostCaption)
         setControlColors(l, c.HC);
     for (QLabel *l : m_lblLv)
-        setControlColors(l, CaptionBlue, Qt::black);
+        setControlColors(l, c.HC, c.FC);
     setControlColors(m_picLv, c.HC);
     for (int i = 0; i < CardPanelCount; ++i) {
         m_shape[size_t(i)]->setFillColor(c.BC);
