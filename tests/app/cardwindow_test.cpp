@@ -323,5 +323,25 @@ TEST_F(CardWindowProgramTest, TheRecordingsListCaptionsTakeTheCardsHeaderColours
     }
 }
 
+TEST_F(CardWindowProgramTest, TheSortDialogSelectsTheRowItMoved)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    for (const auto &[title, order] : {std::pair{"Life", 1}, {"Works", 2}, {"Letters", 3}})
+        addDocument(cps, QString::fromLatin1(title), order, "{\\rtf1\\ansi text\\par}");
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    QStringList selected;
+    QString current;
+    modals[QStringLiteral("frmSort")] = [&](QDialog &d) {
+        auto *lv = d.findChild<QTreeWidget *>(QStringLiteral("LV"));
+        d.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"))->click();
+        for (QTreeWidgetItem *i : lv->selectedItems())
+            selected << i->text(0);
+        current = lv->currentItem() ? lv->currentItem()->text(0) : QString();
+    };
+    menu("mnuCardDocSort");
+    EXPECT_EQ(selected, QStringList{QStringLiteral("Life")});
+    EXPECT_EQ(current, QStringLiteral("Life"));
+}
+
 } // namespace
 } // namespace vl::test
