@@ -343,5 +343,22 @@ TEST_F(CardWindowProgramTest, TheSortDialogSelectsTheRowItMoved)
     EXPECT_EQ(current, QStringLiteral("Life"));
 }
 
+TEST_F(CardWindowProgramTest, TheDocumentViewShowsTheCardsPopupOnly)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    addDocument(cps, QStringLiteral("Notes"), 1, "{\\rtf1\\ansi Notes\\par}");
+    QWidget *card = openCard(cps, QStringLiteral("Cps"));
+    ASSERT_TRUE(card);
+    QWidget *viewport = card->findChild<QTextEdit *>(QStringLiteral("VBARTB1"))->viewport();
+    const QPoint at(20, 10);
+    EXPECT_EQ(popupsDuring([&] {
+                  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+                  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+                  QApplication::sendEvent(viewport, &menuEvent);
+                  QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+              }),
+              QStringList{QStringLiteral("mnuCardDocMenu")});
+}
+
 } // namespace
 } // namespace vl::test
