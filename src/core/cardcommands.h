@@ -125,6 +125,7 @@ struct CardState
     bool hasSelectedWebLink = false; // LV6 has a selected row
     qint32 imageCount = 0; // rsTempImages.RecordCount
     qint32 docCount = 0;   // rsTempDocs.RecordCount
+    qint32 docPosition = 0; // the document shown, from 1; 0 with none
     QString ShortCaption;
 };
 

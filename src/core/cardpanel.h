@@ -40,6 +40,7 @@ enum class CardMenu {
     CardWeb,         // mnuCardWeb
     CardRel,         // mnuCardRel
     CardWorkCard,    // mnuCardWorkCard
+    Zoom,            // mnuToolsZoom, the picture viewer's
 };
 
 } // namespace vl

@@ -61,6 +61,8 @@ public:
     // The active picture window's zoom entries ("100%" ...) in the main window's zoom box, the selected one
     // shown without resizing anything.
     virtual void FillZoomBox(const QStringList &entries, int selected) { (void)entries, (void)selected; }
+    // The zoom box answers only while a picture window is active; it keeps its entries while off.
+    virtual void EnableZoomBox(bool on) { (void)on; }
     // Shows one of the main window's menus as a popup at the pointer; returns once it has closed.
     virtual void ShowCardPopup(CardMenu menu) { (void)menu; }
     // The Show handlers, also run by a card's tabs. The default switches the active child's panel

@@ -133,12 +133,15 @@ TEST_F(CardReportTest, TheCurrentDocumentIsTheOneAtItsPositionOnTheCard)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("{\\rtf1\\ansi Text of ") + d.title + "\\par}");
     }
+    // The card's documents part (not linked here) tells the position it shows as a number.
+    struct SecondDocumentShown final : ICardPart
+    {
+        void addToState(CardState &state) const override { state.docPosition = 2; }
+    };
+    addCardPartFactory([](ICardContext &) { return std::make_unique<SecondDocumentShown>(); });
     frmItem *card = open(bach, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
     ASSERT_EQ(card->Status(), "Docs");
-    CardNavigation nav;
-    nav.docPos = QStringLiteral("2");
-    card->setNavigation(nav);
     modals->on(QStringLiteral("frmReportItem"), [](QDialog &d) {
         EXPECT_EQ(d.findChild<QRadioButton *>(QStringLiteral("OptArr(0)"))->text(), "All documents  (3)");
         QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")), Qt::LeftButton);

@@ -68,6 +68,7 @@ bool CardDocs::runCardCommand(const CardCommandCall &call)
 void CardDocs::addToState(CardState &state) const
 {
     state.docCount = m_rows.RecordCount();
+    state.docPosition = m_rows.isEmpty() ? 0 : m_rows.AbsolutePosition();
 }
 
 QString CardDocs::cardCaption() const

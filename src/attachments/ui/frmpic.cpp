@@ -58,21 +58,23 @@ void frmPic::onLoad()
 
 void frmPic::onActivated()
 {
-    if (IMainWindow *mw = mainWindow())
+    if (IMainWindow *mw = mainWindow()) {
         mw->FillZoomBox(ZoomEntries(m_fittedZoom), m_zoomIndex);
+        mw->EnableZoomBox(true);
+    }
     ResizeForm(qint16(ZoomPercent(m_zoomIndex, m_fittedZoom)));
 }
 
 void frmPic::onDeactivated()
 {
     if (IMainWindow *mw = mainWindow())
-        mw->FillZoomBox({}, -1);
+        mw->EnableZoomBox(false);
 }
 
 void frmPic::onClosing()
 {
     if (IMainWindow *mw = mainWindow())
-        mw->FillZoomBox({}, -1);
+        mw->EnableZoomBox(false);
 }
 
 void frmPic::resizeEvent(QResizeEvent *event)
@@ -134,10 +136,17 @@ void frmPic::Image1_Click()
 
 bool frmPic::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_image1 && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Image1_Click();
-        return true;
+    if (watched == m_image1 && event->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::LeftButton) {
+            Image1_Click();
+            return true;
+        }
+        if (button == Qt::RightButton) {
+            if (IMainWindow *mw = mainWindow())
+                mw->ShowCardPopup(CardMenu::Zoom);
+            return true;
+        }
     }
     return MdiChild::eventFilter(watched, event);
 }

@@ -152,11 +152,10 @@ void frmSort::move(int by)
         const int p = m_lv->indexOfTopLevelItem(current);
         const int to = p + by;
         if (to >= 0 && to < m_lv->topLevelItemCount()) {
-            const bool selected = current->isSelected();
             m_lv->takeTopLevelItem(p);
             m_lv->insertTopLevelItem(to, current);
-            current->setSelected(selected);
-            m_lv->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+            // The moved row is the one selected, so that the user sees where it went.
+            m_lv->setCurrentItem(current, 0, QItemSelectionModel::ClearAndSelect);
         }
     }
     m_lv->setFocus();

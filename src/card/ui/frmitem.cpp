@@ -5,6 +5,7 @@
 #include "card/ui/cardwidgets.h"
 #include "card/ui/frmitemparts.h"
 #include "core/cardkeys.h"
+#include "core/configfile.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
@@ -12,6 +13,7 @@
 #include "core/ui/help.h"
 #include "core/ui/splitter.h"
 #include "core/ui/windowhelpers.h"
+#include "core/windowplacement.h"
 #include "core/windowrefresh.h"
 
 #include <QHeaderView>
@@ -24,14 +26,8 @@ namespace vl {
 
 using namespace cardwin;
 
-namespace {
-
-const QColor CaptionBlue = QColor(0xC0, 0xC0, 0xFF); // &H00FFC0C0
-
-} // namespace
-
 frmItem::frmItem(qint32 id, const QString &tipo, QWidget *parent)
-    : MdiChild(QStringLiteral("frmItem"), QStringLiteral("Item"), parent)
+    : MdiChild(QStringLiteral("frmItem"), QStringLiteral("frmItem"), parent)
     , m_id(id)
     , m_tipo(tipo)
     , m_kind(cardKindFromCode(tipo))
@@ -51,6 +47,7 @@ void frmItem::progress(int value)
 
 void frmItem::onLoad()
 {
+    step([this] { placeFromFormerKey(); });
     step([] { ShowLoadingProgress(0, 10); });
     m_panel = true;
     m_panelWidth = ShownPanelWidth;
@@ -58,12 +55,12 @@ void frmItem::onLoad()
     step([this] { PrepareCardLayout(); });
     setFormTag(CardKey(m_id, m_tipo));
     step([this] { setWindowIcon(IconRegistry::icon(ImageList::IL16, KindToListKey(m_tipo))); });
-    // The parts come before the loads that ask them.
-    if (m_kind)
-        m_parts = makeCardParts(*this);
     step([this] { ArrangeTabs(); });
     step([this] { LeggiColoriForm(); });
     step([this] { LoadItemData(); });
+    // The parts come after the header, whose captions they copy, and before the loads that ask them.
+    if (m_kind)
+        m_parts = makeCardParts(*this);
     progress(2);
     step([this] { LoadImages(); });
     progress(3);
@@ -101,6 +98,15 @@ void frmItem::onLoad()
     }
     step([] { ShowLoadingProgress(-1); });
     Form_Resize();
+}
+
+void frmItem::placeFromFormerKey()
+{
+    // Cards kept their placement under "Item" before; a configuration file with only that one keeps it.
+    if (!ReadIni(QStringLiteral("Forms"), placementKey(), ConfigFile).isEmpty())
+        return;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    LoadFormPlacement(sub ? static_cast<QWidget *>(sub) : this, QStringLiteral("Item"), false);
 }
 
 void frmItem::PrepareCardLayout()
@@ -178,7 +184,7 @@ void frmItem::LeggiColoriForm()
     for (QLabel *l : m_hostCaption)
         setControlColors(l, c.HC);
     for (QLabel *l : m_lblLv)
-        setControlColors(l, CaptionBlue, Qt::black);
+        setControlColors(l, c.HC, c.FC);
     setControlColors(m_picLv, c.HC);
     for (int i = 0; i < CardPanelCount; ++i) {
         m_shape[size_t(i)]->setFillColor(c.BC);

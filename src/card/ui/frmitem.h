@@ -105,6 +105,7 @@ protected:
 
 private:
     void buildControls();
+    void placeFromFormerKey();
     void PrepareCardLayout();
     void ArrangeTabs();
     void SetListColumns();

@@ -20,6 +20,9 @@ using namespace cardwin;
 
 namespace {
 
+// The split view's list captions before the card's colours are read.
+const QColor CaptionBlue = QColor(0xC0, 0xC0, 0xFF); // &H00FFC0C0
+
 QString indexed(const char *name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
@@ -174,6 +177,7 @@ void frmItem::buildControls()
     for (int i = 0; i < 2; ++i) {
         m_lblLv[size_t(i)] = plainLabel(m_picUp3, indexed("lblLv", i), QString::fromLatin1(lvCaptions[size_t(i)]));
         m_lblLv[size_t(i)]->setFont(cardFont("Verdana", 9));
+        setControlColors(m_lblLv[size_t(i)], CaptionBlue, Qt::black);
         m_lists[size_t(CardList::LvRec0) + size_t(i)] = new CardListView(m_picUp3);
     }
     m_picLv = new QWidget(m_picBottom3);

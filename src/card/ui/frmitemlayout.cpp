@@ -102,6 +102,9 @@ bool frmItem::eventFilter(QObject *watched, QEvent *event)
             }, {CardCommand::New_Doc, CardCommand::Edit_Doc});
             return true;
         }
+    } else if (event->type() == QEvent::ContextMenu && watched == m_vbartb1->viewport()) {
+        // The card's own popup came up on the press: the text view's stock menu does not follow it.
+        return true;
     }
     return MdiChild::eventFilter(watched, event);
 }

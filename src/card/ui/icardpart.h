@@ -35,7 +35,7 @@ public:
     virtual ~ICardContext() = default;
     virtual qint32 cardId() const = 0;
     virtual QString cardKind() const = 0; // "Cps", "Pfr", "Rec", "UserDef"
-    virtual QString ShortCaption() const = 0;
+    virtual QString ShortCaption() const = 0; // the header is loaded before the parts are made
     virtual QWidget *cardWidget() = 0;
     // The panel's host, numbered by panel (not by host index).
     virtual QWidget *panelHost(CardPanel panel) = 0;

@@ -16,7 +16,7 @@ class MdiChild : public QWidget
 {
     Q_OBJECT
 public:
-    // placementKey: its key in section Forms; windows of one kind share it ("Item" for every card window).
+    // placementKey: its key in section Forms; windows of one kind share it ("frmItem" for every card window).
     // An empty key: the window keeps no placement and sizes itself.
     MdiChild(const QString &name, const QString &placementKey, QWidget *parent = nullptr);
 

@@ -55,8 +55,9 @@ private:
         auto *target = dynamic_cast<ICardCommandTarget *>(w);
         if (!w || !target)
             return;
+        const CardState state = target->cardState();
         CardReportInput in;
-        in.Status = target->cardState().Status;
+        in.Status = state.Status;
         in.title = labelText(w, "LabelUp");
         in.subTitle = labelText(w, "LabelRecSubTitle");
         in.classLine = labelText(w, "LabelClass");
@@ -74,9 +75,8 @@ private:
                 return;
             }
             // The document shown, by its position on the card.
-            bool ok = false;
-            const int pos = m_card.navigation().docPos.section(QLatin1Char('/'), 0, 0).trimmed().toInt(&ok);
-            in.currentDoc = qint16(ok && pos > 0 && pos <= 32767 ? pos : 1);
+            const qint32 pos = state.docPosition;
+            in.currentDoc = qint16(pos > 0 && pos <= 32767 ? pos : 1);
             in.documentsFolder = DataFolders.Documents;
         } else if (in.Status == QLatin1String("RecContents")) {
             in.labelLogo = labelPicture(w, "imgLabel");

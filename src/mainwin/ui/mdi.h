@@ -98,6 +98,7 @@ public:
     void ShowCardPopup(CardMenu menu) override;
     void ShowPanel(CardPanel panel) override;
     void FillZoomBox(const QStringList &entries, int selected) override;
+    void EnableZoomBox(bool on) override;
 
     // The enabling routines, run as their menus open.
     void EnableMnuShow();

@@ -117,6 +117,7 @@ const char *cardMenuName(CardMenu menu)
     case CardMenu::CardWeb: return "mnuCardWebMenu";
     case CardMenu::CardRel: return "mnuCardRelMenu";
     case CardMenu::CardWorkCard: return "mnuCardWorkCardMenu";
+    case CardMenu::Zoom: return "mnuToolsZoomMenu";
     }
     return "";
 }

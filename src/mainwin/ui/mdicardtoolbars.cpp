@@ -163,6 +163,11 @@ void MDI::FillZoomBox(const QStringList &entries, int selected)
     m_cboPic->setCurrentIndex(selected);
 }
 
+void MDI::EnableZoomBox(bool on)
+{
+    m_cboPic->setEnabled(on);
+}
+
 void MDI::zoomChosen(int)
 {
     IFormWindow *child = activeChild();

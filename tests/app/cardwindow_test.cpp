@@ -1,0 +1,364 @@
+#include "app/programwindows.h"
+
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "core/launchers.h"
+#include "html/clsreport.h"
+#include "mainwin/ui/mdi.h"
+#include "platform/richtext.h"
+#include "platform/ui/modalrunner.h"
+#include "support/fakedesktop.h"
+#include "support/mainwindowtest.h"
+
+#include <QAction>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace vl::test {
+namespace {
+
+// The card window in the assembled program: the main window and its menus, the program's window factory
+// and every part a card gets.
+class CardWindowProgramTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        DataFolders.Images = folder(QStringLiteral("images"));
+        DataFolders.Documents = folder(QStringLiteral("docs"));
+        WorkFolder = folder(QStringLiteral("work"));
+        setDesktop(&desktop);
+        program = std::make_unique<ProgramWindows>();
+        frame = program->createMainWindow();
+        frame->showNormal();
+        frame->resize(1100, 760);
+        setModalRunner([this](QDialog &d) {
+            d.show();
+            const auto answer = modals.find(d.objectName());
+            if (answer != modals.end())
+                answer->second(d);
+            d.close();
+            return d.result();
+        });
+    }
+    void TearDown() override
+    {
+        setModalRunner({});
+        if (frame)
+            frame->mdiArea()->closeAllSubWindows();
+        delete frame.data();
+        program.reset();
+        setDesktop(nullptr);
+        WorkFolder.clear();
+        MainWindowTest::TearDown();
+    }
+
+    QString folder(const QString &name) const
+    {
+        const QString path = programFile(name);
+        QDir().mkpath(path);
+        return path;
+    }
+    qint32 insert(const QString &sql, const QVariantList &values = {})
+    {
+        cn.exec(sql, values);
+        return qint32(cn.lastInsertId());
+    }
+    qint32 addDocument(qint32 owner, const QString &title, int order, const QByteArray &rtf)
+    {
+        const qint32 id = insert(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) "
+                                                "VALUES (?, ?, 'Cps', ?)"),
+                                 {title, owner, order});
+        QFile f(DataFolders.Documents + QLatin1Char('/') + QString::number(id));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+        return id;
+    }
+    // The card the program opens for the item, made the active child.
+    QWidget *openCard(qint32 id, const QString &kind)
+    {
+        OpenCard(id, kind);
+        QTest::qWait(20);
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+    void menu(const char *item)
+    {
+        QAction *a = frame->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_TRUE(a) << item;
+        // What opening the menus does first.
+        frame->EnableMnuCard();
+        frame->EnableMnuShow();
+        ASSERT_TRUE(a->isEnabled()) << item;
+        a->trigger();
+        QTest::qWait(10);
+    }
+    // What the screen shows of the widget: the main window's painted pixels, not a fresh rendering.
+    QImage onScreen(QWidget *w)
+    {
+        QTest::qWait(30);
+        const QPoint at = w->mapTo(frame.data(), QPoint(0, 0));
+        return frame->screen()->grabWindow(frame->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+    }
+    // The names of the popup menus that open while action runs; each is closed as it comes up.
+    static QStringList popupsDuring(const std::function<void()> &action)
+    {
+        QStringList seen;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&seen] {
+            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                seen << m->objectName();
+                m->close();
+            }
+        });
+        closer.start();
+        action();
+        QTest::qWait(100);
+        return seen;
+    }
+
+    RecordingDesktop desktop;
+    std::unique_ptr<ProgramWindows> program;
+    QPointer<MDI> frame;
+    std::map<QString, std::function<void(QDialog &)>> modals;
+};
+
+// Pixels darker than the view's background: the text it shows.
+int inkPixels(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ++ink;
+    return ink;
+}
+
+QByteArray writtenByTheProgram(const QString &text)
+{
+    QTextDocument doc;
+    doc.setPlainText(text);
+    QTemporaryFile f;
+    if (!f.open() || !RichText::saveFile(f.fileName(), doc))
+        return {};
+    QFile back(f.fileName());
+    return back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray();
+}
+
+TEST_F(CardWindowProgramTest, TheDocumentsPanelPaintsTheDocumentWhereverTheCardShowsIt)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray rtf;
+    } documents[] = {
+        {"one line the program wrote", writtenByTheProgram(QStringLiteral("A single line of notes"))},
+        {"one paragraph by hand", "{\\rtf1\\ansi Notes on the Goldberg Variations.\\par}"},
+        {"two paragraphs", "{\\rtf1\\ansi First paragraph.\\par Second paragraph.\\par}"},
+    };
+    for (const auto &d : documents) {
+        SCOPED_TRACE(d.what);
+        const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+        addDocument(cps, QStringLiteral("Notes"), 1, d.rtf);
+        addDocument(cps, QStringLiteral("More"), 2, d.rtf);
+        QWidget *card = openCard(cps, QStringLiteral("Cps"));
+        ASSERT_TRUE(card);
+        auto *view = card->findChild<QTextEdit *>(QStringLiteral("VBARTB1"));
+        ASSERT_TRUE(view);
+        ASSERT_FALSE(view->toPlainText().isEmpty());
+        // Every paragraph shows ink where the view lays it out.
+        const auto shows = [&](const char *when) {
+            const QImage shot = onScreen(view->viewport());
+            const QTextDocument *doc = view->document();
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+                const QRect r = doc->documentLayout()->blockBoundingRect(b).toRect().translated(
+                    0, -view->verticalScrollBar()->value());
+                EXPECT_GT(inkPixels(shot.copy(r & shot.rect())), 10) << when << ", paragraph " << b.blockNumber();
+            }
+        };
+        shows("opened on Documents");
+        menu("mnuCardDocForward");
+        shows("the next document");
+        menu("mnuShowWeb");
+        menu("mnuShowDoc");
+        shows("back from another tab");
+        menu("mnuCardDocBack");
+        shows("the document before");
+        frame->mdiArea()->closeAllSubWindows();
+    }
+}
+
+TEST_F(CardWindowProgramTest, TheCardReportPrintsTheDocumentTheCardShows)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    for (const auto &[title, order] : {std::pair{"Life", 1}, {"Works", 5}, {"Letters", 9}})
+        addDocument(cps, QString::fromLatin1(title), order, QByteArray("{\\rtf1\\ansi Text of ") + title + "\\par}");
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    menu("mnuCardDocForward");
+    modals[QStringLiteral("frmReportItem")] = [](QDialog &d) {
+        QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    };
+    menu("mnuCardDocReport");
+    QFile f(clsReport::reportPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("Text of Works")));
+    EXPECT_FALSE(html.contains(QStringLiteral("Text of Life")));
+}
+
+TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersName)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    menu("mnuShowComp");
+    QString title;
+    modals[QStringLiteral("frmCatMainWks")] = [&title](QDialog &d) { title = d.windowTitle(); };
+    menu("mnuCardCompManageCatalog");
+    EXPECT_TRUE(title.contains(QStringLiteral("Bach"))) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" Catalog"))) << title.toStdString();
+}
+
+TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActive)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    const qint32 image = insert(QStringLiteral("INSERT INTO Images (ImageTitle, RelatedID, RelatedCat, OrderNbr) "
+                                               "VALUES ('Portrait', ?, 'Cps', 1)"),
+                                {cps});
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(DataFolders.Images + QLatin1Char('/') + QString::number(image), "PNG"));
+    OpenNewFormPic(QStringLiteral("Bach"), QStringLiteral("Portrait"), QString::number(image), 2400, 1800);
+    QTest::qWait(20);
+    auto *zoom = frame->findChild<QComboBox *>(QStringLiteral("cboPic"));
+    ASSERT_TRUE(zoom);
+    EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 11);
+    QMdiSubWindow *viewer = frame->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(viewer);
+    auto *image1 = viewer->widget()->findChild<QLabel *>(QStringLiteral("Image1"));
+    ASSERT_TRUE(image1);
+    EXPECT_EQ(popupsDuring([image1] { QTest::mousePress(image1, Qt::RightButton, {}, QPoint(10, 10)); }),
+              QStringList{QStringLiteral("mnuToolsZoomMenu")});
+
+    // Another window active: the box keeps the viewer's entries but takes no choice.
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 11);
+    frame->mdiArea()->setActiveSubWindow(viewer);
+    QTest::qWait(20);
+    EXPECT_TRUE(zoom->isEnabled());
+    viewer->close();
+    QTest::qWait(20);
+    EXPECT_FALSE(zoom->isEnabled());
+}
+
+TEST_F(CardWindowProgramTest, TheCardKeepsAPlacementStoredUnderTheFormerKey)
+{
+    const struct
+    {
+        const char *what;
+        const char *former;  // Forms/Item before opening; nullptr for none
+        const char *current; // Forms/frmItem before opening; nullptr for none
+        QRect placed;        // the card's frame in pixels
+    } cases[] = {
+        {"only the former key", "600;900;7500;6000", nullptr, QRect(40, 60, 500, 400)},
+        {"both keys", "600;900;7500;6000", "300;450;9000;4500", QRect(20, 30, 600, 300)},
+    };
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    const QString forms = QStringLiteral("Forms");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteIni(forms, QStringLiteral("Item"), QString::fromLatin1(c.former), ConfigFile);
+        WriteIni(forms, QStringLiteral("frmItem"), c.current ? QString::fromLatin1(c.current) : QString(), ConfigFile);
+        ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        EXPECT_EQ(sub->geometry(), c.placed);
+        sub->close();
+        QTest::qWait(10);
+        EXPECT_EQ(ReadIni(forms, QStringLiteral("frmItem"), ConfigFile),
+                  QString::fromLatin1(c.current ? c.current : c.former));
+        EXPECT_EQ(ReadIni(forms, QStringLiteral("Item"), ConfigFile), QString::fromLatin1(c.former));
+    }
+}
+
+TEST_F(CardWindowProgramTest, TheRecordingsListCaptionsTakeTheCardsHeaderColours)
+{
+    const qint32 rec = insert(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('Goldberg Variations')"));
+    QWidget *card = openCard(rec, QStringLiteral("Rec"));
+    ASSERT_TRUE(card);
+    // The panel titles carry the header colours.
+    const QPalette header = card->findChild<QLabel *>(QStringLiteral("Label1"))->palette();
+    for (const char *name : {"lblLv(0)", "lblLv(1)"}) {
+        const QPalette p = card->findChild<QLabel *>(QString::fromLatin1(name))->palette();
+        EXPECT_EQ(p.color(QPalette::Window), header.color(QPalette::Window)) << name;
+        EXPECT_EQ(p.color(QPalette::WindowText), header.color(QPalette::WindowText)) << name;
+    }
+}
+
+TEST_F(CardWindowProgramTest, TheSortDialogSelectsTheRowItMoved)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    for (const auto &[title, order] : {std::pair{"Life", 1}, {"Works", 2}, {"Letters", 3}})
+        addDocument(cps, QString::fromLatin1(title), order, "{\\rtf1\\ansi text\\par}");
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    QStringList selected;
+    QString current;
+    modals[QStringLiteral("frmSort")] = [&](QDialog &d) {
+        auto *lv = d.findChild<QTreeWidget *>(QStringLiteral("LV"));
+        d.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"))->click();
+        for (QTreeWidgetItem *i : lv->selectedItems())
+            selected << i->text(0);
+        current = lv->currentItem() ? lv->currentItem()->text(0) : QString();
+    };
+    menu("mnuCardDocSort");
+    EXPECT_EQ(selected, QStringList{QStringLiteral("Life")});
+    EXPECT_EQ(current, QStringLiteral("Life"));
+}
+
+TEST_F(CardWindowProgramTest, TheDocumentViewShowsTheCardsPopupOnly)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+    addDocument(cps, QStringLiteral("Notes"), 1, "{\\rtf1\\ansi Notes\\par}");
+    QWidget *card = openCard(cps, QStringLiteral("Cps"));
+    ASSERT_TRUE(card);
+    QWidget *viewport = card->findChild<QTextEdit *>(QStringLiteral("VBARTB1"))->viewport();
+    const QPoint at(20, 10);
+    EXPECT_EQ(popupsDuring([&] {
+                  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+                  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+                  QApplication::sendEvent(viewport, &menuEvent);
+                  QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+              }),
+              QStringList{QStringLiteral("mnuCardDocMenu")});
+}
+
+} // namespace
+} // namespace vl::test
