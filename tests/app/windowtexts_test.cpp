@@ -67,6 +67,7 @@ TEST_F(WindowTextsTest, TextsAreNotCutOffAtTheWindowsStatedSize)
          "CheckSynchro", Fit::OffCaption, "lblTop(1)"},
         {"online search: the data captions", "frmQueryWeb", [](WindowFactory &w) { w.queryWeb(); }, "LvDataPrev",
          Fit::FirstColumn},
+        {"clean-up: the header hint", "frmCleanup", [](WindowFactory &w) { w.cleanup(); }, "LabelForm(1)", Fit::Label},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.label);
