@@ -4,10 +4,49 @@
 #include "core/ui/formregistry.h"
 #include "core/windowplacement.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace vl {
+
+namespace {
+
+// A child opens wholly inside the child area: moved in, and shrunk to no less than its minimum size; where
+// even that is larger than the area, the area scrolls to the rest.
+void fitInsideArea(QMdiSubWindow &frame)
+{
+    const QWidget *viewport = frame.parentWidget();
+    if (!viewport || frame.isMaximized() || frame.isMinimized())
+        return;
+    QSize room = viewport->size();
+    if (room.isEmpty())
+        return;
+    const QSize least = frame.minimumSizeHint().expandedTo(frame.minimumSize());
+    // A side the child cannot shrink to brings up a scroll bar, which takes its room from the other side.
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(viewport->parentWidget())) {
+        const QScrollBar *across = area->horizontalScrollBar();
+        const QScrollBar *down = area->verticalScrollBar();
+        const int barHeight = across->isVisible() ? 0 : across->sizeHint().height();
+        const int barWidth = down->isVisible() ? 0 : down->sizeHint().width();
+        const bool wide = least.width() > room.width();
+        if (wide)
+            room.rheight() -= barHeight;
+        if (least.height() > room.height()) {
+            room.rwidth() -= barWidth;
+            if (!wide && least.width() > room.width())
+                room.rheight() -= barHeight;
+        }
+    }
+    const QSize size = frame.size().boundedTo(room).expandedTo(least);
+    const int x = std::clamp(frame.x(), 0, std::max(0, room.width() - size.width()));
+    const int y = std::clamp(frame.y(), 0, std::max(0, room.height() - size.height()));
+    frame.setGeometry(x, y, size.width(), size.height());
+}
+
+} // namespace
 
 MdiChild::MdiChild(const QString &name, const QString &placementKey, QWidget *parent)
     : QWidget(parent), m_key(placementKey)
@@ -41,13 +80,16 @@ QWidget *MdiChild::frame()
 void MdiChild::place()
 {
     QWidget *f = frame();
-    if (!m_key.isEmpty() && LoadFormPlacement(f, m_key, false))
-        return;
-    if (IMainWindow *mw = mainWindow()) {
-        const QSize area = mw->clientAreaSize();
-        if (!area.isEmpty())
-            f->resize(area);
+    if (m_key.isEmpty() || !LoadFormPlacement(f, m_key, false)) {
+        if (IMainWindow *mw = mainWindow()) {
+            const QSize area = mw->clientAreaSize();
+            if (!area.isEmpty())
+                f->resize(area);
+        }
     }
+    // A stored placement may come from a larger screen or main window.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(f))
+        fitInsideArea(*sub);
 }
 
 void MdiChild::showEvent(QShowEvent *event)

@@ -9,8 +9,9 @@ class IFormWindow;
 
 // A child window of the main window (card, work, picture and query windows). It is registered among the
 // loaded windows under its name and its tag; just before it is first shown it is placed from the placement
-// stored under its key, or given the size of the main window's child area when none is stored; on closing
-// it saves that placement unless it is minimised. It tells the main window when it becomes the active child,
+// stored under its key, or given the size of the main window's child area when none is stored, then kept
+// wholly inside that area (moved, shrunk no lower than its minimum size; the area scrolls to the rest of a
+// window larger than that); on closing it saves its placement unless it is minimised. It tells the main window when it becomes the active child,
 // when it stops being it, and when it has closed. It is deleted once closed, which unloads it.
 class MdiChild : public QWidget
 {

@@ -43,6 +43,7 @@ frmCleanup::frmCleanup(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frm
     m_band->setIconKey(QStringLiteral("Cleanup"));
     m_band->setTitle(QStringLiteral("Cleanup of the database"));
     m_band->setHint(QStringLiteral("If the cleanup occurs, the program will be restarted"));
+    m_band->setHintWraps(true);
 
     m_picProgress = new QWidget(this);
     m_picProgress->setObjectName(QStringLiteral("picProgress"));

@@ -100,6 +100,9 @@ MDI::MDI(QWidget *parent)
     m_area->setObjectName(QStringLiteral("MDIClient"));
     m_area->setBackground(colorFromRgbValue(ColorSettings.MdiBack));
     m_area->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A child larger than the area, even at its minimum size, is reached by scrolling.
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_centerLayout->addWidget(m_area, 1);
     setCentralWidget(m_center);
 
@@ -543,8 +546,9 @@ void MDI::buildTopBand()
     m_ts->setElideMode(Qt::ElideRight);
     m_ts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The strip keeps a tab's height while empty: were the child area to shrink when the first window adds
-    // its tab, that window, just sized to the area, would lose its bottom edge.
-    m_ts->addTab(QStringLiteral("X"));
+    // its tab, that window, just sized to the area, would lose its bottom edge. Tabs carry their window's
+    // icon, which may make them taller than a caption alone.
+    m_ts->addTab(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")), QStringLiteral("X"));
     m_ts->setMinimumHeight(m_ts->sizeHint().height());
     m_ts->removeTab(0);
     bottom->addWidget(m_ts);

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace vl {
 
@@ -108,6 +109,16 @@ void frameOf(QWidget *control, const QString &labelName)
     lbl->lower();
 }
 
+// Widens a list's caption column to its longest caption, taking the room from the value column.
+void fitCaptionColumn(QTreeWidget *lv)
+{
+    const int extra = static_cast<const QAbstractItemView *>(lv)->sizeHintForColumn(0) - lv->columnWidth(0);
+    if (extra <= 0)
+        return;
+    lv->setColumnWidth(0, lv->columnWidth(0) + extra);
+    lv->setColumnWidth(1, std::max(0, lv->columnWidth(1) - extra));
+}
+
 // An etched rule across a page at height y (twips), in two lines 17 twips apart.
 void etched(QWidget *page, const QString &upper, const QString &lower, int y)
 {
@@ -187,7 +198,8 @@ void frmQueryWeb::buildControls()
         pal.setColor(QPalette::Window, tops[i].back);
         pal.setColor(QPalette::WindowText, Qt::white);
         top->setPalette(pal);
-        top->setFont(dialogFont(9.75));
+        // A little smaller than the design's, so that the selected data's caption leaves room for its check box.
+        top->setFont(dialogFont(9));
         if (i == 2)
             top->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -490,10 +502,13 @@ void frmQueryWeb::SetupControls()
     m_tv->setSelectionMode(QAbstractItemView::SingleSelection);
     sizeColumns(m_lvDataPrev, {1400, -1700});
     AddDataRows(m_lvDataPrev, true);
+    // Check boxes and this font take more room than the design's captions had.
+    fitCaptionColumn(m_lvDataPrev);
     sizeColumns(m_lvArtistPrev, {1700, -2000});
     sizeColumns(m_lvTracksPrev, {300, -1500, 700});
     sizeColumns(m_lvData, {1400, -1700});
     AddDataRows(m_lvData, false);
+    fitCaptionColumn(m_lvData);
     sizeColumns(m_lvArtist, {1700, -2000});
     sizeColumns(m_lvTracks, {300, -1500, 700});
 }
