@@ -68,14 +68,14 @@ bool showUrl(const QUrl &url, QWidget *caller)
     if (g_folder.isEmpty())
         return false;
     if (!QFileInfo(url.toLocalFile()).isFile())
-        return desktop().openUrl(url);
+        return openOnDesktop(url);
     QWidget *owner = helpOwner(caller);
     if (!g_window)
         g_window = new HelpWindow(owner);
     else if (g_window->parentWidget() != owner)
         g_window->setParent(owner, g_window->windowFlags());
     if (!g_window->showPage(url))
-        return desktop().openUrl(url);
+        return openOnDesktop(url);
     g_window->show();
     g_window->raise();
     g_window->activateWindow();
@@ -173,7 +173,7 @@ void HelpWindow::follow(const QUrl &url)
             m_browser->setSource(target);
         return;
     }
-    desktop().openUrl(url);
+    openOnDesktop(url);
 }
 
 void InstallHelp(const QString &folder)
