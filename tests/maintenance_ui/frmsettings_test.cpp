@@ -292,7 +292,9 @@ TEST_F(SettingsDialogTest, DataFoldersKeepTheirNameAndMissingOnesShowRed)
 
     ui.answerFolder(folders.path() + QStringLiteral("/velloran_images/"));
     WidgetFinder::click(*d, QStringLiteral("cmdFolder(0)"));
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Invalid folder!")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Invalid folder!\nThe folder must be named exactly "
+                                                        "\"Velloran_Images\" (letter case counts): choose or create a "
+                                                        "folder of that name.")});
     EXPECT_EQ(images->text(), DataFolders.Images);
 
     const QString good = folders.path() + QStringLiteral("/new/Velloran_Images");

@@ -53,7 +53,10 @@ void frmSettings::ChooseDataFolder(int index)
         return;
     const QString accepted = AcceptDataFolder(index, path);
     if (accepted.isEmpty()) {
-        msgBox(QStringLiteral("Invalid folder!"), MsgButtons::Ok, MsgIcon::Critical);
+        msgBox(QStringLiteral("Invalid folder!\nThe folder must be named exactly \"%1\" (letter case counts): "
+                              "choose or create a folder of that name.")
+                   .arg(name),
+               MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     QLineEdit *box = m_txtFolder[std::size_t(index)];
