@@ -2,6 +2,7 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/icardwindow.h"
 #include "core/iwindowfactory.h"
 #include "core/iwindowregistry.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -330,6 +332,41 @@ TEST_F(SettingsDialogTest, TheBackupFolderIsNeverTheCataloguesOwn)
     WidgetFinder::click(*d, QStringLiteral("cmdOk"));
     EXPECT_EQ(MaintenanceSettings.DestFolder, folders.filePath(QStringLiteral("copies/")));
     EXPECT_EQ(MaintenanceSettings.CopyDb, 0);
+}
+
+// The catalogue file and the exit's copy cannot be chosen in the dialog; the tabs that show them say how.
+TEST_F(SettingsDialogTest, TheHelpOfTheFoldersAndMaintenanceTabsSaysHowToUseAnotherCatalogueAndWhereItsCopyGoes)
+{
+    const struct
+    {
+        qint16 tab;
+        QStringList phrases;
+    } cases[] = {
+        {2, {QStringLiteral("close the program"), QStringLiteral("<code>vrc.cfg</code>"),
+             QStringLiteral("<code>Database=</code>")}},
+        {3, {QStringLiteral("<code>Velloran.vlb</code>"), QStringLiteral("replace each other")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        auto d = open(c.tab);
+        const QString target = helpPage(d->helpTopic());
+        QFile page(QStringLiteral(VL_SOURCE_DIR "/help/") + target.section(QLatin1Char('#'), 0, 0));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        // The tab's own section: from its anchor to the next heading.
+        const QString section = html.section(QStringLiteral("name=\"%1\"").arg(target.section(QLatin1Char('#'), 1)), 1)
+                                     .section(QStringLiteral("<h2>"), 0, 0)
+                                     .simplified();
+        for (const QString &phrase : c.phrases)
+            EXPECT_TRUE(section.contains(phrase)) << phrase.toStdString();
+    }
+    // Where the backup folder is chosen, the window says it too.
+    auto d = open(3);
+    auto *note = WidgetFinder::child<QLabel>(*d, QStringLiteral("lblLocationNote"));
+    EXPECT_FALSE(note->isVisible());
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("Check(2)"))->click();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("\"Velloran.vlb\"")));
 }
 
 TEST_F(SettingsDialogTest, TheProxyPasswordStaysInTheKeyringAndBadPortsAreRefused)
