@@ -466,6 +466,13 @@ TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
     ui.answerFiles({QStringLiteral("/pictures/Back.jpg")});
     WidgetFinder::click(*d, QStringLiteral("cmdRepImage"));
     EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtRepImage"))->text(), QStringLiteral("file:///pictures/Back.jpg"));
+    // The usual filter first, then every picture the program reads.
+    ASSERT_EQ(ui.fileRequests().size(), 1);
+    const QStringList filter = ui.fileRequests().first().filter.split(QLatin1Char('|'));
+    ASSERT_EQ(filter.size(), 4);
+    EXPECT_EQ(filter.at(0), QStringLiteral("Images (*.bmp;*.jpg;*.gif)"));
+    for (const char *kind : {"*.bmp", "*.gif", "*.jpeg", "*.jpg", "*.png"})
+        EXPECT_TRUE(filter.at(3).split(QLatin1Char(';')).contains(QLatin1String(kind))) << kind;
     ui.answerFolder(QStringLiteral("/srv/site/"));
     WidgetFinder::click(*d, QStringLiteral("cmdOutputDir"));
     EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtOutputDir"))->text(), QStringLiteral("/srv/site/Velloran_Html"));
