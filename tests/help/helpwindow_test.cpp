@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vl;
 
 namespace {
@@ -133,6 +135,29 @@ TEST_F(HelpWindowTest, BelongsToTheModalWindowSoThatItCanBeUsed)
     ShowHelp(HelpContext::MainWindow);
     ASSERT_TRUE(helpWindow());
     EXPECT_EQ(helpWindow()->parentWidget(), nullptr);
+}
+
+TEST_F(HelpWindowTest, TheWindowClosesWithItsOwnButtonAndWithEsc)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void()> close;
+    } cases[] = {
+        {"Close", [] { HelpWindowTest::trigger("Close"); }},
+        {"Esc", [] { QTest::keyClick(helpWindow()->browser(), Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(ShowHelp(HelpContext::MainWindow));
+        ASSERT_TRUE(helpWindow());
+        helpWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
+        helpWindow()->browser()->setFocus();
+        c.close();
+        EXPECT_EQ(test::HelpProbe::shownPage(), QString());
+        EXPECT_EQ(helpWindow(), nullptr);
+    }
 }
 
 TEST_F(HelpWindowTest, AMissingPageGoesToTheBrowser)

@@ -120,6 +120,15 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Index"), this, [this] {
            follow(pageUrl(QString::fromLatin1(HelpIndexPage)));
        })->setObjectName(QStringLiteral("Index"));
+    // The window's own way out, also for a desktop whose window frame has no close box.
+    auto *spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    QAction *close = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), this,
+                                    &QWidget::close);
+    close->setObjectName(QStringLiteral("Close"));
+    close->setShortcut(Qt::Key_Escape);
+    close->setToolTip(QStringLiteral("Close the help (Esc)"));
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Velloran Help") : QStringLiteral("Velloran Help - ") + title);
