@@ -57,6 +57,17 @@ QString PictureSizeRefusal(const QSize &size)
         .arg(MaxPicturePixels / 1'000'000);
 }
 
+QString PictureOpenFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+    patterns.sort();
+    patterns.removeDuplicates();
+    const QString all = patterns.join(QLatin1Char(';'));
+    return QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All pictures|") + all;
+}
+
 QImage ReadPictureToTakeIn(const QString &path, QString *why)
 {
     QImageReader reader(path);

@@ -16,6 +16,10 @@ constexpr qint64 MaxPicturePixels = 50'000'000;
 // Empty when a picture of that size may enter; otherwise the reason, naming the size.
 QString PictureSizeRefusal(const QSize &size);
 
+// The filter of a dialog that opens a picture file: the usual "Images (*.bmp;*.jpg;*.gif)" first, then every
+// format the picture reader takes, so a PNG or a WebP can be seen and chosen.
+QString PictureOpenFilter();
+
 // A picture file read by its content, whatever its name says. One too large is refused from its header,
 // before anything is decoded. A null image and the reason in why when it is refused or is no picture.
 QImage ReadPictureToTakeIn(const QString &path, QString *why);

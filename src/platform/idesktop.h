@@ -16,4 +16,8 @@ public:
 IDesktop &desktop();
 void setDesktop(IDesktop *d); // nullptr: back to the desktop's own handlers
 
+// Hands a document, folder or address to the desktop. When no handler takes it, the user is told what
+// could not be opened and why; false then.
+bool openOnDesktop(const QUrl &url);
+
 } // namespace vl

@@ -156,7 +156,7 @@ qint32 openTarget(const QString &target)
             const QUrl url(t, QUrl::TolerantMode);
             if (!url.isValid())
                 return ShellResult::FileNotFound;
-            return desktop().openUrl(url) ? ShellResult::Opened : ShellResult::AccessDenied;
+            return openOnDesktop(url) ? ShellResult::Opened : ShellResult::AccessDenied;
         }
         if (s != QLatin1String("file")) {
             msgBox(QStringLiteral("The address %1 cannot be opened: only web (http, https) and mail (mailto) "
@@ -177,8 +177,7 @@ qint32 openTarget(const QString &target)
                MsgButtons::Ok, MsgIcon::Exclamation);
         return ShellResult::AccessDenied;
     }
-    return desktop().openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())) ? ShellResult::Opened
-                                                                          : ShellResult::AccessDenied;
+    return openOnDesktop(QUrl::fromLocalFile(fi.absoluteFilePath())) ? ShellResult::Opened : ShellResult::AccessDenied;
 }
 
 } // namespace

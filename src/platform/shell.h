@@ -32,7 +32,7 @@ bool ShellDelete(const QString &path, qint32 flags);
 
 // Opens a document or folder with the desktop's handler, or an http, https or mailto address with the
 // user's browser or mail program. Programs, scripts and desktop entries are never started: they are refused
-// with a message. Returns a value above 32 on success.
+// with a message, and so is a target no handler on the desktop takes. Returns a value above 32 on success.
 qint32 ShellRun(const QString &target);
 qint32 ShellOpen(const QString &target);
 

@@ -2,6 +2,7 @@
 
 #include "online_adapters/worklistsite.h"
 #include "online/adapters/ui/frmallmusic.h"
+#include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"
 #include "support/scriptedinteractive.h"
 #include "support/widgetfinder.h"
@@ -28,6 +29,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
@@ -364,6 +366,26 @@ TEST_F(ProgramWindowsTest, APictureOfTooManyPixelsIsRefusedBeforeItIsDecoded)
     EXPECT_EQ(decodes, 0);
     QApplication::clipboard()->clear();
     frame->mdiArea()->closeAllSubWindows();
+}
+
+TEST_F(ProgramWindowsTest, AnAddressNoProgramOnTheDesktopTakesIsNamedInAMessage)
+{
+    RecordingDesktop noBrowser;
+    noBrowser.refuse = true;
+    setDesktop(&noBrowser);
+    MiscSettings.MakerSite = QStringLiteral("https://velloran.example.org/");
+    QMenu *help = frame->findChild<QMenu *>(QStringLiteral("mnuHelp"));
+    ASSERT_TRUE(help);
+    emit help->aboutToShow(); // the menu opens
+    QAction *site = frame->findChild<QAction *>(QStringLiteral("mnuHelpSite"));
+    ASSERT_TRUE(site);
+    ASSERT_TRUE(site->isEnabled());
+    ui->clear();
+    site->trigger();
+    setDesktop(nullptr);
+    EXPECT_EQ(noBrowser.opened, QList<QUrl>{QUrl(MiscSettings.MakerSite)});
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("The address https://velloran.example.org/ could not be "
+                                                         "opened: no web browser is set up on this desktop.")});
 }
 
 } // namespace

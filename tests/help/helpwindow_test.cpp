@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vl;
 
@@ -133,6 +137,58 @@ TEST_F(HelpWindowTest, BelongsToTheModalWindowSoThatItCanBeUsed)
     ShowHelp(HelpContext::MainWindow);
     ASSERT_TRUE(helpWindow());
     EXPECT_EQ(helpWindow()->parentWidget(), nullptr);
+}
+
+// Owned by the modal window, the help stays above it: lying over it, it would hide the window's menu bar.
+TEST_F(HelpWindowTest, OpensBesideTheModalWindowItBelongsTo)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char *where;
+        QRect geometry;
+    } cases[] = {
+        {"at the left edge", {area.topLeft(), QSize(300, 200)}},
+        {"at the right edge", {QPoint(area.right() + 1 - 300, area.top() + 40), QSize(300, 200)}},
+        {"across the top", {area.topLeft(), QSize(area.width(), 150)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        QDialog modal;
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.setGeometry(c.geometry);
+        modal.show();
+        ASSERT_TRUE(ShowHelp(HelpContext::MainWindow, &modal));
+        ASSERT_TRUE(helpWindow());
+        const QRect help = helpWindow()->frameGeometry();
+        EXPECT_FALSE(help.intersects(modal.frameGeometry()));
+        EXPECT_TRUE(area.contains(help));
+        EXPECT_GE(help.width(), 320);
+        test::HelpProbe::closeHelp();
+    }
+}
+
+TEST_F(HelpWindowTest, TheWindowClosesWithItsOwnButtonAndWithEsc)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void()> close;
+    } cases[] = {
+        {"Close", [] { HelpWindowTest::trigger("Close"); }},
+        {"Esc", [] { QTest::keyClick(helpWindow()->browser(), Qt::Key_Escape); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(ShowHelp(HelpContext::MainWindow));
+        ASSERT_TRUE(helpWindow());
+        helpWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(helpWindow()));
+        helpWindow()->browser()->setFocus();
+        c.close();
+        EXPECT_EQ(test::HelpProbe::shownPage(), QString());
+        EXPECT_EQ(helpWindow(), nullptr);
+    }
 }
 
 TEST_F(HelpWindowTest, AMissingPageGoesToTheBrowser)

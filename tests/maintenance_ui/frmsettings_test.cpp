@@ -2,6 +2,7 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/icardwindow.h"
 #include "core/iwindowfactory.h"
 #include "core/iwindowregistry.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -292,7 +294,9 @@ TEST_F(SettingsDialogTest, DataFoldersKeepTheirNameAndMissingOnesShowRed)
 
     ui.answerFolder(folders.path() + QStringLiteral("/velloran_images/"));
     WidgetFinder::click(*d, QStringLiteral("cmdFolder(0)"));
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Invalid folder!")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Invalid folder!\nThe folder must be named exactly "
+                                                        "\"Velloran_Images\" (letter case counts): choose or create a "
+                                                        "folder of that name.")});
     EXPECT_EQ(images->text(), DataFolders.Images);
 
     const QString good = folders.path() + QStringLiteral("/new/Velloran_Images");
@@ -328,6 +332,41 @@ TEST_F(SettingsDialogTest, TheBackupFolderIsNeverTheCataloguesOwn)
     WidgetFinder::click(*d, QStringLiteral("cmdOk"));
     EXPECT_EQ(MaintenanceSettings.DestFolder, folders.filePath(QStringLiteral("copies/")));
     EXPECT_EQ(MaintenanceSettings.CopyDb, 0);
+}
+
+// The catalogue file and the exit's copy cannot be chosen in the dialog; the tabs that show them say how.
+TEST_F(SettingsDialogTest, TheHelpOfTheFoldersAndMaintenanceTabsSaysHowToUseAnotherCatalogueAndWhereItsCopyGoes)
+{
+    const struct
+    {
+        qint16 tab;
+        QStringList phrases;
+    } cases[] = {
+        {2, {QStringLiteral("close the program"), QStringLiteral("<code>vrc.cfg</code>"),
+             QStringLiteral("<code>Database=</code>")}},
+        {3, {QStringLiteral("<code>Velloran.vlb</code>"), QStringLiteral("replace each other")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tab);
+        auto d = open(c.tab);
+        const QString target = helpPage(d->helpTopic());
+        QFile page(QStringLiteral(VL_SOURCE_DIR "/help/") + target.section(QLatin1Char('#'), 0, 0));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        // The tab's own section: from its anchor to the next heading.
+        const QString section = html.section(QStringLiteral("name=\"%1\"").arg(target.section(QLatin1Char('#'), 1)), 1)
+                                     .section(QStringLiteral("<h2>"), 0, 0)
+                                     .simplified();
+        for (const QString &phrase : c.phrases)
+            EXPECT_TRUE(section.contains(phrase)) << phrase.toStdString();
+    }
+    // Where the backup folder is chosen, the window says it too.
+    auto d = open(3);
+    auto *note = WidgetFinder::child<QLabel>(*d, QStringLiteral("lblLocationNote"));
+    EXPECT_FALSE(note->isVisible());
+    WidgetFinder::child<QCheckBox>(*d, QStringLiteral("Check(2)"))->click();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("\"Velloran.vlb\"")));
 }
 
 TEST_F(SettingsDialogTest, TheProxyPasswordStaysInTheKeyringAndBadPortsAreRefused)
@@ -427,6 +466,13 @@ TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
     ui.answerFiles({QStringLiteral("/pictures/Back.jpg")});
     WidgetFinder::click(*d, QStringLiteral("cmdRepImage"));
     EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtRepImage"))->text(), QStringLiteral("file:///pictures/Back.jpg"));
+    // The usual filter first, then every picture the program reads.
+    ASSERT_EQ(ui.fileRequests().size(), 1);
+    const QStringList filter = ui.fileRequests().first().filter.split(QLatin1Char('|'));
+    ASSERT_EQ(filter.size(), 4);
+    EXPECT_EQ(filter.at(0), QStringLiteral("Images (*.bmp;*.jpg;*.gif)"));
+    for (const char *kind : {"*.bmp", "*.gif", "*.jpeg", "*.jpg", "*.png"})
+        EXPECT_TRUE(filter.at(3).split(QLatin1Char(';')).contains(QLatin1String(kind))) << kind;
     ui.answerFolder(QStringLiteral("/srv/site/"));
     WidgetFinder::click(*d, QStringLiteral("cmdOutputDir"));
     EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtOutputDir"))->text(), QStringLiteral("/srv/site/Velloran_Html"));

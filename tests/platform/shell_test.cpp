@@ -106,6 +106,39 @@ TEST_F(Shell, DocumentsAndFoldersOpenWithTheirHandler)
     EXPECT_TRUE(ui->messages().isEmpty());
 }
 
+TEST_F(Shell, ATargetNoHandlerTakesIsNamedWithTheReason)
+{
+    desk.refuse = true;
+    const QString doc = make(QStringLiteral("take 1.flac"), "fLaC");
+    const struct
+    {
+        QString target;
+        QString message;
+    } cases[] = {
+        {doc, QStringLiteral("The file %1 could not be opened: no program on this desktop is set up to open files of "
+                             "its kind.")
+                  .arg(doc)},
+        {programFolder(),
+         QStringLiteral("The folder %1 could not be opened: no file manager is set up on this desktop.").arg(programFolder())},
+        {QStringLiteral("https://example.org/a b"),
+         QStringLiteral("The address https://example.org/a b could not be opened: no web browser is set up on this "
+                        "desktop.")},
+        {QStringLiteral("mailto:me@example.org"),
+         QStringLiteral("The address mailto:me@example.org could not be opened: no mail program is set up on this "
+                        "desktop.")},
+    };
+    for (const auto &c : cases) {
+        ui->clear();
+        EXPECT_LE(ShellOpen(c.target), 32) << c.target.toStdString();
+        EXPECT_EQ(ui->messages(), QStringList{c.message});
+    }
+    // A missing help page handed over says so, not that a program is missing.
+    ui->clear();
+    EXPECT_FALSE(openOnDesktop(QUrl::fromLocalFile(programFile(QStringLiteral("gone.html")))));
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("The file %1 could not be opened: it does not exist.")
+                                              .arg(programFile(QStringLiteral("gone.html")))});
+}
+
 TEST_F(Shell, ProgramsFromTheCatalogueAreNeverStarted)
 {
     const QString script = make(QStringLiteral("run-me"), "#!/bin/sh\ntouch pwned\n", true);

@@ -7,16 +7,18 @@
 
 namespace vl::test {
 
-// Records the addresses handed to the desktop instead of opening them.
+// Records the addresses handed to the desktop instead of opening them; refuse plays a desktop with no
+// handler for them.
 class RecordingDesktop : public IDesktop
 {
 public:
     bool openUrl(const QUrl &url) override
     {
         opened << url;
-        return true;
+        return !refuse;
     }
     QList<QUrl> opened;
+    bool refuse = false;
 };
 
 } // namespace vl::test

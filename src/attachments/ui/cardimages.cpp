@@ -400,7 +400,7 @@ void CardImages::ImportImageFromFile(bool replace)
     if (replace && m_rows.isEmpty())
         return;
     const std::optional<QString> file = ChooseFileToOpen(
-        QStringLiteral("Import Image"), QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif"),
+        QStringLiteral("Import Image"), PictureOpenFilter(),
         QStringLiteral("Image"));
     if (!file)
         return;

@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vl {
 
@@ -63,20 +66,78 @@ QWidget *helpOwner(QWidget *caller)
     return nullptr;
 }
 
+// A help window that belongs to a window stays above it, so lying over it, it would hide that window's menu
+// bar and controls until the help is closed. It goes beside the owner, on the side with room, narrowed or
+// lowered to that room when the screen is small.
+void keepBesideOwner(QWidget &help)
+{
+    const QWidget *owner = help.parentWidget() ? help.parentWidget()->window() : nullptr;
+    const QScreen *screen = owner ? owner->screen() : nullptr;
+    if (!owner || !owner->isVisible() || !screen)
+        return;
+    const QRect own = owner->frameGeometry();
+    const QRect frame = help.frameGeometry();
+    if (!frame.intersects(own))
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize edges = frame.size() - help.size();
+    constexpr int Least = 320; // narrower, a page is no longer readable
+    struct Side
+    {
+        int room;
+        bool horizontal;
+        QPoint at; // where the frame's top left goes, before clamping
+    };
+    const Side sides[] = {
+        {area.right() - own.right(), true, {own.right() + 1, own.top()}},
+        {own.left() - area.left(), true, {own.left() - frame.width(), own.top()}},
+        {area.bottom() - own.bottom(), false, {own.left(), own.bottom() + 1}},
+        {own.top() - area.top(), false, {own.left(), own.top() - frame.height()}},
+    };
+    const Side *best = nullptr;
+    for (const Side &s : sides) {
+        const int needed = s.horizontal ? frame.width() : frame.height();
+        if (s.room >= needed) {
+            best = &s;
+            break;
+        }
+        if (s.room >= Least && (!best || s.room > best->room))
+            best = &s;
+    }
+    if (!best)
+        return;
+    QSize size = frame.size();
+    QPoint at = best->at;
+    if (best->horizontal && best->room < size.width()) {
+        size.setWidth(best->room);
+        at.setX(best->at.x() < own.left() ? area.left() : own.right() + 1);
+    } else if (!best->horizontal && best->room < size.height()) {
+        size.setHeight(best->room);
+        at.setY(best->at.y() < own.top() ? area.top() : own.bottom() + 1);
+    }
+    if (best->horizontal)
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    else
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    help.resize(size - edges);
+    help.move(at);
+}
+
 bool showUrl(const QUrl &url, QWidget *caller)
 {
     if (g_folder.isEmpty())
         return false;
     if (!QFileInfo(url.toLocalFile()).isFile())
-        return desktop().openUrl(url);
+        return openOnDesktop(url);
     QWidget *owner = helpOwner(caller);
     if (!g_window)
         g_window = new HelpWindow(owner);
     else if (g_window->parentWidget() != owner)
         g_window->setParent(owner, g_window->windowFlags());
     if (!g_window->showPage(url))
-        return desktop().openUrl(url);
+        return openOnDesktop(url);
     g_window->show();
+    keepBesideOwner(*g_window);
     g_window->raise();
     g_window->activateWindow();
     return true;
@@ -120,6 +181,15 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Index"), this, [this] {
            follow(pageUrl(QString::fromLatin1(HelpIndexPage)));
        })->setObjectName(QStringLiteral("Index"));
+    // The window's own way out, also for a desktop whose window frame has no close box.
+    auto *spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    QAction *close = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Close"), this,
+                                    &QWidget::close);
+    close->setObjectName(QStringLiteral("Close"));
+    close->setShortcut(Qt::Key_Escape);
+    close->setToolTip(QStringLiteral("Close the help (Esc)"));
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Velloran Help") : QStringLiteral("Velloran Help - ") + title);
@@ -173,7 +243,7 @@ void HelpWindow::follow(const QUrl &url)
             m_browser->setSource(target);
         return;
     }
-    desktop().openUrl(url);
+    openOnDesktop(url);
 }
 
 void InstallHelp(const QString &folder)

@@ -155,7 +155,7 @@ void frmNewLabel::ImportLogo()
     dlg.CancelError = false;
     dlg.Filename.clear();
     dlg.InitDir = GetLastDir(QStringLiteral("Label"));
-    dlg.Filter = QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
+    dlg.Filter = PictureOpenFilter();
     if (!dlg.ShowOpen() || dlg.Filename.isEmpty())
         return;
     QString why;

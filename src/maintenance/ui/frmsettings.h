@@ -99,6 +99,7 @@ private:
     qint32 chooseColor(qint32 start, bool htmlPicker);
     void ChooseDataFolder(int index);
     void chooseDestination();
+    void showCopyDestination(bool on);
     void chkProxyClick();
     void ChooseFreeDbServer();
     void editKeys();
@@ -130,6 +131,7 @@ private:
     std::array<QLabel *, 3> m_img{};
     QLineEdit *m_txtLocation = nullptr;
     QPushButton *m_cmdLocation = nullptr;
+    QLabel *m_lblLocationNote = nullptr;
     MaintenanceValues m_maintenanceRef;
     // Proxy
     QCheckBox *m_chkProxy = nullptr;

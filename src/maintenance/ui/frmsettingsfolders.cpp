@@ -10,6 +10,7 @@
 #include "winutil/olecolor.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,7 +54,10 @@ void frmSettings::ChooseDataFolder(int index)
         return;
     const QString accepted = AcceptDataFolder(index, path);
     if (accepted.isEmpty()) {
-        msgBox(QStringLiteral("Invalid folder!"), MsgButtons::Ok, MsgIcon::Critical);
+        msgBox(QStringLiteral("Invalid folder!\nThe folder must be named exactly \"%1\" (letter case counts): "
+                              "choose or create a folder of that name.")
+                   .arg(name),
+               MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     QLineEdit *box = m_txtFolder[std::size_t(index)];
@@ -77,9 +81,14 @@ void frmSettings::LoadMaintenanceTab()
     m_check[1]->setChecked(v.backup == 1);
     m_check[2]->setChecked(v.copyDb == 1);
     m_txtLocation->setText(v.destFolder);
-    m_txtLocation->setVisible(m_check[2]->isChecked());
-    m_cmdLocation->setVisible(m_check[2]->isChecked());
+    showCopyDestination(m_check[2]->isChecked());
     m_maintenanceRef = maintenanceValues();
+}
+
+void frmSettings::showCopyDestination(bool on)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_txtLocation, m_cmdLocation, m_lblLocationNote})
+        w->setVisible(on);
 }
 
 bool frmSettings::MaintenanceChanged() const

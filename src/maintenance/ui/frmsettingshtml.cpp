@@ -4,6 +4,7 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
+#include "core/pictureintake.h"
 #include "core/windowplacement.h"
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
@@ -108,7 +109,7 @@ void frmSettings::chooseBackgroundImage()
     FileDialogRequest r;
     r.mode = FileDialogRequest::Mode::Open;
     r.title = QStringLiteral("Select background image");
-    r.filter = QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif");
+    r.filter = PictureOpenFilter();
     r.initialDir = GetLastDir(QStringLiteral("BackImage"));
     const FileDialogResult result = interactive().fileDialog(r);
     if (!result.accepted || result.files.isEmpty() || result.files.first().isEmpty())

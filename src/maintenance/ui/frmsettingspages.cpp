@@ -164,22 +164,26 @@ void frmSettings::buildMaintenancePage(QWidget *page)
         g->addWidget(m_img[std::size_t(i)], i, 0);
         g->addWidget(m_check[std::size_t(i)], i, 1, 1, 2);
         connect(m_check[std::size_t(i)], &QCheckBox::clicked, this, [this, i] {
-            if (i == 2) {
-                const bool on = m_check[2]->isChecked();
-                m_txtLocation->setVisible(on);
-                m_cmdLocation->setVisible(on);
-            }
+            if (i == 2)
+                showCopyDestination(m_check[2]->isChecked());
             UpdateApplyButton();
         });
     }
     m_txtLocation = readOnlyBox(page, QStringLiteral("txtLocation"));
     m_cmdLocation = dotsButton(page, QStringLiteral("cmdLocation"));
+    // The copy's name is fixed, so a user with several catalogues must learn it before choosing the folder.
+    m_lblLocationNote = new QLabel(QStringLiteral("The copy is saved in this folder as \"Velloran.vlb\", replacing "
+                                                  "the copy already there: give each catalogue a backup folder of "
+                                                  "its own."),
+                                   page);
+    m_lblLocationNote->setObjectName(QStringLiteral("lblLocationNote"));
+    m_lblLocationNote->setWordWrap(true);
     g->addWidget(m_txtLocation, 3, 1);
     g->addWidget(m_cmdLocation, 3, 2);
-    m_txtLocation->hide();
-    m_cmdLocation->hide();
+    g->addWidget(m_lblLocationNote, 4, 1, 1, 2);
+    showCopyDestination(false);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(4, 1);
+    g->setRowStretch(5, 1);
     connect(m_cmdLocation, &QPushButton::clicked, this, [this] { chooseDestination(); });
     connect(m_txtLocation, &QLineEdit::textChanged, this, [this] { UpdateApplyButton(); });
 }

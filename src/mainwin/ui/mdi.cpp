@@ -320,7 +320,7 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
         {"mnuHelpHelp", nullptr, [](MDI &w) { SendHelpKey(&w); }},
         {"mnuHelpWhatsNew", nullptr, [](MDI &w) { ShowHelp(HelpContext::WhatsNew, &w); }},
         {"mnuHelpAbout", nullptr, [](MDI &w) { w.showAbout(); }},
-        {"mnuHelpSite", nullptr, [](MDI &) { desktop().openUrl(QUrl(MiscSettings.MakerSite)); }},
+        {"mnuHelpSite", nullptr, [](MDI &) { openOnDesktop(QUrl(MiscSettings.MakerSite)); }},
     };
     return commands;
 }
