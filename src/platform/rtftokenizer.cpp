@@ -34,6 +34,12 @@ int hexValue(char c)
     return -1;
 }
 
+// The optional destinations the reader does use: the old list numbering and a shape's picture.
+bool readsOptional(std::string_view word)
+{
+    return word == "pn" || word == "shppict";
+}
+
 } // namespace
 
 RtfParser::RtfParser(const QByteArray &input, QTextCursor &cursor, bool wholeDocument)
@@ -105,7 +111,9 @@ void RtfParser::closeGroup()
         m_final = st();
         m_rootClosed = true;
     }
+    const State closed = m_stack.back();
     m_stack.pop_back();
+    afterGroup(closed);
     if (m_stack.size() == 1 && m_rootOpened)
         afterRoot();
 }
@@ -217,7 +225,10 @@ void RtfParser::control()
     const bool groupStart = m_groupStart;
     m_groupStart = false;
     if (word == "bin") {
-        skipBinary(param.value_or(0));
+        if (st().dest == Dest::Picture)
+            pictureBinary(param.value_or(0));
+        else
+            skipBinary(param.value_or(0));
         return;
     }
     if (m_skip > 0) {
@@ -227,7 +238,7 @@ void RtfParser::control()
     if (m_ignorable) {
         // An optional destination this reader does not use: leave it out whole.
         m_ignorable = false;
-        if (inSubGroup()) {
+        if (inSubGroup() && !readsOptional(word)) {
             skipGroup();
             return;
         }
