@@ -9,7 +9,8 @@ const std::unordered_map<std::string_view, RtfKeywordInfo> &rtfKeywords()
     static const std::unordered_map<std::string_view, RtfKeywordInfo> table = [] {
         std::unordered_map<std::string_view, KwInfo> t{
             {"fonttbl", {Kw::Fonttbl}}, {"colortbl", {Kw::Colortbl}}, {"object", {Kw::Object}},
-            {"result", {Kw::Result}}, {"fldrslt", {Kw::Result}}, {"plain", {Kw::Plain}}, {"b", {Kw::Bold}},
+            {"result", {Kw::Result}}, {"fldrslt", {Kw::Result}}, {"shp", {Kw::Object}}, {"shprslt", {Kw::Result}},
+            {"plain", {Kw::Plain}}, {"b", {Kw::Bold}},
             {"i", {Kw::Italic}}, {"ulnone", {Kw::UnderlineNone}}, {"strike", {Kw::Strike}},
             {"striked", {Kw::Strike}}, {"v", {Kw::Hidden}}, {"f", {Kw::Font}}, {"fs", {Kw::FontSize}},
             {"cf", {Kw::Fg}}, {"cb", {Kw::Bg}}, {"highlight", {Kw::Bg}}, {"super", {Kw::Super}},

@@ -89,6 +89,8 @@ private:
     // The root group's own content is never skipped as a whole, even after a misplaced destination word.
     bool inSubGroup() const { return m_stack.size() > (m_rootOpened ? 2u : 1u); }
 
+    // The value of a hex digit; -1 for another character.
+    static int hexValue(char c);
     void fault(const QString &problem);
     void openGroup();
     void closeGroup();

@@ -14,18 +14,8 @@ namespace vl {
 
 namespace {
 
-constexpr int kMaxScale = 1000; // percent
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+constexpr int kMaxScale = 1000;          // percent
+constexpr double kMaxShownPixels = 2112; // 22 inches, the largest picture Windows editors lay out
 
 } // namespace
 
@@ -47,7 +37,7 @@ void RtfParser::pictureWord(const RtfKeywordInfo &word, int n)
 
 void RtfParser::pictureByte(char c)
 {
-    const int v = hexDigit(c);
+    const int v = hexValue(c);
     if (v < 0)
         return; // blanks between the digits
     if (m_picture.high < 0) {
@@ -95,7 +85,8 @@ void RtfParser::finishPicture(const State &closed)
     QTextImageFormat f;
     f.setName(name);
     const auto shown = [](int goalTwips, int pixels, int scale) {
-        return (goalTwips > 0 ? goalTwips / TwipsPerPixel : double(pixels)) * scale / 100.0;
+        return std::min((goalTwips > 0 ? goalTwips / TwipsPerPixel : double(pixels)) * scale / 100.0,
+                        kMaxShownPixels);
     };
     f.setWidth(shown(p.goalWidth, size.width(), p.scaleX));
     f.setHeight(shown(p.goalHeight, size.height(), p.scaleY));

@@ -23,7 +23,15 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
+// The optional destinations the reader does use: the old list numbering and a shape's picture.
+bool readsOptional(std::string_view word)
+{
+    return word == "pn" || word == "shppict";
+}
+
+} // namespace
+
+int RtfParser::hexValue(char c)
 {
     if (isDigit(c))
         return c - '0';
@@ -34,17 +42,9 @@ int hexValue(char c)
     return -1;
 }
 
-// The optional destinations the reader does use: the old list numbering and a shape's picture.
-bool readsOptional(std::string_view word)
-{
-    return word == "pn" || word == "shppict";
-}
-
-} // namespace
-
 RtfParser::RtfParser(const QByteArray &input, QTextCursor &cursor, bool wholeDocument)
-    : m_p(input.constData() + (input.startsWith("\xEF\xBB\xBF") ? 3 : 0)), m_end(input.constData() + input.size()), m_cursor(cursor),
-      m_whole(wholeDocument)
+    : m_p(input.constData() + (input.startsWith("\xEF\xBB\xBF") ? 3 : 0)), m_end(input.constData() + input.size()),
+      m_cursor(cursor), m_whole(wholeDocument)
 {
     m_stack.reserve(64);
     m_stack.push_back(State{});

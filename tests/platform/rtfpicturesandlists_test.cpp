@@ -185,6 +185,9 @@ TEST(RtfPictures, WhatCannotBeKeptIsCountedAndTheTextAroundItStays)
         {"object with its shown text", R"({\rtf1 a{\object\objemb{\*\objdata 0102}{\result kept}}b})", 0, 1, "akeptb"},
         {"object shown as a metafile",
          R"({\rtf1{\object\objemb{\*\objdata 01}{\result{\pict\wmetafile8 01}}}x})", 0, 1, "x"},
+        {"floating shape with its fallback text",
+         R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\pngblip 00}}}}{\shprslt fallback}}b})", 0, 1,
+         "afallbackb"},
         {"hidden picture", R"({\rtf1{\v{\pict\wmetafile8 01}}x})", 0, 0, "x"},
     };
     for (const auto &c : cases) {
