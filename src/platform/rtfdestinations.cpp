@@ -6,6 +6,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextListFormat>
 #include <algorithm>
 
 namespace vl {
@@ -51,7 +52,10 @@ void RtfParser::byte(char c)
             m_colorSet = false;
         }
         break;
-    case Dest::Drop: break;
+    case Dest::Picture: pictureByte(c); break;
+    case Dest::ListMarker: m_marker += QChar(uchar(c)); break;
+    case Dest::Drop:
+    case Dest::ListNumbering: break;
     }
 }
 
@@ -81,6 +85,10 @@ void RtfParser::unicode(char16_t c)
     if (s.dest == Dest::FontTable) {
         m_fontUnicode += fontNameSoFar() + QChar(c);
         m_fontName.clear();
+        return;
+    }
+    if (s.dest == Dest::ListMarker) {
+        m_marker += QChar(c);
         return;
     }
     if (s.dest != Dest::Body || s.chr.hidden)
@@ -181,15 +189,18 @@ QTextCharFormat RtfParser::charFormat(const CharProps &p)
     return f;
 }
 
-QTextBlockFormat RtfParser::blockFormat(const ParaProps &p)
+QTextBlockFormat RtfParser::blockFormat(const ParaProps &p, bool listItem)
 {
     QTextBlockFormat f;
     f.setAlignment(p.align);
     // Document units are pixels at 96 dpi.
     constexpr double perPixel = TwipsPerPixel;
-    f.setLeftMargin(p.li / perPixel);
+    // A list item's indent and hanging marker come from its list.
+    if (!listItem) {
+        f.setLeftMargin(p.li / perPixel);
+        f.setTextIndent(p.fi / perPixel);
+    }
     f.setRightMargin(p.ri / perPixel);
-    f.setTextIndent(p.fi / perPixel);
     f.setTopMargin(p.sb / perPixel);
     f.setBottomMargin(p.sa / perPixel);
     return f;
@@ -197,9 +208,21 @@ QTextBlockFormat RtfParser::blockFormat(const ParaProps &p)
 
 void RtfParser::closeBlock(const State &s)
 {
-    m_cursor.setBlockFormat(blockFormat(s.para));
+    m_cursor.setBlockFormat(blockFormat(s.para, listOf(s.para).has_value()));
     if (m_cursor.block().length() <= 1)
         m_cursor.setBlockCharFormat(charFormat(s.chr));
+    joinList(s.para);
+}
+
+void RtfParser::afterGroup(const State &closed)
+{
+    if (closed.dest == Dest::Picture && st().dest != Dest::Picture) {
+        finishPicture(closed);
+    } else if (closed.dest == Dest::ListNumbering && st().dest != Dest::ListNumbering) {
+        // The numbering group states the paragraph's list; a group naming no style still makes one.
+        st().para.listStyle = closed.para.listStyle != 0 ? closed.para.listStyle : int(QTextListFormat::ListDisc);
+        st().para.listStart = closed.para.listStart;
+    }
 }
 
 void RtfParser::paragraph()
@@ -288,8 +311,33 @@ void RtfParser::keyword(std::string_view word, std::optional<int> param)
             s.dest = Dest::ColorTable;
         return;
     case RtfKeyword::Object:
-        if (inSubGroup())
+        if (inSubGroup()) {
+            if (!s.inObject)
+                ++m_result.unkeptObjects;
             s.dest = Dest::Drop;
+            s.inObject = true;
+        }
+        return;
+    case RtfKeyword::Pict:
+        if (inSubGroup()) {
+            s.dest = Dest::Picture;
+            m_picture = Picture{};
+        }
+        return;
+    case RtfKeyword::ShapePicture: return; // its picture group is read as any other
+    case RtfKeyword::ListMarker:
+        if (inSubGroup()) {
+            s.dest = Dest::ListMarker;
+            m_marker.clear();
+            m_markerSeen = true;
+        }
+        return;
+    case RtfKeyword::Pn:
+        if (inSubGroup()) {
+            s.dest = Dest::ListNumbering;
+            s.para.listStyle = 0;
+            s.para.listStart = 1;
+        }
         return;
     case RtfKeyword::Result:
         if (s.dest == Dest::Drop || s.dest == Dest::Body)
@@ -319,6 +367,14 @@ void RtfParser::keyword(std::string_view word, std::optional<int> param)
         case RtfKeyword::U: unicode(static_cast<char16_t>(n)); m_skip = s.uc; break;
         default: break;
         }
+        return;
+    }
+    if (s.dest == Dest::Picture) {
+        pictureWord(it->second, n);
+        return;
+    }
+    if (s.dest == Dest::ListNumbering) {
+        numberingWord(it->second, n);
         return;
     }
     if (s.dest == Dest::ColorTable) {
@@ -359,6 +415,8 @@ void RtfParser::keyword(std::string_view word, std::optional<int> param)
     case RtfKeyword::Fi: s.para.fi = clampTwips(n); break;
     case RtfKeyword::Sb: s.para.sb = std::clamp(n, 0, kMaxIndentTwips); break;
     case RtfKeyword::Sa: s.para.sa = std::clamp(n, 0, kMaxIndentTwips); break;
+    case RtfKeyword::Ls: s.para.listId = std::max(0, n); break;
+    case RtfKeyword::Ilvl: s.para.listLevel = std::clamp(n, 0, 8); break;
     case RtfKeyword::Par: paragraph(); break;
     case RtfKeyword::Line: unicode(QChar::LineSeparator); break;
     case RtfKeyword::Tab:

@@ -10,6 +10,11 @@ enum class RtfKeyword {
     Fonttbl, Colortbl, Skip, Object, Result, Plain, Bold, Italic, Underline, UnderlineNone, Strike, Hidden,
     Font, FontSize, Fg, Bg, Super, Sub, NoSuperSub, Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Par, Line,
     Tab, Cell, U, Uc, Char, Ansi, Mac, Pc, Pca, Ansicpg, Deff, Fcharset, Cpg, Red, Green, Blue, Bin,
+    // Pictures: the group, its kind (ch: 1 PNG, 2 JPEG, 0 another kind), its sizes; a shape's picture group.
+    Pict, Blip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY, ShapePicture,
+    // Lists: the shown marker's group, the old numbering group and its words (ch: the list style), the new
+    // list reference and level.
+    ListMarker, Pn, PnBullet, PnBody, PnStyle, PnStart, Ls, Ilvl,
 };
 
 struct RtfKeywordInfo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtfkeywords.h"
 #include "platform/rtfreader.h"
 
 #include <QColor>
@@ -11,12 +12,14 @@
 #include <vector>
 
 class QTextCursor;
+class QTextList;
 
 namespace vl {
 
 // The reader's state while it walks one RTF text. Its work is split by job: rtftokenizer.cpp reads groups,
-// control words and symbols; rtfdestinations.cpp puts text, fonts, colours and paragraphs where they belong;
-// rtfkeywords.cpp holds the table of control words and what each does.
+// control words and symbols; rtfdestinations.cpp puts text, fonts, colours and paragraphs where they belong,
+// rtfpictures.cpp pictures and rtflists.cpp list paragraphs; rtfkeywords.cpp holds the table of control
+// words.
 class RtfParser
 {
 public:
@@ -24,7 +27,7 @@ public:
     RtfReadResult run();
 
 private:
-    enum class Dest { Body, Drop, FontTable, ColorTable };
+    enum class Dest { Body, Drop, FontTable, ColorTable, Picture, ListNumbering, ListMarker };
 
     struct CharProps
     {
@@ -45,6 +48,10 @@ private:
     {
         Qt::Alignment align = Qt::AlignLeft;
         int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+        int listStyle = 0;                          // a QTextListFormat::Style; 0: not from a numbering group
+        int listStart = 1;
+        int listId = 0; // \ls: a list of the list table; 0: none
+        int listLevel = 0;
     };
 
     struct State
@@ -53,6 +60,22 @@ private:
         ParaProps para;
         int uc = 1;
         Dest dest = Dest::Body;
+        bool inObject = false;
+    };
+
+    struct Picture
+    {
+        int kind = -1; // 1 PNG, 2 JPEG, 0 another kind, -1 not given
+        int width = 0, height = 0, goalWidth = 0, goalHeight = 0; // pixels; twips
+        int scaleX = 100, scaleY = 100;
+        QByteArray data;
+        int high = -1; // the first hex digit of a byte
+    };
+
+    struct ListKey
+    {
+        int style = 0, id = 0, indent = 0, start = 1;
+        bool operator==(const ListKey &) const = default;
     };
 
     struct Font
@@ -66,6 +89,8 @@ private:
     // The root group's own content is never skipped as a whole, even after a misplaced destination word.
     bool inSubGroup() const { return m_stack.size() > (m_rootOpened ? 2u : 1u); }
 
+    // The value of a hex digit; -1 for another character.
+    static int hexValue(char c);
     void fault(const QString &problem);
     void openGroup();
     void closeGroup();
@@ -94,8 +119,20 @@ private:
     void flushAll();
     void emitRun();
     QTextCharFormat charFormat(const CharProps &p);
-    static QTextBlockFormat blockFormat(const ParaProps &p);
+    static QTextBlockFormat blockFormat(const ParaProps &p, bool listItem);
     void closeBlock(const State &s);
+    // Runs after a group closed, with the state it had.
+    void afterGroup(const State &closed);
+
+    void pictureWord(const RtfKeywordInfo &word, int n);
+    void pictureByte(char c);
+    void pictureBinary(int n);
+    void finishPicture(const State &closed);
+
+    // Whether the paragraph is a list item; its list's key when it is.
+    std::optional<ListKey> listOf(const ParaProps &p) const;
+    void numberingWord(const RtfKeywordInfo &word, int n);
+    void joinList(const ParaProps &p);
     void paragraph();
     void finish();
     QString fontNameSoFar() const;
@@ -141,6 +178,12 @@ private:
     QTextBlockFormat m_closedFormat;
     QTextCharFormat m_closedCharFormat;
     bool m_atParagraphEnd = false;
+
+    Picture m_picture;
+    QString m_marker; // the shown marker of the paragraph being read
+    bool m_markerSeen = false;
+    QTextList *m_list = nullptr;
+    ListKey m_listKey;
 };
 
 } // namespace vl

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextFormat>
 
 class QTextCursor;
 class QTextDocument;
@@ -14,12 +15,22 @@ struct RtfReadResult
     bool damaged = false;
     // The first fault found, for the user ("The document ends before it is complete." ...).
     QString problem;
+    // Read but not kept in the document, so a save from it would lose them: pictures of other kinds than PNG
+    // and JPEG or whose data cannot be read, and embedded objects (their shown picture or text is kept).
+    int unkeptPictures = 0;
+    int unkeptObjects = 0;
+    bool keepsEverything() const { return unkeptPictures == 0 && unkeptObjects == 0; }
 };
 
 // Reads RTF as rich-text boxes on Windows and our own writer make it: text, fonts, sizes, colours, bold,
-// italic, underline, strike-through, super/subscript, highlight, alignment and paragraph spacing. Pictures,
-// objects and parts it does not know are left out with the text around them kept. Any input ends in a
-// bounded time without a crash.
+// italic, underline, strike-through, super/subscript, highlight, alignment and paragraph spacing, PNG and
+// JPEG pictures (their bytes kept as the document's image resources) and bulleted or numbered paragraphs as
+// lists. Other pictures, objects and parts it does not know are left out with the text around them kept;
+// the result counts the pictures and objects left out. Any input ends in a bounded time without a crash.
+// The first number of a numbered list, kept on the list's format for the writer (Qt's list format holds
+// none).
+inline constexpr int RtfListStartProperty = QTextFormat::UserProperty + 0x5246;
+
 class RtfReader
 {
 public:

@@ -23,7 +23,15 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(char c)
+// The optional destinations the reader does use: the old list numbering and a shape's picture.
+bool readsOptional(std::string_view word)
+{
+    return word == "pn" || word == "shppict";
+}
+
+} // namespace
+
+int RtfParser::hexValue(char c)
 {
     if (isDigit(c))
         return c - '0';
@@ -34,11 +42,9 @@ int hexValue(char c)
     return -1;
 }
 
-} // namespace
-
 RtfParser::RtfParser(const QByteArray &input, QTextCursor &cursor, bool wholeDocument)
-    : m_p(input.constData() + (input.startsWith("\xEF\xBB\xBF") ? 3 : 0)), m_end(input.constData() + input.size()), m_cursor(cursor),
-      m_whole(wholeDocument)
+    : m_p(input.constData() + (input.startsWith("\xEF\xBB\xBF") ? 3 : 0)), m_end(input.constData() + input.size()),
+      m_cursor(cursor), m_whole(wholeDocument)
 {
     m_stack.reserve(64);
     m_stack.push_back(State{});
@@ -105,7 +111,9 @@ void RtfParser::closeGroup()
         m_final = st();
         m_rootClosed = true;
     }
+    const State closed = m_stack.back();
     m_stack.pop_back();
+    afterGroup(closed);
     if (m_stack.size() == 1 && m_rootOpened)
         afterRoot();
 }
@@ -217,7 +225,10 @@ void RtfParser::control()
     const bool groupStart = m_groupStart;
     m_groupStart = false;
     if (word == "bin") {
-        skipBinary(param.value_or(0));
+        if (st().dest == Dest::Picture)
+            pictureBinary(param.value_or(0));
+        else
+            skipBinary(param.value_or(0));
         return;
     }
     if (m_skip > 0) {
@@ -227,7 +238,7 @@ void RtfParser::control()
     if (m_ignorable) {
         // An optional destination this reader does not use: leave it out whole.
         m_ignorable = false;
-        if (inSubGroup()) {
+        if (inSubGroup() && !readsOptional(word)) {
             skipGroup();
             return;
         }

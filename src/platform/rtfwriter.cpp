@@ -1,12 +1,19 @@
 #include "platform/rtfwriter.h"
 
 #include "platform/codepage.h"
+#include "platform/rtfreader.h"
 #include "platform/twips.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QImage>
+#include <QImageReader>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
+#include <QUrl>
+#include <algorithm>
 
 namespace vl {
 
@@ -71,11 +78,19 @@ public:
                 current.halfPoints = p.halfPoints;
                 first = false;
             }
+            if (const QTextList *list = block.textList())
+                listItem(body, *list, block, current.font);
             bool empty = true;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextFragment frag = it.fragment();
                 if (!frag.isValid())
                     continue;
+                if (frag.charFormat().isImageFormat()) {
+                    for (int i = 0; i < frag.length(); ++i)
+                        picture(body, frag.charFormat().toImageFormat());
+                    empty = false;
+                    continue;
+                }
                 switch_(body, current, props(frag.charFormat()));
                 text(body, frag.text());
                 empty = false;
@@ -218,6 +233,86 @@ private:
         m_needDelimiter = true;
     }
 
+    // A list paragraph as rich-text boxes write one: the marker shown by readers without lists, the old
+    // numbering group, and a hanging indent.
+    void listItem(QByteArray &out, const QTextList &list, const QTextBlock &block, int font)
+    {
+        const QTextListFormat f = list.format();
+        const QByteArray fontWord = "\\f" + QByteArray::number(font);
+        out += "\\fi-360\\li" + QByteArray::number(720 * std::clamp(f.indent(), 1, 9));
+        QByteArray numbering;
+        QString marker;
+        const int start = f.hasProperty(RtfListStartProperty) ? f.intProperty(RtfListStartProperty) : 1;
+        switch (f.style()) {
+        case QTextListFormat::ListDecimal:
+            numbering = "\\pnlvlbody\\pndec";
+            marker = QString::number(start + list.itemNumber(block)) + QLatin1Char('.');
+            break;
+        case QTextListFormat::ListLowerAlpha: numbering = "\\pnlvlbody\\pnlcltr"; break;
+        case QTextListFormat::ListUpperAlpha: numbering = "\\pnlvlbody\\pnucltr"; break;
+        case QTextListFormat::ListLowerRoman: numbering = "\\pnlvlbody\\pnlcrm"; break;
+        case QTextListFormat::ListUpperRoman: numbering = "\\pnlvlbody\\pnucrm"; break;
+        default: break;
+        }
+        const bool bullet = numbering.isEmpty();
+        if (!bullet && marker.isEmpty())
+            marker = list.itemText(block);
+        if (bullet)
+            marker = QString(QChar(0x2022));
+        out += "{\\pntext" + fontWord;
+        m_needDelimiter = true;
+        text(out, marker);
+        out += "\\tab}{\\*\\pn" + (bullet ? QByteArray("\\pnlvlblt") : numbering) + "\\pnf"
+               + QByteArray::number(font) + "\\pnindent0";
+        if (!bullet)
+            out += "\\pnstart" + QByteArray::number(start);
+        out += bullet ? "{\\pntxtb" : "{\\pntxta";
+        m_needDelimiter = true;
+        text(out, bullet ? marker : QStringLiteral("."));
+        out += "}}";
+        m_needDelimiter = false;
+    }
+
+    // A PNG or JPEG picture as its own bytes; any other image the document holds is written as PNG.
+    void picture(QByteArray &out, const QTextImageFormat &f)
+    {
+        const QVariant resource = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
+        QByteArray bytes;
+        if (resource.userType() == QMetaType::QByteArray)
+            bytes = resource.toByteArray();
+        const bool png = bytes.startsWith("\x89PNG\r\n\x1a\n");
+        const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
+        QImage image;
+        if (!png && !jpeg) {
+            if (resource.userType() == QMetaType::QByteArray)
+                image.loadFromData(bytes);
+            else
+                image = qvariant_cast<QImage>(resource);
+            if (image.isNull())
+                return; // nothing the document could show
+            bytes.clear();
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize size = QImageReader(&buffer).size();
+        if (size.isEmpty())
+            return;
+        const auto twips = [](qreal shown, int pixels) {
+            return QByteArray::number(qRound((shown > 0 ? shown : pixels) * TwipsPerPixel));
+        };
+        out += "{\\pict" + QByteArray(jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" + QByteArray::number(size.width())
+               + "\\pich" + QByteArray::number(size.height()) + "\\picwgoal" + twips(f.width(), size.width())
+               + "\\pichgoal" + twips(f.height(), size.height()) + "\r\n";
+        const QByteArray hex = bytes.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 128)
+            out += hex.mid(i, 128) + "\r\n";
+        out += '}';
+        m_needDelimiter = false;
+    }
+
     void text(QByteArray &out, const QString &s)
     {
         for (qsizetype i = 0; i < s.size(); ++i) {
@@ -239,7 +334,7 @@ private:
             case QChar::Nbsp: symbol(out, "\\~"); continue;
             case 0x00AD: symbol(out, "\\-"); continue;
             case 0x2011: symbol(out, "\\_"); continue;
-            case QChar::ObjectReplacementCharacter: continue; // pictures are not kept
+            case QChar::ObjectReplacementCharacter: continue; // pictures are written from their format
             default: break;
             }
             if (c < 0x20)

@@ -1,12 +1,20 @@
 #include "attachmentsuitest.h"
 
 #include "attachments/ui/frmrtb.h"
+#include "platform/richtext.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextList>
+#include <QUrl>
 
 using namespace vl;
 
@@ -16,7 +24,152 @@ class DocumentEditorTest : public test::AttachmentsUiTest
 {
 protected:
     static QAction *action(QDialog &d, const char *name) { return d.findChild<QAction *>(name); }
+    static QTextEdit *rtb(QDialog &d) { return d.findChild<QTextEdit *>("RTB"); }
+    // A document of the composer's card stored as the given RTF.
+    qint32 addRtfDoc(const QByteArray &rtf)
+    {
+        const qint32 id = addDoc(cps, "Cps", "Programme", 1, "placeholder");
+        QFile f(docFile(id));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(rtf);
+        return id;
+    }
+    QByteArray fileBytes(qint32 id)
+    {
+        QFile f(docFile(id));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void typeAtEnd(QDialog &d, const QString &text)
+    {
+        QTextCursor c = rtb(d)->textCursor();
+        c.movePosition(QTextCursor::End);
+        rtb(d)->setTextCursor(c);
+        QTest::keyClicks(rtb(d), text);
+    }
+    void SetUp() override
+    {
+        AttachmentsUiTest::SetUp();
+        cps = addComposer("Verdi", "Giuseppe");
+    }
+    qint32 cps = 0;
 };
+
+QByteArray redPng()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Each paragraph's text, a list item's with its list style ("bullet:First"), pictures as "[picture]".
+QString outline(const QTextDocument &doc)
+{
+    QStringList blocks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString text = b.text().replace(QChar::ObjectReplacementCharacter, QLatin1String("[picture]"));
+        if (const QTextList *list = b.textList())
+            text = (list->format().style() == QTextListFormat::ListDisc ? QStringLiteral("bullet:")
+                                                                        : QStringLiteral("numbered:"))
+                   + text;
+        blocks << text;
+    }
+    return blocks.join(QLatin1Char('|'));
+}
+
+QByteArray firstPicture(const QTextDocument &doc)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                return doc.resource(QTextDocument::ImageResource,
+                                    QUrl(it.fragment().charFormat().toImageFormat().name()))
+                    .toByteArray();
+    return {};
+}
+
+int redPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(255, 0, 0))
+                ++n;
+    return n;
+}
+
+TEST_F(DocumentEditorTest, ADocumentsPictureAndBulletListShowInTheEditorAndSurviveItsSave)
+{
+    const QByteArray png = redPng();
+    const qint32 id = addRtfDoc(
+        R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}{\f1\fcharset2 Symbol;}}\pard\f0\fs16 Intro )"
+        "{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal450 " + png.toHex() + "}"
+        R"(\par{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}}\fi-720\li720 First\par)"
+        R"({\pntext\f1\'b7\tab}Second\par\pard End\par})");
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    modals->on("frmRTB", [&](QDialog &d) {
+        EXPECT_EQ(outline(*rtb(d)->document()), "Intro [picture]|bullet:First|bullet:Second|End");
+        // The picture is painted, not only held.
+        QApplication::processEvents();
+        EXPECT_GT(redPixels(rtb(d)->viewport()->grab().toImage()), 30 * 20);
+        snapshot(d, "DocumentEditorPictureAndList.png");
+        typeAtEnd(d, " and more");
+        action(d, "Save")->trigger();
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    QTextDocument stored;
+    RtfReadResult read;
+    ASSERT_TRUE(RichText::loadFile(docFile(id), stored, &read));
+    EXPECT_TRUE(read.keepsEverything());
+    EXPECT_EQ(outline(stored), "Intro [picture]|bullet:First|bullet:Second|End and more");
+    EXPECT_EQ(firstPicture(stored), png);
+}
+
+TEST_F(DocumentEditorTest, WhatTheEditorCannotKeepIsNamedAndTheStoredFileStaysUnlessTheUserAgrees)
+{
+    const qint32 id = addRtfDoc(R"({\rtf1\ansi Text {\pict\wmetafile8\picw10\pich10 0100090000}and )"
+                                R"({\object\objemb{\*\objclass Paint}{\*\objdata 0102}{\result shown}}\par})");
+    const QByteArray original = fileBytes(id);
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    modals->on("frmRTB", [&](QDialog &d) {
+        auto &editor = static_cast<frmRTB &>(d);
+        ASSERT_EQ(ui->messages().size(), 1);
+        EXPECT_TRUE(ui->messages().first().contains(
+            "1 picture in a format other than PNG or JPEG and 1 embedded object, which the editor cannot"));
+        typeAtEnd(d, " edited");
+        // No keeps the stored file; the save and the closing that asked for it do not happen.
+        ui->answerMessage(MsgResult::No);
+        action(d, "Save")->trigger();
+        EXPECT_TRUE(ui->messages().last().startsWith("Saving will remove from the document 1 picture"));
+        EXPECT_TRUE(editor.isModified());
+        EXPECT_EQ(fileBytes(id), original);
+        ui->answerMessage(MsgResult::Yes); // save the changes?
+        ui->answerMessage(MsgResult::No);  // ... without what cannot be kept?
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(fileBytes(id), original);
+        // Yes lets the save go on, once.
+        ui->answerMessage(MsgResult::Yes);
+        action(d, "Save")->trigger();
+        EXPECT_FALSE(editor.isModified());
+        const qsizetype asked = ui->messages().size();
+        typeAtEnd(d, " again");
+        action(d, "Save")->trigger();
+        EXPECT_EQ(ui->messages().size(), asked);
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    QTextDocument stored;
+    ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
+    EXPECT_EQ(stored.toPlainText(), "Text and shown edited again");
+}
 
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)
 {
@@ -81,6 +234,7 @@ TEST_F(DocumentEditorTest, TheToolbarUndoAndRedoFollowTheEditMenuWithoutOpeningI
     auto *menu = editor.findChild<QMenu *>("mnuEdit");
     menu->popup(QPoint(0, 0));
     EXPECT_EQ(action(editor, "mnuEditUndo")->text(), "&Undo Typing");
+    snapshot(*menu, "DocumentEditorEditMenu.png");
     menu->hide();
     editor.hide();
 }

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
+#include "platform/iinteractive.h"
 #include "platform/richtext.h"
 
 #include <QAction>
@@ -235,11 +236,7 @@ void frmRTB::onLoad()
     if (!m_args.editExisting) {
         setWindowTitle(doc ? QStringLiteral(" New document") : QStringLiteral(" New description"));
     } else {
-        // Only a number names a document file, so the key cannot point elsewhere.
-        bool numeric = false;
-        const qint64 id = m_args.key.toLongLong(&numeric);
-        if (numeric && id > 0)
-            RichText::loadFile(DataFolders.Documents + QLatin1Char('/') + QString::number(id), *m_rtb->document());
+        loadDocumentFile();
         setWindowTitle(m_args.title);
     }
     m_rtb->document()->clearUndoRedoStacks();
@@ -252,6 +249,12 @@ void frmRTB::onLoad()
     m_buttons.value("Paste")->setEnabled(CanPaste());
     selectionChanged();
     UpdateItems();
+    if (!m_unkept.isEmpty())
+        msgBox(QStringLiteral("This document holds %1, which the editor cannot show or keep. You can change the "
+                              "rest; before a save removes them you will be asked, and you can keep the stored "
+                              "document as it is.")
+                   .arg(m_unkept),
+               MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void openRtb(QWidget *owner, const RtbArgs &args)

@@ -78,7 +78,11 @@ private:
     QAction *formatKeyAction(const QKeyEvent &key) const;
     QString newCaption(bool document) const;
 
+    void loadDocumentFile();
+
     RtbArgs m_args;
+    // What the opened document holds that the editor cannot keep ("2 pictures ..."); empty when nothing.
+    QString m_unkept;
     bool m_newDoc = true;
     bool m_modified = false;
     bool m_loading = false;

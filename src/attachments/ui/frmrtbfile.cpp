@@ -1,6 +1,7 @@
 #include "attachments/ui/frmrtb.h"
 
 #include "attachments/ui/imagedocprompts.h"
+#include "core/globals.h"
 #include "core/irtbsavetarget.h"
 #include "core/launchers.h"
 #include "platform/iinteractive.h"
@@ -18,7 +19,34 @@ namespace {
 
 const QString Question = QStringLiteral("The data has been modified. Do you want to save the changes?");
 
+// What a read left out, for the editor's warnings ("1 picture ... and 2 embedded objects").
+QString unkeptContent(const RtfReadResult &r)
+{
+    QStringList parts;
+    if (r.unkeptPictures == 1)
+        parts << QStringLiteral("1 picture in a format other than PNG or JPEG");
+    else if (r.unkeptPictures > 1)
+        parts << QStringLiteral("%1 pictures in formats other than PNG or JPEG").arg(r.unkeptPictures);
+    if (r.unkeptObjects == 1)
+        parts << QStringLiteral("1 embedded object");
+    else if (r.unkeptObjects > 1)
+        parts << QStringLiteral("%1 embedded objects").arg(r.unkeptObjects);
+    return parts.join(QStringLiteral(" and "));
+}
+
 } // namespace
+
+void frmRTB::loadDocumentFile()
+{
+    // Only a number names a document file, so the key cannot point elsewhere.
+    bool numeric = false;
+    const qint64 id = m_args.key.toLongLong(&numeric);
+    if (!numeric || id <= 0)
+        return;
+    RtfReadResult read;
+    if (RichText::loadFile(DataFolders.Documents + QLatin1Char('/') + QString::number(id), *m_rtb->document(), &read))
+        m_unkept = unkeptContent(read);
+}
 
 void frmRTB::SetModified(bool value)
 {
@@ -30,6 +58,19 @@ void frmRTB::SetModified(bool value)
 
 bool frmRTB::saveByMode()
 {
+    // The stored document is rewritten from what the editor holds: the user decides whether what it could not
+    // keep may go.
+    if (!m_newDoc && !m_unkept.isEmpty()) {
+        MessageRequest q;
+        q.text = QStringLiteral("Saving will remove from the document %1, which the editor cannot keep.\n\n"
+                                "Save anyway? No keeps the stored document as it is.")
+                     .arg(m_unkept);
+        q.buttons = MsgButtons::YesNo;
+        q.icon = MsgIcon::Exclamation;
+        q.defaultButton = 2;
+        if (interactive().message(q) != MsgResult::Yes)
+            return false;
+    }
     IRtbSaveTarget *target = FindRtbSaveTarget(m_args.callerHandle);
     if (m_args.mode == QLatin1String("Doc")) {
         if (m_newDoc) {
@@ -48,6 +89,7 @@ bool frmRTB::saveByMode()
     }
     SetModified(false);
     m_newDoc = false;
+    m_unkept.clear();
     return true;
 }
 
@@ -85,6 +127,7 @@ bool frmRTB::mnuFileNew_Click()
     if (saved)
         setWindowTitle(newCaption(false));
     m_newDoc = true;
+    m_unkept.clear();
     m_loading = true;
     m_rtb->clear();
     m_rtb->document()->clearUndoRedoStacks();
@@ -127,12 +170,18 @@ bool frmRTB::mnuFileOpen_Click()
     m_newDoc = true;
     setWindowTitle(newCaption(true));
     m_loading = true;
-    RichText::load(bytes, *m_rtb->document());
+    const RtfReadResult read = RichText::load(bytes, *m_rtb->document());
+    // The import becomes a new document; the file it came from stays as it is.
+    m_unkept.clear();
     m_rtb->document()->clearUndoRedoStacks();
     m_undoKinds.clear();
     m_redoKinds.clear();
     m_loading = false;
     SetModified(true);
+    if (!read.keepsEverything())
+        msgBox(QStringLiteral("The file %1 holds %2, which the editor cannot show or keep; they are left out.")
+                   .arg(shown, unkeptContent(read)),
+               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Import text"));
     return true;
 }
 
