@@ -45,9 +45,9 @@ frmClass::Target frmClass::target() const
         t.key = e.key;
         t.kind = TipoFromKey(m_listTag);
         t.name = row.texts.value(0);
-        t.level = leadingNumber(e.tag);
+        t.level = int(KeyNumber(e.tag));
     }
-    t.id = leadingNumber(t.key);
+    t.id = qint32(KeyNumber(t.key));
     if (!ClassTables::isClassKind(t.kind))
         t.level = -1;
     return t;
@@ -118,7 +118,7 @@ void frmClass::addChild(int level, const QString &caption, const QString &prompt
     if (!nameAccepted(
             [&] {
                 return category ? tables.NewCategory(kind, name, id)
-                                : tables.NewSubCategory(kind, leadingNumber(keyOf(parent)), name, id);
+                                : tables.NewSubCategory(kind, qint32(KeyNumber(keyOf(parent))), name, id);
             },
             name))
         return;

@@ -10,27 +10,14 @@
 #include "core/itemkind.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"
+#include "core/ui/waitcursor.h"
 #include "items/cmit.h"
 #include "platform/dberror.h"
 
-#include <QApplication>
 #include <QTreeWidget>
 #include <optional>
 
 namespace vl {
-
-namespace {
-
-// The wait cursor for as long as it lives.
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
-
-} // namespace
 
 using namespace classwin;
 
@@ -136,7 +123,7 @@ void frmClass::ShowNodeList(QTreeWidgetItem *node)
         }
     } else {
         m_listTag = ItemsTag;
-        LoadSubCatItems(kind, leadingNumber(m_current));
+        LoadSubCatItems(kind, qint32(KeyNumber(m_current)));
     }
     if (!global) {
         QString header = node->text(0);
@@ -220,7 +207,7 @@ void frmClass::ShowGlobalView(const QString &kind)
     const qint16 k = ItemKind::fromCardKind(kind);
     if (!k || !Cn)
         return;
-    Hourglass wait;
+    WaitCursorGuard wait;
     ItemListModel *model = m_lv->listModel();
     model->clear();
     m_entries.clear();
@@ -284,7 +271,7 @@ int frmClass::selectedEntryLevel() const
     const QModelIndexList rows = m_lv->selectionModel()->selectedRows();
     if (rows.isEmpty() || itemsShown())
         return 0;
-    return leadingNumber(m_entries.value(m_lv->listModel()->row(rows.first().row()).id - 1).tag);
+    return int(KeyNumber(m_entries.value(m_lv->listModel()->row(rows.first().row()).id - 1).tag));
 }
 
 void frmClass::listActivated()

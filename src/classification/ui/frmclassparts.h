@@ -2,6 +2,7 @@
 
 // What the source files of the classifications window share; not for use outside them.
 
+#include "core/cardkeys.h"
 #include "core/listrow.h"
 
 #include <QString>
@@ -13,12 +14,6 @@ inline constexpr int NodeKeyRole = Qt::UserRole + 2;
 
 inline const QString ItemsTag = QStringLiteral("Items");
 inline const QString GlobalTag = QStringLiteral("Glo");
-
-// Tags and keys read "number#word": the number is a node's level (tags) or a row's id (keys).
-inline int leadingNumber(const QString &s)
-{
-    return s.section(QLatin1Char('#'), 0, 0).toInt();
-}
 
 // The word after the "#" of a key: "Glo", "Cat", "CpsClass", "CpsSubCat"; empty for a kind's root.
 inline QString keyType(const QString &key)
@@ -36,9 +31,10 @@ inline QString tagOf(const QTreeWidgetItem *n)
     return n ? n->data(0, LvTagRole).toString() : QString();
 }
 
+// Tags and keys read "number#word": the number is a node's level (tags) or a row's id (keys).
 inline int levelOf(const QTreeWidgetItem *n)
 {
-    return n ? leadingNumber(tagOf(n)) : -1;
+    return n ? int(KeyNumber(tagOf(n))) : -1;
 }
 
 } // namespace vl::classwin

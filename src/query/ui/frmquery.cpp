@@ -10,6 +10,7 @@
 #include "core/ui/help.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/splitter.h"
+#include "core/ui/waitcursor.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
 #include "platform/dberror.h"
@@ -42,31 +43,6 @@ namespace {
 
 constexpr int NodeKeyRole = Qt::UserRole + 8;
 const QColor ChosenValueColor(0, 0, 255);
-
-// The window disabled under the wait cursor for as long as it lives.
-class BusyWindow
-{
-public:
-    explicit BusyWindow(QWidget &w) : m_w(w), m_focus(QApplication::focusWidget())
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_w.setEnabled(false);
-    }
-    ~BusyWindow()
-    {
-        m_w.setEnabled(true);
-        // Disabling took the focus away from the control that had it.
-        if (m_focus && m_w.isAncestorOf(m_focus))
-            m_focus->setFocus();
-        QApplication::restoreOverrideCursor();
-    }
-    BusyWindow(const BusyWindow &) = delete;
-    BusyWindow &operator=(const BusyWindow &) = delete;
-
-private:
-    QWidget &m_w;
-    QPointer<QWidget> m_focus;
-};
 
 QString failureText(const std::exception &error)
 {
@@ -331,7 +307,7 @@ void frmQuery::SelectCriterion(QTreeWidgetItem *node)
     const QString key = node->data(0, NodeKeyRole).toString();
     QString failure;
     {
-        BusyWindow busy(*this);
+        WaitCursorGuard busy(*this);
         failure = setUpCriterion(node, key);
     }
     reportFailure(failure);
@@ -385,7 +361,7 @@ void frmQuery::ChooseValue()
     m_lv2->viewport()->update();
     QString failure;
     {
-        BusyWindow busy(*this);
+        WaitCursorGuard busy(*this);
         m_lv3->hide();
         failure = LoadCriterionResults();
         m_lv3->show();

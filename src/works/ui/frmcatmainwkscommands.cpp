@@ -8,6 +8,7 @@
 #include "core/shareddata.h"
 #include "core/ui/frmcombo.h"
 #include "core/ui/itemlistview.h"
+#include "core/ui/waitcursor.h"
 #include "core/windowplacement.h"
 #include "platform/iinteractive.h"
 #include "platform/persistedrecordset.h"
@@ -18,7 +19,6 @@
 #include "works/ui/frmcatimport.h"
 #include "works/ui/mainprogress.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
@@ -48,13 +48,6 @@ void reportError(const std::exception &e)
 {
     msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -220,7 +213,7 @@ void frmCatMainWks::moveSelectedWorks(qint32 nodeId)
 {
     ItemListView *lv = m_lv[m_view];
     const QList<qint32> works = lv->selectedIds();
-    WaitCursor wait;
+    WaitCursorGuard wait;
     try {
         m_data->SetWorksNode(viewOf(m_view), works, nodeId);
     } catch (const std::exception &e) {
@@ -319,7 +312,7 @@ void frmCatMainWks::ExportCatalog()
     const QString path = QDir(*folder).filePath(fileName);
     try {
         setEnabled(false);
-        WaitCursor wait;
+        WaitCursorGuard wait;
         CatalogFile::Export(*Cn, CpsId, path);
     } catch (const RecordsetError &e) {
         setEnabled(true);
@@ -362,7 +355,7 @@ void frmCatMainWks::ImportCatalog()
     PersistedRecordset rs;
     QString refusal;
     {
-        WaitCursor wait;
+        WaitCursorGuard wait;
         try {
             rs = CatalogFile::Open(path);
             MainProgress progress(QStringLiteral("Checking data...."), rs.recordCount() * 2);
@@ -389,7 +382,7 @@ void frmCatMainWks::ImportCatalog()
     }
     setEnabled(false);
     try {
-        WaitCursor wait;
+        WaitCursorGuard wait;
         MainProgress progress(QStringLiteral("Updating Data....."), rs.recordCount());
         CatalogImport::Import(*Cn, CpsId, CpsName, fileName, rs,
                               [&progress](int done, int) { progress.step(done); });
@@ -412,7 +405,7 @@ void frmCatMainWks::RemoveCatalog()
     CatalogRemoval removal;
     setEnabled(false);
     try {
-        WaitCursor wait;
+        WaitCursorGuard wait;
         removal = CatalogImport::Remove(*Cn, CpsId, DataFolders.Documents);
     } catch (const std::exception &e) {
         setEnabled(true);
