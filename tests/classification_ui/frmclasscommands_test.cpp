@@ -313,24 +313,46 @@ TEST_F(ClassWindowContents, ClosingAfterAChangeReloadsTheMainWindowsBrowsePane)
     EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(ClassWindowContents, TheReportListsWhatTheListShows)
+// The report's subtitle names the kind of the listed items, then the chosen node.
+TEST_F(ClassWindowContents, TheReportListsWhatTheListShowsUnderItsKind)
 {
     RecordingDesktop desktop;
     setDesktop(&desktop);
     WorkFolder = programFile(QStringLiteral("work"));
     QDir().mkpath(WorkFolder);
-    auto w = open();
-    w->clickNode(w->node(subKey(romantic)));
-    focus(*w, w->list());
-    w->list()->selectRow(0);
-    w->ClassListReport();
-    QFile page(WorkFolder + QStringLiteral("/report.htm"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(page.readAll());
-    EXPECT_TRUE(html.contains(QStringLiteral("Classifications")));
-    EXPECT_TRUE(html.contains(QStringLiteral("Composers: Romantic")));
-    EXPECT_TRUE(html.contains(QStringLiteral("Brahms Johannes (1833-1897)")));
-    EXPECT_EQ(desktop.opened.size(), 1);
+    const auto classified = [this](const QString &kind, qint32 item) {
+        const qint32 sub = rows.subCategory(rows.category(QStringLiteral("Era"), kind), QStringLiteral("Modern"), kind);
+        rows.join(sub, item, kind);
+        return sub;
+    };
+    const struct
+    {
+        const char *kind;
+        qint32 subCategory;
+        const char *subtitle;
+    } cases[] = {
+        {"Cps", romantic, "Composers: Romantic"},
+        {"Pfr", classified(QStringLiteral("Pfr"), rows.performer(QStringLiteral("Kremer"))), "Performers: Modern"},
+        {"Rec", classified(QStringLiteral("Rec"), rows.recording(QStringLiteral("Sonatas"))), "Recordings: Modern"},
+        {"UserDef", classified(QStringLiteral("UserDef"), rows.custom(QStringLiteral("Concert 1999"))),
+         "Custom items: Modern"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto w = open();
+        w->clickNode(w->node(QStringLiteral("%1#%2SubCat").arg(c.subCategory).arg(QLatin1String(c.kind))));
+        focus(*w, w->list());
+        ASSERT_EQ(w->list()->count(), 1);
+        w->list()->selectRow(0);
+        w->ClassListReport();
+        QFile page(WorkFolder + QStringLiteral("/report.htm"));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        EXPECT_TRUE(html.contains(QStringLiteral("Classifications")));
+        EXPECT_TRUE(html.contains(QLatin1String(c.subtitle))) << html.toStdString();
+        EXPECT_TRUE(html.contains(w->list()->listModel()->row(0).texts.value(0)));
+    }
+    EXPECT_EQ(desktop.opened.size(), 4);
     setDesktop(nullptr);
     WorkFolder.clear();
 }

@@ -21,6 +21,16 @@
 
 namespace vl {
 
+namespace {
+
+// The list headers read "Custom: n"; the report spells the kind out.
+QString reportKindPrefix(qint16 kind)
+{
+    return kind == ItemKind::Custom ? QStringLiteral("Custom items: ") : ItemKind::headerLabel(kind);
+}
+
+} // namespace
+
 using namespace classwin;
 
 // ---- Category maintenance ----
@@ -276,10 +286,9 @@ void frmClass::ClassListReport()
         const ItemListRow &row = m_lv->listModel()->row(rows.first().row());
         kind = m_listTag == ItemsTag ? TipoFromKey(tagOf(currentNode())) : TipoFromKey(m_entries.value(row.id - 1).tag);
     }
-    const ItemKind::Info *info = ItemKind::info(ItemKind::fromCardKind(kind));
     const QTreeWidgetItem *selected = m_tv->currentItem();
     ListReport(QStringLiteral("Classifications"),
-               {(info ? ItemKind::headerLabel(info->kind) : QString()) + (selected ? selected->text(0) : QString())},
+               {reportKindPrefix(ItemKind::fromCardKind(kind)) + (selected ? selected->text(0) : QString())},
                *m_lv->model());
 }
 

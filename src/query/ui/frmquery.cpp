@@ -59,6 +59,17 @@ QString rowKey(const QModelIndex &index)
            + index.siblingAtColumn(1).data(LvCellTagRole).toString();
 }
 
+// The chosen value's row among the others: the rows of one custom item (one a sub-category) share their tags,
+// so its texts count too.
+QString valueKey(const QModelIndex &index)
+{
+    QString key = rowKey(index);
+    const QAbstractItemModel *m = index.model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        key += QLatin1Char('\n') + m->index(index.row(), c).data(Qt::DisplayRole).toString();
+    return key;
+}
+
 } // namespace
 
 // Draws the chosen value in blue and a media row whose file went missing with the missing icon.
@@ -74,7 +85,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString key = rowKey(index);
-        if (!chosen.isEmpty() && key == chosen)
+        if (!chosen.isEmpty() && valueKey(index) == chosen)
             option->palette.setColor(QPalette::Text, ChosenValueColor);
         if (index.column() == 0 && missing.contains(key))
             option->icon = IconRegistry::icon(ImageList::IL16, QStringLiteral("Dummy"));
@@ -357,7 +368,7 @@ void frmQuery::ChooseValue()
     const int r = selectedRow(m_lv2);
     if (r < 0)
         return;
-    m_delegates.value(m_lv2)->chosen = rowKey(m_lv2->model()->index(r, 0));
+    m_delegates.value(m_lv2)->chosen = valueKey(m_lv2->model()->index(r, 0));
     m_lv2->viewport()->update();
     QString failure;
     {
@@ -453,7 +464,7 @@ int frmQuery::chosenValueRow() const
 {
     const QString chosen = m_delegates.value(m_lv2)->chosen;
     for (int r = 0; !chosen.isEmpty() && r < m_lv2->count(); ++r)
-        if (rowKey(m_lv2->model()->index(r, 0)) == chosen)
+        if (valueKey(m_lv2->model()->index(r, 0)) == chosen)
             return r;
     return -1;
 }
