@@ -124,6 +124,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
         lv->setContextMenuPolicy(Qt::CustomContextMenu);
         lv->installEventFilter(this);
         lv->listModel()->setColumnCount(2);
+        lv->listModel()->setColumnNumeric(1, true); // the works' catalogue numbers: 13 before 101
         m_lv[i] = lv;
         m_lists->addWidget(lv);
 
