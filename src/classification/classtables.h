@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/browsequeries.h"
+#include "classification/browsequeries.h"
 
 #include <QList>
 #include <QString>

@@ -19,6 +19,11 @@ QString TipoFromKey(const QString &key)
     return key.section(QLatin1Char('#'), 1, 1);
 }
 
+qint64 KeyNumber(const QString &key)
+{
+    return key.section(QLatin1Char('#'), 0, 0).toLongLong();
+}
+
 QString InParens(const QString &s)
 {
     return s.isEmpty() ? QString() : QLatin1String(" (") + s + QLatin1Char(')');

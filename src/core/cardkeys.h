@@ -10,6 +10,8 @@ QString CardKey(qint32 id, const QString &kind);
 QString WorkKey(qint32 workId);
 // The kind code of a card key: the piece after the first "#"; empty when there is none.
 QString TipoFromKey(const QString &key);
+// The number before the first "#" of a key or tag ("12#Cps" 12, a level tag "2#Cps" 2); 0 when none.
+qint64 KeyNumber(const QString &key);
 
 // Display texts. A part counts as missing only when it is the empty text; nothing is trimmed.
 QString InParens(const QString &s);

@@ -6,7 +6,10 @@
 #include "support/mainwindowtest.h"
 #include "support/scriptedinteractive.h"
 #include "support/widgetfinder.h"
+#include "core/cardcommands.h"
 #include "core/launchers.h"
+#include "core/ui/itemlistmodel.h"
+#include "core/ui/itemlistview.h"
 #include "items/iitemeditors.h"
 #include "platform/recordset.h"
 #include "mainwin/ui/mdi.h"
@@ -14,10 +17,12 @@
 #include "core/globals.h"
 #include "import/textgrid.h"
 #include "import/ui/frmimportwiz.h"
+#include "works/ui/frmcatmainwks.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -38,6 +43,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace vl::test {
@@ -132,6 +138,62 @@ TEST_F(ProgramWindowsTest, CardsOpenOncePerItemInTheMainWindowsChildArea)
     EXPECT_EQ(subs[0]->widget()->objectName(), "frmItem");
     EXPECT_EQ(subs[0]->windowTitle(), "  Bach");
     frame->mdiArea()->closeAllSubWindows();
+}
+
+// The works lists of the composer's card and of the catalogue window sort their number columns by the numbers:
+// 13 before 101, as the user reads them.
+TEST_F(ProgramWindowsTest, TheWorksListsSortTheirNumberColumnsAsNumbers)
+{
+    cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Haydn')"));
+    const qint32 cps = qint32(cn.lastInsertId());
+    for (const char *number : {"101", "13", "2", "104", "45"})
+        cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CpsID) VALUES (?, ?, ?)"),
+                {QStringLiteral("Symphony ") + QLatin1String(number), QLatin1String(number), cps});
+    const QStringList numbers{"2", "13", "45", "101", "104"};
+    const auto column = [](const ItemListView &lv, int c) {
+        QStringList out;
+        for (int r = 0; r < lv.count(); ++r)
+            out << lv.listModel()->row(r).texts.value(c);
+        return out;
+    };
+    const auto sortedBy = [&column](ItemListView &lv, int c) {
+        lv.scrollTo(lv.model()->index(0, c));
+        QHeaderView *h = lv.header();
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_LT(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->viewport()->width());
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        QStringList texts = column(lv, c);
+        if (lv.listModel()->sortOrder() == Qt::DescendingOrder)
+            std::reverse(texts.begin(), texts.end());
+        return texts;
+    };
+
+    OpenCard(cps, QStringLiteral("Cps"));
+    const QList<QMdiSubWindow *> subs = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    // The card's Works tab, as the user opens it.
+    auto *card = dynamic_cast<ICardCommandTarget *>(subs[0]->widget());
+    ASSERT_TRUE(card);
+    card->runCardCommand({CardCommand::SwitchToCompositions});
+    auto *panel = subs[0]->widget()->findChild<ItemListView *>(QStringLiteral("LV1"));
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->count(), 5);
+    EXPECT_EQ(sortedBy(*panel, 1), numbers);
+    frame->mdiArea()->closeAllSubWindows();
+
+    QStringList catalogue;
+    setModalRunner([&](QDialog &d) {
+        if (auto *w = qobject_cast<frmCatMainWks *>(&d)) {
+            d.show();
+            w->NodeClick(0, w->tree(0)->topLevelItem(1)); // Unclassified: every work
+            catalogue = sortedBy(*w->list(0), 1);
+        }
+        d.close();
+        return d.result();
+    });
+    OpenNewFormCatMainWks(cps, QStringLiteral("Haydn"));
+    EXPECT_EQ(catalogue, numbers);
 }
 
 // The recording's track rows and the online results' once shared a name; in the linked program the list code

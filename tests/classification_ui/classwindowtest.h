@@ -3,15 +3,19 @@
 #include "classification/classrows.h"
 #include "classification/ui/frmclass.h"
 #include "core/icardwindow.h"
+#include "core/ui/itemlistview.h"
+#include "core/ui/listrows.h"
 #include "core/ui/formregistry.h"
 #include "platform/ui/modalrunner.h"
 #include "support/mainwindowtest.h"
 #include "support/recordingmainwindow.h"
 #include "support/recordingwindowfactory.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTreeWidget>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace vl::test {
@@ -96,5 +100,64 @@ inline void tick(QTreeWidget &lv, const QString &subCategory, bool on)
         }
     ADD_FAILURE() << "no row " << subCategory.toStdString();
 }
+
+inline constexpr const char *catItems[] = {"mnuCatNewCat",    "mnuCatRenameCat",    "mnuCatRemoveCat",
+                                           "mnuCatNewSubCat", "mnuCatRenameSubCat", "mnuCatRemoveSubCat"};
+
+// A composer catalogue: Brahms and Bach in "Period", Bach twice over in "Form".
+class ClassWindowContents : public ClassWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ClassWindowTest::SetUp();
+        brahms = rows.composer(QStringLiteral("Brahms"), QStringLiteral("Johannes"), QStringLiteral("1833-1897"));
+        bach = rows.composer(QStringLiteral("Bach"), QStringLiteral("Johann Sebastian"));
+        period = rows.category(QStringLiteral("Period"));
+        form = rows.category(QStringLiteral("Form"));
+        empty = rows.category(QStringLiteral("Empty"));
+        romantic = rows.subCategory(period, QStringLiteral("Romantic"));
+        baroque = rows.subCategory(period, QStringLiteral("Baroque"));
+        fugue = rows.subCategory(form, QStringLiteral("Fugue"));
+        rows.join(romantic, brahms);
+        rows.join(baroque, bach);
+        rows.join(fugue, bach);
+    }
+    static QString catKey(qint32 id) { return QStringLiteral("%1#CpsClass").arg(id); }
+    static QString subKey(qint32 id) { return QStringLiteral("%1#CpsSubCat").arg(id); }
+    static QStringList listTexts(const frmClass &w)
+    {
+        QStringList out;
+        for (int r = 0; r < w.list()->count(); ++r)
+            out << w.list()->listModel()->row(r).texts.join(QLatin1Char('|'));
+        return out;
+    }
+    static QString header(const frmClass &w, int column = 0) { return w.list()->listModel()->headerText(column); }
+    static QStringList enabled(frmClass &w)
+    {
+        w.EnableCatMenu();
+        w.EnableItemsMenu();
+        w.EnableFileMenu();
+        QStringList out;
+        for (const char *name : catItems)
+            if (w.findChild<QAction *>(QString::fromLatin1(name))->isEnabled())
+                out << QString::fromLatin1(name);
+        for (const char *name : {"mnuItemsClassify", "mnuFileReport"})
+            if (w.findChild<QAction *>(QString::fromLatin1(name))->isEnabled())
+                out << QString::fromLatin1(name);
+        return out;
+    }
+    void selectEntry(frmClass &w, const QString &text)
+    {
+        for (int r = 0; r < w.list()->count(); ++r)
+            if (w.list()->listModel()->row(r).texts.value(0) == text) {
+                w.list()->selectRow(r);
+                return;
+            }
+        ADD_FAILURE() << "no entry " << text.toStdString();
+    }
+
+    qint32 brahms = 0, bach = 0, period = 0, form = 0, empty = 0, romantic = 0, baroque = 0, fugue = 0;
+};
 
 } // namespace vl::test

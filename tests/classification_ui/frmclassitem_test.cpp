@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +46,26 @@ protected:
 
     qint32 fugue = 0, opera = 0, baroque = 0, periodOpera = 0;
 };
+
+// Grid lines between the rows and between the columns, as painted.
+TEST_F(ClassItemTest, TheListDrawsGridLines)
+{
+    auto d = open(QStringLiteral("Cps"), {});
+    QTreeWidget *lv = d->list();
+    const QImage shot = lv->viewport()->grab().toImage();
+    const QRgb line = lv->palette().color(QPalette::Mid).rgb();
+    const QRect row = lv->visualItemRect(lv->topLevelItem(1));
+    ASSERT_FALSE(row.isEmpty());
+    int across = 0;
+    for (int x = row.left(); x <= row.right(); ++x)
+        across += shot.pixel(x, row.bottom()) == line ? 1 : 0;
+    EXPECT_GT(across, row.width() * 9 / 10) << "the row's bottom edge";
+    const int edge = lv->header()->sectionViewportPosition(0) + lv->header()->sectionSize(0) - 1;
+    int down = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        down += shot.pixel(edge, y) == line ? 1 : 0;
+    EXPECT_GE(down, row.height() - 1) << "the first column's right edge";
+}
 
 TEST_F(ClassItemTest, ListsEverySubCategoryWithTheItemsOwnTicked)
 {

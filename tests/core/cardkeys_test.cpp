@@ -20,9 +20,14 @@ TEST(CardKey, BuildsAndSplitsKeys)
     {
         const char *key;
         const char *kind;
-    } cases[] = {{"12#Cps", "Cps"}, {"12#Cps#x", "Cps"}, {"12#", ""}, {"12", ""}, {"12#Work", "Work"}, {"", ""}};
-    for (const auto &c : cases)
+        qint64 number;
+    } cases[] = {{"12#Cps", "Cps", 12},      {"12#Cps#x", "Cps", 12}, {"12#", "", 12},          {"12", "", 12},
+                 {"12#Work", "Work", 12},    {"", "", 0},             {"#Cps", "Cps", 0},       {"x#Cps", "Cps", 0},
+                 {"2#Cps", "Cps", 2},        {"4294967296#W", "W", 4294967296LL}};
+    for (const auto &c : cases) {
         EXPECT_EQ(TipoFromKey(QString::fromUtf8(c.key)), QString::fromUtf8(c.kind)) << c.key;
+        EXPECT_EQ(KeyNumber(QString::fromUtf8(c.key)), c.number) << c.key;
+    }
 }
 
 struct NameCase

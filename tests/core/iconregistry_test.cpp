@@ -28,7 +28,7 @@ const QStringList il16Keys = {
     "GoogleGeneric", "GoogleImages", "Amazon", "Stat", "ZoomMenu", "ZoomInMenu", "ZoomOutMenu", "ZoomIn", "ZoomOut",
     "Pointer", "Volume", "Notepad", "rtf", "Utility", "MissedRec", "Align", "Cleanup", "Settings", "FitCard",
     "CloseCard", "CloseAllPic", "CloseAllCards", "CloseAll", "TileH", "TileV", "Cascade", "Help", "Violin", "Assign",
-    "Unassign", "Toolbox", "Filter", "NoFilter", "TvClass", "TvSubClass", "Unknown", "CD", "Cassette", "DVD", "VHS",
+    "Unassign", "Toolbox", "Filter", "NoFilter", "TvClass", "TvSubClass", "Unknown", "CD", "Cassette", "DAT", "DVD", "VHS",
     "Vinyl", "PCM", "Minidisc", "Sacd", "BluRay", "HdDvd"};
 
 void expectPictures(ImageList list, const QStringList &keys, int size)
@@ -72,8 +72,8 @@ TEST(IconRegistry, MediaListStartsWithTheSevenDrivePictures)
 
 TEST(IconRegistry, UnknownKeysGiveNoPicture)
 {
-    // Keys compare exactly, and the small list holds no picture for "DAT" supports.
-    for (const char *k : {"DAT", "charmap", "", "Nothing"}) {
+    // Keys compare exactly.
+    for (const char *k : {"dat", "charmap", "", "Nothing"}) {
         EXPECT_TRUE(IconRegistry::picture(ImageList::IL16, QString::fromLatin1(k)).isNull()) << k;
         EXPECT_TRUE(IconRegistry::icon(ImageList::IL16, QString::fromLatin1(k)).isNull()) << k;
     }

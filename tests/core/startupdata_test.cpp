@@ -1,4 +1,5 @@
 #include "core/startupdata.h"
+#include "core/iconregistry.h"
 #include "platform/recordset.h"
 #include "support/freshcatalogue.h"
 
@@ -75,6 +76,16 @@ TEST_F(StartupDataTest, KeyNamesFileEdges)
     writeFile(QStringLiteral("lf.dat"), keyFile(180, false).replace("\r\n", "\n") + "\nextra");
     ImportWKeys(cn, programFile(QStringLiteral("lf.dat")));
     EXPECT_EQ(keyCount(), 180);
+}
+
+// The lists show a default support with its picture, as the web site does.
+TEST_F(StartupDataTest, EveryDefaultSupportOfANewCatalogueHasASmallPicture)
+{
+    Recordset rs = cn.query(QStringLiteral("SELECT IconName FROM Supports WHERE DefIcon = 1"));
+    int n = 0;
+    for (; rs.next(); ++n)
+        EXPECT_FALSE(IconRegistry::icon(ImageList::IL16, rs.text(0)).isNull()) << rs.text(0).toStdString();
+    EXPECT_EQ(n, 11);
 }
 
 TEST_F(StartupDataTest, DefaultSupportIconsFollowDefIcon)

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,6 +238,53 @@ TEST_F(QueryWindowTest, ValueClickListsItsItemsAndMarksTheValue)
     EXPECT_EQ(firstTexts(w->lv3()), (QStringList{"Mozart Live"}));
     EXPECT_EQ(w->chosenValueRow(), rowOf(w->lv2(), QStringLiteral("Mozart")));
     EXPECT_TRUE(factory.opened.isEmpty()) << "Enter in the value list chooses, it opens nothing";
+}
+
+// Rows in the value list painted in the chosen value's blue.
+QList<int> bluePaintedRows(ItemListView &lv)
+{
+    const QImage shot = lv.viewport()->grab().toImage();
+    QList<int> out;
+    for (int r = 0; r < lv.count(); ++r) {
+        const QRect row = lv.visualRect(lv.model()->index(r, 0)).united(
+            lv.visualRect(lv.model()->index(r, lv.model()->columnCount() - 1)));
+        bool blue = false;
+        for (int y = row.top(); y <= row.bottom() && !blue; ++y)
+            for (int x = row.left(); x <= row.right() && !blue; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                blue = c.blue() > 200 && c.red() < 60 && c.green() < 60;
+            }
+        if (blue)
+            out << r;
+    }
+    return out;
+}
+
+// A custom item is listed once for each of its sub-categories, all rows of one id: the chosen one alone is
+// marked.
+TEST_F(QueryWindowTest, TheChosenValueIsMarkedOnItsOwnRowOnly)
+{
+    const qint32 studioSub = db.ins(QStringLiteral("UserDefSubCat"),
+                                    {QStringLiteral("UserDefSubCatName"), QStringLiteral("UserDefClassID")},
+                                    {QStringLiteral("Studio"), db.events});
+    db.ins(QStringLiteral("UserDefSubCatJoin"), {QStringLiteral("UserDefSubCatID"), QStringLiteral("UserDefID")},
+           {studioSub, db.concert});
+    frmQuery *w = open();
+    w->resize(1200, 700);
+    for (const char *criterion : {"43#C", "84#C"}) {
+        SCOPED_TRACE(criterion);
+        clickNode(*w, QString::fromLatin1(criterion));
+        QList<int> concert;
+        for (int r = 0; r < w->lv2()->count(); ++r)
+            if (w->lv2()->listModel()->row(r).text(0) == QStringLiteral("Concert 1999"))
+                concert << r;
+        ASSERT_EQ(concert.size(), 2);
+        clickRow(w->lv2(), concert[1]);
+        EXPECT_EQ(w->chosenValueRow(), concert[1]);
+        // The selection paints its own colours; without it the marking shows.
+        w->lv2()->clearSelection();
+        EXPECT_EQ(bluePaintedRows(*w->lv2()), QList<int>{concert[1]});
+    }
 }
 
 TEST_F(QueryWindowTest, DoubleClickOpensCardsOnlyForCardRows)

@@ -116,14 +116,14 @@ void frmItem::GoToArtistCard()
 {
     const QString tag = list(CardList::LvRec1)->selectedTag();
     if (!tag.isEmpty())
-        OpenCard(tag.section(QLatin1Char('#'), 0, 0).toInt(), TipoFromKey(tag));
+        OpenCard(qint32(KeyNumber(tag)), TipoFromKey(tag));
 }
 
 void frmItem::GoToRelationCard()
 {
     const QString tag = list(CardList::LV7)->selectedTag();
     if (!tag.isEmpty())
-        OpenCard(tag.section(QLatin1Char('#'), 0, 0).toInt(), TipoFromKey(tag));
+        OpenCard(qint32(KeyNumber(tag)), TipoFromKey(tag));
 }
 
 void frmItem::Manage_Relations()

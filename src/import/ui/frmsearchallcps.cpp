@@ -7,6 +7,7 @@
 #include "core/listrow.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
+#include "core/ui/waitcursor.h"
 #include "core/windowrefresh.h"
 #include "import/referencebrowser.h"
 #include "import/ui/importopeners.h"
@@ -146,9 +147,10 @@ void frmSearchAllCps::QueryLetter(QChar letter)
     } catch (const RecordsetError &) {
         // a list that cannot be read shows no rows
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    FillList();
-    QApplication::restoreOverrideCursor();
+    {
+        WaitCursorGuard wait;
+        FillList();
+    }
     m_loading->hide();
 }
 

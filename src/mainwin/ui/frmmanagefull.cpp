@@ -10,6 +10,7 @@
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
 #include "core/ui/help.h"
+#include "core/ui/waitcursor.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
@@ -575,9 +576,8 @@ void frmManageFull::AssignItems()
     if (newId >= 1) {
         try {
             GlobalLists::assign(*Cn, *m_info, m_lv->selectedIds(), newId);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            WaitCursorGuard wait;
             removeSelectedRows();
-            QApplication::restoreOverrideCursor();
         } catch (const DbError &e) {
             ReportSaveFailure(e);
         }

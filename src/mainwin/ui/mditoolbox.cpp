@@ -1,11 +1,11 @@
 #include "mainwin/ui/mdi.h"
 
+#include "classification/browsequeries.h"
 #include "core/class1.h"
 #include "core/globals.h"
 #include "core/iconregistry.h"
 #include "core/itemkind.h"
 #include "core/launchers.h"
-#include "mainwin/browsequeries.h"
 #include "core/ui/itemlistview.h"
 #include "mainwin/ui/mdiparts.h"
 #include "core/ui/splitter.h"

@@ -10,6 +10,7 @@
 #include "core/ui/help.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/splitter.h"
+#include "core/ui/waitcursor.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
 #include "platform/dberror.h"
@@ -43,31 +44,6 @@ namespace {
 constexpr int NodeKeyRole = Qt::UserRole + 8;
 const QColor ChosenValueColor(0, 0, 255);
 
-// The window disabled under the wait cursor for as long as it lives.
-class BusyWindow
-{
-public:
-    explicit BusyWindow(QWidget &w) : m_w(w), m_focus(QApplication::focusWidget())
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_w.setEnabled(false);
-    }
-    ~BusyWindow()
-    {
-        m_w.setEnabled(true);
-        // Disabling took the focus away from the control that had it.
-        if (m_focus && m_w.isAncestorOf(m_focus))
-            m_focus->setFocus();
-        QApplication::restoreOverrideCursor();
-    }
-    BusyWindow(const BusyWindow &) = delete;
-    BusyWindow &operator=(const BusyWindow &) = delete;
-
-private:
-    QWidget &m_w;
-    QPointer<QWidget> m_focus;
-};
-
 QString failureText(const std::exception &error)
 {
     const auto *db = dynamic_cast<const DbError *>(&error);
@@ -81,6 +57,17 @@ QString rowKey(const QModelIndex &index)
 {
     return index.siblingAtColumn(0).data(LvTagRole).toString() + QLatin1Char('/')
            + index.siblingAtColumn(1).data(LvCellTagRole).toString();
+}
+
+// The chosen value's row among the others: the rows of one custom item (one a sub-category) share their tags,
+// so its texts count too.
+QString valueKey(const QModelIndex &index)
+{
+    QString key = rowKey(index);
+    const QAbstractItemModel *m = index.model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        key += QLatin1Char('\n') + m->index(index.row(), c).data(Qt::DisplayRole).toString();
+    return key;
 }
 
 } // namespace
@@ -98,7 +85,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString key = rowKey(index);
-        if (!chosen.isEmpty() && key == chosen)
+        if (!chosen.isEmpty() && valueKey(index) == chosen)
             option->palette.setColor(QPalette::Text, ChosenValueColor);
         if (index.column() == 0 && missing.contains(key))
             option->icon = IconRegistry::icon(ImageList::IL16, QStringLiteral("Dummy"));
@@ -331,7 +318,7 @@ void frmQuery::SelectCriterion(QTreeWidgetItem *node)
     const QString key = node->data(0, NodeKeyRole).toString();
     QString failure;
     {
-        BusyWindow busy(*this);
+        WaitCursorGuard busy(*this);
         failure = setUpCriterion(node, key);
     }
     reportFailure(failure);
@@ -381,11 +368,11 @@ void frmQuery::ChooseValue()
     const int r = selectedRow(m_lv2);
     if (r < 0)
         return;
-    m_delegates.value(m_lv2)->chosen = rowKey(m_lv2->model()->index(r, 0));
+    m_delegates.value(m_lv2)->chosen = valueKey(m_lv2->model()->index(r, 0));
     m_lv2->viewport()->update();
     QString failure;
     {
-        BusyWindow busy(*this);
+        WaitCursorGuard busy(*this);
         m_lv3->hide();
         failure = LoadCriterionResults();
         m_lv3->show();
@@ -477,7 +464,7 @@ int frmQuery::chosenValueRow() const
 {
     const QString chosen = m_delegates.value(m_lv2)->chosen;
     for (int r = 0; !chosen.isEmpty() && r < m_lv2->count(); ++r)
-        if (rowKey(m_lv2->model()->index(r, 0)) == chosen)
+        if (valueKey(m_lv2->model()->index(r, 0)) == chosen)
             return r;
     return -1;
 }

@@ -19,11 +19,6 @@ namespace {
 // A work node's key: its CompOnRecID and "#W"; empty until its row is saved.
 constexpr int NodeKeyRole = LvIconKeyRole + 1;
 
-qint64 leadingNumber(const QString &s)
-{
-    return s.section(QLatin1Char('#'), 0, 0).toLongLong();
-}
-
 bool isComposer(const QTreeWidgetItem *item)
 {
     return item && !item->parent();
@@ -194,7 +189,7 @@ void RecWorksPage::InsertChosenWorks(QTreeWidgetItem *parent, int at)
 
 void RecWorksPage::SplitComposerNode(QTreeWidgetItem *composer, QTreeWidgetItem *work)
 {
-    QTreeWidgetItem *rest = newComposerNode(composer->text(0), int(leadingNumber(composer->data(0, LvTagRole).toString())));
+    QTreeWidgetItem *rest = newComposerNode(composer->text(0), int(KeyNumber(composer->data(0, LvTagRole).toString())));
     m_tree->insertTopLevelItem(m_tree->indexOfTopLevelItem(composer) + 1, rest);
     const int from = composer->indexOfChild(work) + 1;
     while (composer->childCount() > from)
@@ -268,7 +263,7 @@ void RecWorksPage::openDetails(QTreeWidgetItem *item)
 {
     if (!item || isComposer(item))
         return;
-    editor().showWorkDetails(leadingNumber(item->data(0, NodeKeyRole).toString()));
+    editor().showWorkDetails(KeyNumber(item->data(0, NodeKeyRole).toString()));
 }
 
 void RecWorksPage::applyTab(Connection &cn, qint32 &recId)
@@ -276,10 +271,10 @@ void RecWorksPage::applyTab(Connection &cn, qint32 &recId)
     QList<RecWorkGroup> groups;
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *c = m_tree->topLevelItem(i);
-        RecWorkGroup g{qint32(leadingNumber(c->data(0, LvTagRole).toString())), {}};
+        RecWorkGroup g{qint32(KeyNumber(c->data(0, LvTagRole).toString())), {}};
         for (int j = 0; j < c->childCount(); ++j)
-            g.works.append({qint32(leadingNumber(c->child(j)->data(0, LvTagRole).toString())),
-                            leadingNumber(c->child(j)->data(0, NodeKeyRole).toString())});
+            g.works.append({qint32(KeyNumber(c->child(j)->data(0, LvTagRole).toString())),
+                            KeyNumber(c->child(j)->data(0, NodeKeyRole).toString())});
         groups << g;
     }
     QList<qint32> performers;

@@ -1,36 +1,24 @@
 #include "works/ui/frmcatmainwks.h"
+#include "works/ui/frmcatmainwksparts.h"
 
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/launchers.h"
-#include "core/reports.h"
 #include "core/shareddata.h"
-#include "core/ui/frmcombo.h"
 #include "core/ui/headerband.h"
 #include "core/ui/help.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
 #include "core/windowplacement.h"
-#include "platform/iinteractive.h"
-#include "platform/persistedrecordset.h"
-#include "platform/recordseterror.h"
 #include "platform/twips.h"
-#include "winutil/olecolor.h"
-#include "works/catalogfile.h"
 #include "works/catalogimport.h"
-#include "works/cwks.h"
-#include "works/ui/frmcatimport.h"
-#include "works/ui/mainprogress.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -41,38 +29,13 @@
 
 namespace vl {
 
-namespace {
-
 Q_LOGGING_CATEGORY(lcCat, "vl.catalogue")
 
-const QString RootTag = QStringLiteral("Root");
+namespace catwin {
 
-struct ViewTexts
+const CatalogueViewTexts &texts(int view)
 {
-    const char *key;        // toolbar button, node image
-    const char *button;     // toolbar caption
-    const char *tooltip;
-    const char *title;      // header title, Edit menu
-    const char *subtitle;
-    const char *rootText;
-    const char *reportPrefix;
-    const char *assignTitle;
-    const char *assignHint;
-    const char *addTitle;
-    const char *addPrompt;
-    const char *addHeader;
-    const char *renameTitle;
-    const char *renamePrompt;
-    const char *renameHeader;
-    const char *removeOneTitle;
-    const char *removeOneLine;
-    const char *removeManyTitle;
-    const char *removeManyLine;
-};
-
-const ViewTexts &texts(int view)
-{
-    static const ViewTexts t[2] = {
+    static const CatalogueViewTexts t[2] = {
         {"CpsGenre", "Genres  ", "Catalog genres", "Catalog genres", "Manage catalog genres", "Catalog genres",
          "Catalog genre: ", "Assign to genre", "Assign selected work(s) to genre", "New catalog genre", "Genre name",
          "Insert a new genre to the composer catalog", "  Rename catalog genre", "Genre name",
@@ -87,50 +50,14 @@ const ViewTexts &texts(int view)
     return t[view];
 }
 
-QString tr8(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
-CatalogueView viewOf(int view)
-{
-    return view == 0 ? CatalogueView::Genres : CatalogueView::MainWorks;
-}
-
 bool isEntry(const QTreeWidgetItem *n)
 {
     return n && n->data(0, LvTagRole).toString() != RootTag && n->data(0, LvTagRole).toInt() != 0;
 }
 
-bool confirm(const QString &text, const QString &title, MsgIcon icon, int defaultButton)
-{
-    MessageRequest r;
-    r.text = text;
-    r.title = title;
-    r.icon = icon;
-    r.buttons = MsgButtons::OkCancel;
-    r.defaultButton = defaultButton;
-    return interactive().message(r) == MsgResult::Ok;
-}
+} // namespace catwin
 
-CWKS newCwks()
-{
-    return CWKS(*Cn, DataFolders.Documents);
-}
-
-void reportError(const std::exception &e)
-{
-    msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
-}
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
+using namespace catwin;
 
 frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmCatMainWks"), false)
 {
@@ -158,7 +85,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
     auto *group = new QActionGroup(tbr);
     group->setExclusive(true);
     for (int i = 0; i < 2; ++i) {
-        const ViewTexts &t = texts(i);
+        const CatalogueViewTexts &t = texts(i);
         QAction *a = tbr->addAction(IconRegistry::icon(ImageList::IL16, tr8(t.key)), tr8(t.button));
         a->setObjectName(tr8(t.key));
         a->setToolTip(tr8(t.tooltip));
@@ -197,6 +124,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
         lv->setContextMenuPolicy(Qt::CustomContextMenu);
         lv->installEventFilter(this);
         lv->listModel()->setColumnCount(2);
+        lv->listModel()->setColumnNumeric(1, true); // the works' catalogue numbers: 13 before 101
         m_lv[i] = lv;
         m_lists->addWidget(lv);
 
@@ -380,7 +308,7 @@ void frmCatMainWks::setCatalogMenus()
 void frmCatMainWks::setView(int view)
 {
     view = qBound(0, view, 1);
-    const ViewTexts &t = texts(view);
+    const CatalogueViewTexts &t = texts(view);
     m_band->setTitle(tr8(t.title));
     m_band->setHint(tr8(t.subtitle));
     m_mnuEdit->setTitle(QLatin1Char('&') + tr8(t.title));
@@ -392,531 +320,6 @@ void frmCatMainWks::setView(int view)
     m_lists->setCurrentIndex(view);
 }
 
-QTreeWidgetItem *frmCatMainWks::rootNode(int view) const
-{
-    return m_tv[view]->topLevelItemCount() > 0 ? m_tv[view]->topLevelItem(0) : nullptr;
-}
-
-QTreeWidgetItem *frmCatMainWks::nodeOfTag(int view, const QVariant &tag) const
-{
-    if (tag.toString() == RootTag)
-        return rootNode(view);
-    if (tag.toInt() == 0)
-        return m_tv[view]->topLevelItemCount() > 1 ? m_tv[view]->topLevelItem(1) : nullptr;
-    QTreeWidgetItem *root = rootNode(view);
-    for (int i = 0; root && i < root->childCount(); ++i)
-        if (root->child(i)->data(0, LvTagRole).toInt() == tag.toInt())
-            return root->child(i);
-    return nullptr;
-}
-
-void frmCatMainWks::FillCatTree(int view)
-{
-    QTreeWidget *tv = m_tv[view];
-    const ViewTexts &t = texts(view);
-    tv->clear();
-    auto *root = new QTreeWidgetItem(tv, {tr8(t.rootText)});
-    root->setData(0, LvTagRole, RootTag);
-    root->setIcon(0, IconRegistry::icon(ImageList::IL16, QStringLiteral("Open")));
-    const QIcon icon = IconRegistry::icon(ImageList::IL16, tr8(t.key));
-    QList<QTreeWidgetItem *> children;
-    for (const CatalogueNode &n : m_data->nodes(viewOf(view))) {
-        auto *c = new QTreeWidgetItem(QStringList{n.name});
-        c->setData(0, LvTagRole, n.id);
-        c->setData(0, LvIconKeyRole, tr8(t.key));
-        c->setIcon(0, icon);
-        children << c;
-    }
-    root->addChildren(children);
-    root->setExpanded(true);
-    auto *unclassified = new QTreeWidgetItem(tv, {QStringLiteral("Unclassified")});
-    unclassified->setData(0, LvTagRole, 0);
-    unclassified->setIcon(0, IconRegistry::icon(ImageList::IL16, QStringLiteral("Unknown")));
-}
-
-bool frmCatMainWks::isRootMode(int view) const
-{
-    return m_lv[view]->Tag() == RootTag;
-}
-
-void frmCatMainWks::NodeClick(int view, QTreeWidgetItem *node)
-{
-    if (!node)
-        return;
-    m_selTag[view] = node->data(0, LvTagRole);
-    if (m_tv[view]->currentItem() != node)
-        m_tv[view]->setCurrentItem(node);
-    if (node->data(0, LvTagRole).toString() == RootTag) {
-        ListCatNodes(view);
-        m_lv[view]->setTag(RootTag);
-        m_lv[view]->setHeaderSortEnabled(false);
-        ItemListModel *model = m_lv[view]->listModel();
-        model->setHeaderText(1, QString());
-        model->setHeaderText(0, node->text(0));
-        // Sized with its header; never narrower than half the list, which the works fills keep.
-        m_lv[view]->autoSizeColumns();
-        m_lv[view]->setColumnWidth(0, qMax(m_lv[view]->columnWidth(0), m_lv[view]->viewport()->width() / 2));
-    } else {
-        ListWorks(view);
-        m_lv[view]->setTag(QString());
-        m_lv[view]->setHeaderSortEnabled(true);
-    }
-}
-
-void frmCatMainWks::ListCatNodes(int view)
-{
-    QList<ItemListRow> rows;
-    const QString icon = tr8(texts(view).key);
-    for (const CatalogueNode &n : m_data->nodes(viewOf(view)))
-        rows.append(ItemListRow{n.id, {n.name}, icon, {}});
-    ItemListModel *model = m_lv[view]->listModel();
-    model->clearSort();
-    model->setRows(std::move(rows));
-}
-
-void frmCatMainWks::ListWorks(int view)
-{
-    ItemListModel *model = m_lv[view]->listModel();
-    model->setHeaderText(1, m_catAcr);
-    const QColor inCollection = colorFromRgbValue(ColorSettings.WksFC);
-    QList<ItemListRow> rows;
-    for (const CatalogueWork &w : m_data->worksOf(viewOf(view), m_selTag[view].toInt()))
-        rows.append(ItemListRow{w.id, {w.title, w.number}, QStringLiteral("Comp"),
-                                w.inCollection ? inCollection : QColor()});
-    model->setRows(std::move(rows));
-    model->setHeaderText(0, QStringLiteral("Title (") + QString::number(model->rowCount()) + QLatin1Char(')'));
-}
-
-void frmCatMainWks::listActivated(int view)
-{
-    ItemListView *lv = m_lv[view];
-    if (lv->count() == 0)
-        return;
-    if (!isRootMode(view)) {
-        EditSelectedWork();
-        return;
-    }
-    const QModelIndex cur = lv->currentIndex();
-    if (!cur.isValid())
-        return;
-    if (QTreeWidgetItem *n = nodeOfTag(view, lv->listModel()->row(cur.row()).id))
-        NodeClick(view, n);
-}
-
-bool frmCatMainWks::focusOnTree() const
-{
-    return m_lastFocus == m_tv[m_view];
-}
-
-bool frmCatMainWks::focusOnList() const
-{
-    return m_lastFocus == m_lv[m_view];
-}
-
-void frmCatMainWks::setPanel(const QString &text)
-{
-    m_sb->setText(text);
-}
-
-void frmCatMainWks::EnableFileMenu()
-{
-    const bool hasRows = m_lv[m_view]->count() > 0;
-    action("mnuFileReport")->setEnabled(hasRows);
-    action("mnuFileExport")->setEnabled(m_data && !m_data->works().isEmpty());
-}
-
-void frmCatMainWks::EnableEditMenu()
-{
-    QAction *rename = action("mnuEditRename");
-    QAction *remove = action("mnuEditRemove");
-    if (focusOnTree()) {
-        const bool on = isEntry(m_tv[m_view]->currentItem());
-        rename->setEnabled(on);
-        remove->setEnabled(on);
-    } else if (focusOnList()) {
-        const bool on = isRootMode(m_view) && m_lv[m_view]->hasSelection();
-        rename->setEnabled(on);
-        remove->setEnabled(on);
-    }
-    action("mnuEditNew")->setEnabled(true);
-}
-
-void frmCatMainWks::EnableWorksMenu()
-{
-    const auto n = isRootMode(m_view) ? 0 : m_lv[m_view]->selectedIds().size();
-    action("mnuWorksAssign")->setEnabled(m_data && !m_data->nodes(viewOf(m_view)).isEmpty() && n >= 1);
-    action("mnuWorksUnassign")->setEnabled(n >= 1);
-    action("mnuWorksAdd")->setEnabled(true);
-    action("mnuWorksEdit")->setEnabled(n == 1);
-    action("mnuWorksDel")->setEnabled(n >= 1);
-}
-
-void frmCatMainWks::AddNode()
-{
-    const ViewTexts &t = texts(m_view);
-    const CatalogueView v = viewOf(m_view);
-    QString name;
-    for (;;) {
-        name = OpenNewFormInputBox(QStringLiteral("Add"), tr8(t.addTitle), tr8(t.addPrompt),
-                                   qint16(CatalogueData::maxNameLength(v)), QString(), QStringLiteral("Catalog"),
-                                   tr8(t.addHeader), false);
-        if (name.isEmpty())
-            return;
-        bool exists = false;
-        try {
-            exists = m_data->NameExists(v, name);
-        } catch (const std::exception &e) {
-            qCWarning(lcCat) << "name check:" << e.what();
-        }
-        if (!exists)
-            break;
-        msgBox(name + QStringLiteral(" alredy exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
-    }
-    qint32 id = 0;
-    try {
-        id = m_data->AddNode(v, name);
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    RetBool = true;
-    setUpdatesEnabled(false);
-    FillCatTree(m_view);
-    if (QTreeWidgetItem *n = nodeOfTag(m_view, id)) {
-        m_tv[m_view]->setCurrentItem(n);
-        m_tv[m_view]->scrollToItem(n);
-    }
-    if (isRootMode(m_view)) {
-        ListCatNodes(m_view);
-        m_lv[m_view]->selectById(id);
-    }
-    setUpdatesEnabled(true);
-}
-
-void frmCatMainWks::RenameNode()
-{
-    const ViewTexts &t = texts(m_view);
-    QTreeWidget *tv = m_tv[m_view];
-    if (focusOnList()) {
-        if (!isRootMode(m_view) || !m_lv[m_view]->hasSelection())
-            return;
-        QTreeWidgetItem *n = nodeOfTag(m_view, m_lv[m_view]->selectedIds().value(0));
-        if (!n)
-            return;
-        tv->setCurrentItem(n);
-    }
-    QTreeWidgetItem *node = tv->currentItem();
-    if (!isEntry(node))
-        return;
-    const qint32 id = node->data(0, LvTagRole).toInt();
-    const QString name = OpenNewFormInputBox(QStringLiteral("Rename"), tr8(t.renameTitle), tr8(t.renamePrompt),
-                                             qint16(CatalogueData::maxNameLength(viewOf(m_view))), node->text(0),
-                                             QStringLiteral("Catalog"), tr8(t.renameHeader), false);
-    if (name.isEmpty())
-        return;
-    // Any node of the tree, the root and "Unclassified" included, letter case counting.
-    for (QTreeWidgetItemIterator it(tv); *it; ++it) {
-        if ((*it)->text(0) == name) {
-            msgBox(name + QStringLiteral(" already exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
-            return;
-        }
-    }
-    try {
-        m_data->RenameNode(viewOf(m_view), id, name);
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    FillCatTree(m_view);
-    tv->setCurrentItem(nodeOfTag(m_view, id));
-    if (isRootMode(m_view)) {
-        ListCatNodes(m_view);
-        m_lv[m_view]->selectById(id);
-    }
-}
-
-void frmCatMainWks::RemoveNode()
-{
-    const ViewTexts &t = texts(m_view);
-    QTreeWidgetItem *node = m_tv[m_view]->currentItem();
-    if (!isEntry(node))
-        return;
-    const QString crlf = QStringLiteral("\r\n");
-    if (!confirm(tr8(t.removeOneLine) + crlf + crlf + node->text(0) + crlf + crlf + QStringLiteral("Confirm?"),
-                 tr8(t.removeOneTitle), MsgIcon::Question, 2))
-        return;
-    const qint32 id = node->data(0, LvTagRole).toInt();
-    try {
-        m_data->RemoveNodes(viewOf(m_view), {id});
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    RetBool = true;
-    delete node;
-    NodeClick(m_view, m_tv[m_view]->currentItem());
-}
-
-void frmCatMainWks::RemoveNodes()
-{
-    const ViewTexts &t = texts(m_view);
-    ItemListView *lv = m_lv[m_view];
-    if (!isRootMode(m_view) || !lv->hasSelection())
-        return;
-    const QString crlf = QStringLiteral("\r\n");
-    QString names;
-    for (const QString &s : lv->selectedTexts())
-        names += s + crlf;
-    if (!confirm(tr8(t.removeManyLine) + crlf + crlf + names + crlf + crlf + QStringLiteral("Confirm?"),
-                 tr8(t.removeManyTitle), MsgIcon::Question, 2))
-        return;
-    const QList<qint32> ids = lv->selectedIds();
-    try {
-        m_data->RemoveNodes(viewOf(m_view), ids);
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    RetBool = true;
-    for (qint32 id : ids)
-        delete nodeOfTag(m_view, id);
-    NodeClick(m_view, m_tv[m_view]->currentItem());
-}
-
-void frmCatMainWks::AssignWorks()
-{
-    const ViewTexts &t = texts(m_view);
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view) || !lv->hasSelection())
-        return;
-    const QTreeWidgetItem *shown = m_tv[m_view]->currentItem();
-    frmCombo picker(parentWidget() ? parentWidget() : this);
-    picker.Titolo = windowTitle().trimmed();
-    picker.Simbolo = QStringLiteral("Catalog");
-    picker.CallingFormContextId = HelpContext::CatalogWindow;
-    picker.TestoLabel1 = tr8(t.assignTitle);
-    picker.TestoLabel2 = tr8(t.assignHint);
-    for (const CatalogueNode &n : m_data->nodes(viewOf(m_view))) {
-        if (shown && isEntry(shown) && shown->data(0, LvTagRole).toInt() == n.id)
-            continue;
-        picker.ArrString << n.name;
-        picker.ArrId << n.id;
-    }
-    const qint32 id = picker.ask();
-    if (id > 0)
-        moveSelectedWorks(id);
-}
-
-void frmCatMainWks::moveSelectedWorks(qint32 nodeId)
-{
-    ItemListView *lv = m_lv[m_view];
-    const QList<qint32> works = lv->selectedIds();
-    WaitCursor wait;
-    try {
-        m_data->SetWorksNode(viewOf(m_view), works, nodeId);
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    // The moved works leave the list; its other rows and headers stay until the next fill.
-    for (auto it = works.crbegin(); it != works.crend(); ++it)
-        lv->listModel()->removeRowAt(lv->listModel()->rowOfId(*it));
-    RetBool = true;
-}
-
-void frmCatMainWks::UnassignWorks()
-{
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view) || !lv->hasSelection())
-        return;
-    if (!confirm(QStringLiteral("Do you want to unassign the selected work(s?)"), QStringLiteral("Unassign"),
-                 MsgIcon::Question, 1))
-        return;
-    moveSelectedWorks(0);
-}
-
-void frmCatMainWks::refreshAfterWorksChange(qint32 selectId)
-{
-    try {
-        m_data->LoadWorks();
-    } catch (const std::exception &e) {
-        qCWarning(lcCat) << "works:" << e.what();
-    }
-    RetBool = true;
-    NodeClick(m_view, nodeOfTag(m_view, m_selTag[m_view]));
-    if (selectId > 0 && !isRootMode(m_view))
-        m_lv[m_view]->selectById(selectId);
-}
-
-void frmCatMainWks::AddWorkFromCatalog()
-{
-    const qint32 id = newCwks().AggiungiWork(CpsId);
-    if (id > 0)
-        refreshAfterWorksChange(id);
-}
-
-void frmCatMainWks::EditSelectedWork()
-{
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view))
-        return;
-    const QList<qint32> ids = lv->selectedIds();
-    if (ids.size() != 1)
-        return;
-    if (newCwks().ModificaWork(CpsId, ids.first()))
-        refreshAfterWorksChange(ids.first());
-}
-
-void frmCatMainWks::DeleteSelectedWorks()
-{
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view))
-        return;
-    const QList<qint32> ids = lv->selectedIds();
-    bool deleted = false;
-    if (ids.size() == 1)
-        deleted = newCwks().EliminaWork(ids.first(), lv->selectedTexts().value(0));
-    else if (ids.size() > 1)
-        deleted = newCwks().EliminaWorkBatch(ids);
-    if (deleted)
-        refreshAfterWorksChange(0);
-}
-
-void frmCatMainWks::MakeCatalogReport()
-{
-    const QTreeWidgetItem *node = m_tv[m_view]->currentItem();
-    ListReport(CpsName, {tr8(texts(m_view).reportPrefix) + (node ? node->text(0) : QString())},
-               *m_lv[m_view]->model());
-}
-
-void frmCatMainWks::ExportCatalog()
-{
-    QString refusal;
-    try {
-        refusal = CatalogFile::ExportRefusal(*Cn, CpsId);
-    } catch (const std::exception &e) {
-        refusal = QString::fromUtf8(e.what());
-    }
-    if (!refusal.isEmpty()) {
-        msgBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
-    }
-    const QString fileName = CatalogFile::FileName(CpsName);
-    FolderRequest ask;
-    ask.title = QStringLiteral("Save the Catalog file \"") + fileName + QStringLiteral("\" to:");
-    const std::optional<QString> folder = interactive().folder(ask);
-    if (!folder || folder->isEmpty())
-        return;
-    const QString path = QDir(*folder).filePath(fileName);
-    try {
-        setEnabled(false);
-        WaitCursor wait;
-        CatalogFile::Export(*Cn, CpsId, path);
-    } catch (const RecordsetError &e) {
-        setEnabled(true);
-        msgBox(QStringLiteral("It has been found an error:\n") + e.message());
-        return;
-    } catch (const std::exception &e) {
-        setEnabled(true);
-        reportError(e);
-        return;
-    }
-    setEnabled(true);
-    msgBox(QStringLiteral("The file ") + fileName + QStringLiteral(" has been created correctly."), MsgButtons::Ok,
-           MsgIcon::Information);
-}
-
-void frmCatMainWks::rebuildAfterCatalogChange()
-{
-    loadData();
-    for (int i = 0; i < 2; ++i) {
-        FillCatTree(i);
-        NodeClick(i, rootNode(i));
-    }
-    RetBool = true;
-    setCatalogMenus();
-}
-
-void frmCatMainWks::ImportCatalog()
-{
-    FileDialogRequest ask;
-    ask.title = QStringLiteral("Select the Catalog file (*.vlcg)");
-    ask.filter = QStringLiteral("Catalog files (*.vlcg)|*.vlcg");
-    ask.initialDir = GetLastDir(QStringLiteral("Catalog"));
-    const FileDialogResult chosen = interactive().fileDialog(ask);
-    if (!chosen.accepted || chosen.files.isEmpty() || chosen.files.first().isEmpty())
-        return;
-    const QString path = chosen.files.first();
-    SetLastDir(QStringLiteral("Catalog"), path);
-    const QString fileName = QFileInfo(path).fileName();
-
-    PersistedRecordset rs;
-    QString refusal;
-    {
-        WaitCursor wait;
-        try {
-            rs = CatalogFile::Open(path);
-            MainProgress progress(QStringLiteral("Checking data...."), rs.recordCount() * 2);
-            refusal = CatalogFile::Check(rs, fileName, [&progress](int done, int) { progress.step(done); });
-        } catch (const RecordsetError &e) {
-            refusal = e.message();
-        } catch (const std::exception &e) {
-            refusal = QString::fromUtf8(e.what());
-        }
-    }
-    if (!refusal.isEmpty()) {
-        msgBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
-    }
-    {
-        frmCatImport preview(parentWidget() ? parentWidget() : this);
-        preview.RsFile = &rs;
-        preview.Intestazione = windowTitle().trimmed();
-        if (!preview.FillGrid())
-            return;
-        preview.runModal();
-        if (!preview.RetBool)
-            return;
-    }
-    setEnabled(false);
-    try {
-        WaitCursor wait;
-        MainProgress progress(QStringLiteral("Updating Data....."), rs.recordCount());
-        CatalogImport::Import(*Cn, CpsId, CpsName, fileName, rs,
-                              [&progress](int done, int) { progress.step(done); });
-    } catch (const std::exception &e) {
-        setEnabled(true);
-        msgBox(QString::fromUtf8(e.what()), MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
-    }
-    setEnabled(true);
-    rebuildAfterCatalogChange();
-    msgBox(QStringLiteral("Done."), MsgButtons::Ok, MsgIcon::Information);
-}
-
-void frmCatMainWks::RemoveCatalog()
-{
-    if (!confirm(QStringLiteral("Warning. All works, mainworks and genres imported\nwith the current catalog will be "
-                                "deleted. Confirm?"),
-                 QStringLiteral("Remove catalog"), MsgIcon::Exclamation, 1))
-        return;
-    CatalogRemoval removal;
-    setEnabled(false);
-    try {
-        WaitCursor wait;
-        removal = CatalogImport::Remove(*Cn, CpsId, DataFolders.Documents);
-    } catch (const std::exception &e) {
-        setEnabled(true);
-        reportError(e);
-        return;
-    }
-    setEnabled(true);
-    rebuildAfterCatalogChange();
-    QString done = QStringLiteral("The imported catalog has been removed.");
-    if (removal.kept > 0)
-        done += QStringLiteral("\n%1 imported work(s) held by recordings stay in the catalog.").arg(removal.kept);
-    msgBox(done, MsgButtons::Ok, MsgIcon::Information);
-}
 
 bool frmCatMainWks::eventFilter(QObject *watched, QEvent *event)
 {

@@ -80,6 +80,9 @@ void WorksPanel::LoadCompositions()
     }
     ItemListModel *m = m_lv->listModel();
     m->setHeaderText(1, list.numberHeader);
+    // Opus and year sort by their numbers (13 before 101); set at each fill, as the card's list serves other panels.
+    m->setColumnNumeric(1, true);
+    m->setColumnNumeric(4, true);
     m->setRows(std::move(rows));
     m->setHeaderText(0, QStringLiteral("Title (%1)").arg(m->rowCount()));
 }

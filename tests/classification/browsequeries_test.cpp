@@ -1,4 +1,4 @@
-#include "mainwin/browsequeries.h"
+#include "classification/browsequeries.h"
 #include "support/freshcatalogue.h"
 
 #include <gtest/gtest.h>

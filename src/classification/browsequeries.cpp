@@ -1,4 +1,4 @@
-#include "mainwin/browsequeries.h"
+#include "classification/browsequeries.h"
 
 #include "core/itemkind.h"
 #include "platform/connection.h"
