@@ -19,6 +19,7 @@
 #include <QStatusBar>
 
 #include <cmath>
+#include <utility>
 
 namespace vl {
 
@@ -129,8 +130,10 @@ void frmRecCheck::RunRecCheck()
         pb->setValue(0);
         mw->setProgressHolderVisible(true);
     }
-    QList<ItemListRow> rows;
-    rows.reserve(found.size());
+    // Each step's rows go to the model as they are, and the list sorts once at the end: handing the
+    // model every row so far at each step would copy and re-sort them all again and again.
+    QList<ItemListRow> step;
+    step.reserve(StepRows);
     for (qsizetype i = 0; i < found.size(); ++i) {
         const RecCheckRow &r = found.at(i);
         ItemListRow row;
@@ -143,11 +146,12 @@ void frmRecCheck::RunRecCheck()
             row.texts << flagText(f);
             row.cells << flagCell(f);
         }
-        rows.append(std::move(row));
+        step.append(std::move(row));
         const bool stepEnd = (i + 1) % StepRows == 0 || i + 1 == found.size();
         if (!stepEnd)
             continue;
-        m->setRows(rows);
+        m->appendRows(std::exchange(step, {}));
+        step.reserve(StepRows);
         m->setHeaderText(0, QStringLiteral("Recordings: ") + QString::number(i + 1));
         if (pb) {
             pb->setValue(qint32(i + 1));
@@ -157,6 +161,7 @@ void frmRecCheck::RunRecCheck()
         QApplication::processEvents();
     }
     if (!found.isEmpty()) {
+        m->resort();
         m_lv->autoSizeColumns();
         if (m_storedWidth > 0)
             m_lv->setColumnWidth(0, twipsToPx(m_storedWidth));
