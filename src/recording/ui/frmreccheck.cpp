@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStatusBar>
@@ -134,17 +135,26 @@ void frmRecCheck::RunRecCheck()
     // model every row so far at each step would copy and re-sort them all again and again.
     QList<ItemListRow> step;
     step.reserve(StepRows);
+    // Every row shares the two flag cells and texts, and each support's picture is looked up once.
+    const std::array<ListCell, 2> flagCells = {flagCell(false), flagCell(true)};
+    const std::array<QString, 2> flagTexts = {flagText(false), flagText(true)};
+    QHash<QString, bool> knownIcons;
     for (qsizetype i = 0; i < found.size(); ++i) {
         const RecCheckRow &r = found.at(i);
         ItemListRow row;
         row.id = r.recId;
-        row.icon = IconRegistry::contains(ImageList::IL16, r.icon) ? r.icon : QString();
+        auto known = knownIcons.constFind(r.icon);
+        if (known == knownIcons.constEnd())
+            known = knownIcons.insert(r.icon, IconRegistry::contains(ImageList::IL16, r.icon));
+        row.icon = *known ? r.icon : QString();
         const std::array<bool, 4> flags = {r.composers, r.performers, r.works, r.tracks};
+        row.texts.reserve(5);
+        row.cells.reserve(5);
         row.texts << r.text;
         row.cells << ListCell{};
         for (bool f : flags) {
-            row.texts << flagText(f);
-            row.cells << flagCell(f);
+            row.texts << flagTexts[f ? 1 : 0];
+            row.cells << flagCells[f ? 1 : 0];
         }
         step.append(std::move(row));
         const bool stepEnd = (i + 1) % StepRows == 0 || i + 1 == found.size();
