@@ -1,5 +1,5 @@
 #include "app/programwindows.h"
-#include "app/qtwebbrowser.h"
+#include "app/webbrowsermodule.h"
 #include "cdlookup/proxyfromsettings.h"
 #include "core/ui/startup.h"
 #include "platform/httpclient.h"
@@ -13,8 +13,8 @@
 
 int main(int argc, char **argv)
 {
-    // QtWebEngine shares its GL contexts with the widgets: set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it makes a GL context at start, which only the web pages need; their
+    // module sets one up when it is loaded.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     vl::QtInteractive seam(QStringLiteral("Velloran"));
@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
     vl::HttpClient::setProxySource(vl::ProxyFromSettings);
-    vl::setEmbeddedBrowserFactory(&vl::QtWebBrowser::create);
+    vl::setEmbeddedBrowserFactory(vl::webBrowserModuleFactory(vl::webBrowserModulePath()));
     vl::ProgramWindows windows;
 
     vl::StartupOptions options;

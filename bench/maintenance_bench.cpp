@@ -119,9 +119,9 @@ void BM_AlignListing(benchmark::State &state)
 {
     vl::Connection &cn = catalogue();
     vl::bench::measureAgainstRaw(state, "align", false, [] {}, [&] {
-        const QList<vl::Align::Record> records = vl::Align::loadRecords(cn, vl::Align::Kind::Images);
+        const QList<vl::Align::Record> records = vl::Align::loadRecords(cn, vl::Align::AttachmentKind::Images);
         const QStringList files = vl::Align::loadFiles(vl::DataFolders.Images);
-        benchmark::DoNotOptimize(vl::Align::orphanRecords(cn, vl::Align::Kind::Images, records, files));
+        benchmark::DoNotOptimize(vl::Align::orphanRecords(cn, vl::Align::AttachmentKind::Images, records, files));
         benchmark::DoNotOptimize(vl::Align::orphanFiles(files, records));
     });
     state.counters["rows"] = double(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Images")).toLongLong());

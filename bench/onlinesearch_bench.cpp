@@ -23,7 +23,7 @@ vl::FoundItem foundItem(int n)
     f.item.Manufacturer = QStringLiteral("Label %1").arg(n % 40);
     f.item.Units = QStringLiteral("1");
     for (int t = 1; t <= 20; ++t) {
-        vl::TrackRow row;
+        vl::FoundTrack row;
         row.Disc = 1;
         row.TrackNbr = t;
         row.TrackName = QStringLiteral("Track %1").arg(t);

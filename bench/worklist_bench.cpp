@@ -20,9 +20,9 @@ QByteArray workListPage(int rows)
     return html + "</table></body></html>";
 }
 
-QList<vl::WorkRow> works(int n)
+QList<vl::WorklistRow> works(int n)
 {
-    QList<vl::WorkRow> out;
+    QList<vl::WorklistRow> out;
     for (int i = 0; i < n; ++i)
         out.append({QStringLiteral("Cantata BWV %1").arg(i), QString::number(1700 + i % 60),
                     i % 3 ? QStringLiteral("Sacred cantatas") : QString(), QStringLiteral("Vocal")});
@@ -43,7 +43,7 @@ BENCHMARK(BM_ParseWorksPage300KB)->Unit(benchmark::kMillisecond);
 void BM_SaveWorklist5000(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QList<vl::WorkRow> rows = works(5000);
+    const QList<vl::WorklistRow> rows = works(5000);
     const auto form = state.range(0) ? vl::WorklistFile::Form::Text : vl::WorklistFile::Form::Recordset;
     const QString path = dir.filePath(state.range(0) ? QStringLiteral("w.txt") : QStringLiteral("w.amwl"));
     for (auto _ : state)

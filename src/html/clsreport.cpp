@@ -350,12 +350,12 @@ void clsReport::WriteListTable(const QAbstractItemModel &lv, const QList<int> &c
             row += cellStart;
             row += content;
             if (j < columns.size())
-                row += HtmlText(cellText(lv, first - 1 + i, columns.at(j)));
+                AppendHtmlText(row, cellText(lv, first - 1 + i, columns.at(j)));
             row += QLatin1String(CrLf);
             row += cellEnd;
         }
         row += rowEnd;
-        buffer += PageBytes(row);
+        AppendPageBytes(buffer, row);
         buffer += crlf;
         if (buffer.size() >= (1 << 16))
             flush();

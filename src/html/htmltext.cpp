@@ -22,11 +22,33 @@ bool isBanned(char32_t c)
 
 } // namespace
 
-QString HtmlText(const QString &text)
+void AppendHtmlText(QString &out, QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + 16);
-    for (char32_t c : text.toUcs4()) {
+    // Runs of characters that need nothing are copied whole; only the rare ones are looked at one by one.
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    const auto flush = [&](qsizetype upTo) {
+        if (upTo > run)
+            out.append(text.mid(run, upTo - run));
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x20 && u < 0x7F && u != u'&' && u != u'<' && u != u'>' && u != u'"')
+            continue;
+        if (u >= 0xA0 && u < 0xD800)
+            continue;
+        flush(i);
+        char32_t c = u;
+        qsizetype width = 1;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(u, text[i + 1].unicode());
+            width = 2;
+        } else if (QChar::isSurrogate(u)) {
+            c = QChar::ReplacementCharacter;
+        }
+        run = i + width;
+        if (width == 2)
+            ++i;
         if (isBanned(c))
             continue;
         switch (c) {
@@ -43,32 +65,62 @@ QString HtmlText(const QString &text)
             out += QLatin1String("&quot;");
             break;
         default:
-            out += QString::fromUcs4(&c, 1);
+            if (width == 2)
+                out.append(text.mid(i - 1, 2));
+            else
+                out += QChar(char16_t(c));
         }
     }
+    flush(n);
+}
+
+QString HtmlText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    AppendHtmlText(out, text);
     return out;
+}
+
+void AppendPageBytes(QByteArray &out, QStringView page)
+{
+    const qsizetype n = page.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of Latin-1 goes in as one block of bytes.
+        qsizetype end = i;
+        while (end < n && page[end].unicode() < 0x100)
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char *d = out.data() + at;
+            for (qsizetype k = i; k < end; ++k)
+                *d++ = char(page[k].unicode());
+            i = end;
+            continue;
+        }
+        const char16_t u = page[i].unicode();
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(page[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(u, page[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            ++i;
+            continue;
+        }
+        ++i;
+        out += "&#";
+        out += QByteArray::number(quint32(c));
+        out += ';';
+    }
 }
 
 QByteArray PageBytes(const QString &page)
 {
     QByteArray out;
     out.reserve(page.size());
-    const qsizetype n = page.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = page.at(i).unicode();
-        if (u < 0x100) {
-            out += char(u);
-            continue;
-        }
-        char32_t c = u;
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(page.at(i + 1).unicode())) {
-            c = QChar::surrogateToUcs4(u, page.at(i + 1).unicode());
-            ++i;
-        } else if (QChar::isSurrogate(u)) {
-            continue;
-        }
-        out += "&#" + QByteArray::number(quint32(c)) + ';';
-    }
+    AppendPageBytes(out, page);
     return out;
 }
 

@@ -2,14 +2,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace vl {
 
 // Catalogue, document and settings text as page text: & < > " escaped, control characters (tab, CR and LF
 // kept) and characters no page may hold dropped, so that any text gives valid markup and shows as typed.
 QString HtmlText(const QString &text);
+// HtmlText added to the end of out.
+void AppendHtmlText(QString &out, QStringView text);
 // The bytes of a page: ISO-8859-1, every other character as "&#N;".
 QByteArray PageBytes(const QString &page);
+// PageBytes added to the end of out.
+void AppendPageBytes(QByteArray &out, QStringView page);
 // A font name that cannot leave its CSS value: letters, digits, blanks, "-" and "_" of Latin-1 only.
 QString CssFontName(const QString &name);
 // An image address for url('...') in a style block: quotes, backslashes, brackets, braces, ";" and "<", ">"

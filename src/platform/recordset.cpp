@@ -10,8 +10,14 @@ Recordset::Recordset(sqlite3_stmt *stmt, Connection *cn) : m_stmt(stmt), m_cn(cn
 {
     const int n = sqlite3_column_count(m_stmt);
     for (int i = 0; i < n; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i)).toLower();
-        if (!m_names.contains(name))
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        const QString lower = name.toLower();
+        if (m_names.contains(lower))
+            continue;
+        m_names.insert(lower, i);
+        // The name as the query spells it too: callers mostly ask with that spelling, and then need not
+        // lower it on every call.
+        if (name != lower)
             m_names.insert(name, i);
     }
 }
@@ -68,6 +74,9 @@ QString Recordset::fieldName(int i) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
+    const auto it = m_names.constFind(name);
+    if (it != m_names.constEnd())
+        return *it;
     return m_names.value(name.toLower(), -1);
 }
 

@@ -110,7 +110,7 @@ QueryResults subCategoryMembers(Connection &cn, const QString &kind, const QStri
 
 QueryResults recordingsWhere(Connection &cn, const QString &from, const QString &where, const QVariantList &params)
 {
-    return results(cn, recordingSql(from, where), params, RecordingResultRow);
+    return results(cn, recordingSql(from, where), params, RecordingRowReader{});
 }
 
 } // namespace
@@ -130,17 +130,42 @@ QString CatalogueNumber(const QString &catAcr, const QString &number)
     return (catAcr + QLatin1Char(' ') + number).trimmed();
 }
 
-QueryResultRow RecordingResultRow(const Recordset &rs)
+QueryResultRow RecordingRowReader::operator()(const Recordset &rs)
 {
-    QueryResultRow r = queryRow(id32(rs, QStringLiteral("RecID")),
-                     {rs.text(QStringLiteral("RecTitle")), rs.text(QStringLiteral("LabelName")),
-                      rs.text(QStringLiteral("ProdNbr")), rs.text(QStringLiteral("SupportType")),
-                      rs.text(QStringLiteral("SourceType")), rs.text(QStringLiteral("Rating")),
-                      rs.text(QStringLiteral("Notes"))},
-                     QStringLiteral("Recordings"));
+    enum Field { Id, Title, Label, ProdNbr, Support, Source, Rating, Notes, Icon };
+    if (!m_found) {
+        static const std::array<QString, 9> names = {
+            QStringLiteral("RecID"),      QStringLiteral("RecTitle"),   QStringLiteral("LabelName"),
+            QStringLiteral("ProdNbr"),    QStringLiteral("SupportType"), QStringLiteral("SourceType"),
+            QStringLiteral("Rating"),     QStringLiteral("Notes"),      QStringLiteral("IconName")};
+        for (size_t f = 0; f < names.size(); ++f) {
+            m_fields[f] = rs.fieldIndex(names[f]);
+            if (m_fields[f] < 0)
+                (void)rs.text(names[f]); // throws, naming the missing field
+        }
+        m_found = true;
+    }
+    const auto at = [this](Field f) { return m_fields[size_t(f)]; };
+    QueryResultRow r = queryRow(static_cast<qint32>(rs.integer(at(Id))),
+                                {rs.text(at(Title)), shared(rs, at(Label)), rs.text(at(ProdNbr)),
+                                 shared(rs, at(Support)), shared(rs, at(Source)), shared(rs, at(Rating)),
+                                 rs.text(at(Notes))},
+                                QStringLiteral("Recordings"));
     r.cells.resize(4);
-    r.cells[3].icon = rs.text(QStringLiteral("IconName"));
+    r.cells[3].icon = shared(rs, at(Icon));
     return r;
+}
+
+QString RecordingRowReader::shared(const Recordset &rs, int field)
+{
+    QString text = rs.text(field);
+    if (text.isEmpty())
+        return text;
+    const auto it = m_texts.constFind(text);
+    if (it != m_texts.constEnd())
+        return *it;
+    m_texts.insert(text, text);
+    return text;
 }
 
 QueryResults LoadCpsByClass(Connection &cn, qint32 categoryId, qint32 subCategoryId)

@@ -2,6 +2,10 @@
 
 #include "query/querycriteria.h"
 
+#include <QHash>
+#include <QString>
+#include <array>
+
 namespace vl {
 
 class Connection;
@@ -48,8 +52,20 @@ QueryResults LoadMediaByCard(Connection &cn, qint32 id, const QString &kind);
 QString SearchPattern(const QString &search);                  // "%" + trimmed text + "%"
 QString PersonName(const QString &last, const QString &first); // "last first", trimmed
 QString CatalogueNumber(const QString &catAcr, const QString &number);
-// A recording row read by column name: title, label, production number, support (its icon on the cell),
-// source, rating, notes.
-QueryResultRow RecordingResultRow(const Recordset &rs);
+// Recording rows read by column name: title, label, production number, support (its icon on the cell),
+// source, rating, notes. One reader serves one query: it finds the columns at its first row, and rows that
+// repeat a label, support, source or rating share one copy of that text.
+class RecordingRowReader
+{
+public:
+    QueryResultRow operator()(const Recordset &rs);
+
+private:
+    QString shared(const Recordset &rs, int field);
+
+    std::array<int, 9> m_fields{};
+    bool m_found = false;
+    QHash<QString, QString> m_texts;
+};
 
 } // namespace vl

@@ -40,11 +40,11 @@ QList<QueryResultRow> recordings(Connection &cn, const QString &without, const Q
 {
     if (without.isEmpty())
         return searchList(cn, RecordingSelect, QStringLiteral(" WHERE Rec.RecTitle LIKE ?"),
-                          QStringLiteral(" ORDER BY Rec.RecTitle"), search, RecordingResultRow);
+                          QStringLiteral(" ORDER BY Rec.RecTitle"), search, RecordingRowReader{});
     // Recordings that have no row in the table named.
     const QString select = RecordingSelect + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %1.RecID = Rec.RecID)").arg(without);
     return searchList(cn, select, QStringLiteral(" AND Rec.RecTitle LIKE ?"), QStringLiteral(" ORDER BY Rec.RecTitle"),
-                      search, RecordingResultRow);
+                      search, RecordingRowReader{});
 }
 
 QueryResultRow simpleRow(const Recordset &rs, const QString &icon)

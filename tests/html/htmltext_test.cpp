@@ -31,6 +31,40 @@ TEST(HtmlText, StoresLatin1AsBytesAndEverythingElseAsCharacterReferences)
     EXPECT_EQ(PageBytes(QString::fromUtf16(u"\U0001D11E clef")), QByteArray("&#119070; clef"));
 }
 
+// Characters outside the BMP and broken pairs, where the text is read in runs between the characters that
+// need care.
+TEST(HtmlText, PairsAndBrokenPairsAtEveryPlaceOfARun)
+{
+    const struct
+    {
+        QString in;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringView(u"\U0001D11E").toString(), QStringView(u"\U0001D11E").toString(), "&#119070;"},
+        {QStringView(u"a\U0001D11Eb&").toString(), QStringView(u"a\U0001D11Eb&amp;").toString(), "a&#119070;b&amp;"},
+        {QStringView(u"x\U0001FFFEy").toString(), QStringLiteral("xy"), "xy"},
+        {QStringView(u"\xDC00" u"end").toString(), QStringView(u"\uFFFDend").toString(), "&#65533;end"},
+        {QStringView(u"end\xD834").toString(), QStringView(u"end\uFFFD").toString(), "end&#65533;"},
+        {QStringView(u"\xD834\xD834\xDD1E").toString(), QStringView(u"\uFFFD\U0001D11E").toString(), "&#65533;&#119070;"},
+        {QStringView(u"\u00e9t\u00e9 \u0159\u00ff\u0100").toString(), QStringView(u"\u00e9t\u00e9 \u0159\u00ff\u0100").toString(),
+         "\xe9t\xe9 &#345;\xff&#256;"},
+        {QString(), QString(), QByteArray()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(HtmlText(c.in), c.text) << c.in.toStdString();
+        EXPECT_EQ(PageBytes(HtmlText(c.in)), c.bytes) << c.in.toStdString();
+        QString text = QStringLiteral("<td>");
+        AppendHtmlText(text, c.in);
+        EXPECT_EQ(text, QStringLiteral("<td>") + c.text) << "added after what is there";
+        QByteArray bytes("<tr>");
+        AppendPageBytes(bytes, c.text);
+        EXPECT_EQ(bytes, "<tr>" + c.bytes);
+    }
+    // PageBytes on its own drops what is left of a broken pair.
+    EXPECT_EQ(PageBytes(QStringView(u"a\xD800" u"b\xDC00").toString()), QByteArray("ab"));
+}
+
 TEST(HtmlText, KeepsFontNamesAndImageAddressesInsideTheirCssValue)
 {
     EXPECT_EQ(CssFontName(QStringLiteral("Times New Roman")), QStringLiteral("Times New Roman"));

@@ -214,6 +214,12 @@ TEST_F(ConnectionTest, RecordsetReadsByPositionAndNameWithNullAsEmptyText)
     EXPECT_THROW(rs.value(QStringLiteral("Missing")), DbError);
     EXPECT_FALSE(rs.next());
     EXPECT_EQ(cn.lastInsertId(), 1);
+
+    // Two fields whose names differ only in case: the first wins whatever the spelling asked.
+    Recordset twins = cn.query(QStringLiteral("SELECT 1 AS Dup, 2 AS DUP, 3 AS dup"));
+    ASSERT_TRUE(twins.next());
+    for (const char *name : {"Dup", "DUP", "dup", "dUP"})
+        EXPECT_EQ(twins.integer(QString::fromLatin1(name)), 1) << name;
 }
 
 TEST_F(ConnectionTest, RecordsetRunsAgainWithNewValues)

@@ -492,6 +492,10 @@ TEST_F(RecContentsTest, TheCheckFlagsOpensCardsAndPrintsAValidReport)
         EXPECT_EQ(lv.columnWidth(0), twipsToPx(3000)) << "the stored width comes back after the fit";
         click(d, "cmdCheck");
         EXPECT_EQ(lv.count(), 2) << "a second check gives the same rows";
+        lv.sortLvColumn(0);
+        click(d, "cmdCheck");
+        ASSERT_EQ(lv.count(), 2);
+        EXPECT_EQ(m.row(0).texts.first(), "Stored") << "a sorted list keeps its order through a new check";
         snapshot(d, "frmRecCheck.png");
         lv.selectById(bare);
         QTest::keyClick(&lv, Qt::Key_Return);

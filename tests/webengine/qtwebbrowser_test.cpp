@@ -4,14 +4,12 @@
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
 #include "support/widgetfinder.h"
+#include "webengine/webenginepageserver.h"
 #include "works/ui/frmexchange.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,35 +24,12 @@ const bool shareContexts = [] {
     return true;
 }();
 
-// Answers "/page.asp" with a small page and everything else with 404.
-class PageServer : public QTcpServer
-{
-public:
-    PageServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [s] {
-                    const QByteArray request = s->readAll();
-                    const bool page = request.startsWith("GET /page.asp ") || request.startsWith("GET /Uploads.asp ");
-                    const QByteArray body = page ? "<html><body><h1>Shared catalogs</h1></body></html>"
-                                                 : "<html><body>Not found</body></html>";
-                    s->write((page ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
-                             + QByteArray("Content-Type: text/html\r\nConnection: close\r\nContent-Length: ")
-                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-};
-
 TEST(QtWebBrowser, ReportsLoadedPagesAndFailsOnErrorStatusClosedPortsAndOtherSchemes)
 {
     (void)shareContexts;
     test::ScriptedInteractive ui;
     setInteractive(&ui);
-    PageServer server;
+    test::WebEnginePageServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -95,36 +70,22 @@ TEST(QtWebBrowser, ReportsLoadedPagesAndFailsOnErrorStatusClosedPortsAndOtherSch
     setInteractive(nullptr);
 }
 
-class DownloadWindow : public test::ProgramFolderTest, protected test::WidgetFinder
+class DownloadWindow : public test::WebEngineWindowTest
 {
 };
 
 TEST_F(DownloadWindow, ShowsTheLoopbackPageInPlaceOfTheNotice)
 {
-    test::ScriptedInteractive ui;
-    setInteractive(&ui);
-    PageServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    MiscSettings.MakerSite = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
     setEmbeddedBrowserFactory(&QtWebBrowser::create);
-    {
-        test::ModalScripts modals(true);
-        modals.on(QStringLiteral("frmDownload"), [&](QDialog &d) {
-            QWidget *wb = child<QWidget>(d, QStringLiteral("WB"));
-            QDeadlineTimer deadline(30000);
-            while (!wb->isVisibleTo(&d) && !deadline.hasExpired())
-                QTest::qWait(50);
-            ASSERT_TRUE(wb->isVisibleTo(&d));
-            QTest::qWait(300);
-            snapshot(d, QStringLiteral("frmDownload.png"));
-            EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblHidden"))->text(), "Connecting...please wait");
-        });
-        openCatalogDownloads(nullptr);
-        EXPECT_EQ(modals.shownCount(QStringLiteral("frmDownload")), 1);
-    }
-    setEmbeddedBrowserFactory({});
-    MiscSettings.MakerSite.clear();
-    setInteractive(nullptr);
+    test::ModalScripts modals(true);
+    modals.on(QStringLiteral("frmDownload"), [&](QDialog &d) {
+        ASSERT_TRUE(showsBrowser(d));
+        QTest::qWait(300);
+        snapshot(d, QStringLiteral("frmDownload.png"));
+        EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblHidden"))->text(), "Connecting...please wait");
+    });
+    openCatalogDownloads(nullptr);
+    EXPECT_EQ(modals.shownCount(QStringLiteral("frmDownload")), 1);
 }
 
 } // namespace

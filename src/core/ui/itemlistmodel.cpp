@@ -75,6 +75,18 @@ void ItemListModel::appendRow(const ItemListRow &row)
     endInsertRows();
 }
 
+void ItemListModel::appendRows(QList<ItemListRow> rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    if (m_rows.isEmpty())
+        m_rows = std::move(rows);
+    else
+        m_rows.append(std::move(rows));
+    endInsertRows();
+}
+
 void ItemListModel::setRowText(int r, const QString &text)
 {
     if (r < 0 || r >= m_rows.size())
@@ -145,6 +157,12 @@ void ItemListModel::sort(int column, Qt::SortOrder order)
 void ItemListModel::clearSort()
 {
     m_sortColumn = -1;
+}
+
+void ItemListModel::resort()
+{
+    if (m_sortColumn >= 0)
+        sort(m_sortColumn, m_sortOrder);
 }
 
 void ItemListModel::applySort()

@@ -38,6 +38,9 @@ public:
     void clear();
     const ItemListRow &row(int r) const { return m_rows.at(r); }
     void appendRow(const ItemListRow &row);
+    // Adds rows after the last ones as given, without sorting them: a list filled in steps sorts once at
+    // the end (resort()).
+    void appendRows(QList<ItemListRow> rows);
     void setRowText(int r, const QString &text);
     // Every column's text of a row; the row keeps its id, icon and place.
     void setRowTexts(int r, const QStringList &texts);
@@ -56,6 +59,8 @@ public:
     // No sort column any more, so that the next fill shows its rows in the query's order; the rows shown now
     // keep theirs, and the next header click turns the order the list had, as any click does.
     void clearSort();
+    // Puts the rows back in the order of the sort column, if the list has one.
+    void resort();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -97,11 +97,14 @@ void ItemListView::sortLvColumn(int column)
 
 void ItemListView::autoSizeColumns()
 {
-    // The view measures the rows in sight, so a long list sizes as fast as a short one.
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const int header = this->header()->sectionSizeHint(c);
-        setColumnWidth(c, std::max(header, sizeHintForColumn(c)));
-    }
+    // Only the rows in sight are measured (precision 0; Qt's default measures up to 1,000 rows), so a long
+    // list sizes as fast as a short one. A header double-click keeps the default.
+    QHeaderView &head = *header();
+    const int precision = head.resizeContentsPrecision();
+    head.setResizeContentsPrecision(0);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, std::max(head.sectionSizeHint(c), sizeHintForColumn(c)));
+    head.setResizeContentsPrecision(precision);
 }
 
 void ItemListView::requestOpen()

@@ -34,7 +34,7 @@ public:
     void selectRow(int row);
     // Sorts by a column the way a header click does.
     void sortLvColumn(int column);
-    // Each column as wide as its contents and its header.
+    // Each column as wide as its header and the contents of the rows in sight.
     void autoSizeColumns();
 
 signals:

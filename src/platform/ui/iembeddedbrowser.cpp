@@ -40,7 +40,8 @@ void setEmbeddedBrowserFactory(EmbeddedBrowserFactory f)
 std::unique_ptr<IEmbeddedBrowser> makeEmbeddedBrowser(QWidget *parent)
 {
     if (factory())
-        return factory()(parent);
+        if (auto browser = factory()(parent))
+            return browser;
     return std::make_unique<NoBrowser>(parent);
 }
 

@@ -30,7 +30,8 @@ signals:
 
 using EmbeddedBrowserFactory = std::function<std::unique_ptr<IEmbeddedBrowser>(QWidget *parent)>;
 
-// The program installs the real browser; until then (and in tests that install none) every navigation fails.
+// The program installs the real browser; until then (and in tests that install none, or where the factory
+// gives none) every navigation fails.
 void setEmbeddedBrowserFactory(EmbeddedBrowserFactory factory);
 std::unique_ptr<IEmbeddedBrowser> makeEmbeddedBrowser(QWidget *parent);
 

@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStatusBar>
 
 #include <cmath>
+#include <utility>
 
 namespace vl {
 
@@ -129,25 +131,37 @@ void frmRecCheck::RunRecCheck()
         pb->setValue(0);
         mw->setProgressHolderVisible(true);
     }
-    QList<ItemListRow> rows;
-    rows.reserve(found.size());
+    // Each step's rows go to the model as they are, and the list sorts once at the end: handing the
+    // model every row so far at each step would copy and re-sort them all again and again.
+    QList<ItemListRow> step;
+    step.reserve(StepRows);
+    // Every row shares the two flag cells and texts, and each support's picture is looked up once.
+    const std::array<ListCell, 2> flagCells = {flagCell(false), flagCell(true)};
+    const std::array<QString, 2> flagTexts = {flagText(false), flagText(true)};
+    QHash<QString, bool> knownIcons;
     for (qsizetype i = 0; i < found.size(); ++i) {
         const RecCheckRow &r = found.at(i);
         ItemListRow row;
         row.id = r.recId;
-        row.icon = IconRegistry::contains(ImageList::IL16, r.icon) ? r.icon : QString();
+        auto known = knownIcons.constFind(r.icon);
+        if (known == knownIcons.constEnd())
+            known = knownIcons.insert(r.icon, IconRegistry::contains(ImageList::IL16, r.icon));
+        row.icon = *known ? r.icon : QString();
         const std::array<bool, 4> flags = {r.composers, r.performers, r.works, r.tracks};
+        row.texts.reserve(5);
+        row.cells.reserve(5);
         row.texts << r.text;
         row.cells << ListCell{};
         for (bool f : flags) {
-            row.texts << flagText(f);
-            row.cells << flagCell(f);
+            row.texts << flagTexts[f ? 1 : 0];
+            row.cells << flagCells[f ? 1 : 0];
         }
-        rows.append(std::move(row));
+        step.append(std::move(row));
         const bool stepEnd = (i + 1) % StepRows == 0 || i + 1 == found.size();
         if (!stepEnd)
             continue;
-        m->setRows(rows);
+        m->appendRows(std::exchange(step, {}));
+        step.reserve(StepRows);
         m->setHeaderText(0, QStringLiteral("Recordings: ") + QString::number(i + 1));
         if (pb) {
             pb->setValue(qint32(i + 1));
@@ -157,6 +171,7 @@ void frmRecCheck::RunRecCheck()
         QApplication::processEvents();
     }
     if (!found.isEmpty()) {
+        m->resort();
         m_lv->autoSizeColumns();
         if (m_storedWidth > 0)
             m_lv->setColumnWidth(0, twipsToPx(m_storedWidth));
