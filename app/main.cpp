@@ -1,6 +1,8 @@
 #include "app/programwindows.h"
 #include "app/webbrowsermodule.h"
+#include "cdlookup/clsfreedb.h"
 #include "cdlookup/proxyfromsettings.h"
+#include "core/globals.h"
 #include "core/ui/startup.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
@@ -23,7 +25,8 @@ int main(int argc, char **argv)
     vl::setRegistryStore(&registry);
     vl::QtKeychainKeyring keyring;
     vl::setKeyring(&keyring);
-    vl::HttpClient::setProxySource(vl::ProxyFromSettings);
+    vl::HttpClient::setProxySource([] { return vl::ProxyFromSettings(vl::ProxySettings); });
+    vl::clsFreeDb::setHelloSource([] { return vl::clsFreeDb::Hello::fromSettings(vl::ConfigFile); });
     vl::setEmbeddedBrowserFactory(vl::webBrowserModuleFactory(vl::webBrowserModulePath()));
     vl::ProgramWindows windows;
 

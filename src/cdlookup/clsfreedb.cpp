@@ -3,7 +3,7 @@
 #include "cdlookup/cmci.h"
 #include "cdlookup/splitatblanks.h"
 #include "core/configfile.h"
-#include "core/globals.h"
+#include "core/programinfo.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
 
@@ -19,6 +19,12 @@ namespace {
 // Track keys beyond this are no CD's; they are ignored rather than allocated.
 constexpr int kMaxTrackKeys = 100;
 constexpr int kMaxTocParts = 100;
+
+clsFreeDb::HelloSource &helloSource()
+{
+    static clsFreeDb::HelloSource source;
+    return source;
+}
 
 QString &defaultServerOverride()
 {
@@ -443,14 +449,24 @@ void clsFreeDb::ProtocolError(int code, const QString &text)
     msgBox(QStringLiteral("FreeDbError: %1\r\n%2").arg(code).arg(text), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
-clsFreeDb::Hello clsFreeDb::Hello::fromSettings()
+void clsFreeDb::setHelloSource(HelloSource source)
+{
+    helloSource() = std::move(source);
+}
+
+clsFreeDb::Hello clsFreeDb::currentHello()
+{
+    return helloSource() ? helloSource()() : Hello();
+}
+
+clsFreeDb::Hello clsFreeDb::Hello::fromSettings(const QString &configFile)
 {
     Hello h;
-    if (ConfigFile.isEmpty())
+    if (configFile.isEmpty())
         return h;
     const QString section = QStringLiteral("Misc");
     auto setting = [&](const char *key, QString &field) {
-        const QString v = ReadIni(section, QString::fromLatin1(key), ConfigFile).trimmed();
+        const QString v = ReadIni(section, QString::fromLatin1(key), configFile).trimmed();
         if (!v.isEmpty())
             field = v;
     };

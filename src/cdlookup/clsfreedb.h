@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QList>
+#include <functional>
 
 namespace vl {
 
@@ -28,8 +29,13 @@ public:
         QString client;
         QString version;
 
-        static Hello fromSettings();
+        // The names set in section Misc of the given vrc.cfg; the defaults for an empty path.
+        static Hello fromSettings(const QString &configFile);
     };
+    // Where each new client takes its names from; start-up installs a reading of the program's vrc.cfg.
+    // No source: the defaults.
+    using HelloSource = std::function<Hello()>;
+    static void setHelloSource(HelloSource source);
 
     clsFreeDb();
 
@@ -77,6 +83,7 @@ public:
     static void setDefaultServer(const QString &host); // empty: back to the default host
 
 private:
+    static Hello currentHello();
     void CddbQuery();
     void CddbParseQueryReply(const QString &reply);
     // Body of a CDDB reply; "" after a failure, which has been reported.
@@ -106,7 +113,7 @@ private:
     int m_revision = 0;
     QString m_cdText;
 
-    Hello m_hello = Hello::fromSettings();
+    Hello m_hello = currentHello();
     int m_timeoutMs = 0; // 0: the HTTP client's default
     HttpClient::CancelToken m_cancel;
     bool m_quiet = false;

@@ -1,19 +1,19 @@
 #include "cdlookup/proxyfromsettings.h"
 
-#include "core/globals.h"
+#include "core/settingsrecords.h"
 
 namespace vl {
 
-HttpProxy ProxyFromSettings()
+HttpProxy ProxyFromSettings(const ProxySettingsRec &settings)
 {
     HttpProxy p;
     bool portOk = false;
-    const uint port = ProxySettings.Port.trimmed().toUInt(&portOk);
-    p.address = ProxySettings.Address.trimmed();
+    const uint port = settings.Port.trimmed().toUInt(&portOk);
+    p.address = settings.Address.trimmed();
     p.port = portOk && port <= 65535 ? quint16(port) : 0;
-    p.user = ProxySettings.User;
-    p.password = ProxySettings.Password;
-    p.enabled = ProxySettings.Enabled != 0 && !p.address.isEmpty() && p.port != 0;
+    p.user = settings.User;
+    p.password = settings.Password;
+    p.enabled = settings.Enabled != 0 && !p.address.isEmpty() && p.port != 0;
     return p;
 }
 

@@ -4,8 +4,10 @@
 
 namespace vl {
 
+struct ProxySettingsRec;
+
 // The proxy of section "Proxy settings" (password from the keyring) for the HTTP requests; start-up
-// installs it as the HTTP proxy source.
-HttpProxy ProxyFromSettings();
+// installs, as the HTTP proxy source, a call of it on the program's settings.
+HttpProxy ProxyFromSettings(const ProxySettingsRec &settings);
 
 } // namespace vl

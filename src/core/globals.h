@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cardcommands.h"
+#include "core/programinfo.h"
 #include "core/settingsrecords.h"
 #include "winutil/modxpcolors.h"
 
@@ -48,11 +49,5 @@ extern std::unique_ptr<clsDb> Db;
 // A card's popup menu is showing; the main-window command deferred until it closes (none most of the time).
 extern bool CardPopupActive;
 extern std::optional<CardCommand> PendingCommand;
-
-// The program's name and version as the splash window and the registry show them.
-QString ProgramTitle();
-int ProgramVersionMajor();
-int ProgramVersionMinor();
-int ProgramVersionRevision();
 
 } // namespace vl

@@ -1,6 +1,6 @@
 #include "maintenance/modre.h"
 
-#include "core/globals.h"
+#include "core/settingsrecords.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/ifileprogress.h"
@@ -29,10 +29,10 @@ void pumpEvents()
     QCoreApplication::processEvents();
 }
 
-void closeCn()
+void closeConnection(Connection *cn)
 {
-    if (Cn && Cn->isOpen())
-        Cn->close();
+    if (cn && cn->isOpen())
+        cn->close();
 }
 
 // A work file created under a name no other file had: `name` in the folder when it is free, else a unique
@@ -169,9 +169,9 @@ bool IsDatabaseFolder(const QString &destFolder, const QString &dbPath)
     return !dest.isEmpty() && (dest == own || dest == QFileInfo(realFile(dbPath)).absolutePath());
 }
 
-bool CompactDb(const QString &dbPath)
+bool CompactDb(Connection *cn, const QString &dbPath)
 {
-    closeCn();
+    closeConnection(cn);
     const QString target = realFile(dbPath);
     try {
         struct stat st {};
@@ -204,9 +204,9 @@ bool CompactDb(const QString &dbPath)
     }
 }
 
-bool RecopyDbFile(const QString &dbPath)
+bool RecopyDbFile(Connection *cn, const QString &dbPath)
 {
-    closeCn();
+    closeConnection(cn);
     const QString target = realFile(dbPath);
     struct stat st {};
     if (!statOf(target, st))
@@ -222,10 +222,9 @@ bool RecopyDbFile(const QString &dbPath)
     return true;
 }
 
-void CopyDbToDestFolder(const QString &dbPath, const QString &backupPath)
+void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &dest)
 {
-    closeCn();
-    const QString dest = MaintenanceSettings.DestFolder;
+    closeConnection(cn);
     if (dest.isEmpty() || IsDatabaseFolder(dest, dbPath))
         return;
     if (!QFileInfo(dest).isDir()) {
@@ -249,32 +248,31 @@ void CopyDbToDestFolder(const QString &dbPath, const QString &backupPath)
     }
 }
 
-bool RunExitMaintenance()
+bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSettingsRec &settings)
 {
     // The user was told at start that this catalogue cannot be written.
-    if (Cn && Cn->isOpen() && Cn->isReadOnly())
+    if (cn && cn->isOpen() && cn->isReadOnly())
         return true;
-    const QString db = DataFolders.Database;
     if (db.isEmpty())
         return true; // nothing located to work on
-    if (MaintenanceSettings.Compact == 1) {
-        CompactDb(db);
+    if (settings.Compact == 1) {
+        CompactDb(cn, db);
         pumpEvents();
     }
-    if (MaintenanceSettings.Backup == 1) {
-        RecopyDbFile(db);
+    if (settings.Backup == 1) {
+        RecopyDbFile(cn, db);
         pumpEvents();
     }
     const QString backup = BackupPathOf(db);
-    if (MaintenanceSettings.CopyDb == 1 && !MaintenanceSettings.DestFolder.isEmpty()) {
-        if (IsDatabaseFolder(MaintenanceSettings.DestFolder, db)) {
+    if (settings.CopyDb == 1 && !settings.DestFolder.isEmpty()) {
+        if (IsDatabaseFolder(settings.DestFolder, db)) {
             msgBox(QStringLiteral("Location of the backup folder is the same as the current \n"
                                   "database folder and a backup copy cannot be created.\n"
                                   "Please change the location of the backup folder in your settings."),
                    MsgButtons::Ok, MsgIcon::Critical);
             return false;
         }
-        CopyDbToDestFolder(db, backup);
+        CopyDbToDestFolder(cn, db, backup, settings.DestFolder);
         pumpEvents();
     }
     return true;

@@ -4,21 +4,25 @@
 
 namespace vl {
 
-// The exit maintenance of the catalogue file. Each operation closes Cn first. The live file is never
+class Connection;
+struct MaintenanceSettingsRec;
+
+// The exit maintenance of the catalogue file. Each operation first closes the connection it is given (null
+// when none is open). The live file is never
 // deleted: a new file is written beside it (under a name created for it, never one that was there),
 // flushed to disk, and renamed over it in one step, so a failure at any point leaves the old file whole.
 // A catalogue reached through a link is replaced at the link's target, keeping its mode and group. Copies
 // show the progress window, whose cancel stops them.
 
 // Compacts the database through a copy "Temp.vlb" beside it. False after a failure, once its message was shown.
-bool CompactDb(const QString &dbPath);
+bool CompactDb(Connection *cn, const QString &dbPath);
 // Rewrites the database file through a fresh copy (path + ".tmp"). False after a failure or a cancel,
 // without a message.
-bool RecopyDbFile(const QString &dbPath);
-// Copies the backup file (when present) and the database into MaintenanceSettings.DestFolder as
+bool RecopyDbFile(Connection *cn, const QString &dbPath);
+// Copies the backup file (when present) and the database into `destFolder` as
 // "Velloran.bak" and "Velloran.vlb", each replacing the older copy there only once the new one is complete.
 // Refuses, silently, a destination that is the database's own folder; says so when the folder is missing.
-void CopyDbToDestFolder(const QString &dbPath, const QString &backupPath);
+void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &destFolder);
 
 // The database path with every ".vlb" (any case) replaced by ".bak".
 QString BackupPathOf(const QString &dbPath);
@@ -26,9 +30,10 @@ QString BackupPathOf(const QString &dbPath);
 // reached another way (a link, "./", ".."), also the folder of the file a linked database names.
 bool IsDatabaseFolder(const QString &destFolder, const QString &dbPath);
 
-// The steps of the exit maintenance as section Maintenance asks (a switch is on when it is 1), with the
-// refusal of a backup folder that is the database's own. Lets pending events run after each step. False
-// when it stopped at that refusal. Nothing runs on a catalogue that Cn could open only for reading.
-bool RunExitMaintenance();
+// The steps of the exit maintenance on the database `db` as the settings ask (a switch is on when it is 1),
+// with the refusal of a backup folder that is the database's own. Lets pending events run after each step.
+// False when it stopped at that refusal. Nothing runs on a catalogue `cn` could open only for reading, nor
+// without a database path.
+bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSettingsRec &settings);
 
 } // namespace vl

@@ -24,12 +24,15 @@ protected:
         ProgramFolderTest::SetUp();
         ConfigFile = programFile(QStringLiteral("vrc.cfg"));
         ProxySettings = {};
+        // As start-up installs it.
+        clsFreeDb::setHelloSource([] { return clsFreeDb::Hello::fromSettings(ConfigFile); });
     }
     void TearDown() override
     {
         ConfigFile.clear();
         ProxySettings = {};
         clsFreeDb::setDefaultServer({});
+        clsFreeDb::setHelloSource({});
         ProgramFolderTest::TearDown();
     }
 
@@ -78,8 +81,7 @@ TEST_F(CddbSettings, ProxyOnlyWhenEnabledWithAddressAndPort)
         {{1, QStringLiteral(" proxy.lan "), QStringLiteral(" 8080 "), {}, {}}, true, 8080},
     };
     for (const Case &c : cases) {
-        ProxySettings = c.settings;
-        const HttpProxy p = ProxyFromSettings();
+        const HttpProxy p = ProxyFromSettings(c.settings);
         EXPECT_EQ(p.enabled, c.enabled) << c.settings.Address.toStdString() << ":" << c.settings.Port.toStdString();
         EXPECT_EQ(p.port, c.port) << c.settings.Port.toStdString();
         EXPECT_EQ(p.address, c.settings.Address.trimmed());

@@ -7,7 +7,7 @@
 #include "support/modalscripts.h"
 #include "support/recordingwindowfactory.h"
 #include "support/widgetfinder.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -49,8 +49,8 @@ protected:
         FreshCatalogueTest::SetUp();
         setInteractive(ui.get());
         setFileProgress(&progress);
-        DataFolders.Database = cataloguePath();
-        MaintenanceSettings = {1, 1, 0, QString()};
+        db = cataloguePath();
+        settings = {1, 1, 0, QString()};
         // Something worth keeping, and room to reclaim.
         Transaction tx(cn);
         for (int i = 0; i < 400; ++i)
@@ -63,8 +63,6 @@ protected:
     {
         setFileProgress(nullptr);
         setInteractive(nullptr);
-        MaintenanceSettings = {};
-        DataFolders = {};
         FreshCatalogueTest::TearDown();
     }
 
@@ -94,6 +92,8 @@ protected:
     }
 
     RecordingProgress progress;
+    QString db;
+    MaintenanceSettingsRec settings;
 };
 
 TEST_F(ExitMaintenanceTest, DefaultSettingsCompactAndRecopyInPlaceOnly)
@@ -101,7 +101,7 @@ TEST_F(ExitMaintenanceTest, DefaultSettingsCompactAndRecopyInPlaceOnly)
     const qint64 sizeBefore = QFileInfo(cataloguePath()).size();
     QStringList before = files(programFolder());
     before.removeAll(QStringLiteral("Velloran.vlb-journal")); // kept only while the catalogue is open
-    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_FALSE(cn.isOpen());
     EXPECT_EQ(files(programFolder()), before);
     EXPECT_LT(QFileInfo(cataloguePath()).size(), sizeBefore);
@@ -112,12 +112,12 @@ TEST_F(ExitMaintenanceTest, DefaultSettingsCompactAndRecopyInPlaceOnly)
 TEST_F(ExitMaintenanceTest, WithoutADatabasePathNothingIsTouched)
 {
     const QString dest = makeFolder("backup");
-    MaintenanceSettings = {1, 1, 1, dest + QLatin1Char('/')};
-    DataFolders.Database.clear();
+    settings = {1, 1, 1, dest + QLatin1Char('/')};
+    db.clear();
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(programFolder()));
     const QStringList before = files(programFolder());
-    EXPECT_TRUE(RunExitMaintenance());
+    EXPECT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_EQ(files(programFolder()), before);
     EXPECT_TRUE(files(dest).isEmpty());
     QDir::setCurrent(cwd);
@@ -128,7 +128,7 @@ TEST_F(ExitMaintenanceTest, AFailedCompactionLeavesTheFileAsItWas)
     cn.close();
     const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(4096, '\x5A');
     put(cataloguePath(), damaged);
-    EXPECT_FALSE(CompactDb(cataloguePath()));
+    EXPECT_FALSE(CompactDb(&cn, cataloguePath()));
     EXPECT_EQ(bytes(cataloguePath()), damaged);
     EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("Temp.vlb"))));
     ASSERT_EQ(ui->messages().size(), 1);
@@ -138,15 +138,15 @@ TEST_F(ExitMaintenanceTest, AFailedCompactionLeavesTheFileAsItWas)
 
 TEST_F(ExitMaintenanceTest, OnlyTheValueOneSwitchesAStepOn)
 {
-    MaintenanceSettings.Compact = -1;
-    MaintenanceSettings.Backup = 0;
+    settings.Compact = -1;
+    settings.Backup = 0;
     const ino_t inode = inodeOf(cataloguePath());
-    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_EQ(inodeOf(cataloguePath()), inode);
 
     // The recopy alone closes the connection and puts a new file in place.
-    MaintenanceSettings.Backup = 1;
-    ASSERT_TRUE(RunExitMaintenance());
+    settings.Backup = 1;
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_FALSE(cn.isOpen());
     EXPECT_NE(inodeOf(cataloguePath()), inode);
     EXPECT_EQ(composers(cataloguePath()), 10);
@@ -163,9 +163,9 @@ TEST_F(ExitMaintenanceTest, WorkFilesNeverTakeTheNameOfAFileAlreadyThere)
         put(path, "a file of the user's");
     QStringList before = files(programFolder());
     before.removeAll(QStringLiteral("Velloran.vlb-journal"));
-    MaintenanceSettings = {1, 1, 1, dest + QLatin1Char('/')};
+    settings = {1, 1, 1, dest + QLatin1Char('/')};
 
-    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     for (const QString &path : users)
         EXPECT_EQ(bytes(path), QByteArray("a file of the user's")) << path.toStdString();
     EXPECT_EQ(files(programFolder()), before);
@@ -199,11 +199,11 @@ TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
     put(programFile(QStringLiteral("Velloran.bak")), "the backup");
     put(dest + QStringLiteral("/Velloran.bak"), "older backup");
     put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
-    MaintenanceSettings = {0, 1, 1, dest + QLatin1Char('/')};
+    settings = {0, 1, 1, dest + QLatin1Char('/')};
     progress.cancelAt = c.cancelAt;
     const ino_t inode = inodeOf(cataloguePath());
 
-    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_EQ(progress.titles, QStringList(c.copies, QStringLiteral("Copying...")));
     EXPECT_GT(progress.steps, 0);
     EXPECT_EQ(inodeOf(cataloguePath()) != inode, c.recopied);
@@ -229,11 +229,11 @@ TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)
 {
     put(programFile(QStringLiteral("Velloran.bak")), "the backup");
     const QString stick = programFile(QStringLiteral("stick")) + QLatin1Char('/');
-    MaintenanceSettings = {0, 0, 1, stick};
+    settings = {0, 0, 1, stick};
     QStringList before = files(programFolder());
     before.removeAll(QStringLiteral("Velloran.vlb-journal"));
 
-    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     ASSERT_EQ(ui->shown().size(), 1);
     EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
     EXPECT_EQ(ui->messages().first(), QStringLiteral("Unable to locate ") + stick + QStringLiteral("\nNo backup copy was made."));
@@ -269,7 +269,7 @@ TEST_P(LinkedCatalogueTest, IsReplacedAtTheLinksTarget)
     const ino_t inode = inodeOf(real);
 
     const QString step = QString::fromLatin1(GetParam());
-    ASSERT_TRUE(step == QLatin1String("compact") ? CompactDb(cataloguePath()) : RecopyDbFile(cataloguePath()));
+    ASSERT_TRUE(step == QLatin1String("compact") ? CompactDb(&cn, cataloguePath()) : RecopyDbFile(&cn, cataloguePath()));
     EXPECT_TRUE(ui->messages().isEmpty());
     EXPECT_EQ(QFileInfo(cataloguePath()).symLinkTarget(), real);
     EXPECT_NE(inodeOf(real), inode);
@@ -292,11 +292,11 @@ TEST_F(ExitMaintenanceTest, ACatalogueOpenedReadOnlyIsLeftAlone)
     cn.open(cataloguePath(), readOnly);
     ASSERT_TRUE(cn.isReadOnly());
     const QString dest = makeFolder("backup");
-    MaintenanceSettings = {1, 1, 1, dest + QLatin1Char('/')};
+    settings = {1, 1, 1, dest + QLatin1Char('/')};
     const QByteArray before = bytes(cataloguePath());
     const ino_t inode = inodeOf(cataloguePath());
 
-    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_TRUE(ui->messages().isEmpty());
     EXPECT_TRUE(progress.titles.isEmpty());
     EXPECT_EQ(inodeOf(cataloguePath()), inode);
@@ -309,8 +309,8 @@ TEST_F(ExitMaintenanceTest, CopiesDatabaseAndBackupIntoTheBackupFolder)
     const QString dest = makeFolder("backup");
     put(programFile(QStringLiteral("Velloran.bak")), "the backup");
     put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
-    MaintenanceSettings = {0, 0, 1, dest + QLatin1Char('/')};
-    ASSERT_TRUE(RunExitMaintenance());
+    settings = {0, 0, 1, dest + QLatin1Char('/')};
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_EQ(files(dest), (QStringList{QStringLiteral("Velloran.bak"), QStringLiteral("Velloran.vlb")}));
     EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), QByteArray("the backup"));
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
@@ -324,17 +324,17 @@ TEST_F(ExitMaintenanceTest, WithoutABackupOnlyTheDatabaseIsCopiedUnderItsFixedNa
     const QString dest = makeFolder("backup");
     put(dest + QStringLiteral("/Velloran.bak"), "older backup");
     EXPECT_EQ(BackupPathOf(renamed), programFile(QStringLiteral("Mine.bak")));
-    MaintenanceSettings.DestFolder = dest + QLatin1Char('/');
-    CopyDbToDestFolder(renamed, BackupPathOf(renamed));
+    settings.DestFolder = dest + QLatin1Char('/');
+    CopyDbToDestFolder(&cn, renamed, BackupPathOf(renamed), settings.DestFolder);
     EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), QByteArray("older backup"));
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
 }
 
 TEST_F(ExitMaintenanceTest, CopySwitchedOnWithoutAFolderDoesNothing)
 {
-    MaintenanceSettings = {0, 0, 1, QString()};
+    settings = {0, 0, 1, QString()};
     const QStringList before = files(programFolder());
-    ASSERT_TRUE(RunExitMaintenance());
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_EQ(files(programFolder()), before);
     EXPECT_TRUE(ui->messages().isEmpty());
 }
@@ -363,10 +363,10 @@ TEST_P(SameFolderTest, IsRefusedWithTheMessageAfterTheEarlierSteps)
         dest = programFolder();
     }
     put(programFile(QStringLiteral("Velloran.bak")), "the backup");
-    MaintenanceSettings = {1, 0, 1, dest};
+    settings = {1, 0, 1, dest};
     const qint64 sizeBefore = QFileInfo(cataloguePath()).size();
 
-    EXPECT_FALSE(RunExitMaintenance());
+    EXPECT_FALSE(RunExitMaintenance(&cn, db, settings));
     EXPECT_LT(QFileInfo(cataloguePath()).size(), sizeBefore); // compacted before the refusal
     EXPECT_EQ(composers(cataloguePath()), 10);
     EXPECT_EQ(bytes(programFile(QStringLiteral("Velloran.bak"))), QByteArray("the backup"));
@@ -377,7 +377,7 @@ TEST_P(SameFolderTest, IsRefusedWithTheMessageAfterTheEarlierSteps)
                                                     "Please change the location of the backup folder in your settings."));
 
     // Called directly, the copy refuses it as well and deletes nothing.
-    CopyDbToDestFolder(cataloguePath(), programFile(QStringLiteral("Velloran.bak")));
+    CopyDbToDestFolder(&cn, cataloguePath(), programFile(QStringLiteral("Velloran.bak")), settings.DestFolder);
     EXPECT_EQ(composers(cataloguePath()), 10);
     EXPECT_EQ(bytes(programFile(QStringLiteral("Velloran.bak"))), QByteArray("the backup"));
     QFile::remove(programFolder() + QStringLiteral("-link"));

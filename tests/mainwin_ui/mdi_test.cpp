@@ -5,7 +5,7 @@
 #include "mainwin/ui/frmtoolbox.h"
 #include "support/mainwindowtest.h"
 #include "support/recordingwindowfactory.h"
-#include "winutil/ui/cmdisplit.h"
+#include "core/ui/cmdisplit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "support/modalscripts.h"
 #include "support/recordingwindowfactory.h"
 #include "support/widgetfinder.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include <QBuffer>
 #include <QCheckBox>

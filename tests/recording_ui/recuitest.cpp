@@ -17,23 +17,14 @@ EditorResult RecUiTest::Editors::EditRec(qint32 id, bool showCheck)
 
 void RecUiTest::SetUp()
 {
-    ItemTest::SetUp();
-    ConfigFile = programFile(QStringLiteral("vrc.cfg"));
-    DataFolders.Images = folders().images;
-    DataFolders.Documents = folders().documents;
-    DataFolders.Labels = folders().labels;
-    RuntimeSettings = {};
+    ItemWindowTest::SetUp();
     setItemEditors(&m_editors);
-    m_modals = std::make_unique<ModalScripts>(true);
 }
 
 void RecUiTest::TearDown()
 {
-    m_modals.reset();
     setItemEditors(nullptr);
-    ConfigFile.clear();
-    DataFolders = {};
-    ItemTest::TearDown();
+    ItemWindowTest::TearDown();
 }
 
 EditorResult RecUiTest::edit(qint32 id, Script script, bool showCheck)

@@ -6,10 +6,8 @@
 #include "core/iwindowregistry.h"
 #include "items/iitemeditors.h"
 #include "recording/ui/frmrec.h"
-#include "support/itemtestdata.h"
-#include "support/modalscripts.h"
+#include "support/itemwindowtest.h"
 #include "support/recordingwindowfactory.h"
-#include "support/widgetfinder.h"
 
 #include <QDialog>
 #include <memory>
@@ -84,16 +82,13 @@ public:
     std::vector<std::unique_ptr<FakeCard>> cards;
 };
 
-// A fresh catalogue, the recording editor installed as the item services' editor, and a modal runner that
-// shows each dialog and runs the next script queued for its window name.
-class RecUiTest : public ItemTest, protected WidgetFinder
+// The recording editor installed as the item services' editor over the shared start of the window tests.
+class RecUiTest : public ItemWindowTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    using Script = ModalScripts::Script;
-    void onModal(const QString &windowName, Script script) { m_modals->on(windowName, std::move(script)); }
     // Opens the editor on a recording (0: new) with the script, as the item services do.
     EditorResult edit(qint32 id, Script script, bool showCheck = false);
 
@@ -118,7 +113,6 @@ private:
     {
         EditorResult EditRec(qint32 id, bool showCheck) override;
     } m_editors;
-    std::unique_ptr<ModalScripts> m_modals;
 };
 
 } // namespace vl::test

@@ -1,5 +1,5 @@
 #include "winutil/fileicons.h"
-#include "winutil/ui/fileiconlist.h"
+#include "core/ui/fileiconlist.h"
 
 #include "support/qtprinters.h"
 

@@ -17,28 +17,19 @@ WorkEditorResult WorksUiTest::Editors::EditWork(qint32 cpsId, qint32 workId)
 
 void WorksUiTest::SetUp()
 {
-    ItemTest::SetUp();
-    ConfigFile = programFile(QStringLiteral("vrc.cfg"));
-    DataFolders.Images = folders().images;
-    DataFolders.Documents = folders().documents;
-    DataFolders.Labels = folders().labels;
-    RuntimeSettings = {};
+    ItemWindowTest::SetUp();
     WKeyNames = {QStringLiteral("C major"), QStringLiteral("C minor"), QStringLiteral("C-sharp major")};
     setWorkEditors(&editors);
     setWindowRegistry(&FormRegistry::instance());
-    m_modals = std::make_unique<ModalScripts>(true);
     cps = addComposer("Verdi", "Giuseppe", "1813-1901");
 }
 
 void WorksUiTest::TearDown()
 {
-    m_modals.reset();
     setWindowRegistry(nullptr);
     setWorkEditors(nullptr);
     WKeyNames.clear();
-    ConfigFile.clear();
-    DataFolders = {};
-    ItemTest::TearDown();
+    ItemWindowTest::TearDown();
 }
 
 } // namespace vl::test

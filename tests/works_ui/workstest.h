@@ -1,10 +1,8 @@
 #pragma once
 
 #include "core/irtbsavetarget.h"
-#include "support/itemtestdata.h"
-#include "support/modalscripts.h"
+#include "support/itemwindowtest.h"
 #include "support/recordingwindowfactory.h"
-#include "support/widgetfinder.h"
 #include "works/iworkeditors.h"
 
 #include <QDialog>
@@ -40,15 +38,11 @@ public:
 
 // A fresh catalogue with a composer, the data folders, the real work editor installed and every dialog
 // run by a script.
-class WorksUiTest : public ItemTest, protected WidgetFinder
+class WorksUiTest : public ItemWindowTest
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    using Script = ModalScripts::Script;
-    void onModal(const QString &windowName, Script script) { m_modals->on(windowName, std::move(script)); }
-    int shownCount(const QString &windowName) const { return m_modals->shownCount(windowName); }
 
     WorksWindowFactory windows;
     struct Editors : IWorkEditors
@@ -56,9 +50,6 @@ protected:
         WorkEditorResult EditWork(qint32 cpsId, qint32 workId) override;
     } editors;
     qint32 cps = 0;
-
-private:
-    std::unique_ptr<ModalScripts> m_modals;
 };
 
 } // namespace vl::test

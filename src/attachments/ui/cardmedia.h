@@ -2,7 +2,7 @@
 
 #include "attachments/mediastore.h"
 #include "card/ui/icardpart.h"
-#include "winutil/ui/fileiconlist.h"
+#include "core/ui/fileiconlist.h"
 
 #include <QPointer>
 #include <QSet>

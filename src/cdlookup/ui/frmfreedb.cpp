@@ -19,7 +19,7 @@
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
 #include "platform/twips.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include <QApplication>
 #include <QCheckBox>

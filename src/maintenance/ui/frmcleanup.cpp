@@ -9,7 +9,7 @@
 #include "maintenance/datafiles.h"
 #include "platform/filefolders.h"
 #include "platform/twips.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include <QApplication>
 #include <QDateTime>

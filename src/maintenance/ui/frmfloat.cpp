@@ -1,5 +1,6 @@
 #include "maintenance/ui/frmfloat.h"
 
+#include "core/globals.h"
 #include "maintenance/modre.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ frmFloat::frmFloat(QWidget *parent)
 
 void frmFloat::DoMaintenance()
 {
-    if (RunExitMaintenance())
+    if (RunExitMaintenance(Cn, DataFolders.Database, MaintenanceSettings))
         close();
 }
 

@@ -29,8 +29,8 @@
 #include "core/ui/splitter.h"
 #include "platform/iinteractive.h"
 #include "platform/ui/modalrunner.h"
-#include "winutil/ui/cmdisplit.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cmdisplit.h"
+#include "core/ui/cprogressbar.h"
 
 #include <QApplication>
 #include <QCloseEvent>

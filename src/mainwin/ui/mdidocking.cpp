@@ -7,7 +7,7 @@
 #include "mainwin/ui/frmtoolbox.h"
 #include "mainwin/ui/mdiparts.h"
 #include "core/ui/splitter.h"
-#include "winutil/ui/cmdisplit.h"
+#include "core/ui/cmdisplit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "items/savefailure.h"
 #include "mainwin/ui/mdiparts.h"
 #include "platform/dberror.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "mainwin/websearch.h"
 #include "platform/shell.h"
 #include "platform/ui/modalrunner.h"
-#include "winutil/ui/frmdisclaimer.h"
+#include "core/ui/frmdisclaimer.h"
 
 #include <QAction>
 #include <QApplication>

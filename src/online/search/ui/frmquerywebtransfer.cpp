@@ -9,7 +9,7 @@
 #include "online/search/ui/frmqueryweb.h"
 #include "online/search/ui/querywebsearch.h"
 #include "platform/twips.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "winutil/splitgeometry.h"
-#include "winutil/ui/cmdisplit.h"
+#include "core/ui/cmdisplit.h"
 
 #include "support/qtprinters.h"
 

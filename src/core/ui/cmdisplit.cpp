@@ -1,4 +1,4 @@
-#include "winutil/ui/cmdisplit.h"
+#include "core/ui/cmdisplit.h"
 
 #include <QEvent>
 #include <QLayout>

@@ -1,4 +1,4 @@
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include "winutil/olecolor.h"
 #include "winutil/progressgeometry.h"

@@ -1,4 +1,4 @@
-#include "winutil/ui/frmdisclaimer.h"
+#include "core/ui/frmdisclaimer.h"
 
 #include "core/iconregistry.h"
 #include "core/windowplacement.h"

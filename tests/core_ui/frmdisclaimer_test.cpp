@@ -1,4 +1,4 @@
-#include "winutil/ui/frmdisclaimer.h"
+#include "core/ui/frmdisclaimer.h"
 
 #include "core/globals.h"
 #include "platform/ui/modalrunner.h"

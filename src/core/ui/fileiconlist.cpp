@@ -1,4 +1,4 @@
-#include "winutil/ui/fileiconlist.h"
+#include "core/ui/fileiconlist.h"
 
 #include "winutil/fileicons.h"
 

@@ -1,5 +1,5 @@
 #include "winutil/progressgeometry.h"
-#include "winutil/ui/cprogressbar.h"
+#include "core/ui/cprogressbar.h"
 
 #include "support/qtprinters.h"
 
