@@ -5,6 +5,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
+#include "core/ui/waitcursor.h"
 #include "maintenance/datafiles.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
@@ -190,7 +191,7 @@ void frmAlign::ListOrphanRecords()
         showRed(QStringLiteral("No records"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursorGuard wait;
     QList<Align::Record> orphans;
     try {
         orphans = Align::orphanRecords(*Cn, *m_kind, m_records, m_files);
@@ -208,7 +209,6 @@ void frmAlign::ListOrphanRecords()
     }
     m_lv->listModel()->setRows(rows);
     showEntries(int(rows.size()));
-    QApplication::restoreOverrideCursor();
 }
 
 void frmAlign::ListOrphanFiles()
@@ -219,7 +219,7 @@ void frmAlign::ListOrphanFiles()
         showRed(QStringLiteral("No files"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursorGuard wait;
     const QStringList orphans = Align::orphanFiles(m_files, m_records);
     const QString icon = m_records.isEmpty() ? QString() : k.iconKey;
     QList<ItemListRow> rows;
@@ -233,7 +233,6 @@ void frmAlign::ListOrphanFiles()
     }
     m_lv->listModel()->setRows(rows);
     showEntries(int(rows.size()));
-    QApplication::restoreOverrideCursor();
 }
 
 void frmAlign::remove()

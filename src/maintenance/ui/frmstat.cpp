@@ -6,6 +6,7 @@
 #include "core/reports.h"
 #include "core/ui/headerband.h"
 #include "core/ui/popmenu.h"
+#include "core/ui/waitcursor.h"
 #include "maintenance/statistics.h"
 #include "platform/twips.h"
 
@@ -213,7 +214,7 @@ void frmStat::DataFilesStatistics()
     QTreeWidget &lv = *m_lv[1];
     lv.clear();
     lv.setVisible(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursorGuard wait;
     const QColor orange(192, 64, 0);
     const QColor blue(0, 0, 255);
     const QColor purple(192, 0, 192);
@@ -237,7 +238,6 @@ void frmStat::DataFilesStatistics()
                QLocale().toDouble(free) > 0 ? purple : red);
     }
     lv.setVisible(true);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmStat::MakeStatReport()

@@ -3,6 +3,7 @@
 #include "cdlookup/clsfreedb.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
+#include "core/ui/waitcursor.h"
 #include "platform/icdrom.h"
 #include "recording/ui/reclayout.h"
 
@@ -99,18 +100,18 @@ void frmDiscId::ListCdDrives()
 {
     m_filling = true;
     m_drives->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
-    try {
-        for (const CdRomDrive &d : cdRom().drives()) {
-            const QString label = d.label.contains(QStringLiteral("Audio CD"), Qt::CaseInsensitive) ? d.label : NotAudio;
-            m_drives->addItem(d.device + QStringLiteral(" (") + label + QLatin1Char(')'), d.device);
+    {
+        WaitCursorGuard busy(*this);
+        try {
+            for (const CdRomDrive &d : cdRom().drives()) {
+                const QString label =
+                    d.label.contains(QStringLiteral("Audio CD"), Qt::CaseInsensitive) ? d.label : NotAudio;
+                m_drives->addItem(d.device + QStringLiteral(" (") + label + QLatin1Char(')'), d.device);
+            }
+        } catch (const std::exception &) {
         }
-    } catch (const std::exception &) {
+        m_drives->setCurrentIndex(-1);
     }
-    m_drives->setCurrentIndex(-1);
-    setEnabled(true);
-    QApplication::restoreOverrideCursor();
     m_filling = false;
 }
 
