@@ -80,13 +80,12 @@ std::optional<RtfParser::ListKey> RtfParser::listOf(const ParaProps &p) const
     ListKey k;
     // A numbering group says what the list is; a list-table entry is known by the marker it shows.
     k.style = p.listStyle != 0 ? p.listStyle : int(markerStyle(m_marker));
-    k.id = p.listId;
     k.indent = p.listId > 0 ? p.listLevel + 1 : std::max(1, qRound(p.li / 720.0));
-    k.start = p.listStyle != 0 ? p.listStart : 0;
     return k;
 }
 
-// Consecutive paragraphs of the same list become one list of the document.
+// Consecutive list paragraphs of one style and indent become one list of the document; its first paragraph
+// gives the start.
 void RtfParser::joinList(const ParaProps &p)
 {
     const std::optional<ListKey> key = listOf(p);

@@ -72,9 +72,12 @@ private:
         int high = -1; // the first hex digit of a byte
     };
 
+    // What makes consecutive list items one list. Neither the list-table reference nor the start is part of
+    // it: our writer states neither in a way that keeps two touching lists apart, and a file must read the
+    // same after we wrote it.
     struct ListKey
     {
-        int style = 0, id = 0, indent = 0, start = 1;
+        int style = 0, indent = 0;
         bool operator==(const ListKey &) const = default;
     };
 

@@ -29,8 +29,9 @@ void RtfParser::pictureWord(const RtfKeywordInfo &word, int n)
     case RtfKeyword::PicH: p.height = size; break;
     case RtfKeyword::PicWGoal: p.goalWidth = size; break;
     case RtfKeyword::PicHGoal: p.goalHeight = size; break;
-    case RtfKeyword::PicScaleX: p.scaleX = std::clamp(n, 1, kMaxScale); break;
-    case RtfKeyword::PicScaleY: p.scaleY = std::clamp(n, 1, kMaxScale); break;
+    // A scale of 0 or less is no scale (100 %).
+    case RtfKeyword::PicScaleX: p.scaleX = n > 0 ? std::min(n, kMaxScale) : 100; break;
+    case RtfKeyword::PicScaleY: p.scaleY = n > 0 ? std::min(n, kMaxScale) : 100; break;
     default: break;
     }
 }
@@ -85,8 +86,9 @@ void RtfParser::finishPicture(const State &closed)
     QTextImageFormat f;
     f.setName(name);
     const auto shown = [](int goalTwips, int pixels, int scale) {
-        return std::min((goalTwips > 0 ? goalTwips / TwipsPerPixel : double(pixels)) * scale / 100.0,
-                        kMaxShownPixels);
+        // At least one twip, so that the size written back is a size.
+        return std::clamp((goalTwips > 0 ? goalTwips / double(TwipsPerPixel) : double(pixels)) * scale / 100.0,
+                          1.0 / TwipsPerPixel, kMaxShownPixels);
     };
     f.setWidth(shown(p.goalWidth, size.width(), p.scaleX));
     f.setHeight(shown(p.goalHeight, size.height(), p.scaleY));
