@@ -1,7 +1,6 @@
 #include "items/cmit.h"
 
 #include "core/cardkeys.h"
-#include "core/globals.h"
 #include "core/icardwindow.h"
 #include "core/iworkwindow.h"
 #include "core/iformwindow.h"
@@ -132,8 +131,6 @@ const CMIT::SharedList &CMIT::sharedList(qint16 kind)
         return support;
     }
 }
-
-CMIT::CMIT() : CMIT(*Cn, {DataFolders.Images, DataFolders.Documents, DataFolders.Labels}) {}
 
 CMIT::CMIT(Connection &cn, ItemFolders folders) : m_cn(cn), m_folders(std::move(folders)) {}
 

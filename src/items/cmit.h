@@ -55,8 +55,6 @@ struct ItemComboEntry
 class CMIT
 {
 public:
-    // On the program's connection and data folders.
-    CMIT();
     CMIT(Connection &cn, ItemFolders folders);
 
     QString Nome() const { return m_nome; }

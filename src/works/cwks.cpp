@@ -1,7 +1,6 @@
 #include "works/cwks.h"
 
 #include "core/cardkeys.h"
-#include "core/globals.h"
 #include "core/iwindowregistry.h"
 #include "core/shareddata.h"
 #include "core/windowrefresh.h"
@@ -34,8 +33,6 @@ bool readNumberHeader(Connection &cn, qint32 cpsId, QString &header)
 }
 
 } // namespace
-
-CWKS::CWKS() : CWKS(*Cn, DataFolders.Documents) {}
 
 CWKS::CWKS(Connection &cn, QString documentsFolder) : m_cn(cn), m_documents(std::move(documentsFolder)) {}
 

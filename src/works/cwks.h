@@ -61,8 +61,6 @@ struct WorkPersonageList
 class CWKS
 {
 public:
-    // On the program's connection and documents folder.
-    CWKS();
     CWKS(Connection &cn, QString documentsFolder);
 
     // The full works list, by number then title. An unknown composer or a failing query gives an empty list

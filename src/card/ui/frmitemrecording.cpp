@@ -9,6 +9,7 @@
 #include "core/launchers.h"
 #include "items/cmit.h"
 #include "items/ui/frmnewrelations.h"
+#include "items/ui/programitems.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -142,7 +143,7 @@ void frmItem::ModificaItem()
     const qint16 kind = ItemKind::fromCardKind(m_tipo);
     if (kind == 0)
         return;
-    step([this, kind] { CMIT().ModificaItem(kind, m_id, QString()); });
+    step([this, kind] { ProgramItems().ModificaItem(kind, m_id, QString()); });
 }
 
 } // namespace vl

@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 #include "winutil/modxpcolors.h"
 #include "winutil/olecolor.h"
+#include "items/ui/programitems.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -166,7 +167,7 @@ void frmNewRelations::onLoad()
 void frmNewRelations::showCardType(int k)
 {
     if (!m_listLoaded[size_t(k)]) {
-        CMIT cmit;
+        CMIT cmit = ProgramItems();
         QTreeWidget &lv = *m_lists[size_t(k)];
         m_filling = true;
         ElencoInLv(cmit, qint16(k + 1), lv);

@@ -14,6 +14,7 @@
 #include "maintenance/migration.h"
 #include "platform/iinteractive.h"
 #include "platform/twips.h"
+#include "items/ui/programitems.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -128,7 +129,7 @@ void frmMigrate::onLoad()
     m_from->setText(m_nome);
     m_from->setProperty("Tag", QString::number(m_idFrom));
     if (Cn) {
-        CMIT cmit;
+        CMIT cmit = ProgramItems();
         ElencoInLv(cmit, m_tipo, *m_lv);
     }
     layoutControls();

@@ -20,6 +20,7 @@
 #include "platform/shell.h"
 #include "platform/textcollation.h"
 #include "platform/twips.h"
+#include "items/ui/programitems.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -41,11 +42,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcManage, "vl.managefull")
 
 const QString RootTag = QStringLiteral("Root");
-
-CMIT newCmit()
-{
-    return CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels});
-}
 
 bool isEntryNode(const QTreeWidgetItem *n)
 {
@@ -439,7 +435,7 @@ void frmManageFull::AddEntry()
 {
     if (!m_info || !Cn)
         return;
-    const qint32 newId = newCmit().AggiungiItem(m_info->itemKind, false);
+    const qint32 newId = ProgramItems().AggiungiItem(m_info->itemKind, false);
     if (newId <= 0)
         return;
     GlobalEntry added;
@@ -478,7 +474,7 @@ void frmManageFull::RenameEntry()
         return;
     const qint32 id = node->data(0, LvTagRole).toInt();
     const QString oldName = Tipo == QLatin1String("Label") ? QString() : node->text(0);
-    if (!newCmit().ModificaItem(m_info->itemKind, id, oldName))
+    if (!ProgramItems().ModificaItem(m_info->itemKind, id, oldName))
         return;
     for (const GlobalEntry &e : requery())
         if (e.id == id)
@@ -503,7 +499,7 @@ void frmManageFull::DeleteTreeEntry()
     if (!ConfirmDeletion(node->text(0)))
         return;
     try {
-        newCmit().EliminaItem(m_info->itemKind, id);
+        ProgramItems().EliminaItem(m_info->itemKind, id);
     } catch (const DbError &e) {
         ReportDeleteFailure(node->text(0) + QLatin1Char('\n'), e);
         return;
@@ -527,7 +523,7 @@ void frmManageFull::DeleteListEntries()
     if (!ConfirmDeletion(names))
         return;
     const QScopedValueRollback deleting(m_deleting, true);
-    CMIT cmit = newCmit();
+    CMIT cmit = ProgramItems();
     const QList<qint32> ids = m_lv->selectedIds();
     QString failed;
     std::optional<DbError> failure;

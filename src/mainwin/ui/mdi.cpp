@@ -31,6 +31,7 @@
 #include "platform/ui/modalrunner.h"
 #include "core/ui/cmdisplit.h"
 #include "core/ui/cprogressbar.h"
+#include "items/ui/programitems.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,11 +54,6 @@
 namespace vl {
 
 Q_LOGGING_CATEGORY(lcMdi, "vl.mdi")
-
-CMIT newCmit()
-{
-    return CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels});
-}
 
 // A cursor of the resource library; the fallback when the library cannot give it.
 QCursor resCursor(qint16 id, Qt::CursorShape fallback)
@@ -211,7 +207,7 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
     const auto newItem = [](qint16 kind) {
         return [kind](MDI &) {
             if (Cn)
-                newCmit().AggiungiItem(kind, true);
+                ProgramItems().AggiungiItem(kind, true);
         };
     };
     const auto list = [](const char *key) {

@@ -9,6 +9,7 @@
 #include "mainwin/ui/mdiparts.h"
 #include "platform/dberror.h"
 #include "core/ui/cprogressbar.h"
+#include "items/ui/programitems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,16 +43,16 @@ void MDI::listCommand(const QString &key)
     } else if (key == QLatin1String("Refresh")) {
         PopolaLV2(0);
     } else if (key == QLatin1String("New")) {
-        newCmit().AggiungiItem(ListKind, true);
+        ProgramItems().AggiungiItem(ListKind, true);
     } else if (key == QLatin1String("Edit")) {
         if (const qint32 id = m_lv2->currentId())
-            newCmit().ModificaItem(ListKind, id, QString());
+            ProgramItems().ModificaItem(ListKind, id, QString());
     } else if (key == QLatin1String("Migrate")) {
         const QModelIndex cur = m_lv2->currentIndex();
         if (!cur.isValid())
             return;
         const ItemListRow &row = m_lv2->listModel()->row(cur.row());
-        if (newCmit().Migra(ListKind, row.id, row.texts.value(0)))
+        if (ProgramItems().Migra(ListKind, row.id, row.texts.value(0)))
             PopolaLV2(0);
     } else if (key == QLatin1String("Delete")) {
         deleteSelected();
@@ -70,7 +71,7 @@ void MDI::deleteSelected()
         return;
     for (const QString &t : texts)
         names += t + QStringLiteral("\r\n");
-    CMIT cmit = newCmit();
+    CMIT cmit = ProgramItems();
     if (!cmit.ConfermaEliminazione(names))
         return;
     m_deleting = true;
@@ -116,7 +117,7 @@ void MDI::letterFilter(QAction *entry)
     m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("NoFilter")));
     m_filterButton->setToolTip(QStringLiteral("Filter remove"));
     const QString letter = entry->data().toString();
-    const ItemList list = newCmit().ElencoInLista(ListKind, letter);
+    const ItemList list = ProgramItems().ElencoInLista(ListKind, letter);
     QList<ItemListRow> rows;
     for (const ItemListEntry &e : list.entries)
         rows.append(ItemListRow{e.id, {e.text}, e.icon, e.red ? QColor(Qt::red) : QColor()});

@@ -10,6 +10,7 @@
 #include "mainwin/ui/mdiparts.h"
 #include "core/ui/splitter.h"
 #include "platform/dberror.h"
+#include "items/ui/programitems.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -289,7 +290,7 @@ void MDI::PopolaLV2(qint32 selectId)
     if (const ItemKind::Info *info = listedKind(ListKind))
         m_lv2->setTag(info->code);
     if (Cn) {
-        const ItemList list = newCmit().ElencoInLista(ListKind);
+        const ItemList list = ProgramItems().ElencoInLista(ListKind);
         QList<ItemListRow> rows;
         rows.reserve(list.entries.size());
         for (const ItemListEntry &e : list.entries)

@@ -9,6 +9,7 @@
 #include "recording/ui/frmrec.h"
 #include "recording/ui/reclayout.h"
 #include "recording/ui/recworkschooser.h"
+#include "items/ui/programitems.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -232,7 +233,7 @@ void RecChooser::fill()
     if (!info || info->itemKind == 0)
         return;
     try {
-        CMIT cmit;
+        CMIT cmit = ProgramItems();
         ElencoInLv(cmit, info->itemKind, *m_list);
     } catch (const std::exception &) {
         m_list->clear();
@@ -345,7 +346,7 @@ void RecChooser::addNew()
         return;
     qint32 id = 0;
     try {
-        id = CMIT().AggiungiItem(info->itemKind, false);
+        id = ProgramItems().AggiungiItem(info->itemKind, false);
     } catch (const std::exception &) {
         id = 0;
     }

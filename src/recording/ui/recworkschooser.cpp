@@ -181,7 +181,7 @@ bool RecWorksChooser::createWork()
         return false;
     qint32 id = 0;
     try {
-        id = CWKS().AggiungiWork(composerId());
+        id = CWKS(*Cn, DataFolders.Documents).AggiungiWork(composerId());
     } catch (const std::exception &) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "items/cmit.h"
 #include "items/savefailure.h"
 #include "platform/iinteractive.h"
+#include "items/ui/programitems.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ void frmNewComposition::FillLists()
         fill(m_cbo[0], WorkData::MainWorks(*Cn, IdCps));
         fill(m_cbo[1], WorkData::CatalogGenres(*Cn, IdCps));
         QList<NamedId> genres;
-        for (const ItemComboEntry &e : CMIT().ElencoInComboEntries(5))
+        for (const ItemComboEntry &e : ProgramItems().ElencoInComboEntries(5))
             genres << NamedId{e.id, e.text};
         fill(m_cbo[2], genres);
     } catch (const std::exception &) {
@@ -172,7 +173,7 @@ void frmNewComposition::AddComposerEntry(int list)
 
 void frmNewComposition::AddGlobalGenre()
 {
-    CMIT services;
+    CMIT services = ProgramItems();
     const qint32 id = services.AggiungiItem(5, false);
     if (id < 1)
         return;

@@ -17,6 +17,7 @@
 #include "winutil/clscommondialog.h"
 #include "winutil/olecolor.h"
 #include "works/cwks.h"
+#include "works/ui/programworks.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -157,7 +158,7 @@ void frmWork::GoToCard()
 
 void frmWork::ModificaWork()
 {
-    CWKS().ModificaWork(m_values.cpsId, m_id);
+    ProgramWorks().ModificaWork(m_values.cpsId, m_id);
 }
 
 void frmWork::ExportToFile()

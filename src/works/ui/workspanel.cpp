@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "winutil/olecolor.h"
 #include "works/cwks.h"
+#include "works/ui/programworks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,7 +53,7 @@ void WorksPanel::setComposer(qint32 cpsId, const QString &shortCaption)
 
 void WorksPanel::LoadCompositions()
 {
-    const WorkList list = CWKS().ElencoInLvC(m_cpsId);
+    const WorkList list = ProgramWorks().ElencoInLvC(m_cpsId);
     QList<ItemListRow> rows;
     rows.reserve(list.rows.size());
     const QString star = QStringLiteral("*");
@@ -97,7 +98,7 @@ void WorksPanel::SwitchToCompositions()
 
 void WorksPanel::New_Work()
 {
-    const qint32 id = CWKS().AggiungiWork(m_cpsId);
+    const qint32 id = ProgramWorks().AggiungiWork(m_cpsId);
     if (id <= 0)
         return;
     LoadCompositions();
@@ -109,7 +110,7 @@ void WorksPanel::Edit_Work()
     const qint32 id = m_lv->currentId();
     if (id == 0)
         return;
-    if (!CWKS().ModificaWork(m_cpsId, id))
+    if (!ProgramWorks().ModificaWork(m_cpsId, id))
         return;
     LoadCompositions();
     m_lv->selectById(id);
@@ -123,7 +124,7 @@ void WorksPanel::Remove_Work()
     const int next = current.row() + 1;
     const qint32 follower = next < m_lv->count() ? m_lv->listModel()->row(next).id : 0;
     const QList<qint32> ids = m_lv->selectedIds();
-    if (ids.isEmpty() || !CWKS().EliminaWorkBatch(ids))
+    if (ids.isEmpty() || !ProgramWorks().EliminaWorkBatch(ids))
         return;
     LoadCompositions();
     if (follower > 0) {
