@@ -7,6 +7,7 @@
 #include "winutil/olecolor.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -108,6 +109,9 @@ void frmCatMainWks::ListWorks(int view)
                                 w.inCollection ? inCollection : QColor()});
     model->setRows(std::move(rows));
     model->setHeaderText(0, QStringLiteral("Title (") + QString::number(model->rowCount()) + QLatin1Char(')'));
+    // The number column comes from the nodes' list, where it had no caption: it must show the catalogue's.
+    ItemListView *lv = m_lv[view];
+    lv->setColumnWidth(1, qMax(lv->columnWidth(1), lv->header()->sectionSizeHint(1)));
 }
 
 void frmCatMainWks::listActivated(int view)
