@@ -2,12 +2,12 @@
 
 // What the source files of the card window share; not for use outside them.
 
+#include "core/failingstep.h"
 #include "platform/twips.h"
 
 #include <QWidget>
 
-#include <exception>
-#include <functional>
+#include <utility>
 
 namespace vl::cardwin {
 
@@ -22,12 +22,10 @@ inline int px(int twips)
 }
 
 // A load or layout step that fails is skipped; the next one runs.
-inline void step(const std::function<void()> &f)
+template <typename Step>
+void step(Step &&f)
 {
-    try {
-        f();
-    } catch (const std::exception &) {
-    }
+    skipFailingStep(std::forward<Step>(f));
 }
 
 inline void setGeometryTwips(QWidget *w, int left, int top, int width, int height)
