@@ -1,3 +1,4 @@
+#include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
 #include "core/globals.h"
@@ -124,19 +125,18 @@ const QList<WindowCase> &windowCases()
 }
 
 // The program's windows over a small catalogue, with a card of each kind open in the main window.
-class AllWindowsTest : public MainWindowTest
+class AllWindowsTest : public AssembledProgramTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        AssembledProgramTest::SetUp();
         setDesktop(&desktop);
         DataFolders.Images = folder(QStringLiteral("Velloran_Images"));
         DataFolders.Documents = folder(QStringLiteral("Velloran_Docs"));
         DataFolders.Labels = folder(QStringLiteral("Velloran_Labels"));
         fill();
-        program = std::make_unique<ProgramWindows>();
-        frame = program->createMainWindow();
+        startProgram();
         frame->show();
         QApplication::processEvents();
         for (const auto &[id, kind] : {std::pair{data.cps, "Cps"}, {data.pfr, "Pfr"}, {data.rec, "Rec"}, {data.user, "UserDef"}}) {
@@ -152,10 +152,8 @@ protected:
         if (frame)
             frame->mdiArea()->closeAllSubWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete frame.data();
-        program.reset();
+        AssembledProgramTest::TearDown();
         setDesktop(nullptr);
-        MainWindowTest::TearDown();
     }
 
     QString folder(const QString &name) const
@@ -252,8 +250,6 @@ protected:
     FakeCdRom drives; // none: nothing waits on a disc
     RecordingDesktop desktop;
     SmallCatalogue data;
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
     QList<QPointer<QMdiSubWindow>> cards;
 };
 

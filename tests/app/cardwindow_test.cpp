@@ -1,3 +1,4 @@
+#include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
 #include "core/configfile.h"
@@ -44,18 +45,17 @@ namespace {
 
 // The card window in the assembled program: the main window and its menus, the program's window factory
 // and every part a card gets.
-class CardWindowProgramTest : public MainWindowTest
+class CardWindowProgramTest : public AssembledProgramTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        AssembledProgramTest::SetUp();
         DataFolders.Images = folder(QStringLiteral("images"));
         DataFolders.Documents = folder(QStringLiteral("docs"));
         WorkFolder = folder(QStringLiteral("work"));
         setDesktop(&desktop);
-        program = std::make_unique<ProgramWindows>();
-        frame = program->createMainWindow();
+        startProgram();
         frame->showNormal();
         frame->resize(1100, 760);
         setModalRunner([this](QDialog &d) {
@@ -69,14 +69,9 @@ protected:
     }
     void TearDown() override
     {
-        setModalRunner({});
-        if (frame)
-            frame->mdiArea()->closeAllSubWindows();
-        delete frame.data();
-        program.reset();
+        AssembledProgramTest::TearDown();
         setDesktop(nullptr);
         WorkFolder.clear();
-        MainWindowTest::TearDown();
     }
 
     QString folder(const QString &name) const
@@ -145,8 +140,6 @@ protected:
     }
 
     RecordingDesktop desktop;
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
     std::map<QString, std::function<void(QDialog &)>> modals;
 };
 

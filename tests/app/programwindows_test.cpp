@@ -1,3 +1,4 @@
+#include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
 #include "online_adapters/worklistsite.h"
@@ -50,14 +51,13 @@ namespace vl::test {
 namespace {
 
 // The main window and its menus wired as the program wires them.
-class ProgramWindowsTest : public MainWindowTest
+class ProgramWindowsTest : public AssembledProgramTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        program = std::make_unique<ProgramWindows>();
-        frame = program->createMainWindow();
+        AssembledProgramTest::SetUp();
+        startProgram(false);
         frame->show();
         setModalRunner([this](QDialog &d) {
             d.show();
@@ -66,22 +66,12 @@ protected:
             return d.result();
         });
     }
-    void TearDown() override
-    {
-        setModalRunner({});
-        delete frame.data();
-        program.reset();
-        MainWindowTest::TearDown();
-    }
-
     struct Shown
     {
         QString name;
         QWidget *parent;
         QPoint centre;
     };
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
     QList<Shown> shown;
 };
 

@@ -1,3 +1,4 @@
+#include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
 #include "core/configfile.h"
@@ -46,26 +47,14 @@ QRect captionRect(const QLabel &l)
 }
 
 // The real main window and the program's windows, for what a user sees of them at a given size.
-class WindowFitTest : public MainWindowTest
+class WindowFitTest : public AssembledProgramTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
-        program = std::make_unique<ProgramWindows>();
-        frame = program->createMainWindow();
+        AssembledProgramTest::SetUp();
+        startProgram();
     }
-    void TearDown() override
-    {
-        if (frame)
-            frame->mdiArea()->closeAllSubWindows();
-        delete frame.data();
-        program.reset();
-        MainWindowTest::TearDown();
-    }
-
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
 };
 
 TEST_F(WindowFitTest, AChildOpensInsideTheAreaOrScrollsToWhatItCannotShrink)

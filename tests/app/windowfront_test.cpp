@@ -1,3 +1,4 @@
+#include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
 #include "core/cardkeys.h"
@@ -25,12 +26,12 @@ namespace {
 // Two cards, a work window and the query window open in the real main window; every path that should bring
 // one of them forward is checked against the sub-window that is active afterwards, the strip's tab and what
 // the main window's menus act on.
-class WindowFrontTest : public MainWindowTest
+class WindowFrontTest : public AssembledProgramTest
 {
 protected:
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        AssembledProgramTest::SetUp();
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
         bach = qint32(cn.lastInsertId());
         cn.exec(QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname) VALUES ('Gould', 'Glenn')"));
@@ -38,8 +39,7 @@ protected:
         cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Goldberg Variations', ?)"), {bach});
         goldberg = qint32(cn.lastInsertId());
 
-        program = std::make_unique<ProgramWindows>();
-        frame = program->createMainWindow();
+        startProgram();
         frame->show();
         setModalRunner([](QDialog &d) {
             d.show();
@@ -58,12 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        setModalRunner({});
-        if (frame)
-            frame->mdiArea()->closeAllSubWindows();
-        delete frame.data();
-        program.reset();
-        MainWindowTest::TearDown();
+        AssembledProgramTest::TearDown();
     }
 
     QMdiArea *area() const { return frame->mdiArea(); }
@@ -112,8 +107,6 @@ protected:
         EXPECT_EQ(child->formTag(), tag);
     }
 
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
     qint32 bach = 0;
     qint32 gould = 0;
     qint32 goldberg = 0;
