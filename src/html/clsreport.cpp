@@ -281,7 +281,7 @@ bool clsReport::LvToReport(const QAbstractItemModel &lv)
             r.RetHeaders << lv.headerData(c, Qt::Horizontal).toString();
         }
         r.RowTo = lv.rowCount();
-        r.RetCount = qint16(std::clamp(r.RowTo - r.RowFrom, 1, 32767));
+        r.RetCount = std::max(r.RowTo - r.RowFrom, 1);
     }
     ListHeaders = r.RetHeaders;
     ListCount = r.RetCount;

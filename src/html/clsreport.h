@@ -43,7 +43,7 @@ public:
     QString ReportBody;
     QString ReportFooter;
     QStringList ListHeaders;
-    qint16 ListCount = 0;
+    qint32 ListCount = 0;
     QString ListSubTitlesStr;
 
     void setListSubTitles(const QStringList &lines);
