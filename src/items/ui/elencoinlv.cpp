@@ -20,14 +20,18 @@ class IconCache
 public:
     const QIcon &operator()(const QString &key)
     {
-        auto it = m_icons.find(key);
-        if (it == m_icons.end())
-            it = m_icons.insert(key, key.isEmpty() ? QIcon() : IconRegistry::icon(ImageList::IL16, key));
-        return *it;
+        // A list's rows mostly repeat the key before them; comparing to it is far cheaper than hashing it.
+        if (m_last != m_icons.end() && m_last.key() == key)
+            return *m_last;
+        m_last = m_icons.find(key);
+        if (m_last == m_icons.end())
+            m_last = m_icons.insert(key, key.isEmpty() ? QIcon() : IconRegistry::icon(ImageList::IL16, key));
+        return *m_last;
     }
 
 private:
     QHash<QString, QIcon> m_icons;
+    QHash<QString, QIcon>::iterator m_last = m_icons.end();
 };
 
 // A row of a long item list keeps its text, tag and icon as plain members and hands them out on request: a
