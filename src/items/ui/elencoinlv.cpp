@@ -36,7 +36,8 @@ private:
 
 // A row of a long item list keeps its text, tag and icon as plain members and hands them out on request: a
 // QTreeWidgetItem stores each value as a QVariant of its own, which cost more than reading the row. A value
-// set on the item later (a new text, a check mark) is its own as on any item, and wins.
+// set on the item later (a new text, a check mark) is its own as on any item, and wins. Qt's item data for
+// drag and drop reads only stored values; none of these lists drags.
 class EntryItem : public QTreeWidgetItem
 {
 public:
