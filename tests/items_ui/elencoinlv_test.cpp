@@ -78,3 +78,27 @@ TEST_F(ElencoInLvTest, SupportsShowDefaultsInRedAndCombosCarryIds)
     ElencoInCombo(cmit, ItemKind::Composer, combo);
     EXPECT_EQ(combo.count(), 0);
 }
+
+// Rows keep their own picture when the pictures alternate, and a text or tag set on a filled row replaces the
+// one read.
+TEST_F(ElencoInLvTest, RowsKeepTheirOwnIconAndTakeLaterChanges)
+{
+    addRecording("A", 0, 1); // CD
+    addRecording("B", 0, 6); // Vinyl
+    addRecording("C", 0, 1);
+    CMIT cmit(cn, folders());
+    QTreeWidget lv;
+    ElencoInLv(cmit, ItemKind::Recording, lv);
+    ASSERT_EQ(lv.topLevelItemCount(), 3);
+    const auto icon = [&lv](int r) { return lv.topLevelItem(r)->icon(0).cacheKey(); };
+    EXPECT_EQ(icon(0), icon(2));
+    EXPECT_NE(icon(0), icon(1));
+    EXPECT_FALSE(lv.topLevelItem(1)->icon(0).isNull());
+
+    QTreeWidgetItem *row = lv.topLevelItem(1);
+    row->setText(0, QStringLiteral("Renamed"));
+    row->setData(0, LvTagRole, 99);
+    EXPECT_EQ(lv.topLevelItem(1)->text(0), "Renamed");
+    EXPECT_EQ(lv.topLevelItem(1)->data(0, LvTagRole).toInt(), 99);
+    EXPECT_EQ(lv.findItems(QStringLiteral("Renamed"), Qt::MatchExactly).size(), 1);
+}

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 using namespace vl;
@@ -49,6 +50,38 @@ TEST_F(RecChooserTest, PicksALabelAndStaysOpenForTheNextPick)
         EXPECT_FALSE(rec(d).isChooserOpen());
     });
     EXPECT_EQ(cn.scalar("SELECT LabelID FROM Rec WHERE RecID = ?", {id}).toInt(), decca);
+}
+
+// The search finds the first row that starts with the typed text, letter case ignored, accented letters too.
+TEST_F(RecChooserTest, SearchMatchesTheStartOfARowWhateverTheCase)
+{
+    for (const char *name : {"Archiv", "ébène", "Ångström", "Decca", "Éditions", "Zürich"})
+        insert("Labels", {"LabelName"}, {QString::fromUtf8(name)});
+    const qint32 id = addRecording("Searched");
+    edit(id, [&](QDialog &d) {
+        click(d, "cmd1Add(3)");
+        auto *lv = child<QTreeWidget>(d, "LVMulti");
+        const struct
+        {
+            const char *typed;
+            const char *found; // nullptr: nothing selected
+        } cases[] = {
+            {"dec", "Decca"},       {"DECCA", "Decca"}, {"éb", "ébène"},  {"ÉB", "ébène"},
+            {"ång", "Ångström"},    {"é", "ébène"},     {"zü", "Zürich"}, {"decca records", nullptr},
+            {"zu", nullptr},
+        };
+        for (const auto &c : cases) {
+            // Set rather than typed: the test's key clicks know ASCII only.
+            child<QLineEdit>(d, "txtSearch")->setText(QString::fromUtf8(c.typed));
+            const QList<QTreeWidgetItem *> sel = lv->selectedItems();
+            if (!c.found) {
+                EXPECT_TRUE(sel.isEmpty()) << c.typed;
+                continue;
+            }
+            ASSERT_EQ(sel.size(), 1) << c.typed;
+            EXPECT_EQ(sel.first()->text(0), QString::fromUtf8(c.found)) << c.typed;
+        }
+    });
 }
 
 TEST_F(RecChooserTest, ANewSupportIsSelectedButTakenOnlyByOk)

@@ -7,11 +7,13 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vl {
@@ -86,10 +88,11 @@ QStringList LvSelectedSubItems(const QTreeWidget &lv, int subItem)
 
 bool LvHasSelection(const QTreeWidget &lv)
 {
-    for (QTreeWidgetItem *it : topItems(lv))
-        if (it->isSelected())
-            return true;
-    return false;
+    // From the selection itself: it runs on every selection change, and a walk over a list of 20,000 rows
+    // asked each whether it was selected.
+    const QModelIndexList selected = lv.selectionModel()->selectedIndexes();
+    return std::any_of(selected.cbegin(), selected.cend(),
+                       [](const QModelIndex &i) { return i.column() == 0 && !i.parent().isValid(); });
 }
 
 bool LvCheckedCount(const QTreeWidget &lv)

@@ -56,6 +56,30 @@ const KindInfo *kindInfo(const QString &kind)
     return nullptr;
 }
 
+// Whether the text's first upper.size() characters, upper-cased, are upper. Plain ASCII is compared in place,
+// which spares two copies of each row passed over in a long list; any other letter goes the long way, as
+// upper-casing may change its length.
+bool startsAsUpper(const QString &text, const QString &upper)
+{
+    const qsizetype n = upper.size();
+    if (text.size() >= n) {
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            char16_t c = text.at(i).unicode();
+            const char16_t u = upper.at(i).unicode();
+            if (c >= 0x80 || u >= 0x80)
+                break;
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - (u'a' - u'A'));
+            if (c != u)
+                return false;
+        }
+        if (i == n)
+            return true;
+    }
+    return text.left(n).toUpper() == upper;
+}
+
 } // namespace
 
 RecChooser::RecChooser(frmRec &editor, QWidget *parent) : QFrame(parent), m_editor(editor)
@@ -303,7 +327,7 @@ void RecChooser::search(const QString &text)
     m_list->clearSelection();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_list->topLevelItem(i);
-        if (item->text(0).left(int(s.size())).toUpper() == s) {
+        if (startsAsUpper(item->text(0), s)) {
             m_list->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
             m_list->scrollToItem(item);
             break;

@@ -77,7 +77,7 @@ void WorksPanel::LoadCompositions()
                 r.cells[7].icon = QStringLiteral("Doc");
             }
         }
-        rows << r;
+        rows << std::move(r);
     }
     ItemListModel *m = m_lv->listModel();
     m->setHeaderText(1, list.numberHeader);
