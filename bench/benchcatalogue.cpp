@@ -34,10 +34,4 @@ QString itemListSql(qint16 kind)
     return CMIT::ListSql(kind, {}, params);
 }
 
-std::map<std::string, double> &rawMeans()
-{
-    static std::map<std::string, double> means;
-    return means;
-}
-
 } // namespace vl::bench

@@ -1,6 +1,7 @@
 // Filling the item lists of a large catalogue, each as a ratio to the same query read with the raw SQLite API:
 //   vlbench_itemlists [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
+#include "rawratio.h"
 #include "catalogue_generator.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 vl::Connection &catalogue()
 {
@@ -32,7 +32,6 @@ vl::Connection &catalogue()
     return cn;
 }
 
-std::map<int, double> g_rawSeconds; // per kind, mean of one raw read
 
 // Reads every row and column of the list query as text, with nothing in between.
 void readRaw(vl::Connection &cn, qint16 kind)
@@ -46,20 +45,7 @@ void measure(benchmark::State &state, Fill fill, bool isRaw, Untimed untimed = [
 {
     const auto kind = qint16(state.range(0));
     vl::Connection &cn = catalogue();
-    double total = 0;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        fill(cn, kind);
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-        untimed();
-    }
-    const double mean = total / double(runs);
-    if (isRaw)
-        g_rawSeconds[kind] = mean;
-    else if (g_rawSeconds.count(kind))
-        state.counters["ratio_to_raw"] = mean / g_rawSeconds[kind];
+    vl::bench::measureAgainstRaw(state, std::to_string(kind), isRaw, untimed, [&] { fill(cn, kind); });
 }
 
 void BM_RawQuery(benchmark::State &state)

@@ -5,6 +5,7 @@
 // raw SQLite read of the rows it reads:
 //   vlbench_recordingeditor [--benchmark_filter=...]
 // With VL_SCREENSHOTS set to a folder, the editor and its two dialogs are saved there as pictures at the end.
+#include "rawratio.h"
 #include "catalogue_generator.h"
 #include "core/catalogueschema.h"
 #include "core/globals.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 QTemporaryDir &folder()
 {
@@ -101,29 +101,11 @@ vl::Connection &catalogue()
     return cn;
 }
 
-std::map<std::string, double> g_raw; // mean seconds of each raw read
-
 template <typename Prepare, typename Body>
 void measure(benchmark::State &state, const std::string &key, bool raw, Prepare prepare, Body body)
 {
     catalogue();
-    double total = 0;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        const auto start = Clock::now();
-        body();
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = total / double(runs);
-    state.counters["ms"] = mean * 1000;
-    if (raw)
-        g_raw[key] = mean;
-    else if (g_raw.count(key))
-        state.counters["ratio_to_raw"] = mean / g_raw[key];
+    vl::bench::measureAgainstRaw(state, key, raw, prepare, body);
 }
 
 // sql names the large recording as %1 where it reads its rows.

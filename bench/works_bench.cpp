@@ -2,6 +2,7 @@
 // composer catalogue window on the same composer, each as a ratio to the same query read with the raw SQLite
 // API; and the import of a 5,000-work catalogue file against a raw insert of the same rows:
 //   vlbench_works [--benchmark_filter=...]
+#include "rawratio.h"
 #include "catalogue_generator.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 struct WorksData
 {
@@ -113,25 +113,10 @@ Bench &bench()
     return b;
 }
 
-std::map<QString, double> g_raw;
-
 template <typename Run>
 void measure(benchmark::State &state, const QString &key, bool isRaw, Run run)
 {
-    double total = 0;
-    qint64 runs = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        run();
-        total += std::chrono::duration<double>(Clock::now() - start).count();
-        ++runs;
-    }
-    const double mean = total / double(runs);
-    state.counters["ms"] = mean * 1000;
-    if (isRaw)
-        g_raw[key] = mean;
-    else if (g_raw.count(key))
-        state.counters["ratio_to_raw"] = mean / g_raw[key];
+    vl::bench::measureAgainstRaw(state, key.toStdString(), isRaw, [] {}, run);
 }
 
 void BM_RawWorksList(benchmark::State &state)
