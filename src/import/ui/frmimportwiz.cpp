@@ -34,6 +34,9 @@ frmImportWiz::~frmImportWiz()
         delete m_loader;
     }
     delete m_editor;
+    // The model reads m_grid, which is gone before the base destructor closes the views and they ask it for rows.
+    delete m_model;
+    m_model = nullptr;
 }
 
 frmImportEdit *frmImportWiz::editor() const
