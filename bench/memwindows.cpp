@@ -4,21 +4,10 @@
 // settled:
 //   vlmemwindows [seconds to settle]
 // Run it from a copy of the program folder holding the catalogue; bench/memory.sh does.
-#include "app/programwindows.h"
-#include "app/webbrowsermodule.h"
-#include "cdlookup/clsfreedb.h"
-#include "cdlookup/proxyfromsettings.h"
-#include "core/globals.h"
+#include "app/programstart.h"
 #include "core/itemkind.h"
 #include "core/launchers.h"
-#include "core/ui/startup.h"
 #include "mainwin/ui/mdi.h"
-#include "platform/httpclient.h"
-#include "platform/iinteractive.h"
-#include "platform/ikeyring.h"
-#include "platform/qtkeychainkeyring.h"
-#include "platform/registrystore.h"
-#include "platform/ui/qtinteractive.h"
 #include "query/ui/frmquery.h"
 
 #include <QApplication>
@@ -85,26 +74,6 @@ void openWindows(int settleSeconds, int triesLeft)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velloran"));
-    vl::QtInteractive seam(QStringLiteral("Velloran"));
-    vl::setInteractive(&seam);
-    vl::RegistryStore registry = vl::RegistryStore::standard();
-    vl::setRegistryStore(&registry);
-    vl::QtKeychainKeyring keyring;
-    vl::setKeyring(&keyring);
-    vl::HttpClient::setProxySource([] { return vl::ProxyFromSettings(vl::ProxySettings); });
-    vl::clsFreeDb::setHelloSource([] { return vl::clsFreeDb::Hello::fromSettings(vl::ConfigFile); });
-    vl::setEmbeddedBrowserFactory(vl::webBrowserModuleFactory(vl::webBrowserModulePath()));
-    vl::ProgramWindows windows;
-
-    vl::StartupOptions options;
-    options.createMainWindow = [&] { return windows.createMainWindow(); };
-    if (const auto exitCode = vl::Main(options))
-        return *exitCode;
     const int settle = argc > 1 ? std::atoi(argv[1]) : 5;
-    QTimer::singleShot(3000, [settle] { openWindows(settle, 120); });
-    const int rc = app.exec();
-    vl::EndStartup();
-    return rc;
+    return vl::RunProgram(argc, argv, [settle] { QTimer::singleShot(3000, [settle] { openWindows(settle, 120); }); });
 }
