@@ -6,6 +6,9 @@
 # runtime and config folder of its own, and is read the given seconds after its start (default 15), its
 # composer list shown by then. VL_CATALOGUE names a catalogue vlgencat wrote before, to use instead of
 # generating one; VL_SCREENSHOT names a PNG file to save the screen to at the reading.
+# Then, when the build has it, vlmemwindows runs from the same folder and screen: the program again, with the
+# recordings list of the main window and the query window's all recordings open together, its VmHWM after
+# each step.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 cores=${2:-6,7}
@@ -52,4 +55,17 @@ if [ -n "${VL_SCREENSHOT:-}" ]; then
 fi
 printf 'start, composer list shown: %s\n' "$(grep VmHWM /proc/"$program"/status | tr -s ' \t' ' ')"
 grep -E 'libQt6WebEngineCore|libLLVM|swrast|_dri' /proc/"$program"/maps | awk '{print $6}' | sort -u | sed 's/^/  mapped: /'
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+program=
+if [ -x "$build/bench/vlmemwindows" ]; then
+    cp "$build/bench/vlmemwindows" "$dir/program/"
+    HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/runtime" DBUS_SESSION_BUS_ADDRESS=disabled: \
+        DISPLAY=":$(cat "$dir/display")" QT_QPA_PLATFORM=xcb \
+        timeout 120 taskset -c "$cores" "$dir/program/vlmemwindows" 5 2> "$dir/log" < /dev/null || {
+        echo "vlmemwindows failed:" >&2
+        cat "$dir/log" >&2
+        exit 1
+    }
+fi
 exit 0

@@ -158,14 +158,15 @@ QueryResultRow RecordingRowReader::operator()(const Recordset &rs)
 
 QString RecordingRowReader::shared(const Recordset &rs, int field)
 {
-    QString text = rs.text(field);
-    if (text.isEmpty())
-        return text;
-    const auto it = m_texts.constFind(text);
-    if (it != m_texts.constEnd())
-        return *it;
-    m_texts.insert(text, text);
-    return text;
+    // The shared columns are all text columns, so their bytes are their text.
+    const QByteArrayView bytes = rs.utf8(field);
+    if (bytes.isEmpty())
+        return rs.text(field);
+    const std::string_view key(bytes.data(), size_t(bytes.size()));
+    auto it = m_texts.find(key);
+    if (it == m_texts.end())
+        it = m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first;
+    return it->second;
 }
 
 QueryResults LoadCpsByClass(Connection &cn, qint32 categoryId, qint32 subCategoryId)

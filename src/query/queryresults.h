@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace vl {
 
@@ -63,9 +67,16 @@ public:
 private:
     QString shared(const Recordset &rs, int field);
 
+    // Texts seen before, keyed by the bytes SQLite holds: a lookup costs no conversion and a cheap hash.
+    struct RecordingTextKeyHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+
     std::array<int, 9> m_fields{};
     bool m_found = false;
-    QHash<QString, QString> m_texts;
+    std::unordered_map<std::string, QString, RecordingTextKeyHash, std::equal_to<>> m_texts;
 };
 
 } // namespace vl

@@ -6,6 +6,8 @@
 #include "platform/recordset.h"
 #include "query/queryresults.h"
 
+#include <utility>
+
 namespace vl {
 
 namespace {
@@ -18,9 +20,10 @@ const QString RecordingSelect = QStringLiteral(
     "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID");
 
 // Runs the list's query, with the search as the one parameter of its filter when there is a search text.
+// With a first step, its rows go to it as soon as they are read and only the rest is returned.
 template <typename MakeRow>
 QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QString &filter, const QString &order,
-                                 const QString &search, MakeRow makeRow)
+                                 const QString &search, MakeRow makeRow, const ValueListFirstStep *first = nullptr)
 {
     QString sql = select;
     QVariantList params;
@@ -31,20 +34,27 @@ QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QS
     sql += order;
     QList<QueryResultRow> rows;
     Recordset rs = cn.query(sql, params);
-    while (rs.next())
+    bool stepping = first && first->rows > 0 && first->show;
+    while (rs.next()) {
         rows << makeRow(rs);
+        if (stepping && rows.size() == first->rows) {
+            first->show(std::exchange(rows, {}));
+            stepping = false;
+        }
+    }
     return rows;
 }
 
-QList<QueryResultRow> recordings(Connection &cn, const QString &without, const QString &search)
+QList<QueryResultRow> recordings(Connection &cn, const QString &without, const QString &search,
+                                 const ValueListFirstStep *first = nullptr)
 {
     if (without.isEmpty())
         return searchList(cn, RecordingSelect, QStringLiteral(" WHERE Rec.RecTitle LIKE ?"),
-                          QStringLiteral(" ORDER BY Rec.RecTitle"), search, RecordingRowReader{});
+                          QStringLiteral(" ORDER BY Rec.RecTitle"), search, RecordingRowReader{}, first);
     // Recordings that have no row in the table named.
     const QString select = RecordingSelect + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %1.RecID = Rec.RecID)").arg(without);
     return searchList(cn, select, QStringLiteral(" AND Rec.RecTitle LIKE ?"), QStringLiteral(" ORDER BY Rec.RecTitle"),
-                      search, RecordingRowReader{});
+                      search, RecordingRowReader{}, first);
 }
 
 QueryResultRow simpleRow(const Recordset &rs, const QString &icon)
@@ -216,7 +226,8 @@ QList<QueryResultRow> LoadWorksWithPersonages(Connection &cn)
                       });
 }
 
-QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QString &search, const QStringList &keyNames)
+QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QString &search, const QStringList &keyNames,
+                                    const ValueListFirstStep *first)
 {
     switch (list) {
     case ValueList::None:
@@ -226,15 +237,15 @@ QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QStrin
     case ValueList::Performers:
         return PerformersInLv(cn, search);
     case ValueList::Recordings:
-        return RecordingsInLv(cn, search);
+        return recordings(cn, {}, search, first);
     case ValueList::RecNoComposers:
-        return RecNoComposersInLv(cn, search);
+        return recordings(cn, QStringLiteral("CpsOnRec"), search, first);
     case ValueList::RecNoPerformers:
-        return RecNoPerformersInLv(cn, search);
+        return recordings(cn, QStringLiteral("PfrOnRec"), search, first);
     case ValueList::RecNoWorks:
-        return RecNoWorksInLv(cn, search);
+        return recordings(cn, QStringLiteral("CompOnRec"), search, first);
     case ValueList::RecNoTracks:
-        return RecNoTracksInLv(cn, search);
+        return recordings(cn, QStringLiteral("Tracks"), search, first);
     case ValueList::CustomItems:
         return CustomItemsInLv(cn, search);
     case ValueList::Genres:

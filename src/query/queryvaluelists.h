@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vl {
 
 class Connection;
@@ -37,9 +39,17 @@ QList<QueryResultRow> CustomCategoriesInLv(Connection &cn);
 // Works whose personages flag is set, by title.
 QList<QueryResultRow> LoadWorksWithPersonages(Connection &cn);
 
-// The list of a criterion; keyNames for the key list.
+// The first rows of a long list, handed over while the rest is still being read.
+struct ValueListFirstStep
+{
+    int rows = 0;
+    std::function<void(QList<QueryResultRow>)> show;
+};
+
+// The list of a criterion; keyNames for the key list. With a first step, the recording lists give their first
+// rows to it as soon as they are read and return the rest, in the same order; the others return all.
 QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QString &search,
-                                    const QStringList &keyNames);
+                                    const QStringList &keyNames, const ValueListFirstStep *first = nullptr);
 
 // A media list row: title, file name, size, type, volume name, folder; a missing file gives icon "Dummy" and
 // a grey row.

@@ -43,6 +43,8 @@ namespace {
 
 constexpr int NodeKeyRole = Qt::UserRole + 8;
 const QColor ChosenValueColor(0, 0, 255);
+// More rows than any window shows at once.
+constexpr int FirstScreenRows = 300;
 
 QString failureText(const std::exception &error)
 {
@@ -296,11 +298,25 @@ void frmQuery::SetColumnHeaders(ItemListView *lv, const QStringList &headers)
     }
 }
 
-void frmQuery::fillList(ItemListView *lv, QList<QueryResultRow> rows)
+void frmQuery::fillList(ItemListView *lv, ValueList list)
 {
     forgetRows(lv);
+    ItemListModel *m = lv->listModel();
+    bool shown = false;
+    const ValueListFirstStep first{FirstScreenRows, [lv, m, &shown](QList<QueryResultRow> rows) {
+        m->setRows(std::move(rows));
+        lv->autoSizeColumns();
+        lv->repaint();
+        shown = true;
+    }};
+    QList<QueryResultRow> rest = LoadValueList(*Cn, list, m_txtSearch->text(), WKeyNames, &first);
+    if (shown) {
+        m->appendRows(std::move(rest));
+        m->resort();
+        return;
+    }
     lv->setUpdatesEnabled(false);
-    lv->listModel()->setRows(std::move(rows));
+    m->setRows(std::move(rest));
     lv->autoSizeColumns();
     lv->setUpdatesEnabled(true);
 }
@@ -354,8 +370,9 @@ QString frmQuery::setUpCriterion(QTreeWidgetItem *node, const QString &key)
         m_reportTarget = QStringLiteral("LV3");
     }
     try {
-        fillList(first, LoadValueList(*Cn, c->list, m_txtSearch->text(), WKeyNames));
+        fillList(first, c->list);
     } catch (const std::exception &e) {
+        first->listModel()->clear(); // rows of a first screen are not left behind
         return failureText(e);
     }
     return {};

@@ -78,7 +78,9 @@ private:
     static void SetColumnHeaders(ItemListView *lv, const QStringList &headers);
     // The chosen value and the missing files of a list are forgotten when it is filled again.
     void forgetRows(ItemListView *lv);
-    void fillList(ItemListView *lv, QList<QueryResultRow> rows);
+    // A long list is painted as soon as its first screen is read; the rest is read and added after it, in the
+    // same call, so that no click (a header's sort among them) comes before the list is whole.
+    void fillList(ItemListView *lv, ValueList list);
     void optionClicked(int index);
     // All chosen: the search box empty and disabled, Apply filter disabled; nothing reloaded.
     void resetSearch();

@@ -13,6 +13,7 @@
 #include "recording/reclistsdata.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHash>
 #include <QHeaderView>
@@ -31,6 +32,9 @@ constexpr int MinHeight = 5400;
 constexpr int DefaultFirstWidth = 2000;
 // Rows added between two repaints of the progress.
 constexpr int StepRows = 500;
+// The window is repainted at most this often while rows are added: each paint lays out every row so far, so
+// a paint per step made a long check quadratic.
+constexpr qint64 RepaintMs = 100;
 
 ListCell flagCell(bool present)
 {
@@ -139,6 +143,8 @@ void frmRecCheck::RunRecCheck()
     const std::array<ListCell, 2> flagCells = {flagCell(false), flagCell(true)};
     const std::array<QString, 2> flagTexts = {flagText(false), flagText(true)};
     QHash<QString, bool> knownIcons;
+    QElapsedTimer sincePaint;
+    sincePaint.start();
     for (qsizetype i = 0; i < found.size(); ++i) {
         const RecCheckRow &r = found.at(i);
         ItemListRow row;
@@ -168,7 +174,10 @@ void frmRecCheck::RunRecCheck()
             pb->setText(QStringLiteral("Progress: ") + QString::number(std::nearbyint(pb->percent())) +
                         QLatin1Char('%'));
         }
-        QApplication::processEvents();
+        if (i + 1 == found.size() || sincePaint.elapsed() >= RepaintMs) {
+            QApplication::processEvents();
+            sincePaint.restart();
+        }
     }
     if (!found.isEmpty()) {
         m->resort();
