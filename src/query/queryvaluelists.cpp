@@ -86,29 +86,29 @@ QList<QueryResultRow> PerformersInLv(Connection &cn, const QString &search)
                       });
 }
 
-QList<QueryResultRow> RecordingsInLv(Connection &cn, const QString &search)
+QList<QueryResultRow> RecordingsInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
-    return recordings(cn, {}, search);
+    return recordings(cn, {}, search, first);
 }
 
-QList<QueryResultRow> RecNoComposersInLv(Connection &cn, const QString &search)
+QList<QueryResultRow> RecNoComposersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
-    return recordings(cn, QStringLiteral("CpsOnRec"), search);
+    return recordings(cn, QStringLiteral("CpsOnRec"), search, first);
 }
 
-QList<QueryResultRow> RecNoPerformersInLv(Connection &cn, const QString &search)
+QList<QueryResultRow> RecNoPerformersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
-    return recordings(cn, QStringLiteral("PfrOnRec"), search);
+    return recordings(cn, QStringLiteral("PfrOnRec"), search, first);
 }
 
-QList<QueryResultRow> RecNoWorksInLv(Connection &cn, const QString &search)
+QList<QueryResultRow> RecNoWorksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
-    return recordings(cn, QStringLiteral("CompOnRec"), search);
+    return recordings(cn, QStringLiteral("CompOnRec"), search, first);
 }
 
-QList<QueryResultRow> RecNoTracksInLv(Connection &cn, const QString &search)
+QList<QueryResultRow> RecNoTracksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
-    return recordings(cn, QStringLiteral("Tracks"), search);
+    return recordings(cn, QStringLiteral("Tracks"), search, first);
 }
 
 QList<QueryResultRow> CustomItemsInLv(Connection &cn, const QString &search)
@@ -237,15 +237,15 @@ QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QStrin
     case ValueList::Performers:
         return PerformersInLv(cn, search);
     case ValueList::Recordings:
-        return recordings(cn, {}, search, first);
+        return RecordingsInLv(cn, search, first);
     case ValueList::RecNoComposers:
-        return recordings(cn, QStringLiteral("CpsOnRec"), search, first);
+        return RecNoComposersInLv(cn, search, first);
     case ValueList::RecNoPerformers:
-        return recordings(cn, QStringLiteral("PfrOnRec"), search, first);
+        return RecNoPerformersInLv(cn, search, first);
     case ValueList::RecNoWorks:
-        return recordings(cn, QStringLiteral("CompOnRec"), search, first);
+        return RecNoWorksInLv(cn, search, first);
     case ValueList::RecNoTracks:
-        return recordings(cn, QStringLiteral("Tracks"), search, first);
+        return RecNoTracksInLv(cn, search, first);
     case ValueList::CustomItems:
         return CustomItemsInLv(cn, search);
     case ValueList::Genres:

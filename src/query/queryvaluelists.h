@@ -13,16 +13,24 @@ namespace vl {
 class Connection;
 struct MediaRow;
 
+// The first rows of a long list, handed over while the rest is still being read.
+struct ValueListFirstStep
+{
+    int rows = 0;
+    std::function<void(QList<QueryResultRow>)> show;
+};
+
 // The first-level lists of the query window: one row per item with its id, in the query's order. A non-empty
 // search text keeps the rows whose name column contains it, blanks around it ignored; "%" and "_" in it stay
 // wildcards. The lists throw DbError when the catalogue cannot be read.
 QList<QueryResultRow> ComposersInLv(Connection &cn, const QString &search);
 QList<QueryResultRow> PerformersInLv(Connection &cn, const QString &search);
-QList<QueryResultRow> RecordingsInLv(Connection &cn, const QString &search);
-QList<QueryResultRow> RecNoComposersInLv(Connection &cn, const QString &search);
-QList<QueryResultRow> RecNoPerformersInLv(Connection &cn, const QString &search);
-QList<QueryResultRow> RecNoWorksInLv(Connection &cn, const QString &search);
-QList<QueryResultRow> RecNoTracksInLv(Connection &cn, const QString &search);
+// The recording lists; with a first step, its rows go to it as soon as they are read and the rest is returned.
+QList<QueryResultRow> RecordingsInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
+QList<QueryResultRow> RecNoComposersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
+QList<QueryResultRow> RecNoPerformersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
+QList<QueryResultRow> RecNoWorksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
+QList<QueryResultRow> RecNoTracksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
 QList<QueryResultRow> CustomItemsInLv(Connection &cn, const QString &search);
 QList<QueryResultRow> GenresInLv(Connection &cn, const QString &search);
 QList<QueryResultRow> PersonagesInLv(Connection &cn, const QString &search);
@@ -38,13 +46,6 @@ QList<QueryResultRow> CategoriesInLv(Connection &cn, const QString &kind);
 QList<QueryResultRow> CustomCategoriesInLv(Connection &cn);
 // Works whose personages flag is set, by title.
 QList<QueryResultRow> LoadWorksWithPersonages(Connection &cn);
-
-// The first rows of a long list, handed over while the rest is still being read.
-struct ValueListFirstStep
-{
-    int rows = 0;
-    std::function<void(QList<QueryResultRow>)> show;
-};
 
 // The list of a criterion; keyNames for the key list. With a first step, the recording lists give their first
 // rows to it as soon as they are read and return the rest, in the same order; the others return all.
