@@ -42,32 +42,32 @@ frmItem::~frmItem() = default;
 
 void frmItem::progress(int value)
 {
-    step([value] { ShowLoadingProgress(value); });
+    skipFailingStep([value] { ShowLoadingProgress(value); });
 }
 
 void frmItem::onLoad()
 {
-    step([this] { placeFromFormerKey(); });
-    step([] { ShowLoadingProgress(0, 10); });
+    skipFailingStep([this] { placeFromFormerKey(); });
+    skipFailingStep([] { ShowLoadingProgress(0, 10); });
     m_panel = true;
     m_panelWidth = ShownPanelWidth;
     progress(1);
-    step([this] { PrepareCardLayout(); });
+    skipFailingStep([this] { PrepareCardLayout(); });
     setFormTag(CardKey(m_id, m_tipo));
-    step([this] { setWindowIcon(IconRegistry::icon(ImageList::IL16, KindToListKey(m_tipo))); });
-    step([this] { ArrangeTabs(); });
-    step([this] { LeggiColoriForm(); });
-    step([this] { LoadItemData(); });
+    skipFailingStep([this] { setWindowIcon(IconRegistry::icon(ImageList::IL16, KindToListKey(m_tipo))); });
+    skipFailingStep([this] { ArrangeTabs(); });
+    skipFailingStep([this] { LeggiColoriForm(); });
+    skipFailingStep([this] { LoadItemData(); });
     // The parts come after the header, whose captions they copy, and before the loads that ask them.
     if (m_kind)
         m_parts = makeCardParts(*this);
     progress(2);
-    step([this] { LoadImages(); });
+    skipFailingStep([this] { LoadImages(); });
     progress(3);
     for (auto &part : m_parts)
-        step([&part] { part->load(CardLoadStep::Docs); });
+        skipFailingStep([&part] { part->load(CardLoadStep::Docs); });
     progress(4);
-    step([this] { SetListColumns(); });
+    skipFailingStep([this] { SetListColumns(); });
     progress(5);
     if (m_kind == CardKind::Cps) {
         m_hostCaption[4]->setText(QStringLiteral("  Works"));
@@ -76,27 +76,27 @@ void frmItem::onLoad()
         m_hostCaption[4]->setText(QStringLiteral("  Perform"));
         m_hostCaption[5]->setText(QStringLiteral("  On recordings"));
     } else if (m_kind == CardKind::Rec) {
-        step([this] { LoadRecSpecs(); });
+        skipFailingStep([this] { LoadRecSpecs(); });
         progress(6);
-        step([this] { LoadRecArtists(); });
+        skipFailingStep([this] { LoadRecArtists(); });
         progress(7);
-        step([this] { LoadRecContents(); });
+        skipFailingStep([this] { LoadRecContents(); });
         progress(8);
-        step([this] { LoadRecTracks(); });
+        skipFailingStep([this] { LoadRecTracks(); });
         progress(9);
-        step([this] { layoutUpperPane(); });
+        skipFailingStep([this] { layoutUpperPane(); });
     }
-    step([this] { LoadClassificazione(); });
+    skipFailingStep([this] { LoadClassificazione(); });
     progress(10);
     if (IMainWindow *mw = mainWindow())
-        step([this, mw] { mw->AddWindowTab(m_shortCaption, formTag(), KindToListKey(m_tipo)); });
-    step([this] { ShowLastState(); });
+        skipFailingStep([this, mw] { mw->AddWindowTab(m_shortCaption, formTag(), KindToListKey(m_tipo)); });
+    skipFailingStep([this] { ShowLastState(); });
     if (m_kind == CardKind::Rec) {
-        step([this] { ShowLastRecTab(); });
+        skipFailingStep([this] { ShowLastRecTab(); });
         const int pos = m_lastStateRecSplitterPos;
         m_picToSplit->setSplitterPos(pos >= 1 && pos <= 99 ? pos : DefaultRecSplitterPos);
     }
-    step([] { ShowLoadingProgress(-1); });
+    skipFailingStep([] { ShowLoadingProgress(-1); });
     Form_Resize();
 }
 
@@ -246,31 +246,31 @@ void frmItem::onActivated()
     IMainWindow *mw = mainWindow();
     if (!mw)
         return;
-    step([mw] { mw->CheckMnuShow(); });
-    step([mw] { mw->EnableTbrsCard(); });
-    step([this, mw] {
+    skipFailingStep([mw] { mw->CheckMnuShow(); });
+    skipFailingStep([mw] { mw->EnableTbrsCard(); });
+    skipFailingStep([this, mw] {
         mw->ManageImagesDocsTextBox(m_nav.imagePos, m_nav.docPos, m_nav.back1, m_nav.forward1, m_nav.back2,
                                     m_nav.forward2);
     });
-    step([this, mw] { mw->AttivaTab(formTag()); });
+    skipFailingStep([this, mw] { mw->AttivaTab(formTag()); });
 }
 
 void frmItem::onDeactivated()
 {
     if (IMainWindow *mw = mainWindow())
-        step([mw] { mw->DisableAllTbrButtons(); });
+        skipFailingStep([mw] { mw->DisableAllTbrButtons(); });
 }
 
 void frmItem::onClosing()
 {
     for (auto &part : m_parts)
-        step([&part] { part->closing(); });
+        skipFailingStep([&part] { part->closing(); });
     IMainWindow *mw = mainWindow();
     if (mw) {
-        step([mw] { mw->DisableAllTbrButtons(); });
-        step([this, mw] { mw->RimuoviTab(formTag()); });
+        skipFailingStep([mw] { mw->DisableAllTbrButtons(); });
+        skipFailingStep([this, mw] { mw->RimuoviTab(formTag()); });
     }
-    step([this] { SaveLastState(); });
+    skipFailingStep([this] { SaveLastState(); });
 }
 
 } // namespace vl

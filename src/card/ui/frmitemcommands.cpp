@@ -57,7 +57,7 @@ void frmItem::listKey(CardList which, int key)
             command = CardCommand::ModificaItem;
     }
     if (command)
-        step([this, command] { runCardCommand(CardCommandCall{*command}); });
+        skipFailingStep([this, command] { runCardCommand(CardCommandCall{*command}); });
 }
 
 void frmItem::listDoubleClick(CardList which)
@@ -94,7 +94,7 @@ void frmItem::listRightButton(CardList which)
     case CardList::LV7: menu = CardMenu::CardRel; break;
     default: break;
     }
-    step([mw, menu] {
+    skipFailingStep([mw, menu] {
         mw->EnableMnuCard();
         mw->ShowCardPopup(menu);
     });

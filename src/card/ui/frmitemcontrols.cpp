@@ -77,19 +77,19 @@ void frmItem::buildControls()
         m_lblShow[size_t(i)] = l;
     }
     connect(m_picUp, &CardBand::doubleClicked, this, [this] {
-        step([this] {
+        skipFailingStep([this] {
             if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
                 FitFormToMdi(*sub);
         });
     });
     connect(m_picUp, &CardBand::rightPressed, this, [] {
         if (IMainWindow *mw = mainWindow())
-            step([mw] { mw->ShowCardPopup(CardMenu::Window); });
+            skipFailingStep([mw] { mw->ShowCardPopup(CardMenu::Window); });
     });
     connect(m_labelUp, &CardLabel::doubleClicked, this, [this] { ModificaItem(); });
     connect(m_labelUp, &CardLabel::rightPressed, this, [] {
         if (IMainWindow *mw = mainWindow())
-            step([mw] { mw->ShowCardPopup(CardMenu::Show); });
+            skipFailingStep([mw] { mw->ShowCardPopup(CardMenu::Show); });
     });
 
     m_statusBar = new QWidget(this);
@@ -146,7 +146,7 @@ void frmItem::buildControls()
             m_vbartb1->viewport()->installEventFilter(this);
             connect(m_lblCardTitle, &CardLabel::doubleClicked, this, [this] {
                 if (!m_lblCardTitle->text().trimmed().isEmpty())
-                    step([this] { runCardCommand(CardCommandCall{CardCommand::Rename_Doc}); });
+                    skipFailingStep([this] { runCardCommand(CardCommandCall{CardCommand::Rename_Doc}); });
             });
         } else if (h != 3) {
             const CardList which = hostList[size_t(h)];

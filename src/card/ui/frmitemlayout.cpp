@@ -54,26 +54,27 @@ void frmItem::Form_Resize()
     const int w = pxToTwips(width());
     const int h = pxToTwips(height());
     const int tabsLeft = m_panelWidth > 0 ? m_panelWidth : 60;
-    step([&] { setGeometryTwips(m_picUp, 0, 0, w, HeaderHeight); });
-    step([&] { m_labelUp->move(px(300), px(200)); });
-    step([&] { setGeometryTwips(m_labelRecSubTitle, 600, 600, w, 300); });
-    step([&] { setGeometryTwips(m_labelClass, 300, 900, w - 600, 600); });
+    skipFailingStep([&] { setGeometryTwips(m_picUp, 0, 0, w, HeaderHeight); });
+    skipFailingStep([&] { m_labelUp->move(px(300), px(200)); });
+    skipFailingStep([&] { setGeometryTwips(m_labelRecSubTitle, 600, 600, w, 300); });
+    skipFailingStep([&] { setGeometryTwips(m_labelClass, 300, 900, w - 600, 600); });
     const int tabsWidth = 7 * (CardTabWidth + 45) + 60;
-    step([&] { setGeometryTwips(m_picShow, tabsLeft, HeaderHeight - TabStripHeight, tabsWidth, TabStripHeight); });
+    skipFailingStep(
+        [&] { setGeometryTwips(m_picShow, tabsLeft, HeaderHeight - TabStripHeight, tabsWidth, TabStripHeight); });
     const int top = HeaderHeight + 50;
     const int bodyHeight = h - top - StatusBarHeight;
-    step([&] { setGeometryTwips(m_statusBar, 0, h - StatusBarHeight, w, StatusBarHeight); });
-    step([&] { setGeometryTwips(m_lblRight, w - RightStripWidth, top, RightStripWidth, bodyHeight); });
-    step([&] { setGeometryTwips(m_picBar, 0, top, m_panelWidth, bodyHeight); });
+    skipFailingStep([&] { setGeometryTwips(m_statusBar, 0, h - StatusBarHeight, w, StatusBarHeight); });
+    skipFailingStep([&] { setGeometryTwips(m_lblRight, w - RightStripWidth, top, RightStripWidth, bodyHeight); });
+    skipFailingStep([&] { setGeometryTwips(m_picBar, 0, top, m_panelWidth, bodyHeight); });
     m_picBar->setVisible(m_panelWidth > 0);
-    step([&] {
+    skipFailingStep([&] {
         setGeometryTwips(m_lblImageName, 60, 60, m_panelWidth - 120, 600);
         setGeometryTwips(m_imageBar, 60, 700, m_panelWidth - 120, bodyHeight - 760);
     });
     if (m_panelWidth > 0)
         for (auto &part : m_parts)
-            step([&part] { part->sidePanelResized(); });
-    step([&] {
+            skipFailingStep([&part] { part->sidePanelResized(); });
+    skipFailingStep([&] {
         setGeometryTwips(m_hosts, m_panelWidth + 30, top, w - m_panelWidth - 30 - RightStripWidth, bodyHeight);
         // The hosts behind the one in front are kept up to date as well.
         for (QWidget *host : m_picArr)
@@ -86,11 +87,11 @@ bool frmItem::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize) {
         for (int h = 0; h < CardPanelCount; ++h)
             if (watched == m_picArr[size_t(h)])
-                step([this, h] { layoutHost(h); });
+                skipFailingStep([this, h] { layoutHost(h); });
         if (watched == m_picUp3)
-            step([this] { layoutUpperPane(); });
+            skipFailingStep([this] { layoutUpperPane(); });
         if (watched == m_picBottom3)
-            step([this] { layoutLowerPane(); });
+            skipFailingStep([this] { layoutLowerPane(); });
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_vbartb1->viewport()) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             IMainWindow *mw = mainWindow();

@@ -53,18 +53,18 @@ void frmItem::lblShow_Click(qint16 index)
     const std::optional<CardPanel> panel = cardPanelFromIndex(index);
     if (!panel)
         return;
-    step([this, index] { InvertiColoriLinguette(index); });
+    skipFailingStep([this, index] { InvertiColoriLinguette(index); });
     // The Show handlers act on the active child: this card, once the main window knows it as such.
     IMainWindow *mw = mainWindow();
     if (mw && mw->activeChild() && mw->activeChild() == form())
-        step([mw, panel] { mw->ShowPanel(*panel); });
+        skipFailingStep([mw, panel] { mw->ShowPanel(*panel); });
     else
         SwitchCardPanel(*this, *panel);
 }
 
 void frmItem::lblShapeRec_Click(qint16 index)
 {
-    step([this, index] { InvertiColoriLinguetteRec(index); });
+    skipFailingStep([this, index] { InvertiColoriLinguetteRec(index); });
     if (index == 0 || index == 1)
         m_recLists->setCurrentIndex(index);
     m_lastStateRec = index;
@@ -81,7 +81,7 @@ void frmItem::loadPanel(CardPanel panel)
     bool filled = false;
     for (auto &part : m_parts)
         if (!filled)
-            step([&] { filled = part->fillPanel(panel); });
+            skipFailingStep([&] { filled = part->fillPanel(panel); });
     if (!filled && m_kind && Cn) {
         if (panel == CardPanel::Rec) {
             ItemListModel *m = list(CardList::LV3)->listModel();
@@ -94,7 +94,7 @@ void frmItem::loadPanel(CardPanel panel)
         } else if (panel == CardPanel::Rel) {
             ItemListModel *m = list(CardList::LV7)->listModel();
             QList<ItemListRow> rows;
-            step([&] { rows = RelationRows(*Cn, m_id, *m_kind); });
+            skipFailingStep([&] { rows = RelationRows(*Cn, m_id, *m_kind); });
             m->setRows(rows);
             m->setHeaderText(0, RelationsHeader(m->rowCount()));
         }
@@ -106,13 +106,13 @@ void frmItem::ShowLastState()
 {
     IMainWindow *mw = mainWindow();
     if (mw)
-        step([mw] { mw->UncheckMnuShow(); });
+        skipFailingStep([mw] { mw->UncheckMnuShow(); });
     // A panel the kind has no tab for (or a value outside 0-6) opens the documents.
     const CardPanel panel = panelForKind(m_kind.value_or(CardKind::UserDef), m_lastState);
     InvertiColoriLinguette(qint16(static_cast<int>(panel)));
-    step([this, panel] { loadPanel(panel); });
+    skipFailingStep([this, panel] { loadPanel(panel); });
     if (mw)
-        step([mw] { mw->CheckMnuShow(); });
+        skipFailingStep([mw] { mw->CheckMnuShow(); });
 }
 
 void frmItem::ShowLastRecTab()
@@ -158,7 +158,7 @@ bool frmItem::Save_Doc(bool bNewDoc, const QString &sTitle, const QTextDocument 
 void frmItem::LoadImages()
 {
     for (auto &part : m_parts)
-        step([&part] { part->load(CardLoadStep::Images); });
+        skipFailingStep([&part] { part->load(CardLoadStep::Images); });
 }
 
 void frmItem::LoadCompositions()

@@ -7,7 +7,6 @@
 
 #include <QWidget>
 
-#include <utility>
 
 namespace vl::cardwin {
 
@@ -19,13 +18,6 @@ constexpr int DefaultRecSplitterPos = 50;
 inline int px(int twips)
 {
     return twipsToPx(twips);
-}
-
-// A load or layout step that fails is skipped; the next one runs.
-template <typename Step>
-void step(Step &&f)
-{
-    skipFailingStep(std::forward<Step>(f));
 }
 
 inline void setGeometryTwips(QWidget *w, int left, int top, int width, int height)

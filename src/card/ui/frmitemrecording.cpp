@@ -143,7 +143,7 @@ void frmItem::ModificaItem()
     const qint16 kind = ItemKind::fromCardKind(m_tipo);
     if (kind == 0)
         return;
-    step([this, kind] { ProgramItems().ModificaItem(kind, m_id, QString()); });
+    skipFailingStep([this, kind] { ProgramItems().ModificaItem(kind, m_id, QString()); });
 }
 
 } // namespace vl
