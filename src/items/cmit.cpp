@@ -69,7 +69,7 @@ QString askName(const InputBoxArgs &a)
                                a.okEnabled);
 }
 
-// A list row's text put together from the row's UTF-8 fields and converted once.
+// A list row's text put together from the row's UTF-8 fields.
 class RowText
 {
 public:
@@ -88,12 +88,8 @@ public:
             *this << " (" << extra << ")";
         return *this;
     }
-    QString take()
-    {
-        const QString s = QString::fromUtf8(m_buf.data(), m_buf.size());
-        m_buf.clear();
-        return s;
-    }
+    QByteArrayView bytes() const { return {m_buf.data(), m_buf.size()}; }
+    void clear() { m_buf.clear(); }
 
 private:
     QVarLengthArray<char, 256> m_buf;
@@ -105,16 +101,20 @@ class IconKeys
 public:
     QString operator()(QByteArrayView bytes)
     {
+        // A list's rows mostly repeat the key before them; comparing to it is cheaper than hashing it.
+        if (m_last != m_keys.cend() && QByteArrayView(m_last.key()) == bytes)
+            return *m_last;
         const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-        auto it = m_keys.constFind(key);
-        if (it == m_keys.cend())
-            it = m_keys.insert(QByteArray(bytes.data(), bytes.size()),
-                               bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes));
-        return *it;
+        m_last = m_keys.constFind(key);
+        if (m_last == m_keys.cend())
+            m_last = m_keys.insert(QByteArray(bytes.data(), bytes.size()),
+                                   bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes));
+        return *m_last;
     }
 
 private:
     QHash<QByteArray, QString> m_keys;
+    QHash<QByteArray, QString>::const_iterator m_last = m_keys.cend();
 };
 
 } // namespace
@@ -222,65 +222,80 @@ QList<QVariantList> CMIT::ElencoInMatrice(qint16 kind, const QString &filter)
     return ElencoInRecordset(kind, filter).fetchAll();
 }
 
-ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter)
+qsizetype CMIT::ReadListRows(qint16 kind, const QString &filter,
+                             const std::function<void(const ItemListRowView &)> &each)
 {
-    ItemList out;
+    qsizetype n = 0;
     try {
         Recordset rs = ElencoInRecordset(kind, filter);
-        // The long lists (people, recordings) make each text with a single conversion and share their icon keys.
+        // The long lists (people, recordings) put each text together from the row's own bytes; the short
+        // ones read their name as text, as they always did, and hand on its bytes.
         RowText text;
-        IconKeys iconKeys;
-        const QString composerIcon = QStringLiteral("c");
-        const QString performerIcon = QStringLiteral("p");
+        QByteArray name;
+        QByteArray icon;
+        ItemListRowView row;
         while (rs.next()) {
             clearVectorUpperHalves();
-            ItemListEntry e;
-            e.id = qint32(rs.integer(0));
+            row.id = qint32(rs.integer(0));
             switch (kind) {
             case ItemKind::Composer:
-                e.text = text.name(rs.utf8(1), rs.utf8(2), rs.utf8(3)).take();
-                e.icon = composerIcon;
+                row.text = text.name(rs.utf8(1), rs.utf8(2), rs.utf8(3)).bytes();
+                row.icon = "c";
                 break;
             case ItemKind::Performer:
-                e.text = text.name(rs.utf8(1), rs.utf8(2)).take();
-                e.icon = performerIcon;
+                row.text = text.name(rs.utf8(1), rs.utf8(2)).bytes();
+                row.icon = "p";
                 break;
             case ItemKind::Recording: {
                 text << rs.utf8(1);
                 const QByteArrayView label = rs.utf8(2);
                 if (!m_dontGetRecLabel && !label.isEmpty())
                     text << "    (" << label << ")";
-                e.text = text.take();
-                e.icon = iconKeys(rs.utf8(3));
+                row.text = text.bytes();
+                row.icon = rs.utf8(3);
                 break;
             }
-            case ItemKind::Custom:
-                e.text = rs.text(1);
-                e.icon = QStringLiteral("User");
-                break;
-            case ItemKind::Genre:
-                e.text = rs.text(1);
-                e.icon = QStringLiteral("Genre");
-                break;
-            case ItemKind::Label:
-                e.text = rs.text(1);
-                e.icon = QStringLiteral("Label");
-                break;
-            case ItemKind::Source:
-                e.text = rs.text(1);
-                e.icon = QStringLiteral("Source");
-                break;
             default:
-                e.text = rs.text(1);
-                e.icon = rs.text(2);
-                e.red = IsDefaultSupport(e.id);
+                name = rs.text(1).toUtf8();
+                row.text = name;
+                switch (kind) {
+                case ItemKind::Custom:
+                    row.icon = "User";
+                    break;
+                case ItemKind::Genre:
+                    row.icon = "Genre";
+                    break;
+                case ItemKind::Label:
+                    row.icon = "Label";
+                    break;
+                case ItemKind::Source:
+                    row.icon = "Source";
+                    break;
+                default:
+                    icon = rs.text(2).toUtf8();
+                    row.icon = icon;
+                    row.red = IsDefaultSupport(row.id);
+                    break;
+                }
                 break;
             }
-            out.entries.append(std::move(e));
+            each(row);
+            text.clear();
+            ++n;
         }
     } catch (const DbError &) {
         // A list that cannot be read shows what was read so far.
     }
+    return n;
+}
+
+ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter)
+{
+    ItemList out;
+    IconKeys iconKeys;
+    ReadListRows(kind, filter, [&out, &iconKeys](const ItemListRowView &row) {
+        out.entries.append({row.id, QString::fromUtf8(row.text), iconKeys(row.icon), row.red});
+    });
     if (!out.entries.isEmpty())
         out.header = ItemKind::headerLabel(kind) + QString::number(out.entries.size());
     return out;

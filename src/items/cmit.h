@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace vl {
 
 class Connection;
@@ -34,6 +36,15 @@ struct ItemListEntry
 Q_DECLARE_TYPEINFO(vl::ItemListEntry, Q_RELOCATABLE_TYPE);
 
 namespace vl {
+
+// One entry of an item list as UTF-8 bytes, valid only during the call that hands it over.
+struct ItemListRowView
+{
+    qint32 id = 0;
+    QByteArrayView text;
+    QByteArrayView icon; // small-icon key; empty for none
+    bool red = false;
+};
 
 // All items of one kind, ready for a list view: the first column's caption and the entries in list order.
 struct ItemList
@@ -69,6 +80,9 @@ public:
     QList<QVariantList> ElencoInMatrice(qint16 kind, const QString &filter = {});
     // What ElencoInLv shows. Never fails: a failing query or a kind outside 1 to 8 gives an empty list.
     ItemList ElencoInLista(qint16 kind, const QString &filter = {});
+    // The entries of ElencoInLista handed to each as bytes, for a list that converts only the texts it shows;
+    // returns how many. Never fails, as ElencoInLista.
+    qsizetype ReadListRows(qint16 kind, const QString &filter, const std::function<void(const ItemListRowView &)> &each);
     // The list query of a kind with its bound values; empty for a kind outside 1 to 8.
     static QString ListSql(qint16 kind, const QString &filter, QVariantList &params);
     // Entries of a shared list's combo box (kinds 5 to 8; none for the others). Supports carry their icon.

@@ -28,6 +28,7 @@ TEST_F(ElencoInLvTest, FillsTextsIconsTagsAndCountAndShowsTheList)
     EXPECT_EQ(lv.topLevelItem(1)->text(0), "Bach, Johann Sebastian");
     EXPECT_EQ(lv.topLevelItem(1)->data(0, LvTagRole).toInt(), bach);
     EXPECT_FALSE(lv.topLevelItem(1)->icon(0).isNull());
+    EXPECT_EQ(ElencoInLvText(*lv.topLevelItem(1)).value_or(""), "Bach, Johann Sebastian");
 
     ElencoInLv(cmit, ItemKind::Custom, lv);
     EXPECT_EQ(lv.topLevelItemCount(), 0);
@@ -99,6 +100,7 @@ TEST_F(ElencoInLvTest, RowsKeepTheirOwnIconAndTakeLaterChanges)
     row->setText(0, QStringLiteral("Renamed"));
     row->setData(0, LvTagRole, 99);
     EXPECT_EQ(lv.topLevelItem(1)->text(0), "Renamed");
+    EXPECT_FALSE(ElencoInLvText(*row).has_value()) << "the set text, not the filled one, is the row's";
     EXPECT_EQ(lv.topLevelItem(1)->data(0, LvTagRole).toInt(), 99);
     EXPECT_EQ(lv.findItems(QStringLiteral("Renamed"), Qt::MatchExactly).size(), 1);
 }

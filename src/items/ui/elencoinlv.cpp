@@ -10,6 +10,9 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <optional>
+#include <vector>
+
 namespace vl {
 
 namespace {
@@ -28,22 +31,35 @@ public:
             m_last = m_icons.insert(key, key.isEmpty() ? QIcon() : IconRegistry::icon(ImageList::IL16, key));
         return *m_last;
     }
+    QIcon operator()(QByteArrayView key)
+    {
+        if (QByteArrayView(m_lastBytes) != key) {
+            m_lastBytes = key.toByteArray();
+            m_lastBytesIcon = (*this)(QString::fromUtf8(key));
+        }
+        return m_lastBytesIcon;
+    }
 
 private:
     QHash<QString, QIcon> m_icons;
     QHash<QString, QIcon>::iterator m_last = m_icons.end();
+    QByteArray m_lastBytes;
+    QIcon m_lastBytesIcon;
 };
 
-// A row of a long item list keeps its text, tag and icon as plain members and hands them out on request: a
-// QTreeWidgetItem stores each value as a QVariant of its own, which cost more than reading the row. A value
-// set on the item later (a new text, a check mark) is its own as on any item, and wins. Qt's item data for
-// drag and drop reads only stored values; none of these lists drags.
+// A row of a long item list keeps its tag and icon as plain members and its text as UTF-8 in a block that
+// all rows of one fill share, and makes the text only when asked: a QTreeWidgetItem stores each value as a
+// QVariant of its own, and a text per row cost more than reading the row, while a view asks only for the
+// rows in sight. A value set on the item later (a new text, a check mark) is its own as on any item, and
+// wins. Qt's item data for drag and drop reads only stored values; none of these lists drags.
 class EntryItem : public QTreeWidgetItem
 {
 public:
-    EntryItem(QString text, qint32 id, QIcon icon)
+    EntryItem(QByteArray block, qint32 offset, qint32 length, qint32 id, QIcon icon)
         : QTreeWidgetItem(UserType)
-        , m_text(std::move(text))
+        , m_block(std::move(block))
+        , m_offset(offset)
+        , m_length(length)
         , m_id(id)
         , m_icon(std::move(icon))
     {
@@ -57,7 +73,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return m_text;
+            return QString::fromUtf8(utf8());
         case LvTagRole:
             return m_id;
         case Qt::DecorationRole:
@@ -67,15 +83,27 @@ public:
         }
     }
 
+    // The shown text's bytes, when no text was set on the item since the fill.
+    std::optional<QByteArrayView> fillText() const
+    {
+        if (QTreeWidgetItem::data(0, Qt::DisplayRole).isValid())
+            return std::nullopt;
+        return utf8();
+    }
+
     QTreeWidgetItem *clone() const override
     {
-        auto *c = new EntryItem(m_text, m_id, m_icon);
+        auto *c = new EntryItem(m_block, m_offset, m_length, m_id, m_icon);
         *static_cast<QTreeWidgetItem *>(c) = *this;
         return c;
     }
 
 private:
-    QString m_text;
+    QByteArrayView utf8() const { return {m_block.constData() + m_offset, m_length}; }
+
+    QByteArray m_block;
+    qint32 m_offset;
+    qint32 m_length;
     qint32 m_id;
     QIcon m_icon;
 };
@@ -101,23 +129,38 @@ void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
 {
     lv.clear();
     lv.headerItem()->setText(0, QString());
-    const ItemList list = cmit.ElencoInLista(kind, filter);
+    // The texts go into one block first: the rows can point into it only once it stops growing.
+    struct Row
+    {
+        qint32 offset;
+        qint32 length;
+        qint32 id;
+        QIcon icon;
+        bool red;
+    };
+    QByteArray block;
+    std::vector<Row> rows;
+    IconCache icons;
+    cmit.ReadListRows(kind, filter, [&](const ItemListRowView &r) {
+        rows.push_back({qint32(block.size()), qint32(r.text.size()), r.id, r.icon.isEmpty() ? QIcon() : icons(r.icon),
+                        r.red});
+        block.append(r.text);
+    });
     lv.setVisible(false);
-    if (!list.entries.isEmpty()) {
-        IconCache icons;
+    if (!rows.empty()) {
         const QBrush red(QColor(255, 0, 0));
         const QBrush black(QColor(0, 0, 0));
         QList<QTreeWidgetItem *> items;
-        items.reserve(list.entries.size());
-        for (const ItemListEntry &e : list.entries) {
-            auto *item = new EntryItem(e.text, e.id, e.icon.isEmpty() ? QIcon() : icons(e.icon));
+        items.reserve(qsizetype(rows.size()));
+        for (const Row &r : rows) {
+            auto *item = new EntryItem(block, r.offset, r.length, r.id, r.icon);
             if (kind == ItemKind::Support)
-                item->setForeground(0, e.red ? red : black);
+                item->setForeground(0, r.red ? red : black);
             items.append(item);
         }
         lv.addTopLevelItems(items);
         LvKeepSort(lv);
-        lv.headerItem()->setText(0, list.header);
+        lv.headerItem()->setText(0, ItemKind::headerLabel(kind) + QString::number(rows.size()));
     }
     // Only the rows in sight are measured: shaping the texts of a thousand rows cost more than reading them.
     QHeaderView &header = *lv.header();
@@ -126,6 +169,12 @@ void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
     LvAutoSizeColumns(lv);
     header.setResizeContentsPrecision(precision);
     lv.setVisible(true);
+}
+
+std::optional<QByteArrayView> ElencoInLvText(const QTreeWidgetItem &item)
+{
+    const auto *entry = dynamic_cast<const EntryItem *>(&item);
+    return entry ? entry->fillText() : std::nullopt;
 }
 
 void ElencoInCombo(CMIT &cmit, qint16 kind, QComboBox &combo) { fillCombo(cmit, kind, combo, false); }

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <optional>
+
 namespace vl {
 
 namespace {
@@ -56,27 +58,34 @@ const KindInfo *kindInfo(const QString &kind)
     return nullptr;
 }
 
-// Whether the text's first upper.size() characters, upper-cased, are upper. Plain ASCII is compared in place,
-// which spares two copies of each row passed over in a long list; any other letter goes the long way, as
-// upper-casing may change its length.
-bool startsAsUpper(const QString &text, const QString &upper)
+// Whether the row's text, its first upper.size() characters upper-cased, starts with upper. Plain ASCII is
+// compared in place, on the row's bytes when the list keeps them, which spares making each row's text in a
+// long list; any other letter goes the long way, as upper-casing may change its length.
+bool startsAsUpper(const QTreeWidgetItem &item, const QString &upper)
 {
     const qsizetype n = upper.size();
-    if (text.size() >= n) {
-        qsizetype i = 0;
-        for (; i < n; ++i) {
-            char16_t c = text.at(i).unicode();
+    const auto compareAscii = [&upper, n](qsizetype size, auto unit) -> std::optional<bool> {
+        if (size < n)
+            return std::nullopt;
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t c = unit(i);
             const char16_t u = upper.at(i).unicode();
             if (c >= 0x80 || u >= 0x80)
-                break;
+                return std::nullopt;
             if (c >= u'a' && c <= u'z')
                 c = char16_t(c - (u'a' - u'A'));
             if (c != u)
                 return false;
         }
-        if (i == n)
-            return true;
+        return true;
+    };
+    if (const std::optional<QByteArrayView> bytes = ElencoInLvText(item)) {
+        if (const auto same = compareAscii(bytes->size(), [&bytes](qsizetype i) { return char16_t(uchar(bytes->at(i))); }))
+            return *same;
     }
+    const QString text = item.text(0);
+    if (const auto same = compareAscii(text.size(), [&text](qsizetype i) { return text.at(i).unicode(); }))
+        return *same;
     return text.left(n).toUpper() == upper;
 }
 
@@ -327,7 +336,7 @@ void RecChooser::search(const QString &text)
     m_list->clearSelection();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_list->topLevelItem(i);
-        if (startsAsUpper(item->text(0), s)) {
+        if (startsAsUpper(*item, s)) {
             m_list->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
             m_list->scrollToItem(item);
             break;
