@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHash>
+#include <QSharedData>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -31,37 +32,61 @@ public:
             m_last = m_icons.insert(key, key.isEmpty() ? QIcon() : IconRegistry::icon(ImageList::IL16, key));
         return *m_last;
     }
-    QIcon operator()(QByteArrayView key)
-    {
-        if (QByteArrayView(m_lastBytes) != key) {
-            m_lastBytes = key.toByteArray();
-            m_lastBytesIcon = (*this)(QString::fromUtf8(key));
-        }
-        return m_lastBytesIcon;
-    }
-
 private:
     QHash<QString, QIcon> m_icons;
     QHash<QString, QIcon>::iterator m_last = m_icons.end();
-    QByteArray m_lastBytes;
-    QIcon m_lastBytesIcon;
 };
 
-// A row of a long item list keeps its tag and icon as plain members and its text as UTF-8 in a block that
-// all rows of one fill share, and makes the text only when asked: a QTreeWidgetItem stores each value as a
-// QVariant of its own, and a text per row cost more than reading the row, while a view asks only for the
-// rows in sight. A value set on the item later (a new text, a check mark) is its own as on any item, and
-// wins. Qt's item data for drag and drop reads only stored values; none of these lists drags.
+// What the rows of one fill share: their texts as one block of UTF-8, and their icons.
+struct EntryFill : QSharedData
+{
+    QByteArray texts;
+    QList<QIcon> icons;
+};
+
+// A fill's icons by the key's bytes, each key's icon once in the fill: a recording list's rows change their
+// support from row to row, and making a text of each key to look it up cost more than the rest of the row.
+class FillIcons
+{
+public:
+    explicit FillIcons(EntryFill &fill) : m_fill(fill) {}
+
+    qint32 operator()(QByteArrayView key)
+    {
+        if (key.isEmpty())
+            return -1;
+        if (m_last != m_index.end() && QByteArrayView(m_last.key()) == key)
+            return *m_last;
+        m_last = m_index.find(QByteArray::fromRawData(key.data(), key.size()));
+        if (m_last == m_index.end()) {
+            m_fill.icons.append(m_icons(QString::fromUtf8(key)));
+            m_last = m_index.insert(key.toByteArray(), qint32(m_fill.icons.size() - 1));
+        }
+        return *m_last;
+    }
+
+private:
+    EntryFill &m_fill;
+    IconCache m_icons;
+    QHash<QByteArray, qint32> m_index;
+    QHash<QByteArray, qint32>::iterator m_last = m_index.end();
+};
+
+// A row of a long item list keeps its tag as a plain member, and its text and icon in what all rows of one
+// fill share (the text as UTF-8, made a text only when asked): a QTreeWidgetItem stores each value as a QVariant
+// of its own, and a text per row cost more than reading the row, while a view asks only for the rows in sight.
+// A value set on the item later (a new text, a check mark) is its own as on any item, and wins. Qt's item data
+// for drag and drop reads only stored values; none of these lists drags.
 class EntryItem : public QTreeWidgetItem
 {
 public:
-    EntryItem(QByteArray block, qint32 offset, qint32 length, qint32 id, QIcon icon)
+    EntryItem(QExplicitlySharedDataPointer<const EntryFill> fill, qint32 offset, qint32 length, qint32 id, qint32 icon)
         : QTreeWidgetItem(UserType)
-        , m_block(std::move(block))
+        , m_fill(std::move(fill))
         , m_offset(offset)
         , m_length(length)
         , m_id(id)
-        , m_icon(std::move(icon))
+        , m_icon(icon)
     {
     }
 
@@ -76,8 +101,12 @@ public:
             return QString::fromUtf8(utf8());
         case LvTagRole:
             return m_id;
-        case Qt::DecorationRole:
-            return m_icon.isNull() ? QVariant() : QVariant(m_icon);
+        case Qt::DecorationRole: {
+            if (m_icon < 0)
+                return v;
+            const QIcon &icon = m_fill->icons.at(m_icon);
+            return icon.isNull() ? v : QVariant(icon);
+        }
         default:
             return v;
         }
@@ -93,19 +122,19 @@ public:
 
     QTreeWidgetItem *clone() const override
     {
-        auto *c = new EntryItem(m_block, m_offset, m_length, m_id, m_icon);
+        auto *c = new EntryItem(m_fill, m_offset, m_length, m_id, m_icon);
         *static_cast<QTreeWidgetItem *>(c) = *this;
         return c;
     }
 
 private:
-    QByteArrayView utf8() const { return {m_block.constData() + m_offset, m_length}; }
+    QByteArrayView utf8() const { return {m_fill->texts.constData() + m_offset, m_length}; }
 
-    QByteArray m_block;
+    QExplicitlySharedDataPointer<const EntryFill> m_fill;
     qint32 m_offset;
     qint32 m_length;
     qint32 m_id;
-    QIcon m_icon;
+    qint32 m_icon; // in the fill's icons; -1 for none
 };
 
 void fillCombo(CMIT &cmit, qint16 kind, QComboBox &combo, bool withIcons)
@@ -135,25 +164,25 @@ void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
         qint32 offset;
         qint32 length;
         qint32 id;
-        QIcon icon;
+        qint32 icon;
         bool red;
     };
-    QByteArray block;
+    QExplicitlySharedDataPointer<EntryFill> fill(new EntryFill);
     std::vector<Row> rows;
-    IconCache icons;
+    FillIcons icons(*fill);
     cmit.ReadListRows(kind, filter, [&](const ItemListRowView &r) {
-        rows.push_back({qint32(block.size()), qint32(r.text.size()), r.id, r.icon.isEmpty() ? QIcon() : icons(r.icon),
-                        r.red});
-        block.append(r.text);
+        rows.push_back({qint32(fill->texts.size()), qint32(r.text.size()), r.id, icons(r.icon), r.red});
+        fill->texts.append(r.text);
     });
     lv.setVisible(false);
     if (!rows.empty()) {
         const QBrush red(QColor(255, 0, 0));
         const QBrush black(QColor(0, 0, 0));
+        const QExplicitlySharedDataPointer<const EntryFill> shared(fill.data());
         QList<QTreeWidgetItem *> items;
         items.reserve(qsizetype(rows.size()));
         for (const Row &r : rows) {
-            auto *item = new EntryItem(block, r.offset, r.length, r.id, r.icon);
+            auto *item = new EntryItem(shared, r.offset, r.length, r.id, r.icon);
             if (kind == ItemKind::Support)
                 item->setForeground(0, r.red ? red : black);
             items.append(item);
