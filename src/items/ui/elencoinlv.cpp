@@ -156,9 +156,8 @@ void fillCombo(CMIT &cmit, qint16 kind, QComboBox &combo, bool withIcons)
 
 void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
 {
-    lv.clear();
-    lv.headerItem()->setText(0, QString());
-    // The texts go into one block first: the rows can point into it only once it stops growing.
+    // The texts go into one block first: the rows can point into it only once it stops growing. The rows are
+    // read before the old ones go, while the query's pages are still in the processor's caches.
     struct Row
     {
         qint32 offset;
@@ -174,6 +173,8 @@ void ElencoInLv(CMIT &cmit, qint16 kind, QTreeWidget &lv, const QString &filter)
         rows.push_back({qint32(fill->texts.size()), qint32(r.text.size()), r.id, icons(r.icon), r.red});
         fill->texts.append(r.text);
     });
+    lv.clear();
+    lv.headerItem()->setText(0, QString());
     lv.setVisible(false);
     if (!rows.empty()) {
         const QBrush red(QColor(255, 0, 0));
