@@ -63,6 +63,23 @@ void clearVectorUpperHalves()
 #endif
 }
 
+// The icon key of a short list's rows; none for the supports, whose rows name their own.
+const char *shortListIcon(qint16 kind)
+{
+    switch (kind) {
+    case ItemKind::Custom:
+        return "User";
+    case ItemKind::Genre:
+        return "Genre";
+    case ItemKind::Label:
+        return "Label";
+    case ItemKind::Source:
+        return "Source";
+    default:
+        return nullptr;
+    }
+}
+
 QString askName(const InputBoxArgs &a)
 {
     return OpenNewFormInputBox(a.icon, a.title, a.message, a.length, a.initialText, a.symbol, a.symbolText,
@@ -258,24 +275,12 @@ qsizetype CMIT::ReadListRows(qint16 kind, const QString &filter,
             default:
                 name = rs.text(1).toUtf8();
                 row.text = name;
-                switch (kind) {
-                case ItemKind::Custom:
-                    row.icon = "User";
-                    break;
-                case ItemKind::Genre:
-                    row.icon = "Genre";
-                    break;
-                case ItemKind::Label:
-                    row.icon = "Label";
-                    break;
-                case ItemKind::Source:
-                    row.icon = "Source";
-                    break;
-                default:
+                if (const char *key = shortListIcon(kind)) {
+                    row.icon = key;
+                } else {
                     icon = rs.text(2).toUtf8();
                     row.icon = icon;
                     row.red = IsDefaultSupport(row.id);
-                    break;
                 }
                 break;
             }
