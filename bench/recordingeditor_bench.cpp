@@ -4,7 +4,8 @@
 // last) and work details tabs, and the performer chooser (20,000 rows) with a search, each as a ratio to the
 // raw SQLite read of the rows it reads:
 //   vlbench_recordingeditor [--benchmark_filter=...]
-// With VL_SCREENSHOTS set to a folder, the editor and its two dialogs are saved there as pictures at the end.
+// With VL_SCREENSHOTS set to a folder, the editor (its choosers too) and its two dialogs are saved there as
+// pictures at the end.
 #include "rawratio.h"
 #include "catalogue_generator.h"
 #include "core/catalogueschema.h"
@@ -368,6 +369,12 @@ void saveScreenshots()
     control<QPushButton>("cmd1Add(3)")->click();
     settle();
     w.grab().save(dir + QStringLiteral("/frmRec-tab1-chooser.png"));
+    w.setChooserOpen(false);
+    w.selectTab(2);
+    control<QPushButton>("cmd2AddPfr")->click();
+    control<QLineEdit>("txtSearch")->setText(QStringLiteral("perf"));
+    settle();
+    w.grab().save(dir + QStringLiteral("/frmRec-tab2-performers.png"));
     w.setChooserOpen(false);
     w.selectTab(5);
     auto *lv = control<QTreeWidget>("LvTracks");
