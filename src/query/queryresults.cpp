@@ -151,8 +151,15 @@ QueryResultRow RecordingRowReader::operator()(const Recordset &rs)
                                  shared(rs, at(Support)), shared(rs, at(Source)), shared(rs, at(Rating)),
                                  rs.text(at(Notes))},
                                 QStringLiteral("Recordings"));
-    r.cells.resize(4);
-    r.cells[3].icon = shared(rs, at(Icon));
+    // Rows of one support icon share one list of cells: a list of their own would cost each row ~300 bytes.
+    const QString icon = shared(rs, at(Icon));
+    auto cells = m_cells.constFind(icon);
+    if (cells == m_cells.constEnd()) {
+        QList<ListCell> c(4);
+        c[3].icon = icon;
+        cells = m_cells.insert(icon, c);
+    }
+    r.cells = *cells;
     return r;
 }
 

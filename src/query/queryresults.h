@@ -58,7 +58,8 @@ QString PersonName(const QString &last, const QString &first); // "last first", 
 QString CatalogueNumber(const QString &catAcr, const QString &number);
 // Recording rows read by column name: title, label, production number, support (its icon on the cell),
 // source, rating, notes. One reader serves one query: it finds the columns at its first row, and rows that
-// repeat a label, support, source or rating share one copy of that text.
+// repeat a label, support, source or rating share one copy of that text, and rows of one support icon one
+// list of cells.
 class RecordingRowReader
 {
 public:
@@ -77,6 +78,7 @@ private:
     std::array<int, 9> m_fields{};
     bool m_found = false;
     std::unordered_map<std::string, QString, RecordingTextKeyHash, std::equal_to<>> m_texts;
+    QHash<QString, QList<ListCell>> m_cells; // by support icon
 };
 
 } // namespace vl
