@@ -66,9 +66,15 @@ public:
     QueryResultRow operator()(const Recordset &rs);
 
 private:
-    QString shared(const Recordset &rs, int field);
+    // A text seen before, and for a support icon the row's cells that carry it (empty until first used so).
+    struct SharedRecordingText
+    {
+        QString text;
+        QList<ListCell> cells;
+    };
+    SharedRecordingText &shared(const Recordset &rs, int field);
 
-    // Texts seen before, keyed by the bytes SQLite holds: a lookup costs no conversion and a cheap hash.
+    // Keyed by the bytes SQLite holds: a lookup costs no conversion and a cheap hash.
     struct RecordingTextKeyHash
     {
         using is_transparent = void;
@@ -77,8 +83,7 @@ private:
 
     std::array<int, 9> m_fields{};
     bool m_found = false;
-    std::unordered_map<std::string, QString, RecordingTextKeyHash, std::equal_to<>> m_texts;
-    QHash<QString, QList<ListCell>> m_cells; // by support icon
+    std::unordered_map<std::string, SharedRecordingText, RecordingTextKeyHash, std::equal_to<>> m_texts;
 };
 
 } // namespace vl
