@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTypeInfo>
 #include <Qt>
 
 namespace vl {
@@ -24,6 +25,14 @@ struct ListCell
     QColor color; // invalid: the row's or the view's own
 };
 
+} // namespace vl
+
+// Every member moves by its bytes, so a growing list of cells or rows is moved by realloc, without a second
+// copy of the whole list alive at once.
+Q_DECLARE_TYPEINFO(vl::ListCell, Q_RELOCATABLE_TYPE);
+
+namespace vl {
+
 // One row of a list filled from a query: the id, a text per column, an IL16 key and a text colour; a row
 // whose tag is text ("12#Cps") keeps it in `tag`, and `cells` (parallel to `texts`, possibly shorter) the
 // cells that carry more than their text.
@@ -43,3 +52,5 @@ struct ItemListRow
 };
 
 } // namespace vl
+
+Q_DECLARE_TYPEINFO(vl::ItemListRow, Q_RELOCATABLE_TYPE);

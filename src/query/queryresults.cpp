@@ -146,26 +146,30 @@ QueryResultRow RecordingRowReader::operator()(const Recordset &rs)
         m_found = true;
     }
     const auto at = [this](Field f) { return m_fields[size_t(f)]; };
-    QueryResultRow r = queryRow(static_cast<qint32>(rs.integer(at(Id))),
-                                {rs.text(at(Title)), shared(rs, at(Label)), rs.text(at(ProdNbr)),
-                                 shared(rs, at(Support)), shared(rs, at(Source)), shared(rs, at(Rating)),
-                                 rs.text(at(Notes))},
-                                QStringLiteral("Recordings"));
-    r.cells.resize(4);
-    r.cells[3].icon = shared(rs, at(Icon));
+    QueryResultRow r;
+    r.id = static_cast<qint32>(rs.integer(at(Id)));
+    r.texts.reserve(7);
+    r.texts << rs.text(at(Title)) << shared(rs, at(Label)).text << rs.text(at(ProdNbr)) << shared(rs, at(Support)).text
+            << shared(rs, at(Source)).text << shared(rs, at(Rating)).text << rs.text(at(Notes));
+    r.icon = QStringLiteral("Recordings");
+    // Rows of one support icon share one list of cells: a list of their own would cost each row ~300 bytes.
+    SharedRecordingText &icon = shared(rs, at(Icon));
+    if (icon.cells.isEmpty()) {
+        icon.cells.resize(4);
+        icon.cells[3].icon = icon.text;
+    }
+    r.cells = icon.cells;
     return r;
 }
 
-QString RecordingRowReader::shared(const Recordset &rs, int field)
+RecordingRowReader::SharedRecordingText &RecordingRowReader::shared(const Recordset &rs, int field)
 {
-    // The shared columns are all text columns, so their bytes are their text.
+    // The shared columns are all text columns, so their bytes are their text; empty and NULL are one key.
     const QByteArrayView bytes = rs.utf8(field);
-    if (bytes.isEmpty())
-        return rs.text(field);
     const std::string_view key(bytes.data(), size_t(bytes.size()));
     auto it = m_texts.find(key);
     if (it == m_texts.end())
-        it = m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first;
+        it = m_texts.emplace(std::string(key), SharedRecordingText{QString::fromUtf8(bytes), {}}).first;
     return it->second;
 }
 

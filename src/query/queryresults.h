@@ -58,16 +58,23 @@ QString PersonName(const QString &last, const QString &first); // "last first", 
 QString CatalogueNumber(const QString &catAcr, const QString &number);
 // Recording rows read by column name: title, label, production number, support (its icon on the cell),
 // source, rating, notes. One reader serves one query: it finds the columns at its first row, and rows that
-// repeat a label, support, source or rating share one copy of that text.
+// repeat a label, support, source or rating share one copy of that text, and rows of one support icon one
+// list of cells.
 class RecordingRowReader
 {
 public:
     QueryResultRow operator()(const Recordset &rs);
 
 private:
-    QString shared(const Recordset &rs, int field);
+    // A text seen before, and for a support icon the row's cells that carry it (empty until first used so).
+    struct SharedRecordingText
+    {
+        QString text;
+        QList<ListCell> cells;
+    };
+    SharedRecordingText &shared(const Recordset &rs, int field);
 
-    // Texts seen before, keyed by the bytes SQLite holds: a lookup costs no conversion and a cheap hash.
+    // Keyed by the bytes SQLite holds: a lookup costs no conversion and a cheap hash.
     struct RecordingTextKeyHash
     {
         using is_transparent = void;
@@ -76,7 +83,7 @@ private:
 
     std::array<int, 9> m_fields{};
     bool m_found = false;
-    std::unordered_map<std::string, QString, RecordingTextKeyHash, std::equal_to<>> m_texts;
+    std::unordered_map<std::string, SharedRecordingText, RecordingTextKeyHash, std::equal_to<>> m_texts;
 };
 
 } // namespace vl

@@ -6,8 +6,6 @@
 #include "platform/recordset.h"
 #include "query/queryresults.h"
 
-#include <utility>
-
 namespace vl {
 
 namespace {
@@ -20,7 +18,7 @@ const QString RecordingSelect = QStringLiteral(
     "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID");
 
 // Runs the list's query, with the search as the one parameter of its filter when there is a search text.
-// With a first step, its rows go to it as soon as they are read and only the rest is returned.
+// With a first step, its rows go to it as soon as they are read; every row is returned.
 template <typename MakeRow>
 QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QString &filter, const QString &order,
                                  const QString &search, MakeRow makeRow, const ValueListFirstStep *first = nullptr)
@@ -38,7 +36,9 @@ QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QS
     while (rs.next()) {
         rows << makeRow(rs);
         if (stepping && rows.size() == first->rows) {
-            first->show(std::exchange(rows, {}));
+            // A shallow copy: the next row read gives the list a copy of those rows of its own, so the whole
+            // list is never held twice, as adding the rest to the first rows would.
+            first->show(rows);
             stepping = false;
         }
     }

@@ -25,7 +25,8 @@ struct ValueListFirstStep
 // wildcards. The lists throw DbError when the catalogue cannot be read.
 QList<QueryResultRow> ComposersInLv(Connection &cn, const QString &search);
 QList<QueryResultRow> PerformersInLv(Connection &cn, const QString &search);
-// The recording lists; with a first step, its rows go to it as soon as they are read and the rest is returned.
+// The recording lists; with a first step, its rows go to it as soon as they are read, and every row is
+// returned, those among them.
 QList<QueryResultRow> RecordingsInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
 QList<QueryResultRow> RecNoComposersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
 QList<QueryResultRow> RecNoPerformersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first = nullptr);
@@ -48,7 +49,7 @@ QList<QueryResultRow> CustomCategoriesInLv(Connection &cn);
 QList<QueryResultRow> LoadWorksWithPersonages(Connection &cn);
 
 // The list of a criterion; keyNames for the key list. With a first step, the recording lists give their first
-// rows to it as soon as they are read and return the rest, in the same order; the others return all.
+// rows to it as soon as they are read; every list returns all its rows.
 QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QString &search,
                                     const QStringList &keyNames, const ValueListFirstStep *first = nullptr);
 

@@ -1,5 +1,6 @@
 // The query window's long recording lists through the assembled program: a list is painted from its first
-// screen on, and ends with the rows and the order its query gives, whole before a header click sorts it.
+// screen on, and ends with the rows, the order its query gives and the first screen's column widths, whole
+// before a header click sorts it.
 #include "app/programroadtest.h"
 
 #include "core/ui/itemlistmodel.h"
@@ -96,12 +97,21 @@ public:
     {
         if (event->type() == QEvent::Paint && rows < 0) {
             rows = m_lv->count();
+            widths = columnWidths(m_lv);
             if (onPaint)
                 onPaint();
         }
         return QObject::eventFilter(watched, event);
     }
+    static QList<int> columnWidths(const ItemListView *lv)
+    {
+        QList<int> w;
+        for (int c = 0; c < lv->header()->count(); ++c)
+            w << lv->header()->sectionSize(c);
+        return w;
+    }
     int rows = -1;
+    QList<int> widths; // the columns' at that paint
     std::function<void()> onPaint;
 
 private:
@@ -127,6 +137,8 @@ TEST_F(QueryListRoadTest, ALongRecordingListShowsItsFirstScreenThenEndsWithEvery
         EXPECT_GT(painted.rows, 0);
         EXPECT_LT(painted.rows, expected.size());
         EXPECT_EQ(shownIds(), expected);
+        // The whole list keeps the column widths the first screen was given.
+        EXPECT_EQ(FirstPaintRows::columnWidths(query->lv1()), painted.widths);
     }
 }
 

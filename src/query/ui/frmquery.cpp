@@ -309,14 +309,15 @@ void frmQuery::fillList(ItemListView *lv, ValueList list)
         lv->repaint();
         shown = true;
     }};
-    QList<QueryResultRow> rest = LoadValueList(*Cn, list, m_txtSearch->text(), WKeyNames, &first);
+    QList<QueryResultRow> rows = LoadValueList(*Cn, list, m_txtSearch->text(), WKeyNames, &first);
     if (shown) {
-        m->appendRows(std::move(rest));
-        m->resort();
+        // The whole list replaces the first screen's rows (the header keeps its widths through the reset):
+        // adding the rest after them would hold a second copy of the list while it is moved.
+        m->setRows(std::move(rows));
         return;
     }
     lv->setUpdatesEnabled(false);
-    m->setRows(std::move(rest));
+    m->setRows(std::move(rows));
     lv->autoSizeColumns();
     lv->setUpdatesEnabled(true);
 }
