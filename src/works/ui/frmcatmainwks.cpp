@@ -6,6 +6,7 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "core/shareddata.h"
+#include "core/ui/celltextdelegate.h"
 #include "core/ui/headerband.h"
 #include "core/ui/help.h"
 #include "core/ui/itemlistview.h"
@@ -121,6 +122,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
         auto *lv = new ItemListView;
         lv->setObjectName(QStringLiteral("LV(%1)").arg(i));
         lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        lv->setItemDelegate(new CellTextDelegate(lv));
         lv->setContextMenuPolicy(Qt::CustomContextMenu);
         lv->installEventFilter(this);
         lv->listModel()->setColumnCount(2);
