@@ -15,7 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -54,7 +54,12 @@ public:
     }
 
 private:
-    std::map<std::string, QString, std::less<>> m_texts;
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
 } // namespace
