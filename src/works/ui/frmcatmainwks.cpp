@@ -113,6 +113,9 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
         tv->setHeaderHidden(true);
         tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tv->setIconSize(QSize(16, 16));
+        // Every node is one line beside a 16-pixel icon: the first row's height serves them all.
+        tv->setUniformRowHeights(true);
+        tv->setItemDelegate(new CellTextDelegate(tv));
         tv->setMouseTracking(true);
         tv->setContextMenuPolicy(Qt::CustomContextMenu);
         tv->installEventFilter(this);
