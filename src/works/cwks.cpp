@@ -15,10 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <unordered_map>
-#include <string>
-#include <string_view>
-
 namespace vl {
 
 namespace {
@@ -35,32 +31,6 @@ bool readNumberHeader(Connection &cn, qint32 cpsId, QString &header)
         return false;
     }
 }
-
-// One QString for each distinct text of a column whose texts repeat across the rows (main works, genres,
-// years), looked up by the bytes SQLite holds: the columns have text affinity, so their bytes are their text.
-class RepeatedTexts
-{
-public:
-    QString text(const Recordset &rs, int field)
-    {
-        const QByteArrayView bytes = rs.utf8(field);
-        if (bytes.isEmpty())
-            return rs.text(field);
-        const std::string_view key(bytes.data(), size_t(bytes.size()));
-        auto it = m_texts.find(key);
-        if (it == m_texts.end())
-            it = m_texts.emplace(std::string(key), QString::fromUtf8(bytes)).first;
-        return it->second;
-    }
-
-private:
-    struct Hash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
-};
 
 } // namespace
 
@@ -84,19 +54,18 @@ WorkList CWKS::ElencoInLvC(qint32 cpsId, bool descending)
         return list;
     try {
         Recordset rs = m_cn.query(ElencoSql().arg(descending ? QStringLiteral("DESC") : QStringLiteral("ASC")), {cpsId});
-        RepeatedTexts repeated;
         while (rs.next()) {
             WorkRow r;
             r.id = qint32(rs.integer(0));
             r.title = rs.text(1);
             r.subTitle = rs.text(2);
             r.number = rs.text(3);
-            r.year = repeated.text(rs, 4);
+            r.year = rs.text(4);
             r.inCollection = rs.boolean(5);
             r.hasDescription = rs.integer(6) > 0;
-            r.mainWork = repeated.text(rs, 7);
-            r.cpsGenre = repeated.text(rs, 8);
-            list.rows << std::move(r);
+            r.mainWork = rs.text(7);
+            r.cpsGenre = rs.text(8);
+            list.rows << r;
         }
     } catch (const std::exception &) {
         // The rows read so far stay, as the list shows what it got.
