@@ -67,12 +67,13 @@ void CellTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (!textSizeIrrelevant(opt)) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
     const QWidget *widget = opt.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
+    if (!textSizeIrrelevant(opt)) {
+        // What QStyledItemDelegate::paint does, with the option already filled.
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        return;
+    }
     // The style draws the background, check box, decoration and focus frame; an empty text keeps the text's
     // room where it was (the cell still has a display role) without laying the text out.
     const QString text = opt.text;
