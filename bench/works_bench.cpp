@@ -1,6 +1,7 @@
-// The works panel of a composer with 1,500 works, the work window of a work held by 300 recordings and the
-// composer catalogue window on the same composer, each as a ratio to the same query read with the raw SQLite
-// API; and the import of a 5,000-work catalogue file against a raw insert of the same rows:
+// The works panel of a composer with 1,500 works (filled; its rows in sight painted again), the work window of
+// a work held by 300 recordings and the composer catalogue window on the same composer, each as a ratio to the
+// same query read with the raw SQLite API; and the import of a 5,000-work catalogue file against a raw insert
+// of the same rows:
 //   vlbench_works [--benchmark_filter=...]
 #include "rawratio.h"
 #include "catalogue_generator.h"
@@ -25,6 +26,7 @@
 #include "works/worksheet.h"
 
 #include <QApplication>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <sqlite3.h>
 #include <QTemporaryDir>
@@ -147,6 +149,37 @@ void BM_WorksPanelFill(benchmark::State &state)
     state.counters["rows"] = panel.list()->count();
 }
 BENCHMARK(BM_WorksPanelFill)->Unit(benchmark::kMillisecond);
+
+// The filled panel's rows in sight painted again, by the panel's own delegate and, to compare, by the style's.
+void paintPanel(benchmark::State &state, bool styleDelegate)
+{
+    Bench &b = bench();
+    QWidget host;
+    host.resize(1000, 600);
+    auto *list = new vl::ItemListView(&host);
+    list->setGeometry(0, 0, 1000, 600);
+    vl::WorksPanel panel(list, false);
+    panel.setComposer(b.data.composer, QStringLiteral("Benchmark, Composer"));
+    host.show();
+    panel.LoadCompositions();
+    if (styleDelegate)
+        list->setItemDelegate(new QStyledItemDelegate(list));
+    QApplication::processEvents();
+    for (auto _ : state)
+        list->viewport()->repaint();
+}
+
+void BM_WorksPanelPaint(benchmark::State &state)
+{
+    paintPanel(state, false);
+}
+BENCHMARK(BM_WorksPanelPaint)->Unit(benchmark::kMillisecond);
+
+void BM_WorksPanelPaintByStyle(benchmark::State &state)
+{
+    paintPanel(state, true);
+}
+BENCHMARK(BM_WorksPanelPaintByStyle)->Unit(benchmark::kMillisecond);
 
 void BM_RawWorkRecordings(benchmark::State &state)
 {
