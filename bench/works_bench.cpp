@@ -1,6 +1,7 @@
-// The works panel of a composer with 1,500 works, the work window of a work held by 300 recordings and the
-// composer catalogue window on the same composer, each as a ratio to the same query read with the raw SQLite
-// API; and the import of a 5,000-work catalogue file against a raw insert of the same rows:
+// The works panel of a composer with 1,500 works (filled; its rows in sight painted again), the work window of
+// a work held by 300 recordings and the composer catalogue window on the same composer, each as a ratio to the
+// same query read with the raw SQLite API; and the import of a 5,000-work catalogue file against a raw insert
+// of the same rows:
 //   vlbench_works [--benchmark_filter=...]
 #include "rawratio.h"
 #include "catalogue_generator.h"
@@ -25,6 +26,7 @@
 #include "works/worksheet.h"
 
 #include <QApplication>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <sqlite3.h>
 #include <QTemporaryDir>
@@ -128,25 +130,57 @@ void BM_RawWorksList(benchmark::State &state)
 }
 BENCHMARK(BM_RawWorksList)->Unit(benchmark::kMillisecond);
 
-// The panel shown, as on a card; its list is filled again from the query each time.
+// The works panel of the bench composer, shown in a window as on a card.
+struct ShownPanel
+{
+    QWidget host;
+    vl::ItemListView *list;
+    vl::WorksPanel panel;
+    ShownPanel() : list(new vl::ItemListView(&host)), panel(list, false)
+    {
+        host.resize(1000, 600);
+        list->setGeometry(0, 0, 1000, 600);
+        panel.setComposer(bench().data.composer, QStringLiteral("Benchmark, Composer"));
+        host.show();
+    }
+};
+
+// The panel shown; its list is filled again from the query each time.
 void BM_WorksPanelFill(benchmark::State &state)
 {
-    Bench &b = bench();
-    QWidget host;
-    host.resize(1000, 600);
-    auto *list = new vl::ItemListView(&host);
-    list->setGeometry(0, 0, 1000, 600);
-    vl::WorksPanel panel(list, false);
-    panel.setComposer(b.data.composer, QStringLiteral("Benchmark, Composer"));
-    host.show();
+    ShownPanel shown;
     QApplication::processEvents();
     measure(state, QStringLiteral("works"), false, [&] {
-        panel.LoadCompositions();
+        shown.panel.LoadCompositions();
         QApplication::processEvents();
     });
-    state.counters["rows"] = panel.list()->count();
+    state.counters["rows"] = shown.list->count();
 }
 BENCHMARK(BM_WorksPanelFill)->Unit(benchmark::kMillisecond);
+
+// The filled panel's rows in sight painted again, by the panel's own delegate and, to compare, by the style's.
+void paintPanel(benchmark::State &state, bool styleDelegate)
+{
+    ShownPanel shown;
+    shown.panel.LoadCompositions();
+    if (styleDelegate)
+        shown.list->setItemDelegate(new QStyledItemDelegate(shown.list));
+    QApplication::processEvents();
+    for (auto _ : state)
+        shown.list->viewport()->repaint();
+}
+
+void BM_WorksPanelPaint(benchmark::State &state)
+{
+    paintPanel(state, false);
+}
+BENCHMARK(BM_WorksPanelPaint)->Unit(benchmark::kMillisecond);
+
+void BM_WorksPanelPaintByStyle(benchmark::State &state)
+{
+    paintPanel(state, true);
+}
+BENCHMARK(BM_WorksPanelPaintByStyle)->Unit(benchmark::kMillisecond);
 
 void BM_RawWorkRecordings(benchmark::State &state)
 {

@@ -1,5 +1,7 @@
 #include "classification/globalviewcells.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace vl {
@@ -36,23 +38,41 @@ GlobalViewCells::GlobalViewCells(const QList<CategoryNode> &tree, const QList<Me
         if (it != places.constEnd())
             hits.push_back(Hit{m.item, &*it});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.place->rank < b.place->rank; });
+    // Each item's memberships together, in the sub-categories' order.
+    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
+        return a.item != b.item ? a.item < b.item : a.place->rank < b.place->rank;
+    });
     for (const Hit &h : hits) {
-        QStringList &cells = m_rows[h.item];
-        if (cells.isEmpty())
-            cells.resize(m_categories);
-        cells[h.place->column] += h.place->name;
+        if (m_items.empty() || m_items.back() != h.item) {
+            m_items.push_back(h.item);
+            m_cells.emplace_back(m_categories);
+        }
+        // A cell of one name shares that name's text.
+        m_cells.back()[h.place->column] += h.place->name;
     }
+}
+
+const QStringList *GlobalViewCells::find(qint32 item) const
+{
+    const auto it = std::lower_bound(m_items.begin(), m_items.end(), item);
+    return it != m_items.end() && *it == item ? &m_cells[std::size_t(it - m_items.begin())] : nullptr;
 }
 
 QStringList GlobalViewCells::row(qint32 item) const
 {
-    const auto it = m_rows.constFind(item);
-    if (it != m_rows.constEnd())
-        return *it;
+    if (const QStringList *cells = find(item))
+        return *cells;
     QStringList empty;
     empty.resize(m_categories);
     return empty;
+}
+
+void GlobalViewCells::appendRow(qint32 item, QStringList &texts) const
+{
+    if (const QStringList *cells = find(item))
+        texts += *cells;
+    else
+        texts.resize(texts.size() + m_categories);
 }
 
 } // namespace vl

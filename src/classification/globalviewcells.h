@@ -2,9 +2,10 @@
 
 #include "classification/classtables.h"
 
-#include <QHash>
 #include <QList>
 #include <QStringList>
+
+#include <vector>
 
 namespace vl {
 
@@ -19,10 +20,16 @@ public:
     int categoryCount() const { return m_categories; }
     // The item's cells; all empty for an item without memberships.
     QStringList row(qint32 item) const;
+    // Adds the item's cells after the texts already in the row.
+    void appendRow(qint32 item, QStringList &texts) const;
 
 private:
+    // The cells of the items with memberships, by item id.
+    const QStringList *find(qint32 item) const;
+
     int m_categories = 0;
-    QHash<qint32, QStringList> m_rows;
+    std::vector<qint32> m_items; // ascending
+    std::vector<QStringList> m_cells;
 };
 
 } // namespace vl

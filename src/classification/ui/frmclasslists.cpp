@@ -232,9 +232,13 @@ void frmClass::ShowGlobalView(const QString &kind)
     }
     QList<ItemListRow> rows;
     rows.reserve(items.entries.size());
-    for (const ItemListEntry &e : items.entries)
-        rows.append(ItemListRow{e.id, QStringList{e.text} + cells.row(e.id), e.icon,
-                                e.red ? QColor(Qt::red) : QColor()});
+    for (const ItemListEntry &e : items.entries) {
+        QStringList texts;
+        texts.reserve(1 + cells.categoryCount());
+        texts << e.text;
+        cells.appendRow(e.id, texts);
+        rows.append(ItemListRow{e.id, std::move(texts), e.icon, e.red ? QColor(Qt::red) : QColor()});
+    }
     model->setRows(std::move(rows));
     m_lv->setAlternatingRowColors(true);
     m_lv->autoSizeColumns();

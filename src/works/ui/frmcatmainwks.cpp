@@ -6,6 +6,7 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "core/shareddata.h"
+#include "core/ui/celltextdelegate.h"
 #include "core/ui/headerband.h"
 #include "core/ui/help.h"
 #include "core/ui/itemlistview.h"
@@ -112,6 +113,9 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
         tv->setHeaderHidden(true);
         tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tv->setIconSize(QSize(16, 16));
+        // Every node is one line beside a 16-pixel icon: the first row's height serves them all.
+        tv->setUniformRowHeights(true);
+        tv->setItemDelegate(new CellTextDelegate(tv));
         tv->setMouseTracking(true);
         tv->setContextMenuPolicy(Qt::CustomContextMenu);
         tv->installEventFilter(this);
@@ -121,6 +125,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
         auto *lv = new ItemListView;
         lv->setObjectName(QStringLiteral("LV(%1)").arg(i));
         lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        lv->setItemDelegate(new CellTextDelegate(lv));
         lv->setContextMenuPolicy(Qt::CustomContextMenu);
         lv->installEventFilter(this);
         lv->listModel()->setColumnCount(2);

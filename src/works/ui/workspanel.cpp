@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/imainwindow.h"
 #include "core/launchers.h"
+#include "core/ui/celltextdelegate.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"
 #include "platform/twips.h"
@@ -19,6 +20,7 @@ WorksPanel::WorksPanel(ItemListView *lv, bool withGestures, QObject *parent) : Q
 {
     m_lv->setTag(QStringLiteral("Comp"));
     m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lv->setItemDelegate(new CellTextDelegate(m_lv));
     if (withGestures) {
         m_lv->installEventFilter(this);
         m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
