@@ -21,10 +21,6 @@
 #include <QHash>
 #include <QVarLengthArray>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
-
 namespace vl {
 
 namespace {
@@ -40,27 +36,6 @@ QString prefixPattern(const QString &prefix)
         p += c;
     }
     return p + QLatin1Char('%');
-}
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx"))) void zeroUpperAvx()
-{
-    _mm256_zeroupper();
-}
-#endif
-
-// glibc copies a 16 to 31 byte text, as SQLite does with each such name it returns, through xmm0 with an AVX
-// load. While the vector registers' upper halves are left dirty by earlier code, the first SSE instruction of
-// ours that writes xmm0 (the compiler zeroes each new entry with one) must wait for that load: about 250 ns a
-// row, which tripled the performer list (its names are that long; the composers' are shorter). Clearing the
-// upper halves after each step removes the wait; a processor without AVX has no such state.
-void clearVectorUpperHalves()
-{
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx)
-        zeroUpperAvx();
-#endif
 }
 
 // The icon key of a short list's rows; none for the supports, whose rows name their own.
@@ -252,7 +227,6 @@ qsizetype CMIT::ReadListRows(qint16 kind, const QString &filter,
         QByteArray icon;
         ItemListRowView row;
         while (rs.next()) {
-            clearVectorUpperHalves();
             row.id = qint32(rs.integer(0));
             switch (kind) {
             case ItemKind::Composer:
