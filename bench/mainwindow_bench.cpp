@@ -3,7 +3,8 @@
 // the Card menu opened over the card with the longest recordings panel, and "Go to Card" on ten selected
 // recordings (the card windows are stand-ins that load their item's row and list, until the card exists):
 //   vlbench_mainwindow [--benchmark_filter=...]
-// The catalogue is generated once per run with the generator's default counts.
+// The catalogue is generated once per run with the generator's default counts; VL_BENCH_SCALE=10 generates
+// one ten times as large, VL_BENCH_CATALOGUE=file runs on one vlgencat wrote before.
 #include "benchcatalogue.h"
 #include "catalogue_generator.h"
 #include "core/cardcommands.h"
@@ -36,7 +37,7 @@ namespace {
 
 vl::Connection &catalogue()
 {
-    vl::Connection &cn = vl::bench::defaultCatalogue();
+    vl::Connection &cn = vl::bench::sizedCatalogue();
     static const bool pane = [] {
         vl::ToolboxSettings = {-1, true, 3500};
         return true;
