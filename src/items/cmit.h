@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace vl {
 
 class Connection;
@@ -42,6 +44,13 @@ struct ItemList
     QList<ItemListEntry> entries;
 };
 
+// The first entries of a long list, handed over while the rest is still being read.
+struct ItemListFirstStep
+{
+    qsizetype entries = 0;
+    std::function<void(QList<ItemListEntry>)> show;
+};
+
 // One entry of a combo box: the shown text, the id as item data and, for supports, the icon key.
 struct ItemComboEntry
 {
@@ -68,7 +77,9 @@ public:
     // The rows of the list query, each a list of its columns; empty when there is none.
     QList<QVariantList> ElencoInMatrice(qint16 kind, const QString &filter = {});
     // What ElencoInLv shows. Never fails: a failing query or a kind outside 1 to 8 gives an empty list.
-    ItemList ElencoInLista(qint16 kind, const QString &filter = {});
+    // With a first step, its entries go to it as soon as they are read and the rest is returned, in the same
+    // order, the header counting them all.
+    ItemList ElencoInLista(qint16 kind, const QString &filter = {}, const ItemListFirstStep *first = nullptr);
     // The list query of a kind with its bound values; empty for a kind outside 1 to 8.
     static QString ListSql(qint16 kind, const QString &filter, QVariantList &params);
     // Entries of a shared list's combo box (kinds 5 to 8; none for the others). Supports carry their icon.
