@@ -70,6 +70,7 @@ vl::MDI *g_window = nullptr;
 vl::MDI &window()
 {
     if (!g_window) {
+        catalogue(); // the window opens on the catalogue, as the program's does
         g_window = new vl::MDI;
         g_window->show();
         QApplication::processEvents();

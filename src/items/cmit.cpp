@@ -21,8 +21,6 @@
 #include <QHash>
 #include <QVarLengthArray>
 
-#include <utility>
-
 namespace vl {
 
 namespace {
@@ -202,7 +200,6 @@ QList<QVariantList> CMIT::ElencoInMatrice(qint16 kind, const QString &filter)
 ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter, const ItemListFirstStep *first)
 {
     ItemList out;
-    qsizetype handedOver = 0;
     try {
         Recordset rs = ElencoInRecordset(kind, filter);
         // The long lists (people, recordings) make each text with a single conversion and share their icon keys.
@@ -254,16 +251,14 @@ ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter, const ItemListF
                 break;
             }
             out.entries.append(std::move(e));
-            if (first && handedOver == 0 && out.entries.size() == first->entries) {
-                handedOver = out.entries.size();
-                first->show(std::exchange(out.entries, {}));
-            }
+            if (first && out.entries.size() == first->entries)
+                first->show(out.entries);
         }
     } catch (const DbError &) {
         // A list that cannot be read shows what was read so far.
     }
-    if (const qsizetype all = handedOver + out.entries.size(); all > 0)
-        out.header = ItemKind::headerLabel(kind) + QString::number(all);
+    if (!out.entries.isEmpty())
+        out.header = ItemKind::headerLabel(kind) + QString::number(out.entries.size());
     return out;
 }
 

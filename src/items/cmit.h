@@ -44,11 +44,11 @@ struct ItemList
     QList<ItemListEntry> entries;
 };
 
-// The first entries of a long list, handed over while the rest is still being read.
+// The first entries of a long list, shown while the rest is still being read.
 struct ItemListFirstStep
 {
     qsizetype entries = 0;
-    std::function<void(QList<ItemListEntry>)> show;
+    std::function<void(const QList<ItemListEntry> &)> show;
 };
 
 // One entry of a combo box: the shown text, the id as item data and, for supports, the icon key.
@@ -77,8 +77,7 @@ public:
     // The rows of the list query, each a list of its columns; empty when there is none.
     QList<QVariantList> ElencoInMatrice(qint16 kind, const QString &filter = {});
     // What ElencoInLv shows. Never fails: a failing query or a kind outside 1 to 8 gives an empty list.
-    // With a first step, its entries go to it as soon as they are read and the rest is returned, in the same
-    // order, the header counting them all.
+    // With a first step, its first entries go to it as soon as they are read; the whole list is returned.
     ItemList ElencoInLista(qint16 kind, const QString &filter = {}, const ItemListFirstStep *first = nullptr);
     // The list query of a kind with its bound values; empty for a kind outside 1 to 8.
     static QString ListSql(qint16 kind, const QString &filter, QVariantList &params);

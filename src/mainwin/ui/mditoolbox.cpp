@@ -302,18 +302,13 @@ void MDI::PopolaLV2(qint32 selectId)
         // The first screen is painted as soon as it is read and the rest added after it in the same call, so
         // no click comes in between. A sorted list waits for all its rows: only then is its first screen known.
         ItemListModel *model = m_lv2->listModel();
-        bool shown = false;
-        const ItemListFirstStep first{FirstScreenRows, [this, model, &shown](QList<ItemListEntry> entries) {
-            model->setRows(listRows(std::move(entries)));
+        const ItemListFirstStep first{FirstScreenRows, [this, model](const QList<ItemListEntry> &entries) {
+            model->setRows(listRows(entries));
             m_lv2->autoSizeColumns();
             m_lv2->repaint();
-            shown = true;
         }};
         ItemList list = ProgramItems().ElencoInLista(ListKind, {}, model->sortColumn() < 0 ? &first : nullptr);
-        if (shown)
-            model->appendRows(listRows(std::move(list.entries)));
-        else
-            model->setRows(listRows(std::move(list.entries)));
+        model->setRows(listRows(std::move(list.entries)));
         model->setHeaderText(0, list.header);
         m_lv2->autoSizeColumns();
     }
