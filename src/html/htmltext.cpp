@@ -22,6 +22,16 @@ bool isBanned(char32_t c)
     return (c & 0xFFFE) == 0xFFFE || c > 0x10FFFF;
 }
 
+// Text all below U+0100 as its bytes.
+void appendLatin1(QByteArray &out, QStringView text)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *d = out.data() + at;
+    for (const QChar c : text)
+        *d++ = char(c.unicode());
+}
+
 } // namespace
 
 void AppendHtmlText(QString &out, QStringView text)
@@ -94,11 +104,7 @@ void AppendPageBytes(QByteArray &out, QStringView page)
         while (end < n && page[end].unicode() < 0x100)
             ++end;
         if (end > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            char *d = out.data() + at;
-            for (qsizetype k = i; k < end; ++k)
-                *d++ = char(page[k].unicode());
+            appendLatin1(out, page.sliced(i, end - i));
             i = end;
             continue;
         }
@@ -141,11 +147,7 @@ void AppendHtmlPageBytes(QByteArray &out, QStringView text)
                 break;
         }
         if (end > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            char *d = out.data() + at;
-            for (qsizetype k = i; k < end; ++k)
-                *d++ = char(text[k].unicode());
+            appendLatin1(out, text.sliced(i, end - i));
             i = end;
             continue;
         }
