@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QVarLengthArray>
 
 namespace vl {
@@ -74,22 +73,29 @@ private:
     QVarLengthArray<char, 256> m_buf;
 };
 
-// Icon keys by their bytes: a long list names a handful of keys, so each is one shared text.
+// Icon keys by their bytes: a long list names a handful of keys, so each is one shared text. They are found by
+// comparing the bytes with the few keys seen so far: hashing each row's key made the main window's list of
+// 500,000 recordings take 2.8 times its query instead of 1.7 times.
 class IconKeys
 {
 public:
     QString operator()(QByteArrayView bytes)
     {
-        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-        auto it = m_keys.constFind(key);
-        if (it == m_keys.cend())
-            it = m_keys.insert(QByteArray(bytes.data(), bytes.size()),
-                               bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes));
-        return *it;
+        for (const Key &k : m_keys)
+            if (k.bytes == bytes)
+                return k.text;
+        m_keys.append({QByteArray(bytes.data(), bytes.size()),
+                       bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes)});
+        return m_keys.last().text;
     }
 
 private:
-    QHash<QByteArray, QString> m_keys;
+    struct Key
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    QList<Key> m_keys;
 };
 
 } // namespace

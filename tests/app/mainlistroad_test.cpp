@@ -6,9 +6,12 @@
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"
 #include "items/cmit.h"
+#include "platform/recordset.h"
 
 #include <QAction>
+#include <QHash>
 #include <QHeaderView>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,6 +98,20 @@ TEST_F(MainListRoadTest, TheRecordingsShowTheirFirstScreenThenEveryRowInTheServi
     EXPECT_EQ(shownRows(), entryRows(expected));
     EXPECT_EQ(list->listModel()->headerText(0), expected.header);
     EXPECT_EQ(list->listModel()->headerText(0), QStringLiteral("Recordings: 1500"));
+
+    // Each row has its own support's icon.
+    QHash<qint32, QString> icons;
+    Recordset rs = cn.query(QStringLiteral("SELECT Rec.RecID, Supports.IconName FROM Rec "
+                                           "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID"));
+    while (rs.next())
+        icons.insert(qint32(rs.integer(0)), rs.text(1));
+    QSet<QString> seen;
+    for (int r = 0; r < list->count(); ++r) {
+        const ItemListRow &row = list->listModel()->row(r);
+        ASSERT_EQ(row.icon, icons.value(row.id)) << row.id;
+        seen << row.icon;
+    }
+    EXPECT_GE(seen.size(), 3);
 }
 
 TEST_F(MainListRoadTest, ASortedListIsShownSortedFromItsFirstPaint)
