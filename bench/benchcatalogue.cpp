@@ -1,31 +1,45 @@
 #include "benchcatalogue.h"
 
 #include "catalogue_generator.h"
-#include "core/catalogueschema.h"
 #include "core/globals.h"
 #include "core/startupdata.h"
 #include "items/cmit.h"
 #include "platform/connection.h"
-#include "platform/programfolder.h"
 
 #include <QTemporaryDir>
 
 namespace vl::bench {
 
-Connection &defaultCatalogue()
+namespace {
+
+// One catalogue per run, whichever of the two asks first.
+Connection &programCatalogue(bool sized)
 {
     static QTemporaryDir folder;
     static Connection cn;
     if (!cn.isOpen()) {
         const QString path = folder.path() + QStringLiteral("/bench.vlb");
-        CatalogueSchema::createCatalogue(path, ProgramFolder::file(QStringLiteral("WKeys.dat")));
-        cn.open(path);
-        generateCatalogue(cn, {});
+        if (sized)
+            openSizedCatalogue(cn, path);
+        else
+            openGeneratedCatalogue(cn, path, {});
         LoadDefaultSupportIcons(cn);
         Cn = &cn;
         ConfigFile = folder.path() + QStringLiteral("/vrc.cfg");
     }
     return cn;
+}
+
+} // namespace
+
+Connection &defaultCatalogue()
+{
+    return programCatalogue(false);
+}
+
+Connection &sizedCatalogue()
+{
+    return programCatalogue(true);
 }
 
 QString itemListSql(qint16 kind)

@@ -236,6 +236,22 @@ void openGeneratedCatalogue(Connection &cn, const QString &path, const Generator
     generateCatalogue(cn, counts);
 }
 
+void openSizedCatalogue(Connection &cn, const QString &path)
+{
+    const QString file = qEnvironmentVariable("VL_BENCH_CATALOGUE");
+    if (!file.isEmpty()) {
+        if (!QFile::exists(file))
+            throw DbError(0, QStringLiteral("VL_BENCH_CATALOGUE: no file ") + file);
+        cn.open(file);
+        return;
+    }
+    const int scale = std::max(1, qEnvironmentVariableIntValue("VL_BENCH_SCALE"));
+    GeneratorCounts counts;
+    for (int *n : {&counts.composers, &counts.performers, &counts.recordings, &counts.tracks, &counts.works})
+        *n *= scale;
+    openGeneratedCatalogue(cn, path, counts);
+}
+
 int prolificComposerId(const GeneratorCounts &counts)
 {
     return std::min(counts.prolificRecordings, counts.recordings) > 0 ? counts.composers + 1 : 0;

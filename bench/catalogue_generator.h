@@ -33,4 +33,9 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &counts);
 // Creates a catalogue at the path with the program folder's key names, opens it on cn and fills it.
 void openGeneratedCatalogue(Connection &cn, const QString &path, const GeneratorCounts &counts);
 
+// The catalogue of the benchmarks that can run on a larger one (the main window's, the list report's):
+// VL_BENCH_CATALOGUE names a catalogue vlgencat wrote, opened in place (those benchmarks only read it);
+// otherwise one is generated at path with the default counts times VL_BENCH_SCALE (1 when unset).
+void openSizedCatalogue(Connection &cn, const QString &path);
+
 } // namespace vl::bench

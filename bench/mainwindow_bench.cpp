@@ -1,9 +1,11 @@
-// The main window on a large catalogue: start to a filled composer list, the switch to the recording list,
-// a sort of that list and a find by prefix, each as a ratio to the raw SQLite query for the same rows; then
-// the Card menu opened over the card with the longest recordings panel, and "Go to Card" on ten selected
-// recordings (the card windows are stand-ins that load their item's row and list, until the card exists):
+// The main window on a large catalogue: start to a filled composer list, the switch to the recording list (to
+// the whole list and to its first screen painted), a sort of that list and a find by prefix, each as a ratio to
+// the raw SQLite query for the same rows; then the Card menu opened over the card with the longest recordings
+// panel, and "Go to Card" on ten selected recordings (the card windows are stand-ins that load their item's row
+// and list, until the card exists):
 //   vlbench_mainwindow [--benchmark_filter=...]
-// The catalogue is generated once per run with the generator's default counts.
+// The catalogue is generated once per run with the generator's default counts; VL_BENCH_SCALE=10 generates
+// one ten times as large, VL_BENCH_CATALOGUE=file runs on one vlgencat wrote before.
 #include "benchcatalogue.h"
 #include "catalogue_generator.h"
 #include "core/cardcommands.h"
@@ -14,6 +16,7 @@
 #include "core/globals.h"
 #include "core/ui/itemlistview.h"
 #include "core/launchers.h"
+#include "firstpaintclock.h"
 #include "items/cmit.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/connection.h"
@@ -36,7 +39,7 @@ namespace {
 
 vl::Connection &catalogue()
 {
-    vl::Connection &cn = vl::bench::defaultCatalogue();
+    vl::Connection &cn = vl::bench::sizedCatalogue();
     static const bool pane = [] {
         vl::ToolboxSettings = {-1, true, 3500};
         return true;
@@ -67,6 +70,7 @@ vl::MDI *g_window = nullptr;
 vl::MDI &window()
 {
     if (!g_window) {
+        catalogue(); // the window opens on the catalogue, as the program's does
         g_window = new vl::MDI;
         g_window->show();
         QApplication::processEvents();
@@ -100,14 +104,22 @@ void BM_RawRecordings(benchmark::State &state)
     measure(state, "recordings", true, [] {}, [] { readRaw(catalogue(), listSql(3)); });
 }
 
+// To the whole list (ms, ratio_to_raw) and to its first screen painted (first_screen_ms, first_screen_ratio).
 void BM_SwitchToRecordings(benchmark::State &state)
 {
+    vl::bench::FirstPaintClock clock;
+    lv2().viewport()->installEventFilter(&clock);
     measure(
         state, "recordings", false, [] { window().chooseKind(1); },
-        [] {
+        [&clock] {
+            clock.arm();
             window().chooseKind(3);
             QApplication::processEvents();
         });
+    lv2().viewport()->removeEventFilter(&clock);
+    state.counters["first_screen_ms"] = clock.mean() * 1000;
+    if (vl::bench::rawMeans().count("recordings"))
+        state.counters["first_screen_ratio"] = clock.mean() / vl::bench::rawMeans()["recordings"];
 }
 
 void BM_RawRecordingsSorted(benchmark::State &state)

@@ -8,6 +8,7 @@
 #include "benchcatalogue.h"
 #include "catalogue_generator.h"
 #include "core/ui/itemlistview.h"
+#include "firstpaintclock.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "query/ui/frmquery.h"
@@ -16,14 +17,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace {
 
@@ -231,37 +229,17 @@ void BM_RawAllRecordings(benchmark::State &s)
 {
     measure(s, "30#C", true, [] {}, [] { vl::bench::readRawQuery(catalogue(), rawRecordings("Rec", "")); });
 }
-// Notes when the list first paints after the click: the first screen, shown before the rest is read.
-class FirstPaintClock : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && armed) {
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            armed = false;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-    std::chrono::steady_clock::time_point start;
-    bool armed = false;
-    double seconds = 0;
-};
-
 // To the whole list (ms, ratio_to_raw) and to its first screen painted (first_screen_ms, first_screen_ratio).
 void BM_QueryAllRecordings(benchmark::State &s)
 {
-    FirstPaintClock clock;
+    vl::bench::FirstPaintClock clock;
     window().lv1()->viewport()->installEventFilter(&clock);
-    int runs = 0;
-    measure(s, "30#C", false, [] {}, [&clock, &runs] {
-        clock.start = std::chrono::steady_clock::now();
-        clock.armed = true;
-        ++runs;
+    measure(s, "30#C", false, [] {}, [&clock] {
+        clock.arm();
         selectCriterion("30#C");
     });
     window().lv1()->viewport()->removeEventFilter(&clock);
-    const double firstScreen = runs > 0 ? clock.seconds / runs : 0;
+    const double firstScreen = clock.mean();
     s.counters["first_screen_ms"] = firstScreen * 1000;
     if (vl::bench::rawMeans().count("30#C"))
         s.counters["first_screen_ratio"] = firstScreen / vl::bench::rawMeans()["30#C"];

@@ -1,6 +1,8 @@
 // A list report of the generated catalogue's recordings, all columns, from confirmation to report.htm closed,
 // as a ratio to writing the same cells raw:
 //   vlbench_report [--benchmark_filter=...]
+// VL_BENCH_SCALE=10 generates a catalogue ten times the default, VL_BENCH_CATALOGUE=file runs on one vlgencat
+// wrote before.
 #include "catalogue_generator.h"
 #include "widgetbenchmain.h"
 #include "core/globals.h"
@@ -64,7 +66,7 @@ struct Fixture
 
     Fixture()
     {
-        vl::bench::openGeneratedCatalogue(cn, dir.path() + QStringLiteral("/bench.vlb"), {});
+        vl::bench::openSizedCatalogue(cn, dir.path() + QStringLiteral("/bench.vlb"));
         // The columns a recordings list shows: title, label, product number, support, source, rating, notes.
         QList<QStringList> rows;
         vl::Recordset rs = cn.query(QStringLiteral(

@@ -99,11 +99,6 @@ QString clsReport::imagesPath()
     return QDir(WorkFolder).filePath(QStringLiteral("report_file"));
 }
 
-QString clsReport::listTablePath()
-{
-    return QDir(WorkFolder).filePath(QStringLiteral("tmpreport$.tmp"));
-}
-
 clsReport::clsReport()
 {
     // A report asked for while another is being made (its progress lets messages run) would remove the
@@ -134,10 +129,8 @@ clsReport::clsReport()
 
 clsReport::~clsReport()
 {
-    if (m_ready) {
+    if (m_ready)
         --reportsAlive();
-        KillFile(listTablePath());
-    }
 }
 
 void clsReport::setListSubTitles(const QStringList &lines)
@@ -175,9 +168,9 @@ void clsReport::MakeReportBody()
     else if (ReportType == 1 && CardView == QLatin1String("RecContents"))
         ReportBody = m_specs + m_artists + m_works + m_tracks;
     else {
-        // The list table stays in its file and goes into the page as it is written.
+        // The list table goes straight into the page as MakeReport writes it.
         ReportBody.clear();
-        m_listTable = m_ready && QFileInfo(listTablePath()).isFile();
+        m_listTable = m_ready && m_listChosen;
     }
 }
 
@@ -217,15 +210,8 @@ bool clsReport::MakeReport()
                 ok = ok && out.write(PageBytes(ReportHeader) + crlf) >= 0;
             if (!ReportBody.isEmpty())
                 ok = ok && out.write(PageBytes(ReportBody) + crlf) >= 0;
-            if (m_listTable) {
-                QFile table(listTablePath());
-                ok = ok && table.open(QIODevice::ReadOnly);
-                while (ok && !table.atEnd()) {
-                    const QByteArray chunk = table.read(1 << 16);
-                    ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-                }
-                ok = ok && out.write(crlf) >= 0;
-            }
+            if (m_listTable)
+                ok = ok && WriteListTable(out) && out.write(crlf) >= 0;
             if (!ReportFooter.isEmpty())
                 ok = ok && out.write(PageBytes(ReportFooter) + crlf) >= 0;
             written = ok && out.commit();
@@ -285,26 +271,32 @@ bool clsReport::LvToReport(const QAbstractItemModel &lv)
     }
     ListHeaders = r.RetHeaders;
     ListCount = r.RetCount;
-    if (r.RetBool)
-        WriteListTable(lv, r.columns, r.RowFrom, r.RowTo);
+    if (r.RetBool) {
+        m_listChosen = true;
+        m_list = &lv;
+        m_listColumns = r.columns;
+        m_rowFrom = r.RowFrom;
+        m_rowTo = r.RowTo;
+    }
     return r.RetBool;
 }
 
-void clsReport::WriteListTable(const QAbstractItemModel &lv, const QList<int> &columns, qint32 rowFrom, qint32 rowTo)
+bool clsReport::WriteListTable(QIODevice &out)
 {
-    const QString path = listTablePath();
-    KillFile(path);
-    QFile file(path);
-    // NewOnly: a link put in its place is never followed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return;
+    if (!m_list)
+        return false;
+    const QList<int> &columns = m_listColumns;
     const QByteArray crlf(CrLf);
     const QString cell = QStringLiteral("<td style=\"font-size: ") + pt(ReportSettings.TextFontSize)
         + QStringLiteral(";\">");
+    // Written in runs of 64 KB, the buffer keeping its room from one run to the next.
+    constexpr qsizetype run = 1 << 16;
     QByteArray buffer;
-    const auto flush = [&file, &buffer] {
-        file.write(buffer);
-        buffer.clear();
+    buffer.reserve(2 * run);
+    bool ok = true;
+    const auto flush = [&out, &buffer, &ok] {
+        ok = ok && out.write(buffer.constData(), buffer.size()) == buffer.size();
+        buffer.resize(0);
     };
     buffer += PageBytes(HtmlSectionTitle(QStringLiteral("<b>") + HtmlText(ListSubTitlesStr) + QStringLiteral("</b>"),
                                          ReportSettings.TextFontSize, false, true))
@@ -321,8 +313,8 @@ void clsReport::WriteListTable(const QAbstractItemModel &lv, const QList<int> &c
     head += line(QStringLiteral("</tr>"), 2);
     buffer += PageBytes(head) + crlf;
 
-    const qint32 first = std::max(rowFrom, 1);
-    const qint32 last = std::min(rowTo, qint32(lv.rowCount()));
+    const qint32 first = std::max(m_rowFrom, 1);
+    const qint32 last = std::min(m_rowTo, qint32(m_list->rowCount()));
     const qint32 n = std::max(last - first + 1, 0);
     IProgressBar *bar = mainWindow() ? mainWindow()->mainProgressBar() : nullptr;
     if (bar) {
@@ -332,41 +324,38 @@ void clsReport::WriteListTable(const QAbstractItemModel &lv, const QList<int> &c
     }
     QElapsedTimer tick;
     tick.start();
-    const QString rowStart = line(QStringLiteral("<tr>"), 2);
-    const QString rowEnd = line(QStringLiteral("</tr>"), 2);
-    const QString cellStart = line(cell, 3);
-    const QString cellEnd = line(QStringLiteral("</td>"), 3);
-    const QString content = Indent(4);
-    QString row;
-    for (qint32 i = 0; i < n; ++i) {
+    // Each row goes from the list's texts straight into the page's bytes.
+    const QByteArray rowStart = PageBytes(line(QStringLiteral("<tr>"), 2));
+    const QByteArray rowEnd = PageBytes(line(QStringLiteral("</tr>"), 2)) + crlf;
+    const QByteArray cellStart = PageBytes(line(cell, 3) + Indent(4));
+    const QByteArray cellEnd = crlf + PageBytes(line(QStringLiteral("</td>"), 3));
+    for (qint32 i = 0; i < n && ok; ++i) {
         if (bar && tick.elapsed() >= 250) {
             tick.restart();
             bar->setValue(i + 1);
             bar->setText(QStringLiteral("Progress ") + QString::number(qRound(bar->percent())) + QLatin1Char('%'));
             letMessagesRun();
+            if (!m_list)
+                return false;
         }
-        row = rowStart;
+        AppendBytes(buffer, rowStart);
         for (int j = 0; j < shown; ++j) {
-            row += cellStart;
-            row += content;
+            AppendBytes(buffer, cellStart);
             if (j < columns.size())
-                AppendHtmlText(row, cellText(lv, first - 1 + i, columns.at(j)));
-            row += QLatin1String(CrLf);
-            row += cellEnd;
+                AppendHtmlPageBytes(buffer, cellText(*m_list, first - 1 + i, columns.at(j)));
+            AppendBytes(buffer, cellEnd);
         }
-        row += rowEnd;
-        AppendPageBytes(buffer, row);
-        buffer += crlf;
-        if (buffer.size() >= (1 << 16))
+        AppendBytes(buffer, rowEnd);
+        if (buffer.size() >= run)
             flush();
     }
     buffer += QByteArray("</table>") + crlf;
     flush();
-    file.close();
     if (bar) {
         bar->setValue(std::max(n, 1));
         bar->setText(QStringLiteral("Opening report..."));
     }
+    return ok;
 }
 
 // ---- Card sections ----

@@ -2,11 +2,13 @@
 
 #include "html/carddocuments.h"
 
+#include <QAbstractItemModel>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
-class QAbstractItemModel;
+class QIODevice;
 
 namespace vl {
 
@@ -62,15 +64,17 @@ public:
     void GetRecArtists(const QAbstractItemModel &lv);
     void GetRecWorks(const QAbstractItemModel &lv);
     void GetRecTracks(const QAbstractItemModel &lv);
-    // Asks for columns and rows, then writes the list table; false when the user did not confirm.
+    // Asks for columns and rows; false when the user did not confirm. MakeReport writes those rows from the
+    // list, which must live until then.
     bool LvToReport(const QAbstractItemModel &lv);
 
     static QString reportPath();
     static QString imagesPath();
-    static QString listTablePath();
 
 private:
-    void WriteListTable(const QAbstractItemModel &lv, const QList<int> &columns, qint32 rowFrom, qint32 rowTo);
+    // The list's part of the page, written straight into it; false when the page could not be written or
+    // the list went away while it was read.
+    bool WriteListTable(QIODevice &out);
     bool WriteResGif(qint16 resId, const QString &name);
     QString SupportIconGif(const QString &iconName);
     QString cellStart(const QString &width) const;
@@ -79,6 +83,12 @@ private:
     QStringList m_listSubTitles;
     QString m_specs, m_artists, m_works, m_tracks, m_docs;
     bool m_listTable = false;
+    // The list and the rows chosen for its table.
+    bool m_listChosen = false;
+    QPointer<const QAbstractItemModel> m_list;
+    QList<int> m_listColumns;
+    qint32 m_rowFrom = 0;
+    qint32 m_rowTo = 0;
 };
 
 // The list report sequence every list window runs.

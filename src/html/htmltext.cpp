@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <cstring>
+
 namespace vl {
 
 namespace {
@@ -18,6 +20,16 @@ bool isBanned(char32_t c)
     if (c >= 0xFDD0 && c <= 0xFDEF)
         return true;
     return (c & 0xFFFE) == 0xFFFE || c > 0x10FFFF;
+}
+
+// Text all below U+0100 as its bytes.
+void appendLatin1(QByteArray &out, QStringView text)
+{
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char *d = out.data() + at;
+    for (const QChar c : text)
+        *d++ = char(c.unicode());
 }
 
 } // namespace
@@ -92,11 +104,7 @@ void AppendPageBytes(QByteArray &out, QStringView page)
         while (end < n && page[end].unicode() < 0x100)
             ++end;
         if (end > i) {
-            const qsizetype at = out.size();
-            out.resize(at + (end - i));
-            char *d = out.data() + at;
-            for (qsizetype k = i; k < end; ++k)
-                *d++ = char(page[k].unicode());
+            appendLatin1(out, page.sliced(i, end - i));
             i = end;
             continue;
         }
@@ -113,6 +121,67 @@ void AppendPageBytes(QByteArray &out, QStringView page)
         out += "&#";
         out += QByteArray::number(quint32(c));
         out += ';';
+    }
+}
+
+void AppendBytes(QByteArray &out, QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    const qsizetype at = out.size();
+    out.resize(at + bytes.size());
+    std::memcpy(out.data() + at, bytes.data(), size_t(bytes.size()));
+}
+
+void AppendHtmlPageBytes(QByteArray &out, QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of Latin-1 that needs no escape goes in as one block of bytes.
+        qsizetype end = i;
+        for (; end < n; ++end) {
+            const char16_t u = text[end].unicode();
+            if (!((u >= 0x20 && u < 0x7F && u != u'&' && u != u'<' && u != u'>' && u != u'"')
+                  || (u >= 0xA0 && u < 0x100)))
+                break;
+        }
+        if (end > i) {
+            appendLatin1(out, text.sliced(i, end - i));
+            i = end;
+            continue;
+        }
+        const char16_t u = text[i].unicode();
+        char32_t c = u;
+        ++i;
+        if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(text[i].unicode()))
+            c = QChar::surrogateToUcs4(u, text[i++].unicode());
+        else if (QChar::isSurrogate(u))
+            c = QChar::ReplacementCharacter;
+        if (isBanned(c))
+            continue;
+        switch (c) {
+        case U'&':
+            out += "&amp;";
+            break;
+        case U'<':
+            out += "&lt;";
+            break;
+        case U'>':
+            out += "&gt;";
+            break;
+        case U'"':
+            out += "&quot;";
+            break;
+        default:
+            if (c < 0x100) {
+                out += char(c);
+            } else {
+                out += "&#";
+                out += QByteArray::number(quint32(c));
+                out += ';';
+            }
+        }
     }
 }
 

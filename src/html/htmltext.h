@@ -15,6 +15,10 @@ void AppendHtmlText(QString &out, QStringView text);
 QByteArray PageBytes(const QString &page);
 // PageBytes added to the end of out.
 void AppendPageBytes(QByteArray &out, QStringView page);
+// Bytes added to the end of out; QByteArray's own append is slow for the many short pieces of a long table.
+void AppendBytes(QByteArray &out, QByteArrayView bytes);
+// PageBytes(HtmlText(text)) added to the end of out, without the text in between.
+void AppendHtmlPageBytes(QByteArray &out, QStringView text);
 // A font name that cannot leave its CSS value: letters, digits, blanks, "-" and "_" of Latin-1 only.
 QString CssFontName(const QString &name);
 // An image address for url('...') in a style block: quotes, backslashes, brackets, braces, ";" and "<", ">"

@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QVarLengthArray>
 
 namespace vl {
@@ -87,26 +86,29 @@ private:
     QVarLengthArray<char, 256> m_buf;
 };
 
-// Icon keys by their bytes: a long list names a handful of keys, so each is one shared text.
+// Icon keys by their bytes: a long list names a handful of keys, so each is one shared text. They are found by
+// comparing the bytes with the few keys seen so far: hashing each row's key made the main window's list of
+// 500,000 recordings take 2.8 times its query instead of 1.7 times.
 class IconKeys
 {
 public:
     QString operator()(QByteArrayView bytes)
     {
-        // A list's rows mostly repeat the key before them; comparing to it is cheaper than hashing it.
-        if (m_last != m_keys.cend() && QByteArrayView(m_last.key()) == bytes)
-            return *m_last;
-        const QByteArray key = QByteArray::fromRawData(bytes.data(), bytes.size());
-        m_last = m_keys.constFind(key);
-        if (m_last == m_keys.cend())
-            m_last = m_keys.insert(QByteArray(bytes.data(), bytes.size()),
-                                   bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes));
-        return *m_last;
+        for (const Key &k : m_keys)
+            if (k.bytes == bytes)
+                return k.text;
+        m_keys.append({QByteArray(bytes.data(), bytes.size()),
+                       bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes)});
+        return m_keys.last().text;
     }
 
 private:
-    QHash<QByteArray, QString> m_keys;
-    QHash<QByteArray, QString>::const_iterator m_last = m_keys.cend();
+    struct Key
+    {
+        QByteArray bytes;
+        QString text;
+    };
+    QList<Key> m_keys;
 };
 
 } // namespace
@@ -268,12 +270,14 @@ qsizetype CMIT::ReadListRows(qint16 kind, const QString &filter,
     return n;
 }
 
-ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter)
+ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter, const ItemListFirstStep *first)
 {
     ItemList out;
     IconKeys iconKeys;
-    ReadListRows(kind, filter, [&out, &iconKeys](const ItemListRowView &row) {
+    ReadListRows(kind, filter, [&out, &iconKeys, first](const ItemListRowView &row) {
         out.entries.append({row.id, QString::fromUtf8(row.text), iconKeys(row.icon), row.red});
+        if (first && out.entries.size() == first->entries)
+            first->show(out.entries);
     });
     if (!out.entries.isEmpty())
         out.header = ItemKind::headerLabel(kind) + QString::number(out.entries.size());

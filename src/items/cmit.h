@@ -53,6 +53,13 @@ struct ItemList
     QList<ItemListEntry> entries;
 };
 
+// The first entries of a long list, shown while the rest is still being read.
+struct ItemListFirstStep
+{
+    qsizetype entries = 0;
+    std::function<void(const QList<ItemListEntry> &)> show;
+};
+
 // One entry of a combo box: the shown text, the id as item data and, for supports, the icon key.
 struct ItemComboEntry
 {
@@ -79,7 +86,8 @@ public:
     // The rows of the list query, each a list of its columns; empty when there is none.
     QList<QVariantList> ElencoInMatrice(qint16 kind, const QString &filter = {});
     // What ElencoInLv shows. Never fails: a failing query or a kind outside 1 to 8 gives an empty list.
-    ItemList ElencoInLista(qint16 kind, const QString &filter = {});
+    // With a first step, its first entries go to it as soon as they are read; the whole list is returned.
+    ItemList ElencoInLista(qint16 kind, const QString &filter = {}, const ItemListFirstStep *first = nullptr);
     // The entries of ElencoInLista handed to each as bytes, for a list that converts only the texts it shows;
     // returns how many. Never fails, as ElencoInLista.
     qsizetype ReadListRows(qint16 kind, const QString &filter, const std::function<void(const ItemListRowView &)> &each);

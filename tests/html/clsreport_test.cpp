@@ -189,6 +189,23 @@ TEST_F(ReportBuilder, APageThatCannotBeWrittenIsReportedAndNotOpened)
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
+// The rows are read as the page is written: a list gone by then gives no page rather than one without its table.
+TEST_F(ReportBuilder, AListGoneBeforeThePageIsWrittenGivesNoPage)
+{
+    auto m = listModel({QStringLiteral("A")}, {{QStringLiteral("a")}});
+    clsReport report;
+    ASSERT_TRUE(report.isReady());
+    report.MakeReportHeader();
+    ASSERT_TRUE(report.LvToReport(*m));
+    m.reset();
+    report.MakeReportBody();
+    report.MakeReportFooter();
+    EXPECT_FALSE(report.MakeReport());
+    EXPECT_FALSE(QFileInfo::exists(clsReport::reportPath()));
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("An error has been occurred!")});
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
 TEST_F(ReportBuilder, ACardPictureIsSavedUnderItsCleanTitleOrLeftOut)
 {
     const struct

@@ -20,8 +20,12 @@ TEST(HtmlText, ShowsMarkupAsTypedAndDropsWhatNoPageMayHold)
         {QString::fromUtf16(u"lone \xD800 surrogate"), QString::fromUtf16(u"lone \uFFFD surrogate")},
         {QString::fromUtf16(u"Dvo\u0159\u00e1k"), QString::fromUtf16(u"Dvo\u0159\u00e1k")},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(HtmlText(c.in), c.out) << c.in.toStdString();
+        QByteArray bytes;
+        AppendHtmlPageBytes(bytes, c.in);
+        EXPECT_EQ(bytes, PageBytes(c.out)) << "straight to bytes: " << c.in.toStdString();
+    }
 }
 
 TEST(HtmlText, StoresLatin1AsBytesAndEverythingElseAsCharacterReferences)
@@ -60,6 +64,9 @@ TEST(HtmlText, PairsAndBrokenPairsAtEveryPlaceOfARun)
         QByteArray bytes("<tr>");
         AppendPageBytes(bytes, c.text);
         EXPECT_EQ(bytes, "<tr>" + c.bytes);
+        bytes = "<tr>";
+        AppendHtmlPageBytes(bytes, c.in);
+        EXPECT_EQ(bytes, "<tr>" + c.bytes) << "straight to bytes";
     }
     // PageBytes on its own drops what is left of a broken pair.
     EXPECT_EQ(PageBytes(QStringView(u"a\xD800" u"b\xDC00").toString()), QByteArray("ab"));

@@ -5,6 +5,7 @@
 #include "html/clsreport.h"
 #include "html/reportfixture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -159,5 +160,42 @@ INSTANTIATE_TEST_SUITE_P(Pages, GoldenPages,
                          ::testing::Values("list", "list_nosignature", "list_hostile", "list_empty", "card_docs",
                                            "card_contents", "card_contents_nopicture", "card_list"),
                          [](const auto &info) { return std::string(info.param); });
+
+// A list far past the writer's 64 KB runs, its cells mixing what the page escapes, drops and numbers
+// (characters past Latin-1, pairs of surrogates and lone ones at a cell's ends, banned controls): the page's
+// bytes are those the writer gave before it wrote the table straight into the page.
+TEST_F(ReportTest, ALongListPageKeepsItsBytes)
+{
+    const QString parts[] = {QStringLiteral("Symphony No. "),
+                             QStringLiteral("<b>&amp;\"q\"</b> "),
+                             QString::fromUtf16(u"Dvo\u0159\u00e1k \u00c9tude "),
+                             QString::fromUtf16(u"\U0001D11E clef "),
+                             QString::fromUtf16(u"\u65e5\u672c\u266b"),
+                             QString(QChar(0xD834)),
+                             QString(QChar(0xDD1E)),
+                             QStringLiteral("\x01\t\r\n\x7f"),
+                             QString::fromUtf16(u"\u0085\u00a0\ufffe\ufdd0 "),
+                             QString(700, QLatin1Char('x'))};
+    const int partCount = int(std::size(parts));
+    QList<QStringList> rows;
+    for (int r = 0; r < 12000; ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c) {
+            QString cell;
+            for (int k = 0; k <= (r + c) % 3; ++k)
+                cell += parts[(r * 7 + c * 3 + k * 5) % partCount];
+            row << cell;
+        }
+        rows << row;
+    }
+    auto m = listModel({QStringLiteral("Title"), QString::fromUtf16(u"L\u00e4bel"), QStringLiteral("<No.>"),
+                        QStringLiteral("Notes")},
+                       rows);
+    ListReport(QStringLiteral("Recordings"), {QStringLiteral("All recordings")}, *m);
+    const QByteArray bytes = page();
+    EXPECT_GT(bytes.size(), 4 << 20);
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
+              "dcd1115f95e9d062cbe788ce14a295210ee7d3eab090e19cb15dd1b2924658e7");
+}
 
 } // namespace

@@ -117,11 +117,8 @@ void MDI::letterFilter(QAction *entry)
     m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("NoFilter")));
     m_filterButton->setToolTip(QStringLiteral("Filter remove"));
     const QString letter = entry->data().toString();
-    const ItemList list = ProgramItems().ElencoInLista(ListKind, letter);
-    QList<ItemListRow> rows;
-    for (const ItemListEntry &e : list.entries)
-        rows.append(ItemListRow{e.id, {e.text}, e.icon, e.red ? QColor(Qt::red) : QColor()});
-    m_lv2->listModel()->setRows(std::move(rows));
+    ItemList list = ProgramItems().ElencoInLista(ListKind, letter);
+    m_lv2->listModel()->setRows(listRows(std::move(list.entries)));
     m_lv2->listModel()->setHeaderText(0, list.header);
     for (QAction *a : m_filterMenu->actions())
         a->setText(QStringLiteral("&") + a->data().toString());

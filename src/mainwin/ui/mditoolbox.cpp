@@ -279,6 +279,15 @@ void MDI::chooseKind(qint16 kind)
 
 // ---- Lists and tree ----
 
+QList<ItemListRow> listRows(QList<ItemListEntry> entries)
+{
+    QList<ItemListRow> rows;
+    rows.reserve(entries.size());
+    for (ItemListEntry &e : entries)
+        rows.append(ItemListRow{e.id, {std::move(e.text)}, std::move(e.icon), e.red ? QColor(Qt::red) : QColor()});
+    return rows;
+}
+
 void MDI::PopolaLV2(qint32 selectId)
 {
     m_txtList->blockSignals(true);
@@ -290,13 +299,17 @@ void MDI::PopolaLV2(qint32 selectId)
     if (const ItemKind::Info *info = listedKind(ListKind))
         m_lv2->setTag(info->code);
     if (Cn) {
-        const ItemList list = ProgramItems().ElencoInLista(ListKind);
-        QList<ItemListRow> rows;
-        rows.reserve(list.entries.size());
-        for (const ItemListEntry &e : list.entries)
-            rows.append(ItemListRow{e.id, {e.text}, e.icon, e.red ? QColor(Qt::red) : QColor()});
-        m_lv2->listModel()->setRows(std::move(rows));
-        m_lv2->listModel()->setHeaderText(0, list.header);
+        // The first screen is painted as soon as it is read and the rest added after it in the same call, so
+        // no click comes in between. A sorted list waits for all its rows: only then is its first screen known.
+        ItemListModel *model = m_lv2->listModel();
+        const ItemListFirstStep first{FirstScreenRows, [this, model](const QList<ItemListEntry> &entries) {
+            model->setRows(listRows(entries));
+            m_lv2->autoSizeColumns();
+            m_lv2->repaint();
+        }};
+        ItemList list = ProgramItems().ElencoInLista(ListKind, {}, model->sortColumn() < 0 ? &first : nullptr);
+        model->setRows(listRows(std::move(list.entries)));
+        model->setHeaderText(0, list.header);
         m_lv2->autoSizeColumns();
     }
     if (selectId > 0)
