@@ -1,5 +1,6 @@
 // The main window's long item list through the assembled program: the recordings are painted from their first
 // screen on and end with the rows, texts, icons and order the item services give; a sorted list stays sorted.
+#include "app/firstpaintrows.h"
 #include "app/programroadtest.h"
 
 #include "core/ui/itemlistmodel.h"
@@ -70,28 +71,11 @@ protected:
     ItemListView *list = nullptr;
 };
 
-// Counts the list's rows at its first paint.
-class RowsAtFirstPaint : public QObject
-{
-public:
-    explicit RowsAtFirstPaint(ItemListView *lv) : m_lv(lv) { lv->viewport()->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && rows < 0)
-            rows = m_lv->count();
-        return QObject::eventFilter(watched, event);
-    }
-    int rows = -1;
-
-private:
-    ItemListView *m_lv;
-};
-
 TEST_F(MainListRoadTest, TheRecordingsShowTheirFirstScreenThenEveryRowInTheServicesOrder)
 {
     const ItemList expected = CMIT(cn, {}).ElencoInLista(ItemKind::Recording);
     ASSERT_EQ(expected.entries.size(), Recordings);
-    RowsAtFirstPaint painted(list);
+    FirstPaintRows painted(list);
     chooseKind("Rec");
     EXPECT_GT(painted.rows, 0);
     EXPECT_LT(painted.rows, Recordings);
@@ -122,7 +106,7 @@ TEST_F(MainListRoadTest, ASortedListIsShownSortedFromItsFirstPaint)
     ASSERT_EQ(list->listModel()->sortColumn(), 0);
     const QStringList sorted = shownRows();
     chooseKind("Cps");
-    RowsAtFirstPaint painted(list);
+    FirstPaintRows painted(list);
     chooseKind("Rec");
     QApplication::processEvents();
     EXPECT_EQ(painted.rows, Recordings) << "a first screen of unsorted rows would show the wrong ones";

@@ -1,6 +1,7 @@
 // The query window's long recording lists through the assembled program: a list is painted from its first
 // screen on, and ends with the rows, the order its query gives and the first screen's column widths, whole
 // before a header click sorts it.
+#include "app/firstpaintrows.h"
 #include "app/programroadtest.h"
 
 #include "core/ui/itemlistmodel.h"
@@ -86,36 +87,6 @@ protected:
     }
 
     frmQuery *query = nullptr;
-};
-
-// Counts the rows of the list at its first paint after the click.
-class FirstPaintRows : public QObject
-{
-public:
-    explicit FirstPaintRows(ItemListView *lv) : m_lv(lv) { lv->viewport()->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && rows < 0) {
-            rows = m_lv->count();
-            widths = columnWidths(m_lv);
-            if (onPaint)
-                onPaint();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-    static QList<int> columnWidths(const ItemListView *lv)
-    {
-        QList<int> w;
-        for (int c = 0; c < lv->header()->count(); ++c)
-            w << lv->header()->sectionSize(c);
-        return w;
-    }
-    int rows = -1;
-    QList<int> widths; // the columns' at that paint
-    std::function<void()> onPaint;
-
-private:
-    ItemListView *m_lv;
 };
 
 TEST_F(QueryListRoadTest, ALongRecordingListShowsItsFirstScreenThenEndsWithEveryRowInTheQuerysOrder)
