@@ -248,7 +248,8 @@ vl::frmCatMainWks *openCatalogueWindow(qint32 composer)
     return w;
 }
 
-// Opened on the 1,500-work composer: both trees and both root lists, shown and closed.
+// Opened on the 1,500-work composer: the genres' tree and root list, shown and closed (the main works are built
+// when first shown).
 void BM_CatalogueWindowOpen(benchmark::State &state)
 {
     Bench &b = bench();

@@ -91,8 +91,13 @@ TEST_F(CatalogueWindowTest, BothViewsShowTheirTreesAndListsFromOneRead)
         EXPECT_EQ(t0->topLevelItem(1)->text(0), "Unclassified");
         EXPECT_EQ(texts(lv(d, 0)), QStringList({"Operas", "Sonatas"}));
         EXPECT_EQ(header(lv(d, 0), 0), "Catalog genres");
-        EXPECT_EQ(texts(lv(d, 1)), QStringList({"Messa da Requiem"}));
         snapshot(d, "frmCatMainWks-genres.png");
+        act(d, "MainWork")->trigger();
+        ASSERT_EQ(tv(d, 1)->topLevelItemCount(), 2);
+        EXPECT_EQ(tv(d, 1)->topLevelItem(0)->text(0), "Mainworks");
+        EXPECT_EQ(texts(lv(d, 1)), QStringList({"Messa da Requiem"}));
+        EXPECT_EQ(header(lv(d, 1), 0), "Mainworks");
+        act(d, "CpsGenre")->trigger();
 
         clickNode(d, 0, "Operas");
         EXPECT_EQ(texts(lv(d, 0)), QStringList({"Aida", "Otello"}));
@@ -360,8 +365,12 @@ TEST_F(CatalogueImportTest, PreviewImportAndRemovalKeepingAWorkARecordingHolds)
         act(d, "mnuFileImport")->trigger();
         EXPECT_EQ(menuState(d), "01");
         EXPECT_NE(node(tv(d, 0), "Songs"), nullptr);
-        EXPECT_NE(node(tv(d, 1), "Falstaff set"), nullptr);
         EXPECT_EQ(texts(lv(d, 0)), QStringList({"Operas", "Sonatas", "Songs"}));
+        // The main works, first shown after the import, show it too; once shown, they follow the removal.
+        act(d, "MainWork")->trigger();
+        EXPECT_NE(node(tv(d, 1), "Falstaff set"), nullptr);
+        EXPECT_EQ(texts(lv(d, 1)), QStringList({"Falstaff set", "Messa da Requiem"}));
+        act(d, "CpsGenre")->trigger();
         const qint32 held = cn.scalar("SELECT CompID FROM Compositions WHERE CompTitle = 'Imported 1'").toInt();
         addWorkOnRec(held, addRecording("Disc"), cps);
         act(d, "mnuFileRemove")->trigger();

@@ -80,14 +80,13 @@ TEST_F(CellPaintingTest, TheCatalogueWindowDrawsItsTreesAndListsAsTheStyleDoes)
 {
     onModal("frmCatMainWks", [&](QDialog &d) {
         auto &w = static_cast<frmCatMainWks &>(d);
-        const QList<QAbstractItemView *> views{w.tree(0), w.list(0), w.tree(1), w.list(1)};
         w.NodeClick(0, w.tree(0)->topLevelItem(1)); // Unclassified
         w.list(0)->selectRow(0);
-        auto [own, style] = pictures(d, views);
+        auto [own, style] = pictures(d, {w.tree(0), w.list(0)});
         EXPECT_TRUE(own == style) << "genres";
         w.setView(1);
         w.tree(1)->setFocus();
-        std::tie(own, style) = pictures(d, views);
+        std::tie(own, style) = pictures(d, {w.tree(0), w.list(0), w.tree(1), w.list(1)});
         EXPECT_TRUE(own == style) << "main works";
         snapshot(d, "frmCatMainWks-cells.png");
     });

@@ -107,60 +107,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
     f1->setContentsMargins(twipsToPx(30), twipsToPx(130), twipsToPx(30), twipsToPx(40));
     m_lists = new QStackedWidget;
     f1->addWidget(m_lists);
-    for (int i = 0; i < 2; ++i) {
-        auto *tv = new QTreeWidget;
-        tv->setObjectName(QStringLiteral("TV(%1)").arg(i));
-        tv->setHeaderHidden(true);
-        tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tv->setIconSize(QSize(16, 16));
-        // Every node is one line beside a 16-pixel icon: the first row's height serves them all.
-        tv->setUniformRowHeights(true);
-        tv->setItemDelegate(new CellTextDelegate(tv));
-        tv->setMouseTracking(true);
-        tv->setContextMenuPolicy(Qt::CustomContextMenu);
-        tv->installEventFilter(this);
-        tv->viewport()->installEventFilter(this);
-        m_tv[i] = tv;
-        m_trees->addWidget(tv);
-        auto *lv = new ItemListView;
-        lv->setObjectName(QStringLiteral("LV(%1)").arg(i));
-        lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        lv->setItemDelegate(new CellTextDelegate(lv));
-        lv->setContextMenuPolicy(Qt::CustomContextMenu);
-        lv->installEventFilter(this);
-        lv->listModel()->setColumnCount(2);
-        lv->listModel()->setColumnNumeric(1, true); // the works' catalogue numbers: 13 before 101
-        m_lv[i] = lv;
-        m_lists->addWidget(lv);
-
-        connect(tv, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem *n) { NodeClick(i, n); });
-        connect(tv, &QTreeWidget::itemActivated, this, [this, i](QTreeWidgetItem *n) { NodeClick(i, n); });
-        connect(tv, &QTreeWidget::itemEntered, this, [tv](QTreeWidgetItem *n) {
-            if (n)
-                tv->setToolTip(n->text(0));
-        });
-        connect(tv, &QWidget::customContextMenuRequested, this, [this, tv](const QPoint &pos) {
-            if (!tv->itemAt(pos))
-                return;
-            m_lastFocus = tv;
-            EnableEditMenu();
-            m_mnuEdit->popup(tv->viewport()->mapToGlobal(pos));
-        });
-        connect(lv, &QAbstractItemView::clicked, this, [this, lv] {
-            const auto n = lv->selectedIds().size();
-            setPanel(n > 1 ? QStringLiteral("Selected items: ") + QString::number(n) : QString());
-        });
-        connect(lv, &QWidget::customContextMenuRequested, this, [this, i, lv](const QPoint &pos) {
-            m_lastFocus = lv;
-            QMenu *menu = isRootMode(i) ? m_mnuEdit : m_mnuWorks;
-            if (menu == m_mnuEdit)
-                EnableEditMenu();
-            else
-                EnableWorksMenu();
-            menu->popup(lv->viewport()->mapToGlobal(pos));
-        });
-        connect(lv, &ItemListView::openRequested, this, [this, i] { listActivated(i); });
-    }
+    buildView(0);
     m_picToSplit = new Splitter(this, 0);
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
     m_picToSplit->setPanes(frame0, frame1);
@@ -169,13 +116,78 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
     buildMenus();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         for (int i = 0; i < 2; ++i)
-            if (now == m_tv[i] || now == m_lv[i])
+            if (now && (now == m_tv[i] || now == m_lv[i]))
                 m_lastFocus = now;
         if (now == m_lv[m_view] || now == nullptr)
             return;
         if (m_lastFocus == m_lv[m_view] && now != m_menuBar && !qobject_cast<QMenu *>(now))
             setPanel(QString());
     });
+}
+
+// A view's tree and list are built, and filled, when the view is first shown: most openings never show the
+// main works.
+void frmCatMainWks::buildView(int i)
+{
+    auto *tv = new QTreeWidget;
+    tv->setObjectName(QStringLiteral("TV(%1)").arg(i));
+    tv->setHeaderHidden(true);
+    tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tv->setIconSize(QSize(16, 16));
+    // Every node is one line beside a 16-pixel icon: the first row's height serves them all.
+    tv->setUniformRowHeights(true);
+    tv->setItemDelegate(new CellTextDelegate(tv));
+    tv->setMouseTracking(true);
+    tv->setContextMenuPolicy(Qt::CustomContextMenu);
+    tv->installEventFilter(this);
+    tv->viewport()->installEventFilter(this);
+    m_tv[i] = tv;
+    m_trees->addWidget(tv);
+    auto *lv = new ItemListView;
+    lv->setObjectName(QStringLiteral("LV(%1)").arg(i));
+    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv->setItemDelegate(new CellTextDelegate(lv));
+    lv->setContextMenuPolicy(Qt::CustomContextMenu);
+    lv->installEventFilter(this);
+    lv->listModel()->setColumnCount(2);
+    lv->listModel()->setColumnNumeric(1, true); // the works' catalogue numbers: 13 before 101
+    m_lv[i] = lv;
+    m_lists->addWidget(lv);
+
+    connect(tv, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem *n) { NodeClick(i, n); });
+    connect(tv, &QTreeWidget::itemActivated, this, [this, i](QTreeWidgetItem *n) { NodeClick(i, n); });
+    connect(tv, &QTreeWidget::itemEntered, this, [tv](QTreeWidgetItem *n) {
+        if (n)
+            tv->setToolTip(n->text(0));
+    });
+    connect(tv, &QWidget::customContextMenuRequested, this, [this, tv](const QPoint &pos) {
+        if (!tv->itemAt(pos))
+            return;
+        m_lastFocus = tv;
+        EnableEditMenu();
+        m_mnuEdit->popup(tv->viewport()->mapToGlobal(pos));
+    });
+    connect(lv, &QAbstractItemView::clicked, this, [this, lv] {
+        const auto n = lv->selectedIds().size();
+        setPanel(n > 1 ? QStringLiteral("Selected items: ") + QString::number(n) : QString());
+    });
+    connect(lv, &QWidget::customContextMenuRequested, this, [this, i, lv](const QPoint &pos) {
+        m_lastFocus = lv;
+        QMenu *menu = isRootMode(i) ? m_mnuEdit : m_mnuWorks;
+        if (menu == m_mnuEdit)
+            EnableEditMenu();
+        else
+            EnableWorksMenu();
+        menu->popup(lv->viewport()->mapToGlobal(pos));
+    });
+    connect(lv, &ItemListView::openRequested, this, [this, i] { listActivated(i); });
+}
+
+void frmCatMainWks::fillView(int view)
+{
+    FillCatTree(view);
+    m_tv[view]->setCurrentItem(rootNode(view));
+    NodeClick(view, rootNode(view));
 }
 
 frmCatMainWks::~frmCatMainWks()
@@ -291,11 +303,7 @@ void frmCatMainWks::onLoad()
         m_catAcr = QStringLiteral("Opus");
     }
     loadData();
-    for (int i = 0; i < 2; ++i) {
-        FillCatTree(i);
-        m_tv[i]->setCurrentItem(rootNode(i));
-        NodeClick(i, rootNode(i));
-    }
+    fillView(0);
     setCatalogMenus();
 }
 
@@ -320,6 +328,11 @@ void frmCatMainWks::setView(int view)
     m_viewButton[view]->setChecked(true);
     if (view == m_view)
         return;
+    if (!m_tv[view]) {
+        buildView(view);
+        if (m_data)
+            fillView(view);
+    }
     m_view = view;
     m_trees->setCurrentIndex(view);
     m_lists->setCurrentIndex(view);
@@ -330,7 +343,7 @@ bool frmCatMainWks::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         for (int i = 0; i < 2; ++i) {
-            if (watched == m_tv[i]->viewport()) {
+            if (m_tv[i] && watched == m_tv[i]->viewport()) {
                 // The Edit menu acts on the selected node, not on the one under the pointer.
                 m_tv[i]->setFocus(Qt::MouseFocusReason);
                 return true;
@@ -340,6 +353,8 @@ bool frmCatMainWks::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         for (int i = 0; i < 2; ++i) {
+            if (!m_tv[i])
+                continue;
             if (watched == m_tv[i] && (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
                 m_lastFocus = m_tv[i];
                 if (isEntry(m_tv[i]->currentItem())) {

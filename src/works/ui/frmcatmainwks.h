@@ -57,6 +57,7 @@ public:
 
     // The NodeClick handling: the list of the tree's view shows the node's contents.
     void NodeClick(int view, QTreeWidgetItem *node);
+    // Null until the view was first shown.
     QTreeWidget *tree(int view) const { return m_tv[view]; }
     ItemListView *list(int view) const { return m_lv[view]; }
 
@@ -66,6 +67,8 @@ protected:
     void done(int result) override;
 
 private:
+    void buildView(int view);
+    void fillView(int view);
     void buildMenus();
     void decorateMenus();
     void FillCatTree(int view);
@@ -99,8 +102,8 @@ private:
     QAction *m_viewButton[2];
     QStackedWidget *m_trees;
     QStackedWidget *m_lists;
-    QTreeWidget *m_tv[2];
-    ItemListView *m_lv[2];
+    QTreeWidget *m_tv[2] = {};
+    ItemListView *m_lv[2] = {};
     QLabel *m_sb;
     PopMenu *m_popMenu = nullptr;
     QWidget *m_lastFocus = nullptr;

@@ -332,6 +332,8 @@ void frmCatMainWks::rebuildAfterCatalogChange()
 {
     loadData();
     for (int i = 0; i < 2; ++i) {
+        if (!m_tv[i])
+            continue;
         FillCatTree(i);
         NodeClick(i, rootNode(i));
     }
