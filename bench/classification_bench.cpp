@@ -1,9 +1,10 @@
 // The classification window on a large catalogue: opening it with its tree, a recording sub-category's items,
-// the global views of composers and of recordings, and one saved classification with its row refreshed, each
-// as a ratio to the raw SQLite queries for the same rows:
+// the global views of composers and of recordings (and the latter's first screen painted), and one saved
+// classification with its row refreshed, each as a ratio to the raw SQLite queries for the same rows:
 //   vlbench_classification [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts.
 #include "benchcatalogue.h"
+#include "firstpaintclock.h"
 #include "classification/ui/frmclass.h"
 #include "core/ui/itemlistview.h"
 #include "platform/connection.h"
@@ -135,11 +136,22 @@ void BM_RawRecordingsGlobalView(benchmark::State &state)
     measure(state, "glorec", true, [] {}, [] { rawGlobalView(3); });
 }
 
+// To the whole view (ms, ratio_to_raw) and to its first screen painted (first_screen_ms, first_screen_ratio).
 void BM_RecordingsGlobalView(benchmark::State &state)
 {
+    vl::bench::FirstPaintClock clock;
+    QWidget *viewport = window().list()->viewport();
+    viewport->installEventFilter(&clock);
     measure(
         state, "glorec", false, [] { window().ShowNodeList(window().node(QStringLiteral("3#Cat"))); },
-        [] { showGlobalView(3); });
+        [&clock] {
+            clock.arm();
+            showGlobalView(3);
+        });
+    viewport->removeEventFilter(&clock);
+    state.counters["first_screen_ms"] = clock.mean() * 1000;
+    if (vl::bench::rawMeans().count("glorec"))
+        state.counters["first_screen_ratio"] = clock.mean() / vl::bench::rawMeans()["glorec"];
 }
 
 // Each save turns the recording's "Sub 1" of "Category 1" on or off.

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -144,6 +145,78 @@ TEST_F(ClassWindowContents, TheGlobalViewHasACellPerCategoryAndEveryItem)
     EXPECT_EQ(listTexts(*w), (QStringList{QStringLiteral("Abel|||"), QStringLiteral("Bach, Johann Sebastian||Chorale Fugue |Baroque "),
                                           QStringLiteral("Brahms, Johannes (1833-1897)|||Romantic ")}));
     EXPECT_EQ(w->list()->listModel()->row(1).id, bach);
+}
+
+// The global view of a long list at its first paint and at the end: its rows' ids and texts.
+class GlobalViewAtFirstPaint : public QObject
+{
+public:
+    explicit GlobalViewAtFirstPaint(ItemListView *lv) : m_lv(lv) { lv->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            rows = shown(*m_lv);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    static QStringList shown(const ItemListView &lv)
+    {
+        QStringList out;
+        for (int r = 0; r < lv.count(); ++r) {
+            const ItemListRow &row = lv.listModel()->row(r);
+            out << QString::number(row.id) + QLatin1Char(':') + row.texts.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    bool painted = false;
+    QStringList rows;
+
+private:
+    ItemListView *m_lv;
+};
+
+TEST_F(ClassWindowContents, ALongGlobalViewPaintsItsFirstScreenAsTheWholeViewBeginsAndASortedOneWhole)
+{
+    // Names out of id order, with repeats, in sub-categories of both categories.
+    constexpr int Added = 1000;
+    cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Cps (CpsLname) SELECT 'Composer ' || ((i * 7919) % 400) FROM n")
+                .arg(Added));
+    cn.exec(QStringLiteral("INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) SELECT %1, CpsID FROM Cps WHERE CpsID % 3 = 0 "
+                           "UNION ALL SELECT %2, CpsID FROM Cps WHERE CpsID % 5 = 0 "
+                           "UNION ALL SELECT %3, CpsID FROM Cps WHERE CpsID % 7 = 0")
+                .arg(romantic)
+                .arg(baroque)
+                .arg(fugue));
+    const int total = Added + 2;
+    auto w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ItemListView *lv = w->list();
+    {
+        GlobalViewAtFirstPaint first(lv);
+        w->clickNode(w->node(QStringLiteral("1#Glo")));
+        ASSERT_TRUE(first.painted);
+        const QStringList whole = GlobalViewAtFirstPaint::shown(*lv);
+        ASSERT_EQ(whole.size(), total);
+        ASSERT_GT(first.rows.size(), 0);
+        EXPECT_LT(first.rows.size(), total);
+        EXPECT_EQ(first.rows, whole.mid(0, first.rows.size()));
+        EXPECT_EQ(header(*w, 0), QStringLiteral("Composers: %1").arg(total));
+        // Id 21, the 19th added, is in a sub-category of each category.
+        const QString bothCategories = QStringLiteral("%1:Composer %2||Fugue |Romantic ").arg(21).arg((19 * 7919) % 400);
+        EXPECT_TRUE(whole.contains(bothCategories));
+    }
+    // Sorted by its first column, descending: the first paint already shows every row in that order.
+    QHeaderView *head = lv->header();
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    ASSERT_EQ(lv->listModel()->sortColumn(), 0);
+    const QStringList sorted = GlobalViewAtFirstPaint::shown(*lv);
+    w->clickNode(w->node(QStringLiteral("1#Cat")));
+    GlobalViewAtFirstPaint first(lv);
+    w->clickNode(w->node(QStringLiteral("1#Glo")));
+    QApplication::processEvents();
+    EXPECT_EQ(first.rows, sorted);
 }
 
 TEST_F(ClassWindowContents, EnterOnAnEntryGoesToItsNode)

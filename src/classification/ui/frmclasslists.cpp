@@ -202,6 +202,27 @@ void frmClass::LoadSubCatItems(const QString &kind, qint32 subCategoryId)
     m_lv->listModel()->setRows(std::move(rows));
 }
 
+namespace {
+
+// Rows enough to fill the window's list at any usual size.
+constexpr qsizetype FirstScreenRows = 300;
+
+QList<ItemListRow> globalViewRows(const QList<ItemListEntry> &entries, const GlobalViewCells &cells)
+{
+    QList<ItemListRow> rows;
+    rows.reserve(entries.size());
+    for (const ItemListEntry &e : entries) {
+        QStringList texts;
+        texts.reserve(1 + cells.categoryCount());
+        texts << e.text;
+        cells.appendRow(e.id, texts);
+        rows.append(ItemListRow{e.id, std::move(texts), e.icon, e.red ? QColor(Qt::red) : QColor()});
+    }
+    return rows;
+}
+
+} // namespace
+
 void frmClass::ShowGlobalView(const QString &kind)
 {
     const qint16 k = ItemKind::fromCardKind(kind);
@@ -211,37 +232,41 @@ void frmClass::ShowGlobalView(const QString &kind)
     ItemListModel *model = m_lv->listModel();
     model->clear();
     m_entries.clear();
-    const ItemList items =
-        CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels}).ElencoInLista(k);
+    // The cells are known before the items are read, so the first screen's rows are the whole view's first rows.
     QList<CategoryNode> tree;
     QList<Membership> memberships;
+    std::optional<DbError> failure;
     try {
         ClassTables tables(*Cn);
         tree = tables.tree(kind);
         memberships = tables.memberships(kind);
     } catch (const DbError &e) {
-        ReportClassReadFailure(e);
+        failure = e;
     }
     const GlobalViewCells cells(tree, memberships);
     model->setColumnCount(1 + int(tree.size()));
-    model->setHeaderText(0, items.header);
+    // Only the count is unknown until every item is read.
+    model->setHeaderText(0, ItemKind::info(k)->caption);
     m_gloCategories.clear();
     for (int c = 0; c < tree.size(); ++c) {
         model->setHeaderText(c + 1, tree[c].name);
         m_gloCategories << tree[c].id;
     }
-    QList<ItemListRow> rows;
-    rows.reserve(items.entries.size());
-    for (const ItemListEntry &e : items.entries) {
-        QStringList texts;
-        texts.reserve(1 + cells.categoryCount());
-        texts << e.text;
-        cells.appendRow(e.id, texts);
-        rows.append(ItemListRow{e.id, std::move(texts), e.icon, e.red ? QColor(Qt::red) : QColor()});
-    }
-    model->setRows(std::move(rows));
     m_lv->setAlternatingRowColors(true);
+    // Painted as soon as it is read, the rest replacing it in the same call so no click comes in between. A
+    // sorted view waits for all its rows: only then is its first screen known.
+    const ItemListFirstStep first{FirstScreenRows, [this, model, &cells](const QList<ItemListEntry> &entries) {
+        model->setRows(globalViewRows(entries, cells));
+        m_lv->autoSizeColumns();
+        m_lv->repaint();
+    }};
+    const ItemList items = CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels})
+                               .ElencoInLista(k, {}, model->sortColumn() < 0 ? &first : nullptr);
+    model->setRows(globalViewRows(items.entries, cells));
+    model->setHeaderText(0, items.header);
     m_lv->autoSizeColumns();
+    if (failure)
+        ReportClassReadFailure(*failure);
 }
 
 void frmClass::RefreshGlobalViewRow(const QString &kind, qint32 itemId)
