@@ -76,9 +76,13 @@ TEST_F(MainListRoadTest, TheRecordingsShowTheirFirstScreenThenEveryRowInTheServi
     const ItemList expected = CMIT(cn, {}).ElencoInLista(ItemKind::Recording);
     ASSERT_EQ(expected.entries.size(), Recordings);
     FirstPaintRows painted(list);
+    QString headerAtFirstPaint;
+    painted.onPaint = [this, &headerAtFirstPaint] { headerAtFirstPaint = list->listModel()->headerText(0); };
     chooseKind("Rec");
     EXPECT_GT(painted.rows, 0);
     EXPECT_LT(painted.rows, Recordings);
+    // Not the header of the list shown before, whose count would be wrong for these rows.
+    EXPECT_EQ(headerAtFirstPaint, QStringLiteral("Recordings"));
     EXPECT_EQ(shownRows(), entryRows(expected));
     EXPECT_EQ(list->listModel()->headerText(0), expected.header);
     EXPECT_EQ(list->listModel()->headerText(0), QStringLiteral("Recordings: 1500"));

@@ -302,8 +302,11 @@ void MDI::PopolaLV2(qint32 selectId)
         // The first screen is painted as soon as it is read and the rest added after it in the same call, so
         // no click comes in between. A sorted list waits for all its rows: only then is its first screen known.
         ItemListModel *model = m_lv2->listModel();
-        const ItemListFirstStep first{FirstScreenRows, [this, model](const QList<ItemListEntry> &entries) {
+        // Until the count is known the header names the kind only, not the list shown before.
+        const QString caption = ItemKind::isValid(ListKind) ? ItemKind::info(ListKind)->caption : QString();
+        const ItemListFirstStep first{FirstScreenRows, [this, model, &caption](const QList<ItemListEntry> &entries) {
             model->setRows(listRows(entries));
+            model->setHeaderText(0, caption);
             m_lv2->autoSizeColumns();
             m_lv2->repaint();
         }};
