@@ -22,6 +22,39 @@ bool isBanned(char32_t c)
     return (c & 0xFFFE) == 0xFFFE || c > 0x10FFFF;
 }
 
+// A printable ASCII character HTML text keeps as it is.
+bool plainAscii(char16_t u)
+{
+    return u >= 0x20 && u < 0x7F && u != u'&' && u != u'<' && u != u'>' && u != u'"';
+}
+
+// The code point at i, i moved past it; a surrogate without its pair reads as U+FFFD.
+char32_t codePointAt(QStringView text, qsizetype &i)
+{
+    const char16_t u = text[i].unicode();
+    ++i;
+    if (QChar::isHighSurrogate(u) && i < text.size() && QChar::isLowSurrogate(text[i].unicode()))
+        return QChar::surrogateToUcs4(u, text[i++].unicode());
+    return QChar::isSurrogate(u) ? char32_t(QChar::ReplacementCharacter) : char32_t(u);
+}
+
+// The entity HTML text writes for a character, or none.
+const char *htmlEntity(char32_t c)
+{
+    switch (c) {
+    case U'&':
+        return "&amp;";
+    case U'<':
+        return "&lt;";
+    case U'>':
+        return "&gt;";
+    case U'"':
+        return "&quot;";
+    default:
+        return nullptr;
+    }
+}
+
 // Text all below U+0100 as its bytes.
 void appendLatin1(QByteArray &out, QStringView text)
 {
@@ -43,45 +76,24 @@ void AppendHtmlText(QString &out, QStringView text)
         if (upTo > run)
             out.append(text.mid(run, upTo - run));
     };
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < n;) {
         const char16_t u = text[i].unicode();
-        if (u >= 0x20 && u < 0x7F && u != u'&' && u != u'<' && u != u'>' && u != u'"')
-            continue;
-        if (u >= 0xA0 && u < 0xD800)
-            continue;
-        flush(i);
-        char32_t c = u;
-        qsizetype width = 1;
-        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            c = QChar::surrogateToUcs4(u, text[i + 1].unicode());
-            width = 2;
-        } else if (QChar::isSurrogate(u)) {
-            c = QChar::ReplacementCharacter;
-        }
-        run = i + width;
-        if (width == 2)
+        if (plainAscii(u) || (u >= 0xA0 && u < 0xD800)) {
             ++i;
+            continue;
+        }
+        flush(i);
+        const qsizetype at = i;
+        const char32_t c = codePointAt(text, i);
+        run = i;
         if (isBanned(c))
             continue;
-        switch (c) {
-        case U'&':
-            out += QLatin1String("&amp;");
-            break;
-        case U'<':
-            out += QLatin1String("&lt;");
-            break;
-        case U'>':
-            out += QLatin1String("&gt;");
-            break;
-        case U'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            if (width == 2)
-                out.append(text.mid(i - 1, 2));
-            else
-                out += QChar(char16_t(c));
-        }
+        if (const char *entity = htmlEntity(c))
+            out += QLatin1String(entity);
+        else if (i - at == 2)
+            out.append(text.mid(at, 2));
+        else
+            out += QChar(char16_t(c));
     }
     flush(n);
 }
@@ -142,8 +154,7 @@ void AppendHtmlPageBytes(QByteArray &out, QStringView text)
         qsizetype end = i;
         for (; end < n; ++end) {
             const char16_t u = text[end].unicode();
-            if (!((u >= 0x20 && u < 0x7F && u != u'&' && u != u'<' && u != u'>' && u != u'"')
-                  || (u >= 0xA0 && u < 0x100)))
+            if (!(plainAscii(u) || (u >= 0xA0 && u < 0x100)))
                 break;
         }
         if (end > i) {
@@ -151,36 +162,17 @@ void AppendHtmlPageBytes(QByteArray &out, QStringView text)
             i = end;
             continue;
         }
-        const char16_t u = text[i].unicode();
-        char32_t c = u;
-        ++i;
-        if (QChar::isHighSurrogate(u) && i < n && QChar::isLowSurrogate(text[i].unicode()))
-            c = QChar::surrogateToUcs4(u, text[i++].unicode());
-        else if (QChar::isSurrogate(u))
-            c = QChar::ReplacementCharacter;
+        const char32_t c = codePointAt(text, i);
         if (isBanned(c))
             continue;
-        switch (c) {
-        case U'&':
-            out += "&amp;";
-            break;
-        case U'<':
-            out += "&lt;";
-            break;
-        case U'>':
-            out += "&gt;";
-            break;
-        case U'"':
-            out += "&quot;";
-            break;
-        default:
-            if (c < 0x100) {
-                out += char(c);
-            } else {
-                out += "&#";
-                out += QByteArray::number(quint32(c));
-                out += ';';
-            }
+        if (const char *entity = htmlEntity(c)) {
+            out += entity;
+        } else if (c < 0x100) {
+            out += char(c);
+        } else {
+            out += "&#";
+            out += QByteArray::number(quint32(c));
+            out += ';';
         }
     }
 }
