@@ -255,10 +255,8 @@ void frmClass::ShowGlobalView(const QString &kind)
     m_lv->setAlternatingRowColors(true);
     // Painted as soon as it is read, the rest replacing it in the same call so no click comes in between. A
     // sorted view waits for all its rows: only then is its first screen known.
-    const ItemListFirstStep first{FirstScreenRows, [this, model, &cells](const QList<ItemListEntry> &entries) {
-        model->setRows(globalViewRows(entries, cells));
-        m_lv->autoSizeColumns();
-        m_lv->repaint();
+    const ItemListFirstStep first{FirstScreenRows, [this, &cells](const QList<ItemListEntry> &entries) {
+        m_lv->paintFirstScreen(globalViewRows(entries, cells));
     }};
     const ItemList items = CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels})
                                .ElencoInLista(k, {}, model->sortColumn() < 0 ? &first : nullptr);

@@ -107,6 +107,13 @@ void ItemListView::autoSizeColumns()
     head.setResizeContentsPrecision(precision);
 }
 
+void ItemListView::paintFirstScreen(QList<ItemListRow> rows)
+{
+    m_model->setRows(std::move(rows));
+    autoSizeColumns();
+    repaint();
+}
+
 void ItemListView::requestOpen()
 {
     if (m_model->rowCount() == 0)

@@ -36,6 +36,9 @@ public:
     void sortLvColumn(int column);
     // Each column as wide as its header and the contents of the rows in sight.
     void autoSizeColumns();
+    // The first rows of a long list, sized and painted at once while the rest is read; the whole list replaces
+    // them.
+    void paintFirstScreen(QList<ItemListRow> rows);
 
 signals:
     void openRequested(qint32 id);

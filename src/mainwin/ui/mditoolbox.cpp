@@ -305,10 +305,8 @@ void MDI::PopolaLV2(qint32 selectId)
         // Until the count is known the header names the kind only, not the list shown before.
         const QString caption = ItemKind::isValid(ListKind) ? ItemKind::info(ListKind)->caption : QString();
         const ItemListFirstStep first{FirstScreenRows, [this, model, &caption](const QList<ItemListEntry> &entries) {
-            model->setRows(listRows(entries));
             model->setHeaderText(0, caption);
-            m_lv2->autoSizeColumns();
-            m_lv2->repaint();
+            m_lv2->paintFirstScreen(listRows(entries));
         }};
         ItemList list = ProgramItems().ElencoInLista(ListKind, {}, model->sortColumn() < 0 ? &first : nullptr);
         model->setRows(listRows(std::move(list.entries)));

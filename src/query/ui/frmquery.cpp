@@ -303,10 +303,8 @@ void frmQuery::fillList(ItemListView *lv, ValueList list)
     forgetRows(lv);
     ItemListModel *m = lv->listModel();
     bool shown = false;
-    const ValueListFirstStep first{FirstScreenRows, [lv, m, &shown](QList<QueryResultRow> rows) {
-        m->setRows(std::move(rows));
-        lv->autoSizeColumns();
-        lv->repaint();
+    const ValueListFirstStep first{FirstScreenRows, [lv, &shown](QList<QueryResultRow> rows) {
+        lv->paintFirstScreen(std::move(rows));
         shown = true;
     }};
     QList<QueryResultRow> rows = LoadValueList(*Cn, list, m_txtSearch->text(), WKeyNames, &first);
