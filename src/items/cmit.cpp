@@ -1,6 +1,7 @@
 #include "items/cmit.h"
 
 #include "core/cardkeys.h"
+#include "core/fewkeys.h"
 #include "core/icardwindow.h"
 #include "core/iworkwindow.h"
 #include "core/iformwindow.h"
@@ -86,29 +87,20 @@ private:
     QVarLengthArray<char, 256> m_buf;
 };
 
-// Icon keys by their bytes: a long list names a handful of keys, so each is one shared text. They are found by
-// comparing the bytes with the few keys seen so far: hashing each row's key made the main window's list of
-// 500,000 recordings take 2.8 times its query instead of 1.7 times.
+// Icon keys by their bytes: a long list names a handful of keys, so each is one shared text. Hashing each row's
+// key made the main window's list of 500,000 recordings take 2.8 times its query instead of 1.7 times.
 class IconKeys
 {
 public:
     QString operator()(QByteArrayView bytes)
     {
-        for (const Key &k : m_keys)
-            if (k.bytes == bytes)
-                return k.text;
-        m_keys.append({QByteArray(bytes.data(), bytes.size()),
-                       bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes)});
-        return m_keys.last().text;
+        return m_keys.value(bytes, [bytes] {
+            return bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes);
+        });
     }
 
 private:
-    struct Key
-    {
-        QByteArray bytes;
-        QString text;
-    };
-    QList<Key> m_keys;
+    FewKeys<QString> m_keys;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "items/ui/elencoinlv.h"
 
+#include "core/fewkeys.h"
 #include "core/iconregistry.h"
 #include "core/ui/listviewhelpers.h"
 #include "items/cmit.h"
@@ -55,21 +56,16 @@ public:
     {
         if (key.isEmpty())
             return -1;
-        if (m_last != m_index.end() && QByteArrayView(m_last.key()) == key)
-            return *m_last;
-        m_last = m_index.find(QByteArray::fromRawData(key.data(), key.size()));
-        if (m_last == m_index.end()) {
+        return m_index.value(key, [this, key] {
             m_fill.icons.append(m_icons(QString::fromUtf8(key)));
-            m_last = m_index.insert(key.toByteArray(), qint32(m_fill.icons.size() - 1));
-        }
-        return *m_last;
+            return qint32(m_fill.icons.size() - 1);
+        });
     }
 
 private:
     EntryFill &m_fill;
     IconCache m_icons;
-    QHash<QByteArray, qint32> m_index;
-    QHash<QByteArray, qint32>::iterator m_last = m_index.end();
+    FewKeys<qint32> m_index;
 };
 
 // A row of a long item list keeps its tag as a plain member, and its text and icon in what all rows of one
