@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Velloran set-up on Debian 12: installs what the build needs, builds, then runs the program or the tests.
-#   ./setup.sh run    install, build, start the program on the new empty catalogue in build/bin/
+#   ./setup.sh run [folder]      install the packages, build the program alone (build/), install it into
+#                                the program folder (default ~/Velloran) and start it there. The folder's
+#                                catalogue, vrc.cfg and data folders are kept; a new folder gets an empty catalogue.
+#   ./setup.sh install [folder]  the same without starting the program
 #   ./setup.sh test   install, build with warnings as errors, run the whole test suite
 #   ./setup.sh asan   install, build with AddressSanitizer and UBSan in build-asan/, run the whole test suite
 #                     there; undefined behaviour and leaks fail it
@@ -21,6 +24,7 @@ PACKAGES=(
   unrtf
   opensp w3c-sgml-lib
   qt6-webengine-dev
+  python3
 )
 
 install_packages() {
@@ -35,18 +39,51 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# One compile job per core, but no more than the memory holds (about 1.5 GB a job); JOBS=n overrides.
+if [ -z "${JOBS:-}" ]; then
+  JOBS=$(nproc 2>/dev/null || echo 2)
+  mem_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0)
+  by_memory=$(( mem_kb / 1500000 ))
+  [ "$by_memory" -lt 1 ] && by_memory=1
+  [ "$mem_kb" -gt 0 ] && [ "$by_memory" -lt "$JOBS" ] && JOBS=$by_memory
+fi
+jobs=$JOBS
+
+# The program folder a user runs from: never inside a build folder, which a rebuild or a clean may remove.
+program_folder() {
+  local folder="${1:-${VELLORAN_FOLDER:-$HOME/Velloran}}"
+  mkdir -p "$folder"
+  (cd "$folder" && pwd)
+}
+
+install_program() {
+  local folder
+  folder=$(program_folder "${1:-}")
+  case "$folder/" in
+    "$PWD"/build*) echo "The program folder must not be inside a build folder: $folder" >&2; exit 2 ;;
+  esac
+  cmake --preset program > /dev/null
+  cmake --build --preset program -j "$jobs"
+  local log
+  log=$(cmake --install build --prefix "$folder" --strip) || { echo "$log" >&2; exit 1; }
+  grep -e 'New empty catalogue' -e 'Catalogue kept' <<< "$log" || true
+  echo "Program folder: $folder"
+  PROGRAM_FOLDER=$folder
+}
 
 case "${1:-}" in
   run)
     install_packages
-    cmake --preset dev
-    cmake --build --preset dev -j "$jobs"
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    install_program "${2:-}"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
       echo "No display: starting under a virtual X server (xvfb-run)."
-      exec xvfb-run -a build/bin/velloran
+      exec xvfb-run -a "$PROGRAM_FOLDER/velloran"
     fi
-    exec build/bin/velloran
+    exec "$PROGRAM_FOLDER/velloran"
+    ;;
+  install)
+    install_packages
+    install_program "${2:-}"
     ;;
   test)
     install_packages
@@ -67,7 +104,7 @@ case "${1:-}" in
     echo "One-definition check passed: no name has two different definitions in velloran."
     ;;
   *)
-    echo "usage: $0 run|test|asan|odr" >&2
+    echo "usage: $0 run [folder]|install [folder]|test|asan|odr" >&2
     exit 2
     ;;
 esac
