@@ -21,6 +21,7 @@ PACKAGES=(
   unrtf
   opensp w3c-sgml-lib
   qt6-webengine-dev
+  clang-format clang-tidy
 )
 
 install_packages() {
