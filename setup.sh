@@ -25,6 +25,7 @@ PACKAGES=(
   opensp w3c-sgml-lib
   qt6-webengine-dev
   python3
+  clang-format clang-tidy
 )
 
 install_packages() {

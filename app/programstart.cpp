@@ -1,5 +1,6 @@
 #include "app/programstart.h"
 
+#include "app/programapplication.h"
 #include "app/programwindows.h"
 #include "app/webbrowsermodule.h"
 #include "cdlookup/clsfreedb.h"
@@ -13,15 +14,13 @@
 #include "platform/registrystore.h"
 #include "platform/ui/qtinteractive.h"
 
-#include <QApplication>
-
 namespace vl {
 
 int RunProgram(int argc, char **argv, const std::function<void()> &started)
 {
     // No Qt::AA_ShareOpenGLContexts here: it makes a GL context at start, which only the web pages need; their
     // module sets one up when it is loaded.
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     QtInteractive seam(QStringLiteral("Velloran"));
     setInteractive(&seam);

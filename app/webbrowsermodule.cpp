@@ -7,7 +7,9 @@
 #include <QOpenGLContext>
 #include <memory>
 
-// QtGui's setter of the context every GL context shares; exported, declared only in a private header.
+// QtGui's setter of the context every GL context shares; exported, declared only in a private header
+// (qopenglcontext_p.h), so not part of Qt's promise. Checked on Qt 6.4.2 (Debian 12), where libQt6Gui exports
+// it as _Z30qt_gl_set_global_share_contextP14QOpenGLContext@@Qt_6; check it again on any other Qt version.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace vl {

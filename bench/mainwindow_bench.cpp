@@ -11,7 +11,7 @@
 #include "core/cardcommands.h"
 #include "core/cardkeys.h"
 #include "core/catalogueschema.h"
-#include "core/iwindowfactory.h"
+#include "core/nullwindowfactory.h"
 #include "core/ui/mdichild.h"
 #include "core/globals.h"
 #include "core/ui/itemlistview.h"
@@ -208,7 +208,7 @@ private:
 };
 
 // Opens the stand-in cards in the main window's child area.
-class StandInFactory : public vl::IWindowFactory
+class StandInFactory : public vl::NullWindowFactory
 {
 public:
     bool canOpen(const QString &formName) const override { return formName == QLatin1String("frmItem"); }

@@ -1,8 +1,9 @@
 # One helper per kind of target, so that each folder's CMakeLists.txt stays a few lines.
 #
 #   vl_library(<name> [UI] SOURCES ... [DEPS ...])      static library of one subsystem
-#   vl_executable(<name> [GUI] SOURCES ... [DEPS ...])  program in the program folder
-#   vl_test(<name> SOURCES ... [DEPS ...] [DATA dir])   one GoogleTest executable, registered with CTest
+#   vl_executable(<name> SOURCES ... [DEPS ...])        program in the program folder
+#   vl_test(<name> SOURCES ... [DEPS ...])              one GoogleTest executable, registered with CTest; its
+#                                                       data/ folder is VL_TEST_DATA_DIR
 #   vl_bench(<name> SOURCES ... [DEPS ...])             Google Benchmark executable, never run by CTest
 #   vl_fuzz_target(<name> SOURCES ... [DEPS ...] CORPUS dir)
 #                                                       libFuzzer target: the fuzzer itself with VL_FUZZ
@@ -41,11 +42,18 @@ function(vl_library name)
 endfunction()
 
 function(vl_executable name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   _vl_common(${name})
+endfunction()
+
+# A program that loads the embedded-browser module exports to it the few symbols it takes from the program.
+function(vl_export_to_browser_module target)
+  set(_list ${CMAKE_SOURCE_DIR}/app/browsermodule.dynlist)
+  target_link_options(${target} PRIVATE "LINKER:--dynamic-list=${_list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_list})
 endfunction()
 
 function(vl_test name)

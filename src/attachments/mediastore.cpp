@@ -121,7 +121,7 @@ QList<MediaRow> MediaStore::MediaInLv(const QString &kind, qint32 id, const Medi
         text.replace(QLatin1Char('%'), QStringLiteral("\\%"));
         text.replace(QLatin1Char('_'), QStringLiteral("\\_"));
         sql += QStringLiteral(" WHERE MediaFile LIKE ? ESCAPE '\\'");
-        params << QStringLiteral("%") + text + QStringLiteral("%");
+        params << QString(QStringLiteral("%") + text + QStringLiteral("%"));
     }
     sql += QStringLiteral(" ORDER BY MediaTitle");
 

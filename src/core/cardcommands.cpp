@@ -1,6 +1,5 @@
 #include "core/cardcommands.h"
 
-#include "core/globals.h"
 #include "core/iformwindow.h"
 #include "core/imainwindow.h"
 
@@ -100,6 +99,9 @@ void runIgnoringFailure(ICardCommandTarget &target, const CardCommandCall &call)
 }
 
 } // namespace
+
+bool CardPopupActive = false;
+std::optional<CardCommand> PendingCommand;
 
 QList<CardCommand> allCardCommands()
 {

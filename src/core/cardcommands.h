@@ -140,6 +140,10 @@ public:
     virtual CardState cardState() const = 0;
 };
 
+// A card's popup menu is showing; the main-window command deferred until it closes (none most of the time).
+extern bool CardPopupActive;
+extern std::optional<CardCommand> PendingCommand;
+
 // The six commands that open a dialog or an editor; chosen from a card's popup they wait for it to close.
 bool isDeferrableCardCommand(CardCommand command);
 

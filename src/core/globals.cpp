@@ -24,9 +24,6 @@ ProxySettingsRec ProxySettings;
 QStringList WKeyNames;
 std::unique_ptr<clsDb> Db;
 
-bool CardPopupActive = false;
-std::optional<CardCommand> PendingCommand;
-
 QString ProgramTitle()
 {
     return QStringLiteral("Velloran");

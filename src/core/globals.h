@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/cardcommands.h"
 #include "core/programinfo.h"
 #include "core/settingsrecords.h"
 #include "winutil/modxpcolors.h"
@@ -8,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 namespace vl {
 
@@ -45,9 +43,5 @@ extern ProxySettingsRec ProxySettings;
 extern QStringList WKeyNames;
 // The shared field-length guard, created on first use and released at exit.
 extern std::unique_ptr<clsDb> Db;
-
-// A card's popup menu is showing; the main-window command deferred until it closes (none most of the time).
-extern bool CardPopupActive;
-extern std::optional<CardCommand> PendingCommand;
 
 } // namespace vl

@@ -77,66 +77,63 @@ struct ChooseItemResult
     QString RetValue2;
 };
 
-// Creates the windows the launchers open. Each user interface library adds the windows it owns by
-// overriding; a window not built yet does nothing and says so in the log.
+// Creates the windows the launchers open. The program's factory makes every one; a stand-in that makes only
+// some derives from NullWindowFactory.
 class IWindowFactory
 {
 public:
     virtual ~IWindowFactory() = default;
 
     // Creates and shows a card / work window; false when none can be made.
-    virtual bool openCardWindow(qint32 id, const QString &kind);
-    virtual bool openWorkWindow(qint32 workId);
+    virtual bool openCardWindow(qint32 id, const QString &kind) = 0;
+    virtual bool openWorkWindow(qint32 workId) = 0;
     // Modal windows: shown over the main window; the results are what the launchers return.
-    virtual qint32 newWeb(qint32 relatedId, const QString &kind, const QString &title, qint32 webId);
-    virtual QString inputBox(const InputBoxArgs &args);
-    virtual void rtb(const RtbArgs &args);
-    virtual qint32 recList(qint32 workId, const QString &workTitle);
-    virtual void charMap();
-    virtual bool catMainWks(qint32 cpsId, const QString &cpsName);
-    virtual void manageFull(const QString &listKind);
+    virtual qint32 newWeb(qint32 relatedId, const QString &kind, const QString &title, qint32 webId) = 0;
+    virtual QString inputBox(const InputBoxArgs &args) = 0;
+    virtual void rtb(const RtbArgs &args) = 0;
+    virtual qint32 recList(qint32 workId, const QString &workTitle) = 0;
+    virtual void charMap() = 0;
+    virtual bool catMainWks(qint32 cpsId, const QString &cpsName) = 0;
+    virtual void manageFull(const QString &listKind) = 0;
     // True when names were saved.
-    virtual bool keys(qint32 language);
-    virtual void fileInfo(const QString &path);
+    virtual bool keys(qint32 language) = 0;
+    virtual void fileInfo(const QString &path) = 0;
     // Not modal.
-    virtual void pic(const PicArgs &args);
+    virtual void pic(const PicArgs &args) = 0;
 
     // Whether this factory makes the window of that form name ("frmQuick"); the menus grey what it cannot.
-    virtual bool canOpen(const QString &formName) const;
+    virtual bool canOpen(const QString &formName) const = 0;
 
     // The tool windows of the main window's menus, each a fresh modal instance unless said otherwise.
-    virtual QuickSearchResult quickSearch();
-    virtual void manageClass();
-    virtual void searchAllCps(const QString &tipo); // "Cps" or "Pfr"
-    virtual void catalogUploads();
-    virtual void catalogDownloads();
-    virtual void catalogList();
-    virtual void allmusic();
-    virtual void queryWeb();
-    virtual void freeDb();
+    virtual QuickSearchResult quickSearch() = 0;
+    virtual void manageClass() = 0;
+    virtual void searchAllCps(const QString &tipo) = 0; // "Cps" or "Pfr"
+    virtual void catalogUploads() = 0;
+    virtual void catalogDownloads() = 0;
+    virtual void catalogList() = 0;
+    virtual void allmusic() = 0;
+    virtual void queryWeb() = 0;
+    virtual void freeDb() = 0;
     // The web-import dialog; discSet asks for the disc's place in its set.
-    virtual ImportRecWebResult importRecWeb(bool discSet, const QString &title);
-    virtual void importWizard(); // modeless; the launcher keeps it to one
-    virtual void query();        // modeless child window; the launcher keeps it to one
-    virtual void webBuilder();
-    virtual void statistics();
-    virtual void recCheck();
-    virtual void align();
+    virtual ImportRecWebResult importRecWeb(bool discSet, const QString &title) = 0;
+    virtual void importWizard() = 0; // modeless; the launcher keeps it to one
+    virtual void query() = 0;        // modeless child window; the launcher keeps it to one
+    virtual void webBuilder() = 0;
+    virtual void statistics() = 0;
+    virtual void recCheck() = 0;
+    virtual void align() = 0;
     // The media path updater on the selected rows (ids and their folders), on every row when ids is empty;
     // its RetBool.
-    virtual bool mediaPath(const QList<qint32> &ids, const QStringList &folders);
-    virtual bool cleanup(); // MustRestart
+    virtual bool mediaPath(const QList<qint32> &ids, const QStringList &folders) = 0;
+    virtual bool cleanup() = 0; // MustRestart
     // tabToShow: the 1-based tab selected when the dialog opens; 0 the first.
-    virtual void settings(qint32 tabToShow);
+    virtual void settings(qint32 tabToShow) = 0;
     // The item picker, modal over the main window.
-    virtual ChooseItemResult chooseItem(const ChooseItemArgs &args);
-    virtual void massChanges(const QString &tipo, qint32 id);
-
-protected:
-    static void notAvailable(const char *window);
+    virtual ChooseItemResult chooseItem(const ChooseItemArgs &args) = 0;
+    virtual void massChanges(const QString &tipo, qint32 id) = 0;
 };
 
 IWindowFactory &windowFactory();
-void setWindowFactory(IWindowFactory *factory); // nullptr: back to the one that opens nothing
+void setWindowFactory(IWindowFactory *factory); // nullptr: back to a NullWindowFactory
 
 } // namespace vl

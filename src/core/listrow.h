@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/relocatablemembers.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -30,6 +32,7 @@ struct ListCell
 // Every member moves by its bytes, so a growing list of cells or rows is moved by realloc, without a second
 // copy of the whole list alive at once.
 Q_DECLARE_TYPEINFO(vl::ListCell, Q_RELOCATABLE_TYPE);
+static_assert(vl::hasRelocatableMembers<vl::ListCell>);
 
 namespace vl {
 
@@ -54,3 +57,4 @@ struct ItemListRow
 } // namespace vl
 
 Q_DECLARE_TYPEINFO(vl::ItemListRow, Q_RELOCATABLE_TYPE);
+static_assert(vl::hasRelocatableMembers<vl::ItemListRow>);

@@ -86,8 +86,8 @@ QString WebSiteBuilder::MakeMainPage() const
     QString out = pageHead(title) + oneCellBand(m_site.MainPageTitle, m_site.HeaderFontSize);
     const bool built[] = {m_opt.BuildCps, m_opt.BuildPfr, m_opt.BuildRec, m_opt.BuildCus};
     for (int i = 0; i < 4; ++i) {
-        const QString title = QString::fromLatin1(ListKinds[i].title);
-        out += listRow(linked(QString::fromLatin1(ListKinds[i].file), title, built[i]), m_site.TextFontSize);
+        const QString kindTitle = QString::fromLatin1(ListKinds[i].title);
+        out += listRow(linked(QString::fromLatin1(ListKinds[i].file), kindTitle, built[i]), m_site.TextFontSize);
     }
     out += Nl + ln(0, QStringLiteral("</table>")) + ln(0, QStringLiteral("<p>")) + ln(0, QStringLiteral("<hr>"))
         + footer();

@@ -28,7 +28,7 @@ QList<qint32> ArchivedListIds(Connection &cn, const QString &tipo, QChar letter)
     const QString sql = composers(tipo) ? QStringLiteral("SELECT VRC FROM Cps WHERE CpsLname LIKE ? ORDER BY CpsID")
                                         : QStringLiteral("SELECT VRC FROM Pfr WHERE PfrLname LIKE ? ORDER BY PfrID");
     QList<qint32> out;
-    Recordset rs = cn.query(sql, {QString(letter) + QLatin1Char('%')});
+    Recordset rs = cn.query(sql, {QString(letter).append(QLatin1Char('%'))});
     while (rs.next())
         out.append(rs.isNull(0) ? 0 : qint32(rs.integer(0)));
     return out;

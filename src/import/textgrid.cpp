@@ -38,7 +38,7 @@ void TextGrid::clear()
 void TextGrid::dropEdits()
 {
     m_edits = {};
-    m_pool = {};
+    m_pool = QString();
     m_live = 0;
 }
 

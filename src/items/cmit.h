@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/recordset.h"
+#include "platform/relocatablemembers.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,7 @@ struct ItemListEntry
 
 // Lists of tens of thousands of entries grow by moving their memory, not entry by entry.
 Q_DECLARE_TYPEINFO(vl::ItemListEntry, Q_RELOCATABLE_TYPE);
+static_assert(vl::hasRelocatableMembers<vl::ItemListEntry>);
 
 namespace vl {
 

@@ -162,7 +162,7 @@ QString BackupPathOf(const QString &dbPath)
 
 bool IsDatabaseFolder(const QString &destFolder, const QString &dbPath)
 {
-    if ((withSeparator(destFolder) + CopyName).compare(dbPath, Qt::CaseInsensitive) == 0)
+    if (QString(withSeparator(destFolder) + CopyName).compare(dbPath, Qt::CaseInsensitive) == 0)
         return true;
     const QString dest = QFileInfo(destFolder).canonicalFilePath();
     const QString own = QFileInfo(QFileInfo(dbPath).absolutePath()).canonicalFilePath();
@@ -182,9 +182,9 @@ bool CompactDb(Connection *cn, const QString &dbPath)
             throw DbError(errno, QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
         {
-            Connection cn;
-            cn.open(target);
-            cn.exec(QStringLiteral("VACUUM INTO ?"), {temp.path()});
+            Connection vacuum;
+            vacuum.open(target);
+            vacuum.exec(QStringLiteral("VACUUM INTO ?"), {temp.path()});
         }
         pumpEvents();
         {

@@ -23,11 +23,16 @@ __attribute__((target("avx"))) void zeroUpperAvx()
 // AVX load. While the vector registers' upper halves are left dirty by earlier code, the caller's first SSE
 // instruction that writes xmm0 (the compiler zeroes each new local with one) must wait for that load: about
 // 250 ns a row, which tripled the performer list (its names are that long). Clearing the upper halves after
-// each step removes the wait; a processor without AVX has no such state.
+// each step removes the wait; a processor without AVX has no such state. VL_VZEROUPPER=0 in the environment
+// leaves them dirty, so that the list benchmarks compare both without a rebuild.
 void clearVectorUpperHalves()
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool avx = __builtin_cpu_supports("avx");
+    static const bool avx = [] {
+        bool set = false;
+        const int value = qEnvironmentVariableIntValue("VL_VZEROUPPER", &set);
+        return __builtin_cpu_supports("avx") && (!set || value != 0);
+    }();
     if (avx)
         zeroUpperAvx();
 #endif

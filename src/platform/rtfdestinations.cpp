@@ -53,7 +53,7 @@ void RtfParser::byte(char c)
         }
         break;
     case Dest::Picture: pictureByte(c); break;
-    case Dest::ListMarker: m_marker += QChar(uchar(c)); break;
+    case Dest::ListMarker: m_marker += QLatin1Char(c); break;
     case Dest::Drop:
     case Dest::ListNumbering: break;
     }

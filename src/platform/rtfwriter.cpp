@@ -34,12 +34,20 @@ struct Props
 
 QByteArray familyTag(const QString &family)
 {
-    static const QStringList swiss{"Verdana", "Tahoma", "Arial", "Helvetica", "MS Sans Serif", "Segoe UI",
-                                   "Calibri", "DejaVu Sans", "Liberation Sans", "Sans Serif"};
-    static const QStringList roman{"Times New Roman", "Times", "Georgia", "Garamond", "Cambria", "DejaVu Serif",
-                                   "Liberation Serif", "Serif", "Book Antiqua", "Palatino Linotype"};
-    static const QStringList modern{"Courier New", "Courier", "Consolas", "Lucida Console", "DejaVu Sans Mono",
-                                    "Liberation Mono", "Monospace"};
+    static const QStringList swiss{QStringLiteral("Verdana"),         QStringLiteral("Tahoma"),
+                                   QStringLiteral("Arial"),           QStringLiteral("Helvetica"),
+                                   QStringLiteral("MS Sans Serif"),   QStringLiteral("Segoe UI"),
+                                   QStringLiteral("Calibri"),         QStringLiteral("DejaVu Sans"),
+                                   QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")};
+    static const QStringList roman{QStringLiteral("Times New Roman"),  QStringLiteral("Times"),
+                                   QStringLiteral("Georgia"),          QStringLiteral("Garamond"),
+                                   QStringLiteral("Cambria"),          QStringLiteral("DejaVu Serif"),
+                                   QStringLiteral("Liberation Serif"), QStringLiteral("Serif"),
+                                   QStringLiteral("Book Antiqua"),     QStringLiteral("Palatino Linotype")};
+    static const QStringList modern{QStringLiteral("Courier New"),      QStringLiteral("Courier"),
+                                    QStringLiteral("Consolas"),         QStringLiteral("Lucida Console"),
+                                    QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                                    QStringLiteral("Monospace")};
     if (swiss.contains(family, Qt::CaseInsensitive))
         return "\\fswiss";
     if (roman.contains(family, Qt::CaseInsensitive))

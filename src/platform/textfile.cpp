@@ -76,7 +76,7 @@ QString TextFile::decodeWindows1252(const QByteArray &bytes)
         if (c >= 0x80 && c <= 0x9F && high[c - 0x80] != 0)
             out.append(QChar(high[c - 0x80]));
         else
-            out.append(QChar(c));
+            out.append(QLatin1Char(ch));
     }
     return out;
 }

@@ -73,7 +73,7 @@ QString inCollection(const Recordset &rs)
 // Last name, two blanks, first name, trimmed: the composer cell of the work lists.
 QString composerCell(const Recordset &rs)
 {
-    return (rs.text(QStringLiteral("CpsLname")) + QLatin1String("  ") + rs.text(QStringLiteral("CpsFname"))).trimmed();
+    return QString(rs.text(QStringLiteral("CpsLname")) + QLatin1String("  ") + rs.text(QStringLiteral("CpsFname"))).trimmed();
 }
 
 QString workTitle(const Recordset &rs)
@@ -122,12 +122,12 @@ QString SearchPattern(const QString &search)
 
 QString PersonName(const QString &last, const QString &first)
 {
-    return (last + QLatin1Char(' ') + first).trimmed();
+    return QString(last + QLatin1Char(' ') + first).trimmed();
 }
 
 QString CatalogueNumber(const QString &catAcr, const QString &number)
 {
-    return (catAcr + QLatin1Char(' ') + number).trimmed();
+    return QString(catAcr + QLatin1Char(' ') + number).trimmed();
 }
 
 QueryResultRow RecordingRowReader::operator()(const Recordset &rs)

@@ -81,7 +81,7 @@ QList<QueryResultRow> PerformersInLv(Connection &cn, const QString &search)
                       [](const Recordset &rs) {
                           return queryRow(static_cast<qint32>(rs.integer(0)),
                                                 {PersonName(rs.text(1), rs.text(2)),
-                                                 (rs.text(3) + QLatin1Char(' ') + rs.text(4)).trimmed()},
+                                                 QString(rs.text(3) + QLatin1Char(' ') + rs.text(4)).trimmed()},
                                                 QStringLiteral("p"));
                       });
 }

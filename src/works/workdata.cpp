@@ -67,7 +67,7 @@ QString WorkData::ComposerHeader(Connection &cn, qint32 cpsId)
     Recordset rs = cn.query(QStringLiteral("SELECT CpsFname, CpsLname, CpsY FROM Cps WHERE CpsID = ?"), {cpsId});
     if (!rs.next())
         return {};
-    return (rs.text(0) + QLatin1Char(' ') + rs.text(1) + QStringLiteral("  (") + rs.text(2) + QLatin1Char(')'))
+    return QString(rs.text(0) + QLatin1Char(' ') + rs.text(1) + QStringLiteral("  (") + rs.text(2) + QLatin1Char(')'))
         .trimmed();
 }
 

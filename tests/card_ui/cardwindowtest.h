@@ -3,7 +3,7 @@
 #include "card/ui/frmitem.h"
 #include "card/ui/icardpart.h"
 #include "core/iprogressbar.h"
-#include "core/iwindowfactory.h"
+#include "core/nullwindowfactory.h"
 #include "support/itemtestdata.h"
 #include "support/modalscripts.h"
 #include "support/recordingmainwindow.h"
@@ -78,7 +78,7 @@ public:
 };
 
 // Opens card windows in a child area of its own, through the launcher as the program does.
-class CardAreaFactory : public IWindowFactory
+class CardAreaFactory : public NullWindowFactory
 {
 public:
     explicit CardAreaFactory(QMdiArea &area) : m_area(area) {}

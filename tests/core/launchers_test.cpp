@@ -1,7 +1,7 @@
 #include "core/icardwindow.h"
 #include "core/iworkwindow.h"
 #include "core/imainwindow.h"
-#include "core/iwindowfactory.h"
+#include "core/nullwindowfactory.h"
 #include "core/iwindowregistry.h"
 #include "core/launchers.h"
 #include "core/windowrefresh.h"
@@ -69,7 +69,7 @@ public:
 };
 
 // Opens windows into the fake registry, as the user interface would.
-class FakeFactory : public IWindowFactory
+class FakeFactory : public NullWindowFactory
 {
 public:
     explicit FakeFactory(FakeRegistry &r, QStringList &log) : m_r(r), m_log(log) {}

@@ -1,6 +1,7 @@
 #include "dialogtest.h"
 
 #include "core/launchers.h"
+#include "core/nullwindowfactory.h"
 #include "core/ui/coreopeners.h"
 #include "core/ui/frmchar.h"
 #include "core/ui/formregistry.h"
@@ -32,7 +33,7 @@ protected:
     static QLabel *cell(QDialog &d, int k) { return child<QLabel>(d, QStringLiteral("lbl(%1)").arg(k)); }
     static QLineEdit *copyField(QDialog &d) { return child<QLineEdit>(d, QStringLiteral("txtCopy")); }
 
-    struct Opener : IWindowFactory
+    struct Opener : NullWindowFactory
     {
         void charMap() override { openCharMap(nullptr); }
     } factory;

@@ -1,6 +1,7 @@
 #include "dialogtest.h"
 
 #include "core/launchers.h"
+#include "core/nullwindowfactory.h"
 #include "core/ui/coreopeners.h"
 #include "core/ui/frminputbox.h"
 
@@ -32,7 +33,7 @@ protected:
     static QLineEdit *field(QDialog &d) { return child<QLineEdit>(d, QStringLiteral("txtInput")); }
     static QPushButton *ok(QDialog &d) { return child<QPushButton>(d, QStringLiteral("cmdOK")); }
 
-    class CountingFactory : public IWindowFactory
+    class CountingFactory : public NullWindowFactory
     {
     public:
         QString inputBox(const InputBoxArgs &args) override { return openInputBox(nullptr, args); }

@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/icardwindow.h"
-#include "core/iwindowfactory.h"
+#include "core/nullwindowfactory.h"
 #include "core/iwindowregistry.h"
 #include "core/iworkwindow.h"
 #include "settingstest.h"
@@ -64,7 +64,7 @@ public:
     QList<qint32> backgrounds;
 };
 
-class KeysFactory final : public IWindowFactory
+class KeysFactory final : public NullWindowFactory
 {
 public:
     bool keys(qint32 language) override

@@ -1,5 +1,5 @@
 #include "core/helpcontexts.h"
-#include "core/iwindowfactory.h"
+#include "core/nullwindowfactory.h"
 #include "support/mainwindowtest.h"
 #include "mainwin/ui/frmmanagefull.h"
 #include "core/ui/itemlistview.h"
@@ -18,7 +18,7 @@
 namespace vl::test {
 namespace {
 
-class NoWindows : public IWindowFactory
+class NoWindows : public NullWindowFactory
 {
 };
 

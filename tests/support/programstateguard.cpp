@@ -1,5 +1,6 @@
 #include "support/programstateguard.h"
 
+#include "core/cardcommands.h"
 #include "core/clsdb.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"

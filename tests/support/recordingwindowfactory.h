@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/iwindowfactory.h"
+#include "core/nullwindowfactory.h"
 
 #include <QList>
 #include <QSet>
@@ -10,7 +10,7 @@ namespace vl::test {
 
 // The window factory while it lives: records the card windows asked for ("id#kind") and the character maps,
 // and answers input boxes with the names queued, then with nothing (cancel).
-class RecordingWindowFactory : public IWindowFactory
+class RecordingWindowFactory : public NullWindowFactory
 {
 public:
     RecordingWindowFactory() { setWindowFactory(this); }

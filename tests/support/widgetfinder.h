@@ -7,18 +7,36 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <type_traits>
 
 namespace vl::test {
 
-// Controls of a window by their names, as the windows name them; a missing one fails the test.
+// Controls of a window by their names, as the windows name them; a missing one fails the test, not the whole
+// test executable.
 struct WidgetFinder
 {
     template <typename T>
     static T *child(QWidget &w, const QString &name)
     {
-        T *c = w.findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
+        if (T *c = w.findChild<T *>(name))
+            return c;
+        ADD_FAILURE() << "no control " << name.toStdString() << " in " << w.objectName().toStdString();
+        return standIn<T>(name);
+    }
+    // In place of a missing control, a new one of its kind outside every window: the rest of the test runs on
+    // it harmlessly (often inside a modal dialog's event loop, which an exception must not cross). Never
+    // freed, and made only in a test that has failed. A kind that cannot be made stops the test instead.
+    template <typename T>
+    static T *standIn(const QString &name)
+    {
+        if constexpr (std::is_default_constructible_v<T>) {
+            auto *s = new T;
+            s->setObjectName(name);
+            return s;
+        } else {
+            throw std::runtime_error("no control " + name.toStdString());
+        }
     }
     static QLineEdit *box(QWidget &w, const QString &name) { return child<QLineEdit>(w, name); }
     static QPushButton *button(QWidget &w, const QString &name) { return child<QPushButton>(w, name); }

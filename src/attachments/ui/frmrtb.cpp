@@ -122,16 +122,16 @@ void frmRTB::buildMenus()
     add(m_mnuEdit, {"mnuEditAlignCenter", "Align c&enter", false}, [this] { align(Qt::AlignHCenter); });
     add(m_mnuEdit, {"mnuEditAlignRight", "Align &right", false}, [this] { align(Qt::AlignRight); });
     // The keys a rich-text box answers to, shown beside the commands they run.
-    m_menu.value("mnuEditUndo")->setShortcut(QKeySequence::Undo);
-    m_menu.value("mnuEditRedo")->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
-    m_menu.value("mnuEditCut")->setShortcut(QKeySequence::Cut);
-    m_menu.value("mnuEditCopy")->setShortcut(QKeySequence::Copy);
-    m_menu.value("mnuEditPaste")->setShortcut(QKeySequence::Paste);
-    m_menu.value("mnuEditSelectAll")->setShortcut(QKeySequence::SelectAll);
-    m_menu.value("mnuEditAlignLeft")->setShortcut(Qt::CTRL | Qt::Key_L);
-    m_menu.value("mnuEditAlignCenter")->setShortcut(Qt::CTRL | Qt::Key_E);
-    m_menu.value("mnuEditAlignRight")->setShortcut(Qt::CTRL | Qt::Key_R);
-    connect(m_mnuFile, &QMenu::aboutToShow, this, [this] { m_menu.value("mnuFileSave")->setEnabled(m_modified); });
+    m_menu.value(QStringLiteral("mnuEditUndo"))->setShortcut(QKeySequence::Undo);
+    m_menu.value(QStringLiteral("mnuEditRedo"))->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+    m_menu.value(QStringLiteral("mnuEditCut"))->setShortcut(QKeySequence::Cut);
+    m_menu.value(QStringLiteral("mnuEditCopy"))->setShortcut(QKeySequence::Copy);
+    m_menu.value(QStringLiteral("mnuEditPaste"))->setShortcut(QKeySequence::Paste);
+    m_menu.value(QStringLiteral("mnuEditSelectAll"))->setShortcut(QKeySequence::SelectAll);
+    m_menu.value(QStringLiteral("mnuEditAlignLeft"))->setShortcut(Qt::CTRL | Qt::Key_L);
+    m_menu.value(QStringLiteral("mnuEditAlignCenter"))->setShortcut(Qt::CTRL | Qt::Key_E);
+    m_menu.value(QStringLiteral("mnuEditAlignRight"))->setShortcut(Qt::CTRL | Qt::Key_R);
+    connect(m_mnuFile, &QMenu::aboutToShow, this, [this] { m_menu.value(QStringLiteral("mnuFileSave"))->setEnabled(m_modified); });
     connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { UpdateItems(); });
 }
 
@@ -201,9 +201,9 @@ void frmRTB::buildToolbar()
             }
         });
     }
-    m_buttons.value("Bold")->setShortcut(Qt::CTRL | Qt::Key_B);
-    m_buttons.value("Italic")->setShortcut(Qt::CTRL | Qt::Key_I);
-    m_buttons.value("Underline")->setShortcut(Qt::CTRL | Qt::Key_U);
+    m_buttons.value(QStringLiteral("Bold"))->setShortcut(Qt::CTRL | Qt::Key_B);
+    m_buttons.value(QStringLiteral("Italic"))->setShortcut(Qt::CTRL | Qt::Key_I);
+    m_buttons.value(QStringLiteral("Underline"))->setShortcut(Qt::CTRL | Qt::Key_U);
     m_cbo = new QComboBox(this);
     m_cbo->setObjectName(QStringLiteral("cbo"));
     m_cbo->setEditable(true);
@@ -246,7 +246,7 @@ void frmRTB::onLoad()
     m_loading = false;
     m_modified = true;
     SetModified(false);
-    m_buttons.value("Paste")->setEnabled(CanPaste());
+    m_buttons.value(QStringLiteral("Paste"))->setEnabled(CanPaste());
     selectionChanged();
     UpdateItems();
     if (!m_unkept.isEmpty())

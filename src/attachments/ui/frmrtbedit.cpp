@@ -113,8 +113,8 @@ void frmRTB::Clear()
 void frmRTB::UpdateItems()
 {
     const bool canUndo = CanUndo(), canRedo = CanRedo();
-    QAction *undo = m_menu.value("mnuEditUndo");
-    QAction *redo = m_menu.value("mnuEditRedo");
+    QAction *undo = m_menu.value(QStringLiteral("mnuEditUndo"));
+    QAction *redo = m_menu.value(QStringLiteral("mnuEditRedo"));
     undo->setText(canUndo ? QStringLiteral("&Undo ") + UndoName(UndoType()) : QStringLiteral("&Undo"));
     redo->setText(canRedo ? QStringLiteral("&Redo ") + UndoName(RedoType()) : QStringLiteral("&Redo"));
     followEditMenu();
@@ -123,17 +123,17 @@ void frmRTB::UpdateItems()
 void frmRTB::followEditMenu()
 {
     const bool canUndo = CanUndo(), canRedo = CanRedo();
-    m_menu.value("mnuEditUndo")->setEnabled(canUndo);
-    m_menu.value("mnuEditRedo")->setEnabled(canRedo);
-    m_buttons.value("Undo")->setEnabled(canUndo);
-    m_buttons.value("Redo")->setEnabled(canRedo);
+    m_menu.value(QStringLiteral("mnuEditUndo"))->setEnabled(canUndo);
+    m_menu.value(QStringLiteral("mnuEditRedo"))->setEnabled(canRedo);
+    m_buttons.value(QStringLiteral("Undo"))->setEnabled(canUndo);
+    m_buttons.value(QStringLiteral("Redo"))->setEnabled(canRedo);
     const bool copy = CanCopy(), paste = CanPaste();
     for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditClear"})
         m_menu.value(QString::fromLatin1(name))->setEnabled(copy);
-    m_menu.value("mnuEditPaste")->setEnabled(paste);
-    m_buttons.value("Cut")->setEnabled(copy);
-    m_buttons.value("Copy")->setEnabled(copy);
-    m_buttons.value("Paste")->setEnabled(paste);
+    m_menu.value(QStringLiteral("mnuEditPaste"))->setEnabled(paste);
+    m_buttons.value(QStringLiteral("Cut"))->setEnabled(copy);
+    m_buttons.value(QStringLiteral("Copy"))->setEnabled(copy);
+    m_buttons.value(QStringLiteral("Paste"))->setEnabled(paste);
 }
 
 // The format commands whose keys the text box would otherwise take for its own (Ctrl+U deletes the line in
@@ -141,9 +141,9 @@ void frmRTB::followEditMenu()
 QAction *frmRTB::formatKeyAction(const QKeyEvent &key) const
 {
     const QKeySequence pressed(key.keyCombination());
-    for (QAction *a : {m_menu.value("mnuEditAlignLeft"), m_menu.value("mnuEditAlignCenter"),
-                       m_menu.value("mnuEditAlignRight"), m_buttons.value("Bold"), m_buttons.value("Italic"),
-                       m_buttons.value("Underline")})
+    for (QAction *a : {m_menu.value(QStringLiteral("mnuEditAlignLeft")), m_menu.value(QStringLiteral("mnuEditAlignCenter")),
+                       m_menu.value(QStringLiteral("mnuEditAlignRight")), m_buttons.value(QStringLiteral("Bold")), m_buttons.value(QStringLiteral("Italic")),
+                       m_buttons.value(QStringLiteral("Underline"))})
         if (a->shortcut() == pressed)
             return a;
     return nullptr;

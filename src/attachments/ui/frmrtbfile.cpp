@@ -53,7 +53,7 @@ void frmRTB::SetModified(bool value)
     if (value == m_modified)
         return;
     m_modified = value;
-    m_buttons.value("Save")->setEnabled(m_modified);
+    m_buttons.value(QStringLiteral("Save"))->setEnabled(m_modified);
 }
 
 bool frmRTB::saveByMode()

@@ -78,20 +78,20 @@ void frmRTB::selectionChanged()
         if (b.position() + b.length() > end)
             break;
     }
-    m_buttons.value("Align Left")->setChecked(alignment == int(Qt::AlignLeft));
-    m_buttons.value("Center")->setChecked(alignment == int(Qt::AlignHCenter));
-    m_buttons.value("Align Right")->setChecked(alignment == int(Qt::AlignRight));
-    m_buttons.value("Bold")->setChecked(
+    m_buttons.value(QStringLiteral("Align Left"))->setChecked(alignment == int(Qt::AlignLeft));
+    m_buttons.value(QStringLiteral("Center"))->setChecked(alignment == int(Qt::AlignHCenter));
+    m_buttons.value(QStringLiteral("Align Right"))->setChecked(alignment == int(Qt::AlignRight));
+    m_buttons.value(QStringLiteral("Bold"))->setChecked(
         wholeSelection(c, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }));
-    m_buttons.value("Italic")->setChecked(wholeSelection(c, [](const QTextCharFormat &f) { return f.fontItalic(); }));
-    m_buttons.value("Underline")->setChecked(
+    m_buttons.value(QStringLiteral("Italic"))->setChecked(wholeSelection(c, [](const QTextCharFormat &f) { return f.fontItalic(); }));
+    m_buttons.value(QStringLiteral("Underline"))->setChecked(
         wholeSelection(c, [](const QTextCharFormat &f) { return f.fontUnderline(); }));
     if (const auto size = uniformValue<double>(c, &pointSize)) {
         const QSignalBlocker quiet(m_cbo);
         m_cbo->setEditText(QString::number(*size));
     }
-    m_buttons.value("Cut")->setEnabled(CanCopy());
-    m_buttons.value("Copy")->setEnabled(CanCopy());
+    m_buttons.value(QStringLiteral("Cut"))->setEnabled(CanCopy());
+    m_buttons.value(QStringLiteral("Copy"))->setEnabled(CanCopy());
 }
 
 void frmRTB::toggleAttribute(const QString &key)

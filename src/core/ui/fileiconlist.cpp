@@ -53,7 +53,7 @@ void AddFileItemWithIcon(QString folder, const QString &fileName, const QString 
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     auto *item = new QTreeWidgetItem(lv, QStringList{text});
-    item->setData(0, LvTagRole, keyPrefix + fileName);
+    item->setData(0, LvTagRole, QString(keyPrefix + fileName));
     QString typeName;
     SetItemFileIcon(item, folder + fileName, typeName, images);
 }

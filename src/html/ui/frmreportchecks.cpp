@@ -271,9 +271,9 @@ void frmReportChecks::cmdArr_Click(int index)
 
 QList<QStringList> frmReportChecks::RetData() const
 {
-    QList<QStringList> data;
+    QList<QStringList> columns;
     if (!m_retBool || !objLv)
-        return data;
+        return columns;
     const int n = int(m_checks.size());
     for (int k = 0; k < n; ++k) {
         QStringList column;
@@ -281,9 +281,9 @@ QList<QStringList> frmReportChecks::RetData() const
             column << (k < m_retColumns.size()
                            ? objLv->data(objLv->index(r - 1, m_retColumns.at(k)), Qt::DisplayRole).toString()
                            : QString());
-        data << column;
+        columns << column;
     }
-    return data;
+    return columns;
 }
 
 } // namespace vl

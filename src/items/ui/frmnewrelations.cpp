@@ -147,9 +147,9 @@ void frmNewRelations::onLoad()
             m_band->setHint(QStringLiteral("Select the category and subcategory. Check/Uncheck the items."));
             for (QRadioButton *o : m_options)
                 o->hide();
-            RelationsData data(*Cn);
-            ChosenCustomItems = data.LoadChosenCustomItems(Tipo, Id);
-            for (const IdName &c : data.LoadCategories())
+            RelationsData rd(*Cn);
+            ChosenCustomItems = rd.LoadChosenCustomItems(Tipo, Id);
+            for (const IdName &c : rd.LoadCategories())
                 m_combos[0]->addItem(c.name, c.id);
             m_combos[0]->setCurrentIndex(-1);
             m_frames[3]->raise();
@@ -271,10 +271,10 @@ void frmNewRelations::itemChanged(int list, QTreeWidgetItem *item)
 void frmNewRelations::save()
 {
     try {
-        RelationsData data(*Cn);
+        RelationsData rd(*Cn);
         Transaction tx(*Cn);
         if (cardMode()) {
-            data.SaveCardRelations(Tipo, Id, ChosenCustomItems);
+            rd.SaveCardRelations(Tipo, Id, ChosenCustomItems);
         } else {
             for (int k = 0; k < 3; ++k) {
                 if (!m_listLoaded[size_t(k)])
@@ -288,7 +288,7 @@ void frmNewRelations::save()
                     if (item->checkState(0) == Qt::Checked)
                         checked.insert(tagOf(item));
                 }
-                data.SaveKindRelations(Id, cardKindOf(k), listed, checked);
+                rd.SaveKindRelations(Id, cardKindOf(k), listed, checked);
             }
         }
         tx.commit();

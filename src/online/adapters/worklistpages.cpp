@@ -50,7 +50,7 @@ QList<ComposerEntry> ParseComposerPage(const HtmlDocument &page, const QUrl &pag
         const QUrl link = pageUrl.resolved(QUrl(href));
         if (href.isEmpty() || !sameSite(link, base))
             continue;
-        out.append({(cells[2]->text().trimmed() + QStringLiteral("  ") + cells[4]->text().trimmed()).trimmed(), link});
+        out.append({QString(cells[2]->text().trimmed() + QStringLiteral("  ") + cells[4]->text().trimmed()).trimmed(), link});
     }
     return out;
 }

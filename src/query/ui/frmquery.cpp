@@ -72,8 +72,6 @@ QString valueKey(const QModelIndex &index)
     return key;
 }
 
-} // namespace
-
 // Draws the chosen value in blue and a media row whose file went missing with the missing icon.
 class QueryRowDelegate : public QStyledItemDelegate
 {
@@ -94,7 +92,11 @@ protected:
     }
 };
 
-namespace {
+// Every list of the window draws its rows through one.
+QueryRowDelegate &rowDelegate(const ItemListView *lv)
+{
+    return *static_cast<QueryRowDelegate *>(lv->itemDelegate());
+}
 
 QFrame *makeFrame(QWidget *parent, const QString &name)
 {
@@ -177,9 +179,7 @@ frmQuery::frmQuery(QWidget *parent) : MdiChild(QStringLiteral("frmQuery"), QStri
     m_lv2 = makeList(frameA, QStringLiteral("LV2"), false);
     m_lv3 = makeList(frameB, QStringLiteral("LV3"), true);
     for (ItemListView *lv : {m_lv1, m_lv2, m_lv3}) {
-        auto *d = new QueryRowDelegate(lv);
-        lv->setItemDelegate(d);
-        m_delegates.insert(lv, d);
+        lv->setItemDelegate(new QueryRowDelegate(lv));
     }
     m_picToSplit->setPanes(frameA, frameB);
     m_panels->addWidget(m_frame2);
@@ -281,9 +281,9 @@ bool frmQuery::IsCriterionNodeSelected() const
 
 void frmQuery::forgetRows(ItemListView *lv)
 {
-    QueryRowDelegate *d = m_delegates.value(lv);
-    d->chosen.clear();
-    d->missing.clear();
+    QueryRowDelegate &d = rowDelegate(lv);
+    d.chosen.clear();
+    d.missing.clear();
 }
 
 void frmQuery::SetColumnHeaders(ItemListView *lv, const QStringList &headers)
@@ -384,7 +384,7 @@ void frmQuery::ChooseValue()
     const int r = selectedRow(m_lv2);
     if (r < 0)
         return;
-    m_delegates.value(m_lv2)->chosen = valueKey(m_lv2->model()->index(r, 0));
+    rowDelegate(m_lv2).chosen = valueKey(m_lv2->model()->index(r, 0));
     m_lv2->viewport()->update();
     QString failure;
     {
@@ -469,7 +469,7 @@ void frmQuery::OpenSelectedMediaFile(ItemListView *lv)
     // Only a file that is there now goes to the desktop; a path stored in another system's form is not one.
     const QString path = MediaLocation(row.text(5), row.text(1));
     if (!QFileInfo(path).isFile()) {
-        m_delegates.value(lv)->missing.insert(rowKey(lv->model()->index(r, 0)));
+        rowDelegate(lv).missing.insert(rowKey(lv->model()->index(r, 0)));
         lv->viewport()->update();
         return;
     }
@@ -478,7 +478,7 @@ void frmQuery::OpenSelectedMediaFile(ItemListView *lv)
 
 int frmQuery::chosenValueRow() const
 {
-    const QString chosen = m_delegates.value(m_lv2)->chosen;
+    const QString chosen = rowDelegate(m_lv2).chosen;
     for (int r = 0; !chosen.isEmpty() && r < m_lv2->count(); ++r)
         if (valueKey(m_lv2->model()->index(r, 0)) == chosen)
             return r;
@@ -489,7 +489,7 @@ QString frmQuery::rowIcon(ItemListView *lv, int row) const
 {
     if (row < 0 || row >= lv->count())
         return {};
-    if (m_delegates.value(lv)->missing.contains(rowKey(lv->model()->index(row, 0))))
+    if (rowDelegate(lv).missing.contains(rowKey(lv->model()->index(row, 0))))
         return QStringLiteral("Dummy");
     return lv->listModel()->row(row).icon;
 }

@@ -19,7 +19,6 @@ class QTreeWidgetItem;
 namespace vl {
 
 class ItemListView;
-class QueryRowDelegate;
 class Splitter;
 
 // "Query and Reports": the tree of fixed criteria beside either one list (a criterion that lists a whole
@@ -108,7 +107,6 @@ private:
     QLabel *m_sb = nullptr;
 
     QHash<QString, QTreeWidgetItem *> m_nodes;
-    QHash<const ItemListView *, QueryRowDelegate *> m_delegates;
     QString m_optionTag;    // key of the node for which All was last reset
     QString m_reportTarget; // "LV1", "LV3" or ""
     QString m_reportTitle;

@@ -239,7 +239,7 @@ void frmQueryWeb::ShowSearchProgress()
     }
     m_search->resetState();
     const QString criteria = m_barcodeMode ? m_txtArr[2]->text().trimmed()
-                                           : (m_txtArr[0]->text().trimmed() + QLatin1Char(' ') + m_txtArr[1]->text().trimmed()).trimmed();
+                                           : QString(m_txtArr[0]->text().trimmed() + QLatin1Char(' ') + m_txtArr[1]->text().trimmed()).trimmed();
     m_searchRunning = true;
     m_cmdStartSearch->setText(QStringLiteral("Stop"));
     {

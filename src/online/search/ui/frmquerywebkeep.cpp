@@ -185,40 +185,40 @@ void frmQueryWeb::cmdImport_Click()
 {
     if (!Cn)
         return;
-    WebImportData data;
+    WebImportData entered;
     auto value = [this](int row) { return m_lvData->topLevelItem(row - 1)->text(1); };
-    data.title = value(RowTitle);
-    data.support = value(RowSupport);
-    data.supportId = numericTag(m_lvData->topLevelItem(RowSupport - 1));
-    data.label = value(RowLabel);
-    data.labelId = numericTag(m_lvData->topLevelItem(RowLabel - 1));
-    data.prodNbr = value(RowProdNbr);
-    data.units = value(RowUnits);
-    data.price = value(RowPrice);
-    data.relDate = value(RowReleaseDate);
-    data.barcode = value(RowBarcode);
-    data.image = value(RowImage);
-    data.cover = m_coverLarge;
+    entered.title = value(RowTitle);
+    entered.support = value(RowSupport);
+    entered.supportId = numericTag(m_lvData->topLevelItem(RowSupport - 1));
+    entered.label = value(RowLabel);
+    entered.labelId = numericTag(m_lvData->topLevelItem(RowLabel - 1));
+    entered.prodNbr = value(RowProdNbr);
+    entered.units = value(RowUnits);
+    entered.price = value(RowPrice);
+    entered.relDate = value(RowReleaseDate);
+    entered.barcode = value(RowBarcode);
+    entered.image = value(RowImage);
+    entered.cover = m_coverLarge;
     for (int i = 0; i < m_lvArtist->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *it = m_lvArtist->topLevelItem(i);
-        data.artists << WebImportArtist{it->text(0), it->text(1), roleOf(it), numericTag(it),
-                                        it->data(1, LvCellTagRole).toString() == QLatin1String("VRC")};
+        entered.artists << WebImportArtist{it->text(0), it->text(1), roleOf(it), numericTag(it),
+                                           it->data(1, LvCellTagRole).toString() == QLatin1String("VRC")};
     }
     for (int i = 0; i < m_lvTracks->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *it = m_lvTracks->topLevelItem(i);
-        data.tracks << WebImportTrack{it->text(0), it->text(1), it->text(2), numericTag(it)};
+        entered.tracks << WebImportTrack{it->text(0), it->text(1), it->text(2), numericTag(it)};
     }
 
     const WebImportResult result = WebImportCommand(
-        *Cn, WebImportPlaces{DataFolders.Images, ReferenceList::path(ReferenceList::Kind::Composers)}, data);
+        *Cn, WebImportPlaces{DataFolders.Images, ReferenceList::path(ReferenceList::Kind::Composers)}, entered);
 
     // Rows created by the import now name their catalogue rows, so a repeated import links them.
-    setNumericTag(m_lvData->topLevelItem(RowSupport - 1), data.supportId);
-    setNumericTag(m_lvData->topLevelItem(RowLabel - 1), data.labelId);
-    for (int i = 0; i < m_lvArtist->topLevelItemCount() && i < data.artists.size(); ++i) {
+    setNumericTag(m_lvData->topLevelItem(RowSupport - 1), entered.supportId);
+    setNumericTag(m_lvData->topLevelItem(RowLabel - 1), entered.labelId);
+    for (int i = 0; i < m_lvArtist->topLevelItemCount() && i < entered.artists.size(); ++i) {
         QTreeWidgetItem *it = m_lvArtist->topLevelItem(i);
-        setNumericTag(it, data.artists[i].id);
-        if (!data.artists[i].fromReferenceList)
+        setNumericTag(it, entered.artists[i].id);
+        if (!entered.artists[i].fromReferenceList)
             it->setData(1, LvCellTagRole, QVariant());
     }
     if (result.newSearch)
