@@ -1,7 +1,8 @@
 #include "card/ui/frmitem.h"
 
-#include "card/ui/cardlistview.h"
-#include "card/ui/cardparts.h"
+#include "card/ui/cardheadertabs.h"
+#include "card/ui/cardpanelhosts.h"
+#include "card/ui/cardrecordingview.h"
 #include "card/ui/cardwidgets.h"
 #include "card/ui/frmitemparts.h"
 #include "core/cardkeys.h"
@@ -16,7 +17,6 @@
 #include "core/windowplacement.h"
 #include "core/windowrefresh.h"
 
-#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QStackedWidget>
 
@@ -25,6 +25,15 @@
 namespace vl {
 
 using namespace cardwin;
+
+namespace {
+
+void progress(int value)
+{
+    skipFailingStep([value] { ShowLoadingProgress(value); });
+}
+
+} // namespace
 
 frmItem::frmItem(qint32 id, const QString &tipo, QWidget *parent)
     : MdiChild(QStringLiteral("frmItem"), QStringLiteral("frmItem"), parent)
@@ -40,11 +49,6 @@ frmItem::~frmItem() = default;
 
 // ---- Opening ----
 
-void frmItem::progress(int value)
-{
-    skipFailingStep([value] { ShowLoadingProgress(value); });
-}
-
 void frmItem::onLoad()
 {
     skipFailingStep([this] { placeFromFormerKey(); });
@@ -52,29 +56,32 @@ void frmItem::onLoad()
     m_panel = true;
     m_panelWidth = ShownPanelWidth;
     progress(1);
-    skipFailingStep([this] { PrepareCardLayout(); });
+    skipFailingStep([this] {
+        m_lblImageName->setText(QString());
+        m_panels->stack()->setCurrentIndex(0);
+        m_panels->recording().PrepareTabs();
+    });
     setFormTag(CardKey(m_id, m_tipo));
     skipFailingStep([this] { setWindowIcon(IconRegistry::icon(ImageList::IL16, KindToListKey(m_tipo))); });
-    skipFailingStep([this] { ArrangeTabs(); });
+    skipFailingStep([this] { m_header->ArrangeTabs(); });
     skipFailingStep([this] { LeggiColoriForm(); });
     skipFailingStep([this] { LoadItemData(); });
     // The parts come after the header, whose captions they copy, and before the loads that ask them.
     if (m_kind)
-        m_parts = makeCardParts(*this);
+        m_panels->makeParts();
     progress(2);
     skipFailingStep([this] { LoadImages(); });
     progress(3);
-    for (auto &part : m_parts)
-        skipFailingStep([&part] { part->load(CardLoadStep::Docs); });
+    m_panels->loadParts(CardLoadStep::Docs);
     progress(4);
-    skipFailingStep([this] { SetListColumns(); });
+    skipFailingStep([this] { m_panels->SetListColumns(); });
     progress(5);
     if (m_kind == CardKind::Cps) {
-        m_hostCaption[4]->setText(QStringLiteral("  Works"));
-        m_hostCaption[5]->setText(QStringLiteral("  On recordings"));
+        m_panels->caption(4)->setText(QStringLiteral("  Works"));
+        m_panels->caption(5)->setText(QStringLiteral("  On recordings"));
     } else if (m_kind == CardKind::Pfr) {
-        m_hostCaption[4]->setText(QStringLiteral("  Perform"));
-        m_hostCaption[5]->setText(QStringLiteral("  On recordings"));
+        m_panels->caption(4)->setText(QStringLiteral("  Perform"));
+        m_panels->caption(5)->setText(QStringLiteral("  On recordings"));
     } else if (m_kind == CardKind::Rec) {
         skipFailingStep([this] { LoadRecSpecs(); });
         progress(6);
@@ -84,7 +91,7 @@ void frmItem::onLoad()
         progress(8);
         skipFailingStep([this] { LoadRecTracks(); });
         progress(9);
-        skipFailingStep([this] { layoutUpperPane(); });
+        skipFailingStep([this] { m_panels->recording().layoutUpperPane(); });
     }
     skipFailingStep([this] { LoadClassificazione(); });
     progress(10);
@@ -92,9 +99,9 @@ void frmItem::onLoad()
         skipFailingStep([this, mw] { mw->AddWindowTab(m_shortCaption, formTag(), KindToListKey(m_tipo)); });
     skipFailingStep([this] { ShowLastState(); });
     if (m_kind == CardKind::Rec) {
-        skipFailingStep([this] { ShowLastRecTab(); });
+        skipFailingStep([this] { m_panels->recording().ShowLastRecTab(); });
         const int pos = m_lastStateRecSplitterPos;
-        m_picToSplit->setSplitterPos(pos >= 1 && pos <= 99 ? pos : DefaultRecSplitterPos);
+        m_panels->recording().splitter()->setSplitterPos(pos >= 1 && pos <= 99 ? pos : DefaultRecSplitterPos);
     }
     skipFailingStep([] { ShowLoadingProgress(-1); });
     Form_Resize();
@@ -109,100 +116,23 @@ void frmItem::placeFromFormerKey()
     LoadFormPlacement(sub ? static_cast<QWidget *>(sub) : this, QStringLiteral("Item"), false);
 }
 
-void frmItem::PrepareCardLayout()
-{
-    m_lblImageName->setText(QString());
-    m_hosts->setCurrentWidget(m_picArr[0]);
-    int x = 0;
-    for (int i = 0; i < 2; ++i) {
-        TabShape *s = m_shapeRec[size_t(i)];
-        if (s->isHidden())
-            continue;
-        s->move(px(x), s->y());
-        x = x + CardTabWidth + 45;
-        m_lblShapeRec[size_t(i)]->setGeometry(s->x(), s->y() + px(30), s->width(), s->height() - px(30));
-    }
-}
-
-void frmItem::ArrangeTabs()
-{
-    // A card of an unknown kind shows the tabs every kind has, as a custom item does.
-    for (const CardTab &tab : vl::ArrangeTabs(m_kind.value_or(CardKind::UserDef))) {
-        const auto i = size_t(static_cast<int>(tab.panel));
-        m_shape[i]->setVisible(tab.visible);
-        m_lblShow[i]->setVisible(tab.visible);
-        setGeometryTwips(m_shape[i], tab.left, CardTabTop, CardTabWidth, CardTabHeight);
-        setGeometryTwips(m_lblShow[i], tab.left, CardTabTop + 30, CardTabWidth, CardTabHeight - 30);
-        m_lblShow[i]->raise();
-    }
-}
-
-void frmItem::SetListColumns()
-{
-    for (int k = 0; k < CardListCount; ++k) {
-        CardListView *lv = m_lists[size_t(k)];
-        const CardListSetup setup = vl::SetListColumns(CardList(k));
-        ItemListModel *m = lv->listModel();
-        m->setColumnCount(int(setup.columns.size()));
-        for (int c = 0; c < setup.columns.size(); ++c) {
-            const CardListColumn &col = setup.columns.at(c);
-            m->setHeaderText(c, col.header);
-            if (col.widthTwips > 0)
-                lv->setColumnWidth(c, px(col.widthTwips));
-        }
-        lv->header()->setVisible(setup.headersShown);
-        lv->setHeaderSortEnabled(setup.headersShown);
-        lv->setSelectionMode(setup.multiSelect ? QAbstractItemView::ExtendedSelection
-                                               : QAbstractItemView::SingleSelection);
-        lv->header()->setStretchLastSection(false);
-        // A list without pictures keeps no room for them.
-        if (!setup.smallIcons)
-            lv->setIconSize(QSize(0, 0));
-    }
-    // The single-column lists fill their width (Form_Resize keeps them so).
-    list(CardList::LV6)->header()->setStretchLastSection(true);
-    list(CardList::LV7)->header()->setStretchLastSection(true);
-    list(CardList::LvRec1)->header()->setStretchLastSection(true);
-}
 // ---- Header and colours ----
-
-CardColors frmItem::colors() const
-{
-    return vl::LeggiColoriForm(ColorSettings, m_kind.value_or(CardKind::Cps));
-}
 
 void frmItem::LeggiColoriForm()
 {
     if (!m_kind)
         return;
-    const CardColors c = colors();
-    for (QWidget *w : {static_cast<QWidget *>(m_picUp), static_cast<QWidget *>(m_labelClass),
-                       static_cast<QWidget *>(m_labelRecSubTitle), m_picBar, static_cast<QWidget *>(m_lblRight),
-                       m_statusBar, static_cast<QWidget *>(m_lblImageName), m_picShow,
-                       static_cast<QWidget *>(m_labelBar)})
+    const CardColors c = vl::LeggiColoriForm(ColorSettings, *m_kind);
+    for (QWidget *w : {m_picBar, static_cast<QWidget *>(m_lblRight), m_statusBar,
+                       static_cast<QWidget *>(m_lblImageName), static_cast<QWidget *>(m_labelBar)})
         setControlColors(w, c.BC);
-    for (QLabel *l : m_hostCaption)
-        setControlColors(l, c.HC);
-    for (QLabel *l : m_lblLv)
-        setControlColors(l, c.HC, c.FC);
-    setControlColors(m_picLv, c.HC);
-    for (int i = 0; i < CardPanelCount; ++i) {
-        m_shape[size_t(i)]->setFillColor(c.BC);
-        setControlColors(m_lblShow[size_t(i)], {}, c.LC);
-    }
-    for (int i = 0; i < 2; ++i) {
-        m_shapeRec[size_t(i)]->setFillColor(c.HC);
-        setControlColors(m_lblShapeRec[size_t(i)], {}, c.LC);
-    }
-    const std::optional<CardPanel> shown = cardPanelFromKey(m_status);
-    InvertiColoriLinguette(qint16(shown ? static_cast<int>(*shown) : 0));
-    InvertiColoriLinguetteRec(m_lastStateRec);
-    for (QWidget *w : {static_cast<QWidget *>(m_labelBar), static_cast<QWidget *>(m_labelUp),
-                       static_cast<QWidget *>(m_labelClass), static_cast<QWidget *>(m_labelRecSubTitle),
-                       static_cast<QWidget *>(m_lblImageName), static_cast<QWidget *>(m_lblCardTitle)})
+    m_header->setColors(c);
+    m_panels->setColors(c);
+    const std::optional<CardPanel> shown = cardPanelFromKey(m_panels->Status());
+    m_header->InvertiColoriLinguette(qint16(shown ? static_cast<int>(*shown) : 0));
+    m_panels->recording().InvertiColoriLinguetteRec(m_panels->recording().LastStateRec());
+    for (QWidget *w : {static_cast<QWidget *>(m_labelBar), static_cast<QWidget *>(m_lblImageName)})
         setControlColors(w, {}, c.FC);
-    for (QLabel *l : m_hostCaption)
-        setControlColors(l, {}, c.FC);
 }
 
 void frmItem::LoadItemData()
@@ -214,14 +144,14 @@ void frmItem::LoadItemData()
     setWindowTitle(h.caption);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->setWindowTitle(h.caption);
-    m_labelUp->setText(h.labelUp);
-    m_labelUp->adjustSize();
+    m_header->labelUp()->setText(h.labelUp);
+    m_header->labelUp()->adjustSize();
     m_shortCaption = h.shortCaption;
     if (m_kind == CardKind::Rec)
-        m_labelRecSubTitle->setText(h.recSubTitle);
+        m_header->labelRecSubTitle()->setText(h.recSubTitle);
     if (h.found) {
         m_lastState = h.lastState;
-        m_lastStateRec = h.lastStateRec;
+        m_panels->recording().setLastStateRec(h.lastStateRec);
         m_lastStateRecSplitterPos = h.lastStateRecSplitterPos;
     }
 }
@@ -236,7 +166,7 @@ void frmItem::LoadClassificazione()
 {
     if (!m_kind || !Cn)
         return;
-    m_labelClass->setText(vl::LoadClassificazione(*Cn, m_id, *m_kind));
+    m_header->labelClass()->setText(vl::LoadClassificazione(*Cn, m_id, *m_kind));
 }
 
 // ---- Activation and closing ----
@@ -263,8 +193,7 @@ void frmItem::onDeactivated()
 
 void frmItem::onClosing()
 {
-    for (auto &part : m_parts)
-        skipFailingStep([&part] { part->closing(); });
+    m_panels->closing();
     IMainWindow *mw = mainWindow();
     if (mw) {
         skipFailingStep([mw] { mw->DisableAllTbrButtons(); });

@@ -9,30 +9,24 @@
 #include "core/irtbsavetarget.h"
 #include "core/ui/mdichild.h"
 
-#include <QColor>
-#include <QList>
 #include <QString>
 
-#include <array>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QLabel;
-class QStackedWidget;
-class QTextBrowser;
 
 namespace vl {
 
-class CardBand;
+class CardHeaderTabs;
 class CardLabel;
-class CardListView;
-class Splitter;
-class TabShape;
+class CardListView; // the lists' type, for those who find them by name
+class CardPanelHosts;
 
 // The card window of one composer, performer, recording or custom item. Controls carry the names the rest
 // of the program knows them by; members of a control array are named "name(index)" ("lblShow(3)",
-// "picArr(5)", "LvRec(1)").
+// "picArr(5)", "LvRec(1)"). The window is a frame: its header band and tabs, and its panels with their lists,
+// parts and recording split view, are collaborators that own their controls.
 class frmItem : public MdiChild, public ICardWindow, public ICardCommandTarget, public ICardContext,
                public IRtbSaveTarget
 {
@@ -44,10 +38,10 @@ public:
 
     qint32 Id() const { return m_id; }
     QString Tipo() const { return m_tipo; }
-    QString Status() const { return m_status; }
+    QString Status() const;
     bool Panel() const { return m_panel; }
     QString ShortCaption() const override { return m_shortCaption; }
-    qint16 LastStateRec() const { return m_lastStateRec; }
+    qint16 LastStateRec() const;
 
     // ICardWindow
     void LoadItemData() override;
@@ -79,18 +73,10 @@ public:
 
     // Lays the window out; runs on every resize and after the side panel is toggled.
     void Form_Resize();
-    // Marks a panel's tab, or a split-view tab, active.
-    void InvertiColoriLinguette(qint16 index);
-    void InvertiColoriLinguetteRec(qint16 index);
-    // A tab's click: the main window's Show handler of that panel.
-    void lblShow_Click(qint16 index);
-    void lblShapeRec_Click(qint16 index);
     void ModificaItem();
     void LoadRecordings();
     void LoadRelations();
     void Manage_Relations();
-    void GoToRelationCard();
-    void GoToArtistCard();
     void RefreshRecordingContents();
     bool CountArtists() const;
 
@@ -101,80 +87,34 @@ protected:
     void onDeactivated() override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void placeFromFormerKey();
-    void PrepareCardLayout();
-    void ArrangeTabs();
-    void SetListColumns();
     void toggleSidePanel();
-    void layoutHost(int host);
-    void layoutUpperPane();
-    void layoutLowerPane();
     void ShowLastState();
-    void ShowLastRecTab();
     void SaveLastState();
-    void showLabelLogo(qint32 labelId);
-    void FitLabelLogo();
-    // Brings the panel's host forward and makes its key the Status.
-    void showPanel(CardPanel panel);
-    // Fills a panel from a part, the card's own loader or nothing (its empty columns), then shows it.
-    void loadPanel(CardPanel panel);
-    void listKey(CardList list, int key);
-    void listDoubleClick(CardList list);
-    void listRightButton(CardList list);
     bool runOwnCommand(const CardCommandCall &call);
-    void progress(int value);
-    CardListView *list(CardList which) const { return m_lists[std::size_t(which)]; }
-    CardColors colors() const;
 
     qint32 m_id = 0;
     QString m_tipo;
     std::optional<CardKind> m_kind;
-    QString m_status;
     QString m_shortCaption;
     QString m_caption;
     bool m_panel = true;
     int m_panelWidth = 4000; // twips
     qint16 m_lastState = 0;
-    qint16 m_lastStateRec = 0;
     qint32 m_lastStateRecSplitterPos = 0;
     CardNavigation m_nav;
-    QPixmap m_logo;
 
-    CardBand *m_picUp = nullptr;
-    CardLabel *m_labelUp = nullptr;
-    QLabel *m_labelRecSubTitle = nullptr;
-    QLabel *m_labelClass = nullptr;
-    QWidget *m_picShow = nullptr;
-    std::array<TabShape *, CardPanelCount> m_shape{};
-    std::array<CardLabel *, CardPanelCount> m_lblShow{};
+    std::unique_ptr<CardHeaderTabs> m_header;
     QWidget *m_statusBar = nullptr;
     CardLabel *m_labelBar = nullptr;
     QWidget *m_picBar = nullptr;
     QLabel *m_lblImageName = nullptr;
     QLabel *m_imageBar = nullptr;
     QLabel *m_lblRight = nullptr;
-    QStackedWidget *m_hosts = nullptr;
-    std::array<QWidget *, CardPanelCount> m_picArr{};
-    std::array<QLabel *, CardPanelCount> m_shapeArr{};
-    std::array<QLabel *, CardPanelCount> m_hostCaption{}; // by host index; none for the split view
-    CardLabel *m_lblCardTitle = nullptr;
-    QTextBrowser *m_vbartb1 = nullptr;
-    Splitter *m_picToSplit = nullptr;
-    QWidget *m_picUp3 = nullptr;
-    QWidget *m_picBottom3 = nullptr;
-    QLabel *m_imgLabel = nullptr;
-    std::array<QLabel *, 2> m_lblLv{};
-    QWidget *m_picLv = nullptr;
-    std::array<TabShape *, 2> m_shapeRec{};
-    std::array<CardLabel *, 2> m_lblShapeRec{};
-    QStackedWidget *m_recLists = nullptr;
-    std::array<CardListView *, CardListCount> m_lists{};
-
-    std::vector<std::unique_ptr<ICardPart>> m_parts;
+    std::unique_ptr<CardPanelHosts> m_panels;
 };
 
 } // namespace vl

@@ -11,6 +11,8 @@
 #include "online/search/searchrules.h"
 #include "online/search/ui/frmquerywebrows.h"
 #include "online/search/ui/frmquerywebtransfer.h"
+#include "online/search/ui/querywebimportlists.h"
+#include "online/search/ui/querywebpreview.h"
 #include "online/search/ui/querywebsearch.h"
 #include "platform/shell.h"
 
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -80,9 +81,9 @@ void frmQueryWeb::onLoad()
         m_tsChoose->setCurrentIndex(type - 1);
     }
     TsChoose_Click(type);
-    UpdateKeepButton(1);
-    UpdateKeepButton(2);
-    UpdateKeepButton(3);
+    m_preview->UpdateKeepButton(1);
+    m_preview->UpdateKeepButton(2);
+    m_preview->UpdateKeepButton(3);
     ShowLoadingProgress(-1);
     m_txtArr[m_barcodeMode ? 2 : 0]->setFocus();
 }
@@ -209,11 +210,11 @@ void frmQueryWeb::ClearSearchResults()
     m_search->cancelDetail();
     m_tv->clear();
     m_detailNode = nullptr;
-    ClearPreview();
+    m_preview->ClearPreview();
     m_rtb->clear();
     m_search->clearResults();
-    m_cmdCapitalize[0]->setEnabled(false);
-    UpdateKeepButton(3);
+    m_preview->keepButton(0)->setEnabled(false);
+    m_preview->UpdateKeepButton(3);
 }
 
 void frmQueryWeb::AddSiteRoots()
@@ -289,43 +290,9 @@ void frmQueryWeb::setLogText(const QString &text)
 void frmQueryWeb::cmdNewSearch_Click()
 {
     ClearSearchResults();
-    ClearDataRows(m_lvData);
-    m_lvArtist->clear();
-    m_lvTracks->clear();
-    m_coverLarge = QImage();
-    m_imgCoverLarge->clear();
-    m_imgCoverLarge->setToolTip(QString());
+    m_import->clearAll();
     for (QLineEdit *box : m_txtArr)
         box->clear();
-}
-
-void frmQueryWeb::cmdClearData_Click()
-{
-    switch (m_shownImportTab) {
-    case 1:
-        ClearDataRows(m_lvData);
-        break;
-    case 2:
-        m_lvArtist->clear();
-        break;
-    case 3:
-        m_lvTracks->clear();
-        break;
-    case 4:
-        m_coverLarge = QImage();
-        m_imgCoverLarge->setToolTip(QString());
-        m_imgCoverLarge->clear();
-        break;
-    default:
-        break;
-    }
-}
-
-void frmQueryWeb::cmdDeleteData_Click()
-{
-    for (int i = m_lvArtist->topLevelItemCount() - 1; i >= 0; --i)
-        if (m_lvArtist->topLevelItem(i)->isSelected())
-            delete m_lvArtist->takeTopLevelItem(i);
 }
 
 void frmQueryWeb::cmdGoto_Click()
@@ -336,6 +303,23 @@ void frmQueryWeb::cmdGoto_Click()
     const QString key = node->data(0, QueryWebSearch::NodeKeyRole).toString();
     if (!key.isEmpty())
         ShellOpen(key);
+}
+
+void frmQueryWeb::cmdCapitalize_Click(int index)
+{
+    switch (index) {
+    case 1:
+        m_import->KeepSpecs(*m_preview);
+        break;
+    case 2:
+        m_import->KeepArtists(*m_preview);
+        break;
+    case 3:
+        m_import->KeepTracks(*m_preview);
+        break;
+    default:
+        break;
+    }
 }
 
 void frmQueryWeb::ShowSitesPanel(int tab)
@@ -398,13 +382,7 @@ bool frmQueryWeb::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QPushButton *target = nullptr;
-            if (watched == m_txtDataPrev)
-                target = m_cmdDataPrevSet;
-            else if (watched == m_txtArtistPrev[0] || watched == m_txtArtistPrev[1])
-                target = m_cmdArtistPrevSet;
-            else if (watched == m_txtTracksPrev)
-                target = m_cmdTracksPrevSet;
-            else if (watched == m_txtArr[0] || watched == m_txtArr[1] || watched == m_txtArr[2])
+            if (watched == m_txtArr[0] || watched == m_txtArr[1] || watched == m_txtArr[2])
                 target = m_cmdStartSearch;
             if (target) {
                 if (target->isEnabled())
@@ -417,25 +395,6 @@ bool frmQueryWeb::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_tv->viewport()) {
             if (QTreeWidgetItem *node = m_tv->itemAt(me->position().toPoint()))
                 m_tv->setToolTip(node->text(0));
-        } else if (watched == m_lvArtist->viewport()) {
-            if (m_lvArtist->topLevelItemCount() > 0)
-                m_lvArtist->setToolTip(QStringLiteral("Double-click to set the exact name"));
-        } else if (watched == m_lvData->viewport()) {
-            QTreeWidgetItem *it = m_lvData->currentItem();
-            const int row = it && it->isSelected() ? m_lvData->indexOfTopLevelItem(it) + 1 : 0;
-            m_lvData->setToolTip(row == 1   ? QStringLiteral("DoubleClick to change the title")
-                                 : row == 2 ? QStringLiteral("DoubleClick to get an existing support")
-                                 : row == 3 ? QStringLiteral("DoubleClick to get an existing label")
-                                            : QString());
-        }
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == m_imgCover) {
-            ShowCoverPreview(m_cover);
-            return true;
-        }
-        if (watched == m_imgCoverLarge) {
-            ShowCoverPreview(m_coverLarge);
-            return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == m_cmdGoto) {
         cmdGoto_Click();
@@ -463,8 +422,7 @@ void frmQueryWeb::done(int result)
 {
     m_search->cancelDetail();
     m_search->stop();
-    if (m_coverReply)
-        m_coverReply->abort();
+    m_preview->abortCover();
     SaveSettings();
     PlacedDialog::done(result);
 }
