@@ -241,8 +241,8 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
         for (const char *name : {"cmdStop", "cmdBack", "cmdImport", "cmdClose"})
             enabled << QString(name) + (button(*wiz, name)->isEnabled() ? "+" : "-");
         EXPECT_TRUE(wiz->isImporting());
-        QTest::mouseClick(button(*wiz, "cmdImport"), Qt::LeftButton);
-        QTest::mouseClick(button(*wiz, "cmdStop"), Qt::LeftButton);
+        test::WindowInput::click(button(*wiz, "cmdImport"));
+        test::WindowInput::click(button(*wiz, "cmdStop"));
     };
     click(*wiz, "cmdImport");
     EXPECT_EQ(enabled, (QStringList{"cmdStop+", "cmdBack-", "cmdImport-", "cmdClose-"}));
@@ -258,7 +258,7 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
     // Esc stops as well; without a stop the next run imports every row.
     main.bar.shown = [&](const QString &text) {
         if (text == "Progress 25%")
-            QTest::keyClick(child<QTableView>(*wiz, "LV"), Qt::Key_Escape);
+            test::WindowInput::keyToWindow(wiz.get(), Qt::Key_Escape);
     };
     click(*wiz, "cmdImport");
     EXPECT_EQ(ui->messages().size(), 2);
