@@ -1,6 +1,8 @@
 #include "support/windowinput.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -40,9 +42,11 @@ QWindow *WindowInput::windowOf(QWidget *control)
 
 void WindowInput::click(QWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)
 {
-    EXPECT_TRUE(control && control->isVisible()) << "clicking a control that is not shown";
-    if (QWindow *w = windowOf(control))
-        QTest::mouseClick(w, button, mods, inWindow(control, at));
+    QWindow *w = windowOf(control);
+    if (!w)
+        return;
+    EXPECT_TRUE(control->isVisible()) << "a click on a control that is not shown: " << control->objectName().toStdString();
+    QTest::mouseClick(w, button, mods, inWindow(control, at));
 }
 
 void WindowInput::doubleClick(QWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)
@@ -76,6 +80,27 @@ void WindowInput::keyToWindow(QWidget *anyInWindow, Qt::Key key, Qt::KeyboardMod
 {
     if (QWindow *w = windowOf(anyInWindow))
         QTest::keyClick(w, key, mods);
+}
+
+void WindowInput::clickButton(QWidget &window, const QString &name)
+{
+    auto *b = window.findChild<QPushButton *>(name);
+    EXPECT_NE(b, nullptr) << name.toStdString();
+    if (b)
+        click(b);
+}
+
+void WindowInput::typeInto(QWidget &window, const QString &name, const QString &text)
+{
+    auto *b = window.findChild<QLineEdit *>(name);
+    EXPECT_NE(b, nullptr) << name.toStdString();
+    if (!b)
+        return;
+    key(b, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        key(b, Qt::Key_Delete);
+    else
+        type(b, text);
 }
 
 void WindowInput::closeBox(QWidget *anyInWindow)

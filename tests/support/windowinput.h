@@ -25,6 +25,10 @@ public:
     static void type(QWidget *control, const QString &text);
     // To whatever control has the focus of the window, as a key pressed with no pointer near it.
     static void keyToWindow(QWidget *anyInWindow, Qt::Key key, Qt::KeyboardModifiers mods = {});
+    // The named button of a window, and the named box's text replaced as a person types it (select all, then
+    // the new text or Delete).
+    static void clickButton(QWidget &window, const QString &name);
+    static void typeInto(QWidget &window, const QString &name, const QString &text);
     // The close box of the control's top-level window, as the window manager reports it.
     static void closeBox(QWidget *anyInWindow);
     // The top-level window, shown and active, so window shortcuts (Esc, menus' keys) reach it.
