@@ -38,7 +38,7 @@ int &reportsAlive()
 
 void letMessagesRun()
 {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 QString line(const QString &text, int level = 0)

@@ -432,7 +432,7 @@ void CMIT::CloseOpenCard(const QString &key)
 {
     if (IFormWindow *w = FindFormByTag(QStringLiteral("frmItem"), key)) {
         itemEditors().Unload(w);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
@@ -451,7 +451,7 @@ void CMIT::CloseAllOpenFormWork(const QList<qint32> &cpsIds)
     for (IFormWindow *w : std::as_const(chosen))
         itemEditors().Unload(w);
     if (!chosen.isEmpty())
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // ---- deletion -------------------------------------------------------------------------------------------

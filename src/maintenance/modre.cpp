@@ -26,7 +26,7 @@ const QString BackupName = QStringLiteral("Velloran.bak");
 
 void pumpEvents()
 {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void closeConnection(Connection *cn)

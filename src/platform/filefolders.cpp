@@ -41,7 +41,7 @@ bool KillFile(const QString &path)
         QFile f(path);
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
         f.remove();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return !FileExists(path);
 }

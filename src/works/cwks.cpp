@@ -193,7 +193,7 @@ bool CWKS::DeleteWorks(const QList<qint32> &ids)
     // A file that cannot be deleted is left in place; its rows are gone for good.
     for (const QString &f : std::as_const(files)) {
         KillFile(f);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     CloseWorkWindows(ids);
     return true;

@@ -19,6 +19,7 @@
 #include "import/textgrid.h"
 #include "import/ui/frmimportwiz.h"
 #include "works/ui/frmcatmainwks.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -151,7 +152,7 @@ TEST_F(ProgramWindowsTest, TheWorksListsSortTheirNumberColumnsAsNumbers)
         QHeaderView *h = lv.header();
         EXPECT_TRUE(h->isVisible());
         EXPECT_LT(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->viewport()->width());
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+        WindowInput::click(h->viewport(), Qt::LeftButton, {},
                           QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
         QStringList texts = column(lv, c);
         if (lv.listModel()->sortOrder() == Qt::DescendingOrder)
@@ -199,7 +200,7 @@ TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
     setModalRunner([&](QDialog &d) {
         d.show();
         QTabBar *bar = WidgetFinder::child<QTabWidget>(d, QStringLiteral("TS"))->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+        WindowInput::click(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
         auto *lv = WidgetFinder::child<QTreeWidget>(d, QStringLiteral("LvTracks"));
         const auto rows = [lv] {
             QStringList out;
@@ -208,10 +209,10 @@ TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
             return out;
         };
         before = rows();
-        WidgetFinder::click(d, QStringLiteral("cmd5AddTrack"));
-        WidgetFinder::type(d, QStringLiteral("txtTrack(1)"), QStringLiteral("Variatio 2"));
-        QTest::keyClick(WidgetFinder::box(d, QStringLiteral("txtTrack(1)")), Qt::Key_Return);
-        WidgetFinder::click(d, QStringLiteral("cmdApply"));
+        WindowInput::clickButton(d, QStringLiteral("cmd5AddTrack"));
+        WindowInput::typeInto(d, QStringLiteral("txtTrack(1)"), QStringLiteral("Variatio 2"));
+        WindowInput::key(WidgetFinder::box(d, QStringLiteral("txtTrack(1)")), Qt::Key_Return);
+        WindowInput::clickButton(d, QStringLiteral("cmdApply"));
         after = rows();
         d.close();
         return d.result();
@@ -242,10 +243,10 @@ TEST_F(ProgramWindowsTest, AWorkListPageNestedPastReasonCannotBeRead)
         d.show();
         auto *window = dynamic_cast<frmAllmusic *>(&d);
         if (window) {
-            WidgetFinder::type(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
-            WidgetFinder::click(d, QStringLiteral("cmdSearch"));
+            WindowInput::typeInto(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
+            WindowInput::clickButton(d, QStringLiteral("cmdSearch"));
             EXPECT_TRUE(QTest::qWaitFor([&] { return !window->busy(); }, 15000));
-            WidgetFinder::click(d, QStringLiteral("cmdGet"));
+            WindowInput::clickButton(d, QStringLiteral("cmdGet"));
             EXPECT_TRUE(QTest::qWaitFor([&] { return !window->busy(); }, 15000));
             rows = WidgetFinder::child<QTreeWidget>(d, QStringLiteral("LV"))->topLevelItemCount();
         }
@@ -284,9 +285,9 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     ASSERT_TRUE(wiz);
     WidgetFinder::child<QComboBox>(*wiz, QStringLiteral("IC1"))->setCurrentIndex(4);
     ui->answerFiles({source});
-    WidgetFinder::click(*wiz, QStringLiteral("cmdFile"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdFile"));
     QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
-    WidgetFinder::click(*wiz, QStringLiteral("cmdNext"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdNext"));
     ASSERT_TRUE(loaded.wait(20000));
     ASSERT_EQ(wiz->grid().rowCount(), 300);
 
@@ -297,12 +298,12 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
             QTimer::singleShot(0, wiz, watch);
             return;
         }
-        QTest::mouseClick(WidgetFinder::button(*wiz, QStringLiteral("cmdStop")), Qt::LeftButton);
+        WindowInput::click(WidgetFinder::button(*wiz, QStringLiteral("cmdStop")), Qt::LeftButton);
         clicked = true;
     };
     QTimer::singleShot(0, wiz, watch);
     const qsizetype shown = ui->messages().size();
-    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
     EXPECT_TRUE(clicked);
     EXPECT_EQ(ui->messages().mid(shown), QStringList{QStringLiteral("Nothing was imported.")});
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres);
@@ -311,7 +312,7 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     EXPECT_FALSE(WidgetFinder::button(*wiz, QStringLiteral("cmdStop"))->isVisible());
 
     // Run again without a stop: every row lands.
-    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres + 300);
     EXPECT_EQ(ui->messages().mid(shown),
               (QStringList{QStringLiteral("Nothing was imported."), QStringLiteral("Imported: 300 of 300 rows.")}));

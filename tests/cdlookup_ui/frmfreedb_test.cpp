@@ -10,6 +10,7 @@
 #include "support/modalscripts.h"
 #include "support/qtprinters.h"
 #include "support/recordingwindowfactory.h"
+#include "support/windowinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -216,7 +217,7 @@ TEST_F(CdLookupWindow, EscCancelsASearchTheServerHolds)
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(w->searching());
 
-    QTest::keyClick(w.get(), Qt::Key_Escape);
+    vl::test::WindowInput::keyToWindow(w.get(), Qt::Key_Escape);
     waitForSearch(*w, 20000);
     EXPECT_EQ(status(*w), QString()); // cancelled, not timed out: no "FreeDbError: 4"
     EXPECT_TRUE(w->isVisible());
@@ -229,7 +230,7 @@ TEST_F(CdLookupWindow, ClosingDuringASearchCancelsItFirst)
 {
     auto w = openWindow();
     startHeldScan(*w);
-    w->close();
+    vl::test::WindowInput::closeBox(w.get());
     EXPECT_FALSE(w->searching());
     w.reset();
     QCoreApplication::processEvents(); // nothing left to run on the closed window

@@ -5,6 +5,7 @@
 #include "platform/idesktop.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
+#include "support/windowinput.h"
 #include "support/recordingwindowfactory.h"
 #include "support/widgetfinder.h"
 #include "core/ui/cprogressbar.h"
@@ -214,7 +215,7 @@ TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
         w->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return label(*w, 1).startsWith(QLatin1String("Building:  ")); }, 30000));
         snapshot(*w, QStringLiteral("frmWebPages.png"));
-        click(*w, QStringLiteral("cmdCancel"));
+        test::WindowInput::click(button(*w, QStringLiteral("cmdCancel")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
         EXPECT_EQ(label(*w, 0), "Aborted");
         EXPECT_EQ(label(*w, 1), "Aborted");
@@ -229,7 +230,7 @@ TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
         w->BuilderHook = hold;
         w->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->running() && !label(*w, 1).isEmpty(); }, 30000));
-        click(*w, QStringLiteral("cmdClose"));
+        test::WindowInput::click(button(*w, QStringLiteral("cmdClose")));
         EXPECT_FALSE(w->running());
         EXPECT_FALSE(w->isVisible());
     }

@@ -9,12 +9,15 @@
 #include "platform/idesktop.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
+#include "support/windowinput.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -238,8 +241,8 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
         for (const char *name : {"cmdStop", "cmdBack", "cmdImport", "cmdClose"})
             enabled << QString(name) + (button(*wiz, name)->isEnabled() ? "+" : "-");
         EXPECT_TRUE(wiz->isImporting());
-        QTest::mouseClick(button(*wiz, "cmdImport"), Qt::LeftButton);
-        QTest::mouseClick(button(*wiz, "cmdStop"), Qt::LeftButton);
+        test::WindowInput::click(button(*wiz, "cmdImport"));
+        test::WindowInput::click(button(*wiz, "cmdStop"));
     };
     click(*wiz, "cmdImport");
     EXPECT_EQ(enabled, (QStringList{"cmdStop+", "cmdBack-", "cmdImport-", "cmdClose-"}));
@@ -255,7 +258,7 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
     // Esc stops as well; without a stop the next run imports every row.
     main.bar.shown = [&](const QString &text) {
         if (text == "Progress 25%")
-            QTest::keyClick(child<QTableView>(*wiz, "LV"), Qt::Key_Escape);
+            test::WindowInput::keyToWindow(wiz.get(), Qt::Key_Escape);
     };
     click(*wiz, "cmdImport");
     EXPECT_EQ(ui->messages().size(), 2);
@@ -267,6 +270,49 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
     EXPECT_EQ(ui->messages().size(), 3);
     EXPECT_EQ(ui->messages().last(), "Imported: 400 of 400 rows.");
 }
+
+// A large import stopped the way a person does it: the click, Space or Enter on the focused Stop, or Esc,
+// arrives through the window while the rows are being written, some time into the run.
+class ImportStopTest : public ImportRunTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ImportStopTest, InputThroughTheWindowStopsALargeRunAndNothingIsStored)
+{
+    QByteArray lines;
+    constexpr int rows = 300000;
+    lines.reserve(rows * 14);
+    for (int i = 0; i < rows; ++i)
+        lines += "Genre " + QByteArray::number(i) + "\n";
+    load(5, lines);
+    ASSERT_EQ(wiz->grid().rowCount(), rows);
+    QPushButton *stop = button(*wiz, "cmdStop");
+    bool sent = false;
+    main.bar.shown = [&](const QString &text) {
+        if (sent || !wiz->isImporting() || text != "Progress 2%")
+            return;
+        sent = true;
+        // Queued, so it comes in among the run's own events as a person's input does.
+        QTimer::singleShot(0, wiz.get(), [&] {
+            switch (GetParam()) {
+            case 0: test::WindowInput::click(stop); break;
+            case 1: test::WindowInput::key(stop, Qt::Key_Space); break;
+            case 2: test::WindowInput::key(stop, Qt::Key_Return); break;
+            default: test::WindowInput::keyToWindow(stop, Qt::Key_Escape); break;
+            }
+        });
+    };
+    click(*wiz, "cmdImport");
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(ui->messages(), QStringList{"Nothing was imported."});
+    EXPECT_EQ(count("Genres"), 0);
+    EXPECT_TRUE(log().startsWith("Stopped after row ")) << log().left(200).toStdString();
+    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_TRUE(button(*wiz, "cmdImport")->isEnabled());
+    expectRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(ClickSpaceEnterEsc, ImportStopTest, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(ImportRunTest, ImportWaitsForTheGridToChangeBeforeItRunsAgain)
 {

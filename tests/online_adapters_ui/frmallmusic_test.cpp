@@ -10,6 +10,7 @@
 #include "support/programfoldertest.h"
 #include "support/recordingwindowfactory.h"
 #include "support/scriptedinteractive.h"
+#include "support/windowinput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -266,14 +267,14 @@ TEST_F(WorklistWindow, EscDuringPageFourKeepsPagesOneToThreeAndTheWindowOpen)
     server.hang(kBachLink + "~4~T2BB");
     open();
     search(QStringLiteral("Bach"));
-    child<QPushButton>(QStringLiteral("cmdGet"))->click();
+    vl::test::WindowInput::click(child<QPushButton>(QStringLiteral("cmdGet")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.contains(kBachLink + "~4~T2BB"); }, 10000));
     EXPECT_TRUE(window->busy());
     EXPECT_TRUE(main.holderShown);
     EXPECT_FALSE(child<QWidget>(QStringLiteral("picBtn"))->isEnabled());
     // The timer shows the fetch's progress.
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.bar.texts.contains(QStringLiteral("Progress 30%. ESC to abort")); }, 3000));
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    vl::test::WindowInput::keyToWindow(window.get(), Qt::Key_Escape);
     waitIdle();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(lv()->topLevelItemCount(), 9);
@@ -289,9 +290,9 @@ TEST_F(WorklistWindow, ClosingDuringAFetchEndsIt)
     server.hang(kBachLink + "~2~T2BB");
     open();
     search(QStringLiteral("Bach"));
-    child<QPushButton>(QStringLiteral("cmdGet"))->click();
+    vl::test::WindowInput::click(child<QPushButton>(QStringLiteral("cmdGet")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.contains(kBachLink + "~2~T2BB"); }, 10000));
-    window->close();
+    vl::test::WindowInput::closeBox(window.get());
     window.reset();
     EXPECT_FALSE(main.holderShown);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

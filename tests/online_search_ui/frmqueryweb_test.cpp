@@ -1,4 +1,5 @@
 #include "querywebfixture.h"
+#include "support/windowinput.h"
 
 using namespace querywebtest;
 
@@ -217,12 +218,12 @@ TEST_F(QueryWebWindow, StopAndEscFinishAHangingSearch)
             auto *bar = WidgetFinder::child<cProgressBar>(d, QStringLiteral("picProgress"));
             EXPECT_EQ(bar->Value(), 0); // 40 % is not finished
             if (byEsc)
-                QTest::keyClick(&d, Qt::Key_Escape);
+                vl::test::WindowInput::keyToWindow(&d, Qt::Key_Escape);
             else
-                QTest::mouseClick(button, Qt::LeftButton);
+                vl::test::WindowInput::click(button);
             EXPECT_TRUE(d.isVisible()); // Esc does not close it
             EXPECT_TRUE(QTest::qWaitFor([&] { return button->text() == QStringLiteral("Close"); }, 4000));
-            QTest::mouseClick(button, Qt::LeftButton);
+            vl::test::WindowInput::click(button);
         });
         run(scripts, [&](QDialog &d) {
             WidgetFinder::type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Tosca"));
@@ -308,7 +309,7 @@ TEST_F(QueryWebWindow, DetailPagesAreFetchedOnceAndEscAbortsOnlyTheQuery)
         clickItem(tv, node);
         EXPECT_EQ(panel->text(), QStringLiteral("Retrieving data....Press ESC to Abort"));
         EXPECT_FALSE(WidgetFinder::button(d, QStringLiteral("cmdStartSearch"))->isEnabled());
-        QTest::keyClick(&d, Qt::Key_Escape);
+        vl::test::WindowInput::keyToWindow(&d, Qt::Key_Escape);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(node->data(0, LvTagRole).toString(), address);
         EXPECT_EQ(node->data(0, QueryWebSearch::NodeKeyRole).toString(), address);

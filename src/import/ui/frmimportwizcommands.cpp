@@ -11,6 +11,7 @@
 #include "core/iwindowregistry.h"
 #include "core/windowplacement.h"
 #include "core/windowrefresh.h"
+#include "core/ui/workinputlock.h"
 #include "import/importcheck.h"
 #include "import/importfields.h"
 #include "import/importrows.h"
@@ -25,12 +26,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
+
+#include <optional>
 
 namespace vl {
 
@@ -84,54 +86,6 @@ private:
     IProgressBar *m_bar = nullptr;
     qint32 m_rows;
     qint32 m_min;
-};
-
-// While an import runs, events are processed so that the bar repaints and Stop can be clicked; every other
-// input (clicks, keys, shortcuts, a window's close box) waits. Esc anywhere asks for the stop.
-class StopGate : public QObject
-{
-public:
-    StopGate(QWidget *stop, bool &requested) : m_stop(stop), m_requested(requested)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~StopGate() override { qApp->removeEventFilter(this); }
-    StopGate(const StopGate &) = delete;
-    StopGate &operator=(const StopGate &) = delete;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-                if (event->type() == QEvent::KeyPress)
-                    m_requested = true;
-                return true;
-            }
-            return watched != m_stop;
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::Shortcut:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return watched != m_stop;
-        case QEvent::Close:
-            return event->spontaneous();
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget *m_stop;
-    bool &m_requested;
 };
 
 } // namespace
@@ -264,7 +218,7 @@ void frmImportWiz::showGridFault(const ImportValidation &fault)
         m_model->setCellMark(fault.row, fault.column, CellMark::Red);
     }
     m_lv->scrollTo(at);
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     interactive().message({fault.message, {}, MsgIcon::Exclamation});
 }
 
@@ -280,42 +234,42 @@ void frmImportWiz::cmdImport()
     ImportOutcome out;
     bool ran = false;
     {
-        setEnabled(false);
+        // From the validation to the last row only Stop takes input (a click, Space, Enter, Esc or the window's
+        // close box); nothing else may write inside the run's transaction.
+        setImporting(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         RunProgress bar(m_grid.rowCount(), 1);
-        QApplication::processEvents();
-        // Validation paints the bar as it goes; it takes no input and is not stopped (seconds for millions of rows).
-        const RowProgressSink barSink = bar.sink();
-        const ImportValidation v = ValidateImportGrid(m_grid, Tipo, [&barSink](const QString &text, qint32 done) {
-            barSink(text, done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
-        m_model->marksChanged();
-        if (!v.ok) {
-            showGridFault(v);
-        } else {
-            const ImportRequest request{Tipo, ComposerId, ProgramFolder::file(QStringLiteral("Import.log")),
-                                        QDateTime::currentDateTime(), bar.sink()};
-            setEnabled(true);
-            setImporting(true);
-            {
-                StopGate gate(m_cmdStop, m_stopRequested);
-                // Events at the first row, so the bar and Stop show at once, then about every 50 ms.
-                QElapsedTimer sinceEvents;
-                const auto carryOn = [this, &sinceEvents] {
-                    if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
-                        QApplication::processEvents();
-                        sinceEvents.start();
-                    }
-                    return !m_stopRequested;
-                };
+        std::optional<ImportValidation> v;
+        {
+            WorkInputLock lock({m_cmdStop}, [this] { m_stopRequested = true; });
+            // Events at the first row, so the bar and Stop show at once, then about every 50 ms.
+            QElapsedTimer sinceEvents;
+            const auto carryOn = [this, &sinceEvents] {
+                if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
+                    QApplication::processEvents();
+                    sinceEvents.start();
+                }
+                return !m_stopRequested;
+            };
+            carryOn();
+            // Validation cannot be cut short; a Stop during it ends the run at its first row.
+            const RowProgressSink barSink = bar.sink();
+            v = ValidateImportGrid(m_grid, Tipo, [&barSink, &carryOn](const QString &text, qint32 done) {
+                barSink(text, done);
+                carryOn();
+            });
+            m_model->marksChanged();
+            if (v->ok) {
+                const ImportRequest request{Tipo, ComposerId, ProgramFolder::file(QStringLiteral("Import.log")),
+                                            QDateTime::currentDateTime(), bar.sink()};
                 out = ImportRows(*Cn, m_grid, request, carryOn);
+                ran = true;
             }
-            setImporting(false);
-            ran = true;
         }
+        setImporting(false);
         QApplication::restoreOverrideCursor();
-        setEnabled(true);
+        if (!v->ok)
+            showGridFault(*v);
     }
     if (!ran)
         return;

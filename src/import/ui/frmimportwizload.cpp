@@ -134,6 +134,9 @@ bool frmImportWiz::WriteSchemaIni()
 
 void frmImportWiz::setBusy(bool busy)
 {
+    // Disabling the focused Next would hand the focus to any control of the main window; Esc must reach the wizard.
+    if (busy && isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
     m_frame0->setEnabled(!busy);
     m_back->setEnabled(!busy);
     if (busy)

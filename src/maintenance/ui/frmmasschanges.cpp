@@ -289,7 +289,7 @@ bool frmMassChanges::CheckFieldLengths()
     m_model->markRed(f->row, f->column, true);
     m_lv->setCurrentIndex(m_model->index(f->row, f->column));
     m_lv->scrollTo(m_model->index(f->row, f->column));
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     msgBox(MassChanges::tooLongMessage(f->column, m_model->rows().at(f->row).cells.value(f->column)), MsgButtons::Ok,
            MsgIcon::Exclamation);
     return true;

@@ -536,7 +536,7 @@ void frmManageFull::DeleteListEntries()
             failed.prepend(texts.value(i) + QLatin1Char('\n'));
             failure = e;
         }
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (failure)
         ReportDeleteFailure(failed, *failure);

@@ -634,7 +634,7 @@ void MDI::closeEvent(QCloseEvent *event)
     auto *maintenance = new frmFloat;
     maintenance->setAttribute(Qt::WA_DeleteOnClose);
     maintenance->show();
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     maintenance->DoMaintenance();
     maintenance->close();
     Db.reset();

@@ -38,7 +38,7 @@ void MDI::listCommand(const QString &key)
         const QString kind = m_lv2->Tag();
         for (qsizetype i = 0; i < ids.size() && i < 10; ++i) {
             OpenCard(ids.at(i), kind);
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     } else if (key == QLatin1String("Refresh")) {
         PopolaLV2(0);
@@ -97,7 +97,7 @@ void MDI::deleteSelected()
         }
         m_pb->setValue(m_pb->Value() + 1);
         m_pb->setText(QStringLiteral("Progress: ") + QString::number(qRound(m_pb->Percent())) + QLatin1Char('%'));
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     m_pb->setValue(0);
     m_pbAction->setVisible(false);

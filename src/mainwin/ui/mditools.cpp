@@ -240,7 +240,7 @@ void MDI::radarPollFinished(const std::optional<QStringList> &found)
     if (m_radarOn) {
         for (const QString &id : m_radar->newDiscs(found)) {
             openRecordingOfDisc(id);
-            QApplication::processEvents();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
     emit radarPollDone();

@@ -159,7 +159,7 @@ void WorksPanel::ShowWorkAsCard()
             // One window that cannot open does not stop the others.
         }
         ++opened;
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 

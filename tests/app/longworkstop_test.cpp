@@ -1,0 +1,265 @@
+// Long work in the assembled program ends on a person's Stop, Cancel, Close or Esc, given as the window system
+// gives it (through the top-level window), while the work runs; what it leaves is what the window says.
+#include "app/programroadtest.h"
+#include "core/ui/cprogressbar.h"
+#include "html/ui/frmweb.h"
+#include "html/websitebuilder.h"
+#include "import/ui/frmimportwiz.h"
+#include "online/adapters/ui/frmallmusic.h"
+#include "online_adapters/worklistsite.h"
+#include "core/configfile.h"
+#include "support/windowinput.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace vl::test {
+namespace {
+
+enum class Work { ImportRun, ImportLoad, WebSite, WorkList };
+enum class Input { Click, Space, Enter, Esc, CloseBox };
+
+struct StopCase
+{
+    const char *name;
+    Work work;
+    const char *control; // the control the input is given to (Esc and the close box: its window)
+    Input input;
+};
+
+void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
+
+class LongWorkStopTest : public ProgramRoadTest, public ::testing::WithParamInterface<StopCase>
+{
+protected:
+    void give(QWidget *control)
+    {
+        ASSERT_TRUE(control);
+        switch (GetParam().input) {
+        case Input::Click: WindowInput::click(control); break;
+        case Input::Space: WindowInput::key(control, Qt::Key_Space); break;
+        case Input::Enter: WindowInput::key(control, Qt::Key_Return); break;
+        case Input::Esc: WindowInput::keyToWindow(control, Qt::Key_Escape); break;
+        case Input::CloseBox: WindowInput::closeBox(control); break;
+        }
+    }
+    void writeGenres(const QString &path, int rows)
+    {
+        QByteArray lines;
+        lines.reserve(rows * 24);
+        for (int i = 0; i < rows; ++i)
+            lines += "Imported genre " + QByteArray::number(i) + "\r\n";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines);
+    }
+    frmImportWiz *openWizard(const QString &source)
+    {
+        frame->findChild<QAction *>(QStringLiteral("mnuToolsImport"))->trigger();
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        auto *wiz = sub ? qobject_cast<frmImportWiz *>(sub->widget()) : nullptr;
+        EXPECT_TRUE(wiz);
+        if (!wiz)
+            return nullptr;
+        child<QComboBox>(*wiz, QStringLiteral("IC1"))->setCurrentIndex(4); // genres
+        ui->answerFiles({source});
+        WindowInput::click(button(*wiz, QStringLiteral("cmdFile")));
+        return wiz;
+    }
+    qint32 genres() { return cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(); }
+    QString importLog() { return fileText(programFile(QStringLiteral("Import.log"))); }
+
+    void importRun();
+    void importLoad();
+    void webSite();
+    void workList();
+};
+
+void LongWorkStopTest::importRun()
+{
+    const QString source = programFile(QStringLiteral("genres.txt"));
+    writeGenres(source, 200000);
+    const qint32 before = genres();
+    frmImportWiz *wiz = openWizard(source);
+    ASSERT_TRUE(wiz);
+    QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
+    WindowInput::click(button(*wiz, QStringLiteral("cmdNext")));
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_EQ(wiz->grid().rowCount(), 200000);
+
+    // A moment into the writing of rows, the person's input comes in among the run's events.
+    auto *bar = frame->findChild<cProgressBar *>(QStringLiteral("PB"));
+    ASSERT_TRUE(bar);
+    bool sent = false;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, wiz, [&] {
+        if (sent || !wiz->isImporting() || !bar->Text().startsWith(QLatin1String("Progress ")) || bar->Percent() < 2)
+            return;
+        sent = true;
+        give(child<QWidget>(*wiz, QString::fromLatin1(GetParam().control)));
+    });
+    watch.start();
+    const qsizetype shown = ui->messages().size();
+    WindowInput::click(button(*wiz, QStringLiteral("cmdImport")));
+    watch.stop();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(ui->messages().mid(shown), QStringList{QStringLiteral("Nothing was imported.")});
+    EXPECT_EQ(genres(), before);
+    EXPECT_TRUE(importLog().contains(QStringLiteral("Stopped after row "))) << importLog().toStdString();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_TRUE(button(*wiz, QStringLiteral("cmdImport"))->isEnabled());
+    EXPECT_TRUE(frame->menuBar()->isEnabled());
+
+    // Without a stop the same run says what it did.
+    WindowInput::click(button(*wiz, QStringLiteral("cmdImport")));
+    EXPECT_EQ(genres(), before + 200000);
+    EXPECT_EQ(ui->messages().mid(shown + 1), QStringList{QStringLiteral("Imported: 200000 of 200000 rows.")});
+}
+
+void LongWorkStopTest::importLoad()
+{
+    const QString source = programFile(QStringLiteral("genres.txt"));
+    writeGenres(source, 20000);
+    frmImportWiz *wiz = openWizard(source);
+    ASSERT_TRUE(wiz);
+    // The reader waits at its first report until the person has acted, so the load is surely running.
+    std::atomic_bool acted = false;
+    wiz->loadProbe = [&acted](int) {
+        while (!acted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    QPointer<frmImportWiz> alive(wiz);
+    QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
+    const qsizetype shown = ui->messages().size();
+    WindowInput::click(button(*wiz, QStringLiteral("cmdNext")));
+    ASSERT_TRUE(wiz->isLoading());
+    give(child<QWidget>(*wiz, QString::fromLatin1(GetParam().control)));
+    acted = true;
+    if (alive && alive->isVisible()) {
+        EXPECT_TRUE(loaded.wait(20000));
+        EXPECT_EQ(alive->CurrentStep, 0);
+        EXPECT_EQ(alive->grid().rowCount(), 0);
+    } else {
+        // The wizard closed: its reader stops without a word.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alive; }, 20000));
+    }
+    EXPECT_EQ(ui->messages().mid(shown), QStringList{});
+}
+
+void LongWorkStopTest::webSite()
+{
+    cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname) VALUES (7, 'Vivaldi', 'Antonio')"));
+    modals->on(QStringLiteral("frmWeb"), [](QDialog &d) {
+        for (int i = 0; i < 4; ++i)
+            child<QCheckBox>(d, QStringLiteral("CheckArr(%1)").arg(i))->setChecked(true);
+        WindowInput::click(button(d, QStringLiteral("cmdStart")));
+    });
+    bool ended = false;
+    modals->on(QStringLiteral("frmWebPages"), [&](QDialog &d) {
+        auto &pages = static_cast<frmWebPages &>(d);
+        // Each page waits until the run is cancelled, so the input surely comes during the run.
+        pages.BuilderHook = [](WebSiteBuilder &b) {
+            b.setPageHook([&b](const QString &) {
+                while (!b.cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            });
+        };
+        QPointer<QDialog> alive(&d);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pages.running(); }, 30000));
+        give(child<QWidget>(d, QString::fromLatin1(GetParam().control)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible() || !pages.running(); }, 30000));
+        if (alive && alive->isVisible()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !button(d, QStringLiteral("cmdCancel"))->isEnabled(); }, 30000));
+            EXPECT_EQ(child<QLabel>(d, QStringLiteral("Label(1)"))->text(), QStringLiteral("Aborted"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral(" Web pages not built"));
+        }
+        ended = true;
+    });
+    frame->findChild<QAction *>(QStringLiteral("mnuToolsWebBuilder"))->trigger();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(QFile::exists(ReportSettings.OutputDir + QStringLiteral("/Index.htm")));
+    EXPECT_TRUE(desktopShell.opened.isEmpty());
+}
+
+void LongWorkStopTest::workList()
+{
+    // The music guide's work list of a composer whose first page never comes.
+    WorklistSite site;
+    site.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C",
+                 guidePage(composerRow(QStringLiteral("Johann Sebastian Bach"), QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"),
+                                       QStringLiteral("Classical"), QString())));
+    site.hang("/cg/amg.dll?p=amg&sql=11:1~1~T2BB");
+    WriteIni(QStringLiteral("Misc"), QStringLiteral("AllmusicHost"), site.host(), ConfigFile);
+    WriteIni(QStringLiteral("Checks"), QStringLiteral("Allmusic"), QStringLiteral("1"), ConfigFile); // disclaimer seen
+    const qsizetype shown = ui->messages().size();
+    bool ended = false;
+    modals->on(QStringLiteral("frmAllmusic"), [&](QDialog &d) {
+        auto &window = static_cast<frmAllmusic &>(d);
+        type(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
+        click(d, QStringLiteral("cmdSearch"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 15000));
+        click(d, QStringLiteral("cmdGet"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests.contains("/cg/amg.dll?p=amg&sql=11:1~1~T2BB"); }, 15000));
+        ASSERT_TRUE(window.busy());
+        QPointer<QDialog> alive(&d);
+        give(&d);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible() || !window.busy(); }, 5000));
+        // Esc keeps the window open; its close box closes it.
+        EXPECT_EQ(alive && alive->isVisible(), GetParam().input == Input::Esc);
+        ended = true;
+    });
+    frame->findChild<QAction *>(QStringLiteral("mnuToolsWebImportWorklist"))->trigger();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Nothing said after the main window's own notes on the test's folders.
+    EXPECT_TRUE(ui->messages().mid(shown).isEmpty()) << ui->messages().mid(shown).join(u'|').toStdString();
+}
+
+TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
+{
+    openMainWindow();
+    // Room for the wizard's controls: a person clicks only what is in sight.
+    frame->resize(1600, 1200);
+    switch (GetParam().work) {
+    case Work::ImportRun: importRun(); break;
+    case Work::ImportLoad: importLoad(); break;
+    case Work::WebSite: webSite(); break;
+    case Work::WorkList: workList(); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStop, LongWorkStopTest,
+    ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
+                      StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
+                      StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},
+                      StopCase{"ImportRunEsc", Work::ImportRun, "cmdStop", Input::Esc},
+                      StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
+                      StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
+                      StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose", Input::Click},
+                      StopCase{"WebSiteClickCancel", Work::WebSite, "cmdCancel", Input::Click},
+                      StopCase{"WebSiteSpaceOnCancel", Work::WebSite, "cmdCancel", Input::Space},
+                      StopCase{"WebSiteClickClose", Work::WebSite, "cmdClose", Input::Click},
+                      StopCase{"WebSiteCloseBox", Work::WebSite, "cmdCancel", Input::CloseBox},
+                      StopCase{"WorkListFetchEsc", Work::WorkList, "", Input::Esc},
+                      StopCase{"WorkListFetchCloseBox", Work::WorkList, "", Input::CloseBox}),
+    [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vl::test
