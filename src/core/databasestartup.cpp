@@ -8,10 +8,13 @@
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace vl {
@@ -54,14 +57,18 @@ QStringList RequiredProgramFiles()
 void CheckConfigFileReadable()
 {
     // A missing file is made with its defaults later on.
-    if (ConfigFile.isEmpty() || !QFileInfo::exists(ConfigFile))
+    if (ConfigFile.isEmpty())
         return;
-    QFile file(ConfigFile);
-    if (file.open(QIODevice::ReadOnly))
+    QFile file;
+    const RegularFile::Status status = RegularFile::open(ConfigFile, file);
+    if (status == RegularFile::Status::Ok || status == RegularFile::Status::Missing)
         return;
+    // A FIFO or a device in its place would block the start, or read without end, before any window shows.
+    const QString reason = status == RegularFile::Status::NotRegular ? QStringLiteral("it is not a regular file")
+                                                                     : QString::fromLocal8Bit(std::strerror(errno));
     closeSplash();
     systemModalCritical(QStringLiteral("The configuration file ") + QDir::toNativeSeparators(ConfigFile) +
-                        QStringLiteral(" cannot be read: ") + file.errorString() +
+                        QStringLiteral(" cannot be read: ") + reason +
                         QStringLiteral(".\nPlease correct the problem. Velloran cannot start."));
     throw ProgramEnd{};
 }

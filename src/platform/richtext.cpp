@@ -1,9 +1,9 @@
 #include "platform/richtext.h"
 
+#include "platform/regularfile.h"
 #include "platform/rtfwriter.h"
 #include "platform/textfile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -27,12 +27,15 @@ RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc)
     return {};
 }
 
-bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result)
+bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result, QString *why)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (const RegularFile::Status s = RegularFile::read(path, bytes); s != RegularFile::Status::Ok) {
+        if (why && s != RegularFile::Status::Missing)
+            *why = RegularFile::message(s, path);
         return false;
-    const RtfReadResult r = load(f.readAll(), doc);
+    }
+    const RtfReadResult r = load(bytes, doc);
     if (result)
         *result = r;
     return true;

@@ -17,8 +17,10 @@ public:
     // RTF is read as RTF; anything else is taken as plain text (UTF-8, or Windows-1252 when not valid UTF-8),
     // as rich-text boxes load a text file.
     static RtfReadResult load(const QByteArray &bytes, QTextDocument &doc);
-    // False when the file cannot be read; doc is then left as it was.
-    static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr);
+    // False when the file cannot be read or is no regular file; doc is then left as it was and why, when
+    // given, names the file and the reason (left empty for a missing file).
+    static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr,
+                         QString *why = nullptr);
     // Writes the document as RTF through a temporary file, so a failed write leaves the old file whole.
     // error, when given, receives the file's error on failure.
     static bool saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error = nullptr);

@@ -2,8 +2,10 @@
 
 #include "attachments/ui/frmrtb.h"
 #include "platform/richtext.h"
+#include "support/specialfiles.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -15,6 +17,8 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QUrl>
+
+#include <optional>
 
 using namespace vl;
 
@@ -170,6 +174,46 @@ TEST_F(DocumentEditorTest, WhatTheEditorCannotKeepIsNamedAndTheStoredFileStaysUn
     ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
     EXPECT_EQ(stored.toPlainText(), "Text and shown edited again");
 }
+
+// A document file that is no regular file once blocked the program for ever (a FIFO) or read until memory ran
+// out (a link to /dev/zero).
+class SpecialDocumentFile : public DocumentEditorTest, public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(SpecialDocumentFile, IsRefusedByNameAndNothingWaits)
+{
+    const qint32 id = addRtfDoc("{\\rtf1 placeholder}");
+    const QString path = docFile(id);
+    const QString kind = QString::fromLatin1(GetParam());
+    std::optional<test::FifoInPlace> fifo;
+    if (kind == "fifo") {
+        fifo.emplace(path);
+        ASSERT_TRUE(fifo->made());
+    } else if (kind == "device") {
+        ASSERT_TRUE(test::LinkToDevZero(path));
+    } else {
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkdir(path));
+    }
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    bool shown = false;
+    modals->on("frmRTB", [&](QDialog &d) {
+        shown = true;
+        EXPECT_TRUE(rtb(d)->document()->isEmpty());
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    EXPECT_TRUE(shown);
+    if (fifo) {
+        EXPECT_FALSE(fifo->unblocked()) << "the editor waited on the FIFO";
+    }
+    EXPECT_TRUE(ui->messages().contains(QStringLiteral("%1 is not a regular file and is not read.").arg(path)))
+        << ui->messages().join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDocumentFile, testing::Values("fifo", "device", "folder"));
 
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)
 {

@@ -15,6 +15,7 @@
 #include "support/fakekeyring.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
+#include "support/specialfiles.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -266,6 +267,21 @@ TEST_F(StartupTest, AnUnreadableConfigurationEndsTheStartSayingSo)
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), config) << "the file stays as it was";
+}
+
+// A FIFO in its place once blocked the start for ever, before any window showed.
+TEST_F(StartupTest, AConfigurationThatIsNoRegularFileEndsTheStartSayingSo)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    const QString file = programFile(QStringLiteral("vrc.cfg"));
+    FifoInPlace fifo(file);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_FALSE(fifo.unblocked()) << "the start waited on the FIFO";
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The configuration file ") + file +
+                                         QStringLiteral(" cannot be read: it is not a regular file.\nPlease correct "
+                                                        "the problem. Velloran cannot start.")});
+    EXPECT_EQ(Cn, nullptr);
 }
 
 TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)

@@ -10,6 +10,8 @@
 #include "items/cmit.h"
 #include "items/ui/frmnewrelations.h"
 #include "items/ui/programitems.h"
+#include "platform/iinteractive.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -81,11 +83,16 @@ void frmItem::RefreshRecordingContents()
 void frmItem::showLabelLogo(qint32 labelId)
 {
     const QString path = LabelLogoFile(DataFolders.Labels, labelId);
-    QFile file(path);
-    if (path.isEmpty() || !file.exists() || file.size() > MaxLogoBytes)
+    QFile file;
+    if (const RegularFile::Status s = RegularFile::open(path, file); s != RegularFile::Status::Ok) {
+        if (s != RegularFile::Status::Missing)
+            msgBox(RegularFile::message(s, path), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    if (file.size() > MaxLogoBytes)
         return;
     // Read by content, whatever the file's name says; a file that is no picture keeps the previous logo.
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxLogoSide || size.height() > MaxLogoSide)
