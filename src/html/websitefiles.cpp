@@ -51,6 +51,9 @@ bool webbuild::isPublishable(const QString &folder, const QString &path, QString
         why = QStringLiteral("it is a link");
     } else if (!S_ISREG(st.st_mode)) {
         why = QStringLiteral("it is not a regular file");
+    } else if (st.st_nlink > 1) {
+        // Another name of the same file may be anywhere on the disk, as a link's target may.
+        why = QStringLiteral("it has other hard links");
     } else {
         const QString inside = QFileInfo(folder).canonicalFilePath();
         const QString file = QFileInfo(path).canonicalFilePath();
