@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -214,6 +215,46 @@ TEST_P(SpecialDocumentFile, IsRefusedByNameAndNothingWaits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDocumentFile, testing::Values("fifo", "device", "folder"));
+
+// Reading list paragraphs once took time in the square of their number: 50,000 bullets took 149 s, with the
+// old numbering group's marker and the list table's alike.
+class LongBulletList : public DocumentEditorTest, public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(LongBulletList, OpensInTheEditorWhole)
+{
+    constexpr int Bullets = 50000;
+    QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}{\f1\fcharset2 Symbol;}}\pard\f0\fs16 )";
+    for (int i = 0; i < Bullets; ++i)
+        rtf += GetParam() + QByteArray(R"(\fi-720\li720 Item )") + QByteArray::number(i) + "\\par\n";
+    rtf += "}";
+    const qint32 id = addRtfDoc(rtf);
+    QElapsedTimer clock;
+    clock.start();
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    int bullets = 0;
+    QString last;
+    modals->on("frmRTB", [&](QDialog &d) {
+        for (QTextBlock b = rtb(d)->document()->begin(); b.isValid(); b = b.next())
+            if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc)
+                ++bullets;
+        last = rtb(d)->document()->lastBlock().text();
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    // A guard against the old minutes, not a measure.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(bullets, Bullets);
+    EXPECT_EQ(last, QStringLiteral("Item %1").arg(Bullets - 1));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    EXPECT_GT(fileBytes(id).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, LongBulletList,
+    testing::Values(R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})", R"({\listtext\f1\'b7\tab}\ls1)"));
 
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)
 {
