@@ -163,6 +163,7 @@ void WorkSheet::BuildSheet(QTextDocument &doc, const WorkSheetValues &v, const Q
     }
     if (RtfReader::isRtf(bytes)) {
         RtfReader::insert(bytes, c);
+        RichText::fitWrapping(doc);
     } else {
         QTextDocument plain;
         RichText::load(bytes, plain);

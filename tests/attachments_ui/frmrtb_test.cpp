@@ -256,6 +256,35 @@ INSTANTIATE_TEST_SUITE_P(
     Markers, LongBulletList,
     testing::Values(R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})", R"({\listtext\f1\'b7\tab}\ls1)"));
 
+// One unbroken 2 MB line once froze the view for two minutes in Qt's text layout.
+TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
+{
+    const QByteArray line(2 * 1024 * 1024, 'x');
+    const qint32 id = addRtfDoc("{\\rtf1\\ansi " + line + "}");
+    QElapsedTimer clock;
+    clock.start();
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    qint64 shown = -1;
+    modals->on("frmRTB", [&](QDialog &d) {
+        QApplication::processEvents();
+        rtb(d)->viewport()->grab();
+        shown = clock.elapsed();
+        typeAtEnd(d, "y");
+        action(d, "Save")->trigger();
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    // A guard against the old minutes, not a measure.
+    EXPECT_GE(shown, 0);
+    EXPECT_LT(shown, 60000);
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    QTextDocument stored;
+    ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
+    EXPECT_EQ(stored.blockCount(), 1) << "the line is stored whole";
+    EXPECT_EQ(stored.toPlainText(), QString::fromLatin1(line + "y"));
+}
+
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)
 {
     frmRTB editor(nullptr, RtbArgs{{}, {}, 0, false, "Doc"});
