@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vl {
 
@@ -136,7 +138,25 @@ bool OpenDatabase()
         msgBox(QStringLiteral("The database ") + DataFolders.Database +
                    QStringLiteral(" is read-only.\nChanges cannot be saved, and the maintenance at exit is skipped."),
                MsgButtons::Ok, MsgIcon::Exclamation);
+    else
+        RemoveLeftoverWorkFiles(DataFolders.Database);
     return true;
+}
+
+void RemoveLeftoverWorkFiles(const QString &dbPath)
+{
+    // The exit maintenance works beside the file a link names, as it does here.
+    const QFileInfo real(QFileInfo(dbPath).canonicalFilePath());
+    if (real.filePath().isEmpty())
+        return;
+    const QDir folder = real.absoluteDir();
+    for (const QString &name : {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"),
+                                real.fileName() + QStringLiteral(".tmp")}) {
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
 }
 
 void CloseDatabase()
