@@ -12,7 +12,7 @@ constexpr int kMaxListStart = 32767;
 // Qt marks every paragraph of a list dirty each time one joins it, so one list of n paragraphs costs n * n / 2
 // steps to build (50,000 bullets took minutes). A bullet shows nothing that counts the paragraphs before it,
 // so a long run of bullets is kept as consecutive lists of this many paragraphs, which show and save alike.
-constexpr int kBulletsPerList = 64;
+constexpr int kBulletsPerList = 16;
 
 bool isBullet(int style)
 {
