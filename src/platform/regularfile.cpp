@@ -1,5 +1,7 @@
 #include "platform/regularfile.h"
 
+#include "platform/iinteractive.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -50,6 +52,14 @@ RegularFile::Status RegularFile::open(const QString &path, QFile &file)
         return Status::Unreadable;
     }
     return Status::Ok;
+}
+
+bool RegularFile::openOrTell(const QString &path, QFile &file)
+{
+    const Status s = open(path, file);
+    if (s != Status::Ok && s != Status::Missing)
+        msgBox(message(s, path), MsgButtons::Ok, MsgIcon::Exclamation);
+    return s == Status::Ok;
 }
 
 RegularFile::Status RegularFile::read(const QString &path, QByteArray &bytes, qint64 limit)

@@ -19,6 +19,8 @@ public:
     // Opens path read-only into file (which must be closed). The descriptor itself is checked, so the path
     // cannot be swapped for something else between the check and the read.
     static Status open(const QString &path, QFile &file);
+    // As open; a file that is there but refused gets its message with the exclamation icon. True when open.
+    static bool openOrTell(const QString &path, QFile &file);
     // The whole file; TooLarge (and nothing in bytes) when it holds more than limit bytes.
     static Status read(const QString &path, QByteArray &bytes, qint64 limit = NoLimit);
     // True for a regular file or a link to one; nothing is opened.

@@ -84,12 +84,7 @@ void frmItem::showLabelLogo(qint32 labelId)
 {
     const QString path = LabelLogoFile(DataFolders.Labels, labelId);
     QFile file;
-    if (const RegularFile::Status s = RegularFile::open(path, file); s != RegularFile::Status::Ok) {
-        if (s != RegularFile::Status::Missing)
-            msgBox(RegularFile::message(s, path), MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
-    }
-    if (file.size() > MaxLogoBytes)
+    if (!RegularFile::openOrTell(path, file) || file.size() > MaxLogoBytes)
         return;
     // Read by content, whatever the file's name says; a file that is no picture keeps the previous logo.
     QImageReader reader(&file);

@@ -116,14 +116,11 @@ void frmNewLabel::LoadLabel()
             m_boxes[1]->setText(v->url);
             m_loadedName = v->name;
             const QString logo = LabelData::LogoFile(DataFolders.Labels, Id);
-            QFile file;
-            if (const RegularFile::Status s = RegularFile::open(logo, file); s == RegularFile::Status::Ok) {
+            if (QFile file; RegularFile::openOrTell(logo, file)) {
                 // A stored logo was checked when it came in; read by its content, whatever its name says.
                 QImageReader reader(&file);
                 reader.setDecideFormatFromContent(true);
                 setLogo(reader.read(), true);
-            } else if (s != RegularFile::Status::Missing) {
-                msgBox(RegularFile::message(s, logo), MsgButtons::Ok, MsgIcon::Exclamation);
             }
         }
     } catch (const DbError &) {

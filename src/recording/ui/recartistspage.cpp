@@ -319,12 +319,7 @@ void RecArtistsPage::ShowArtistPicture(qint32 id, int list)
         return;
     const QString path = DataFolders.Images + QLatin1Char('/') + QString::number(imageId);
     QFile file;
-    if (const RegularFile::Status s = RegularFile::open(path, file); s != RegularFile::Status::Ok) {
-        if (s != RegularFile::Status::Missing)
-            msgBox(RegularFile::message(s, path), MsgButtons::Ok, MsgIcon::Exclamation);
-        return;
-    }
-    if (file.size() > MaxPictureBytes)
+    if (!RegularFile::openOrTell(path, file) || file.size() > MaxPictureBytes)
         return;
     // Read by content: the file has no extension. A damaged or huge file gives no preview.
     QImageReader reader(&file);
