@@ -154,7 +154,8 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
                                 real.fileName() + QStringLiteral(".tmp")}) {
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        // Another user's file of that name may be the work of a run still going.
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
             ::unlink(path.constData());
     }
 }
