@@ -16,10 +16,13 @@
 #include "platform/transaction.h"
 #include "widgetbenchmain.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -127,11 +130,26 @@ private:
     QList<qint64> m_max;
 };
 
-// The sink the wizard gives: a text per percent.
+// The process's resident memory now, from /proc/self/statm.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// The most resident memory a progress step has seen since the last reset.
+qint64 g_peakResident = 0;
+
+// The sink the wizard gives: a text per percent; each step notes the memory the run holds.
 const vl::RowProgressSink &sink()
 {
     static qint64 calls = 0;
-    static const vl::RowProgressSink s = [](const QString &, qint32) { ++calls; };
+    static const vl::RowProgressSink s = [](const QString &, qint32) {
+        ++calls;
+        g_peakResident = std::max(g_peakResident, residentBytes());
+    };
     return s;
 }
 
@@ -265,9 +283,15 @@ void BM_ImportFile(benchmark::State &state)
             cn.exec(QStringLiteral("DELETE FROM Pfr WHERE PfrLname LIKE 'Performer %'"));
         state.ResumeTiming();
         const vl::ImportValidation v = vl::ValidateImportGrid(grid, tipo, sink());
+        state.PauseTiming();
+        const qint64 before = residentBytes();
+        g_peakResident = before;
+        state.ResumeTiming();
         const vl::ImportOutcome out =
             vl::ImportRows(cn, grid, {tipo, composer, log, QDateTime::currentDateTime(), sink()});
         state.PauseTiming();
+        // What the run itself took on: the grid and the catalogue's cache were there before it.
+        state.counters["run_growth_MB"] = double(std::max(g_peakResident, residentBytes()) - before) / 1e6;
         if (!v.ok || !out.committed || out.imported != rows)
             state.SkipWithError("the import did not land whole");
         added.remove();

@@ -1,12 +1,16 @@
 // Reading and writing a 1 MB rich-text document as RTF, against Qt's own HTML round trip of the same
-// document. Run by hand: build/bench/richtext_bench
+// document; reading 10,000 and 50,000 list paragraphs; laying out one unbroken line of up to 10 MB.
+// Run by hand: build/bench/richtext_bench
+#include "platform/richtext.h"
 #include "platform/rtfreader.h"
 #include "platform/rtfwriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -88,6 +92,64 @@ void BM_HtmlRoundTrip(benchmark::State &state)
         htmlRoundTrip();
 }
 
+// Paragraphs as word processors write list items: the old numbering group with its shown marker (\pntext), or
+// the newer list table's marker (\listtext), against the same paragraphs without a list.
+QByteArray paragraphsRtf(int count, int kind)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\n";
+    for (int i = 0; i < count; ++i) {
+        if (kind == 1)
+            rtf += "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
+                   "\\fi-360\\li720 ";
+        else if (kind == 2)
+            rtf += "{\\listtext\\f1\\'b7\\tab}\\ls1\\fi-360\\li720 ";
+        rtf += "Item number " + QByteArray::number(i) + " of the list\\par\n";
+    }
+    return rtf + "}";
+}
+
+// Arguments: paragraphs, kind (0 plain, 1 \pntext bullets, 2 \listtext bullets).
+void BM_RtfReadParagraphs(benchmark::State &state)
+{
+    const QByteArray rtf = paragraphsRtf(int(state.range(0)), int(state.range(1)));
+    state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
+    for (auto _ : state) {
+        QTextDocument back;
+        vl::RtfReader::read(rtf, back);
+        benchmark::DoNotOptimize(back.blockCount());
+    }
+}
+
+// One unbroken line of the given size in KB read into a document 600 px wide and laid out whole, as a view
+// shows it; fitted 0 lays it out at word boundaries, as views did before the wrap mode was fitted.
+void BM_LongLineLayout(benchmark::State &state)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(int(state.range(0)) * 1024, 'x') + "}";
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setTextWidth(600);
+        vl::RichText::load(rtf, doc);
+        if (state.range(1) == 0) {
+            QTextOption option = doc.defaultTextOption();
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            doc.setDefaultTextOption(option);
+        }
+        benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    }
+}
+
+BENCHMARK(BM_LongLineLayout)
+    ->Args({256, 0})
+    ->Args({512, 0})
+    ->Args({256, 1})
+    ->Args({2048, 1})
+    ->Args({10240, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_RtfReadParagraphs)
+    ->ArgsProduct({{10'000, 50'000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfRoundTrip)->Unit(benchmark::kMillisecond);

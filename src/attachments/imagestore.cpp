@@ -1,6 +1,7 @@
 #include "attachments/imagestore.h"
 
 #include "core/pictureintake.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,10 +28,9 @@ quint32 le32(const uchar *p)
 
 // The bitmaps the program writes itself (uncompressed, 24 bits a pixel) are read straight from the mapped
 // file: a card steps through pictures of many megapixels. Anything else is left to QImageReader (null here).
-QImage readOwnBitmap(const QString &path)
+QImage readOwnBitmap(QFile &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 54)
+    if (file.size() < 54)
         return {};
     const qint64 size = file.size();
     const uchar *data = file.map(0, size);
@@ -70,15 +70,23 @@ QImage readOwnBitmap(const QString &path)
 
 QImage ImageStore::readPicture(const QString &path, QString *why)
 {
-    if (QImage own = readOwnBitmap(path); !own.isNull())
-        return own;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(AllocationLimitMb);
-    QImage picture = reader.read();
+    QFile file;
+    const RegularFile::Status status = RegularFile::open(path, file);
+    QImage picture;
+    if (status == RegularFile::Status::Ok) {
+        picture = readOwnBitmap(file);
+        if (picture.isNull() && file.seek(0)) {
+            QImageReader reader(&file);
+            reader.setDecideFormatFromContent(true);
+            reader.setAllocationLimit(AllocationLimitMb);
+            picture = reader.read();
+        }
+    }
     if (picture.isNull() && why)
-        *why = QStringLiteral("The file %1 is not a picture that can be read.")
-                   .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+        *why = status == RegularFile::Status::NotRegular
+            ? RegularFile::message(status, path)
+            : QStringLiteral("The file %1 is not a picture that can be read.")
+                  .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
     return picture;
 }
 

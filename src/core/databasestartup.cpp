@@ -8,11 +8,16 @@
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vl {
 
@@ -54,14 +59,18 @@ QStringList RequiredProgramFiles()
 void CheckConfigFileReadable()
 {
     // A missing file is made with its defaults later on.
-    if (ConfigFile.isEmpty() || !QFileInfo::exists(ConfigFile))
+    if (ConfigFile.isEmpty())
         return;
-    QFile file(ConfigFile);
-    if (file.open(QIODevice::ReadOnly))
+    QFile file;
+    const RegularFile::Status status = RegularFile::open(ConfigFile, file);
+    if (status == RegularFile::Status::Ok || status == RegularFile::Status::Missing)
         return;
+    // A FIFO or a device in its place would block the start, or read without end, before any window shows.
+    const QString reason = status == RegularFile::Status::NotRegular ? QStringLiteral("it is not a regular file")
+                                                                     : QString::fromLocal8Bit(std::strerror(errno));
     closeSplash();
     systemModalCritical(QStringLiteral("The configuration file ") + QDir::toNativeSeparators(ConfigFile) +
-                        QStringLiteral(" cannot be read: ") + file.errorString() +
+                        QStringLiteral(" cannot be read: ") + reason +
                         QStringLiteral(".\nPlease correct the problem. Velloran cannot start."));
     throw ProgramEnd{};
 }
@@ -129,7 +138,26 @@ bool OpenDatabase()
         msgBox(QStringLiteral("The database ") + DataFolders.Database +
                    QStringLiteral(" is read-only.\nChanges cannot be saved, and the maintenance at exit is skipped."),
                MsgButtons::Ok, MsgIcon::Exclamation);
+    else
+        RemoveLeftoverWorkFiles(DataFolders.Database);
     return true;
+}
+
+void RemoveLeftoverWorkFiles(const QString &dbPath)
+{
+    // The exit maintenance works beside the file a link names, as it does here.
+    const QFileInfo real(QFileInfo(dbPath).canonicalFilePath());
+    if (real.filePath().isEmpty())
+        return;
+    const QDir folder = real.absoluteDir();
+    for (const QString &name : {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"),
+                                real.fileName() + QStringLiteral(".tmp")}) {
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        // Another user's file of that name may be the work of a run still going.
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
+            ::unlink(path.constData());
+    }
 }
 
 void CloseDatabase()

@@ -1,7 +1,10 @@
 #include "core/pictureintake.h"
 
+#include "platform/regularfile.h"
+
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
@@ -70,7 +73,13 @@ QString PictureOpenFilter()
 
 QImage ReadPictureToTakeIn(const QString &path, QString *why)
 {
-    QImageReader reader(path);
+    QFile file;
+    if (const RegularFile::Status s = RegularFile::open(path, file); s == RegularFile::Status::NotRegular) {
+        tell(RegularFile::message(s, path), why);
+        return {};
+    }
+    // A file that could not be opened reads as no picture.
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     return readChecked(reader,
                        QStringLiteral("The file %1 is not a picture that can be read.")

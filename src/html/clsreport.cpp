@@ -370,11 +370,13 @@ void clsReport::GetDocs(const QList<CardDocument> &docs, qint16 first, qint16 la
             continue;
         const CardDocument &doc = docs.at(k - 1);
         const QString file = QDir(documentsFolder).filePath(QString::number(doc.ID));
-        if (!FileExists(file))
-            continue;
         QTextDocument rtb;
-        if (!RichText::loadFile(file, rtb))
+        QString why;
+        if (!RichText::loadFile(file, rtb, nullptr, &why)) {
+            if (!why.isEmpty())
+                msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
             continue;
+        }
         QString body = HtmlText(RichText::plainText(rtb));
         body.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
         rows += line(QStringLiteral("<tr>"), 2);

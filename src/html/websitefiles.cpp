@@ -2,6 +2,7 @@
 
 #include "core/class1.h"
 #include "html/websiteparts.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,6 @@ namespace vl {
 using namespace webbuild;
 
 namespace {
-
-// Only a regular file is copied: a FIFO or a device would hang or flood the build.
-bool isRegularFile(const QString &path)
-{
-    struct stat st{};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 struct SiteGif
 {
@@ -57,6 +51,9 @@ bool webbuild::isPublishable(const QString &folder, const QString &path, QString
         why = QStringLiteral("it is a link");
     } else if (!S_ISREG(st.st_mode)) {
         why = QStringLiteral("it is not a regular file");
+    } else if (st.st_nlink > 1) {
+        // Another name of the same file may be anywhere on the disk, as a link's target may.
+        why = QStringLiteral("it has other hard links");
     } else {
         const QString inside = QFileInfo(folder).canonicalFilePath();
         const QString file = QFileInfo(path).canonicalFilePath();
@@ -101,7 +98,8 @@ bool WebSiteBuilder::prepare(QString &error)
     const QString bg = m_env.settings.BackgroundImage.trimmed();
     if (!bg.isEmpty()) {
         const QString source = bg.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(bg).toLocalFile() : bg;
-        if (isRegularFile(source)) {
+        // Only a regular file is copied: a FIFO or a device would hang or flood the build.
+        if (RegularFile::isRegular(source)) {
             const QString name = backgroundName(source);
             if (QFile::copy(source, images + QLatin1Char('/') + name))
                 m_site.BackgroundImage = QStringLiteral("images/") + name;

@@ -13,6 +13,8 @@
 
 #include <QSaveFile>
 
+#include <memory>
+
 #include <cmath>
 #include <map>
 
@@ -362,14 +364,17 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
     out.rows = grid.rowCount();
     if (request.tipo < ImportTipo::Works || request.tipo > ImportTipo::Genres)
         return out;
-    QSaveFile log(request.logPath);
-    if (!log.open(QIODevice::WriteOnly)) {
+    // The row lines go to the file as the run goes, so the run's memory does not grow with its rows; a run
+    // that imports nothing drops them and the log is written anew.
+    auto log = std::make_unique<QSaveFile>(request.logPath);
+    if (!log->open(QIODevice::WriteOnly)) {
         out.logFailed = true;
-        out.logError = log.errorString();
+        out.logError = log->errorString();
         return out;
     }
-    QString text = entry(ImportLogHeader(request.when));
-    QString lines;
+    const QByteArray header = entry(ImportLogHeader(request.when)).toUtf8();
+    log->write(header);
+    const auto logLine = [&log](const QString &line) { log->write(entry(line).toUtf8()); };
     int r = -1;
     try {
         Transaction tx(cn);
@@ -385,11 +390,11 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
             const QString line = importer.importRow(grid, r, refused);
             if (refused) {
                 ++out.refused;
-                lines += entry(line + QStringLiteral("\trefused: already in the catalogue"));
+                logLine(line + QStringLiteral("\trefused: already in the catalogue"));
             } else {
                 ++out.imported;
                 if (request.tipo != ImportTipo::Works)
-                    lines += entry(line);
+                    logLine(line);
             }
             progress.step(r + 1);
             if (carryOn && !carryOn())
@@ -406,23 +411,30 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         out.stopped = true;
     }
     if (out.committed) {
-        text += lines + entry(ImportedRowsLine(out));
-    } else if (out.stopped) {
-        text += entry(QStringLiteral("Stopped after row %1 of %2.").arg(r + 1).arg(out.rows))
-                + entry(QStringLiteral("Nothing was imported."));
-        out.imported = 0;
-        out.refused = 0;
+        logLine(ImportedRowsLine(out));
     } else {
-        out.failedRow = r + 1;
+        log->cancelWriting();
+        log = std::make_unique<QSaveFile>(request.logPath);
+        if (!log->open(QIODevice::WriteOnly)) {
+            out.logFailed = true;
+            out.logError = log->errorString();
+        }
+        log->write(header);
+        if (out.stopped) {
+            logLine(QStringLiteral("Stopped after row %1 of %2.").arg(r + 1).arg(out.rows));
+        } else {
+            out.failedRow = r + 1;
+            const QString where = r >= 0 ? QStringLiteral(" (row %1)").arg(r + 1) : QString();
+            logLine(out.error + where);
+        }
+        logLine(QStringLiteral("Nothing was imported."));
         out.imported = 0;
         out.refused = 0;
-        const QString where = r >= 0 ? QStringLiteral(" (row %1)").arg(r + 1) : QString();
-        text += entry(out.error + where) + entry(QStringLiteral("Nothing was imported."));
     }
-    const QByteArray bytes = text.toUtf8();
-    if (log.write(bytes) != bytes.size() || !log.commit()) {
+    // A write that failed on the way (a full disk) is kept by the file and fails the commit.
+    if (!out.logFailed && !log->commit()) {
         out.logFailed = true;
-        out.logError = log.errorString();
+        out.logError = log->errorString();
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "import/importfields.h"
 #include "platform/persistedrecordset.h"
 #include "platform/recordseterror.h"
+#include "platform/regularfile.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -276,9 +277,9 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
         return refused(QStringLiteral("The path is a folder: %1").arg(sourcePath));
     if (info.size() > MaxImportFileSize)
         return refused(QStringLiteral("The file is larger than 256 MB: %1").arg(sourcePath));
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("The file cannot be read: %1").arg(source.errorString()));
+    QFile source;
+    if (const RegularFile::Status s = RegularFile::open(sourcePath, source); s != RegularFile::Status::Ok)
+        return refused(RegularFile::message(s, sourcePath));
     // read() reserves what it is allowed to read: asking for the whole limit would keep 256 MB for any file.
     QByteArray bytes = source.read(std::min(MaxImportFileSize, source.size()) + 1);
     if (bytes.size() > MaxImportFileSize)
@@ -290,11 +291,12 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
     if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
         return refused(QStringLiteral("The working copy cannot be written: %1").arg(copyPath));
 
-    QFile schemaFile(schemaPath);
-    if (!schemaFile.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("The schema cannot be read: %1").arg(schemaPath));
+    QByteArray schemaBytes;
+    if (const RegularFile::Status s = RegularFile::read(schemaPath, schemaBytes); s != RegularFile::Status::Ok)
+        return refused(s == RegularFile::Status::NotRegular ? RegularFile::message(s, schemaPath)
+                                                            : QStringLiteral("The schema cannot be read: %1").arg(schemaPath));
     // The wizard writes Schema.ini as UTF-8: a delimiter such as "§" must come back as itself.
-    const std::optional<SchemaIni> schema = ParseSchemaIni(QString::fromUtf8(schemaFile.readAll()), copyName);
+    const std::optional<SchemaIni> schema = ParseSchemaIni(QString::fromUtf8(schemaBytes), copyName);
     if (!schema)
         return refused(QStringLiteral("The schema names no column of %1.").arg(copyName));
 

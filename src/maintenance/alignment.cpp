@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/filefolders.h"
 #include "platform/recordset.h"
+#include "platform/regularfile.h"
 #include "platform/transaction.h"
 
 #include <QDir>
@@ -140,6 +141,12 @@ bool copyFile(const QString &folder, const QString &name, const QString &destFol
                 *error = old.errorString();
             return false;
         }
+    }
+    // A FIFO would block the copy for ever, a device fill the disk.
+    if (!RegularFile::isRegular(src)) {
+        if (error)
+            *error = QStringLiteral("Not a regular file");
+        return false;
     }
     QFile f(src);
     if (f.copy(dst))

@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include "platform/regularfile.h"
 #include "platform/textfile.h"
 
 #include <QFile>
@@ -257,13 +258,16 @@ std::optional<IniFile::Document> IniFile::load() const
             g_cache.remove(key);
     }
     Document doc;
-    QFile f(m_path);
-    if (!f.exists())
+    QByteArray bytes;
+    switch (RegularFile::read(m_path, bytes)) {
+    case RegularFile::Status::Ok:
+        break;
+    case RegularFile::Status::Missing:
         return doc;
-    if (!f.open(QIODevice::ReadOnly))
+    default:
         return std::nullopt;
+    }
     ++g_fileReads;
-    QByteArray bytes = f.readAll();
     QString text;
     if (bytes.startsWith("\xFF\xFE")) {
         doc.encoding = Encoding::Utf16Le;

@@ -3,19 +3,26 @@
 #include "platform/adtgreader.h"
 #include "platform/adtgwriter.h"
 #include "platform/recordseterror.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace vl {
 
 PersistedRecordset PersistedRecordset::open(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be opened: %2.").arg(shown, f.errorString()));
+    QFile f;
+    if (const RegularFile::Status s = RegularFile::open(path, f); s == RegularFile::Status::NotRegular)
+        throw RecordsetError(RegularFile::message(s, path));
+    else if (s != RegularFile::Status::Ok)
+        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be opened: %2.")
+                                 .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
     if (f.size() > MaxFileSize)
         throw RecordsetError(QStringLiteral("The file \"%1\" is too large to be a saved recordset.").arg(shown));
     const QByteArray bytes = f.readAll();

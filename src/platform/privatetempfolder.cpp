@@ -1,7 +1,11 @@
 #include "platform/privatetempfolder.h"
 
+#include "platform/programfolder.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,7 +16,13 @@ namespace vl {
 
 QString PrivateTempFolder::defaultPath(const QString &base)
 {
-    return QDir::tempPath() + QLatin1Char('/') + base + QLatin1Char('-') + QString::number(::getuid());
+    // Two program folders run by one user must not share the import's Schema.ini and working copy.
+    const QFileInfo program(ProgramFolder::path());
+    const QString canonical = program.canonicalFilePath();
+    const QByteArray key = QFile::encodeName(canonical.isEmpty() ? program.absoluteFilePath() : canonical);
+    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(12);
+    return QDir::tempPath() + QLatin1Char('/') + base + QLatin1Char('-') + QString::number(::getuid()) +
+           QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 bool PrivateTempFolder::ensure(const QString &path)

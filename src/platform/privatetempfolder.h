@@ -9,7 +9,8 @@ namespace vl {
 class PrivateTempFolder
 {
 public:
-    // The folder's path for this user: <temporary folder>/<base>-<user id>.
+    // The folder's path for this user and program folder: <temporary folder>/<base>-<user id>-<hash>, the
+    // hash taken of the program folder's path, so each copy of the program has a folder of its own.
     static QString defaultPath(const QString &base = QStringLiteral("VlrnTemp"));
     // Creates the folder when missing; true when it is a real folder (not a link) owned by this user
     // with no rights for others. An existing folder of this user is tightened to 0700.

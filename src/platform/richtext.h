@@ -15,16 +15,28 @@ class RichText
 {
 public:
     // RTF is read as RTF; anything else is taken as plain text (UTF-8, or Windows-1252 when not valid UTF-8),
-    // as rich-text boxes load a text file.
+    // as rich-text boxes load a text file. The document's wrapping is set as fitWrapping sets it.
     static RtfReadResult load(const QByteArray &bytes, QTextDocument &doc);
-    // False when the file cannot be read; doc is then left as it was.
-    static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr);
+    // Qt's layout of a paragraph wrapped at word boundaries takes time in the square of its longest run
+    // without a blank (a 2 MB line froze a view for two minutes). A document holding a run longer than LongRun
+    // is shown wrapped anywhere, which lays out in time in proportion to its length; any other at word
+    // boundaries. Only the view's wrapping changes: the text and what is saved stay as they are.
+    static void fitWrapping(QTextDocument &doc);
+    static constexpr qsizetype LongRun = 5000;
+    // False when the file cannot be read or is no regular file; doc is then left as it was and why, when
+    // given, names the file and the reason (left empty for a missing file).
+    static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr,
+                         QString *why = nullptr);
     // Writes the document as RTF through a temporary file, so a failed write leaves the old file whole.
     // error, when given, receives the file's error on failure.
     static bool saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error = nullptr);
     // The text as a rich-text box gives it: paragraphs and line breaks as CR LF, tabs kept, formatting and
     // pictures dropped, no line break after the last paragraph.
     static QString plainText(const QTextDocument &doc);
+
+private:
+    static bool hasLongRun(QStringView text);
+    static void setWrapping(QTextDocument &doc, bool anywhere);
 };
 
 } // namespace vl

@@ -9,6 +9,16 @@ namespace vl {
 namespace {
 
 constexpr int kMaxListStart = 32767;
+// Qt marks every paragraph of a list dirty each time one joins it, so one list of n paragraphs costs n * n / 2
+// steps to build (50,000 bullets took minutes). A bullet shows nothing that counts the paragraphs before it,
+// so a long run of bullets is kept as consecutive lists of this many paragraphs, which show and save alike.
+constexpr int kBulletsPerList = 16;
+
+bool isBullet(int style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+        || style == QTextListFormat::ListSquare;
+}
 
 bool allOf(const QString &text, QLatin1StringView letters)
 {
@@ -95,8 +105,9 @@ void RtfParser::joinList(const ParaProps &p)
         m_list = nullptr;
         return;
     }
-    if (m_list && *key == m_listKey) {
+    if (m_list && *key == m_listKey && !(isBullet(key->style) && m_listItems >= kBulletsPerList)) {
         m_list->add(m_cursor.block());
+        ++m_listItems;
         return;
     }
     QTextListFormat f;
@@ -109,6 +120,7 @@ void RtfParser::joinList(const ParaProps &p)
         f.setProperty(RtfListStartProperty, start);
     m_list = m_cursor.createList(f);
     m_listKey = *key;
+    m_listItems = 1;
 }
 
 } // namespace vl

@@ -3,6 +3,7 @@
 #include "platform/idesktop.h"
 #include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -74,8 +75,8 @@ void addTree(const QFileInfo &from, const QString &to, QList<CopyJob> &jobs)
 // Copies one file beside its destination and renames it into place.
 qint32 copyOne(const QString &from, const QString &to, qint64 &done, bool showProgress)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (RegularFile::open(from, in) != RegularFile::Status::Ok)
         return ShellResult::AccessDenied;
     QTemporaryFile out(QFileInfo(to).absolutePath() + QStringLiteral("/.vlcopy-XXXXXX"));
     if (!out.open())

@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -8,10 +10,10 @@ namespace vl {
 
 std::optional<QString> TextFile::read(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (RegularFile::read(path, bytes) != RegularFile::Status::Ok)
         return std::nullopt;
-    return decode(f.readAll());
+    return decode(bytes);
 }
 
 QString TextFile::decode(const QByteArray &bytes)

@@ -1,5 +1,6 @@
 #include "winutil/cfileversioninfo.h"
 
+#include "platform/regularfile.h"
 #include "winutil/peversionresource.h"
 
 #include <QDir>
@@ -51,8 +52,8 @@ QString hex4(quint32 v)
 // The bytes of a file that can hold a version block; big files are mapped, not read.
 std::optional<QByteArray> readVersionBlock(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 64)
+    QFile f;
+    if (RegularFile::open(path, f) != RegularFile::Status::Ok || f.size() < 64)
         return std::nullopt;
     if (uchar *mapped = f.map(0, f.size())) {
         auto res = pe::versionResource(QByteArrayView(reinterpret_cast<const char *>(mapped), f.size()));

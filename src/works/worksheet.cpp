@@ -3,11 +3,11 @@
 #include "core/cardkeys.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
+#include "platform/regularfile.h"
 #include "platform/richtext.h"
 #include "platform/rtfreader.h"
 #include "works/workdata.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -150,14 +150,20 @@ void WorkSheet::BuildSheet(QTextDocument &doc, const WorkSheetValues &v, const Q
     if (v.descr <= 0)
         return;
     put(c, QStringLiteral("DESCRIPTION:"), Look::Label);
-    QFile file(WorkData::DescriptionFile(documentsFolder, v.descr));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = WorkData::DescriptionFile(documentsFolder, v.descr);
+    QByteArray bytes;
+    const RegularFile::Status status = RegularFile::read(path, bytes);
+    if (status == RegularFile::Status::Missing)
         return;
-    const QByteArray bytes = file.readAll();
     c.movePosition(QTextCursor::End);
     c.insertBlock();
+    if (status != RegularFile::Status::Ok) {
+        put(c, RegularFile::message(status, path), Look::Value);
+        return;
+    }
     if (RtfReader::isRtf(bytes)) {
         RtfReader::insert(bytes, c);
+        RichText::fitWrapping(doc);
     } else {
         QTextDocument plain;
         RichText::load(bytes, plain);

@@ -2,8 +2,11 @@
 
 #include "attachments/ui/frmrtb.h"
 #include "platform/richtext.h"
+#include "support/specialfiles.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 
@@ -15,6 +18,8 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QUrl>
+
+#include <optional>
 
 using namespace vl;
 
@@ -169,6 +174,115 @@ TEST_F(DocumentEditorTest, WhatTheEditorCannotKeepIsNamedAndTheStoredFileStaysUn
     QTextDocument stored;
     ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
     EXPECT_EQ(stored.toPlainText(), "Text and shown edited again");
+}
+
+// A document file that is no regular file once blocked the program for ever (a FIFO) or read until memory ran
+// out (a link to /dev/zero).
+class SpecialDocumentFile : public DocumentEditorTest, public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(SpecialDocumentFile, IsRefusedByNameAndNothingWaits)
+{
+    const qint32 id = addRtfDoc("{\\rtf1 placeholder}");
+    const QString path = docFile(id);
+    const QString kind = QString::fromLatin1(GetParam());
+    std::optional<test::FifoInPlace> fifo;
+    if (kind == "fifo") {
+        fifo.emplace(path);
+        ASSERT_TRUE(fifo->made());
+    } else if (kind == "device") {
+        ASSERT_TRUE(test::LinkToDevZero(path));
+    } else {
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkdir(path));
+    }
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    bool shown = false;
+    modals->on("frmRTB", [&](QDialog &d) {
+        shown = true;
+        EXPECT_TRUE(rtb(d)->document()->isEmpty());
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    EXPECT_TRUE(shown);
+    if (fifo) {
+        EXPECT_FALSE(fifo->unblocked()) << "the editor waited on the FIFO";
+    }
+    EXPECT_TRUE(ui->messages().contains(QStringLiteral("%1 is not a regular file and is not read.").arg(path)))
+        << ui->messages().join("; ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDocumentFile, testing::Values("fifo", "device", "folder"));
+
+// Reading list paragraphs once took time in the square of their number: 50,000 bullets took 149 s, with the
+// old numbering group's marker and the list table's alike.
+class LongBulletList : public DocumentEditorTest, public testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(LongBulletList, OpensInTheEditorWhole)
+{
+    constexpr int Bullets = 50000;
+    QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}{\f1\fcharset2 Symbol;}}\pard\f0\fs16 )";
+    for (int i = 0; i < Bullets; ++i)
+        rtf += GetParam() + QByteArray(R"(\fi-720\li720 Item )") + QByteArray::number(i) + "\\par\n";
+    rtf += "}";
+    const qint32 id = addRtfDoc(rtf);
+    QElapsedTimer clock;
+    clock.start();
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    int bullets = 0;
+    QString last;
+    modals->on("frmRTB", [&](QDialog &d) {
+        for (QTextBlock b = rtb(d)->document()->begin(); b.isValid(); b = b.next())
+            if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc)
+                ++bullets;
+        last = rtb(d)->document()->lastBlock().text();
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    // A guard against the old minutes, not a measure.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_EQ(bullets, Bullets);
+    EXPECT_EQ(last, QStringLiteral("Item %1").arg(Bullets - 1));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    EXPECT_GT(fileBytes(id).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, LongBulletList,
+    testing::Values(R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})", R"({\listtext\f1\'b7\tab}\ls1)"));
+
+// One unbroken 2 MB line once froze the view for two minutes in Qt's text layout.
+TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
+{
+    const QByteArray line(2 * 1024 * 1024, 'x');
+    const qint32 id = addRtfDoc("{\\rtf1\\ansi " + line + "}");
+    QElapsedTimer clock;
+    clock.start();
+    frmItem *card = open(cps, "Cps");
+    ASSERT_TRUE(card);
+    qint64 shown = -1;
+    modals->on("frmRTB", [&](QDialog &d) {
+        QApplication::processEvents();
+        rtb(d)->viewport()->grab();
+        shown = clock.elapsed();
+        typeAtEnd(d, "y");
+        action(d, "Save")->trigger();
+        d.close();
+    });
+    run(*card, CardCommand::Edit_Doc);
+    // A guard against the old minutes, not a measure.
+    EXPECT_GE(shown, 0);
+    EXPECT_LT(shown, 60000);
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    QTextDocument stored;
+    ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
+    EXPECT_EQ(stored.blockCount(), 1) << "the line is stored whole";
+    EXPECT_EQ(stored.toPlainText(), QString::fromLatin1(line + "y"));
 }
 
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)

@@ -15,6 +15,7 @@
 #include "support/fakekeyring.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
+#include "support/specialfiles.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -266,6 +267,60 @@ TEST_F(StartupTest, AnUnreadableConfigurationEndsTheStartSayingSo)
     QFile after(file);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), config) << "the file stays as it was";
+}
+
+// A FIFO in its place once blocked the start for ever, before any window showed.
+TEST_F(StartupTest, AConfigurationThatIsNoRegularFileEndsTheStartSayingSo)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    const QString file = programFile(QStringLiteral("vrc.cfg"));
+    FifoInPlace fifo(file);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_FALSE(fifo.unblocked()) << "the start waited on the FIFO";
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The configuration file ") + file +
+                                         QStringLiteral(" cannot be read: it is not a regular file.\nPlease correct "
+                                                        "the problem. Velloran cannot start.")});
+    EXPECT_EQ(Cn, nullptr);
+}
+
+// A kill during the exit compaction once left its 40-70 MB copy beside the catalogue for good.
+TEST_F(StartupTest, WorkFilesLeftByAKilledExitAreRemovedByTheirNamesAlone)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    const struct
+    {
+        const char *name;
+        bool removed;
+    } cases[] = {
+        {"Temp.vlb", true},
+        {"Temp.vlb-journal", true},
+        {"Velloran.vlb.tmp", true},
+        {"Temp.a1B2c3.vlb", false}, // a unique name: nothing says whose it is
+        {"Velloran.vlb.tmp.old", false},
+        {"Temp.vlb-wal", false},
+    };
+    for (const auto &c : cases)
+        writeFile(QString::fromLatin1(c.name), "work");
+    ASSERT_FALSE(Main(options).has_value());
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(programFile(QString::fromLatin1(c.name))), !c.removed) << c.name;
+}
+
+// Under those names, only a regular file is the program's: a link or a folder stays, and so does what it names.
+TEST_F(StartupTest, ALinkOrAFolderUnderAWorkFileNameStays)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    writeFile(QStringLiteral("mine.txt"), "the user's");
+    const QString mine = programFile(QStringLiteral("mine.txt"));
+    ASSERT_TRUE(QFile::link(mine, programFile(QStringLiteral("Temp.vlb"))));
+    ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("Velloran.vlb.tmp"))));
+    ASSERT_FALSE(Main(options).has_value());
+    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("Temp.vlb"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("Velloran.vlb.tmp"))).isDir());
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "the user's");
 }
 
 TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)

@@ -16,6 +16,8 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 namespace vl::test {
 namespace {
 
@@ -300,9 +302,10 @@ TEST_F(WebSiteBuilderTest, OnlyTheDataFoldersOwnFilesArePublishedAndTheRestIsLog
         const char *why;
     } cases[] = {
         {"Images", 12, "it is a link"},    // Pfr2's picture
-        {"Labels", 2, "it is a link"},     // the logo of Rec2's label
+        {"Labels", 2, "it has other hard links"}, // the logo of Rec2's label, a second name of the secret
         {"Documents", 23, "it is a link"}, // Cus2's document, whose text a page would show
         {"Images", 14, "it is not a regular file"}, // the fixture's FIFO
+        {"Images", 13, "it has other hard links"},  // a picture that was there
     };
     // A data folder that is itself a link (to another disk, say) is still the catalogue's own.
     WebSiteEnvironment env = environment();
@@ -317,6 +320,10 @@ TEST_F(WebSiteBuilderTest, OnlyTheDataFoldersOwnFilesArePublishedAndTheRestIsLog
         const QString path = folders.value(QString::fromLatin1(c.folder)) + QLatin1Char('/') + QString::number(c.id);
         if (QString::fromLatin1(c.why) == QLatin1String("it is a link")) {
             ASSERT_TRUE(QFile::link(secret, path)) << path.toStdString();
+        } else if (QString::fromLatin1(c.why) == QLatin1String("it has other hard links")) {
+            QFile::remove(path);
+            ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(path).constData()), 0)
+                << path.toStdString();
         }
         expected << QStringLiteral("Skipped %1: %2.").arg(path, QString::fromLatin1(c.why));
     }

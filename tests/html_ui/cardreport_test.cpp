@@ -6,6 +6,7 @@
 #include "html/ui/cardreportpart.h"
 #include "html/ui/reportdialogs.h"
 #include "support/fakedesktop.h"
+#include "support/specialfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,6 +153,38 @@ TEST_F(CardReportTest, TheCurrentDocumentIsTheOneAtItsPositionOnTheCard)
     EXPECT_TRUE(html.contains(QStringLiteral("Text of Works")));
     EXPECT_FALSE(html.contains(QStringLiteral("Text of Life")));
     EXPECT_FALSE(html.contains(QStringLiteral("Text of Letters")));
+}
+
+// A FIFO among the documents once blocked the report, and the program, for ever: FileExists is true for it.
+TEST_F(CardReportTest, ADocumentThatIsNoRegularFileIsNamedAndTheOthersPrint)
+{
+    const qint32 bach = addComposer(QStringLiteral("Bach"));
+    QStringList files;
+    for (const char *title : {"Life", "Works", "Letters"}) {
+        const qint32 id = insert(QStringLiteral("Cards"), {QStringLiteral("CardTitle"), QStringLiteral("RelatedID"),
+                                                          QStringLiteral("RelatedCat"), QStringLiteral("OrderNbr")},
+                                 {QString::fromLatin1(title), bach, QStringLiteral("Cps"), int(files.size()) + 1});
+        files << DataFolders.Documents + QStringLiteral("/") + QString::number(id);
+        QFile f(files.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("{\\rtf1\\ansi Text of ") + title + "\\par}");
+    }
+    FifoInPlace fifo(files.at(1));
+    ASSERT_TRUE(fifo.made());
+    frmItem *card = open(bach, QStringLiteral("Cps"));
+    ASSERT_TRUE(card);
+    ASSERT_EQ(card->Status(), "Docs");
+    modals->on(QStringLiteral("frmReportItem"), [](QDialog &d) {
+        QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(0)")), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+    });
+    makeReport(*card);
+    EXPECT_FALSE(fifo.unblocked()) << "the report waited on the FIFO";
+    const QString html = report();
+    EXPECT_TRUE(html.contains(QStringLiteral("Text of Life")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Text of Letters")));
+    EXPECT_TRUE(ui->messages().contains(QStringLiteral("%1 is not a regular file and is not read.").arg(files.at(1))))
+        << ui->messages().join("; ").toStdString();
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <thread>
 
+#include <unistd.h>
+
 using namespace vl;
 using namespace vl::test;
 
@@ -176,6 +178,31 @@ TEST_F(WebPagesWindows, CompleteRunShowsItsCountAndCloseOpensTheSite)
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened[0].toLocalFile(), outputDir() + QStringLiteral("/Index.htm"));
     EXPECT_FALSE(w->isVisible());
+}
+
+// The files the builder skipped were once named only in its log, which no window showed.
+TEST_F(WebPagesWindows, SkippedFilesAreNamedWhenTheBuildEnds)
+{
+    // A second name of a file outside the data folders, put among the labels' logos.
+    const QString outside = m_out.path() + QStringLiteral("/private.gif");
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GIF89a private");
+    f.close();
+    const QString label = DataFolders.Labels + QStringLiteral("/2");
+    QFile::remove(label);
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(label).constData()), 0);
+    auto w = pagesWindow(allKinds());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
+    EXPECT_EQ(w->windowTitle(), " Web pages built");
+    EXPECT_FALSE(QFile::exists(outputDir() + QStringLiteral("/images/2Lab")));
+    ASSERT_EQ(ui->messages().size(), 1);
+    const QString shown = ui->messages()[0];
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("These files were not published:"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Skipped %1: it has other hard links.").arg(label))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Skipped %1: it is not a regular file.").arg(DataFolders.Images + QStringLiteral("/14"))))
+        << shown.toStdString();
 }
 
 TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)

@@ -4,6 +4,7 @@
 #include "platform/idesktop.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
+#include "support/specialfiles.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -133,6 +134,22 @@ TEST_F(ImportWizTest, ASourceThatCannotBeReadStaysInTheFirstStep)
     EXPECT_EQ(wiz->CurrentStep, 0);
     ASSERT_FALSE(ui->messages().isEmpty());
     EXPECT_TRUE(ui->messages().last().endsWith("\nUnable to import the file."));
+}
+
+// A FIFO chosen as the source once blocked the load for ever.
+TEST_F(ImportWizTest, ASourceThatIsNoRegularFileIsRefusedByName)
+{
+    choose(5);
+    const QString path = source("pipe.txt", "x");
+    pickFile(path);
+    test::FifoInPlace fifo(path);
+    ASSERT_TRUE(fifo.made());
+    ui->answerMessage(MsgResult::Ok);
+    next();
+    EXPECT_FALSE(fifo.unblocked()) << "the load waited on the FIFO";
+    EXPECT_EQ(wiz->CurrentStep, 0);
+    ASSERT_FALSE(ui->messages().isEmpty());
+    EXPECT_EQ(ui->messages().last(), path + " is not a regular file and is not read.\nUnable to import the file.");
 }
 
 TEST_F(ImportWizTest, WorkListPresetAndSource)

@@ -11,7 +11,9 @@
 #include "support/modalscripts.h"
 #include "support/windowinput.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 using namespace vl;
@@ -198,6 +201,48 @@ TEST_F(ImportRunTest, PerformersAreImportedLoggedAndTheMainListRefilled)
     click(*wiz, "cmdImport");
     EXPECT_EQ(ui->messages().last(), "Imported: 0 of 1 rows.");
     EXPECT_EQ(main.refills, 1);
+}
+
+namespace {
+
+// The bytes the run has put so far into the log it writes: the file that replaces Import.log is open, unnamed
+// or under a name of its own, in the program folder.
+qint64 LogBytesOnDisk(const QString &folder)
+{
+    qint64 most = -1;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (target.startsWith(folder + QLatin1Char('/'))
+            && (target.contains(QLatin1String("Import.log")) || target.endsWith(QLatin1String(" (deleted)"))))
+            most = std::max(most, QFileInfo(fds.filePath(fd)).size());
+    }
+    return most;
+}
+
+} // namespace
+
+// The log's lines were once kept in memory until the run's end: 629,146 performers took 160 MB more.
+TEST_F(ImportRunTest, TheLogIsWrittenAsTheRunGoes)
+{
+    QByteArray lines;
+    constexpr int Rows = 4000;
+    for (int i = 0; i < Rows; ++i)
+        lines += "A genre with a name of some length, number " + QByteArray::number(i) + "\n";
+    load(5, lines);
+    qint64 halfWay = -1;
+    main.bar.shown = [&](const QString &text) {
+        if (text == "Progress 50%")
+            halfWay = LogBytesOnDisk(programFolder());
+    };
+    click(*wiz, "cmdImport");
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("Imported: %1 of %1 rows.").arg(Rows)});
+    const QStringList logged = log().split("\r\n");
+    ASSERT_EQ(logged.size(), Rows + 2);
+    EXPECT_EQ(logged.first(), "A genre with a name of some length, number 0");
+    EXPECT_EQ(logged.at(Rows - 1), QStringLiteral("A genre with a name of some length, number %1").arg(Rows - 1));
+    // Half of the rows' lines are some 90 KB; at most a buffer's worth may wait in memory.
+    EXPECT_GT(halfWay, 60000) << "the log was held in memory until the end";
 }
 
 TEST_F(ImportRunTest, WorksReloadTheOpenCardOfTheirComposer)

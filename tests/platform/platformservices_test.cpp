@@ -116,6 +116,27 @@ TEST(ProgramManifestTest, AFileIsTrustedOnlyWhenItMatchesTheBuildsList)
     vl::ProgramFolder::setPath(QString());
 }
 
+// One folder per user once served every program folder: two copies shared the import's Schema.ini.
+TEST(PrivateTempFolderTest, EachProgramFolderHasItsOwn)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    vl::ProgramFolder::setPath(first);
+    const QString ofFirst = PrivateTempFolder::defaultPath();
+    vl::ProgramFolder::setPath(first + QStringLiteral("/"));
+    EXPECT_EQ(PrivateTempFolder::defaultPath(), ofFirst) << "the same folder, however it is written";
+    vl::ProgramFolder::setPath(second);
+    const QString ofSecond = PrivateTempFolder::defaultPath();
+    vl::ProgramFolder::setPath(QString());
+    EXPECT_NE(ofFirst, ofSecond);
+    const QString user = QDir::tempPath() + QStringLiteral("/VlrnTemp-") + QString::number(::getuid()) + QLatin1Char('-');
+    EXPECT_TRUE(ofFirst.startsWith(user)) << ofFirst.toStdString();
+    EXPECT_TRUE(ofSecond.startsWith(user)) << ofSecond.toStdString();
+}
+
 TEST(PrivateTempFolderTest, IsCreatedForTheUserOnly)
 {
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "workstest.h"
 
 #include "core/globals.h"
+#include "support/specialfiles.h"
 #include "works/cwks.h"
 #include "works/ui/frmimportpers.h"
 #include "works/workdata.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -199,6 +201,30 @@ TEST_F(WorkEditorTest, DescriptionIsStoredOnApplyAndRemovedOnApply)
     EXPECT_EQ(WorkData::LoadWork(cn, work)->descr, 0);
     EXPECT_EQ(count("Cards"), 0);
     EXPECT_FALSE(QFile::exists(docFile(card)));
+}
+
+// A FIFO in place of the description's file once blocked the editor, and the program, for ever.
+TEST_F(WorkEditorTest, ADescriptionFileThatIsNoRegularFileIsNamedAndNothingWaits)
+{
+    const qint32 work = storedWork();
+    QTextDocument text;
+    text.setPlainText("Celeste Aida");
+    const qint32 card = WorkData::AddDescription(cn, folders().documents, work, "Aida", text);
+    ASSERT_GT(card, 0);
+    test::FifoInPlace fifo(docFile(card));
+    ASSERT_TRUE(fifo.made());
+    bool shown = false;
+    onModal("frmNewComposition", [&](QDialog &d) {
+        shown = true;
+        tabs(d)->setCurrentIndex(1);
+        EXPECT_TRUE(child<QTextEdit>(d, "RTBComp")->toPlainText().isEmpty());
+        click(d, "cmdClose");
+    });
+    services().ModificaWork(cps, work);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(fifo.unblocked()) << "the editor waited on the FIFO";
+    EXPECT_TRUE(ui->messages().contains(QStringLiteral("%1 is not a regular file and is not read.").arg(docFile(card))))
+        << ui->messages().join("; ").toStdString();
 }
 
 TEST_F(WorkEditorTest, PersonagesAreComparedByIdAndName)

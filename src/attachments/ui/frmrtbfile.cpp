@@ -5,6 +5,7 @@
 #include "core/irtbsavetarget.h"
 #include "core/launchers.h"
 #include "platform/iinteractive.h"
+#include "platform/regularfile.h"
 #include "platform/richtext.h"
 #include "platform/rtfreader.h"
 
@@ -44,8 +45,12 @@ void frmRTB::loadDocumentFile()
     if (!numeric || id <= 0)
         return;
     RtfReadResult read;
-    if (RichText::loadFile(DataFolders.Documents + QLatin1Char('/') + QString::number(id), *m_rtb->document(), &read))
+    QString why;
+    if (RichText::loadFile(DataFolders.Documents + QLatin1Char('/') + QString::number(id), *m_rtb->document(), &read,
+                           &why))
         m_unkept = unkeptContent(read);
+    else if (!why.isEmpty())
+        msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void frmRTB::SetModified(bool value)
@@ -149,18 +154,19 @@ bool frmRTB::mnuFileOpen_Click()
         return false;
     const QString path = *chosen;
     const QString shown = QFileInfo(path).fileName();
-    QFile file(path);
-    if (QFileInfo(path).size() > ImportLimit) {
+    QByteArray bytes;
+    const RegularFile::Status status = RegularFile::read(path, bytes, ImportLimit);
+    if (status == RegularFile::Status::TooLarge) {
         msgBox(QStringLiteral("The file %1 is larger than 10 MB and cannot be imported.").arg(shown), MsgButtons::Ok,
                MsgIcon::Exclamation, QStringLiteral("Import text"));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        msgBox(QStringLiteral("The file %1 cannot be read.").arg(shown), MsgButtons::Ok, MsgIcon::Exclamation,
-               QStringLiteral("Import text"));
+    if (status != RegularFile::Status::Ok) {
+        msgBox(status == RegularFile::Status::NotRegular ? RegularFile::message(status, shown)
+                                                         : QStringLiteral("The file %1 cannot be read.").arg(shown),
+               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Import text"));
         return false;
     }
-    const QByteArray bytes = file.read(ImportLimit + 1);
     // Word's own format is no text: only RTF and plain text are imported.
     if (!RtfReader::isRtf(bytes) && bytes.left(65536).contains('\0')) {
         msgBox(QStringLiteral("The file %1 is neither RTF nor text and cannot be imported.").arg(shown),

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "core/ui/splitter.h"
+#include "platform/regularfile.h"
 
 #include <QEvent>
 #include <QFile>
@@ -214,11 +215,11 @@ void CardRecordingView::LoadRecTracks(Connection &cn, qint32 recId)
 void CardRecordingView::showLabelLogo(qint32 labelId)
 {
     const QString path = LabelLogoFile(DataFolders.Labels, labelId);
-    QFile file(path);
-    if (path.isEmpty() || !file.exists() || file.size() > MaxLogoBytes)
+    QFile file;
+    if (!RegularFile::openOrTell(path, file) || file.size() > MaxLogoBytes)
         return;
     // Read by content, whatever the file's name says; a file that is no picture keeps the previous logo.
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxLogoSide || size.height() > MaxLogoSide)

@@ -351,6 +351,19 @@ void frmWebPages::finish()
     }
     m_close->setEnabled(true);
     m_cancel->setEnabled(false);
+    if (m_outcome == WebSiteOutcome::Done && m_builder)
+        tellSkipped(m_builder->log());
+}
+
+void frmWebPages::tellSkipped(const QStringList &log)
+{
+    if (log.isEmpty())
+        return;
+    constexpr qsizetype Shown = 20;
+    QString text = QStringLiteral("These files were not published:\n\n") + log.mid(0, Shown).join(QLatin1Char('\n'));
+    if (log.size() > Shown)
+        text += QStringLiteral("\n... and %1 more.").arg(log.size() - Shown);
+    msgBox(text, MsgButtons::Ok, MsgIcon::Information);
 }
 
 void frmWebPages::cmdCancel_Click()

@@ -90,6 +90,8 @@ private:
     void StartBuild();
     void poll();
     void finish();
+    // The files the run left out of the site, so that the user learns what it lacks.
+    void tellSkipped(const QStringList &log);
     void stopRun();
 
     std::array<QLabel *, 2> m_label{};

@@ -10,6 +10,7 @@
 #include "items/ui/charmapbutton.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
+#include "platform/regularfile.h"
 #include "platform/twips.h"
 #include "winutil/clscommondialog.h"
 
@@ -115,9 +116,9 @@ void frmNewLabel::LoadLabel()
             m_boxes[1]->setText(v->url);
             m_loadedName = v->name;
             const QString logo = LabelData::LogoFile(DataFolders.Labels, Id);
-            if (QFile::exists(logo)) {
+            if (QFile file; RegularFile::openOrTell(logo, file)) {
                 // A stored logo was checked when it came in; read by its content, whatever its name says.
-                QImageReader reader(logo);
+                QImageReader reader(&file);
                 reader.setDecideFormatFromContent(true);
                 setLogo(reader.read(), true);
             }

@@ -5,6 +5,8 @@
 #include "core/ui/listrows.h"
 #include "core/ui/listviewhelpers.h"
 #include "platform/connection.h"
+#include "platform/iinteractive.h"
+#include "platform/regularfile.h"
 #include "platform/twips.h"
 #include "recording/recartistsdata.h"
 #include "recording/reccontentsdata.h"
@@ -316,11 +318,11 @@ void RecArtistsPage::ShowArtistPicture(qint32 id, int list)
     if (imageId == 0)
         return;
     const QString path = DataFolders.Images + QLatin1Char('/') + QString::number(imageId);
-    QFile file(path);
-    if (!file.exists() || file.size() > MaxPictureBytes)
+    QFile file;
+    if (!RegularFile::openOrTell(path, file) || file.size() > MaxPictureBytes)
         return;
     // Read by content: the file has no extension. A damaged or huge file gives no preview.
-    QImageReader reader(path);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > MaxPictureSide || size.height() > MaxPictureSide)

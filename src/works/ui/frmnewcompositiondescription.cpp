@@ -30,7 +30,11 @@ void frmNewComposition::LoadDescription()
 {
     m_rtb->clear();
     if (m_held.descr > 0) {
-        RichText::loadFile(WorkData::DescriptionFile(DataFolders.Documents, m_held.descr), *m_rtb->document());
+        QString why;
+        if (!RichText::loadFile(WorkData::DescriptionFile(DataFolders.Documents, m_held.descr), *m_rtb->document(),
+                                nullptr, &why) &&
+            !why.isEmpty())
+            msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
         QTextCursor c(m_rtb->document());
         c.select(QTextCursor::Document);
         QTextBlockFormat f;
