@@ -482,11 +482,14 @@ TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
     EXPECT_EQ(ReportSettings.OutputDir, QStringLiteral("/srv/site/Velloran_Html"));
 }
 
-TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledIsKept)
+TEST_F(SettingsDialogTest, StoredFontAndSizesTheListsCannotShowAreKept)
 {
     ReportSettings.TextFontType = QStringLiteral("No Such Font 1234");
+    ReportSettings.HeaderFontSize = 11;
+    ReportSettings.TextFontSize = 7;
     auto d = open(6);
-    EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboTextType"))->currentIndex(), -1);
+    for (const char *list : {"cboTextType", "cboHeader", "cboText"})
+        EXPECT_EQ(d->findChild<QComboBox *>(QLatin1String(list))->currentIndex(), -1) << list;
     EXPECT_FALSE(d->WebBuilderChanged());
     EXPECT_FALSE(apply(*d)->isEnabled());
     // Another change of the tab writes the stored font back as it was, not an empty one.
@@ -495,6 +498,10 @@ TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledIsKept)
     EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("TextFontType"), ConfigFile),
               QStringLiteral("No Such Font 1234"));
     EXPECT_EQ(ReportSettings.TextFontType, QStringLiteral("No Such Font 1234"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("HeaderFontSize"), ConfigFile), QStringLiteral("11"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("TextFontSize"), ConfigFile), QStringLiteral("7"));
+    EXPECT_EQ(ReportSettings.HeaderFontSize, 11);
+    EXPECT_EQ(ReportSettings.TextFontSize, 7);
     EXPECT_EQ(ReportSettings.MainPageTitle, QStringLiteral("Mine"));
 }
 
