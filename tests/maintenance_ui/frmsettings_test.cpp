@@ -396,6 +396,32 @@ TEST_F(SettingsDialogTest, TheProxyPasswordStaysInTheKeyringAndBadPortsAreRefuse
     EXPECT_FALSE(configText().contains(QStringLiteral("pa55")));
 }
 
+TEST_F(SettingsDialogTest, AKeyringThatDoesNotAnswerIsNamedAndThePasswordKeptForTheRun)
+{
+    keys.answers = false;
+    const QString noAnswer = QStringLiteral("The password keyring did not answer in time.\n"
+                                            "The proxy password is kept only until the program ends.");
+    for (const char *password : {"pa55", "w0rd"}) {
+        auto d = open(4);
+        auto *use = WidgetFinder::child<QCheckBox>(*d, QStringLiteral("chkProxy"));
+        if (!use->isChecked())
+            use->click();
+        WidgetFinder::type(*d, QStringLiteral("txtProxy(0)"), QStringLiteral("proxy.lan"));
+        WidgetFinder::type(*d, QStringLiteral("txtProxy(1)"), QStringLiteral("3128"));
+        WidgetFinder::type(*d, QStringLiteral("txtProxy(3)"), QLatin1String(password));
+        ui.clear();
+        WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+        EXPECT_FALSE(d->isVisible());
+        // Said each time: the keyring may answer again later.
+        EXPECT_EQ(ui.messages(), QStringList{noAnswer}) << password;
+        EXPECT_EQ(ProxySettings.Password, QLatin1String(password));
+    }
+    EXPECT_TRUE(keys.secrets.isEmpty());
+    EXPECT_FALSE(configText().contains(QStringLiteral("w0rd")));
+    EXPECT_NE(ReadIni(QStringLiteral("Proxy settings"), QStringLiteral("PasswordInKeyring"), ConfigFile),
+              QStringLiteral("1"));
+}
+
 TEST_F(SettingsDialogTest, TheKeyringIsOpenedOnlyForAPasswordToStoreChangeOrRemove)
 {
     const auto applyProxy = [this](const QString &box, const QString &text) {
