@@ -261,16 +261,23 @@ TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActiv
     EXPECT_EQ(popupsDuring([image1] { QTest::mousePress(image1, Qt::RightButton, {}, QPoint(10, 10)); }),
               QStringList{QStringLiteral("mnuToolsZoomMenu")});
 
-    // Another window active: the box keeps the viewer's entries but takes no choice.
+    // Another window active: the box is emptied and takes no choice; the viewer gets its entry back.
+    QTest::keyClick(zoom, Qt::Key_Down);
+    QTest::qWait(20);
+    const int chosen = zoom->currentIndex();
+    EXPECT_GT(chosen, 0);
     ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
     EXPECT_FALSE(zoom->isEnabled());
-    EXPECT_EQ(zoom->count(), 11);
+    EXPECT_EQ(zoom->count(), 0);
     frame->mdiArea()->setActiveSubWindow(viewer);
     QTest::qWait(20);
     EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 11);
+    EXPECT_EQ(zoom->currentIndex(), chosen);
     viewer->close();
     QTest::qWait(20);
     EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 0);
 }
 
 TEST_F(CardWindowProgramTest, TheCardKeepsAPlacementStoredUnderTheFormerKey)
