@@ -5,11 +5,14 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "html/clsreport.h"
+#include "core/itemkind.h"
+#include "items/ui/programitems.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/richtext.h"
 #include "platform/ui/modalrunner.h"
 #include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"
+#include "support/widgetfinder.h"
 
 #include <QAction>
 #include <QAbstractTextDocumentLayout>
@@ -237,6 +240,17 @@ TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersNam
     menu("mnuCardCompManageCatalog");
     EXPECT_TRUE(title.contains(QStringLiteral("Bach"))) << title.toStdString();
     EXPECT_TRUE(title.endsWith(QStringLiteral(" Catalog"))) << title.toStdString();
+
+    // Renamed while his card is open: the catalogue and the names of its files follow.
+    modals[QStringLiteral("frmNewCps_Pfr")] = [](QDialog &d) {
+        WidgetFinder::type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Telemann"));
+        WidgetFinder::click(d, QStringLiteral("cmdArr(1)"));
+    };
+    ASSERT_TRUE(ProgramItems().ModificaItem(ItemKind::Composer, cps, QString()));
+    modals[QStringLiteral("frmCatMainWks")] = [&title](QDialog &d) { title = d.windowTitle(); };
+    menu("mnuCardCompManageCatalog");
+    EXPECT_TRUE(title.contains(QStringLiteral("Telemann"))) << title.toStdString();
+    EXPECT_FALSE(title.contains(QStringLiteral("Bach"))) << title.toStdString();
 }
 
 TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActive)
