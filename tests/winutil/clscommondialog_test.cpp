@@ -6,6 +6,10 @@
 #include "support/qtprinters.h"
 #include "support/scriptedinteractive.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vl;
@@ -283,6 +287,29 @@ TEST(CommonDialogHelpers, FiltersReachTheFileDialogAsPairs)
     // Every file, with or without a dot; several patterns of one entry.
     EXPECT_EQ(QtInteractive::qtFilters(QStringLiteral("All files|*.*|Pictures|*.jpg;*.png")),
               (QStringList{QStringLiteral("All files (*)"), QStringLiteral("Pictures (*.jpg *.png)")}));
+}
+
+TEST(CommonDialogHelpers, TheFileDialogShowsEachEntrysTextOnce)
+{
+    QtInteractive ui(QStringLiteral("Velloran"));
+    FileDialogRequest r;
+    r.mode = FileDialogRequest::Mode::Open;
+    r.filter = QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
+    r.filterIndex = 2;
+    QStringList shown;
+    QString chosen;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        if (auto *types = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+        chosen = dlg->selectedNameFilter();
+        dlg->reject();
+    });
+    EXPECT_FALSE(ui.fileDialog(r).accepted);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Images (*.bmp;*.jpg;*.gif)"), QStringLiteral("All files")}));
+    EXPECT_EQ(chosen, QStringLiteral("All files (*)"));
 }
 
 TEST(CommonDialogHelpers, CountsDelimiters)

@@ -137,6 +137,8 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
     QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
     keepAboveRefusingOwner(&dlg);
     const QStringList filters = qtFilters(r.filter);
+    // The list shows each entry's own text; the patterns Qt reads from the end of the filter are not repeated.
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
     dlg.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
         dlg.selectNameFilter(filters.at(r.filterIndex - 1));
