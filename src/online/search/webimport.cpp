@@ -456,21 +456,7 @@ QString BuildUpdateSummary(Connection &cn, qint32 recId, const WebImportData &da
         std::optional<RecFields> stored;
         try {
             // Only read: nothing is written before the user confirms.
-            Recordset rs = cn.query(QStringLiteral("SELECT RecTitle, ProdNbr, UnitsNbr, Price, RelDate, Barcode, "
-                                                   "SupportID, LabelID FROM Rec WHERE RecID = ?"),
-                                    {recId});
-            if (rs.next()) {
-                RecFields f;
-                f.RecTitle = rs.text(0);
-                f.ProdNbr = rs.text(1);
-                f.UnitsNbr = rs.isNull(2) ? std::nullopt : std::optional<qint64>(rs.integer(2));
-                f.Price = rs.text(3);
-                f.RelDate = rs.text(4);
-                f.Barcode = rs.text(5);
-                f.SupportID = qint32(rs.integer(6));
-                f.LabelID = qint32(rs.integer(7));
-                stored = f;
-            }
+            stored = RecRowData::Read(cn, recId);
         } catch (const DbError &) {
             // The entries that need the stored row are left out.
         }
