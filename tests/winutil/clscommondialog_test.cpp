@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -291,25 +292,27 @@ TEST(CommonDialogHelpers, FiltersReachTheFileDialogAsPairs)
 
 TEST(CommonDialogHelpers, TheFileDialogShowsEachEntrysTextOnce)
 {
+    QTemporaryDir dir;
     QtInteractive ui(QStringLiteral("Velloran"));
     FileDialogRequest r;
-    r.mode = FileDialogRequest::Mode::Open;
+    r.mode = FileDialogRequest::Mode::Save;
+    r.initialDir = dir.path();
+    r.fileName = dir.filePath(QStringLiteral("cover.jpg"));
     r.filter = QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
     r.filterIndex = 2;
     QStringList shown;
-    QString chosen;
     QTimer::singleShot(0, [&] {
         auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         if (auto *types = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
             for (int i = 0; i < types->count(); ++i)
                 shown << types->itemText(i);
-        chosen = dlg->selectedNameFilter();
-        dlg->reject();
+        static_cast<QDialog *>(dlg)->accept(); // as the Save button does
     });
-    EXPECT_FALSE(ui.fileDialog(r).accepted);
+    const FileDialogResult result = ui.fileDialog(r);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Images (*.bmp;*.jpg;*.gif)"), QStringLiteral("All files")}));
-    EXPECT_EQ(chosen, QStringLiteral("All files (*)"));
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.filterIndex, 2); // the entry chosen is still known by its place
 }
 
 TEST(CommonDialogHelpers, CountsDelimiters)

@@ -164,7 +164,13 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
         return result;
     result.accepted = true;
     result.files = dlg.selectedFiles();
-    result.filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    // With the patterns hidden the dialog may name the entry by its shown text alone.
+    const QString selected = dlg.selectedNameFilter();
+    qsizetype chosen = filters.indexOf(selected);
+    for (qsizetype i = 0; chosen < 0 && i < filters.size(); ++i)
+        if (filters.at(i).left(filters.at(i).lastIndexOf(QLatin1String(" ("))).simplified() == selected)
+            chosen = i;
+    result.filterIndex = int(chosen) + 1;
     return result;
 }
 
