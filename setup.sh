@@ -23,6 +23,7 @@ PACKAGES=(
   oxygen-icon-theme
   unrtf
   opensp w3c-sgml-lib
+  clang-14 libclang-rt-14-dev
   qt6-webengine-dev
   python3
   clang-format clang-tidy

@@ -179,6 +179,18 @@ void tellNoKeyringOnce()
            MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+// A keyring that does not answer is named each time: the next attempt may find it back.
+void tellKeyringFailed(IKeyring::Status s)
+{
+    if (s != IKeyring::Status::NoAnswer) {
+        tellNoKeyringOnce();
+        return;
+    }
+    msgBox(QStringLiteral("The password keyring did not answer in time.\n"
+                          "The proxy password is kept only until the program ends."),
+           MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
 } // namespace
 
 QString ReadIni(const QString &section, const QString &k, const QString &file)
@@ -382,11 +394,12 @@ void ReadProxySettings()
     const QString held = read(Proxy, PasswordInKeyring);
     if (!inFile.isEmpty()) {
         ProxySettings.Password = inFile;
-        if (keyring().write(ProxyPasswordKey, inFile)) {
+        const IKeyring::Status written = keyring().write(ProxyPasswordKey, inFile);
+        if (written == IKeyring::Status::Ok) {
             WriteIni(Proxy, QStringLiteral("Password"), QString(), ConfigFile);
             markPasswordInKeyring(true);
         } else {
-            tellNoKeyringOnce();
+            tellKeyringFailed(written);
         }
     } else if (!ProxySettings.Address.isEmpty() && held != QLatin1String("0")) {
         // A password this run stored or read already is what the keyring holds.
@@ -398,7 +411,7 @@ void ReadProxySettings()
             else if (r.status == IKeyring::Status::NotFound)
                 ProxySettings.Password.clear();
             // A file older than the mark learns the answer once, so later starts need not ask.
-            if (held.isEmpty() && r.status != IKeyring::Status::Unavailable)
+            if (held.isEmpty() && (r.status == IKeyring::Status::Ok || r.status == IKeyring::Status::NotFound))
                 markPasswordInKeyring(r.status == IKeyring::Status::Ok);
         }
     } else {
@@ -415,16 +428,17 @@ void WriteProxyPassword(const QString &password)
     ProxySettings.Password = password;
     if (password.isEmpty()) {
         // Nothing stored, nothing to remove.
-        if (!held || keyring().remove(ProxyPasswordKey))
+        if (!held || keyring().remove(ProxyPasswordKey) == IKeyring::Status::Ok)
             markPasswordInKeyring(false);
         return;
     }
     if (held && unchanged)
         return;
-    if (keyring().write(ProxyPasswordKey, password))
+    const IKeyring::Status written = keyring().write(ProxyPasswordKey, password);
+    if (written == IKeyring::Status::Ok)
         markPasswordInKeyring(true);
     else
-        tellNoKeyringOnce();
+        tellKeyringFailed(written);
 }
 
 void ReadMaintenanceSettings()

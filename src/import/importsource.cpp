@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -91,8 +92,12 @@ struct ImportTableData
 
     QString decode(const char *data, qsizetype size) const
     {
-        if (!windows1252)
+        if (!windows1252) {
+            // A U+FEFF that starts a field is text (the file's own mark is gone already); fromUtf8 would drop it.
+            if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+                return QChar(0xFEFF) + QString::fromUtf8(data + 3, size - 3);
             return QString::fromUtf8(data, size);
+        }
         return TextFile::decodeWindows1252(QByteArray::fromRawData(data, size));
     }
 };
@@ -306,7 +311,8 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
     QByteArray text = std::move(bytes);
     bool windows1252 = false;
     if (TextFile::hasUtf16Bom(text))
-        text = TextFile::decodeAny(text).toUtf8();
+        // UTF-8's own mark stands for the file's, so that a U+FEFF right after it stays text.
+        text = QByteArrayLiteral("\xEF\xBB\xBF") + TextFile::decodeAny(text).toUtf8();
     else
         windows1252 = !isUtf8(text, text.startsWith("\xEF\xBB\xBF") ? 3 : 0);
     if (cancel && cancel->load()) {

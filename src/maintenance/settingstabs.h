@@ -76,7 +76,7 @@ struct ReportValues
     qint32 backgroundColor = 0;
     QString backgroundImage;
     qint32 textFontColor = 0;
-    qint32 headerFontSize = 0; // 0: none chosen
+    qint32 headerFontSize = 0; // as stored when the list has no entry for it
     qint32 textFontSize = 0;
     QString textFontType;
     QString outputDir;

@@ -8,8 +8,8 @@ class NoKeyring final : public IKeyring
 {
 public:
     Result read(const QString &) override { return {}; }
-    bool write(const QString &, const QString &) override { return false; }
-    bool remove(const QString &) override { return false; }
+    Status write(const QString &, const QString &) override { return Status::Unavailable; }
+    Status remove(const QString &) override { return Status::Unavailable; }
 };
 
 NoKeyring g_none;

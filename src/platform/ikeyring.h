@@ -8,7 +8,8 @@ namespace vl {
 class IKeyring
 {
 public:
-    enum class Status { Ok, NotFound, Unavailable };
+    // NoAnswer: the keyring took longer than the bound on a wait (its service may have gone away).
+    enum class Status { Ok, NotFound, Unavailable, NoAnswer };
     struct Result
     {
         Status status = Status::Unavailable;
@@ -17,9 +18,9 @@ public:
 
     virtual ~IKeyring() = default;
     virtual Result read(const QString &key) = 0;
-    // False when no keyring could take the secret.
-    virtual bool write(const QString &key, const QString &secret) = 0;
-    virtual bool remove(const QString &key) = 0;
+    // Ok, Unavailable or NoAnswer; removing an entry that is not there is Ok.
+    virtual Status write(const QString &key, const QString &secret) = 0;
+    virtual Status remove(const QString &key) = 0;
 };
 
 // The installed keyring; one that is always unavailable until the program or a test installs its own.

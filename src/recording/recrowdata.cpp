@@ -13,23 +13,32 @@ std::optional<StoredRec> RecRowData::Load(Connection &cn, qint32 recId)
 {
     if (recId == 0)
         return std::nullopt;
-    const QString sql = QStringLiteral(
-        "SELECT RecTitle, RecSubTitle, LabelID, SupportID, SourceID, Rating, ProdNbr, Notes, Barcode, "
-        "LocationCode, UnitsNbr, Spars, RelDate, Price, RefRec, AddDate, ModDate FROM Rec WHERE RecID = ?");
-    {
-        Recordset rs = cn.query(sql, {recId});
-        if (!rs.next())
-            return std::nullopt;
-        if (!rs.isNull(10) && rs.integer(10) == 0) {
-            rs = {};
-            cn.exec(QStringLiteral("UPDATE Rec SET UnitsNbr = 1 WHERE RecID = ?"), {recId});
-        }
-    }
-    Recordset rs = cn.query(sql, {recId});
-    if (!rs.next())
+    if (const std::optional<RecFields> f = Read(cn, recId); f && f->UnitsNbr == 0)
+        cn.exec(QStringLiteral("UPDATE Rec SET UnitsNbr = 1 WHERE RecID = ?"), {recId});
+    std::optional<RecFields> f = Read(cn, recId);
+    if (!f)
         return std::nullopt;
     StoredRec s;
-    RecFields &f = s.fields;
+    s.fields = std::move(*f);
+    CREC rec(cn);
+    rec.setRecId(recId);
+    if (rec.CaricaDati()) {
+        s.labelName = rec.LabelName();
+        s.supportType = rec.SupportType();
+        s.sourceType = rec.SourceType();
+    }
+    return s;
+}
+
+std::optional<RecFields> RecRowData::Read(Connection &cn, qint32 recId)
+{
+    Recordset rs = cn.query(QStringLiteral("SELECT RecTitle, RecSubTitle, LabelID, SupportID, SourceID, Rating, ProdNbr, "
+                                           "Notes, Barcode, LocationCode, UnitsNbr, Spars, RelDate, Price, RefRec, "
+                                           "AddDate, ModDate FROM Rec WHERE RecID = ?"),
+                            {recId});
+    if (!rs.next())
+        return std::nullopt;
+    RecFields f;
     f.RecTitle = rs.text(0);
     f.RecSubTitle = rs.text(1);
     f.LabelID = qint32(rs.integer(2));
@@ -47,15 +56,7 @@ std::optional<StoredRec> RecRowData::Load(Connection &cn, qint32 recId)
     f.RefRec = rs.boolean(14);
     f.AddDate = rs.text(15);
     f.ModDate = rs.text(16);
-    rs = {};
-    CREC rec(cn);
-    rec.setRecId(recId);
-    if (rec.CaricaDati()) {
-        s.labelName = rec.LabelName();
-        s.supportType = rec.SupportType();
-        s.sourceType = rec.SourceType();
-    }
-    return s;
+    return f;
 }
 
 qint32 RecRowData::Save(Connection &cn, qint32 recId, const RecFields &f)

@@ -5,11 +5,14 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "html/clsreport.h"
+#include "core/itemkind.h"
+#include "items/ui/programitems.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/richtext.h"
 #include "platform/ui/modalrunner.h"
 #include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"
+#include "support/widgetfinder.h"
 #include "support/windowinput.h"
 
 #include <QAction>
@@ -238,6 +241,17 @@ TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersNam
     menu("mnuCardCompManageCatalog");
     EXPECT_TRUE(title.contains(QStringLiteral("Bach"))) << title.toStdString();
     EXPECT_TRUE(title.endsWith(QStringLiteral(" Catalog"))) << title.toStdString();
+
+    // Renamed while his card is open: the catalogue and the names of its files follow.
+    modals[QStringLiteral("frmNewCps_Pfr")] = [](QDialog &d) {
+        WidgetFinder::type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Telemann"));
+        WidgetFinder::click(d, QStringLiteral("cmdArr(1)"));
+    };
+    ASSERT_TRUE(ProgramItems().ModificaItem(ItemKind::Composer, cps, QString()));
+    modals[QStringLiteral("frmCatMainWks")] = [&title](QDialog &d) { title = d.windowTitle(); };
+    menu("mnuCardCompManageCatalog");
+    EXPECT_TRUE(title.contains(QStringLiteral("Telemann"))) << title.toStdString();
+    EXPECT_FALSE(title.contains(QStringLiteral("Bach"))) << title.toStdString();
 }
 
 TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActive)
@@ -262,16 +276,23 @@ TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActiv
     EXPECT_EQ(popupsDuring([image1] { QTest::mousePress(image1, Qt::RightButton, {}, QPoint(10, 10)); }),
               QStringList{QStringLiteral("mnuToolsZoomMenu")});
 
-    // Another window active: the box keeps the viewer's entries but takes no choice.
+    // Another window active: the box is emptied and takes no choice; the viewer gets its entry back.
+    QTest::keyClick(zoom, Qt::Key_Down);
+    QTest::qWait(20);
+    const int chosen = zoom->currentIndex();
+    EXPECT_GT(chosen, 0);
     ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
     EXPECT_FALSE(zoom->isEnabled());
-    EXPECT_EQ(zoom->count(), 11);
+    EXPECT_EQ(zoom->count(), 0);
     frame->mdiArea()->setActiveSubWindow(viewer);
     QTest::qWait(20);
     EXPECT_TRUE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 11);
+    EXPECT_EQ(zoom->currentIndex(), chosen);
     viewer->close();
     QTest::qWait(20);
     EXPECT_FALSE(zoom->isEnabled());
+    EXPECT_EQ(zoom->count(), 0);
 }
 
 TEST_F(CardWindowProgramTest, TheCardKeepsAPlacementStoredUnderTheFormerKey)

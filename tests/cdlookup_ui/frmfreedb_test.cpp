@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -166,6 +167,12 @@ TEST_F(CdLookupWindow, WithoutASiteItOpensOnCdScanAndFindsTheDisc)
     EXPECT_EQ(child<QLineEdit>(*w, QStringLiteral("txtId"))->text(), discId);
     EXPECT_EQ(child<QLineEdit>(*w, QStringLiteral("txtTitle"))->text(), QStringLiteral("Twelve Preludes"));
     EXPECT_TRUE(child<QPushButton>(*w, QStringLiteral("cmdImport"))->isEnabled());
+    // At the window's own size every column shows within the list, beside its scroll bar.
+    EXPECT_EQ(w->size(), QSize(620, 510));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lvb->verticalScrollBar()->isVisible());
+    EXPECT_LE(lvb->header()->sectionPosition(2) + lvb->header()->sectionSize(2), lvb->viewport()->width());
+    EXPECT_FALSE(lvb->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(CdLookupWindow, TheStatusLineKeepsTheOutcome)

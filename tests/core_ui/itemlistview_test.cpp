@@ -95,6 +95,21 @@ TEST(ItemListView, NumericColumnsSortByNumberAndTextsThatAreNoNumberLast)
                                      QStringLiteral("a"), QStringLiteral("d")}));
 }
 
+TEST(ItemListView, ColumnsSetUpAnewSortAsTextUntilMarkedAgain)
+{
+    // One panel marks a column of a shared list as numbers; the next panel sets the list up for its own rows.
+    ItemListModel m;
+    m.setColumnCount(2);
+    m.setColumnNumeric(1, true);
+    m.setColumnCount(2);
+    m.setRows(rows({{QStringLiteral("a"), QStringLiteral("10")}, {QStringLiteral("b"), QStringLiteral("9")}}));
+    m.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(texts(m), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    m.setColumnNumeric(1, true);
+    m.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(texts(m), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+}
+
 TEST(ItemListView, PrefixFindIgnoresCaseAndEnterOpensTheCurrentItem)
 {
     ItemListView lv;

@@ -430,8 +430,8 @@ public:
         waitAsADesktopWould();
         return m_inner.read(key);
     }
-    bool write(const QString &key, const QString &secret) override { return m_inner.write(key, secret); }
-    bool remove(const QString &key) override { return m_inner.remove(key); }
+    Status write(const QString &key, const QString &secret) override { return m_inner.write(key, secret); }
+    Status remove(const QString &key) override { return m_inner.remove(key); }
 
 private:
     IKeyring &m_inner;

@@ -85,6 +85,11 @@ TEST_F(ImportSourceTest, ReaderTable)
         {"utf8_bom", "\xEF\xBB\xBFJan\xC3\xA1\xC4\x8D" "ek\t1854", {}, {"Janáček"}, {"1854"}},
         {"windows_1252", "Sch\xF6nberg \x96 Pierrot\t1912", {}, {"Schönberg – Pierrot"}, {"1912"}},
         {"utf16_bom", utf16le("Скрябин\t1872\r\n"), {}, {"Скрябин"}, {"1872"}},
+        // Only the file's first mark is no text; one that starts a later line or field is kept.
+        {"utf16_mark_in_text", utf16le("A\t1\n\uFEFFB\t\uFEFF2"), {}, {"A", QStringLiteral("\uFEFFB")},
+         {"1", QStringLiteral("\uFEFF2")}},
+        {"utf16_mark_after_mark", utf16le(QStringLiteral("\uFEFFA\t1")), {}, {QStringLiteral("\uFEFFA")}, {"1"}},
+        {"utf8_mark_in_text", "\xEF\xBB\xBF" "A\t1\n\xEF\xBB\xBF" "B\t2", {}, {"A", QStringLiteral("\uFEFFB")}, {"1", "2"}},
         {"long_value_whole", QByteArray(10000, 'x') + "\t1", {}, {QString(10000, 'x')}, {"1"}},
     };
     for (const auto &c : cases) {

@@ -396,6 +396,32 @@ TEST_F(SettingsDialogTest, TheProxyPasswordStaysInTheKeyringAndBadPortsAreRefuse
     EXPECT_FALSE(configText().contains(QStringLiteral("pa55")));
 }
 
+TEST_F(SettingsDialogTest, AKeyringThatDoesNotAnswerIsNamedAndThePasswordKeptForTheRun)
+{
+    keys.answers = false;
+    const QString noAnswer = QStringLiteral("The password keyring did not answer in time.\n"
+                                            "The proxy password is kept only until the program ends.");
+    for (const char *password : {"pa55", "w0rd"}) {
+        auto d = open(4);
+        auto *use = WidgetFinder::child<QCheckBox>(*d, QStringLiteral("chkProxy"));
+        if (!use->isChecked())
+            use->click();
+        WidgetFinder::type(*d, QStringLiteral("txtProxy(0)"), QStringLiteral("proxy.lan"));
+        WidgetFinder::type(*d, QStringLiteral("txtProxy(1)"), QStringLiteral("3128"));
+        WidgetFinder::type(*d, QStringLiteral("txtProxy(3)"), QLatin1String(password));
+        ui.clear();
+        WidgetFinder::click(*d, QStringLiteral("cmdOk"));
+        EXPECT_FALSE(d->isVisible());
+        // Said each time: the keyring may answer again later.
+        EXPECT_EQ(ui.messages(), QStringList{noAnswer}) << password;
+        EXPECT_EQ(ProxySettings.Password, QLatin1String(password));
+    }
+    EXPECT_TRUE(keys.secrets.isEmpty());
+    EXPECT_FALSE(configText().contains(QStringLiteral("w0rd")));
+    EXPECT_NE(ReadIni(QStringLiteral("Proxy settings"), QStringLiteral("PasswordInKeyring"), ConfigFile),
+              QStringLiteral("1"));
+}
+
 TEST_F(SettingsDialogTest, TheKeyringIsOpenedOnlyForAPasswordToStoreChangeOrRemove)
 {
     const auto applyProxy = [this](const QString &box, const QString &text) {
@@ -482,11 +508,14 @@ TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
     EXPECT_EQ(ReportSettings.OutputDir, QStringLiteral("/srv/site/Velloran_Html"));
 }
 
-TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledIsKept)
+TEST_F(SettingsDialogTest, StoredFontAndSizesTheListsCannotShowAreKept)
 {
     ReportSettings.TextFontType = QStringLiteral("No Such Font 1234");
+    ReportSettings.HeaderFontSize = 11;
+    ReportSettings.TextFontSize = 7;
     auto d = open(6);
-    EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboTextType"))->currentIndex(), -1);
+    for (const char *list : {"cboTextType", "cboHeader", "cboText"})
+        EXPECT_EQ(d->findChild<QComboBox *>(QLatin1String(list))->currentIndex(), -1) << list;
     EXPECT_FALSE(d->WebBuilderChanged());
     EXPECT_FALSE(apply(*d)->isEnabled());
     // Another change of the tab writes the stored font back as it was, not an empty one.
@@ -495,6 +524,10 @@ TEST_F(SettingsDialogTest, AStoredFontThatIsNotInstalledIsKept)
     EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("TextFontType"), ConfigFile),
               QStringLiteral("No Such Font 1234"));
     EXPECT_EQ(ReportSettings.TextFontType, QStringLiteral("No Such Font 1234"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("HeaderFontSize"), ConfigFile), QStringLiteral("11"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("TextFontSize"), ConfigFile), QStringLiteral("7"));
+    EXPECT_EQ(ReportSettings.HeaderFontSize, 11);
+    EXPECT_EQ(ReportSettings.TextFontSize, 7);
     EXPECT_EQ(ReportSettings.MainPageTitle, QStringLiteral("Mine"));
 }
 

@@ -336,6 +336,54 @@ TEST_F(WebUpdateTest, AnUpdateWritesGivenValuesAddsArtistsOnceAndReplacesAllTrac
               QStringList{QStringLiteral("New title")}); // an empty title keeps the stored one
 }
 
+TEST_F(WebUpdateTest, AnUpdateWritesOnlyItsColumnsAndKeepsNulls)
+{
+    const QString others = QStringLiteral("RecSubTitle, Rating, Notes, LocationCode, Spars, RefRec, SourceID, AddDate");
+    const auto row = [&](const QString &columns) {
+        Recordset rs = cn.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Rec WHERE RecID = ?"), {rec});
+        QStringList out;
+        EXPECT_TRUE(rs.next());
+        for (int i = 0; i < int(columns.count(QLatin1Char(',')) + 1); ++i)
+            out << (rs.isNull(i) ? QStringLiteral("NULL") : rs.text(i));
+        return out;
+    };
+    const QString given = QStringLiteral("ProdNbr, Barcode, Price, RelDate, UnitsNbr, LabelID, SupportID");
+    cn.exec(QStringLiteral("UPDATE Rec SET RecSubTitle = NULL, Rating = NULL, Notes = NULL, LocationCode = NULL, "
+                           "Spars = NULL, RefRec = NULL, ProdNbr = NULL, Barcode = NULL, Price = NULL, RelDate = NULL, "
+                           "UnitsNbr = NULL, LabelID = NULL WHERE RecID = ?"),
+            {rec});
+    const QStringList before = row(others);
+    // Nothing but a title: the empty values of the lists leave NULL columns NULL.
+    WebImportData d;
+    ASSERT_TRUE(WriteRecordingUpdate(cn, places, rec, d, QStringLiteral("New title")).ok);
+    EXPECT_EQ(row(others), before);
+    EXPECT_EQ(row(given), (QStringList{QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                                       QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+                                       QString::number(cd)}));
+
+    // Given values land; a stored count of 0 becomes 1 when none is given.
+    cn.exec(QStringLiteral("UPDATE Rec SET UnitsNbr = 0 WHERE RecID = ?"), {rec});
+    d.prodNbr = QStringLiteral("P 9");
+    d.barcode = QStringLiteral("123");
+    d.price = QStringLiteral("5");
+    d.relDate = QStringLiteral("1999");
+    ASSERT_TRUE(WriteRecordingUpdate(cn, places, rec, d, QString()).ok);
+    EXPECT_EQ(row(others), before);
+    EXPECT_EQ(row(given), (QStringList{QStringLiteral("P 9"), QStringLiteral("123"), QStringLiteral("5"),
+                                       QStringLiteral("1999"), QStringLiteral("1"), QStringLiteral("NULL"),
+                                       QString::number(cd)}));
+    EXPECT_EQ(row(QStringLiteral("RecTitle")), QStringList{QStringLiteral("New title")});
+}
+
+TEST_F(WebUpdateTest, TheSummaryWritesNothing)
+{
+    cn.exec(QStringLiteral("UPDATE Rec SET UnitsNbr = 0 WHERE RecID = ?"), {rec});
+    WebImportData d;
+    d.units = QStringLiteral("2");
+    EXPECT_TRUE(BuildUpdateSummary(cn, rec, d, QString(), true, false, false).contains(QStringLiteral("Old Units: 0")));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT UnitsNbr FROM Rec WHERE RecID = ?"), {rec}).toInt(), 0);
+}
+
 TEST_F(WebUpdateTest, AnUpdateOfAGoneRecordingOrOneThatFailsWritesNothing)
 {
     WebImportData d = found();

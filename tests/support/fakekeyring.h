@@ -12,31 +12,38 @@ class FakeKeyring final : public IKeyring
 {
 public:
     bool available = true;
+    bool answers = true; // false: plays a keyring whose service went away, as the bounded wait reports it
     QHash<QString, QString> secrets;
     int calls = 0;
 
     Result read(const QString &key) override
     {
         ++calls;
+        if (!answers)
+            return {Status::NoAnswer, {}};
         if (!available)
             return {};
         if (!secrets.contains(key))
             return {Status::NotFound, {}};
         return {Status::Ok, secrets.value(key)};
     }
-    bool write(const QString &key, const QString &secret) override
+    Status write(const QString &key, const QString &secret) override
     {
         ++calls;
+        if (!answers)
+            return Status::NoAnswer;
         if (available)
             secrets.insert(key, secret);
-        return available;
+        return available ? Status::Ok : Status::Unavailable;
     }
-    bool remove(const QString &key) override
+    Status remove(const QString &key) override
     {
         ++calls;
+        if (!answers)
+            return Status::NoAnswer;
         if (available)
             secrets.remove(key);
-        return available;
+        return available ? Status::Ok : Status::Unavailable;
     }
 };
 

@@ -6,6 +6,11 @@
 #include "support/qtprinters.h"
 #include "support/scriptedinteractive.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vl;
@@ -283,6 +288,31 @@ TEST(CommonDialogHelpers, FiltersReachTheFileDialogAsPairs)
     // Every file, with or without a dot; several patterns of one entry.
     EXPECT_EQ(QtInteractive::qtFilters(QStringLiteral("All files|*.*|Pictures|*.jpg;*.png")),
               (QStringList{QStringLiteral("All files (*)"), QStringLiteral("Pictures (*.jpg *.png)")}));
+}
+
+TEST(CommonDialogHelpers, TheFileDialogShowsEachEntrysTextOnce)
+{
+    QTemporaryDir dir;
+    QtInteractive ui(QStringLiteral("Velloran"));
+    FileDialogRequest r;
+    r.mode = FileDialogRequest::Mode::Save;
+    r.initialDir = dir.path();
+    r.fileName = dir.filePath(QStringLiteral("cover.jpg"));
+    r.filter = QStringLiteral("Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif|All files|*.*");
+    r.filterIndex = 2;
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        if (auto *types = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+        static_cast<QDialog *>(dlg)->accept(); // as the Save button does
+    });
+    const FileDialogResult result = ui.fileDialog(r);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Images (*.bmp;*.jpg;*.gif)"), QStringLiteral("All files")}));
+    ASSERT_TRUE(result.accepted);
+    EXPECT_EQ(result.filterIndex, 2); // the entry chosen is still known by its place
 }
 
 TEST(CommonDialogHelpers, CountsDelimiters)

@@ -65,16 +65,18 @@ void frmPic::onActivated()
     ResizeForm(qint16(ZoomPercent(m_zoomIndex, m_fittedZoom)));
 }
 
+// Only the active viewer's steps are in the zoom box; its own entry stays in m_zoomIndex meanwhile.
 void frmPic::onDeactivated()
 {
-    if (IMainWindow *mw = mainWindow())
+    if (IMainWindow *mw = mainWindow()) {
+        mw->FillZoomBox({}, -1);
         mw->EnableZoomBox(false);
+    }
 }
 
 void frmPic::onClosing()
 {
-    if (IMainWindow *mw = mainWindow())
-        mw->EnableZoomBox(false);
+    onDeactivated();
 }
 
 void frmPic::resizeEvent(QResizeEvent *event)

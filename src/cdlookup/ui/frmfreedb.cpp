@@ -33,9 +33,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QThread>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace vl {
 
@@ -61,6 +65,22 @@ QTreeWidget *makeList(QWidget *parent, const QString &name, const QStringList &h
     return lv;
 }
 
+// Sized to contents, but the stretch column gives way (or grows) so that the list's width is used and no
+// column ends up out of sight, also behind the vertical scroll bar that a long list is about to show.
+void fitColumns(QTreeWidget &lv, int stretch)
+{
+    LvAutoSizeColumns(lv);
+    int others = 0;
+    for (int c = 0; c < lv.columnCount(); ++c)
+        others += c == stretch ? 0 : lv.columnWidth(c);
+    const QSize most = lv.maximumViewportSize();
+    int width = most.width();
+    const int rows = lv.topLevelItemCount();
+    if (rows > 0 && qint64(rows) * lv.sizeHintForRow(0) > most.height())
+        width -= lv.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv.verticalScrollBar());
+    lv.setColumnWidth(stretch, std::max(width - others, twipsToPx(600)));
+}
+
 // Lays the list into its pane with the inset and flat border the panes have.
 class ListPane : public QFrame
 {
@@ -72,12 +92,16 @@ public:
         setFrameShape(QFrame::NoFrame);
     }
     QTreeWidget *list = nullptr;
+    int stretch = 0; // the column that gives way to the list's width
 
 protected:
     void resizeEvent(QResizeEvent *) override
     {
-        if (list)
-            list->setGeometry(twipsToPx(30), twipsToPx(30), width() - twipsToPx(60), height() - twipsToPx(60));
+        if (!list)
+            return;
+        list->setGeometry(twipsToPx(30), twipsToPx(30), width() - twipsToPx(60), height() - twipsToPx(60));
+        if (list->topLevelItemCount() > 0)
+            fitColumns(*list, stretch);
     }
 };
 
@@ -103,19 +127,6 @@ protected:
 private:
     std::function<void()> m_onClick;
 };
-
-// Sized to contents, but the stretch column gives way (or grows) so that the list's width is used and no
-// column ends up out of sight.
-void fitColumns(QTreeWidget &lv, int stretch)
-{
-    LvAutoSizeColumns(lv);
-    int others = 0;
-    for (int c = 0; c < lv.columnCount(); ++c)
-        others += c == stretch ? 0 : lv.columnWidth(c);
-    const int room = lv.viewport()->width() - others;
-    if (room > 60)
-        lv.setColumnWidth(stretch, room);
-}
 
 } // namespace
 
@@ -250,6 +261,7 @@ void frmFreeDB::buildControls()
     m_lvb->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     paneA->list = m_lva;
     paneB->list = m_lvb;
+    paneB->stretch = 1;
     m_split->setPanes(paneA, paneB);
     connect(m_lva, &QTreeWidget::itemClicked, this, [this] { LVA_Click(); });
     connect(m_lva, &QTreeWidget::itemActivated, this, [this] { LVA_Click(); });

@@ -62,6 +62,8 @@ private:
     }
 };
 
+FormRegistry::~FormRegistry() = default;
+
 FormRegistry &FormRegistry::instance()
 {
     static FormRegistry r;

@@ -16,6 +16,7 @@ class FormRegistry final : public IWindowRegistry
 {
 public:
     static FormRegistry &instance();
+    ~FormRegistry() override; // where Entry is complete
 
     void add(QWidget *window);
     QList<IFormWindow *> loadedWindows() const override;

@@ -22,7 +22,8 @@ void ItemListModel::setColumnCount(int n)
     m_columns = std::max(1, n);
     m_headers.resize(m_columns);
     m_headerIcons.resize(m_columns);
-    m_numeric.resize(m_columns);
+    // A list shared by several panels is set up anew by each: no panel's number columns linger.
+    m_numeric.fill(false, m_columns);
     if (m_sortColumn >= m_columns)
         m_sortColumn = -1;
     endResetModel();

@@ -25,6 +25,7 @@ class ItemListModel : public QAbstractTableModel
 public:
     explicit ItemListModel(QObject *parent = nullptr);
 
+    // Every column sorts as text again until marked numeric.
     void setColumnCount(int n);
     void setHeaderText(int column, const QString &text);
     QString headerText(int column) const;

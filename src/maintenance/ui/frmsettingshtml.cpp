@@ -21,10 +21,10 @@ using namespace settingsui;
 
 namespace {
 
-// "14pt (Default)" counts as 14.
-qint32 entrySize(const QComboBox *box)
+// "14pt (Default)" counts as 14. A stored size the list has no entry for has nothing chosen; it stays as it was.
+qint32 entrySize(const QComboBox *box, qint32 stored)
 {
-    return box->currentIndex() < 0 ? 0 : qint32(LeadingNumber(box->currentText()));
+    return box->currentIndex() < 0 ? stored : qint32(LeadingNumber(box->currentText()));
 }
 
 int sizeIndex(const QComboBox *box, qint32 size)
@@ -56,8 +56,8 @@ ReportValues frmSettings::reportValues() const
     v.backgroundColor = swatchColour(m_repBack);
     v.backgroundImage = m_txtRepImage->text();
     v.textFontColor = swatchColour(m_repText);
-    v.headerFontSize = entrySize(m_cboHeader);
-    v.textFontSize = entrySize(m_cboText);
+    v.headerFontSize = entrySize(m_cboHeader, ReportSettings.HeaderFontSize);
+    v.textFontSize = entrySize(m_cboText, ReportSettings.TextFontSize);
     // A stored font that is not installed here has no entry to choose; it stays as it was.
     v.textFontType = m_cboTextType->currentIndex() < 0 ? ReportSettings.TextFontType : m_cboTextType->currentText();
     v.outputDir = m_txtOutputDir->text();

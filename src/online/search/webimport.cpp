@@ -359,6 +359,39 @@ WebImportOutcome WriteNewRecording(Connection &cn, const WebImportPlaces &places
     return out;
 }
 
+namespace {
+
+// Only the columns a found recording brings are written; the others keep what they hold, NULL included.
+void updateRecRow(Connection &cn, qint32 recId, const QString &title, const SharedIds &shared, const RecValues &v)
+{
+    QStringList sets;
+    QVariantList params;
+    const auto set = [&](const char *column, const QVariant &value) {
+        sets << QLatin1String(column) + QStringLiteral(" = ?");
+        params << value;
+    };
+    if (!title.isEmpty())
+        set("RecTitle", title);
+    if (shared.label != 0)
+        set("LabelID", shared.label);
+    if (shared.support != 0)
+        set("SupportID", shared.support);
+    for (const auto &[value, column] : {std::pair{&v.prodNbr, "ProdNbr"}, {&v.barcode, "Barcode"},
+                                        {&v.price, "Price"}, {&v.relDate, "RelDate"}})
+        if (!value->isEmpty())
+            set(column, *value);
+    if (v.units != 0)
+        set("UnitsNbr", v.units);
+    else
+        sets << QStringLiteral("UnitsNbr = CASE WHEN UnitsNbr = 0 THEN 1 ELSE UnitsNbr END");
+    set("ModDate", Connection::now());
+    params << recId;
+    cn.exec(QStringLiteral("UPDATE Rec SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RecID = ?"),
+            params);
+}
+
+} // namespace
+
 WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &places, qint32 recId,
                                       WebImportData &data, const QString &importTitle)
 {
@@ -372,30 +405,12 @@ WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &pla
         if (cover)
             requireImagesFolder(places.imagesFolder);
         Transaction tx(cn);
-        std::optional<StoredRec> stored = RecRowData::Load(cn, recId);
-        if (!stored)
+        if (!cn.query(QStringLiteral("SELECT 1 FROM Rec WHERE RecID = ?"), {recId}).next())
             throw ImportError(QStringLiteral("The recording is no longer in the catalogue."));
         clsDb db(cn);
         const SharedIds shared = resolveShared(cn, db, data);
-        const RecValues v = recValues(db, data);
-        RecFields &f = stored->fields;
         const QString title = guard(db, "Rec", "RecTitle", importTitle);
-        if (!title.isEmpty())
-            f.RecTitle = title;
-        if (shared.label != 0)
-            f.LabelID = shared.label;
-        if (shared.support != 0)
-            f.SupportID = shared.support;
-        for (const auto &[value, column] : {std::pair{&v.prodNbr, &f.ProdNbr}, {&v.barcode, &f.Barcode},
-                                            {&v.price, &f.Price}, {&v.relDate, &f.RelDate}})
-            if (!value->isEmpty())
-                *column = *value;
-        if (v.units != 0)
-            f.UnitsNbr = v.units;
-        else if (!f.UnitsNbr || *f.UnitsNbr == 0)
-            f.UnitsNbr = 1;
-        RecRowData::Save(cn, recId, f);
-        RecRowData::TouchModDate(cn, recId);
+        updateRecRow(cn, recId, title, shared, recValues(db, data));
         if (cover) {
             const std::vector<ImageDocRow> rows = images.rows(recId, QStringLiteral("Rec"));
             if (rows.empty()) {
@@ -438,14 +453,15 @@ QString BuildUpdateSummary(Connection &cn, qint32 recId, const WebImportData &da
     QString summary;
     if (specs) {
         QString block;
-        std::optional<StoredRec> stored;
+        std::optional<RecFields> stored;
         try {
-            stored = RecRowData::Load(cn, recId);
+            // Only read: nothing is written before the user confirms.
+            stored = RecRowData::Read(cn, recId);
         } catch (const DbError &) {
             // The entries that need the stored row are left out.
         }
         if (stored) {
-            const RecFields &f = stored->fields;
+            const RecFields &f = *stored;
             if (!importTitle.isEmpty() && importTitle != f.RecTitle)
                 block = QStringLiteral("Old Title: ") + f.RecTitle + CRLF + QStringLiteral("New Title: ") + importTitle;
             const QString units = f.UnitsNbr ? QString::number(*f.UnitsNbr) : QString();

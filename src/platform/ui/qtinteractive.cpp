@@ -137,6 +137,8 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
     QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
     keepAboveRefusingOwner(&dlg);
     const QStringList filters = qtFilters(r.filter);
+    // The list shows each entry's own text; the patterns Qt reads from the end of the filter are not repeated.
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
     dlg.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
         dlg.selectNameFilter(filters.at(r.filterIndex - 1));
@@ -162,7 +164,13 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
         return result;
     result.accepted = true;
     result.files = dlg.selectedFiles();
-    result.filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    // With the patterns hidden the dialog may name the entry by its shown text alone.
+    const QString selected = dlg.selectedNameFilter();
+    qsizetype chosen = filters.indexOf(selected);
+    for (qsizetype i = 0; chosen < 0 && i < filters.size(); ++i)
+        if (filters.at(i).left(filters.at(i).lastIndexOf(QLatin1String(" ("))).simplified() == selected)
+            chosen = i;
+    result.filterIndex = int(chosen) + 1;
     return result;
 }
 

@@ -12,15 +12,13 @@ namespace {
 class WorksCardPart final : public ICardPart
 {
 public:
-    WorksCardPart(ICardContext &card, ItemListView *lv) : m_panel(lv, false)
-    {
-        m_panel.setComposer(card.cardId(), card.ShortCaption());
-    }
+    WorksCardPart(ICardContext &card, ItemListView *lv) : m_card(card), m_panel(lv, false) { followCard(); }
     // The card asks for the works both when it switches to them and on Refresh, so the list is read each time.
     bool fillPanel(CardPanel panel) override
     {
         if (panel != CardPanel::Comp)
             return false;
+        followCard();
         m_panel.LoadCompositions();
         return true;
     }
@@ -29,10 +27,15 @@ public:
         // The card switches panels and reloads through fillPanel itself.
         if (call.command == CardCommand::SwitchToCompositions || call.command == CardCommand::LoadCompositions)
             return false;
+        followCard();
         return m_panel.runCardCommand(call);
     }
 
 private:
+    // The composer may have been renamed while his card is open: the catalogue window takes today's name.
+    void followCard() { m_panel.setComposer(m_card.cardId(), m_card.ShortCaption()); }
+
+    ICardContext &m_card;
     WorksPanel m_panel;
 };
 
