@@ -65,14 +65,16 @@ protected:
     {
         if (f.mode)
             qputenv(htmltree::kTestSwitch, f.mode);
-        if (f.missing)
+        if (f.missing) {
             ASSERT_TRUE(QFile::remove(reader()));
+        }
     }
     void mend()
     {
         qunsetenv(htmltree::kTestSwitch);
-        if (!QFile::exists(reader()))
+        if (!QFile::exists(reader())) {
             ASSERT_TRUE(QFile::link(shippedFile(HtmlReaderProcess::programName()), reader()));
+        }
     }
     // Opens a window from the main window's Tools menu; `script` runs while it is shown.
     void openFromMenu(const char *menuItem, std::function<void(QDialog &)> script)
@@ -141,6 +143,8 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
         auto *window = dynamic_cast<frmAllmusic *>(&d);
         ASSERT_TRUE(window);
         auto *rows = WidgetFinder::child<QTreeWidget>(d, QStringLiteral("LV"));
+        // The main window has notes of its own on the test's folders.
+        const auto unread = [&] { return ui->messages().count(QStringLiteral("Allmusic: the page cannot be read.")); };
         const auto idle = [&] { return QTest::qWaitFor([&] { return !window->busy(); }, 20000); };
         // The composer's page is read by a sound reader; `spoil` spoils the one of the work list.
         const auto fetch = [&](const std::function<void()> &spoil) {
@@ -153,18 +157,17 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
         for (const ReaderFault &f : kFaults) {
             SCOPED_TRACE(f.what);
             site.addPage(works, f.page.isEmpty() ? worksPage : f.page);
-            const qsizetype shown = ui->messages().size();
+            const qsizetype shown = unread();
             fetch([&] { spoil(f); });
             EXPECT_TRUE(idle());
             EXPECT_EQ(rows->topLevelItemCount(), 0);
-            ASSERT_EQ(ui->messages().size(), shown + 1);
-            EXPECT_EQ(ui->messages().last(), QStringLiteral("Allmusic: the page cannot be read."));
+            EXPECT_EQ(unread(), shown + 1);
             mend();
         }
 
         // A reader that never ends is killed on Esc, long before its time is up.
         site.addPage(works, worksPage);
-        const qsizetype shown = ui->messages().size();
+        const qsizetype shown = unread();
         fetch([] { qputenv(htmltree::kTestSwitch, "hang"); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests.contains(works); }, 10000));
         QTest::qWait(200);
@@ -174,7 +177,7 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->busy(); }, HtmlReaderProcess::kWallLimitMs));
         EXPECT_LT(clock.elapsed(), HtmlReaderProcess::kWallLimitMs);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(ui->messages().size(), shown);
+        EXPECT_EQ(unread(), shown);
         mend();
         fetch([] {});
         EXPECT_TRUE(idle());
