@@ -67,7 +67,7 @@ function(vl_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   _vl_common(${name})
   # Every test may need the shipped program files (key names, resource library ...).
-  add_dependencies(${name} vl_program_files)
+  add_dependencies(${name} vl_program_files vl_test_htmlread)
   gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
@@ -92,6 +92,7 @@ function(vl_fuzz_target name)
   target_compile_definitions(${name} PRIVATE VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   _vl_common(${name})
+  add_dependencies(${name} vl_test_htmlread)
   if(VL_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(vl_fuzzers ${name})

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/htmltreeformat.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -58,23 +60,21 @@ private:
 enum class HtmlReading
 {
     Read,
-    TooLarge, // nested deeper or with more nodes than the caps below
+    TooLarge, // nested deeper or with more nodes than the caps, or the parser past its time or memory
     Stopped,  // the stop flag was raised while parsing
-    Broken,   // markup the parser library gives up on
+    Broken,   // markup the parser gives up on, or its process failed
 };
 
-// Past these a page is refused: deeper nesting only comes from broken or hostile pages, and costs the parser
-// time for every tag (it walks its stack of open elements); the node cap bounds the memory of one page.
-inline constexpr int kHtmlMaxDepth = 512;
-inline constexpr qsizetype kHtmlMaxNodes = 500000;
-
 // A page parsed the way browsers parse HTML5, broken markup included. Bytes are read as UTF-8 when they
-// are valid UTF-8, else as ISO-8859-1.
+// are valid UTF-8, else as ISO-8859-1. The parser runs in a process of its own (HtmlReaderProcess); a page
+// past kHtmlMaxDepth or kHtmlMaxNodes (platform/htmltreeformat.h) is refused whole.
 class HtmlDocument
 {
 public:
     // `stop`, when given, may be raised from another thread; the parse then ends soon, with nothing read.
     static HtmlDocument parse(const QByteArray &bytes, const std::atomic_bool *stop = nullptr);
+    // The document the page reader's output describes: Broken when the bytes do not read as a tree.
+    static HtmlDocument fromTree(const QByteArray &tree);
 
     HtmlReading reading() const { return m_reading; }
     bool isRead() const { return m_reading == HtmlReading::Read; }

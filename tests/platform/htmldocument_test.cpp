@@ -141,6 +141,81 @@ TEST(HtmlDocument, DeepTreesAreBuiltWalkedAndFreedOnASmallStack)
     EXPECT_EQ(seen.chain, 2 + levels + 1); // the last paragraph up to html
 }
 
+// The page reader's output as the program reads it: a tree, or nothing at all.
+QByteArray tree(const QByteArray &records)
+{
+    return QByteArray(htmltree::kMagic, sizeof htmltree::kMagic) + char(htmltree::kVersion) + records;
+}
+
+QByteArray length(quint32 n)
+{
+    return QByteArray(1, char(n & 0xff)) + char((n >> 8) & 0xff) + char((n >> 16) & 0xff) + char(n >> 24);
+}
+
+QByteArray str(const QByteArray &s)
+{
+    return length(quint32(s.size())) + s;
+}
+
+QByteArray open(const QByteArray &tag, const QList<QByteArray> &attributes = {})
+{
+    QByteArray out = 'E' + str(tag) + length(quint32(attributes.size() / 2));
+    for (const QByteArray &a : attributes)
+        out += str(a);
+    return out;
+}
+
+QByteArray text(const QByteArray &t)
+{
+    return 'T' + str(t);
+}
+
+TEST(HtmlDocument, TheReadersOutputReadsAsATreeOrNotAtAll)
+{
+    const QByteArray page = open("HTML") + open("body") + open("a", {"href", "/x", "Class", "c"}) + text("link")
+                            + "C" + text(" after \xc3\xa9") + "CC";
+    const HtmlDocument doc = HtmlDocument::fromTree(tree(page + "Z"));
+    ASSERT_EQ(doc.reading(), HtmlReading::Read);
+    EXPECT_EQ(doc.root().tag(), QStringLiteral("html"));
+    EXPECT_EQ(doc.text(), QStringLiteral("link after \u00e9"));
+    const auto links = doc.elementsByTag(QStringLiteral("a"));
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0]->attribute(QStringLiteral("href")), QStringLiteral("/x"));
+    EXPECT_EQ(links[0]->className(), QStringLiteral("c"));
+    EXPECT_EQ(links[0]->parent()->tag(), QStringLiteral("body"));
+    EXPECT_EQ(HtmlDocument::fromTree(tree("Z")).reading(), HtmlReading::Read);
+
+    QByteArray deep = tree({});
+    for (int i = 0; i < kHtmlMaxDepth + 1; ++i)
+        deep += open("div");
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        HtmlReading reading;
+    } cases[] = {
+        {"nothing", {}, HtmlReading::Broken},
+        {"another magic", "VLHX" + QByteArray(1, char(htmltree::kVersion)) + "Z", HtmlReading::Broken},
+        {"another version", QByteArray(htmltree::kMagic, 4) + char(htmltree::kVersion + 1) + "Z", HtmlReading::Broken},
+        {"no end", tree(page), HtmlReading::Broken},
+        {"cut in a string", tree(page + "Z").chopped(20), HtmlReading::Broken},
+        {"a string longer than the rest", tree('E' + length(0xffffffffu) + "html"), HtmlReading::Broken},
+        {"more attributes than bytes", tree('E' + str("p") + length(0x7fffffff) + "Z"), HtmlReading::Broken},
+        {"an element left open", tree(open("html") + open("body") + "CZ"), HtmlReading::Broken},
+        {"a close too many", tree(open("html") + "CCZ"), HtmlReading::Broken},
+        {"a text outside the root", tree(text("x") + "Z"), HtmlReading::Broken},
+        {"a second root", tree(open("html") + "C" + open("html") + "CZ"), HtmlReading::Broken},
+        {"bytes after the end", tree(page + "Zx"), HtmlReading::Broken},
+        {"an unknown record", tree(open("html") + "XCZ"), HtmlReading::Broken},
+        {"past the depth cap", deep, HtmlReading::TooLarge},
+    };
+    for (const auto &c : cases) {
+        const HtmlDocument refused = HtmlDocument::fromTree(c.bytes);
+        EXPECT_EQ(refused.reading(), c.reading) << c.what;
+        EXPECT_TRUE(refused.elementsByTag(QStringLiteral("*")).isEmpty()) << c.what;
+    }
+}
+
 TEST(HtmlDocument, AStoppedParseReadsNothing)
 {
     std::atomic_bool stop{true};

@@ -22,6 +22,8 @@ void ProgramFolderTest::SetUp()
         if (QFile::exists(src))
             QFile::copy(src, programFile(QString::fromLatin1(name)));
     }
+    // The page reader, as the program finds it beside itself.
+    QFile::link(shippedFile(QStringLiteral("vlhtmlread")), programFile(QStringLiteral("vlhtmlread")));
 }
 
 void ProgramFolderTest::TearDown()

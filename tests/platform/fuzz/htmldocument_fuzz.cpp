@@ -1,46 +1,22 @@
 // Feeds arbitrary bytes to the HTML document reader as a page from a site: it must parse without a crash
 // and give a tree whose parents, tags and texts hold together.
-#include "platform/htmldocument.h"
+#include "htmldocumentchecks.h"
+#include "platform/programfolder.h"
 
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
+
+// The page reader is found beside the fuzzer, as the program finds it beside itself.
+extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
+{
+    const std::filesystem::path self = std::filesystem::absolute((*argv)[0]);
+    vl::ProgramFolder::setPath(QString::fromStdString(self.parent_path().string()));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const vl::HtmlDocument doc = vl::HtmlDocument::parse(bytes);
-    const vl::HtmlElement &root = doc.root();
-    if (root.parent())
-        std::abort();
-    const QString text = doc.text();
-    // Runs of white space are one blank, none at the ends.
-    if (text.startsWith(u' ') || text.endsWith(u' ') || text.contains(QStringLiteral("  ")))
-        std::abort();
-    for (const QChar c : text)
-        if (c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == QChar(0xA0))
-            std::abort();
-    (void)root.innerText();
-
-    const QList<const vl::HtmlElement *> all = doc.elementsByTag(QStringLiteral("*"));
-    qsizetype tables = 0;
-    for (const vl::HtmlElement *e : all) {
-        if (!e->parent() || e->tag() != e->tag().toLower())
-            std::abort();
-        // Every element hangs from the root.
-        const vl::HtmlElement *up = e;
-        while (up->parent())
-            up = up->parent();
-        if (up != &root)
-            std::abort();
-        (void)e->attribute(QStringLiteral("href"));
-        if (e->tag() == u"table")
-            ++tables;
-    }
-    if (doc.elementsByTag(QStringLiteral("TABLE")).size() != tables)
-        std::abort();
-    // What the site adapters read: the cells of every row.
-    for (const vl::HtmlElement *row : doc.elementsByTag(QStringLiteral("tr")))
-        for (const vl::HtmlElement *cell : row->elementsByTag(QStringLiteral("td")))
-            (void)cell->innerText();
+    CheckHtmlDocument(vl::HtmlDocument::parse(bytes));
     return 0;
 }

@@ -1,0 +1,232 @@
+#include "platform/htmlreaderprocess.h"
+
+#include "platform/htmldocument.h"
+#include "platform/htmltreeformat.h"
+#include "platform/programfolder.h"
+
+#include <QDebug>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace vl {
+
+namespace {
+
+// The output of a capped page is far below this; more is a reader gone wrong.
+constexpr qsizetype kMaxTreeBytes = qsizetype(512) << 20;
+// How often a waiting run looks at its stop flag and its deadline.
+constexpr int kPollMs = 10;
+
+class OwnedFd
+{
+public:
+    OwnedFd() = default;
+    ~OwnedFd() { reset(); }
+    OwnedFd(const OwnedFd &) = delete;
+    OwnedFd &operator=(const OwnedFd &) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// The reader's process until it has been waited for: whatever way a run ends, no reader outlives it.
+class ReaderChild
+{
+public:
+    ReaderChild() = default;
+    ~ReaderChild()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            while (::waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    ReaderChild(const ReaderChild &) = delete;
+    ReaderChild &operator=(const ReaderChild &) = delete;
+
+    pid_t *put() { return &m_pid; }
+    // True once the reader has ended; its wait status is then status().
+    bool ended()
+    {
+        const pid_t r = ::waitpid(m_pid, &m_status, WNOHANG);
+        if (r == 0 || (r < 0 && errno == EINTR))
+            return false;
+        // Reaped elsewhere, it tells nothing: the page is unread.
+        if (r < 0)
+            m_status = htmltree::kExitBroken << 8;
+        m_pid = -1;
+        return true;
+    }
+    int status() const { return m_status; }
+
+private:
+    pid_t m_pid = -1;
+    int m_status = 0;
+};
+
+void cannotRun(const QByteArray &program, const char *why)
+{
+    qWarning().noquote() << QStringLiteral("The page reader %1 cannot be run (%2): the page cannot be read.")
+                                .arg(QFile::decodeName(program), QString::fromLocal8Bit(why));
+}
+
+HtmlReading readingOf(int status)
+{
+    if (WIFEXITED(status)) {
+        switch (WEXITSTATUS(status)) {
+        case htmltree::kExitRead:
+            return HtmlReading::Read;
+        case htmltree::kExitTooLarge:
+            return HtmlReading::TooLarge;
+        default:
+            return HtmlReading::Broken;
+        }
+    }
+    // Its CPU limit (SIGXCPU, then SIGKILL) or the system out of memory; any other signal is a crash.
+    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL))
+        return HtmlReading::TooLarge;
+    return HtmlReading::Broken;
+}
+
+HtmlReading runReader(const QString &path, const QByteArray &utf8, const std::atomic_bool *stop, QByteArray &tree)
+{
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    if (stopped())
+        return HtmlReading::Stopped;
+    const QByteArray program = QFile::encodeName(path);
+    if (::access(program.constData(), X_OK) != 0) {
+        cannotRun(program, std::strerror(errno));
+        return HtmlReading::Broken;
+    }
+
+    // The page goes through a socket, whose writes can refuse SIGPIPE, should the reader stop reading early.
+    OwnedFd input[2], output[2];
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        cannotRun(program, std::strerror(errno));
+        return HtmlReading::Broken;
+    }
+    input[0].reset(fds[0]);
+    input[1].reset(fds[1]);
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        cannotRun(program, std::strerror(errno));
+        return HtmlReading::Broken;
+    }
+    output[0].reset(fds[0]);
+    output[1].reset(fds[1]);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[1].get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1].get(), STDOUT_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (const int s : {SIGPIPE, SIGABRT, SIGSEGV, SIGXCPU, SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char *argv[] = {const_cast<char *>(program.constData()), nullptr};
+    ReaderChild child;
+    const int spawned = ::posix_spawn(child.put(), program.constData(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    input[1].reset();
+    output[1].reset();
+    if (spawned != 0) {
+        *child.put() = -1;
+        cannotRun(program, std::strerror(spawned));
+        return HtmlReading::Broken;
+    }
+    ::fcntl(input[0].get(), F_SETFL, O_NONBLOCK);
+    ::fcntl(output[0].get(), F_SETFL, O_NONBLOCK);
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(HtmlReaderProcess::kWallLimitMs);
+    // The outcome while the reader runs on: a stop, or past its time.
+    const auto interrupted = [&]() -> std::optional<HtmlReading> {
+        if (stopped())
+            return HtmlReading::Stopped;
+        if (Clock::now() >= deadline)
+            return HtmlReading::TooLarge;
+        return std::nullopt;
+    };
+    qsizetype sent = 0;
+    if (utf8.isEmpty())
+        input[0].reset();
+    char buffer[65536];
+    while (output[0].isOpen()) {
+        if (const auto why = interrupted())
+            return *why;
+        pollfd polled[2] = {{output[0].get(), POLLIN, 0}, {input[0].get(), POLLOUT, 0}};
+        if (::poll(polled, input[0].isOpen() ? 2 : 1, kPollMs) < 0 && errno != EINTR)
+            return HtmlReading::Broken;
+        if (input[0].isOpen() && polled[1].revents != 0) {
+            const ssize_t n = ::send(input[0].get(), utf8.constData() + sent, size_t(utf8.size() - sent),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                sent += n;
+            // A reader that reads no more has ended, or will; its status tells.
+            if (sent == utf8.size() || (n < 0 && errno != EAGAIN && errno != EINTR))
+                input[0].reset();
+        }
+        while (polled[0].revents != 0) {
+            const ssize_t n = ::read(output[0].get(), buffer, sizeof buffer);
+            if (n > 0) {
+                if (tree.size() + n > kMaxTreeBytes)
+                    return HtmlReading::TooLarge;
+                tree.append(buffer, n);
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                output[0].reset();
+            break;
+        }
+    }
+    input[0].reset();
+    while (!child.ended()) {
+        if (const auto why = interrupted())
+            return *why;
+        ::poll(nullptr, 0, 1);
+    }
+    return readingOf(child.status());
+}
+
+} // namespace
+
+HtmlReading HtmlReaderProcess::run(const QByteArray &utf8, const std::atomic_bool *stop, QByteArray &tree)
+{
+    tree.clear();
+    const HtmlReading reading = runReader(ProgramFolder::file(programName()), utf8, stop, tree);
+    if (reading != HtmlReading::Read)
+        tree.clear();
+    return reading;
+}
+
+} // namespace vl
