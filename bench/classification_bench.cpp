@@ -2,7 +2,8 @@
 // the global views of composers and of recordings (and the latter's first screen painted), and one saved
 // classification with its row refreshed, each as a ratio to the raw SQLite queries for the same rows:
 //   vlbench_classification [--benchmark_filter=...]
-// The catalogue is generated once per run with the generator's default counts.
+// The catalogue is generated once per run with the generator's default counts; VL_BENCH_SCALE=10 generates
+// one ten times as large, VL_BENCH_CATALOGUE=file runs on one vlgencat wrote before.
 #include "benchcatalogue.h"
 #include "firstpaintclock.h"
 #include "classification/ui/frmclass.h"
@@ -23,7 +24,7 @@ namespace {
 
 vl::Connection &catalogue()
 {
-    return vl::bench::defaultCatalogue();
+    return vl::bench::sizedCatalogue();
 }
 
 template <typename Prepare, typename Body>

@@ -3,6 +3,8 @@
 // title fragment in all recordings, all recordings, the tracks of a recording and the recordings without
 // tracks over every track:
 //   vlbench_query [--benchmark_filter=...]
+// The catalogue is the generator's default; VL_BENCH_SCALE=10 generates one ten times as large,
+// VL_BENCH_CATALOGUE=file runs on one vlgencat wrote before.
 // With VL_SCREENSHOTS set to a folder, the window is saved there at the end on a value criterion with its
 // results and on all recordings.
 #include "benchcatalogue.h"
@@ -27,7 +29,7 @@ namespace {
 
 vl::Connection &catalogue()
 {
-    return vl::bench::defaultCatalogue();
+    return vl::bench::sizedCatalogue();
 }
 
 qint64 scalar(const QString &sql)

@@ -1,6 +1,7 @@
 // The incomplete recordings check over the generated catalogue (50,000 recordings) as a ratio to its raw query,
 // a sort of the checked list, and the list of the recordings of the most recorded work:
 //   vlbench_recchecks [--benchmark_filter=...]
+// VL_BENCH_SCALE=10 or VL_BENCH_CATALOGUE=file run it on a larger catalogue, as vlbench_mainwindow.
 // With VL_SCREENSHOTS set to a folder, both windows are saved there as pictures at the end.
 #include "benchcatalogue.h"
 #include "core/ui/itemlistview.h"
@@ -22,7 +23,7 @@ qint32 g_work = 0; // the most recorded work
 
 vl::Connection &catalogue()
 {
-    vl::Connection &cn = vl::bench::defaultCatalogue();
+    vl::Connection &cn = vl::bench::sizedCatalogue();
     if (g_work == 0)
         g_work = qint32(cn.scalar(QStringLiteral("SELECT CompID FROM CompOnRec GROUP BY CompID ORDER BY count(*) DESC "
                                                  "LIMIT 1"))

@@ -11,7 +11,12 @@ status=0
 for bench in "$build"/bench/vlbench_* "$build"/bench/*_bench; do
     [ -x "$bench" ] || continue
     echo "== $(basename "$bench")   load: $(cut -d' ' -f1-3 /proc/loadavg)"
-    taskset -c "$cores" "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true || status=1
+    case $(basename "$bench") in
+    website_bench) # a program of its own, not the benchmark library's: it takes no repetitions
+        taskset -c "$cores" "$bench" || status=1 ;;
+    *)
+        taskset -c "$cores" "$bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true || status=1 ;;
+    esac
 done
 echo "== memory   load: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$(dirname "$0")/memory.sh" "$build" "$cores" || status=1

@@ -7,6 +7,7 @@
 #include "catalogue_generator.h"
 #include "html/websitebuilder.h"
 #include "platform/connection.h"
+#include "platform/dberror.h"
 #include "platform/programfolder.h"
 #include "websiteenv.h"
 
@@ -36,7 +37,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     vl::ProgramFolder::setPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin"));
     QTemporaryDir dir;
-    QString catalogue = app.arguments().value(1);
+    // A run of every benchmark may hand it the benchmark library's flags: they name no catalogue.
+    QString catalogue;
+    for (const QString &arg : app.arguments().mid(1))
+        if (!arg.startsWith(QLatin1String("--")))
+            catalogue = arg;
     vl::Connection cn;
     if (catalogue.isEmpty()) {
         catalogue = dir.path() + QStringLiteral("/bench.vlb");
@@ -50,7 +55,12 @@ int main(int argc, char **argv)
         vl::bench::writeLabelLogos(cn, dir.path() + QStringLiteral("/Velloran_Labels"));
         std::printf("catalogue generated in %.1f s\n", seconds(g));
     } else {
-        cn.open(catalogue);
+        try {
+            cn.open(catalogue);
+        } catch (const vl::DbError &e) {
+            std::fprintf(stderr, "website_bench: %s\n", qPrintable(e.message()));
+            return 1;
+        }
     }
     vl::WebSiteOptions o;
     o.BuildCps = o.BuildPfr = o.BuildRec = o.BuildCus = o.BuildRecList = true;

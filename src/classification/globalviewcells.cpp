@@ -75,4 +75,15 @@ void GlobalViewCells::appendRow(qint32 item, QStringList &texts) const
         texts.resize(texts.size() + m_categories);
 }
 
+void GlobalViewCells::appendCells(qint32 item, ItemListBytes &rows) const
+{
+    if (const QStringList *cells = find(item)) {
+        for (const QString &cell : *cells)
+            rows.addCell(cell.toUtf8());
+        return;
+    }
+    for (int c = 0; c < m_categories; ++c)
+        rows.addCell(ItemListBytes::Span{});
+}
+
 } // namespace vl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classification/classtables.h"
+#include "core/itemlistbytes.h"
 
 #include <QList>
 #include <QStringList>
@@ -22,6 +23,8 @@ public:
     QStringList row(qint32 item) const;
     // Adds the item's cells after the texts already in the row.
     void appendRow(qint32 item, QStringList &texts) const;
+    // Adds the item's cells to the last row of the list.
+    void appendCells(qint32 item, ItemListBytes &rows) const;
 
 private:
     // The cells of the items with memberships, by item id.

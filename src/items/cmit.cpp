@@ -271,9 +271,29 @@ ItemList CMIT::ElencoInLista(qint16 kind, const QString &filter, const ItemListF
         if (first && out.entries.size() == first->entries)
             first->show(out.entries);
     });
-    if (!out.entries.isEmpty())
-        out.header = ItemKind::headerLabel(kind) + QString::number(out.entries.size());
+    out.header = ListHeader(kind, out.entries.size());
     return out;
+}
+
+ItemListBytes CMIT::ListRows(qint16 kind, const QString &filter, const ItemRowsFirstStep *first,
+                             const std::function<void(qint32 id, ItemListBytes &rows)> &more)
+{
+    ItemListBytes out;
+    static const QColor red(Qt::red);
+    ReadListRows(kind, filter, [&out, first, &more](const ItemListRowView &row) {
+        out.beginRow(row.id, row.icon, row.red ? red : QColor());
+        out.addCell(row.text);
+        if (more)
+            more(row.id, out);
+        if (first && out.size() == first->rows)
+            first->show(out);
+    });
+    return out;
+}
+
+QString CMIT::ListHeader(qint16 kind, qsizetype count)
+{
+    return count > 0 ? ItemKind::headerLabel(kind) + QString::number(count) : QString();
 }
 
 QList<ItemComboEntry> CMIT::ElencoInComboEntries(qint16 kind)

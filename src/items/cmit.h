@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/itemlistbytes.h"
 #include "platform/recordset.h"
 #include "platform/relocatablemembers.h"
 
@@ -62,6 +63,13 @@ struct ItemListFirstStep
     std::function<void(const QList<ItemListEntry> &)> show;
 };
 
+// The first rows of a long list kept as bytes, shown while the rest is still being read.
+struct ItemRowsFirstStep
+{
+    qsizetype rows = 0;
+    std::function<void(const ItemListBytes &)> show;
+};
+
 // One entry of a combo box: the shown text, the id as item data and, for supports, the icon key.
 struct ItemComboEntry
 {
@@ -93,6 +101,13 @@ public:
     // The entries of ElencoInLista handed to each as bytes, for a list that converts only the texts it shows;
     // returns how many. Never fails, as ElencoInLista.
     qsizetype ReadListRows(qint16 kind, const QString &filter, const std::function<void(const ItemListRowView &)> &each);
+    // What ElencoInLista lists, as one list's rows kept as the query's bytes (a default support in red), the
+    // first ones handed to `first` as soon as they are read; `more`, if given, adds each row's cells after
+    // its first. Never fails, as ElencoInLista.
+    ItemListBytes ListRows(qint16 kind, const QString &filter, const ItemRowsFirstStep *first = nullptr,
+                           const std::function<void(qint32 id, ItemListBytes &rows)> &more = {});
+    // The first column's caption of a list of that many entries ("" for none).
+    static QString ListHeader(qint16 kind, qsizetype count);
     // The list query of a kind with its bound values; empty for a kind outside 1 to 8.
     static QString ListSql(qint16 kind, const QString &filter, QVariantList &params);
     // Entries of a shared list's combo box (kinds 5 to 8; none for the others). Supports carry their icon.

@@ -33,16 +33,22 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return;
         }
     }
-    QChar escape;
+    char32_t escape = TextCollation::NoEscape;
     if (argc == 3) {
         const QString e = argText(argv[2]);
         if (e.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = e.at(0);
+        if (!e.at(0).isNull())
+            escape = e.at(0).unicode();
     }
-    sqlite3_result_int(ctx, TextCollation::like(argText(argv[0]), argText(argv[1]), escape) ? 1 : 0);
+    // The texts stay SQLite's bytes: most rows are plain ASCII and never need converting.
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int np = sqlite3_value_bytes(argv[0]);
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int nt = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, TextCollation::likeUtf8(p ? p : "", np, t ? t : "", nt, escape) ? 1 : 0);
 }
 
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)

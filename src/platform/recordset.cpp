@@ -177,6 +177,17 @@ QByteArrayView Recordset::utf8(int i) const
     return p ? QByteArrayView(p, sqlite3_column_bytes(m_stmt, i)) : QByteArrayView();
 }
 
+QByteArrayView Recordset::textUtf8(int i, QByteArray &scratch) const
+{
+    if (m_stmt && i >= 0 && i < fieldCount()) {
+        const int type = sqlite3_column_type(m_stmt, i);
+        if (type == SQLITE_TEXT || type == SQLITE_NULL || type == SQLITE_INTEGER)
+            return utf8(i);
+    }
+    scratch = text(i).toUtf8();
+    return scratch;
+}
+
 qint64 Recordset::integer(int i) const
 {
     if (m_stmt && i >= 0 && i < fieldCount() && sqlite3_column_type(m_stmt, i) == SQLITE_INTEGER)

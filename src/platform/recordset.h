@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
@@ -35,6 +36,9 @@ public:
     // The field as SQLite's UTF-8 text, empty for NULL; valid until the row moves. Lets list fillers build a
     // row's text with one conversion.
     QByteArrayView utf8(int i) const;
+    // The field as text() reads it, in UTF-8: SQLite's own bytes for text, NULL and integers, any other value
+    // converted into `scratch`. Valid until the row moves or scratch changes.
+    QByteArrayView textUtf8(int i, QByteArray &scratch) const;
     qint64 integer(int i) const;
     qint64 integer(const QString &name) const;
     bool boolean(int i) const;

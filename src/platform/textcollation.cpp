@@ -2,6 +2,10 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace vl {
 
 namespace {
@@ -23,6 +27,7 @@ public:
         status = U_ZERO_ERROR;
         ucol_setAttribute(m_coll, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
         ucol_setAttribute(m_coll, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+        rankAscii();
     }
     ~Collator()
     {
@@ -69,7 +74,29 @@ public:
         return key;
     }
 
+    // Each ASCII character's place in the collation's first level (0: ignored), or nothing without ICU. At
+    // the second strength plain ASCII differs only there: no ASCII letter carries an accent, and case is the
+    // third level.
+    const std::array<quint8, 128> *asciiRanks() const { return m_coll ? &m_ranks : nullptr; }
+
 private:
+    void rankAscii()
+    {
+        std::array<QByteArray, 128> primary;
+        for (char16_t c = 0; c < 128; ++c) {
+            const QByteArray key = sortKey(QString(QChar(c)));
+            const qsizetype end = key.indexOf('\x01');
+            primary[c] = end < 0 ? key : key.left(end);
+        }
+        std::vector<QByteArray> distinct(primary.begin(), primary.end());
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (size_t c = 0; c < 128; ++c)
+            m_ranks[c] = primary[c].isEmpty()
+                ? 0
+                : quint8(1 + std::lower_bound(distinct.begin(), distinct.end(), primary[c]) - distinct.begin());
+    }
+
     // Only when ICU has no data at all: a stable case-insensitive order.
     static int fallback(const QString &a, const QString &b)
     {
@@ -78,6 +105,7 @@ private:
     }
 
     UCollator *m_coll = nullptr;
+    std::array<quint8, 128> m_ranks{};
 };
 
 const Collator &collator()
@@ -103,6 +131,20 @@ QByteArray TextCollation::sortKey(const QString &text)
     return collator().sortKey(text);
 }
 
+bool TextCollation::appendAsciiKey(QByteArrayView utf8, QByteArray &key)
+{
+    const std::array<quint8, 128> *ranks = collator().asciiRanks();
+    if (!ranks)
+        return false;
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    for (const char c : utf8)
+        if (const quint8 r = (*ranks)[size_t(c)])
+            key.append(char(r));
+    return true;
+}
+
 int TextCollation::compareUtf8(const char *a, int lenA, const char *b, int lenB)
 {
     // Identical bytes are equal under any collation; this is the common case for joins and duplicates.
@@ -111,30 +153,30 @@ int TextCollation::compareUtf8(const char *a, int lenA, const char *b, int lenB)
     return collator().compareUtf8(a, lenA, b, lenB);
 }
 
-bool TextCollation::like(const QString &pattern, const QString &text, QChar escape)
-{
-    const QList<uint> p = pattern.toUcs4();
-    const QList<uint> t = text.toUcs4();
-    const char32_t esc = escape.isNull() ? 0xFFFFFFFF : escape.unicode();
+namespace {
 
-    // Iterative matcher with one backtrack point per '%': linear in practice, never exponential.
+// Iterative matcher with one backtrack point per '%': linear in practice, never exponential. Units are
+// compared after fold().
+template <typename Unit, typename Fold>
+bool likeUnits(const Unit *p, qsizetype np, const Unit *t, qsizetype nt, char32_t esc, Fold fold)
+{
     qsizetype pi = 0, ti = 0, starP = -1, starT = -1;
-    while (ti < t.size()) {
-        if (pi < p.size()) {
+    while (ti < nt) {
+        if (pi < np) {
             char32_t pc = p[pi];
             if (pc == '%') {
-                while (pi < p.size() && p[pi] == '%')
+                while (pi < np && p[pi] == '%')
                     ++pi;
                 starP = pi;
                 starT = ti;
                 continue;
             }
             bool literal = false;
-            if (pc == esc && pi + 1 < p.size()) {
+            if (pc == esc && pi + 1 < np) {
                 pc = p[pi + 1];
                 literal = true;
             }
-            if ((!literal && pc == '_') || fold(pc) == fold(t[ti])) {
+            if ((!literal && pc == '_') || fold(pc) == fold(char32_t(t[ti]))) {
                 pi += literal ? 2 : 1;
                 ++ti;
                 continue;
@@ -145,9 +187,42 @@ bool TextCollation::like(const QString &pattern, const QString &text, QChar esca
         pi = starP;
         ti = ++starT;
     }
-    while (pi < p.size() && p[pi] == '%')
+    while (pi < np && p[pi] == '%')
         ++pi;
-    return pi == p.size();
+    return pi == np;
+}
+
+bool isAscii(const char *s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TextCollation::like(const QString &pattern, const QString &text, QChar escape)
+{
+    const QList<uint> p = pattern.toUcs4();
+    const QList<uint> t = text.toUcs4();
+    const char32_t esc = escape.isNull() ? 0xFFFFFFFF : escape.unicode();
+    return likeUnits(p.constData(), p.size(), t.constData(), t.size(), esc, fold);
+}
+
+bool TextCollation::likeUtf8(const char *pattern, qsizetype lenPattern, const char *text, qsizetype lenText,
+                             char32_t escape)
+{
+    // Plain ASCII on both sides folds as ASCII does: no other letter folds onto one of them, so the bytes
+    // answer as the full matcher would. Anything else goes through it.
+    if (escape < 0x80 && isAscii(pattern, lenPattern) && isAscii(text, lenText)) {
+        const auto lower = [](char32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+        return likeUnits(reinterpret_cast<const unsigned char *>(pattern), lenPattern,
+                         reinterpret_cast<const unsigned char *>(text), lenText, escape, lower);
+    }
+    const QString e = escape == NoEscape ? QString() : QString::fromUcs4(&escape, 1);
+    return like(QString::fromUtf8(pattern, lenPattern), QString::fromUtf8(text, lenText),
+                e.size() == 1 ? e.at(0) : QChar());
 }
 
 } // namespace vl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/itemlistbytes.h"
 #include "core/listrow.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ inline QueryResultRow queryRow(qint32 id, QStringList texts, QString icon)
 // by number (-1: none).
 struct QueryResults
 {
-    QList<QueryResultRow> rows = {};
+    ItemListBytes rows = {};
     QList<QPair<int, QString>> headerTexts = {};
     int numericColumn = -1;
 };

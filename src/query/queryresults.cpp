@@ -31,12 +31,12 @@ QString recordingSql(const QString &from, const QString &where)
 const QString MainWorkJoin = QStringLiteral(" LEFT JOIN MainWorks ON MainWorks.MainWorkID = Compositions.MainWorkID ");
 
 template <typename MakeRow>
-QList<QueryResultRow> readRows(Connection &cn, const QString &sql, const QVariantList &params, MakeRow makeRow)
+ItemListBytes readRows(Connection &cn, const QString &sql, const QVariantList &params, MakeRow makeRow)
 {
-    QList<QueryResultRow> rows;
+    ItemListBytes rows;
     Recordset rs = cn.query(sql, params);
     while (rs.next())
-        rows << makeRow(rs);
+        AppendQueryRow(rs, makeRow, rows);
     return rows;
 }
 
@@ -130,7 +130,7 @@ QString CatalogueNumber(const QString &catAcr, const QString &number)
     return QString(catAcr + QLatin1Char(' ') + number).trimmed();
 }
 
-QueryResultRow RecordingRowReader::operator()(const Recordset &rs)
+void RecordingRowReader::operator()(const Recordset &rs, ItemListBytes &rows)
 {
     enum Field { Id, Title, Label, ProdNbr, Support, Source, Rating, Notes, Icon };
     if (!m_found) {
@@ -146,30 +146,32 @@ QueryResultRow RecordingRowReader::operator()(const Recordset &rs)
         m_found = true;
     }
     const auto at = [this](Field f) { return m_fields[size_t(f)]; };
-    QueryResultRow r;
-    r.id = static_cast<qint32>(rs.integer(at(Id)));
-    r.texts.reserve(7);
-    r.texts << rs.text(at(Title)) << shared(rs, at(Label)).text << rs.text(at(ProdNbr)) << shared(rs, at(Support)).text
-            << shared(rs, at(Source)).text << shared(rs, at(Rating)).text << rs.text(at(Notes));
-    r.icon = QStringLiteral("Recordings");
+    rows.beginRow(static_cast<qint32>(rs.integer(at(Id))), "Recordings");
+    rows.addCell(rs.textUtf8(at(Title), m_scratch));
+    rows.addCell(shared(rs, at(Label), rows).text);
+    rows.addCell(rs.textUtf8(at(ProdNbr), m_scratch));
+    rows.addCell(shared(rs, at(Support), rows).text);
+    rows.addCell(shared(rs, at(Source), rows).text);
+    rows.addCell(shared(rs, at(Rating), rows).text);
+    rows.addCell(rs.textUtf8(at(Notes), m_scratch));
     // Rows of one support icon share one list of cells: a list of their own would cost each row ~300 bytes.
-    SharedRecordingText &icon = shared(rs, at(Icon));
+    SharedRecordingText &icon = shared(rs, at(Icon), rows);
     if (icon.cells.isEmpty()) {
         icon.cells.resize(4);
-        icon.cells[3].icon = icon.text;
+        icon.cells[3].icon = QString::fromUtf8(rs.textUtf8(at(Icon), m_scratch));
     }
-    r.cells = icon.cells;
-    return r;
+    rows.setCells(icon.cells);
 }
 
-RecordingRowReader::SharedRecordingText &RecordingRowReader::shared(const Recordset &rs, int field)
+RecordingRowReader::SharedRecordingText &RecordingRowReader::shared(const Recordset &rs, int field,
+                                                                    ItemListBytes &rows)
 {
-    // The shared columns are all text columns, so their bytes are their text; empty and NULL are one key.
-    const QByteArrayView bytes = rs.utf8(field);
+    // Keyed by the text's bytes; empty and NULL are one key.
+    const QByteArrayView bytes = rs.textUtf8(field, m_scratch);
     const std::string_view key(bytes.data(), size_t(bytes.size()));
     auto it = m_texts.find(key);
     if (it == m_texts.end())
-        it = m_texts.emplace(std::string(key), SharedRecordingText{QString::fromUtf8(bytes), {}}).first;
+        it = m_texts.emplace(std::string(key), SharedRecordingText{rows.addText(bytes), {}}).first;
     return it->second;
 }
 
@@ -641,7 +643,7 @@ QueryResults LoadPersonagesByWork(Connection &cn, qint32 compId)
 
 QueryResults LoadTracksByRecording(Connection &cn, qint32 recId)
 {
-    return QueryResults{RecTracksInLv(cn, recId, true), {}, -1};
+    return QueryResults{ItemListBytes(RecTracksInLv(cn, recId, true)), {}, -1};
 }
 
 QueryResults LoadMediaByCard(Connection &cn, qint32 id, const QString &kind)

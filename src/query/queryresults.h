@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace vl {
@@ -56,23 +57,35 @@ QueryResults LoadMediaByCard(Connection &cn, qint32 id, const QString &kind);
 QString SearchPattern(const QString &search);                  // "%" + trimmed text + "%"
 QString PersonName(const QString &last, const QString &first); // "last first", trimmed
 QString CatalogueNumber(const QString &catAcr, const QString &number);
+// Appends the row of the recordset's current place: a reader that writes into the list does so, any other
+// hands its row back.
+template <typename MakeRow>
+void AppendQueryRow(const Recordset &rs, MakeRow &makeRow, ItemListBytes &rows)
+{
+    if constexpr (std::is_invocable_v<MakeRow &, const Recordset &, ItemListBytes &>)
+        makeRow(rs, rows);
+    else
+        rows.append(makeRow(rs));
+}
+
 // Recording rows read by column name: title, label, production number, support (its icon on the cell),
 // source, rating, notes. One reader serves one query: it finds the columns at its first row, and rows that
 // repeat a label, support, source or rating share one copy of that text, and rows of one support icon one
-// list of cells.
+// list of cells. Each row goes straight into the list's bytes.
 class RecordingRowReader
 {
 public:
-    QueryResultRow operator()(const Recordset &rs);
+    void operator()(const Recordset &rs, ItemListBytes &rows);
 
 private:
     // A text seen before, and for a support icon the row's cells that carry it (empty until first used so).
     struct SharedRecordingText
     {
-        QString text;
+        ItemListBytes::Span text;
         QList<ListCell> cells;
     };
-    SharedRecordingText &shared(const Recordset &rs, int field);
+    SharedRecordingText &shared(const Recordset &rs, int field, ItemListBytes &rows);
+    QByteArray m_scratch;
 
     // Keyed by the bytes SQLite holds: a lookup costs no conversion and a cheap hash.
     struct RecordingTextKeyHash

@@ -20,7 +20,7 @@ const QString RecordingSelect = QStringLiteral(
 // Runs the list's query, with the search as the one parameter of its filter when there is a search text.
 // With a first step, its rows go to it as soon as they are read; every row is returned.
 template <typename MakeRow>
-QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QString &filter, const QString &order,
+ItemListBytes searchList(Connection &cn, const QString &select, const QString &filter, const QString &order,
                                  const QString &search, MakeRow makeRow, const ValueListFirstStep *first = nullptr)
 {
     QString sql = select;
@@ -30,14 +30,13 @@ QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QS
         params << SearchPattern(search);
     }
     sql += order;
-    QList<QueryResultRow> rows;
+    ItemListBytes rows;
     Recordset rs = cn.query(sql, params);
     bool stepping = first && first->rows > 0 && first->show;
     while (rs.next()) {
-        rows << makeRow(rs);
+        AppendQueryRow(rs, makeRow, rows);
         if (stepping && rows.size() == first->rows) {
-            // A shallow copy: the next row read gives the list a copy of those rows of its own, so the whole
-            // list is never held twice, as adding the rest to the first rows would.
+            // A copy of the first rows only: the whole list is never held twice.
             first->show(rows);
             stepping = false;
         }
@@ -45,7 +44,7 @@ QList<QueryResultRow> searchList(Connection &cn, const QString &select, const QS
     return rows;
 }
 
-QList<QueryResultRow> recordings(Connection &cn, const QString &without, const QString &search,
+ItemListBytes recordings(Connection &cn, const QString &without, const QString &search,
                                  const ValueListFirstStep *first = nullptr)
 {
     if (without.isEmpty())
@@ -64,7 +63,7 @@ QueryResultRow simpleRow(const Recordset &rs, const QString &icon)
 
 } // namespace
 
-QList<QueryResultRow> ComposersInLv(Connection &cn, const QString &search)
+ItemListBytes ComposersInLv(Connection &cn, const QString &search)
 {
     return searchList(cn, QStringLiteral("SELECT CpsID, CpsLname, CpsFname, CpsY FROM Cps"),
                       QStringLiteral(" WHERE CpsLname LIKE ?"), QStringLiteral(" ORDER BY CpsLname"), search,
@@ -74,7 +73,7 @@ QList<QueryResultRow> ComposersInLv(Connection &cn, const QString &search)
                       });
 }
 
-QList<QueryResultRow> PerformersInLv(Connection &cn, const QString &search)
+ItemListBytes PerformersInLv(Connection &cn, const QString &search)
 {
     return searchList(cn, QStringLiteral("SELECT PfrID, PfrLname, PfrFname, PfrB, PfrD FROM Pfr"),
                       QStringLiteral(" WHERE PfrLname LIKE ?"), QStringLiteral(" ORDER BY PfrLname"), search,
@@ -86,32 +85,32 @@ QList<QueryResultRow> PerformersInLv(Connection &cn, const QString &search)
                       });
 }
 
-QList<QueryResultRow> RecordingsInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
+ItemListBytes RecordingsInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
     return recordings(cn, {}, search, first);
 }
 
-QList<QueryResultRow> RecNoComposersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
+ItemListBytes RecNoComposersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
     return recordings(cn, QStringLiteral("CpsOnRec"), search, first);
 }
 
-QList<QueryResultRow> RecNoPerformersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
+ItemListBytes RecNoPerformersInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
     return recordings(cn, QStringLiteral("PfrOnRec"), search, first);
 }
 
-QList<QueryResultRow> RecNoWorksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
+ItemListBytes RecNoWorksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
     return recordings(cn, QStringLiteral("CompOnRec"), search, first);
 }
 
-QList<QueryResultRow> RecNoTracksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
+ItemListBytes RecNoTracksInLv(Connection &cn, const QString &search, const ValueListFirstStep *first)
 {
     return recordings(cn, QStringLiteral("Tracks"), search, first);
 }
 
-QList<QueryResultRow> CustomItemsInLv(Connection &cn, const QString &search)
+ItemListBytes CustomItemsInLv(Connection &cn, const QString &search)
 {
     return searchList(cn,
                       QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle, UserDefSubCat.UserDefSubCatName, "
@@ -126,14 +125,14 @@ QList<QueryResultRow> CustomItemsInLv(Connection &cn, const QString &search)
                       });
 }
 
-QList<QueryResultRow> GenresInLv(Connection &cn, const QString &search)
+ItemListBytes GenresInLv(Connection &cn, const QString &search)
 {
     return searchList(cn, QStringLiteral("SELECT GenreID, GenreName FROM Genres"), QStringLiteral(" WHERE GenreName LIKE ?"),
                       QStringLiteral(" ORDER BY GenreName"), search,
                       [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Genre")); });
 }
 
-QList<QueryResultRow> PersonagesInLv(Connection &cn, const QString &search)
+ItemListBytes PersonagesInLv(Connection &cn, const QString &search)
 {
     return searchList(cn,
                       QStringLiteral("SELECT Personages.PersonageID, Personages.PersonageName, Compositions.CompTitle, "
@@ -148,44 +147,44 @@ QList<QueryResultRow> PersonagesInLv(Connection &cn, const QString &search)
                       });
 }
 
-QList<QueryResultRow> LabelsInLv(Connection &cn, const QString &search)
+ItemListBytes LabelsInLv(Connection &cn, const QString &search)
 {
     return searchList(cn, QStringLiteral("SELECT LabelID, LabelName FROM Labels"), QStringLiteral(" WHERE LabelName LIKE ?"),
                       QStringLiteral(" ORDER BY LabelName"), search,
                       [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Label")); });
 }
 
-QList<QueryResultRow> SupportsInLv(Connection &cn, const QString &search)
+ItemListBytes SupportsInLv(Connection &cn, const QString &search)
 {
     return searchList(cn, QStringLiteral("SELECT SupportID, SupportType, IconName FROM Supports"),
                       QStringLiteral(" WHERE SupportType LIKE ?"), QStringLiteral(" ORDER BY SupportType"), search,
                       [](const Recordset &rs) { return simpleRow(rs, rs.text(2)); });
 }
 
-QList<QueryResultRow> SourcesInLv(Connection &cn, const QString &search)
+ItemListBytes SourcesInLv(Connection &cn, const QString &search)
 {
     return searchList(cn, QStringLiteral("SELECT SourceID, SourceType FROM Sources"),
                       QStringLiteral(" WHERE SourceType LIKE ?"), QStringLiteral(" ORDER BY SourceType"), search,
                       [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Source")); });
 }
 
-QList<QueryResultRow> MediaFilesInLv(Connection &cn, const QString &search)
+ItemListBytes MediaFilesInLv(Connection &cn, const QString &search)
 {
-    QList<QueryResultRow> rows;
+    ItemListBytes rows;
     for (const MediaRow &m : MediaStore(cn).MediaInLv({}, 0, MediaFilter{search}))
         rows << MediaResultRow(m);
     return rows;
 }
 
-QList<QueryResultRow> KeysInLv(const QStringList &keyNames)
+ItemListBytes KeysInLv(const QStringList &keyNames)
 {
-    QList<QueryResultRow> rows;
+    ItemListBytes rows;
     for (int k = 1; k < keyNames.size(); ++k)
         rows << queryRow(k, {keyNames.at(k)}, QStringLiteral("Clef"));
     return rows;
 }
 
-QList<QueryResultRow> CategoriesInLv(Connection &cn, const QString &kind)
+ItemListBytes CategoriesInLv(Connection &cn, const QString &kind)
 {
     static const QStringList kinds{QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"),
                                    QStringLiteral("UserDef")};
@@ -195,7 +194,7 @@ QList<QueryResultRow> CategoriesInLv(Connection &cn, const QString &kind)
                                  "xxxSubCat.xxxSubCatName FROM xxxClass "
                                  "JOIN xxxSubCat ON xxxClass.xxxClassID = xxxSubCat.xxxClassID");
     sql.replace(QStringLiteral("xxx"), kind);
-    QList<QueryResultRow> rows;
+    ItemListBytes rows;
     Recordset rs = cn.query(sql);
     while (rs.next()) {
         QueryResultRow r = queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(3)}, QStringLiteral("Class"));
@@ -206,14 +205,14 @@ QList<QueryResultRow> CategoriesInLv(Connection &cn, const QString &kind)
     return rows;
 }
 
-QList<QueryResultRow> CustomCategoriesInLv(Connection &cn)
+ItemListBytes CustomCategoriesInLv(Connection &cn)
 {
     return searchList(cn, QStringLiteral("SELECT UserDefClassID, UserDefClassName FROM UserDefClass"), {},
                       QStringLiteral(" ORDER BY UserDefClassName"), {},
                       [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Class")); });
 }
 
-QList<QueryResultRow> LoadWorksWithPersonages(Connection &cn)
+ItemListBytes LoadWorksWithPersonages(Connection &cn)
 {
     return searchList(cn,
                       QStringLiteral("SELECT Compositions.CompID, Compositions.CompTitle, Cps.CpsLname, Cps.CpsFname "
@@ -226,7 +225,7 @@ QList<QueryResultRow> LoadWorksWithPersonages(Connection &cn)
                       });
 }
 
-QList<QueryResultRow> LoadValueList(Connection &cn, ValueList list, const QString &search, const QStringList &keyNames,
+ItemListBytes LoadValueList(Connection &cn, ValueList list, const QString &search, const QStringList &keyNames,
                                     const ValueListFirstStep *first)
 {
     switch (list) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using vl::TextCollation;
 
 struct LikeCase
@@ -22,12 +24,16 @@ class LikeTest : public ::testing::TestWithParam<LikeCase>
 {
 };
 
+// Both readings, the texts' and SQLite's bytes (which compare plain ASCII as bytes), answer alike.
 TEST_P(LikeTest, MatchesAsSqlLikeIgnoringCase)
 {
     const LikeCase c = GetParam();
     EXPECT_EQ(TextCollation::like(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), QLatin1Char('\\')),
               c.match)
         << c.pattern << " vs " << c.text;
+    EXPECT_EQ(TextCollation::likeUtf8(c.pattern, qsizetype(strlen(c.pattern)), c.text, qsizetype(strlen(c.text)), '\\'),
+              c.match)
+        << c.pattern << " vs " << c.text << " as bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LikeTest,
@@ -38,7 +44,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LikeTest,
                                            LikeCase{"a%b%c", "aXcYb", false}, LikeCase{"50\\%", "50%", true},
                                            LikeCase{"50\\%", "500", false}, LikeCase{"\\_x", "ax", false},
                                            LikeCase{"%%%a", "bbba", true}, LikeCase{"_", "é", true},
-                                           LikeCase{"__", "é", false}));
+                                           LikeCase{"__", "é", false}, LikeCase{"%ATA%", "Sonata 3", true},
+                                           LikeCase{"%ata%", "SONATE", false}, LikeCase{"[a]%", "[A] b", true},
+                                           LikeCase{"%k%", "3 \u212A", true}, LikeCase{"%\u212A", "kelvin k", true},
+                                           LikeCase{"%é%", "cafe", false}, LikeCase{"a_c", "a\x7f" "c", true},
+                                           LikeCase{"@", "@", true}, LikeCase{"`", "@", false}));
 
 TEST(TextCollationTest, FoldsCaseOfEveryLetterAndKeepsAccentsApart)
 {
@@ -63,4 +73,36 @@ TEST(TextCollationTest, SortKeysOrderAsCompareDoes)
             EXPECT_EQ(byCompare == 0, byKey == 0) << a << " / " << b;
         }
     }
+}
+
+// Plain ASCII texts sorted by their bytes' keys come out as the collation sorts them; every character of the
+// range takes part, punctuation, digits, controls and blanks among them.
+TEST(TextCollationTest, AsciiKeysOrderAsCompareDoes)
+{
+    QList<QByteArray> texts{"", "a", "A", "ab", "a b", "a-b", "a_b", "ab ", "Ab", "b", "10", "9", "a\tb", "a\x01" "b"};
+    for (int c = 0; c < 128; ++c) {
+        texts << QByteArray(1, char(c)) << QByteArray("x") + char(c) + "y";
+    }
+    quint32 seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        QByteArray t;
+        for (int n = int((seed = seed * 1103515245u + 12345u) >> 28); n > 0; --n)
+            t += " -.,'09AZaz()&"[((seed = seed * 1103515245u + 12345u) >> 16) % 14];
+        texts << t;
+    }
+    for (const QByteArray &a : texts) {
+        QByteArray ka;
+        ASSERT_TRUE(TextCollation::appendAsciiKey(a, ka));
+        for (const QByteArray &b : texts) {
+            QByteArray kb;
+            ASSERT_TRUE(TextCollation::appendAsciiKey(b, kb));
+            const int byCompare = TextCollation::compare(QString::fromLatin1(a), QString::fromLatin1(b));
+            const int byKey = ka.compare(kb);
+            EXPECT_EQ(byCompare < 0, byKey < 0) << a.toHex().constData() << " / " << b.toHex().constData();
+            EXPECT_EQ(byCompare == 0, byKey == 0) << a.toHex().constData() << " / " << b.toHex().constData();
+        }
+    }
+    QByteArray none;
+    EXPECT_FALSE(TextCollation::appendAsciiKey("Dvořák", none));
+    EXPECT_TRUE(none.isEmpty());
 }

@@ -11,7 +11,7 @@
 namespace vl::test {
 namespace {
 
-QStringList texts(const QList<QueryResultRow> &rows)
+QStringList texts(const ItemListBytes &rows)
 {
     QStringList out;
     for (const QueryResultRow &r : rows)
@@ -72,11 +72,11 @@ TEST_F(QueryLoadersTest, ValueListsListEveryItemOfTheirKindInNameOrder)
 
 TEST_F(QueryLoadersTest, RowsCarryIdIconAndCellTags)
 {
-    const QList<QueryResultRow> cps = ComposersInLv(cn, {});
+    const ItemListBytes cps = ComposersInLv(cn, {});
     ASSERT_EQ(cps.size(), 4);
     EXPECT_EQ(cps[0].id, db.brahms);
     EXPECT_EQ(cps[0].icon, QStringLiteral("c"));
-    const QList<QueryResultRow> recs = RecordingsInLv(cn, {});
+    const ItemListBytes recs = RecordingsInLv(cn, {});
     EXPECT_EQ(recs[0].id, db.sonatas);
     EXPECT_EQ(recs[0].icon, QStringLiteral("Recordings"));
     EXPECT_EQ(recs[0].cell(3).icon, QStringLiteral("CD"));
@@ -88,7 +88,7 @@ TEST_F(QueryLoadersTest, RowsCarryIdIconAndCellTags)
         }
     }
     // Sub-category pairs: category id on the row, sub-category id on the second cell; no pair for an empty category.
-    QList<QueryResultRow> cats = CategoriesInLv(cn, QStringLiteral("Cps"));
+    const ItemListBytes cats = CategoriesInLv(cn, QStringLiteral("Cps"));
     QStringList pairs = texts(cats);
     pairs.sort();
     EXPECT_EQ(pairs, (QStringList{"Period|Baroque", "Period|Romantic"}));
@@ -102,12 +102,12 @@ TEST_F(QueryLoadersTest, RowsCarryIdIconAndCellTags)
     EXPECT_TRUE(CategoriesInLv(cn, QStringLiteral("Cps; DROP TABLE Cps")).isEmpty());
     EXPECT_TRUE(CategoriesInLv(cn, QStringLiteral("Genres")).isEmpty());
     // Keys: number 0 is no key; the search text plays no part.
-    const QList<QueryResultRow> keys = KeysInLv({"", "C major", "C minor"});
+    const ItemListBytes keys = KeysInLv({"", "C major", "C minor"});
     EXPECT_EQ(texts(keys), (QStringList{"C major", "C minor"}));
     EXPECT_EQ(keys[1].id, 2);
     EXPECT_EQ(keys[1].icon, QStringLiteral("Clef"));
     // Media: a file that is there, one stored in another system's form that is not.
-    const QList<QueryResultRow> media = MediaFilesInLv(cn, {});
+    const ItemListBytes media = MediaFilesInLv(cn, {});
     ASSERT_EQ(media.size(), 2);
     EXPECT_EQ(media[0].texts.value(0) + media[0].texts.value(1) + media[0].texts.value(5),
               QStringLiteral("Olda.mp3C:\\Music"));

@@ -108,7 +108,7 @@ int frmClass::entryRow(const QString &key) const
 {
     const ItemListModel *model = m_lv->listModel();
     for (int r = 0; !itemsShown() && r < model->rowCount(); ++r)
-        if (m_entries.value(model->row(r).id - 1).key == key)
+        if (m_entries.value(model->rowId(r) - 1).key == key)
             return r;
     return -1;
 }

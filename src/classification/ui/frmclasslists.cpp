@@ -184,7 +184,7 @@ QString frmClass::entryKey(int row) const
 {
     if (itemsShown() || row < 0 || row >= m_lv->count())
         return {};
-    return m_entries.value(m_lv->listModel()->row(row).id - 1).key;
+    return m_entries.value(m_lv->listModel()->rowId(row) - 1).key;
 }
 
 void frmClass::LoadSubCatItems(const QString &kind, qint32 subCategoryId)
@@ -206,20 +206,6 @@ namespace {
 
 // Rows enough to fill the window's list at any usual size.
 constexpr qsizetype FirstScreenRows = 300;
-
-QList<ItemListRow> globalViewRows(const QList<ItemListEntry> &entries, const GlobalViewCells &cells)
-{
-    QList<ItemListRow> rows;
-    rows.reserve(entries.size());
-    for (const ItemListEntry &e : entries) {
-        QStringList texts;
-        texts.reserve(1 + cells.categoryCount());
-        texts << e.text;
-        cells.appendRow(e.id, texts);
-        rows.append(ItemListRow{e.id, std::move(texts), e.icon, e.red ? QColor(Qt::red) : QColor()});
-    }
-    return rows;
-}
 
 } // namespace
 
@@ -255,13 +241,11 @@ void frmClass::ShowGlobalView(const QString &kind)
     m_lv->setAlternatingRowColors(true);
     // Painted as soon as it is read, the rest replacing it in the same call so no click comes in between. A
     // sorted view waits for all its rows: only then is its first screen known.
-    const ItemListFirstStep first{FirstScreenRows, [this, &cells](const QList<ItemListEntry> &entries) {
-        m_lv->paintFirstScreen(globalViewRows(entries, cells));
-    }};
-    const ItemList items = CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels})
-                               .ElencoInLista(k, {}, model->sortColumn() < 0 ? &first : nullptr);
-    model->setRows(globalViewRows(items.entries, cells));
-    model->setHeaderText(0, items.header);
+    const ItemRowsFirstStep first{FirstScreenRows, [this](const ItemListBytes &rows) { m_lv->paintFirstScreen(rows); }};
+    model->setRows(CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels})
+                       .ListRows(k, {}, model->sortColumn() < 0 ? &first : nullptr,
+                                 [&cells](qint32 id, ItemListBytes &rows) { cells.appendCells(id, rows); }));
+    model->setHeaderText(0, CMIT::ListHeader(k, model->rowCount()));
     m_lv->autoSizeColumns();
     if (failure)
         ReportClassReadFailure(*failure);
@@ -287,7 +271,7 @@ void frmClass::RefreshGlobalViewRow(const QString &kind, qint32 itemId)
     QHash<qint32, QString> byCategory;
     for (int c = 0; c < tree.size(); ++c)
         byCategory.insert(tree[c].id, fresh.value(c));
-    QStringList texts{model->row(r).texts.value(0)};
+    QStringList texts{model->rowText(r, 0)};
     for (qint32 category : std::as_const(m_gloCategories))
         texts << byCategory.value(category);
     model->setRowTexts(r, texts);

@@ -56,79 +56,96 @@ void ItemListModel::setColumnNumeric(int column, bool numeric)
         m_numeric[column] = numeric;
 }
 
-void ItemListModel::setRows(QList<ItemListRow> rows)
+void ItemListModel::setRows(const QList<ItemListRow> &rows)
+{
+    setRows(ItemListBytes(rows));
+}
+
+void ItemListModel::setRows(ItemListBytes rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    resetOrder();
     applySort();
     endResetModel();
 }
 
+void ItemListModel::resetOrder()
+{
+    m_order.resize(size_t(m_rows.size()));
+    std::iota(m_order.begin(), m_order.end(), 0u);
+}
+
 void ItemListModel::clear()
 {
-    setRows({});
+    setRows(ItemListBytes());
 }
 
 void ItemListModel::appendRow(const ItemListRow &row)
 {
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
-    m_rows.append(row);
-    endInsertRows();
+    appendRows({row});
 }
 
-void ItemListModel::appendRows(QList<ItemListRow> rows)
+void ItemListModel::appendRows(const QList<ItemListRow> &rows)
 {
     if (rows.isEmpty())
         return;
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
-    if (m_rows.isEmpty())
-        m_rows = std::move(rows);
-    else
-        m_rows.append(std::move(rows));
+    beginInsertRows({}, int(m_order.size()), int(m_order.size() + size_t(rows.size()) - 1));
+    for (const ItemListRow &row : rows) {
+        m_order.push_back(quint32(m_rows.size()));
+        m_rows.append(row);
+    }
     endInsertRows();
 }
 
 void ItemListModel::setRowText(int r, const QString &text)
 {
-    if (r < 0 || r >= m_rows.size())
+    if (r < 0 || r >= rowCount())
         return;
-    if (m_rows[r].texts.isEmpty())
-        m_rows[r].texts << text;
+    QStringList texts = row(r).texts;
+    if (texts.isEmpty())
+        texts << text;
     else
-        m_rows[r].texts[0] = text;
+        texts[0] = text;
+    m_rows.setTexts(m_order[size_t(r)], texts);
     emit dataChanged(index(r, 0), index(r, 0));
 }
 
 void ItemListModel::setRowTexts(int r, const QStringList &texts)
 {
-    if (r < 0 || r >= m_rows.size())
+    if (r < 0 || r >= rowCount())
         return;
-    m_rows[r].texts = texts;
+    m_rows.setTexts(m_order[size_t(r)], texts);
     emit dataChanged(index(r, 0), index(r, m_columns - 1));
 }
 
 void ItemListModel::removeRowAt(int r)
 {
-    if (r < 0 || r >= m_rows.size())
+    if (r < 0 || r >= rowCount())
         return;
     beginRemoveRows({}, r, r);
-    m_rows.removeAt(r);
+    m_order.erase(m_order.begin() + r);
     endRemoveRows();
 }
 
 int ItemListModel::rowOfId(qint32 id) const
 {
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows.at(r).id == id)
-            return r;
+    for (size_t r = 0; r < m_order.size(); ++r)
+        if (m_rows.id(m_order[r]) == id)
+            return int(r);
     return -1;
 }
 
 int ItemListModel::rowOfTag(const QString &tag) const
 {
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows.at(r).tagText() == tag)
-            return r;
+    bool numeric = false;
+    const qint32 id = tag.toInt(&numeric);
+    numeric = numeric && QString::number(id) == tag;
+    for (size_t r = 0; r < m_order.size(); ++r) {
+        const quint32 s = m_order[r];
+        if (m_rows.hasTag(s) ? m_rows.tag(s) == tag : numeric && m_rows.id(s) == id)
+            return int(r);
+    }
     return -1;
 }
 
@@ -136,10 +153,19 @@ int ItemListModel::findPrefix(const QString &prefix) const
 {
     if (prefix.isEmpty())
         return -1;
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const ItemListRow &row = m_rows.at(r);
-        if (!row.texts.isEmpty() && row.texts.first().startsWith(prefix, Qt::CaseInsensitive))
-            return r;
+    // Plain ASCII on both sides is compared in place; any other text is converted first.
+    const QByteArray bytes = prefix.toUtf8();
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    for (size_t r = 0; r < m_order.size(); ++r) {
+        const QByteArrayView text = m_rows.bytes(m_order[r], 0);
+        if (ascii && text.size() >= bytes.size()
+            && std::all_of(text.begin(), text.begin() + bytes.size(), [](char c) { return uchar(c) < 0x80; })) {
+            if (qstrnicmp(text.data(), bytes.constData(), size_t(bytes.size())) == 0)
+                return int(r);
+            continue;
+        }
+        if (QString::fromUtf8(text).startsWith(prefix, Qt::CaseInsensitive))
+            return int(r);
     }
     return -1;
 }
@@ -168,41 +194,43 @@ void ItemListModel::resort()
 
 void ItemListModel::applySort()
 {
-    if (m_sortColumn < 0 || m_rows.size() < 2)
+    if (m_sortColumn < 0 || m_order.size() < 2)
         return;
     const int c = m_sortColumn;
     const bool desc = m_sortOrder == Qt::DescendingOrder;
-    std::vector<int> order(std::size_t(m_rows.size()));
-    std::iota(order.begin(), order.end(), 0);
     if (m_numeric.at(c)) {
-        std::vector<std::optional<double>> keys;
-        keys.reserve(order.size());
-        for (const ItemListRow &row : std::as_const(m_rows))
-            keys.push_back(ListCellNumber(c < row.texts.size() ? row.texts.at(c) : QString()));
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return ListNumberBefore(keys[std::size_t(a)], keys[std::size_t(b)], !desc);
-        });
-    } else {
-        // Sort keys once per row: far cheaper than collating pairs of texts over and over.
-        std::vector<QByteArray> keys;
-        keys.reserve(order.size());
-        for (const ItemListRow &row : std::as_const(m_rows))
-            keys.push_back(ListTextKey(c < row.texts.size() ? row.texts.at(c) : QString()));
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return desc ? keys[std::size_t(b)] < keys[std::size_t(a)] : keys[std::size_t(a)] < keys[std::size_t(b)];
-        });
+        std::vector<std::optional<double>> keys(size_t(m_rows.size()));
+        for (const quint32 s : m_order)
+            keys[s] = ListCellNumber(m_rows.text(s, c));
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [&](quint32 a, quint32 b) { return ListNumberBefore(keys[a], keys[b], !desc); });
+        return;
     }
-    QList<ItemListRow> sorted;
-    sorted.reserve(m_rows.size());
-    for (int i : order)
-        sorted.append(std::move(m_rows[i]));
-    m_rows = std::move(sorted);
+    // Plain ASCII cells compare by keys made from their bytes, the others (and a pair with one of them) by
+    // the collation on their bytes: one order either way, without a text made or a key of ICU for most rows.
+    QByteArray keyBytes;
+    std::vector<quint32> keyStart(size_t(m_rows.size()) + 1, 0);
+    std::vector<bool> ascii(size_t(m_rows.size()), false);
+    for (qsizetype s = 0; s < m_rows.size(); ++s) {
+        keyStart[size_t(s)] = quint32(keyBytes.size());
+        ascii[size_t(s)] = ListAsciiKey(m_rows.bytes(s, c), keyBytes);
+    }
+    keyStart.back() = quint32(keyBytes.size());
+    const auto less = [&](quint32 a, quint32 b) {
+        if (ascii[a] && ascii[b]) {
+            const QByteArrayView ka(keyBytes.constData() + keyStart[a], keyStart[a + 1] - keyStart[a]);
+            const QByteArrayView kb(keyBytes.constData() + keyStart[b], keyStart[b + 1] - keyStart[b]);
+            return ka.compare(kb) < 0;
+        }
+        return ListTextCompare(m_rows.bytes(a, c), m_rows.bytes(b, c)) < 0;
+    };
+    std::stable_sort(m_order.begin(), m_order.end(), [&](quint32 a, quint32 b) { return desc ? less(b, a) : less(a, b); });
 }
 
-QString ItemListModel::iconKey(const ItemListRow &row, int column)
+QString ItemListModel::iconKey(qsizetype stored, int column) const
 {
-    const QString key = row.cell(column).icon;
-    return key.isEmpty() && column == 0 ? row.icon : key;
+    const QString key = m_rows.cell(stored, column).icon;
+    return key.isEmpty() && column == 0 ? m_rows.icon(stored) : key;
 }
 
 void ItemListModel::setIconProvider(std::function<QIcon(const QString &)> provider)
@@ -225,7 +253,7 @@ QIcon ItemListModel::iconFor(const QString &key) const
 
 int ItemListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_order.size());
 }
 
 int ItemListModel::columnCount(const QModelIndex &parent) const
@@ -235,16 +263,16 @@ int ItemListModel::columnCount(const QModelIndex &parent) const
 
 QVariant ItemListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || size_t(index.row()) >= m_order.size())
         return {};
-    const ItemListRow &row = m_rows.at(index.row());
+    const quint32 s = m_order[size_t(index.row())];
     const int c = index.column();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return row.text(c);
+        return m_rows.text(s, c);
     case Qt::DecorationRole: {
-        const QString key = iconKey(row, c);
+        const QString key = iconKey(s, c);
         const QIcon icon = key.isEmpty() ? QIcon() : iconFor(key);
         if (!icon.isNull())
             return icon;
@@ -260,24 +288,25 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
         return {};
     }
     case LvIconKeyRole: {
-        const QString key = iconKey(row, c);
+        const QString key = iconKey(s, c);
         return key.isEmpty() ? QVariant() : QVariant(key);
     }
     case Qt::FontRole:
-        if (row.cell(c).bold) {
+        if (m_rows.cell(s, c).bold) {
             QFont font;
             font.setBold(true);
             return font;
         }
         return {};
     case Qt::ForegroundRole: {
-        const QColor color = row.cell(c).color.isValid() ? row.cell(c).color : row.color;
+        const ListCell cell = m_rows.cell(s, c);
+        const QColor color = cell.color.isValid() ? cell.color : m_rows.color(s);
         return color.isValid() ? QVariant(color) : QVariant();
     }
     case LvTagRole:
-        return row.tag.isEmpty() ? QVariant(row.id) : QVariant(row.tag);
+        return m_rows.hasTag(s) ? QVariant(m_rows.tag(s)) : QVariant(m_rows.id(s));
     case LvCellTagRole: {
-        const QString tag = row.cell(c).tag;
+        const QString tag = m_rows.cell(s, c).tag;
         return tag.isEmpty() ? QVariant() : QVariant(tag);
     }
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/itemlistbytes.h"
 #include "core/listrow.h"
 
 #include <QAbstractTableModel>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vl {
 
@@ -35,13 +37,18 @@ public:
 
     // Where the row and cell icon keys are looked up; IL16 unless set (the media lists bring their own).
     void setIconProvider(std::function<QIcon(const QString &)> provider);
-    void setRows(QList<ItemListRow> rows);
+    void setRows(const QList<ItemListRow> &rows);
+    // The rows as they were read, kept as they are: a long list's texts are made only for the cells shown.
+    void setRows(ItemListBytes rows);
     void clear();
-    const ItemListRow &row(int r) const { return m_rows.at(r); }
+    // A copy of the row as it is shown in place r.
+    ItemListRow row(int r) const { return m_rows.row(m_order[size_t(r)]); }
+    qint32 rowId(int r) const { return m_rows.id(m_order[size_t(r)]); }
+    QString rowText(int r, int column) const { return m_rows.text(m_order[size_t(r)], column); }
     void appendRow(const ItemListRow &row);
     // Adds rows after the last ones as given, without sorting them: a list filled in steps sorts once at
     // the end (resort()).
-    void appendRows(QList<ItemListRow> rows);
+    void appendRows(const QList<ItemListRow> &rows);
     void setRowText(int r, const QString &text);
     // Every column's text of a row; the row keeps its id, icon and place.
     void setRowTexts(int r, const QStringList &texts);
@@ -72,13 +79,15 @@ private:
     void applySort();
     QIcon iconFor(const QString &key) const;
     // A cell's own icon; the row's for the first cell without one.
-    static QString iconKey(const ItemListRow &row, int column);
+    QString iconKey(qsizetype stored, int column) const;
+    void resetOrder();
 
     int m_columns = 1;
     QStringList m_headers;
     QStringList m_headerIcons;
     QList<bool> m_numeric;
-    QList<ItemListRow> m_rows;
+    ItemListBytes m_rows;
+    std::vector<quint32> m_order; // place shown -> row in m_rows
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     mutable QHash<QString, QIcon> m_icons;

@@ -30,7 +30,7 @@ ItemListView::ItemListView(QWidget *parent)
 qint32 ItemListView::currentId() const
 {
     const QModelIndex i = currentIndex();
-    return i.isValid() ? m_model->row(i.row()).id : 0;
+    return i.isValid() ? m_model->rowId(i.row()) : 0;
 }
 
 QList<qint32> ItemListView::selectedIds() const
@@ -41,7 +41,7 @@ QList<qint32> ItemListView::selectedIds() const
     std::sort(rows.begin(), rows.end());
     QList<qint32> out;
     for (int r : rows)
-        out << m_model->row(r).id;
+        out << m_model->rowId(r);
     return out;
 }
 
@@ -53,7 +53,7 @@ QStringList ItemListView::selectedTexts() const
     std::sort(rows.begin(), rows.end());
     QStringList out;
     for (int r : rows)
-        out << m_model->row(r).texts.value(0);
+        out << m_model->rowText(r, 0);
     return out;
 }
 
@@ -107,7 +107,14 @@ void ItemListView::autoSizeColumns()
     head.setResizeContentsPrecision(precision);
 }
 
-void ItemListView::paintFirstScreen(QList<ItemListRow> rows)
+void ItemListView::paintFirstScreen(const QList<ItemListRow> &rows)
+{
+    m_model->setRows(rows);
+    autoSizeColumns();
+    repaint();
+}
+
+void ItemListView::paintFirstScreen(ItemListBytes rows)
 {
     m_model->setRows(std::move(rows));
     autoSizeColumns();

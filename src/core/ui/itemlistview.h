@@ -38,7 +38,8 @@ public:
     void autoSizeColumns();
     // The first rows of a long list, sized and painted at once while the rest is read; the whole list replaces
     // them.
-    void paintFirstScreen(QList<ItemListRow> rows);
+    void paintFirstScreen(const QList<ItemListRow> &rows);
+    void paintFirstScreen(ItemListBytes rows);
 
 signals:
     void openRequested(qint32 id);

@@ -43,4 +43,14 @@ QByteArray ListTextKey(const QString &text)
     return TextCollation::sortKey(text);
 }
 
+bool ListAsciiKey(QByteArrayView utf8, QByteArray &key)
+{
+    return TextCollation::appendAsciiKey(utf8, key);
+}
+
+int ListTextCompare(QByteArrayView a, QByteArrayView b)
+{
+    return TextCollation::compareUtf8(a.data(), int(a.size()), b.data(), int(b.size()));
+}
+
 } // namespace vl

@@ -3,6 +3,7 @@
 #include "core/listrow.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <Qt>
 
@@ -18,5 +19,9 @@ std::optional<double> ListCellNumber(const QString &text);
 bool ListNumberBefore(const std::optional<double> &a, const std::optional<double> &b, bool ascending);
 // Text order of list cells: the catalogue's own collation, so a list sorts as the database does.
 QByteArray ListTextKey(const QString &text);
+// The same order on a cell's UTF-8: for plain ASCII, key bytes appended (compared as bytes between two such
+// cells) and true; otherwise false, and the cell compares through ListTextCompare.
+bool ListAsciiKey(QByteArrayView utf8, QByteArray &key);
+int ListTextCompare(QByteArrayView a, QByteArrayView b);
 
 } // namespace vl

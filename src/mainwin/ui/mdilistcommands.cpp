@@ -81,7 +81,7 @@ void MDI::deleteSelected()
     if (!ids.isEmpty()) {
         const int last = m_lv2->listModel()->rowOfId(ids.last());
         if (last >= 0 && last + 1 < m_lv2->count())
-            next = m_lv2->listModel()->row(last + 1).id;
+            next = m_lv2->listModel()->rowId(last + 1);
     }
     m_pb->setMax(qint32(ids.size()));
     m_pb->setValue(0);
@@ -117,9 +117,8 @@ void MDI::letterFilter(QAction *entry)
     m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("NoFilter")));
     m_filterButton->setToolTip(QStringLiteral("Filter remove"));
     const QString letter = entry->data().toString();
-    ItemList list = ProgramItems().ElencoInLista(ListKind, letter);
-    m_lv2->listModel()->setRows(listRows(std::move(list.entries)));
-    m_lv2->listModel()->setHeaderText(0, list.header);
+    m_lv2->listModel()->setRows(ProgramItems().ListRows(ListKind, letter));
+    m_lv2->listModel()->setHeaderText(0, CMIT::ListHeader(ListKind, m_lv2->count()));
     for (QAction *a : m_filterMenu->actions())
         a->setText(QStringLiteral("&") + a->data().toString());
     entry->setText(QStringLiteral("&") + letter + QStringLiteral(" \u00AB"));

@@ -29,7 +29,5 @@ bool isTabbedWindow(const QString &name);
 
 // Rows the main window's item list paints before it reads the rest.
 constexpr qsizetype FirstScreenRows = 300;
-// An item list's entries as the item list's rows.
-QList<ItemListRow> listRows(QList<ItemListEntry> entries);
 
 } // namespace vl

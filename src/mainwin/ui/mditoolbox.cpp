@@ -279,15 +279,6 @@ void MDI::chooseKind(qint16 kind)
 
 // ---- Lists and tree ----
 
-QList<ItemListRow> listRows(QList<ItemListEntry> entries)
-{
-    QList<ItemListRow> rows;
-    rows.reserve(entries.size());
-    for (ItemListEntry &e : entries)
-        rows.append(ItemListRow{e.id, {std::move(e.text)}, std::move(e.icon), e.red ? QColor(Qt::red) : QColor()});
-    return rows;
-}
-
 void MDI::PopolaLV2(qint32 selectId)
 {
     m_txtList->blockSignals(true);
@@ -304,13 +295,12 @@ void MDI::PopolaLV2(qint32 selectId)
         ItemListModel *model = m_lv2->listModel();
         // Until the count is known the header names the kind only, not the list shown before.
         const QString caption = ItemKind::isValid(ListKind) ? ItemKind::info(ListKind)->caption : QString();
-        const ItemListFirstStep first{FirstScreenRows, [this, model, &caption](const QList<ItemListEntry> &entries) {
+        const ItemRowsFirstStep first{FirstScreenRows, [this, model, &caption](const ItemListBytes &rows) {
             model->setHeaderText(0, caption);
-            m_lv2->paintFirstScreen(listRows(entries));
+            m_lv2->paintFirstScreen(rows);
         }};
-        ItemList list = ProgramItems().ElencoInLista(ListKind, {}, model->sortColumn() < 0 ? &first : nullptr);
-        model->setRows(listRows(std::move(list.entries)));
-        model->setHeaderText(0, list.header);
+        model->setRows(ProgramItems().ListRows(ListKind, {}, model->sortColumn() < 0 ? &first : nullptr));
+        model->setHeaderText(0, CMIT::ListHeader(ListKind, model->rowCount()));
         m_lv2->autoSizeColumns();
     }
     if (selectId > 0)

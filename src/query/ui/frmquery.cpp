@@ -303,11 +303,11 @@ void frmQuery::fillList(ItemListView *lv, ValueList list)
     forgetRows(lv);
     ItemListModel *m = lv->listModel();
     bool shown = false;
-    const ValueListFirstStep first{FirstScreenRows, [lv, &shown](QList<QueryResultRow> rows) {
-        lv->paintFirstScreen(std::move(rows));
+    const ValueListFirstStep first{FirstScreenRows, [lv, &shown](const ItemListBytes &rows) {
+        lv->paintFirstScreen(rows);
         shown = true;
     }};
-    QList<QueryResultRow> rows = LoadValueList(*Cn, list, m_txtSearch->text(), WKeyNames, &first);
+    ItemListBytes rows = LoadValueList(*Cn, list, m_txtSearch->text(), WKeyNames, &first);
     if (shown) {
         // The whole list replaces the first screen's rows (the header keeps its widths through the reset):
         // adding the rest after them would hold a second copy of the list while it is moved.
