@@ -21,7 +21,8 @@ QString TextFile::decode(const QByteArray &bytes)
     QByteArray b = bytes;
     if (b.startsWith("\xEF\xBB\xBF"))
         b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark is gone already: a U+FEFF after it is text.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString s = utf8.decode(b);
     if (!utf8.hasError())
         return s;
@@ -38,7 +39,7 @@ QString TextFile::decodeAny(const QByteArray &bytes)
     if (!hasUtf16Bom(bytes))
         return decode(bytes);
     QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                         QStringDecoder::Flag::Stateless);
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return utf16.decode(QByteArrayView(bytes).sliced(2));
 }
 

@@ -2,6 +2,7 @@
 #include "cdlookup/ui/frmfreedb.h"
 #include "core/configfile.h"
 #include "core/globals.h"
+#include "core/ui/splitter.h"
 #include "online/search/ui/frmimportrecweb.h"
 #include "support/cddbfixtures.h"
 #include "support/cddbtestserver.h"
@@ -167,12 +168,15 @@ TEST_F(CdLookupWindow, WithoutASiteItOpensOnCdScanAndFindsTheDisc)
     EXPECT_EQ(child<QLineEdit>(*w, QStringLiteral("txtId"))->text(), discId);
     EXPECT_EQ(child<QLineEdit>(*w, QStringLiteral("txtTitle"))->text(), QStringLiteral("Twelve Preludes"));
     EXPECT_TRUE(child<QPushButton>(*w, QStringLiteral("cmdImport"))->isEnabled());
-    // At the window's own size every column shows within the list, beside its scroll bar.
+    // At the window's own size every column shows within the list, and again when the splitter gives the
+    // tracks' pane less room.
     EXPECT_EQ(w->size(), QSize(620, 510));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(lvb->verticalScrollBar()->isVisible());
-    EXPECT_LE(lvb->header()->sectionPosition(2) + lvb->header()->sectionSize(2), lvb->viewport()->width());
-    EXPECT_FALSE(lvb->horizontalScrollBar()->isVisible());
+    for (int pos : {40, 60}) {
+        child<Splitter>(*w, QStringLiteral("picToSplit"))->setSplitterPos(pos);
+        QCoreApplication::processEvents();
+        EXPECT_LE(lvb->header()->sectionPosition(2) + lvb->header()->sectionSize(2), lvb->viewport()->width()) << pos;
+        EXPECT_FALSE(lvb->horizontalScrollBar()->isVisible()) << pos;
+    }
 }
 
 TEST_F(CdLookupWindow, TheStatusLineKeepsTheOutcome)
