@@ -71,6 +71,9 @@ protected:
     {
         frame->findChild<QAction *>(QStringLiteral("mnuToolsImport"))->trigger();
         QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        // Maximised in the area, so that a person sees (and clicks) every control of it.
+        if (sub)
+            sub->showMaximized();
         auto *wiz = sub ? qobject_cast<frmImportWiz *>(sub->widget()) : nullptr;
         EXPECT_TRUE(wiz);
         if (!wiz)
@@ -211,10 +214,10 @@ void LongWorkStopTest::workList()
     bool ended = false;
     modals->on(QStringLiteral("frmAllmusic"), [&](QDialog &d) {
         auto &window = static_cast<frmAllmusic &>(d);
-        type(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
-        click(d, QStringLiteral("cmdSearch"));
+        WindowInput::typeInto(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
+        WindowInput::clickButton(d, QStringLiteral("cmdSearch"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 15000));
-        click(d, QStringLiteral("cmdGet"));
+        WindowInput::clickButton(d, QStringLiteral("cmdGet"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests.contains("/cg/amg.dll?p=amg&sql=11:1~1~T2BB"); }, 15000));
         ASSERT_TRUE(window.busy());
         QPointer<QDialog> alive(&d);
@@ -234,8 +237,6 @@ void LongWorkStopTest::workList()
 TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
 {
     openMainWindow();
-    // Room for the wizard's controls: a person clicks only what is in sight.
-    frame->resize(1600, 1200);
     switch (GetParam().work) {
     case Work::ImportRun: importRun(); break;
     case Work::ImportLoad: importLoad(); break;

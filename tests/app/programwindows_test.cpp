@@ -281,6 +281,8 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     frame->findChild<QAction *>(QStringLiteral("mnuToolsImport"))->trigger();
     QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
     ASSERT_TRUE(sub);
+    // Maximised in the area, so that a person sees (and clicks) every control of it.
+    sub->showMaximized();
     auto *wiz = qobject_cast<frmImportWiz *>(sub->widget());
     ASSERT_TRUE(wiz);
     WidgetFinder::child<QComboBox>(*wiz, QStringLiteral("IC1"))->setCurrentIndex(4);
