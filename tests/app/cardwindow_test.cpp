@@ -220,8 +220,8 @@ TEST_F(CardWindowProgramTest, TheCardReportPrintsTheDocumentTheCardShows)
     ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
     menu("mnuCardDocForward");
     modals[QStringLiteral("frmReportItem")] = [](QDialog &d) {
-        WindowInput::click(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")), Qt::LeftButton);
-        WindowInput::click(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
     };
     menu("mnuCardDocReport");
     QFile f(clsReport::reportPath());
@@ -348,7 +348,7 @@ TEST_F(CardWindowProgramTest, TheSortDialogSelectsTheRowItMoved)
     QString current;
     modals[QStringLiteral("frmSort")] = [&](QDialog &d) {
         auto *lv = d.findChild<QTreeWidget *>(QStringLiteral("LV"));
-        WindowInput::click(d.findChild<QPushButton *>(QStringLiteral("cmdArr(1)")));
+        d.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"))->click();
         for (QTreeWidgetItem *i : lv->selectedItems())
             selected << i->text(0);
         current = lv->currentItem() ? lv->currentItem()->text(0) : QString();

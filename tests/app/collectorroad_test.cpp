@@ -17,7 +17,6 @@
 #include "support/mainwindowtest.h"
 #include "support/modalscripts.h"
 #include "support/widgetfinder.h"
-#include "support/windowinput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +130,7 @@ protected:
     {
         auto *ts = child<QTabWidget>(d, QStringLiteral("TS"));
         QTabBar *bar = ts->tabBar();
-        WindowInput::click(bar, Qt::LeftButton, {}, bar->tabRect(tab - 1).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab - 1).center());
         return ts->currentIndex() == tab - 1;
     }
     static void inputBox(QDialog &d, const QString &text)
@@ -206,7 +205,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         });
         modals->on(QStringLiteral("frmSearchCps_Pfr"), [](QDialog &d) {
             type(d, QStringLiteral("txtSearch"), QStringLiteral("vivaldi"));
-            WindowInput::key(box(d, QStringLiteral("txtSearch")), Qt::Key_Return);
+            QTest::keyClick(box(d, QStringLiteral("txtSearch")), Qt::Key_Return);
             auto *lv = child<QTreeWidget>(d, QStringLiteral("LV"));
             ASSERT_EQ(texts(*lv), QStringList{QStringLiteral("Vivaldi")});
             lv->setCurrentItem(lv->topLevelItem(0));
@@ -415,7 +414,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         SCOPED_TRACE("4. the cards of the composer, the performer and the recording, switched by their tabs");
         frame->chooseKind(ItemKind::Performer);
         mainList()->selectById(carmignola);
-        WindowInput::key(mainList(), Qt::Key_Return);
+        QTest::keyClick(mainList(), Qt::Key_Return);
         const QStringList tags{QStringLiteral("%1#Cps").arg(vivaldi), QStringLiteral("%1#Pfr").arg(carmignola),
                                QStringLiteral("%1#Rec").arg(rec)};
         QTabBar *ts = frame->tabStrip();
@@ -436,7 +435,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
                 if (ts->tabData(i).toString() == tag)
                     index = i;
             ASSERT_GE(index, 0);
-            WindowInput::click(ts, Qt::LeftButton, {}, ts->tabRect(index).center());
+            QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(index).center());
             EXPECT_EQ(ts->currentIndex(), index);
             QMdiSubWindow *active = frame->mdiArea()->activeSubWindow();
             ASSERT_TRUE(active);
@@ -575,12 +574,12 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         ASSERT_TRUE(byClass);
         byClass->parent()->setExpanded(true);
         query->tree()->scrollToItem(byClass);
-        WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(query->tree()->viewport(), Qt::LeftButton, {},
                           query->tree()->visualItemRect(byClass).center());
         ASSERT_EQ(query->lv2()->count(), 1);
         EXPECT_EQ(query->lv2()->listModel()->row(0).text(0), QStringLiteral("Concertos"));
         query->lv2()->selectRow(0);
-        WindowInput::key(query->lv2(), Qt::Key_Return);
+        QTest::keyClick(query->lv2(), Qt::Key_Return);
         EXPECT_EQ(texts(query->lv3()), QStringList{QStringLiteral("Le quattro stagioni")});
 
         modals->on(QStringLiteral("frmReportChecks"), [](QDialog &d) { click(d, QStringLiteral("cmdArr(0)")); });
@@ -650,7 +649,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         EXPECT_EQ(dump(), before);
         frame->chooseKind(ItemKind::Composer);
         mainList()->selectById(vivaldi);
-        WindowInput::key(mainList(), Qt::Key_Return);
+        QTest::keyClick(mainList(), Qt::Key_Return);
         frmItem *composer = card(vivaldi, QStringLiteral("Cps"));
         ASSERT_TRUE(composer);
         EXPECT_EQ(composer->cardState().imageCount, 1);

@@ -11,7 +11,6 @@
 #include "support/mainwindowtest.h"
 #include "support/modalscripts.h"
 #include "support/widgetfinder.h"
-#include "support/windowinput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,10 +55,6 @@ protected:
         frame->show();
         QApplication::processEvents(); // the checks at the end of the load
     }
-
-    // A person's clicks and typing reach the controls through their window.
-    static void click(QWidget &w, const QString &name) { WindowInput::clickButton(w, name); }
-    static void type(QWidget &w, const QString &name, const QString &text) { WindowInput::typeInto(w, name, text); }
 
     static QString fileText(const QString &path)
     {

@@ -285,9 +285,9 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     ASSERT_TRUE(wiz);
     WidgetFinder::child<QComboBox>(*wiz, QStringLiteral("IC1"))->setCurrentIndex(4);
     ui->answerFiles({source});
-    WindowInput::clickButton(*wiz, QStringLiteral("cmdFile"));
+    WidgetFinder::click(*wiz, QStringLiteral("cmdFile"));
     QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
-    WindowInput::clickButton(*wiz, QStringLiteral("cmdNext"));
+    WidgetFinder::click(*wiz, QStringLiteral("cmdNext"));
     ASSERT_TRUE(loaded.wait(20000));
     ASSERT_EQ(wiz->grid().rowCount(), 300);
 
@@ -298,12 +298,12 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
             QTimer::singleShot(0, wiz, watch);
             return;
         }
-        WindowInput::click(WidgetFinder::button(*wiz, QStringLiteral("cmdStop")), Qt::LeftButton);
+        QTest::mouseClick(WidgetFinder::button(*wiz, QStringLiteral("cmdStop")), Qt::LeftButton);
         clicked = true;
     };
     QTimer::singleShot(0, wiz, watch);
     const qsizetype shown = ui->messages().size();
-    WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
+    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
     EXPECT_TRUE(clicked);
     EXPECT_EQ(ui->messages().mid(shown), QStringList{QStringLiteral("Nothing was imported.")});
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres);
@@ -312,7 +312,7 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     EXPECT_FALSE(WidgetFinder::button(*wiz, QStringLiteral("cmdStop"))->isVisible());
 
     // Run again without a stop: every row lands.
-    WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
+    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres + 300);
     EXPECT_EQ(ui->messages().mid(shown),
               (QStringList{QStringLiteral("Nothing was imported."), QStringLiteral("Imported: 300 of 300 rows.")}));

@@ -9,7 +9,6 @@
 #include "core/ui/listrows.h"
 #include "query/queryvaluelists.h"
 #include "query/ui/frmquery.h"
-#include "support/windowinput.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -56,7 +55,7 @@ protected:
         ASSERT_TRUE(node);
         node->parent()->setExpanded(true);
         query->tree()->scrollToItem(node);
-        WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(node).center());
+        QTest::mouseClick(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(node).center());
     }
 
     QList<qint32> shownIds() const
@@ -134,7 +133,7 @@ TEST_F(QueryListRoadTest, AHeaderClickDuringTheFillSortsTheWholeList)
     EXPECT_TRUE(inTitleOrder(Qt::DescendingOrder));
 
     // Clicked again once whole, the list turns.
-    WindowInput::click(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
     EXPECT_EQ(query->lv1()->count(), Recordings);
     EXPECT_TRUE(inTitleOrder(Qt::AscendingOrder));
 }

@@ -9,7 +9,6 @@
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
 #include "support/mainwindowtest.h"
-#include "support/windowinput.h"
 
 #include <QAction>
 #include <QDialog>
@@ -126,7 +125,7 @@ TEST_F(WindowFrontTest, AClickOnATabBringsItsWindowForward)
         for (int i = 0; i < strip()->count(); ++i)
             if (strip()->tabData(i).toString() == tag)
                 index = i;
-        WindowInput::click(strip(), Qt::LeftButton, {}, strip()->tabRect(index).center());
+        QTest::mouseClick(strip(), Qt::LeftButton, {}, strip()->tabRect(index).center());
         expectInFront(tag);
     }
 }
