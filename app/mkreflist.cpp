@@ -14,8 +14,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: vlmkreflist cps|pfr <source.tsv> <output>\n");
         return 2;
     }
-    const auto kind = args.at(1) == QLatin1String("cps") ? vl::ReferenceList::Kind::Composers
-                                                         : vl::ReferenceList::Kind::Performers;
+    const auto kind =
+        args.at(1) == QLatin1String("cps") ? vl::ReferenceList::Kind::Composers : vl::ReferenceList::Kind::Performers;
     const std::optional<QString> text = vl::TextFile::read(args.at(2));
     if (!text) {
         std::fprintf(stderr, "vlmkreflist: cannot read %s\n", qPrintable(args.at(2)));

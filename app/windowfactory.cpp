@@ -42,25 +42,18 @@ bool WindowFactory::openCardWindow(qint32 id, const QString &kind)
 const QStringList &WindowFactory::openableForms()
 {
     // The windows the members below open.
-    static const QStringList made{QStringLiteral("frmInputBox"), QStringLiteral("frmChar"),
-                                  QStringLiteral("frmManageFull"), QStringLiteral("frmClass"),
-                                  QStringLiteral("frmKeys"), QStringLiteral("frmFreeDB"),
-                                  QStringLiteral("frmImportRecWeb"), QStringLiteral("frmRecList"),
-                                  QStringLiteral("frmRecCheck"), QStringLiteral("frmNewWeb"),
-                                  QStringLiteral("frmFileInfo"), QStringLiteral("frmMediaPath"),
-                                  QStringLiteral("frmCatMainWks"), QStringLiteral("frmCatList"),
-                                  QStringLiteral("frmDownload"), QStringLiteral("frmUpload"),
-                                  QStringLiteral("frmRTB"), QStringLiteral("frmPic"),
-                                  QStringLiteral("frmSettings"),
-                                  QStringLiteral("frmQuery"),
-                                  QStringLiteral("frmStat"), QStringLiteral("frmAlign"),
-                                  QStringLiteral("frmCleanup"), QStringLiteral("frmMassChanges"),
-                                  QStringLiteral("frmMigrate"),
-                                  QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps"),
-                                  QStringLiteral("frmWeb"),
-                                  QStringLiteral("frmQueryWeb"), QStringLiteral("frmChooseItem"),
-                                  QStringLiteral("frmQuick"),
-                                  QStringLiteral("frmAllmusic")};
+    static const QStringList made{
+        QStringLiteral("frmInputBox"),     QStringLiteral("frmChar"),      QStringLiteral("frmManageFull"),
+        QStringLiteral("frmClass"),        QStringLiteral("frmKeys"),      QStringLiteral("frmFreeDB"),
+        QStringLiteral("frmImportRecWeb"), QStringLiteral("frmRecList"),   QStringLiteral("frmRecCheck"),
+        QStringLiteral("frmNewWeb"),       QStringLiteral("frmFileInfo"),  QStringLiteral("frmMediaPath"),
+        QStringLiteral("frmCatMainWks"),   QStringLiteral("frmCatList"),   QStringLiteral("frmDownload"),
+        QStringLiteral("frmUpload"),       QStringLiteral("frmRTB"),       QStringLiteral("frmPic"),
+        QStringLiteral("frmSettings"),     QStringLiteral("frmQuery"),     QStringLiteral("frmStat"),
+        QStringLiteral("frmAlign"),        QStringLiteral("frmCleanup"),   QStringLiteral("frmMassChanges"),
+        QStringLiteral("frmMigrate"),      QStringLiteral("frmImportWiz"), QStringLiteral("frmSearchAllCps"),
+        QStringLiteral("frmWeb"),          QStringLiteral("frmQueryWeb"),  QStringLiteral("frmChooseItem"),
+        QStringLiteral("frmQuick"),        QStringLiteral("frmAllmusic")};
     return made;
 }
 

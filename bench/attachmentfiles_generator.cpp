@@ -37,9 +37,10 @@ QImage samplePicture(int width, int height, unsigned seed)
 
 QString sampleDocumentHtml(int bytes, unsigned seed)
 {
-    static const char *const words[] = {"allegro", "andante", "sonata", "concerto", "orchestra", "quartet", "aria",
-                                        "cantata", "overture", "movement", "theme", "variation", "recording", "score",
-                                        "premiere", "première", "Dvořák", "Saint-Saëns", "tempo", "cadenza"};
+    static const char *const words[] = {"allegro",  "andante",   "sonata",      "concerto", "orchestra",
+                                        "quartet",  "aria",      "cantata",     "overture", "movement",
+                                        "theme",    "variation", "recording",   "score",    "premiere",
+                                        "première", "Dvořák",    "Saint-Saëns", "tempo",    "cadenza"};
     QRandomGenerator rng(seed);
     QString html = QStringLiteral("<p><b>Notes</b></p>");
     while (html.size() < bytes) {
@@ -68,7 +69,8 @@ void writeAttachmentFiles(Connection &cn, const QString &imagesFolder, const QSt
     for (const auto &k : kinds) {
         const QString kind = QString::fromLatin1(k.kind);
         Recordset rs = cn.query(
-            QStringLiteral("SELECT %1ID FROM %2 ORDER BY %1ID LIMIT ?").arg(kind, QString::fromLatin1(k.table)), {owners});
+            QStringLiteral("SELECT %1ID FROM %2 ORDER BY %1ID LIMIT ?").arg(kind, QString::fromLatin1(k.table)),
+            {owners});
         QList<qint32> ids;
         while (rs.next())
             ids << rs.value(0).toInt();

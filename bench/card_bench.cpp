@@ -40,8 +40,10 @@ qint32 cardId(Card c)
     case ComposerRecordings:
         return vl::bench::prolificComposerId(counts);
     case ComposerRelations: {
-        static const qint32 related = qint32(
-            catalogue().scalar(QStringLiteral("SELECT ItemID FROM Relations WHERE ItemType = 'Cps' ORDER BY ItemID")).toInt());
+        static const qint32 related =
+            qint32(catalogue()
+                       .scalar(QStringLiteral("SELECT ItemID FROM Relations WHERE ItemType = 'Cps' ORDER BY ItemID"))
+                       .toInt());
         return related;
     }
     case PerformerRecordings:
@@ -92,48 +94,60 @@ QStringList rawStatements(Card c)
     switch (c) {
     case ComposerRecordings:
         return {QStringLiteral("SELECT CpsFname, CpsLname, CpsY, LastState FROM Cps WHERE CpsID = ") + n(id),
-                classSql(QStringLiteral("Cps"), id), performersSql(QStringLiteral("CpsOnRec"), QStringLiteral("CpsID"), id),
+                classSql(QStringLiteral("Cps"), id),
+                performersSql(QStringLiteral("CpsOnRec"), QStringLiteral("CpsID"), id),
                 recordingsSql(QStringLiteral("CpsOnRec"), QStringLiteral("CpsID"), id)};
     case PerformerRecordings:
         return {QStringLiteral("SELECT PfrFname, PfrLname, PfrB, PfrD, LastState FROM Pfr WHERE PfrID = ") + n(id),
-                classSql(QStringLiteral("Pfr"), id), performersSql(QStringLiteral("PfrOnRec"), QStringLiteral("PfrID"), id),
+                classSql(QStringLiteral("Pfr"), id),
+                performersSql(QStringLiteral("PfrOnRec"), QStringLiteral("PfrID"), id),
                 recordingsSql(QStringLiteral("PfrOnRec"), QStringLiteral("PfrID"), id)};
     case Recording:
         return {
             QStringLiteral("SELECT RecTitle, RecSubTitle, LastState, LastStateRec, LastStateRecSplitterPos FROM Rec "
-                           "WHERE RecID = ") + n(id),
+                           "WHERE RecID = ")
+                + n(id),
             classSql(QStringLiteral("Rec"), id),
-            QStringLiteral("SELECT Rec.*, Labels.LabelName, Supports.SupportType, Supports.IconName, Sources.SourceType "
-                           "FROM Rec LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID LEFT JOIN Sources ON "
-                           "Sources.SourceID = Rec.SourceID LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID "
-                           "WHERE Rec.RecID = ") + n(id),
+            QStringLiteral(
+                "SELECT Rec.*, Labels.LabelName, Supports.SupportType, Supports.IconName, Sources.SourceType "
+                "FROM Rec LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID LEFT JOIN Sources ON "
+                "Sources.SourceID = Rec.SourceID LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID "
+                "WHERE Rec.RecID = ")
+                + n(id),
             QStringLiteral("SELECT Cps.CpsID, CpsLname, CpsFname, CpsY FROM Cps JOIN CpsOnRec ON Cps.CpsID = "
-                           "CpsOnRec.CpsID WHERE CpsOnRec.RecID = ") + n(id),
+                           "CpsOnRec.CpsID WHERE CpsOnRec.RecID = ")
+                + n(id),
             QStringLiteral("SELECT Pfr.PfrID, PfrLname, PfrFname FROM Pfr JOIN PfrOnRec ON Pfr.PfrID = PfrOnRec.PfrID "
-                           "WHERE PfrOnRec.RecID = ") + n(id) + QStringLiteral(" ORDER BY Pos, PfrLname"),
+                           "WHERE PfrOnRec.RecID = ")
+                + n(id) + QStringLiteral(" ORDER BY Pos, PfrLname"),
             QStringLiteral("SELECT CompOnRecPfr.CompOnRecID, PfrLname, PfrFname FROM CompOnRec JOIN CompOnRecPfr ON "
                            "CompOnRecPfr.CompOnRecID = CompOnRec.CompOnRecID JOIN Pfr ON Pfr.PfrID = "
                            "CompOnRecPfr.PfrID JOIN PfrOnRec ON PfrOnRec.PfrID = Pfr.PfrID AND PfrOnRec.RecID = "
-                           "CompOnRec.RecID WHERE CompOnRec.RecID = ") + n(id),
+                           "CompOnRec.RecID WHERE CompOnRec.RecID = ")
+                + n(id),
             QStringLiteral("SELECT CompOnRec.Pos, CompOnRec.CompOnRecID, ExtraitName, Cps.CpsID, CpsLname, CpsFname, "
                            "CpsY, CatAcr, Compositions.CompID, CompTitle, CompNbr FROM Cps JOIN CompOnRec ON "
                            "Cps.CpsID = CompOnRec.CpsID JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
-                           "WHERE CompOnRec.RecID = ") + n(id) + QStringLiteral(" ORDER BY CompOnRec.Pos"),
-            QStringLiteral("SELECT Disc, TrackNbr, TrackName, TrackLen FROM Tracks WHERE RecID = ") + n(id) +
-                QStringLiteral(" ORDER BY Disc, TrackNbr")};
+                           "WHERE CompOnRec.RecID = ")
+                + n(id) + QStringLiteral(" ORDER BY CompOnRec.Pos"),
+            QStringLiteral("SELECT Disc, TrackNbr, TrackName, TrackLen FROM Tracks WHERE RecID = ") + n(id)
+                + QStringLiteral(" ORDER BY Disc, TrackNbr")};
     case CustomRelations:
         return {QStringLiteral("SELECT UserDefTitle, LastState FROM UserDef WHERE UserDefID = ") + n(id),
                 classSql(QStringLiteral("UserDef"), id),
                 QStringLiteral("SELECT Relations.ItemID, ItemType, CpsFname, CpsLname, CpsY, PfrFname, PfrLname, "
                                "RecTitle FROM Relations LEFT JOIN Cps ON ItemType = 'Cps' AND CpsID = ItemID "
                                "LEFT JOIN Pfr ON ItemType = 'Pfr' AND PfrID = ItemID LEFT JOIN Rec ON "
-                               "ItemType = 'Rec' AND RecID = ItemID WHERE UserDefID = ") + n(id)};
+                               "ItemType = 'Rec' AND RecID = ItemID WHERE UserDefID = ")
+                    + n(id)};
     case ComposerRelations:
-        return {QStringLiteral("SELECT UserDefTitle, UserDefSubCatName, UserDefClassName FROM Relations JOIN UserDef ON "
-                               "UserDef.UserDefID = Relations.UserDefID LEFT JOIN UserDefSubCatJoin j ON j.UserDefID = "
-                               "UserDef.UserDefID LEFT JOIN UserDefSubCat s ON s.UserDefSubCatID = j.UserDefSubCatID "
-                               "LEFT JOIN UserDefClass c ON c.UserDefClassID = s.UserDefClassID WHERE ItemType = 'Cps' "
-                               "AND ItemID = ") + n(id)};
+        return {
+            QStringLiteral("SELECT UserDefTitle, UserDefSubCatName, UserDefClassName FROM Relations JOIN UserDef ON "
+                           "UserDef.UserDefID = Relations.UserDefID LEFT JOIN UserDefSubCatJoin j ON j.UserDefID = "
+                           "UserDef.UserDefID LEFT JOIN UserDefSubCat s ON s.UserDefSubCatID = j.UserDefSubCatID "
+                           "LEFT JOIN UserDefClass c ON c.UserDefClassID = s.UserDefClassID WHERE ItemType = 'Cps' "
+                           "AND ItemID = ")
+            + n(id)};
     }
     return {};
 }
@@ -151,8 +165,8 @@ qsizetype openCard(vl::Connection &cn, Card c)
     case PerformerRecordings:
         return opened(vl::CardKind::Pfr) + vl::PfrRecInLv(cn, id).size();
     case Recording:
-        return opened(vl::CardKind::Rec) + vl::RecSpecsInLv(cn, id).rows.size() + vl::RecArtistsInLv(cn, id).size() +
-               vl::RecContentsInLv(cn, id).size() + vl::RecTracksInLv(cn, id, false).size();
+        return opened(vl::CardKind::Rec) + vl::RecSpecsInLv(cn, id).rows.size() + vl::RecArtistsInLv(cn, id).size()
+             + vl::RecContentsInLv(cn, id).size() + vl::RecTracksInLv(cn, id, false).size();
     case CustomRelations:
         return opened(vl::CardKind::UserDef) + vl::RelationRows(cn, id, vl::CardKind::UserDef).size();
     case ComposerRelations: // a panel switch on an open card

@@ -21,7 +21,8 @@ public:
     Insert(Connection &cn, const char *sql) : m_db(cn.handle())
     {
         if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw DbError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), QString::fromUtf8(sql));
+            throw DbError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)),
+                          QString::fromUtf8(sql));
     }
     ~Insert() { sqlite3_finalize(m_stmt); }
 
@@ -38,20 +39,24 @@ public:
 private:
     void bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); }
     void bind(int i, int v) { sqlite3_bind_int64(m_stmt, i, v); }
-    void bind(int i, const QByteArray &v) { sqlite3_bind_text(m_stmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT); }
+    void bind(int i, const QByteArray &v)
+    {
+        sqlite3_bind_text(m_stmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
     void bind(int i, const char *v) { sqlite3_bind_text(m_stmt, i, v, -1, SQLITE_TRANSIENT); }
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-const char *const lastNames[] = {"Bach", "Dvořák", "Saint-Saëns", "Mozart", "Händel", "Schubert", "Brahms",
-                                 "Chopin", "Liszt", "Janáček", "Sibelius", "Grieg", "Fauré", "Ravel", "Debussy",
-                                 "Monteverdi", "Purcell", "Vivaldi", "Telemann", "Haydn"};
-const char *const firstNames[] = {"Johann", "Antonín", "Camille", "Wolfgang", "Georg", "Franz", "Johannes",
-                                  "Frédéric", "Leoš", "Jean", "Edvard", "Gabriel", "Maurice", "Claude", "Henry"};
-const char *const workWords[] = {"Symphony", "Concerto", "Sonata", "Quartet", "Mass", "Requiem", "Suite",
-                                 "Prelude", "Fugue", "Cantata", "Overture", "Serenade", "Nocturne", "Étude"};
+const char *const lastNames[] = {"Bach",    "Dvořák",     "Saint-Saëns", "Mozart",   "Händel",   "Schubert", "Brahms",
+                                 "Chopin",  "Liszt",      "Janáček",     "Sibelius", "Grieg",    "Fauré",    "Ravel",
+                                 "Debussy", "Monteverdi", "Purcell",     "Vivaldi",  "Telemann", "Haydn"};
+const char *const firstNames[] = {"Johann", "Antonín",  "Camille",  "Wolfgang", "Georg",
+                                  "Franz",  "Johannes", "Frédéric", "Leoš",     "Jean",
+                                  "Edvard", "Gabriel",  "Maurice",  "Claude",   "Henry"};
+const char *const workWords[] = {"Symphony", "Concerto", "Sonata",  "Quartet",  "Mass",     "Requiem",  "Suite",
+                                 "Prelude",  "Fugue",    "Cantata", "Overture", "Serenade", "Nocturne", "Étude"};
 
 template <size_t N>
 const char *pick(QRandomGenerator &rng, const char *const (&list)[N])
@@ -75,13 +80,15 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
             g(QByteArray("Genre ") + QByteArray::number(i));
         Insert l(cn, "INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)");
         for (int i = 1; i <= labels; ++i)
-            l(QByteArray("Label ") + QByteArray::number(i), QByteArray("https://label") + QByteArray::number(i) + ".example");
+            l(QByteArray("Label ") + QByteArray::number(i),
+              QByteArray("https://label") + QByteArray::number(i) + ".example");
         Insert s(cn, "INSERT INTO Sources (SourceType) VALUES (?)");
         for (int i = 1; i <= sources; ++i)
             s(QByteArray("Source ") + QByteArray::number(i));
     }
     {
-        Insert cps(cn, "INSERT INTO Cps (CpsLname, CpsFname, CpsY, CpsB, CpsD, CatAcr, VRC) VALUES (?, ?, '', ?, ?, ?, 0)");
+        Insert cps(cn,
+                   "INSERT INTO Cps (CpsLname, CpsFname, CpsY, CpsB, CpsD, CatAcr, VRC) VALUES (?, ?, '', ?, ?, ?, 0)");
         for (int i = 1; i <= c.composers; ++i) {
             const int born = 1550 + int(rng.bounded(400));
             cps(QByteArray(pick(rng, lastNames)) + ' ' + QByteArray::number(i), pick(rng, firstNames),
@@ -100,22 +107,24 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
             if (i % 4 == 0)
                 mw(i, "Collection");
         }
-        Insert w(cn, "INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, MainWorkID, "
-                     "CpsGenreID, GenreID, InCollection, Descr, Pers, KeyID) VALUES (?, '', ?, ?, ?, 0, ?, ?, 1, 0, 0, ?)");
+        Insert w(cn,
+                 "INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, MainWorkID, "
+                 "CpsGenreID, GenreID, InCollection, Descr, Pers, KeyID) VALUES (?, '', ?, ?, ?, 0, ?, ?, 1, 0, 0, ?)");
         workComposer.reserve(std::size_t(c.works) + 1);
         workComposer.push_back(0); // ids count from 1
         for (int i = 1; i <= c.works; ++i) {
             const int cps = 1 + int(rng.bounded(c.composers));
             workComposer.push_back(cps);
-            w(QByteArray(pick(rng, workWords)) + " No. " + QByteArray::number(i % 40 + 1), QByteArray::number(i % 900 + 1),
-              QByteArray::number(1600 + int(rng.bounded(400))), cps, (cps - 1) * 2 + 1 + int(rng.bounded(2)),
-              1 + int(rng.bounded(genres)), int(rng.bounded(37)));
+            w(QByteArray(pick(rng, workWords)) + " No. " + QByteArray::number(i % 40 + 1),
+              QByteArray::number(i % 900 + 1), QByteArray::number(1600 + int(rng.bounded(400))), cps,
+              (cps - 1) * 2 + 1 + int(rng.bounded(2)), 1 + int(rng.bounded(genres)), int(rng.bounded(37)));
         }
     }
     {
-        Insert rec(cn, "INSERT INTO Rec (RecTitle, LabelID, SupportID, SourceID, Rating, ProdNbr, Notes, RecSubTitle, "
-                       "Barcode, LocationCode, RelDate, Price, AddDate, ModDate) "
-                       "VALUES (?, ?, ?, ?, 'Good', ?, '', '', ?, '', '', '', '2026-01-01 10:00:00', '2026-01-01 10:00:00')");
+        Insert rec(
+            cn, "INSERT INTO Rec (RecTitle, LabelID, SupportID, SourceID, Rating, ProdNbr, Notes, RecSubTitle, "
+                "Barcode, LocationCode, RelDate, Price, AddDate, ModDate) "
+                "VALUES (?, ?, ?, ?, 'Good', ?, '', '', ?, '', '', '', '2026-01-01 10:00:00', '2026-01-01 10:00:00')");
         Insert cor(cn, "INSERT INTO CompOnRec (CompID, RecID, ExtraitName, Pos, CpsID) VALUES (?, ?, '', ?, ?)");
         Insert corp(cn, "INSERT INTO CompOnRecPfr (CompOnRecID, PfrID, PersonageID) VALUES (?, ?, 0)");
         Insert cpsOn(cn, "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)");
@@ -138,16 +147,20 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                 pfrOn(r, pfr, k);
             }
             for (int t = 1; t <= tracksPerRec; ++t)
-                trk(r, t, QByteArray("Movement ") + QByteArray::number(t), QByteArray("04:3") + QByteArray::number(t % 10));
+                trk(r, t, QByteArray("Movement ") + QByteArray::number(t),
+                    QByteArray("04:3") + QByteArray::number(t % 10));
             disc(r, QByteArray::number(0x10000000 + r, 16));
         }
     }
     {
-        Insert img(cn, "INSERT INTO Images (ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES ('Cover', ?, 'Rec', 1)");
+        Insert img(cn,
+                   "INSERT INTO Images (ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES ('Cover', ?, 'Rec', 1)");
         Insert card(cn, "INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) VALUES ('Notes', ?, ?, 1)");
-        Insert web(cn, "INSERT INTO Web (WebAlias, RelatedID, RelatedCat, WebUrl) VALUES ('Site', ?, 'Cps', 'https://example.org')");
-        Insert media(cn, "INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile, MediaFolder, MediaSize, "
-                         "MediaType, VolumeName, VolumeType) VALUES (?, 'Rec', ?, ?, ?, ?, 'FLAC audio', 'music', 'Fixed')");
+        Insert web(cn, "INSERT INTO Web (WebAlias, RelatedID, RelatedCat, WebUrl) VALUES ('Site', ?, 'Cps', "
+                       "'https://example.org')");
+        Insert media(
+            cn, "INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile, MediaFolder, MediaSize, "
+                "MediaType, VolumeName, VolumeType) VALUES (?, 'Rec', ?, ?, ?, ?, 'FLAC audio', 'music', 'Fixed')");
         for (int r = 1; r <= c.recordings; r += 2)
             img(r);
         // Rows of 50 file names in 10 folders; with a media folder every other row names a file that exists.
@@ -188,12 +201,18 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         {
             const char *kind;
             int count;
-        } kinds[] = {{"Cps", c.composers}, {"Pfr", c.performers}, {"Rec", c.recordings}, {"UserDef", std::max(1, c.composers / 20)}};
+        } kinds[] = {{"Cps", c.composers},
+                     {"Pfr", c.performers},
+                     {"Rec", c.recordings},
+                     {"UserDef", std::max(1, c.composers / 20)}};
         for (const auto &k : kinds) {
             const QByteArray kind(k.kind);
             Insert cls(cn, ("INSERT INTO " + kind + "Class (" + kind + "ClassName) VALUES (?)").constData());
-            Insert sub(cn, ("INSERT INTO " + kind + "SubCat (" + kind + "SubCatName, " + kind + "ClassID) VALUES (?, ?)").constData());
-            Insert join(cn, ("INSERT INTO " + kind + "SubCatJoin (" + kind + "SubCatID, " + kind + "ID) VALUES (?, ?)").constData());
+            Insert sub(cn,
+                       ("INSERT INTO " + kind + "SubCat (" + kind + "SubCatName, " + kind + "ClassID) VALUES (?, ?)")
+                           .constData());
+            Insert join(cn, ("INSERT INTO " + kind + "SubCatJoin (" + kind + "SubCatID, " + kind + "ID) VALUES (?, ?)")
+                                .constData());
             for (int i = 1; i <= 10; ++i) {
                 cls(QByteArray("Category ") + QByteArray::number(i));
                 for (int j = 1; j <= 5; ++j)
@@ -209,7 +228,8 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         if (onRecs > 0) {
             Insert(cn, "INSERT INTO Cps (CpsLname, CpsFname, CpsY, CatAcr, VRC) VALUES ('Prolific', 'Composer', "
                        "'1700-1780', 'Op.', 0)")();
-            Insert(cn, "INSERT INTO Pfr (PfrLname, PfrFname, PfrB, PfrD) VALUES ('Prolific', 'Performer', '1950', '')")();
+            Insert(cn,
+                   "INSERT INTO Pfr (PfrLname, PfrFname, PfrB, PfrD) VALUES ('Prolific', 'Performer', '1950', '')")();
             Insert cpsOn(cn, "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)");
             Insert pfrOn(cn, "INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (?, ?, 2)");
             for (int r = 1; r <= onRecs; ++r) {

@@ -73,26 +73,32 @@ QTreeWidgetItem *recordingSubCategory()
 
 void BM_RawTree(benchmark::State &state)
 {
-    measure(state, "tree", true, [] {}, [] {
-        for (const char *c : codes) {
-            const QString k = QString::fromLatin1(c);
-            readRaw(QStringLiteral("SELECT %1ClassID, %1ClassName FROM %1Class ORDER BY %1ClassName").arg(k));
-            readRaw(QStringLiteral("SELECT %1SubCatID, %1ClassID, %1SubCatName FROM %1SubCat ORDER BY %1SubCatName").arg(k));
-        }
-    });
+    measure(
+        state, "tree", true, [] {},
+        [] {
+            for (const char *c : codes) {
+                const QString k = QString::fromLatin1(c);
+                readRaw(QStringLiteral("SELECT %1ClassID, %1ClassName FROM %1Class ORDER BY %1ClassName").arg(k));
+                readRaw(QStringLiteral("SELECT %1SubCatID, %1ClassID, %1SubCatName FROM %1SubCat ORDER BY %1SubCatName")
+                            .arg(k));
+            }
+        });
 }
 
 void BM_OpenWindowWithTree(benchmark::State &state)
 {
-    measure(state, "tree", false, [] { closeWindow(); }, [] { window(); });
+    measure(
+        state, "tree", false, [] { closeWindow(); }, [] { window(); });
 }
 
 void BM_RawRecordingSubCategory(benchmark::State &state)
 {
-    measure(state, "subcat", true, [] {}, [] {
-        readRaw(QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE RecID IN "
-                               "(SELECT RecID FROM RecSubCatJoin WHERE RecSubCatID = 1) ORDER BY RecTitle"));
-    });
+    measure(
+        state, "subcat", true, [] {},
+        [] {
+            readRaw(QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE RecID IN "
+                                   "(SELECT RecID FROM RecSubCatJoin WHERE RecSubCatID = 1) ORDER BY RecTitle"));
+        });
 }
 
 void BM_RecordingSubCategory(benchmark::State &state)
@@ -122,7 +128,8 @@ void showGlobalView(qint16 kind)
 
 void BM_RawComposersGlobalView(benchmark::State &state)
 {
-    measure(state, "glocps", true, [] {}, [] { rawGlobalView(1); });
+    measure(
+        state, "glocps", true, [] {}, [] { rawGlobalView(1); });
 }
 
 void BM_ComposersGlobalView(benchmark::State &state)
@@ -134,7 +141,8 @@ void BM_ComposersGlobalView(benchmark::State &state)
 
 void BM_RawRecordingsGlobalView(benchmark::State &state)
 {
-    measure(state, "glorec", true, [] {}, [] { rawGlobalView(3); });
+    measure(
+        state, "glorec", true, [] {}, [] { rawGlobalView(3); });
 }
 
 // To the whole view (ms, ratio_to_raw) and to its first screen painted (first_screen_ms, first_screen_ratio).
@@ -172,7 +180,8 @@ void BM_RawSaveClassification(benchmark::State &state)
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             readRaw(QStringLiteral("SELECT DISTINCT RecID, RecSubCatID FROM RecSubCatJoin WHERE RecID = 1"));
             readRaw(QStringLiteral("SELECT RecClassID, RecClassName FROM RecClass ORDER BY RecClassName"));
-            readRaw(QStringLiteral("SELECT RecSubCatID, RecClassID, RecSubCatName FROM RecSubCat ORDER BY RecSubCatName"));
+            readRaw(
+                QStringLiteral("SELECT RecSubCatID, RecClassID, RecSubCatName FROM RecSubCat ORDER BY RecSubCatName"));
         });
 }
 
@@ -188,7 +197,8 @@ void BM_SaveClassificationFromGlobalView(benchmark::State &state)
     measure(
         state, "save", false,
         [] {
-            if (window().listTag() != QLatin1String("Glo") || window().currentNode() != window().node(QStringLiteral("3#Glo")))
+            if (window().listTag() != QLatin1String("Glo")
+                || window().currentNode() != window().node(QStringLiteral("3#Glo")))
                 showGlobalView(3);
             window().list()->selectById(1);
         },

@@ -31,8 +31,11 @@ int main(int argc, char **argv)
     {
         const char *name;
         int *value;
-    } options[] = {{"composers", &c.composers}, {"performers", &c.performers}, {"recordings", &c.recordings},
-                   {"tracks", &c.tracks}, {"works", &c.works}};
+    } options[] = {{"composers", &c.composers},
+                   {"performers", &c.performers},
+                   {"recordings", &c.recordings},
+                   {"tracks", &c.tracks},
+                   {"works", &c.works}};
     for (const auto &o : options)
         p.addOption(QCommandLineOption(QString::fromLatin1(o.name), QStringLiteral("count"), QStringLiteral("N")));
     const QCommandLineOption mediaFolder(QStringLiteral("media-folder"),

@@ -15,18 +15,18 @@ QByteArray shopPage(int entries)
                       "<body><div class=\"menu\">";
     for (int i = 0; i < 60; ++i)
         html += "<div><a href=\"/browse/genre" + QByteArray::number(i) + "\">Genre " + QByteArray::number(i)
-                + " &ndash; <span class=\"count\">" + QByteArray::number(100 + i) + "</span> titles</a></div>";
+              + " &ndash; <span class=\"count\">" + QByteArray::number(100 + i) + "</span> titles</a></div>";
     html += "</div><table class=\"results\">";
     for (int i = 0; i < entries; ++i) {
         const QByteArray n = QByteArray::number(i);
         html += "<tr><td class=\"picCD\"><img src=\"/covers/" + n + ".jpg\" alt=\"Cover " + n
-                + "\"></td><td class=\"infoCD\"><h2>Messiah " + n + "</h2><p class=\"rCat\">Hyperion - CDA" + n
-                + "</p><p class=\"rNoDiscs\">(CD - 2 discs)</p><p class=\"rOPrice\"> 12.99 (15.00) </p>"
-                  "<p class=\"rArtist\">Anne Smith (soprano) Bach Choir (choir)</p><p class=\"rWork\">Messiah, HWV 56</p>"
-                  "<p class=\"rWork\">Overture</p></td></tr>\n<tr><td colspan=\"2\"><div class=\"teaser\">";
+              + "\"></td><td class=\"infoCD\"><h2>Messiah " + n + "</h2><p class=\"rCat\">Hyperion - CDA" + n
+              + "</p><p class=\"rNoDiscs\">(CD - 2 discs)</p><p class=\"rOPrice\"> 12.99 (15.00) </p>"
+                "<p class=\"rArtist\">Anne Smith (soprano) Bach Choir (choir)</p><p class=\"rWork\">Messiah, HWV 56</p>"
+                "<p class=\"rWork\">Overture</p></td></tr>\n<tr><td colspan=\"2\"><div class=\"teaser\">";
         for (int k = 0; k < 20; ++k)
-            html += "<div><a href=\"/related/" + n + "/" + QByteArray::number(k) + "\">Related title " + QByteArray::number(k)
-                    + "</a> <span class=\"price\">&euro; 9.99</span></div>";
+            html += "<div><a href=\"/related/" + n + "/" + QByteArray::number(k) + "\">Related title "
+                  + QByteArray::number(k) + "</a> <span class=\"price\">&euro; 9.99</span></div>";
         html += "</div></td></tr>\n";
     }
     return html + "</table></body></html>";

@@ -68,12 +68,19 @@ vl::TextGrid recordingsGrid(int rows)
         // Label names scattered over the rows, so that consecutive rows seldom name the same one.
         const int label = int((qint64(i) * 7919) % Labels) + 1;
         const QString name = label <= Labels / 2
-            ? (label % 2 ? QStringLiteral("LABEL %1") : QStringLiteral("Label %1")).arg(label)
-            : QStringLiteral("New label %1").arg(label);
-        records << QStringList{QStringLiteral("Recording %1").arg(i), QStringLiteral("Subtitle"), name,
-                               QString::number(100000 + i), QStringLiteral("2001"), QStringLiteral("0123456789012"),
-                               QString::number(1 + i % 3), QStringLiteral("CD"), QStringLiteral("DDD"),
-                               QStringLiteral("Source %1").arg(1 + i % 10), QStringLiteral("12.50"),
+                               ? (label % 2 ? QStringLiteral("LABEL %1") : QStringLiteral("Label %1")).arg(label)
+                               : QStringLiteral("New label %1").arg(label);
+        records << QStringList{QStringLiteral("Recording %1").arg(i),
+                               QStringLiteral("Subtitle"),
+                               name,
+                               QString::number(100000 + i),
+                               QStringLiteral("2001"),
+                               QStringLiteral("0123456789012"),
+                               QString::number(1 + i % 3),
+                               QStringLiteral("CD"),
+                               QStringLiteral("DDD"),
+                               QStringLiteral("Source %1").arg(1 + i % 10),
+                               QStringLiteral("12.50"),
                                QStringLiteral("Note")};
     }
     vl::TextGrid g;
@@ -86,9 +93,12 @@ vl::TextGrid worksGrid()
     QList<QStringList> records;
     records.reserve(WorkRows);
     for (int i = 0; i < WorkRows; ++i)
-        records << QStringList{QStringLiteral("Work %1").arg(i), QStringLiteral("Op. %1").arg(i % 900),
-                               QStringLiteral("Subtitle"), QString::number(1700 + i % 100),
-                               QStringLiteral("Main work %1").arg(i / 240), QStringLiteral("Catalogue genre %1").arg(i % 50),
+        records << QStringList{QStringLiteral("Work %1").arg(i),
+                               QStringLiteral("Op. %1").arg(i % 900),
+                               QStringLiteral("Subtitle"),
+                               QString::number(1700 + i % 100),
+                               QStringLiteral("Main work %1").arg(i / 240),
+                               QStringLiteral("Catalogue genre %1").arg(i % 50),
                                QStringLiteral("Genre %1").arg(1 + (i / 7) % 30)};
     vl::TextGrid g;
     g.reset(int(vl::ImportFields(vl::ImportTipo::Works).size()), records);
@@ -102,28 +112,29 @@ public:
     explicit AddedRows(vl::Connection &cn) : m_cn(cn)
     {
         for (const auto &t : tables())
-            m_max << m_cn.scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2").arg(t.second, t.first)).toLongLong();
+            m_max << m_cn.scalar(QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2").arg(t.second, t.first))
+                         .toLongLong();
     }
     void remove()
     {
         vl::Transaction tx(m_cn);
         for (int i = 0; i < tables().size(); ++i)
-            m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 > ?").arg(tables()[i].first, tables()[i].second), {m_max[i]});
+            m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 > ?").arg(tables()[i].first, tables()[i].second),
+                      {m_max[i]});
         tx.commit();
     }
 
 private:
     static const QList<QPair<QString, QString>> &tables()
     {
-        static const QList<QPair<QString, QString>> t{
-            {QStringLiteral("Rec"), QStringLiteral("RecID")},
-            {QStringLiteral("Labels"), QStringLiteral("LabelID")},
-            {QStringLiteral("Sources"), QStringLiteral("SourceID")},
-            {QStringLiteral("Supports"), QStringLiteral("SupportID")},
-            {QStringLiteral("Compositions"), QStringLiteral("CompID")},
-            {QStringLiteral("MainWorks"), QStringLiteral("MainWorkID")},
-            {QStringLiteral("CpsGenres"), QStringLiteral("CpsGenreID")},
-            {QStringLiteral("Genres"), QStringLiteral("GenreID")}};
+        static const QList<QPair<QString, QString>> t{{QStringLiteral("Rec"), QStringLiteral("RecID")},
+                                                      {QStringLiteral("Labels"), QStringLiteral("LabelID")},
+                                                      {QStringLiteral("Sources"), QStringLiteral("SourceID")},
+                                                      {QStringLiteral("Supports"), QStringLiteral("SupportID")},
+                                                      {QStringLiteral("Compositions"), QStringLiteral("CompID")},
+                                                      {QStringLiteral("MainWorks"), QStringLiteral("MainWorkID")},
+                                                      {QStringLiteral("CpsGenres"), QStringLiteral("CpsGenreID")},
+                                                      {QStringLiteral("Genres"), QStringLiteral("GenreID")}};
         return t;
     }
     vl::Connection &m_cn;
@@ -236,15 +247,15 @@ QByteArray sourceLines(qint16 tipo, qint64 rows)
         switch (tipo) {
         case vl::ImportTipo::Works:
             out += "Work " + n + "\tOp. " + QByteArray::number(i % 900) + "\t\t" + QByteArray::number(1700 + i % 100)
-                   + "\tMain work " + QByteArray::number(i / 240) + "\tCat genre " + QByteArray::number(i % 50)
-                   + "\tGenre " + QByteArray::number(i % 30) + "\n";
+                 + "\tMain work " + QByteArray::number(i / 240) + "\tCat genre " + QByteArray::number(i % 50)
+                 + "\tGenre " + QByteArray::number(i % 30) + "\n";
             break;
         case vl::ImportTipo::Performers:
             out += "Performer " + n + "\tFirst " + QByteArray::number(i % 1000) + "\t1900\t1980\n";
             break;
         case vl::ImportTipo::Recordings:
             out += "Recording " + n + "\t\tLabel " + QByteArray::number(i % 2000) + "\t" + n
-                   + "\t2001\t\t1\tCD\tDDD\tShop\t12.50\t\n";
+                 + "\t2001\t\t1\tCD\tDDD\tShop\t12.50\t\n";
             break;
         case vl::ImportTipo::Labels:
             out += "Imported label " + n + "\thttp://l/" + n + "\n";

@@ -39,8 +39,9 @@ QString generated(bool utf8)
     bytes.reserve(Rows * 120);
     const QByteArray accent = utf8 ? QByteArray("\xC3\xA9") : QByteArray("\xE9");
     for (int i = 0; i < Rows; ++i)
-        bytes += "Recording " + accent + ' ' + QByteArray::number(i) + "\tSubtitle\tLabel " + QByteArray::number(i % 2000)
-                 + '\t' + QByteArray::number(100000 + i) + "\t2001\t0123456789012\t1\tCD\tDDD\tShop\t12.50\tNote\r\n";
+        bytes += "Recording " + accent + ' ' + QByteArray::number(i) + "\tSubtitle\tLabel "
+               + QByteArray::number(i % 2000) + '\t' + QByteArray::number(100000 + i)
+               + "\t2001\t0123456789012\t1\tCD\tDDD\tShop\t12.50\tNote\r\n";
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
@@ -64,9 +65,7 @@ void BM_NextToShownGrid(benchmark::State &state)
         QElapsedTimer gap;
         QTimer tick;
         tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worstGap = std::max(worstGap, gap.restart());
-        });
+        QObject::connect(&tick, &QTimer::timeout, [&] { worstGap = std::max(worstGap, gap.restart()); });
         QEventLoop loop;
         QObject::connect(&wiz, &vl::frmImportWiz::loadFinished, &loop, &QEventLoop::quit);
         gap.start();

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 vl::Connection &catalogue()
 {
     static QTemporaryDir dir;
@@ -32,7 +31,6 @@ vl::Connection &catalogue()
     return cn;
 }
 
-
 // Reads every row and column of the list query as text, with nothing in between.
 void readRaw(vl::Connection &cn, qint16 kind)
 {
@@ -41,7 +39,8 @@ void readRaw(vl::Connection &cn, qint16 kind)
 }
 
 template <typename Fill, typename Untimed = void (*)()>
-void measure(benchmark::State &state, Fill fill, bool isRaw, Untimed untimed = [] {})
+void measure(
+    benchmark::State &state, Fill fill, bool isRaw, Untimed untimed = [] {})
 {
     const auto kind = qint16(state.range(0));
     vl::Connection &cn = catalogue();
@@ -50,7 +49,8 @@ void measure(benchmark::State &state, Fill fill, bool isRaw, Untimed untimed = [
 
 void BM_RawQuery(benchmark::State &state)
 {
-    measure(state, [](vl::Connection &cn, qint16 kind) { readRaw(cn, kind); }, true);
+    measure(
+        state, [](vl::Connection &cn, qint16 kind) { readRaw(cn, kind); }, true);
 }
 
 // The list read last is kept until the next one is read, as a view keeps the texts it shows, and released
@@ -60,10 +60,13 @@ void BM_ElencoInLista(benchmark::State &state)
 {
     vl::ItemList shown;
     vl::ItemList read;
-    measure(state, [&read](vl::Connection &cn, qint16 kind) {
-        vl::CMIT cmit(cn, {});
-        read = cmit.ElencoInLista(kind);
-    }, false, [&shown, &read] { shown = std::move(read); });
+    measure(
+        state,
+        [&read](vl::Connection &cn, qint16 kind) {
+            vl::CMIT cmit(cn, {});
+            read = cmit.ElencoInLista(kind);
+        },
+        false, [&shown, &read] { shown = std::move(read); });
 }
 
 void BM_ElencoInLv(benchmark::State &state)
@@ -71,10 +74,13 @@ void BM_ElencoInLv(benchmark::State &state)
     QTreeWidget lv;
     lv.setColumnCount(1);
     lv.resize(400, 600);
-    measure(state, [&lv](vl::Connection &cn, qint16 kind) {
-        vl::CMIT cmit(cn, {});
-        vl::ElencoInLv(cmit, kind, lv);
-    }, false);
+    measure(
+        state,
+        [&lv](vl::Connection &cn, qint16 kind) {
+            vl::CMIT cmit(cn, {});
+            vl::ElencoInLv(cmit, kind, lv);
+        },
+        false);
 }
 
 void kinds(benchmark::internal::Benchmark *b)

@@ -103,27 +103,31 @@ void seedFaults(vl::Connection &cn)
 void BM_CleanupWithFaults(benchmark::State &state)
 {
     vl::Connection &cn = catalogue();
-    vl::bench::measureAgainstRaw(state, "cleanup", false, [&] { seedFaults(cn); },
-                                 [&] { benchmark::DoNotOptimize(vl::Cleanup::run(cn, vl::DataFolders.Documents)); });
+    vl::bench::measureAgainstRaw(
+        state, "cleanup", false, [&] { seedFaults(cn); },
+        [&] { benchmark::DoNotOptimize(vl::Cleanup::run(cn, vl::DataFolders.Documents)); });
 }
 
 void BM_CleanupClean(benchmark::State &state)
 {
     vl::Connection &cn = catalogue();
     vl::Cleanup::run(cn, vl::DataFolders.Documents);
-    vl::bench::measureAgainstRaw(state, "cleanup", false, [] {},
-                                 [&] { benchmark::DoNotOptimize(vl::Cleanup::run(cn, vl::DataFolders.Documents)); });
+    vl::bench::measureAgainstRaw(
+        state, "cleanup", false, [] {},
+        [&] { benchmark::DoNotOptimize(vl::Cleanup::run(cn, vl::DataFolders.Documents)); });
 }
 
 void BM_AlignListing(benchmark::State &state)
 {
     vl::Connection &cn = catalogue();
-    vl::bench::measureAgainstRaw(state, "align", false, [] {}, [&] {
-        const QList<vl::Align::Record> records = vl::Align::loadRecords(cn, vl::Align::AttachmentKind::Images);
-        const QStringList files = vl::Align::loadFiles(vl::DataFolders.Images);
-        benchmark::DoNotOptimize(vl::Align::orphanRecords(cn, vl::Align::AttachmentKind::Images, records, files));
-        benchmark::DoNotOptimize(vl::Align::orphanFiles(files, records));
-    });
+    vl::bench::measureAgainstRaw(
+        state, "align", false, [] {},
+        [&] {
+            const QList<vl::Align::Record> records = vl::Align::loadRecords(cn, vl::Align::AttachmentKind::Images);
+            const QStringList files = vl::Align::loadFiles(vl::DataFolders.Images);
+            benchmark::DoNotOptimize(vl::Align::orphanRecords(cn, vl::Align::AttachmentKind::Images, records, files));
+            benchmark::DoNotOptimize(vl::Align::orphanFiles(files, records));
+        });
     state.counters["rows"] = double(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Images")).toLongLong());
 }
 
@@ -132,29 +136,38 @@ void BM_AlignWindowListing(benchmark::State &state)
     catalogue();
     vl::frmAlign w;
     w.show();
-    vl::bench::measureAgainstRaw(state, "alignwindow", false, [] {}, [&] {
-        w.chooseKind(0);
-        w.chooseAction(1);
-        w.chooseAction(0);
-        QApplication::processEvents();
-    });
+    vl::bench::measureAgainstRaw(
+        state, "alignwindow", false, [] {},
+        [&] {
+            w.chooseKind(0);
+            w.chooseAction(1);
+            w.chooseAction(0);
+            QApplication::processEvents();
+        });
 }
 
 void BM_RawStatCounts(benchmark::State &state)
 {
     vl::Connection &cn = catalogue();
-    const QStringList sql = {
-        QStringLiteral("SELECT COUNT(CpsID) FROM Cps"),       QStringLiteral("SELECT COUNT(PfrID) FROM Pfr"),
-        QStringLiteral("SELECT COUNT(RecID) FROM Rec"),       QStringLiteral("SELECT COUNT(TrackID) FROM Tracks"),
-        QStringLiteral("SELECT COUNT(UserDefID) FROM UserDef"), QStringLiteral("SELECT COUNT(CompID) FROM Compositions"),
-        QStringLiteral("SELECT COUNT(CompID) FROM Compositions WHERE InCollection = 1"),
-        QStringLiteral("SELECT COUNT(LabelID) FROM Labels"),  QStringLiteral("SELECT COUNT(GenreID) FROM Genres"),
-        QStringLiteral("SELECT COUNT(CardID) FROM Cards"),    QStringLiteral("SELECT COUNT(ImageID) FROM Images"),
-        QStringLiteral("SELECT COUNT(WebID) FROM Web"),       QStringLiteral("SELECT COUNT(MediaID) FROM Media")};
-    vl::bench::measureAgainstRaw(state, "stat", true, [] {}, [&] {
-        for (const QString &s : sql)
-            vl::bench::readRawQuery(cn, s);
-    });
+    const QStringList sql = {QStringLiteral("SELECT COUNT(CpsID) FROM Cps"),
+                             QStringLiteral("SELECT COUNT(PfrID) FROM Pfr"),
+                             QStringLiteral("SELECT COUNT(RecID) FROM Rec"),
+                             QStringLiteral("SELECT COUNT(TrackID) FROM Tracks"),
+                             QStringLiteral("SELECT COUNT(UserDefID) FROM UserDef"),
+                             QStringLiteral("SELECT COUNT(CompID) FROM Compositions"),
+                             QStringLiteral("SELECT COUNT(CompID) FROM Compositions WHERE InCollection = 1"),
+                             QStringLiteral("SELECT COUNT(LabelID) FROM Labels"),
+                             QStringLiteral("SELECT COUNT(GenreID) FROM Genres"),
+                             QStringLiteral("SELECT COUNT(CardID) FROM Cards"),
+                             QStringLiteral("SELECT COUNT(ImageID) FROM Images"),
+                             QStringLiteral("SELECT COUNT(WebID) FROM Web"),
+                             QStringLiteral("SELECT COUNT(MediaID) FROM Media")};
+    vl::bench::measureAgainstRaw(
+        state, "stat", true, [] {},
+        [&] {
+            for (const QString &s : sql)
+                vl::bench::readRawQuery(cn, s);
+        });
 }
 
 void BM_StatDatabasePage(benchmark::State &state)
@@ -163,21 +176,25 @@ void BM_StatDatabasePage(benchmark::State &state)
     vl::frmStat w;
     w.show();
     QApplication::processEvents();
-    vl::bench::measureAgainstRaw(state, "stat", false, [] {}, [&] {
-        w.refresh();
-        QApplication::processEvents();
-    });
+    vl::bench::measureAgainstRaw(
+        state, "stat", false, [] {},
+        [&] {
+            w.refresh();
+            QApplication::processEvents();
+        });
 }
 
 void BM_RawFolderWalk(benchmark::State &state)
 {
     catalogue();
-    vl::bench::measureAgainstRaw(state, "files", true, [] {}, [] {
-        for (const QString &f : {vl::DataFolders.Images, vl::DataFolders.Documents, vl::DataFolders.Labels}) {
-            qint64 n = 0;
-            benchmark::DoNotOptimize(vl::GetFolderSize(f, n));
-        }
-    });
+    vl::bench::measureAgainstRaw(
+        state, "files", true, [] {},
+        [] {
+            for (const QString &f : {vl::DataFolders.Images, vl::DataFolders.Documents, vl::DataFolders.Labels}) {
+                qint64 n = 0;
+                benchmark::DoNotOptimize(vl::GetFolderSize(f, n));
+            }
+        });
 }
 
 void BM_StatDataFilesPage(benchmark::State &state)
@@ -186,46 +203,51 @@ void BM_StatDataFilesPage(benchmark::State &state)
     vl::frmStat w;
     w.show();
     w.showDataFilesPage();
-    vl::bench::measureAgainstRaw(state, "files", false, [] {}, [&] {
-        w.refresh();
-        QApplication::processEvents();
-    });
+    vl::bench::measureAgainstRaw(
+        state, "files", false, [] {},
+        [&] {
+            w.refresh();
+            QApplication::processEvents();
+        });
 }
 
 void BM_MigrateComposer2000(benchmark::State &state)
 {
     vl::Connection &cn = catalogue();
     qint32 from = 0, to = 0;
-    vl::bench::measureAgainstRaw(state, "migrate", false, [&] {
-        vl::Transaction tx(cn);
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Source')"));
-        from = qint32(cn.lastInsertId());
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Target')"));
-        to = qint32(cn.lastInsertId());
-        for (int i = 0; i < 2000; ++i)
-            cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES (?, ?)"),
-                    {QStringLiteral("Work %1").arg(i), from});
-        for (int i = 0; i < 20; ++i)
-            cn.exec(QStringLiteral("INSERT INTO Images (ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES ('i', ?, 'Cps', ?)"),
+    vl::bench::measureAgainstRaw(
+        state, "migrate", false,
+        [&] {
+            vl::Transaction tx(cn);
+            cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Source')"));
+            from = qint32(cn.lastInsertId());
+            cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Target')"));
+            to = qint32(cn.lastInsertId());
+            for (int i = 0; i < 2000; ++i)
+                cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES (?, ?)"),
+                        {QStringLiteral("Work %1").arg(i), from});
+            for (int i = 0; i < 20; ++i)
+                cn.exec(
+                    QStringLiteral(
+                        "INSERT INTO Images (ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES ('i', ?, 'Cps', ?)"),
                     {from, i + 1});
-        tx.commit();
-    },
-                                 [&] {
-                                     benchmark::DoNotOptimize(
-                                         vl::Migration::migrate(cn, vl::ItemKind::Composer, from, to, {}));
-                                 });
+            tx.commit();
+        },
+        [&] { benchmark::DoNotOptimize(vl::Migration::migrate(cn, vl::ItemKind::Composer, from, to, {})); });
 }
 
 void BM_MassChangesFill(benchmark::State &state)
 {
     catalogue();
-    vl::bench::measureAgainstRaw(state, "massfill", false, [] {}, [] {
-        vl::frmMassChanges w(nullptr, QStringLiteral("Work"), g_massComposer);
-        w.fill();
-        w.show();
-        QApplication::processEvents();
-        w.hide();
-    });
+    vl::bench::measureAgainstRaw(
+        state, "massfill", false, [] {},
+        [] {
+            vl::frmMassChanges w(nullptr, QStringLiteral("Work"), g_massComposer);
+            w.fill();
+            w.show();
+            QApplication::processEvents();
+            w.hide();
+        });
 }
 
 void BM_MassChangesApply(benchmark::State &state)
@@ -237,10 +259,12 @@ void BM_MassChangesApply(benchmark::State &state)
     w.ShowOperationPanel(1);
     w.findChild<QLineEdit *>(QStringLiteral("txtSearch"))->setText(QStringLiteral("Sonata"));
     w.findChild<QLineEdit *>(QStringLiteral("txtReplace"))->setText(QStringLiteral("Sonata"));
-    vl::bench::measureAgainstRaw(state, "massapply", false, [] {}, [&] {
-        w.Apply();
-        QApplication::processEvents();
-    });
+    vl::bench::measureAgainstRaw(
+        state, "massapply", false, [] {},
+        [&] {
+            w.Apply();
+            QApplication::processEvents();
+        });
 }
 
 void BM_MassChangesSave(benchmark::State &state)
@@ -248,7 +272,8 @@ void BM_MassChangesSave(benchmark::State &state)
     catalogue();
     vl::frmMassChanges w(nullptr, QStringLiteral("Work"), g_massComposer);
     w.fill();
-    vl::bench::measureAgainstRaw(state, "masssave", false, [] {}, [&] { w.Save(); });
+    vl::bench::measureAgainstRaw(
+        state, "masssave", false, [] {}, [&] { w.Save(); });
 }
 
 BENCHMARK(BM_CleanupWithFaults)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -85,7 +85,8 @@ vl::ItemListView &lv2()
 
 void BM_RawComposers(benchmark::State &state)
 {
-    measure(state, "composers", true, [] {}, [] { readRaw(catalogue(), listSql(1)); });
+    measure(
+        state, "composers", true, [] {}, [] { readRaw(catalogue(), listSql(1)); });
 }
 
 void BM_StartToComposerList(benchmark::State &state)
@@ -101,7 +102,8 @@ void BM_StartToComposerList(benchmark::State &state)
 
 void BM_RawRecordings(benchmark::State &state)
 {
-    measure(state, "recordings", true, [] {}, [] { readRaw(catalogue(), listSql(3)); });
+    measure(
+        state, "recordings", true, [] {}, [] { readRaw(catalogue(), listSql(3)); });
 }
 
 // To the whole list (ms, ratio_to_raw) and to its first screen painted (first_screen_ms, first_screen_ratio).
@@ -124,8 +126,8 @@ void BM_SwitchToRecordings(benchmark::State &state)
 
 void BM_RawRecordingsSorted(benchmark::State &state)
 {
-    measure(state, "sorted", true, [] {},
-            [] { readRaw(catalogue(), listSql(3) + QStringLiteral(" DESC")); });
+    measure(
+        state, "sorted", true, [] {}, [] { readRaw(catalogue(), listSql(3) + QStringLiteral(" DESC")); });
 }
 
 void BM_SortRecordings(benchmark::State &state)
@@ -140,10 +142,12 @@ void BM_SortRecordings(benchmark::State &state)
 
 void BM_RawPrefix(benchmark::State &state)
 {
-    measure(state, "prefix", true, [] {}, [] {
-        readRaw(catalogue(), QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE RecTitle LIKE 'Sym%' "
-                                            "ORDER BY RecTitle LIMIT 1"));
-    });
+    measure(
+        state, "prefix", true, [] {},
+        [] {
+            readRaw(catalogue(), QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE RecTitle LIKE 'Sym%' "
+                                                "ORDER BY RecTitle LIMIT 1"));
+        });
 }
 
 void BM_FindByPrefix(benchmark::State &state)
@@ -175,9 +179,9 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(m_list);
         const QString sql = kind == QLatin1String("Rec")
-                                ? QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE RecID = ?")
-                                : QStringLiteral("SELECT Rec.RecID, Rec.RecTitle FROM Rec JOIN PfrOnRec "
-                                                 "ON PfrOnRec.RecID = Rec.RecID WHERE PfrOnRec.PfrID = ?");
+                              ? QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE RecID = ?")
+                              : QStringLiteral("SELECT Rec.RecID, Rec.RecTitle FROM Rec JOIN PfrOnRec "
+                                               "ON PfrOnRec.RecID = Rec.RecID WHERE PfrOnRec.PfrID = ?");
         vl::Recordset rs = vl::Cn->query(sql, {id});
         QList<QTreeWidgetItem *> rows;
         while (rs.next()) {
@@ -248,7 +252,8 @@ void BM_CardMenuOnLongestRecordingsCard(benchmark::State &state)
     state.counters["recordings"] = double(window().activeChild() && window().activeChild()->commandTarget()
                                               ? window().activeChild()->commandTarget()->cardState().lv3Count
                                               : 0);
-    measure(state, "cardmenu", false, [] {}, [menu] { emit menu->aboutToShow(); });
+    measure(
+        state, "cardmenu", false, [] {}, [menu] { emit menu->aboutToShow(); });
     closeCards();
 }
 

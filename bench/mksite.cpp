@@ -47,8 +47,8 @@ int main(int argc, char **argv)
     o.SkipNoImage = p.isSet(skipImage);
     o.SkipNoDoc = p.isSet(skipDoc);
     o.OnlyFirstDoc = p.isSet(firstDoc);
-    vl::WebSiteEnvironment env = vl::bench::generatedSiteEnvironment(p.positionalArguments().at(0),
-                                                                     p.positionalArguments().at(1));
+    vl::WebSiteEnvironment env =
+        vl::bench::generatedSiteEnvironment(p.positionalArguments().at(0), p.positionalArguments().at(1));
     env.workers = p.value(workers).toInt();
 
     try {

@@ -40,7 +40,7 @@ QByteArray filler(int blocks)
                "new releases from the early-music labels.</p><div class=\"menu\">";
         for (int i = 0; i < 40; ++i)
             out += "<div><a href=\"/browse/genre" + QByteArray::number(i) + "\">Genre " + QByteArray::number(i)
-                   + " &ndash; <span class=\"count\">" + QByteArray::number(100 + i) + "</span> titles</a></div>";
+                 + " &ndash; <span class=\"count\">" + QByteArray::number(100 + i) + "</span> titles</a></div>";
         out += "</div><script>var t" + QByteArray::number(b) + " = {a: 1, b: \"<p>not text</p>\"};</script></div>\n";
     }
     return out;
@@ -58,8 +58,7 @@ QList<SitePage> sites()
          "<a href=\"/fiche.php?id=#\"><span class=\"achete\">Label : NORTH RECORDS - NR #<br>Acheter</span>"
          "<span>x</span><span>Stabat Mater #</span></a>\n",
          "", &vl::clsAbeille::ParseResultList},
-        {"Alpha", "http://alpha.test/suche",
-         "<html><head><title>alphamusic: Alles zu Messe</title></head><body>",
+        {"Alpha", "http://alpha.test/suche", "<html><head><title>alphamusic: Alles zu Messe</title></head><body>",
          "<h3><a href=\"/item-a#.html\">Messe #</a></h3>\n", "", &vl::clsAlpha::ParseResultList},
         {"Presto", "http://presto.test/search",
          "<html><head><title>Search results</title></head><body><table class=\"results\">",
@@ -114,23 +113,30 @@ QByteArray productReply(int items)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ItemSearchResponse><Items>"
                      "<Request><IsValid>True</IsValid></Request><TotalResults>"
-                     + QByteArray::number(items) + "</TotalResults>";
+                   + QByteArray::number(items) + "</TotalResults>";
     for (int i = 0; i < items; ++i) {
         const QByteArray n = QByteArray::number(i);
-        xml += "<Item><ASIN>B00" + n + "</ASIN><DetailPageURL>http://shop.test/dp/B00" + n + "</DetailPageURL>"
-               "<LargeImage><URL>http://images.test/B00" + n + ".jpg</URL></LargeImage><ItemAttributes>"
+        xml += "<Item><ASIN>B00" + n + "</ASIN><DetailPageURL>http://shop.test/dp/B00" + n
+             + "</DetailPageURL>"
+               "<LargeImage><URL>http://images.test/B00"
+             + n
+             + ".jpg</URL></LargeImage><ItemAttributes>"
                "<Artist>Anna Berg / Carl Dorn (Dirigent)</Artist><Creator Role=\"Performer\">Anna Berg</Creator>"
-               "<Binding>Audio CD</Binding><EAN>0123456789" + n.rightJustified(3, '0') + "</EAN>"
+               "<Binding>Audio CD</Binding><EAN>0123456789"
+             + n.rightJustified(3, '0')
+             + "</EAN>"
                "<ListPrice><Amount>1999</Amount><FormattedPrice>$19.99</FormattedPrice></ListPrice>"
                "<Manufacturer>North Records</Manufacturer><NumberOfDiscs>2</NumberOfDiscs>"
-               "<ReleaseDate>2001-05-01</ReleaseDate><Title>Messe in h-Moll " + n + "</Title></ItemAttributes>"
+               "<ReleaseDate>2001-05-01</ReleaseDate><Title>Messe in h-Moll "
+             + n
+             + "</Title></ItemAttributes>"
                "<OfferSummary><LowestNewPrice><Amount>1599</Amount><FormattedPrice>$15.99</FormattedPrice>"
                "</LowestNewPrice></OfferSummary><Tracks>";
         for (int d = 1; d <= 2; ++d) {
             xml += "<Disc Number=\"" + QByteArray::number(d) + "\">";
             for (int t = 1; t <= 8; ++t)
                 xml += "<Track Number=\"" + QByteArray::number(t) + "\">Kyrie eleison, part " + QByteArray::number(t)
-                       + "</Track>";
+                     + "</Track>";
             xml += "</Disc>";
         }
         xml += "</Tracks></Item>\n";

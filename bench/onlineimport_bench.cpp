@@ -75,7 +75,8 @@ void rawImport(vl::Connection &cn, const vl::WebImportData &d)
     }
     for (const vl::WebImportTrack &t : d.tracks)
         if (t.disc != 0)
-            cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, ?, ?, ?, ?)"),
+            cn.exec(QStringLiteral(
+                        "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, ?, ?, ?, ?)"),
                     {rec, t.disc, t.number.toInt(), t.title, t.time});
     tx.commit();
 }
@@ -84,32 +85,36 @@ void BM_RawImport(benchmark::State &state)
 {
     vl::Connection &cn = vl::bench::defaultCatalogue();
     const vl::WebImportData d = foundSet(10, 20);
-    vl::bench::measureAgainstRaw(state, "import", true, [] {}, [&] { rawImport(cn, d); });
+    vl::bench::measureAgainstRaw(
+        state, "import", true, [] {}, [&] { rawImport(cn, d); });
 }
 
 void BM_ImportAsNew(benchmark::State &state)
 {
     vl::Connection &cn = vl::bench::defaultCatalogue();
     vl::WebImportData d;
-    vl::bench::measureAgainstRaw(state, "import", false, [&] { d = foundSet(10, 20); },
-                                 [&] { vl::WriteNewRecording(cn, places(), d, d.title); });
+    vl::bench::measureAgainstRaw(
+        state, "import", false, [&] { d = foundSet(10, 20); },
+        [&] { vl::WriteNewRecording(cn, places(), d, d.title); });
 }
 
 void BM_RawReplaceTracks(benchmark::State &state)
 {
     vl::Connection &cn = vl::bench::defaultCatalogue();
     const vl::WebImportData d = foundSet(10, 40);
-    vl::bench::measureAgainstRaw(state, "update", true, [] {}, [&] {
-        vl::Transaction tx(cn);
-        cn.exec(QStringLiteral("UPDATE Rec SET ModDate = ? WHERE RecID = 1"), {vl::Connection::now()});
-        cn.exec(QStringLiteral("DELETE FROM Tracks WHERE RecID = 1"));
-        for (const vl::WebImportTrack &t : d.tracks)
-            if (t.disc != 0)
-                cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) "
-                                       "VALUES (1, ?, ?, ?, ?)"),
-                        {t.disc, t.number.toInt(), t.title, t.time});
-        tx.commit();
-    });
+    vl::bench::measureAgainstRaw(
+        state, "update", true, [] {},
+        [&] {
+            vl::Transaction tx(cn);
+            cn.exec(QStringLiteral("UPDATE Rec SET ModDate = ? WHERE RecID = 1"), {vl::Connection::now()});
+            cn.exec(QStringLiteral("DELETE FROM Tracks WHERE RecID = 1"));
+            for (const vl::WebImportTrack &t : d.tracks)
+                if (t.disc != 0)
+                    cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) "
+                                           "VALUES (1, ?, ?, ?, ?)"),
+                            {t.disc, t.number.toInt(), t.title, t.time});
+            tx.commit();
+        });
 }
 
 void BM_UpdateReplacingTracks(benchmark::State &state)
@@ -118,8 +123,8 @@ void BM_UpdateReplacingTracks(benchmark::State &state)
     vl::WebImportData d = foundSet(10, 40);
     d.artists.clear();
     d.cover = QImage();
-    vl::bench::measureAgainstRaw(state, "update", false, [] {},
-                                 [&] { vl::WriteRecordingUpdate(cn, places(), 1, d, d.title); });
+    vl::bench::measureAgainstRaw(
+        state, "update", false, [] {}, [&] { vl::WriteRecordingUpdate(cn, places(), 1, d, d.title); });
 }
 
 } // namespace

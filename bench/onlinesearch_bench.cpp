@@ -96,8 +96,9 @@ void BM_ShowStoredItem(benchmark::State &state)
         auto *window = static_cast<vl::frmQueryWeb *>(&d);
         vl::QueryWebSearch *search = window->search();
         const qint64 id = search->results().storeItem(foundItem(1));
-        search->addResultNode(QStringLiteral("tower"), vl::ResultNode{QString(), QStringLiteral("Found recording 1"),
-                                                                      vl::SiteNodeIcon(true, true), QString::number(id)});
+        search->addResultNode(QStringLiteral("tower"),
+                              vl::ResultNode{QString(), QStringLiteral("Found recording 1"),
+                                             vl::SiteNodeIcon(true, true), QString::number(id)});
         QTreeWidgetItem *node = root->child(0);
         for (auto _ : state) {
             emit tv->itemClicked(node, 0);

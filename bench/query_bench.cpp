@@ -41,15 +41,15 @@ qint64 scalar(const QString &sql)
 // The busiest people of the generated catalogue, for the criteria that read works and their performers.
 qint64 composerWithMostWorks()
 {
-    static const qint64 id = scalar(QStringLiteral(
-        "SELECT CpsID FROM CompOnRec GROUP BY CpsID ORDER BY count(*) DESC LIMIT 1"));
+    static const qint64 id =
+        scalar(QStringLiteral("SELECT CpsID FROM CompOnRec GROUP BY CpsID ORDER BY count(*) DESC LIMIT 1"));
     return id;
 }
 
 qint64 performerWithMostWorks()
 {
-    static const qint64 id = scalar(QStringLiteral(
-        "SELECT PfrID FROM CompOnRecPfr GROUP BY PfrID ORDER BY count(*) DESC LIMIT 1"));
+    static const qint64 id =
+        scalar(QStringLiteral("SELECT PfrID FROM CompOnRecPfr GROUP BY PfrID ORDER BY count(*) DESC LIMIT 1"));
     return id;
 }
 
@@ -115,9 +115,9 @@ void valueClick(benchmark::State &state, const char *key, qint64 (*value)())
 
 void raw(benchmark::State &state, const char *key, const char *sql, qint64 (*value)())
 {
-    measure(state, key, true, [] {}, [sql, value] {
-        vl::bench::readRawQuery(catalogue(), QString::fromLatin1(sql), value());
-    });
+    measure(
+        state, key, true, [] {},
+        [sql, value] { vl::bench::readRawQuery(catalogue(), QString::fromLatin1(sql), value()); });
 }
 
 const char *const RawRecordings =
@@ -133,8 +133,8 @@ QString rawRecordings(const char *from, const char *where)
 // --- by composer ---
 void BM_Raw33(benchmark::State &s)
 {
-    static const QByteArray sql = rawRecordings("CpsOnRec JOIN Rec ON Rec.RecID = CpsOnRec.RecID",
-                                                "WHERE CpsOnRec.CpsID = ?").toLatin1();
+    static const QByteArray sql =
+        rawRecordings("CpsOnRec JOIN Rec ON Rec.RecID = CpsOnRec.RecID", "WHERE CpsOnRec.CpsID = ?").toLatin1();
     raw(s, "33#C", sql.constData(), prolificComposer);
 }
 void BM_Query33(benchmark::State &s)
@@ -157,7 +157,8 @@ void BM_Query51(benchmark::State &s)
 void BM_Raw55(benchmark::State &s)
 {
     raw(s, "55#C",
-        "SELECT CompTitle, CompNbr, CompOnRec.CompOnRecID, RecTitle, SupportType, IconName, LabelName, ProdNbr, RelDate, "
+        "SELECT CompTitle, CompNbr, CompOnRec.CompOnRecID, RecTitle, SupportType, IconName, LabelName, ProdNbr, "
+        "RelDate, "
         "UnitsNbr, Spars, Price, Rating, Notes, LocationCode, SourceType, "
         "(SELECT group_concat(PfrLname, '   ') FROM CompOnRecPfr JOIN Pfr ON Pfr.PfrID = CompOnRecPfr.PfrID "
         "WHERE CompOnRecPfr.CompOnRecID = CompOnRec.CompOnRecID) FROM Compositions "
@@ -175,8 +176,8 @@ void BM_Query55(benchmark::State &s)
 // --- by performer ---
 void BM_Raw34(benchmark::State &s)
 {
-    static const QByteArray sql = rawRecordings("PfrOnRec JOIN Rec ON Rec.RecID = PfrOnRec.RecID",
-                                                "WHERE PfrOnRec.PfrID = ?").toLatin1();
+    static const QByteArray sql =
+        rawRecordings("PfrOnRec JOIN Rec ON Rec.RecID = PfrOnRec.RecID", "WHERE PfrOnRec.PfrID = ?").toLatin1();
     raw(s, "34#C", sql.constData(), prolificPerformer);
 }
 void BM_Query34(benchmark::State &s)
@@ -229,17 +230,20 @@ void BM_Query91(benchmark::State &s)
 // --- recordings ---
 void BM_RawAllRecordings(benchmark::State &s)
 {
-    measure(s, "30#C", true, [] {}, [] { vl::bench::readRawQuery(catalogue(), rawRecordings("Rec", "")); });
+    measure(
+        s, "30#C", true, [] {}, [] { vl::bench::readRawQuery(catalogue(), rawRecordings("Rec", "")); });
 }
 // To the whole list (ms, ratio_to_raw) and to its first screen painted (first_screen_ms, first_screen_ratio).
 void BM_QueryAllRecordings(benchmark::State &s)
 {
     vl::bench::FirstPaintClock clock;
     window().lv1()->viewport()->installEventFilter(&clock);
-    measure(s, "30#C", false, [] {}, [&clock] {
-        clock.arm();
-        selectCriterion("30#C");
-    });
+    measure(
+        s, "30#C", false, [] {},
+        [&clock] {
+            clock.arm();
+            selectCriterion("30#C");
+        });
     window().lv1()->viewport()->removeEventFilter(&clock);
     const double firstScreen = clock.mean();
     s.counters["first_screen_ms"] = firstScreen * 1000;
@@ -248,9 +252,9 @@ void BM_QueryAllRecordings(benchmark::State &s)
 }
 void BM_RawTitleFragment(benchmark::State &s)
 {
-    measure(s, "30#C filter", true, [] {}, [] {
-        vl::bench::readRawQuery(catalogue(), rawRecordings("Rec", "WHERE RecTitle LIKE '%recording 123%'"));
-    });
+    measure(
+        s, "30#C filter", true, [] {},
+        [] { vl::bench::readRawQuery(catalogue(), rawRecordings("Rec", "WHERE RecTitle LIKE '%recording 123%'")); });
 }
 void BM_QueryTitleFragment(benchmark::State &s)
 {
@@ -270,14 +274,18 @@ void BM_QueryTitleFragment(benchmark::State &s)
 }
 void BM_RawWithoutTracks(benchmark::State &s)
 {
-    measure(s, "39#C", true, [] {}, [] {
-        vl::bench::readRawQuery(catalogue(),
-                                rawRecordings("Rec", "WHERE NOT EXISTS (SELECT 1 FROM Tracks WHERE Tracks.RecID = Rec.RecID)"));
-    });
+    measure(
+        s, "39#C", true, [] {},
+        [] {
+            vl::bench::readRawQuery(
+                catalogue(),
+                rawRecordings("Rec", "WHERE NOT EXISTS (SELECT 1 FROM Tracks WHERE Tracks.RecID = Rec.RecID)"));
+        });
 }
 void BM_QueryWithoutTracks(benchmark::State &s)
 {
-    measure(s, "39#C", false, [] {}, [] { selectCriterion("39#C"); });
+    measure(
+        s, "39#C", false, [] {}, [] { selectCriterion("39#C"); });
 }
 qint64 firstRecording()
 {

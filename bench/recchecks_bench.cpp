@@ -52,50 +52,59 @@ vl::frmRecCheck &checkWindow()
 
 void BM_RawCheck(benchmark::State &state)
 {
-    measure(state, "check", true, [] {}, [] { vl::bench::readRawQuery(catalogue(), vl::RecListsData::CheckSql()); });
+    measure(
+        state, "check", true, [] {}, [] { vl::bench::readRawQuery(catalogue(), vl::RecListsData::CheckSql()); });
 }
 
 void BM_Check(benchmark::State &state)
 {
-    measure(state, "check", false, [] { checkWindow(); }, [] {
-        g_check->RunRecCheck();
-        QApplication::processEvents();
-    });
+    measure(
+        state, "check", false, [] { checkWindow(); },
+        [] {
+            g_check->RunRecCheck();
+            QApplication::processEvents();
+        });
 }
 
 void BM_SortChecked(benchmark::State &state)
 {
     int column = 0;
-    measure(state, "sort", false, [] {
-        if (checkWindow().list().count() == 0)
-            g_check->RunRecCheck();
-    },
-            [&column] {
-                column = column % 4 + 1;
-                g_check->list().sortLvColumn(column);
-                QApplication::processEvents();
-            });
+    measure(
+        state, "sort", false,
+        [] {
+            if (checkWindow().list().count() == 0)
+                g_check->RunRecCheck();
+        },
+        [&column] {
+            column = column % 4 + 1;
+            g_check->list().sortLvColumn(column);
+            QApplication::processEvents();
+        });
 }
 
 void BM_RawRecordingsOfWork(benchmark::State &state)
 {
-    measure(state, "list", true, [] {}, [] {
-        vl::bench::readRawQuery(catalogue(), QStringLiteral("SELECT * FROM Rec WHERE RecID IN (SELECT RecID FROM "
-                                                            "CompOnRec WHERE CompID = %1) ORDER BY RecTitle")
-                                                 .arg(g_work));
-    });
+    measure(
+        state, "list", true, [] {},
+        [] {
+            vl::bench::readRawQuery(catalogue(), QStringLiteral("SELECT * FROM Rec WHERE RecID IN (SELECT RecID FROM "
+                                                                "CompOnRec WHERE CompID = %1) ORDER BY RecTitle")
+                                                     .arg(g_work));
+        });
 }
 
 void BM_RecordingsOfWork(benchmark::State &state)
 {
-    measure(state, "list", false, [] {}, [] {
-        vl::frmRecList w;
-        w.ItemId = g_work;
-        w.WorkTitle = QStringLiteral("Most recorded");
-        w.show();
-        QApplication::processEvents();
-        w.hide();
-    });
+    measure(
+        state, "list", false, [] {},
+        [] {
+            vl::frmRecList w;
+            w.ItemId = g_work;
+            w.WorkTitle = QStringLiteral("Most recorded");
+            w.show();
+            QApplication::processEvents();
+            w.hide();
+        });
 }
 
 BENCHMARK(BM_RawCheck)->Unit(benchmark::kMillisecond);

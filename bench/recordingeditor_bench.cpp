@@ -37,7 +37,6 @@
 
 namespace {
 
-
 QTemporaryDir &folder()
 {
     static QTemporaryDir dir;
@@ -69,8 +68,9 @@ qint32 addLargeRecording(vl::Connection &cn)
     }
     for (int w = 0; w < 60; ++w) {
         const qint64 cps = composers[w / 8 % 8];
-        cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CpsID, InCollection) VALUES (?, ?, ?, 1)"),
-                {QStringLiteral("Cantata %1").arg(w + 1), QString::number(w + 1), cps});
+        cn.exec(
+            QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CpsID, InCollection) VALUES (?, ?, ?, 1)"),
+            {QStringLiteral("Cantata %1").arg(w + 1), QString::number(w + 1), cps});
         cn.exec(QStringLiteral("INSERT INTO CompOnRec (CompID, RecID, Pos, CpsID) VALUES (?, ?, ?, ?)"),
                 {cn.lastInsertId(), rec, w + 1, cps});
     }
@@ -159,46 +159,56 @@ T *control(const char *name)
 
 void BM_RawOpen(benchmark::State &state)
 {
-    measure(state, "open", true, [] {}, [] { readOpenRows(); });
+    measure(
+        state, "open", true, [] {}, [] { readOpenRows(); });
 }
 
 void BM_OpenEditor(benchmark::State &state)
 {
-    measure(state, "open", false, [] { g_editor.reset(); }, [] { openEditor(); });
+    measure(
+        state, "open", false, [] { g_editor.reset(); }, [] { openEditor(); });
 }
 
 void BM_RawDisc(benchmark::State &state)
 {
-    measure(state, "disc", true, [] {},
-            [] { readRaw(QStringLiteral("SELECT * FROM Tracks WHERE RecID = %1 AND Disc = 1 ORDER BY TrackNbr")); });
+    measure(
+        state, "disc", true, [] {},
+        [] { readRaw(QStringLiteral("SELECT * FROM Tracks WHERE RecID = %1 AND Disc = 1 ORDER BY TrackNbr")); });
 }
 
 void BM_DiscSwitch(benchmark::State &state)
 {
     int disc = 0;
-    measure(state, "disc", false, [] { editor(5); }, [&disc] {
-        disc = disc == 0 ? 1 : 0;
-        control<QComboBox>("cboDisc")->setCurrentIndex(disc);
-        QApplication::processEvents();
-    });
+    measure(
+        state, "disc", false, [] { editor(5); },
+        [&disc] {
+            disc = disc == 0 ? 1 : 0;
+            control<QComboBox>("cboDisc")->setCurrentIndex(disc);
+            QApplication::processEvents();
+        });
 }
 
 void BM_RawLabels(benchmark::State &state)
 {
-    measure(state, "labels", true, [] {}, [] { readRaw(QStringLiteral("SELECT LabelID, LabelName FROM Labels ORDER BY LabelName")); });
+    measure(
+        state, "labels", true, [] {},
+        [] { readRaw(QStringLiteral("SELECT LabelID, LabelName FROM Labels ORDER BY LabelName")); });
 }
 
 void BM_OpenLabelChooser(benchmark::State &state)
 {
-    measure(state, "labels", false, [] { editor(1).setChooserOpen(false); }, [] {
-        control<QPushButton>("cmd1Add(3)")->click();
-        QApplication::processEvents();
-    });
+    measure(
+        state, "labels", false, [] { editor(1).setChooserOpen(false); },
+        [] {
+            control<QPushButton>("cmd1Add(3)")->click();
+            QApplication::processEvents();
+        });
 }
 
 void BM_RawRecRow(benchmark::State &state)
 {
-    measure(state, "tab1", true, [] {}, [] { readRaw(QStringLiteral("SELECT * FROM Rec WHERE RecID = %1")); });
+    measure(
+        state, "tab1", true, [] {}, [] { readRaw(QStringLiteral("SELECT * FROM Rec WHERE RecID = %1")); });
 }
 
 void BM_ApplySpecifications(benchmark::State &state)
@@ -238,10 +248,12 @@ void BM_ApplyTracks(benchmark::State &state)
 
 void BM_RawArtists(benchmark::State &state)
 {
-    measure(state, "artists", true, [] {}, [] {
-        readRaw(QStringLiteral("SELECT * FROM PfrOnRec WHERE RecID = %1"));
-        readRaw(QStringLiteral("SELECT * FROM CompOnRec WHERE RecID = %1 ORDER BY Pos"));
-    });
+    measure(
+        state, "artists", true, [] {},
+        [] {
+            readRaw(QStringLiteral("SELECT * FROM PfrOnRec WHERE RecID = %1"));
+            readRaw(QStringLiteral("SELECT * FROM CompOnRec WHERE RecID = %1 ORDER BY Pos"));
+        });
 }
 
 // A performer added on the Artists tab; Apply links it to the 60 works. The next round takes it off again.
@@ -269,11 +281,13 @@ void BM_ApplyArtists(benchmark::State &state)
 
 void BM_RawWorks(benchmark::State &state)
 {
-    measure(state, "works", true, [] {}, [] {
-        readRaw(QStringLiteral("SELECT * FROM CompOnRec WHERE RecID = %1 ORDER BY Pos"));
-        readRaw(QStringLiteral("SELECT * FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
-                               "WHERE RecID = %1)"));
-    });
+    measure(
+        state, "works", true, [] {},
+        [] {
+            readRaw(QStringLiteral("SELECT * FROM CompOnRec WHERE RecID = %1 ORDER BY Pos"));
+            readRaw(QStringLiteral("SELECT * FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
+                                   "WHERE RecID = %1)"));
+        });
 }
 
 // The first composer node moved to the end of the works tree, then Apply.
@@ -296,19 +310,22 @@ void BM_ApplyWorks(benchmark::State &state)
 
 void BM_RawWorkDetails(benchmark::State &state)
 {
-    measure(state, "details", true, [] {}, [] {
-        readRaw(QStringLiteral("SELECT * FROM CompOnRec INNER JOIN Compositions ON Compositions.CompID = "
-                               "CompOnRec.CompID WHERE RecID = %1 ORDER BY Pos"));
-        readRaw(QStringLiteral("SELECT * FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
-                               "WHERE RecID = %1 AND Pos = 1)"));
-    });
+    measure(
+        state, "details", true, [] {},
+        [] {
+            readRaw(QStringLiteral("SELECT * FROM CompOnRec INNER JOIN Compositions ON Compositions.CompID = "
+                                   "CompOnRec.CompID WHERE RecID = %1 ORDER BY Pos"));
+            readRaw(QStringLiteral("SELECT * FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
+                                   "WHERE RecID = %1 AND Pos = 1)"));
+        });
 }
 
 void BM_ApplyWorkDetails(benchmark::State &state)
 {
     int n = 0;
     measure(
-        state, "details", false, [&n] {
+        state, "details", false,
+        [&n] {
             editor(4);
             control<QLineEdit>("txt4Extrait")->setText(QStringLiteral("Excerpt %1").arg(++n));
         },
@@ -320,19 +337,21 @@ void BM_ApplyWorkDetails(benchmark::State &state)
 
 void BM_RawPerformers(benchmark::State &state)
 {
-    measure(state, "performers", true, [] {}, [] {
-        readRaw(QStringLiteral("SELECT PfrID, PfrLname, PfrFname FROM Pfr ORDER BY PfrLname, PfrFname"));
-    });
+    measure(
+        state, "performers", true, [] {},
+        [] { readRaw(QStringLiteral("SELECT PfrID, PfrLname, PfrFname FROM Pfr ORDER BY PfrLname, PfrFname")); });
 }
 
 // The performer chooser opened on the Artists tab and searched.
 void BM_PerformerChooser(benchmark::State &state)
 {
-    measure(state, "performers", false, [] { editor(2).setChooserOpen(false); }, [] {
-        control<QPushButton>("cmd2AddPfr")->click();
-        control<QLineEdit>("txtSearch")->setText(QStringLiteral("perf"));
-        QApplication::processEvents();
-    });
+    measure(
+        state, "performers", false, [] { editor(2).setChooserOpen(false); },
+        [] {
+            control<QPushButton>("cmd2AddPfr")->click();
+            control<QLineEdit>("txtSearch")->setText(QStringLiteral("perf"));
+            QApplication::processEvents();
+        });
 }
 
 BENCHMARK(BM_RawOpen)->Unit(benchmark::kMillisecond);

@@ -22,10 +22,11 @@ const QTextDocument &largeDocument()
     static QTextDocument *doc = [] {
         auto *d = new QTextDocument;
         QTextCursor c(d);
-        const QStringList words{QStringLiteral("Symphony"), QStringLiteral("Dvořák"), QStringLiteral("allegro"),
-                                QStringLiteral("ma non troppo"), QStringLiteral("Saint-Saëns"), QStringLiteral("€"),
-                                QStringLiteral("recording"), QStringLiteral("1963"), QStringLiteral("{live}"),
-                                QStringLiteral("Чайковский"), QStringLiteral("orchestra"), QStringLiteral("soloist")};
+        const QStringList words{
+            QStringLiteral("Symphony"),      QStringLiteral("Dvořák"),      QStringLiteral("allegro"),
+            QStringLiteral("ma non troppo"), QStringLiteral("Saint-Saëns"), QStringLiteral("€"),
+            QStringLiteral("recording"),     QStringLiteral("1963"),        QStringLiteral("{live}"),
+            QStringLiteral("Чайковский"),    QStringLiteral("orchestra"),   QStringLiteral("soloist")};
         const QStringList fonts{QStringLiteral("Verdana"), QStringLiteral("Tahoma"), QStringLiteral("Times New Roman")};
         const QList<QColor> colours{QColor(), Qt::red, QColor(0, 0, 192)};
         int n = 0;

@@ -76,7 +76,8 @@ int main(int argc, char **argv)
     }
     const double total = seconds(t);
     std::printf("threads %u\n", std::thread::hardware_concurrency());
-    std::printf("site built in %.2f s (catalogue read %.2f s), %d pages\n", total, b.snapshotSeconds(), b.pagesWritten());
+    std::printf("site built in %.2f s (catalogue read %.2f s), %d pages\n", total, b.snapshotSeconds(),
+                b.pagesWritten());
 
     // Page texts by kind, one thread.
     vl::WebSiteBuilder texts(cn, o, env);
@@ -85,7 +86,8 @@ int main(int argc, char **argv)
         QElapsedTimer k;
         k.start();
         qint64 n = 0;
-        for (const QString &kind : {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"), QStringLiteral("Cus")})
+        for (const QString &kind :
+             {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"), QStringLiteral("Cus")})
             n += texts.MakeListPage(kind).size();
         std::printf("  list page: %10.0f us per page\n", double(k.nsecsElapsed()) / 1e3 / 4);
         Q_UNUSED(n);

@@ -14,9 +14,9 @@ QByteArray workListPage(int rows)
     QByteArray html = "<html><body><div class=\"PagingRow\"><a>1</a><a>2</a><a>Next</a></div>"
                       "<table id=\"ExpansionTable1\">";
     for (int i = 0; i < rows; ++i)
-        html += "<tr class=\"visible\"><td>" + QByteArray::number(1700 + i % 60) + "</td><td><a href=\"/w" + QByteArray::number(i)
-                + "\">Cantata &quot;Herz und Mund&quot; BWV " + QByteArray::number(i) + "</a></td><td>Sacred cantatas</td>"
-                + "<td>Vocal</td></tr>\n";
+        html += "<tr class=\"visible\"><td>" + QByteArray::number(1700 + i % 60) + "</td><td><a href=\"/w"
+              + QByteArray::number(i) + "\">Cantata &quot;Herz und Mund&quot; BWV " + QByteArray::number(i)
+              + "</a></td><td>Sacred cantatas</td>" + "<td>Vocal</td></tr>\n";
     return html + "</table></body></html>";
 }
 

@@ -36,7 +36,6 @@
 
 namespace {
 
-
 struct WorksData
 {
     qint32 composer = 0;
@@ -64,11 +63,12 @@ WorksData addComposerCatalogue(vl::Connection &cn)
     }
     for (int i = 0; i < 1500; ++i) {
         const bool onRec = i % 3 == 0;
-        cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, MainWorkID, "
-                               "CpsGenreID, InCollection, Descr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("Work %1").arg((i * 7919) % 1500), QStringLiteral("Sub %1").arg(i), QString::number(i + 1),
-                 QString::number(1700 + i % 100), d.composer, i % 4 ? mains[i % 50] : 0, genres[i % 20], onRec ? 1 : 0,
-                 i % 5 == 0 ? i + 1 : 0});
+        cn.exec(
+            QStringLiteral("INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, MainWorkID, "
+                           "CpsGenreID, InCollection, Descr) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("Work %1").arg((i * 7919) % 1500), QStringLiteral("Sub %1").arg(i), QString::number(i + 1),
+             QString::number(1700 + i % 100), d.composer, i % 4 ? mains[i % 50] : 0, genres[i % 20], onRec ? 1 : 0,
+             i % 5 == 0 ? i + 1 : 0});
         if (i == 0)
             d.work = qint32(cn.lastInsertId());
     }
@@ -77,7 +77,8 @@ WorksData addComposerCatalogue(vl::Connection &cn)
         cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle, ProdNbr, LabelID, SupportID) VALUES (?, ?, 1, 1)"),
                 {QStringLiteral("Recording %1").arg(r), QString::number(1000 + r)});
         const qint64 rec = cn.lastInsertId();
-        cn.exec(QStringLiteral("INSERT INTO CompOnRec (CompID, RecID, CpsID) VALUES (?, ?, ?)"), {d.work, rec, d.composer});
+        cn.exec(QStringLiteral("INSERT INTO CompOnRec (CompID, RecID, CpsID) VALUES (?, ?, ?)"),
+                {d.work, rec, d.composer});
         for (int p = 0; p < 3; ++p)
             cn.exec(QStringLiteral("INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (?, ?, ?)"),
                     {rec, 1 + (r * 3 + p) % qMax<qint64>(1, maxPfr), p});
@@ -118,15 +119,15 @@ Bench &bench()
 template <typename Run>
 void measure(benchmark::State &state, const QString &key, bool isRaw, Run run)
 {
-    vl::bench::measureAgainstRaw(state, key.toStdString(), isRaw, [] {}, run);
+    vl::bench::measureAgainstRaw(
+        state, key.toStdString(), isRaw, [] {}, run);
 }
 
 void BM_RawWorksList(benchmark::State &state)
 {
     Bench &b = bench();
-    measure(state, QStringLiteral("works"), true, [&] {
-        vl::bench::readRawQuery(b.cn, vl::CWKS::ElencoSql().arg(QStringLiteral("ASC")), b.data.composer);
-    });
+    measure(state, QStringLiteral("works"), true,
+            [&] { vl::bench::readRawQuery(b.cn, vl::CWKS::ElencoSql().arg(QStringLiteral("ASC")), b.data.composer); });
 }
 BENCHMARK(BM_RawWorksList)->Unit(benchmark::kMillisecond);
 
@@ -227,10 +228,14 @@ void BM_RawCatalogueLoad(benchmark::State &state)
 {
     Bench &b = bench();
     measure(state, QStringLiteral("catalogue"), true, [&] {
-        vl::bench::readRawQuery(b.cn, QStringLiteral("SELECT CpsGenreID, CpsGenreName FROM CpsGenres WHERE CpsID = ? "
-                                                     "ORDER BY CpsGenreName"), b.data.composer);
-        vl::bench::readRawQuery(b.cn, QStringLiteral("SELECT MainWorkID, MainWorkName FROM MainWorks WHERE CpsID = ? "
-                                                     "ORDER BY MainWorkName"), b.data.composer);
+        vl::bench::readRawQuery(b.cn,
+                                QStringLiteral("SELECT CpsGenreID, CpsGenreName FROM CpsGenres WHERE CpsID = ? "
+                                               "ORDER BY CpsGenreName"),
+                                b.data.composer);
+        vl::bench::readRawQuery(b.cn,
+                                QStringLiteral("SELECT MainWorkID, MainWorkName FROM MainWorks WHERE CpsID = ? "
+                                               "ORDER BY MainWorkName"),
+                                b.data.composer);
         vl::bench::readRawQuery(b.cn, vl::CatalogueData::WorksSql(), b.data.composer);
     });
 }
@@ -267,7 +272,9 @@ void BM_RawLargestGenreWorks(benchmark::State &state)
 {
     Bench &b = bench();
     const qint64 genre = b.cn.scalar(QStringLiteral("SELECT CpsGenreID FROM Compositions WHERE CpsID = ? GROUP BY "
-                                                    "CpsGenreID ORDER BY COUNT(*) DESC LIMIT 1"), {b.data.composer}).toLongLong();
+                                                    "CpsGenreID ORDER BY COUNT(*) DESC LIMIT 1"),
+                                     {b.data.composer})
+                             .toLongLong();
     measure(state, QStringLiteral("genre"), true,
             [&] { vl::bench::readRawQuery(b.cn, nodeWorksSql().arg(genre), b.data.composer); });
 }
@@ -282,7 +289,9 @@ void clickNode(benchmark::State &state, const QString &key, bool largest)
     QTreeWidgetItem *node = tv->topLevelItem(1);
     if (largest) {
         const qint32 genre = b.cn.scalar(QStringLiteral("SELECT CpsGenreID FROM Compositions WHERE CpsID = ? GROUP BY "
-                                                        "CpsGenreID ORDER BY COUNT(*) DESC LIMIT 1"), {b.data.composer}).toInt();
+                                                        "CpsGenreID ORDER BY COUNT(*) DESC LIMIT 1"),
+                                         {b.data.composer})
+                                 .toInt();
         QTreeWidgetItem *root = tv->topLevelItem(0);
         for (int i = 0; i < root->childCount(); ++i)
             if (root->child(i)->data(0, Qt::UserRole).toInt() == genre)
@@ -333,8 +342,8 @@ ImportData &importData()
             rs.appendField(vl::CatalogFile::FieldNames()[i], vl::FieldType::VarWChar,
                            quint32(vl::CatalogFile::FieldSize(i)));
         for (int r = 0; r < 5000; ++r)
-            rs.addRow({QStringLiteral("Imported work %1").arg(r), QStringLiteral("Sub %1").arg(r), QString::number(r + 1),
-                       r % 3 ? QVariant(QStringLiteral("Set %1").arg(r % 200)) : QVariant(),
+            rs.addRow({QStringLiteral("Imported work %1").arg(r), QStringLiteral("Sub %1").arg(r),
+                       QString::number(r + 1), r % 3 ? QVariant(QStringLiteral("Set %1").arg(r % 200)) : QVariant(),
                        QString::number(1700 + r % 90), QStringLiteral("Genre %1").arg(r / 100),
                        QStringLiteral("Global %1").arg(r % 7)});
         out.path = b.dir.path() + QStringLiteral("/import.vlcg");
@@ -356,9 +365,11 @@ void BM_RawImportInsert(benchmark::State &state)
         sqlite3 *db = b.cn.handle();
         sqlite3_exec(db, "SAVEPOINT raw", nullptr, nullptr, nullptr);
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, GenreID, "
-                               "MainWorkID, CpsGenreID, InCollection, Descr, Pers, wkl) VALUES (?, ?, ?, ?, ?, 1, 1, 1, "
-                               "0, 0, 0, 1)", -1, &st, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Compositions (CompTitle, CompSubTitle, CompNbr, CompYear, CpsID, GenreID, "
+                           "MainWorkID, CpsGenreID, InCollection, Descr, Pers, wkl) VALUES (?, ?, ?, ?, ?, 1, 1, 1, "
+                           "0, 0, 0, 1)",
+                           -1, &st, nullptr);
         for (const QVariantList &r : rows) {
             for (int i : {0, 1, 2}) {
                 const QByteArray t = r[i].toString().toUtf8();
@@ -383,7 +394,8 @@ void BM_CatalogueImportWrite(benchmark::State &state)
     const vl::PersistedRecordset rs = vl::PersistedRecordset::open(importData().path);
     measure(state, QStringLiteral("import"), false, [&] {
         vl::Transaction outer(b.cn);
-        vl::CatalogImport::Import(b.cn, importData().composer, QStringLiteral("Importer"), QStringLiteral("import.vlcg"), rs);
+        vl::CatalogImport::Import(b.cn, importData().composer, QStringLiteral("Importer"),
+                                  QStringLiteral("import.vlcg"), rs);
     });
 }
 BENCHMARK(BM_CatalogueImportWrite)->Unit(benchmark::kMillisecond);
@@ -404,7 +416,8 @@ void BM_CatalogueImportWhole(benchmark::State &state)
             preview.Intestazione = QStringLiteral("Importer Catalog");
             preview.FillGrid();
         }
-        vl::CatalogImport::Import(b.cn, importData().composer, QStringLiteral("Importer"), QStringLiteral("import.vlcg"), rs);
+        vl::CatalogImport::Import(b.cn, importData().composer, QStringLiteral("Importer"),
+                                  QStringLiteral("import.vlcg"), rs);
         openCatalogueWindow(importData().composer)->close();
     });
 }

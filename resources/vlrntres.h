@@ -17,17 +17,18 @@ extern "C" {
 /* Results of every call. */
 enum VlrntResStatus {
     VLRNTRES_OK = 0,
-    VLRNTRES_E_NOT_FOUND = 1,     /* the library holds no resource of that kind with that id */
-    VLRNTRES_E_INVALID_ARG = 2,   /* a null pointer where an object was needed */
+    VLRNTRES_E_NOT_FOUND = 1,   /* the library holds no resource of that kind with that id */
+    VLRNTRES_E_INVALID_ARG = 2, /* a null pointer where an object was needed */
     VLRNTRES_E_OUT_OF_MEMORY = 3,
-    VLRNTRES_E_BAD_DATA = 4,      /* a stored picture could not be decoded */
-    VLRNTRES_E_REGISTRY = 5       /* the registry store refused a write */
+    VLRNTRES_E_BAD_DATA = 4, /* a stored picture could not be decoded */
+    VLRNTRES_E_REGISTRY = 5  /* the registry store refused a write */
 };
 
 /* A picture handed to the caller, who owns it and frees it with release (which also empties it).
    Pixels are 32-bit 0xAARRGGBB values, not premultiplied, rows top-down without padding. A bitmap is
    opaque; a cursor is opaque black or white where it is drawn and fully transparent elsewhere. */
-typedef struct VlrntResPicture {
+typedef struct VlrntResPicture
+{
     int32_t width;
     int32_t height;
     int32_t hotSpotX; /* cursors only, 0 for bitmaps */
@@ -37,7 +38,8 @@ typedef struct VlrntResPicture {
 } VlrntResPicture;
 
 /* Bytes handed to the caller, who owns them and frees them with release. */
-typedef struct VlrntResBytes {
+typedef struct VlrntResBytes
+{
     uint8_t *data;
     size_t size;
     void (*release)(struct VlrntResBytes *bytes);
@@ -47,21 +49,24 @@ typedef struct VlrntResClass1 VlrntResClass1;
 
 /* The methods of Class1, in their fixed order. On failure the out object is left empty (null pointers,
    zero sizes, release still safe to call). */
-typedef struct VlrntResClass1Vtbl {
+typedef struct VlrntResClass1Vtbl
+{
     int (*GetDLLResBitmap)(VlrntResClass1 *self, int16_t id, VlrntResPicture *out);
     int (*GetDLLResCursor)(VlrntResClass1 *self, int16_t id, VlrntResPicture *out);
     /* dest is accepted and not used: the caller writes the bytes to a file itself. It may be null. */
     int (*GifToFile)(VlrntResClass1 *self, int16_t id, const char *dest, VlrntResBytes *out);
 } VlrntResClass1Vtbl;
 
-struct VlrntResClass1 {
+struct VlrntResClass1
+{
     const VlrntResClass1Vtbl *vtbl;
 };
 
 /* The registry as the program lends it for registration: keys are paths separated by "\", texts UTF-8.
    Each call returns nonzero when, afterwards, the store holds what was asked (a value set; a value or a
    key absent). */
-typedef struct VlrntResRegistry {
+typedef struct VlrntResRegistry
+{
     void *context;
     int (*setValue)(void *context, const char *key, const char *name, const char *value);
     int (*deleteValue)(void *context, const char *key, const char *name);

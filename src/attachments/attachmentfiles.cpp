@@ -32,8 +32,7 @@ bool renameOver(const QString &from, const QString &to)
 
 OwnedFileTable::OwnedFileTable(Connection &cn, const QString &folder, Columns columns)
     : m_cn(cn), m_folder(folder), m_c(std::move(columns))
-{
-}
+{}
 
 std::vector<ImageDocRow> OwnedFileTable::rows(qint32 ownerId, const QString &kind) const
 {
@@ -75,8 +74,8 @@ bool OwnedFileTable::folderReady(QString *error) const
 
 QString OwnedFileTable::writeTemporary(const Writer &write, QString *error) const
 {
-    const QString temp = m_folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) +
-                         QStringLiteral(".tmp");
+    const QString temp =
+        m_folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     QString why;
     if (!write(temp, &why)) {
         QFile::remove(temp);
@@ -101,8 +100,8 @@ std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &ki
                                                     "WHERE RelatedID = ? AND RelatedCat = ?")
                                          .arg(m_c.table),
                                      {ownerId, kind})
-                             .toLongLong() +
-                         1;
+                             .toLongLong()
+                       + 1;
         const QString stored = storedTitle(title);
         m_cn.exec(QStringLiteral("INSERT INTO %1 (%2, RelatedID, RelatedCat, OrderNbr) VALUES (?, ?, ?, ?)")
                       .arg(m_c.table, m_c.titleCol),
@@ -135,8 +134,8 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
     QString oldTitle;
     try {
         Transaction tx(m_cn);
-        Recordset rs = m_cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_c.titleCol, m_c.table, m_c.idCol),
-                                  {id});
+        Recordset rs =
+            m_cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_c.titleCol, m_c.table, m_c.idCol), {id});
         if (!rs.next()) {
             setError(error, QStringLiteral("The row was removed meanwhile."));
             QFile::remove(temp);

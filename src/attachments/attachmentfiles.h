@@ -23,9 +23,9 @@ class OwnedFileTable
 public:
     struct Columns
     {
-        QString table;   // "Images"
-        QString idCol;   // "ImageID"
-        QString titleCol; // "ImageTitle"
+        QString table;       // "Images"
+        QString idCol;       // "ImageID"
+        QString titleCol;    // "ImageTitle"
         int titleLength = 0; // the longest title stored
     };
     // Writes the content to the path; false with a reason when it cannot.

@@ -15,9 +15,9 @@
 namespace vl {
 
 ImageStore::ImageStore(Connection &cn, const QString &imagesFolder)
-    : m_table(cn, imagesFolder, {QStringLiteral("Images"), QStringLiteral("ImageID"), QStringLiteral("ImageTitle"), 250})
-{
-}
+    : m_table(cn, imagesFolder,
+              {QStringLiteral("Images"), QStringLiteral("ImageID"), QStringLiteral("ImageTitle"), 250})
+{}
 
 namespace {
 
@@ -43,8 +43,8 @@ QImage readOwnBitmap(QFile &file)
     const int planes = data[26] | data[27] << 8;
     const int bits = data[28] | data[29] << 8;
     const quint32 compression = le32(data + 30);
-    if (header < 40 || planes != 1 || bits != 24 || compression != 0 || width <= 0 || height == 0 ||
-        height == std::numeric_limits<qint32>::min())
+    if (header < 40 || planes != 1 || bits != 24 || compression != 0 || width <= 0 || height == 0
+        || height == std::numeric_limits<qint32>::min())
         return {};
     const qint64 rows = height < 0 ? -qint64(height) : height;
     // Both sides are below 2^31, so their product fits; times four bytes it might not.
@@ -84,9 +84,9 @@ QImage ImageStore::readPicture(const QString &path, QString *why)
     }
     if (picture.isNull() && why)
         *why = status == RegularFile::Status::NotRegular
-            ? RegularFile::message(status, path)
-            : QStringLiteral("The file %1 is not a picture that can be read.")
-                  .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+                 ? RegularFile::message(status, path)
+                 : QStringLiteral("The file %1 is not a picture that can be read.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
     return picture;
 }
 
@@ -121,16 +121,15 @@ bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString
 std::optional<ImageDocRow> ImageStore::add(qint32 ownerId, const QString &kind, const QString &title,
                                            const QImage &picture, QString *error)
 {
-    return m_table.add(ownerId, kind, title,
-                       [&picture](const QString &path, QString *why) { return writeBitmap(picture, path, why); },
-                       error);
+    return m_table.add(
+        ownerId, kind, title, [&picture](const QString &path, QString *why) { return writeBitmap(picture, path, why); },
+        error);
 }
 
 bool ImageStore::replace(qint64 id, const QString &title, const QImage &picture, QString *error)
 {
-    return m_table.replace(id, title,
-                           [&picture](const QString &path, QString *why) { return writeBitmap(picture, path, why); },
-                           error);
+    return m_table.replace(
+        id, title, [&picture](const QString &path, QString *why) { return writeBitmap(picture, path, why); }, error);
 }
 
 } // namespace vl

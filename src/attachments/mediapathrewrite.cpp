@@ -218,10 +218,11 @@ MediaRewriteResult previewPathRewrite(Connection &cn, const QString &from, const
     QVariantList params{from, to, MediaTextLimit};
     const QString first = prefilter(from, params);
     params << from << to;
-    Recordset rs = cn.query(QStringLiteral("SELECT length(vl_media_rewrite(MediaFolder, ?, ?)) <= ?, count(*) FROM Media "
-                                           "WHERE %1 AND vl_media_rewrite(MediaFolder, ?, ?) IS NOT NULL GROUP BY 1")
-                                .arg(first),
-                            params);
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT length(vl_media_rewrite(MediaFolder, ?, ?)) <= ?, count(*) FROM Media "
+                                "WHERE %1 AND vl_media_rewrite(MediaFolder, ?, ?) IS NOT NULL GROUP BY 1")
+                     .arg(first),
+                 params);
     while (rs.next())
         (rs.boolean(0) ? result.changed : result.tooLong) = int(rs.integer(1));
     return result;
@@ -251,8 +252,7 @@ MediaRewriteResult RewritePathAll(Connection &cn, const QString &from, const QSt
     return result;
 }
 
-MediaRewriteResult RewritePathSelected(Connection &cn, const QList<qint32> &ids, const QString &from,
-                                       const QString &to)
+MediaRewriteResult RewritePathSelected(Connection &cn, const QList<qint32> &ids, const QString &from, const QString &to)
 {
     MediaRewriteResult result;
     QList<std::pair<qint32, QString>> rewrites;

@@ -221,7 +221,8 @@ MediaImportResult MediaStore::importFiles(const QString &kind, qint32 id, const 
 bool MediaStore::rename(qint32 mediaId, const QString &title)
 {
     return m_cn.exec(QStringLiteral("UPDATE Media SET MediaTitle = ? WHERE MediaID = ?"),
-                     {title.left(MediaTextLimit), mediaId}) > 0;
+                     {title.left(MediaTextLimit), mediaId})
+         > 0;
 }
 
 int MediaStore::remove(const QList<qint32> &mediaIds, const std::function<void(int, int)> &progress)

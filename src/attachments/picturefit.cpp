@@ -1,6 +1,5 @@
 #include "attachments/picturefit.h"
 
-
 #include <cmath>
 
 namespace vl {

@@ -39,9 +39,12 @@ WebLinkProblem checkWebLink(const QString &alias, const QString &url)
 QString webLinkProblemText(WebLinkProblem problem)
 {
     switch (problem) {
-    case WebLinkProblem::Ok: return {};
-    case WebLinkProblem::AliasBlank: return QStringLiteral("Type an alias for the link.");
-    case WebLinkProblem::UrlBlank: return QStringLiteral("Type or paste the URL of the link.");
+    case WebLinkProblem::Ok:
+        return {};
+    case WebLinkProblem::AliasBlank:
+        return QStringLiteral("Type an alias for the link.");
+    case WebLinkProblem::UrlBlank:
+        return QStringLiteral("Type or paste the URL of the link.");
     case WebLinkProblem::AliasTooLong:
         return QStringLiteral("The alias is longer than %1 characters. Shorten it to save the link.").arg(WebAliasLimit);
     case WebLinkProblem::UrlTooLong:
@@ -90,9 +93,10 @@ QString webUrlToOpen(const QString &url)
 QList<WebLinkRow> WebStore::LoadWeb(const QString &kind, qint32 id)
 {
     QList<WebLinkRow> rows;
-    Recordset rs = m_cn.query(QStringLiteral("SELECT WebID, WebAlias, WebUrl FROM Web WHERE RelatedCat = ? AND RelatedID = ? "
-                                             "ORDER BY WebID"),
-                              {kind, id});
+    Recordset rs =
+        m_cn.query(QStringLiteral("SELECT WebID, WebAlias, WebUrl FROM Web WHERE RelatedCat = ? AND RelatedID = ? "
+                                  "ORDER BY WebID"),
+                   {kind, id});
     while (rs.next())
         rows.append({qint32(rs.integer(0)), rs.text(1), rs.text(2)});
     return rows;
@@ -119,7 +123,7 @@ bool WebStore::UpdateLink(qint32 webId, const QString &alias, const QString &url
     requireValid(alias, url);
     return m_cn.exec(QStringLiteral("UPDATE Web SET WebAlias = ?, WebUrl = ? WHERE WebID = ?"),
                      {alias.trimmed(), url.trimmed(), webId})
-        > 0;
+         > 0;
 }
 
 int WebStore::Remove_Web(const QList<qint32> &webIds)

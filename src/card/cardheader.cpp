@@ -30,8 +30,8 @@ CardHeader readHeader(Connection &cn, qint32 id, CardKind kind)
     h.caption = QStringLiteral("  ");
     switch (kind) {
     case CardKind::Cps: {
-        Recordset rs = cn.query(QStringLiteral("SELECT CpsFname, CpsLname, CpsY, LastState FROM Cps WHERE CpsID = ?"),
-                                {id});
+        Recordset rs =
+            cn.query(QStringLiteral("SELECT CpsFname, CpsLname, CpsY, LastState FROM Cps WHERE CpsID = ?"), {id});
         if (!rs.next())
             return h;
         const QString name = rs.text(0) + QLatin1Char(' ') + rs.text(1);
@@ -41,8 +41,8 @@ CardHeader readHeader(Connection &cn, qint32 id, CardKind kind)
         break;
     }
     case CardKind::Pfr: {
-        Recordset rs = cn.query(
-            QStringLiteral("SELECT PfrFname, PfrLname, PfrB, PfrD, LastState FROM Pfr WHERE PfrID = ?"), {id});
+        Recordset rs =
+            cn.query(QStringLiteral("SELECT PfrFname, PfrLname, PfrB, PfrD, LastState FROM Pfr WHERE PfrID = ?"), {id});
         if (!rs.next())
             return h;
         const QString name = vb::Trim(rs.text(0) + QLatin1Char(' ') + rs.text(1));

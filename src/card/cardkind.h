@@ -57,7 +57,10 @@ constexpr int CardTabHeight = 375;
 constexpr int CardTabTop = 60;
 constexpr int CardTabGap = 45;
 // A tab's designed left edge, where a hidden tab stays.
-constexpr int CardTabLeft(int index) { return index * (CardTabWidth + CardTabGap); }
+constexpr int CardTabLeft(int index)
+{
+    return index * (CardTabWidth + CardTabGap);
+}
 QList<CardTab> ArrangeTabs(CardKind kind);
 
 } // namespace vl

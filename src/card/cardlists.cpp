@@ -27,14 +27,26 @@ CardListSetup SetListColumns(CardList list)
     CardListSetup s;
     switch (list) {
     case CardList::LV1:
-        s.columns = headed({{"Title", 4000}, {"Nbr", 1000}, {"Sub title", 2000}, {"Main work", 2000}, {"Year", 700},
-                            {"Catalog genre", 0}, {"In Collection", 0}, {"Description", 0}});
+        s.columns = headed({{"Title", 4000},
+                            {"Nbr", 1000},
+                            {"Sub title", 2000},
+                            {"Main work", 2000},
+                            {"Year", 700},
+                            {"Catalog genre", 0},
+                            {"In Collection", 0},
+                            {"Description", 0}});
         s.multiSelect = true;
         s.selectionWithoutFocus = true;
         break;
     case CardList::LV3:
-        s.columns = headed({{"Title", 4000}, {"Performers", 3000}, {"Label", 1000}, {"Prod. Nbr", 1000},
-                            {"Support", 500}, {"Source", 1000}, {"Rating", 500}, {"Notes", 1000}});
+        s.columns = headed({{"Title", 4000},
+                            {"Performers", 3000},
+                            {"Label", 1000},
+                            {"Prod. Nbr", 1000},
+                            {"Support", 500},
+                            {"Source", 1000},
+                            {"Rating", 500},
+                            {"Notes", 1000}});
         break;
     case CardList::LV5:
         s.columns = {{QStringLiteral("title"), QStringLiteral("Media title"), 4000, Qt::AlignLeft},

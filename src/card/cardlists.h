@@ -8,15 +8,15 @@ namespace vl {
 
 // The nine lists of a card.
 enum class CardList {
-    LV1,     // works
-    LV3,     // recordings
-    LV5,     // media
-    LV6,     // web links
-    LV7,     // relationships
-    LvRec0,  // recording specifications
-    LvRec1,  // artists on the recording
-    LvRec2,  // works on the recording
-    LvRec3,  // tracks
+    LV1,    // works
+    LV3,    // recordings
+    LV5,    // media
+    LV6,    // web links
+    LV7,    // relationships
+    LvRec0, // recording specifications
+    LvRec1, // artists on the recording
+    LvRec2, // works on the recording
+    LvRec3, // tracks
 };
 constexpr int CardListCount = 9;
 

@@ -20,17 +20,17 @@ struct RecLink
 QList<ItemListRow> recordingRows(Connection &cn, qint32 id, RecLink link)
 {
     const QString table = QLatin1String(link.table);
-    const QString where = QStringLiteral(" WHERE ") + table + QLatin1Char('.') + QLatin1String(link.idColumn) +
-                          QStringLiteral(" = ?");
+    const QString where =
+        QStringLiteral(" WHERE ") + table + QLatin1Char('.') + QLatin1String(link.idColumn) + QStringLiteral(" = ?");
 
     // The performers lines of all the recordings at once.
     QHash<qint32, QStringList> performers;
     {
         Recordset rs = cn.query(QStringLiteral("SELECT PfrOnRec.RecID, Pfr.PfrLname FROM PfrOnRec "
                                                "INNER JOIN Pfr ON Pfr.PfrID = PfrOnRec.PfrID "
-                                               "WHERE PfrOnRec.RecID IN (SELECT ") +
-                                    table + QStringLiteral(".RecID FROM ") + table + where +
-                                    QStringLiteral(") ORDER BY PfrOnRec.RecID, PfrOnRec.Pos, Pfr.PfrLname"),
+                                               "WHERE PfrOnRec.RecID IN (SELECT ")
+                                    + table + QStringLiteral(".RecID FROM ") + table + where
+                                    + QStringLiteral(") ORDER BY PfrOnRec.RecID, PfrOnRec.Pos, Pfr.PfrLname"),
                                 {id});
         while (rs.next())
             performers[qint32(rs.integer(0))].append(rs.text(1));
@@ -38,14 +38,13 @@ QList<ItemListRow> recordingRows(Connection &cn, qint32 id, RecLink link)
 
     Recordset rs = cn.query(QStringLiteral("SELECT Rec.RecID, Rec.RecTitle, Labels.LabelName, Rec.ProdNbr, "
                                            "Supports.SupportType, Sources.SourceType, Rec.Rating, Rec.Notes, "
-                                           "Supports.IconName FROM ") +
-                                table +
-                                QStringLiteral(" INNER JOIN Rec ON Rec.RecID = ") + table +
-                                QStringLiteral(".RecID "
-                                               "LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
-                                               "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
-                                               "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID") +
-                                where + QStringLiteral(" ORDER BY Rec.RecTitle"),
+                                           "Supports.IconName FROM ")
+                                + table + QStringLiteral(" INNER JOIN Rec ON Rec.RecID = ") + table
+                                + QStringLiteral(".RecID "
+                                                 "LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
+                                                 "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
+                                                 "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID")
+                                + where + QStringLiteral(" ORDER BY Rec.RecTitle"),
                             {id});
     QList<ItemListRow> rows;
     while (rs.next()) {

@@ -13,19 +13,20 @@ namespace {
 // and sub-category name.
 QList<ItemListRow> relatedUserDefs(Connection &cn, qint32 id, CardKind kind)
 {
-    Recordset rs = cn.query(QStringLiteral("SELECT Relations.RelationID, UserDef.UserDefID, UserDef.UserDefTitle, "
-                                           "UserDefSubCat.UserDefSubCatName, UserDefClass.UserDefClassName "
-                                           "FROM Relations "
-                                           "INNER JOIN UserDef ON UserDef.UserDefID = Relations.UserDefID "
-                                           "LEFT JOIN UserDefSubCatJoin ON UserDefSubCatJoin.UserDefID = UserDef.UserDefID "
-                                           "LEFT JOIN UserDefSubCat "
-                                           "ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
-                                           "LEFT JOIN UserDefClass "
-                                           "ON UserDefClass.UserDefClassID = UserDefSubCat.UserDefClassID "
-                                           "WHERE Relations.ItemType = ? AND Relations.ItemID = ? "
-                                           "ORDER BY Relations.RelationID, UserDefClass.UserDefClassName, "
-                                           "UserDefSubCat.UserDefSubCatName"),
-                            {cardKindCode(kind), id});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT Relations.RelationID, UserDef.UserDefID, UserDef.UserDefTitle, "
+                                "UserDefSubCat.UserDefSubCatName, UserDefClass.UserDefClassName "
+                                "FROM Relations "
+                                "INNER JOIN UserDef ON UserDef.UserDefID = Relations.UserDefID "
+                                "LEFT JOIN UserDefSubCatJoin ON UserDefSubCatJoin.UserDefID = UserDef.UserDefID "
+                                "LEFT JOIN UserDefSubCat "
+                                "ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
+                                "LEFT JOIN UserDefClass "
+                                "ON UserDefClass.UserDefClassID = UserDefSubCat.UserDefClassID "
+                                "WHERE Relations.ItemType = ? AND Relations.ItemID = ? "
+                                "ORDER BY Relations.RelationID, UserDefClass.UserDefClassName, "
+                                "UserDefSubCat.UserDefSubCatName"),
+                 {cardKindCode(kind), id});
     QList<ItemListRow> rows;
     qint64 lastRelation = -1;
     while (rs.next()) {
@@ -35,8 +36,8 @@ QList<ItemListRow> relatedUserDefs(Connection &cn, qint32 id, CardKind kind)
         lastRelation = relation;
         ItemListRow row;
         row.id = qint32(rs.integer(1));
-        row.texts << rs.text(2) + QStringLiteral("   (") + rs.text(3) + QStringLiteral(" / ") + rs.text(4) +
-                         QLatin1Char(')');
+        row.texts << rs.text(2) + QStringLiteral("   (") + rs.text(3) + QStringLiteral(" / ") + rs.text(4)
+                         + QLatin1Char(')');
         row.tag = CardKey(row.id, QStringLiteral("UserDef"));
         row.icon = QStringLiteral("User");
         rows.append(std::move(row));
@@ -47,15 +48,16 @@ QList<ItemListRow> relatedUserDefs(Connection &cn, qint32 id, CardKind kind)
 // The items a custom item relates to; a relation whose item is gone is left out.
 QList<ItemListRow> relatedItems(Connection &cn, qint32 userDefId)
 {
-    Recordset rs = cn.query(QStringLiteral("SELECT Relations.ItemID, Relations.ItemType, "
-                                           "Cps.CpsID, Cps.CpsFname, Cps.CpsLname, Cps.CpsY, "
-                                           "Pfr.PfrID, Pfr.PfrFname, Pfr.PfrLname, Rec.RecID, Rec.RecTitle "
-                                           "FROM Relations "
-                                           "LEFT JOIN Cps ON Relations.ItemType = 'Cps' AND Cps.CpsID = Relations.ItemID "
-                                           "LEFT JOIN Pfr ON Relations.ItemType = 'Pfr' AND Pfr.PfrID = Relations.ItemID "
-                                           "LEFT JOIN Rec ON Relations.ItemType = 'Rec' AND Rec.RecID = Relations.ItemID "
-                                           "WHERE Relations.UserDefID = ? ORDER BY Relations.RelationID"),
-                            {userDefId});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT Relations.ItemID, Relations.ItemType, "
+                                "Cps.CpsID, Cps.CpsFname, Cps.CpsLname, Cps.CpsY, "
+                                "Pfr.PfrID, Pfr.PfrFname, Pfr.PfrLname, Rec.RecID, Rec.RecTitle "
+                                "FROM Relations "
+                                "LEFT JOIN Cps ON Relations.ItemType = 'Cps' AND Cps.CpsID = Relations.ItemID "
+                                "LEFT JOIN Pfr ON Relations.ItemType = 'Pfr' AND Pfr.PfrID = Relations.ItemID "
+                                "LEFT JOIN Rec ON Relations.ItemType = 'Rec' AND Rec.RecID = Relations.ItemID "
+                                "WHERE Relations.UserDefID = ? ORDER BY Relations.RelationID"),
+                 {userDefId});
     QList<ItemListRow> rows;
     while (rs.next()) {
         const QString kind = rs.text(1);

@@ -254,9 +254,8 @@ CddbStatus clsFreeDb::LookupMediaByToc(const QString &toc, bool idOnly)
             total += s % 10;
     }
     m_computedId = (padZeros(QString::number(total % 255, 16), 2)
-                + padZeros(QString::number(quint16(qint16(playing)), 16), 4)
-                + padZeros(QString::number(n, 16), 2))
-                   .toLower();
+                    + padZeros(QString::number(quint16(qint16(playing)), 16), 4) + padZeros(QString::number(n, 16), 2))
+                       .toLower();
     m_discId = m_computedId;
     if (idOnly)
         return 0;
@@ -367,8 +366,8 @@ void clsFreeDb::ProcessReadMessage(const QString &reply)
                 bool ok = false;
                 // The range is tested on the double: converting one out of range is undefined.
                 const double v = std::nearbyint(line.mid(revision.size()).trimmed().toDouble(&ok));
-                if (ok && std::isfinite(v) && v >= std::numeric_limits<qint16>::min() &&
-                    v <= std::numeric_limits<qint16>::max())
+                if (ok && std::isfinite(v) && v >= std::numeric_limits<qint16>::min()
+                    && v <= std::numeric_limits<qint16>::max())
                     m_revision = int(v);
             }
             continue;
@@ -433,9 +432,7 @@ int clsFreeDb::GetServerSites(QStringList &sites)
 
 QString clsFreeDb::SecondsToTimeString(int seconds)
 {
-    auto two = [](int v) {
-        return v < 0 ? u'-' + padZeros(QString::number(-v), 2) : padZeros(QString::number(v), 2);
-    };
+    auto two = [](int v) { return v < 0 ? u'-' + padZeros(QString::number(-v), 2) : padZeros(QString::number(v), 2); };
     return two(seconds / 60) + u'.' + two(seconds % 60);
 }
 
@@ -485,15 +482,15 @@ QString clsFreeDb::CddbHello() const
                                                             .arg(ProgramVersionRevision())
                                                       : m_hello.version;
     return QStringLiteral("&hello=")
-           + QString::fromLatin1(urlWords({helloWord(m_hello.user), helloWord(m_hello.host), helloWord(client),
-                                           helloWord(version)}))
-           + QStringLiteral("&proto=5");
+         + QString::fromLatin1(
+               urlWords({helloWord(m_hello.user), helloWord(m_hello.host), helloWord(client), helloWord(version)}))
+         + QStringLiteral("&proto=5");
 }
 
 QString clsFreeDb::HttpGetText(const QString &host, const QString &command)
 {
-    const QByteArray encoded = "http://" + host.trimmed().toUtf8() + "/~cddb/cddb.cgi?cmd="
-                               + urlWords(command.split(u' ')) + CddbHello().toLatin1();
+    const QByteArray encoded = "http://" + host.trimmed().toUtf8()
+                             + "/~cddb/cddb.cgi?cmd=" + urlWords(command.split(u' ')) + CddbHello().toLatin1();
     const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     if (host.trimmed().isEmpty() || !url.isValid() || url.host().isEmpty()) {
         ProtocolError(0, QStringLiteral("The CDDB server name \"%1\" is not valid.").arg(host));

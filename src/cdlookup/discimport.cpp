@@ -35,8 +35,9 @@ qint32 NewDiscRecording(Connection &cn, const DiscImport &disc)
 
 bool UpdateDiscRecording(Connection &cn, const DiscImport &disc)
 {
-    const int changed = cn.exec(QStringLiteral("UPDATE Rec SET RecTitle = ?, UnitsNbr = ?, ModDate = ? WHERE RecID = ?"),
-                                {cut(cn, "Rec", "RecTitle", disc.title), disc.discTot, Connection::now(), disc.recId});
+    const int changed =
+        cn.exec(QStringLiteral("UPDATE Rec SET RecTitle = ?, UnitsNbr = ?, ModDate = ? WHERE RecID = ?"),
+                {cut(cn, "Rec", "RecTitle", disc.title), disc.discTot, Connection::now(), disc.recId});
     if (changed == 0)
         return false;
     SaveDiscTracks(cn, disc, disc.recId);
@@ -49,9 +50,10 @@ void SaveDiscTracks(Connection &cn, const DiscImport &disc, qint32 recId)
     cn.exec(QStringLiteral("DELETE FROM Tracks WHERE RecID = ? AND Disc = ?"), {recId, disc.discNbr});
     qint32 nbr = 0;
     for (const DiscImport::Track &t : disc.tracks) {
-        cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, ?, ?, ?, ?)"),
-                {recId, disc.discNbr, ++nbr, cut(cn, "Tracks", "TrackName", t.title),
-                 cut(cn, "Tracks", "TrackLen", t.length)});
+        cn.exec(
+            QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, ?, ?, ?, ?)"),
+            {recId, disc.discNbr, ++nbr, cut(cn, "Tracks", "TrackName", t.title),
+             cut(cn, "Tracks", "TrackLen", t.length)});
     }
 }
 
@@ -85,9 +87,10 @@ DiscImportOutcome ImportDisc(Connection &cn, int action, const DiscImport &disc)
         out.ok = true;
     } catch (const DbError &e) {
         out.ok = false;
-        out.error = QStringLiteral("The disc could not be imported; the catalogue is unchanged.\r\nDatabase error #%1: %2")
-                        .arg(e.code())
-                        .arg(e.message());
+        out.error =
+            QStringLiteral("The disc could not be imported; the catalogue is unchanged.\r\nDatabase error #%1: %2")
+                .arg(e.code())
+                .arg(e.message());
     }
     return out;
 }

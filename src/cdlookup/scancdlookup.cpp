@@ -37,8 +37,7 @@ DiscResults ScanCdLookup(clsFreeDb &client, const QString &drive, const std::ato
     r.rsDiscs.append({1, client.GetAlbumName(), client.GetMediaID(), 1});
     r.scannedId = client.GetMediaID();
     for (int i = 1; i <= client.GetAlbumTracks(); ++i)
-        r.rsDiscTracks.append(
-            {1, i, client.GetTrackName(i), clsFreeDb::SecondsToTimeString(client.GetTrackTime(i))});
+        r.rsDiscTracks.append({1, i, client.GetTrackName(i), clsFreeDb::SecondsToTimeString(client.GetTrackTime(i))});
     r.status = QStringLiteral("FreeDB: %1 item(s) found. ").arg(status == 0 ? 0 : 1);
     return r;
 }

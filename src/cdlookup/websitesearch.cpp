@@ -66,7 +66,7 @@ qint32 ReadResultCount(const HtmlDocument &page)
         if (!(n > 0))
             return 0;
         return n >= double(std::numeric_limits<qint32>::max()) ? std::numeric_limits<qint32>::max()
-                                                                 : qint32(std::nearbyint(n));
+                                                               : qint32(std::nearbyint(n));
     }
     return 0;
 }

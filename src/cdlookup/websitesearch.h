@@ -29,9 +29,7 @@ qint32 ReadResultCount(const HtmlDocument &page);
 class WebResultReader
 {
 public:
-    WebResultReader(DiscResults &results, QString titleClass)
-        : m_results(results)
-        , m_titleClass(std::move(titleClass))
+    WebResultReader(DiscResults &results, QString titleClass) : m_results(results), m_titleClass(std::move(titleClass))
     {}
 
     // Adds the discs of one page; returns how many discs it completed (title and identifier).

@@ -100,7 +100,8 @@ NameCheck ClassTables::NewCategory(const QString &kind, const QString &name, qin
 {
     const QString k = code(kind);
     return checkedWrite([&] { return checkCategoryName(kind, name); },
-                        QStringLiteral("INSERT INTO %1Class (%1ClassName) VALUES (?)").arg(k), {name.trimmed()}, &newId);
+                        QStringLiteral("INSERT INTO %1Class (%1ClassName) VALUES (?)").arg(k), {name.trimmed()},
+                        &newId);
 }
 
 NameCheck ClassTables::RenameCategory(const QString &kind, qint32 id, const QString &name)
@@ -164,8 +165,8 @@ QList<qint32> ClassTables::GetItemSubCategories(const QString &kind, qint32 item
     const QString k = code(kind);
     QList<qint32> out;
     QSet<qint32> seen;
-    Recordset rs =
-        m_cn.query(QStringLiteral("SELECT %1SubCatID FROM %1SubCatJoin WHERE %1ID = ? ORDER BY rowid").arg(k), {itemId});
+    Recordset rs = m_cn.query(
+        QStringLiteral("SELECT %1SubCatID FROM %1SubCatJoin WHERE %1ID = ? ORDER BY rowid").arg(k), {itemId});
     while (rs.next()) {
         const qint32 id = qint32(rs.integer(0));
         if (!seen.contains(id)) {
@@ -203,10 +204,11 @@ QList<Membership> ClassTables::memberships(const QString &kind, qint32 itemId)
 {
     const QString k = code(kind);
     QList<Membership> out;
-    Recordset rs = itemId == 0
-                       ? m_cn.query(QStringLiteral("SELECT DISTINCT %1ID, %1SubCatID FROM %1SubCatJoin").arg(k))
-                       : m_cn.query(QStringLiteral("SELECT DISTINCT %1ID, %1SubCatID FROM %1SubCatJoin WHERE %1ID = ?").arg(k),
-                                    {itemId});
+    Recordset rs =
+        itemId == 0
+            ? m_cn.query(QStringLiteral("SELECT DISTINCT %1ID, %1SubCatID FROM %1SubCatJoin").arg(k))
+            : m_cn.query(QStringLiteral("SELECT DISTINCT %1ID, %1SubCatID FROM %1SubCatJoin WHERE %1ID = ?").arg(k),
+                         {itemId});
     while (rs.next())
         out << Membership{qint32(rs.integer(0)), qint32(rs.integer(1))};
     return out;

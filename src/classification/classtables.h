@@ -12,8 +12,7 @@ namespace vl {
 class Connection;
 
 // What a name check or a write that checks its name found.
-enum class NameCheck
-{
+enum class NameCheck {
     Free,    // written
     Taken,   // another category (sub-category of the same category) has that name: nothing written
     Empty,   // blanks only: nothing written
@@ -50,8 +49,7 @@ public:
     // Names compare as the catalogue compares text (letter case ignored, accents not); blanks around a name
     // are dropped. A rename leaves the renamed row out of the comparison.
     NameCheck checkCategoryName(const QString &kind, const QString &name, qint32 exceptId = 0);
-    NameCheck checkSubCategoryName(const QString &kind, qint32 categoryId, const QString &name,
-                                   qint32 exceptId = 0);
+    NameCheck checkSubCategoryName(const QString &kind, qint32 categoryId, const QString &name, qint32 exceptId = 0);
 
     // The writes check the name in their own transaction first; newId is the id of the new row.
     NameCheck NewCategory(const QString &kind, const QString &name, qint32 &newId);

@@ -181,13 +181,25 @@ bool SwitchCardPanel(ICardCommandTarget &target, CardPanel panel)
         target.runCardCommand(mark);
         CardCommandCall show{CardCommand::SetStatus};
         switch (panel) {
-        case CardPanel::Comp: show.command = CardCommand::SwitchToCompositions; break;
-        case CardPanel::Rec: show.command = CardCommand::LoadRecordings; break;
-        case CardPanel::Media: show.command = CardCommand::LoadMedia; break;
-        case CardPanel::Web: show.command = CardCommand::LoadWeb; break;
-        case CardPanel::Rel: show.command = CardCommand::LoadRelations; break;
+        case CardPanel::Comp:
+            show.command = CardCommand::SwitchToCompositions;
+            break;
+        case CardPanel::Rec:
+            show.command = CardCommand::LoadRecordings;
+            break;
+        case CardPanel::Media:
+            show.command = CardCommand::LoadMedia;
+            break;
+        case CardPanel::Web:
+            show.command = CardCommand::LoadWeb;
+            break;
+        case CardPanel::Rel:
+            show.command = CardCommand::LoadRelations;
+            break;
         case CardPanel::Docs:
-        case CardPanel::RecContents: show.index = static_cast<qint16>(panel); break;
+        case CardPanel::RecContents:
+            show.index = static_cast<qint16>(panel);
+            break;
         }
         target.runCardCommand(show);
     } catch (const std::exception &) {

@@ -103,29 +103,29 @@ struct CardCommandCall
 // selections empty where the window has no such list.
 struct CardState
 {
-    QString name;   // "frmItem", "frmWork", "frmPic"
-    QString Tag;    // the card key
-    QString Status; // the panel shown: "Docs", "Comp", "Rec", "RecContents", "Media", "Web", "Rel"
-    bool Panel = false; // the side image panel is shown
+    QString name;              // "frmItem", "frmWork", "frmPic"
+    QString Tag;               // the card key
+    QString Status;            // the panel shown: "Docs", "Comp", "Rec", "RecContents", "Media", "Web", "Rel"
+    bool Panel = false;        // the side image panel is shown
     QString activeControlName; // the list with the focus and its index ("LvRec", 1)
     qint16 activeControlIndex = 0;
-    qint32 lv1Count = 0; // works
-    qint32 lv3Count = 0; // recordings
-    qint32 lv5Count = 0; // media
-    qint32 lv6Count = 0; // web links
-    qint32 lv7Count = 0; // relations
+    qint32 lv1Count = 0;    // works
+    qint32 lv3Count = 0;    // recordings
+    qint32 lv5Count = 0;    // media
+    qint32 lv6Count = 0;    // web links
+    qint32 lv7Count = 0;    // relations
     qint32 lvRec1Count = 0; // a recording's artists
     bool hasSelectedWork = false;
-    QString selectedWorkTag;  // the work id
-    QString selectedWorkText; // its title
+    QString selectedWorkTag;               // the work id
+    QString selectedWorkText;              // its title
     bool selectedWorkInCollection = false; // "*" in its sub-item 6
-    QString selectedRecordingTag; // the recording id of LV3's selected row
-    bool hasSelectedMedia = false;   // LV5 has a selected row
+    QString selectedRecordingTag;          // the recording id of LV3's selected row
+    bool hasSelectedMedia = false;         // LV5 has a selected row
     bool selectedMediaGhosted = false;
     bool hasSelectedWebLink = false; // LV6 has a selected row
-    qint32 imageCount = 0; // rsTempImages.RecordCount
-    qint32 docCount = 0;   // rsTempDocs.RecordCount
-    qint32 docPosition = 0; // the document shown, from 1; 0 with none
+    qint32 imageCount = 0;           // rsTempImages.RecordCount
+    qint32 docCount = 0;             // rsTempDocs.RecordCount
+    qint32 docPosition = 0;          // the document shown, from 1; 0 with none
     QString ShortCaption;
 };
 

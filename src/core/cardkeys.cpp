@@ -46,8 +46,7 @@ QString FormatNameDates(const QString &last, const QString &first, const QString
     return r;
 }
 
-QString FormatWorkTitle(const QString &title, const QString &number, const QString &catAcr,
-                        const QString &subTitle)
+QString FormatWorkTitle(const QString &title, const QString &number, const QString &catAcr, const QString &subTitle)
 {
     QString r = title;
     if (!number.isEmpty())

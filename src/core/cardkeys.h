@@ -17,7 +17,6 @@ qint64 KeyNumber(const QString &key);
 QString InParens(const QString &s);
 QString FormatName(const QString &last, const QString &first, const QString &extra = {});
 QString FormatNameDates(const QString &last, const QString &first, const QString &born, const QString &died);
-QString FormatWorkTitle(const QString &title, const QString &number, const QString &catAcr,
-                        const QString &subTitle);
+QString FormatWorkTitle(const QString &title, const QString &number, const QString &catAcr, const QString &subTitle);
 
 } // namespace vl

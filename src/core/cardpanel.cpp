@@ -5,8 +5,7 @@
 namespace vl {
 
 namespace {
-constexpr std::array<const char *, CardPanelCount> Keys = {"Docs", "Comp", "Rec", "RecContents",
-                                                           "Media", "Web", "Rel"};
+constexpr std::array<const char *, CardPanelCount> Keys = {"Docs", "Comp", "Rec", "RecContents", "Media", "Web", "Rel"};
 }
 
 QString cardPanelKey(CardPanel panel)

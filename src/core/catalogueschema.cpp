@@ -11,7 +11,10 @@ namespace vl {
 
 namespace {
 
-ColumnDef key(const QString &n) { return {n, QStringLiteral("COUNTER"), {}, true}; }
+ColumnDef key(const QString &n)
+{
+    return {n, QStringLiteral("COUNTER"), {}, true};
+}
 ColumnDef lng(const QString &n, const QString &def = {}, bool notNull = false)
 {
     return {n, QStringLiteral("LONG"), def, notNull};
@@ -20,22 +23,29 @@ ColumnDef txt(const QString &n, int size, const QString &def = {}, bool notNull 
 {
     return {n, QStringLiteral("VARCHAR(%1)").arg(size), def, notNull};
 }
-ColumnDef bit(const QString &n, const QString &def = {}) { return {n, QStringLiteral("BIT"), def, false}; }
-ColumnDef date(const QString &n, bool notNull = false) { return {n, QStringLiteral("DATE"), {}, notNull}; }
+ColumnDef bit(const QString &n, const QString &def = {})
+{
+    return {n, QStringLiteral("BIT"), def, false};
+}
+ColumnDef date(const QString &n, bool notNull = false)
+{
+    return {n, QStringLiteral("DATE"), {}, notNull};
+}
 
 QList<TableDef> classificationTables()
 {
     QList<TableDef> out;
-    for (const QString &k : {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"),
-                             QStringLiteral("UserDef")}) {
-        out << TableDef{k + QStringLiteral("Class"), {key(k + QStringLiteral("ClassID")), txt(k + QStringLiteral("ClassName"), 50)}, {}};
+    for (const QString &k :
+         {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"), QStringLiteral("UserDef")}) {
+        out << TableDef{k + QStringLiteral("Class"),
+                        {key(k + QStringLiteral("ClassID")), txt(k + QStringLiteral("ClassName"), 50)},
+                        {}};
         out << TableDef{k + QStringLiteral("SubCat"),
                         {key(k + QStringLiteral("SubCatID")), txt(k + QStringLiteral("SubCatName"), 50),
                          lng(k + QStringLiteral("ClassID"))},
                         {}};
-        out << TableDef{k + QStringLiteral("SubCatJoin"),
-                        {lng(k + QStringLiteral("SubCatID")), lng(k + QStringLiteral("ID"))},
-                        {}};
+        out << TableDef{
+            k + QStringLiteral("SubCatJoin"), {lng(k + QStringLiteral("SubCatID")), lng(k + QStringLiteral("ID"))}, {}};
     }
     return out;
 }
@@ -46,15 +56,15 @@ QList<TableDef> buildTables()
     const QString Z = QStringLiteral("0");
     QList<TableDef> t;
     t << TableDef{QStringLiteral("Cps"),
-                  {key(QStringLiteral("CpsID")), txt(QStringLiteral("CpsLname"), 50), txt(QStringLiteral("CpsFname"), 50),
-                   txt(QStringLiteral("CpsY"), 20), txt(QStringLiteral("CpsB"), 4), txt(QStringLiteral("CpsD"), 4),
-                   txt(QStringLiteral("CatAcr"), 10), lng(QStringLiteral("VRC")), bit(QStringLiteral("wkl"), F),
-                   lng(QStringLiteral("LastState"), Z)},
+                  {key(QStringLiteral("CpsID")), txt(QStringLiteral("CpsLname"), 50),
+                   txt(QStringLiteral("CpsFname"), 50), txt(QStringLiteral("CpsY"), 20), txt(QStringLiteral("CpsB"), 4),
+                   txt(QStringLiteral("CpsD"), 4), txt(QStringLiteral("CatAcr"), 10), lng(QStringLiteral("VRC")),
+                   bit(QStringLiteral("wkl"), F), lng(QStringLiteral("LastState"), Z)},
                   {QStringLiteral("CpsLname, CpsFname, CpsY")}};
     t << TableDef{QStringLiteral("Pfr"),
-                  {key(QStringLiteral("PfrID")), txt(QStringLiteral("PfrLname"), 50), txt(QStringLiteral("PfrFname"), 50),
-                   txt(QStringLiteral("PfrB"), 4), txt(QStringLiteral("PfrD"), 4), lng(QStringLiteral("VRC"), Z),
-                   lng(QStringLiteral("LastState"), Z)},
+                  {key(QStringLiteral("PfrID")), txt(QStringLiteral("PfrLname"), 50),
+                   txt(QStringLiteral("PfrFname"), 50), txt(QStringLiteral("PfrB"), 4), txt(QStringLiteral("PfrD"), 4),
+                   lng(QStringLiteral("VRC"), Z), lng(QStringLiteral("LastState"), Z)},
                   {QStringLiteral("PfrLname, PfrFname")}};
     t << TableDef{QStringLiteral("Rec"),
                   {key(QStringLiteral("RecID")),
@@ -80,35 +90,40 @@ QList<TableDef> buildTables()
                    lng(QStringLiteral("LastStateRecSplitterPos"), QStringLiteral("50"))},
                   {QStringLiteral("RecTitle, LabelID, SupportID")}};
     t << TableDef{QStringLiteral("UserDef"),
-                  {key(QStringLiteral("UserDefID")), txt(QStringLiteral("UserDefTitle"), 100), lng(QStringLiteral("LastState"), Z)},
+                  {key(QStringLiteral("UserDefID")), txt(QStringLiteral("UserDefTitle"), 100),
+                   lng(QStringLiteral("LastState"), Z)},
                   {QStringLiteral("UserDefTitle")}};
     t << TableDef{QStringLiteral("Genres"), {key(QStringLiteral("GenreID")), txt(QStringLiteral("GenreName"), 50)}, {}};
-    t << TableDef{QStringLiteral("Labels"),
-                  {key(QStringLiteral("LabelID")), txt(QStringLiteral("LabelName"), 50), txt(QStringLiteral("LabelUrl"), 250)},
-                  {}};
-    t << TableDef{QStringLiteral("Sources"), {key(QStringLiteral("SourceID")), txt(QStringLiteral("SourceType"), 50)}, {}};
+    t << TableDef{
+        QStringLiteral("Labels"),
+        {key(QStringLiteral("LabelID")), txt(QStringLiteral("LabelName"), 50), txt(QStringLiteral("LabelUrl"), 250)},
+        {}};
+    t << TableDef{
+        QStringLiteral("Sources"), {key(QStringLiteral("SourceID")), txt(QStringLiteral("SourceType"), 50)}, {}};
     t << TableDef{QStringLiteral("Supports"),
-                  {key(QStringLiteral("SupportID")), txt(QStringLiteral("SupportType"), 20), txt(QStringLiteral("IconName"), 50),
-                   bit(QStringLiteral("DefIcon"), F)},
+                  {key(QStringLiteral("SupportID")), txt(QStringLiteral("SupportType"), 20),
+                   txt(QStringLiteral("IconName"), 50), bit(QStringLiteral("DefIcon"), F)},
                   {}};
     t << TableDef{QStringLiteral("Compositions"),
-                  {key(QStringLiteral("CompID")), txt(QStringLiteral("CompTitle"), 250), txt(QStringLiteral("CompSubTitle"), 250),
-                   txt(QStringLiteral("CompNbr"), 50), txt(QStringLiteral("CompYear"), 10), lng(QStringLiteral("CpsID")),
-                   lng(QStringLiteral("MainWorkID")), lng(QStringLiteral("CpsGenreID")), lng(QStringLiteral("GenreID")),
+                  {key(QStringLiteral("CompID")), txt(QStringLiteral("CompTitle"), 250),
+                   txt(QStringLiteral("CompSubTitle"), 250), txt(QStringLiteral("CompNbr"), 50),
+                   txt(QStringLiteral("CompYear"), 10), lng(QStringLiteral("CpsID")), lng(QStringLiteral("MainWorkID")),
+                   lng(QStringLiteral("CpsGenreID")), lng(QStringLiteral("GenreID")),
                    bit(QStringLiteral("InCollection")), lng(QStringLiteral("Descr")), bit(QStringLiteral("Pers")),
                    bit(QStringLiteral("wkl"), F), lng(QStringLiteral("KeyID"), Z)},
                   {QStringLiteral("Descr")}};
     t << TableDef{QStringLiteral("MainWorks"),
-                  {key(QStringLiteral("MainWorkID")), lng(QStringLiteral("CpsID")), txt(QStringLiteral("MainWorkName"), 250),
-                   bit(QStringLiteral("wkl"), F)},
+                  {key(QStringLiteral("MainWorkID")), lng(QStringLiteral("CpsID")),
+                   txt(QStringLiteral("MainWorkName"), 250), bit(QStringLiteral("wkl"), F)},
                   {}};
     t << TableDef{QStringLiteral("CpsGenres"),
-                  {key(QStringLiteral("CpsGenreID")), lng(QStringLiteral("CpsID")), txt(QStringLiteral("CpsGenreName"), 100),
-                   bit(QStringLiteral("wkl"), F)},
+                  {key(QStringLiteral("CpsGenreID")), lng(QStringLiteral("CpsID")),
+                   txt(QStringLiteral("CpsGenreName"), 100), bit(QStringLiteral("wkl"), F)},
                   {}};
-    t << TableDef{QStringLiteral("Personages"),
-                  {key(QStringLiteral("PersonageID")), lng(QStringLiteral("CompID")), txt(QStringLiteral("PersonageName"), 100)},
-                  {}};
+    t << TableDef{
+        QStringLiteral("Personages"),
+        {key(QStringLiteral("PersonageID")), lng(QStringLiteral("CompID")), txt(QStringLiteral("PersonageName"), 100)},
+        {}};
     t << TableDef{QStringLiteral("CpsOnRec"), {lng(QStringLiteral("RecID")), lng(QStringLiteral("CpsID"))}, {}};
     t << TableDef{QStringLiteral("PfrOnRec"),
                   {lng(QStringLiteral("RecID")), lng(QStringLiteral("PfrID")), lng(QStringLiteral("Pos"), Z)},
@@ -117,23 +132,26 @@ QList<TableDef> buildTables()
                   {lng(QStringLiteral("CompID")), lng(QStringLiteral("RecID")), txt(QStringLiteral("ExtraitName"), 250),
                    lng(QStringLiteral("Pos")), lng(QStringLiteral("CpsID")), key(QStringLiteral("CompOnRecID"))},
                   {}};
-    t << TableDef{QStringLiteral("CompOnRecPfr"),
-                  {lng(QStringLiteral("CompOnRecID")), lng(QStringLiteral("PfrID")), lng(QStringLiteral("PersonageID"))},
-                  {}};
+    t << TableDef{
+        QStringLiteral("CompOnRecPfr"),
+        {lng(QStringLiteral("CompOnRecID")), lng(QStringLiteral("PfrID")), lng(QStringLiteral("PersonageID"))},
+        {}};
     t << TableDef{QStringLiteral("Images"),
-                  {key(QStringLiteral("ImageID")), txt(QStringLiteral("ImageTitle"), 250), lng(QStringLiteral("RelatedID")),
-                   txt(QStringLiteral("RelatedCat"), 10), lng(QStringLiteral("OrderNbr"))},
+                  {key(QStringLiteral("ImageID")), txt(QStringLiteral("ImageTitle"), 250),
+                   lng(QStringLiteral("RelatedID")), txt(QStringLiteral("RelatedCat"), 10),
+                   lng(QStringLiteral("OrderNbr"))},
                   {QStringLiteral("RelatedID")}};
     t << TableDef{QStringLiteral("Cards"),
-                  {key(QStringLiteral("CardID")), txt(QStringLiteral("CardTitle"), 100), lng(QStringLiteral("RelatedID")),
-                   txt(QStringLiteral("RelatedCat"), 10), lng(QStringLiteral("OrderNbr"))},
+                  {key(QStringLiteral("CardID")), txt(QStringLiteral("CardTitle"), 100),
+                   lng(QStringLiteral("RelatedID")), txt(QStringLiteral("RelatedCat"), 10),
+                   lng(QStringLiteral("OrderNbr"))},
                   {QStringLiteral("RelatedID")}};
     t << TableDef{QStringLiteral("Media"),
-                  {key(QStringLiteral("MediaID")), lng(QStringLiteral("RelatedID")), txt(QStringLiteral("RelatedCat"), 10),
-                   txt(QStringLiteral("MediaTitle"), 250), txt(QStringLiteral("MediaFile"), 250),
-                   txt(QStringLiteral("MediaFolder"), 250), lng(QStringLiteral("MediaSize"), Z),
-                   txt(QStringLiteral("MediaType"), 250), txt(QStringLiteral("VolumeName"), 33),
-                   txt(QStringLiteral("VolumeType"), 20)},
+                  {key(QStringLiteral("MediaID")), lng(QStringLiteral("RelatedID")),
+                   txt(QStringLiteral("RelatedCat"), 10), txt(QStringLiteral("MediaTitle"), 250),
+                   txt(QStringLiteral("MediaFile"), 250), txt(QStringLiteral("MediaFolder"), 250),
+                   lng(QStringLiteral("MediaSize"), Z), txt(QStringLiteral("MediaType"), 250),
+                   txt(QStringLiteral("VolumeName"), 33), txt(QStringLiteral("VolumeType"), 20)},
                   {QStringLiteral("RelatedID")}};
     t << TableDef{QStringLiteral("Web"),
                   {key(QStringLiteral("WebID")), txt(QStringLiteral("WebAlias"), 100), lng(QStringLiteral("RelatedID")),
@@ -149,9 +167,9 @@ QList<TableDef> buildTables()
                   {key(QStringLiteral("DbUpgradeID")), lng(QStringLiteral("DbUpgradeCode"), {}, true)},
                   {}};
     t << TableDef{QStringLiteral("Tracks"),
-                  {key(QStringLiteral("TrackID")), lng(QStringLiteral("RecID"), {}, true), lng(QStringLiteral("Disc"), {}, true),
-                   lng(QStringLiteral("TrackNbr"), {}, true), txt(QStringLiteral("TrackName"), 250, {}, true),
-                   txt(QStringLiteral("TrackLen"), 5, {}, true)},
+                  {key(QStringLiteral("TrackID")), lng(QStringLiteral("RecID"), {}, true),
+                   lng(QStringLiteral("Disc"), {}, true), lng(QStringLiteral("TrackNbr"), {}, true),
+                   txt(QStringLiteral("TrackName"), 250, {}, true), txt(QStringLiteral("TrackLen"), 5, {}, true)},
                   {}};
     t << TableDef{QStringLiteral("Catalogs"),
                   {key(QStringLiteral("CatalogID")), lng(QStringLiteral("CpsID"), {}, true),
@@ -159,12 +177,12 @@ QList<TableDef> buildTables()
                    date(QStringLiteral("DateAdded"), true)},
                   {}};
     t << TableDef{QStringLiteral("WKeys"),
-                  {key(QStringLiteral("WKeysID")), lng(QStringLiteral("LangID"), {}, true), lng(QStringLiteral("KeyID"), {}, true),
-                   txt(QStringLiteral("KeyName"), 50, {}, true)},
+                  {key(QStringLiteral("WKeysID")), lng(QStringLiteral("LangID"), {}, true),
+                   lng(QStringLiteral("KeyID"), {}, true), txt(QStringLiteral("KeyName"), 50, {}, true)},
                   {}};
     t << TableDef{QStringLiteral("DiscIds"),
-                  {key(QStringLiteral("DiscIdID")), lng(QStringLiteral("RecID"), {}, true), lng(QStringLiteral("DiscNbr"), {}, true),
-                   txt(QStringLiteral("DiscId"), 12, {}, true)},
+                  {key(QStringLiteral("DiscIdID")), lng(QStringLiteral("RecID"), {}, true),
+                   lng(QStringLiteral("DiscNbr"), {}, true), txt(QStringLiteral("DiscId"), 12, {}, true)},
                   {QStringLiteral("DiscId")}};
     return t;
 }
@@ -187,8 +205,8 @@ const TableDef *CatalogueSchema::table(const QString &name)
 
 const QStringList &CatalogueSchema::upgradeTables()
 {
-    static const QStringList names = {QStringLiteral("DbUpgrades"), QStringLiteral("Tracks"), QStringLiteral("Catalogs"),
-                                      QStringLiteral("WKeys"), QStringLiteral("DiscIds")};
+    static const QStringList names = {QStringLiteral("DbUpgrades"), QStringLiteral("Tracks"),
+                                      QStringLiteral("Catalogs"), QStringLiteral("WKeys"), QStringLiteral("DiscIds")};
     return names;
 }
 

@@ -36,7 +36,8 @@ QString kindName(Kind kind)
     case VLRNTRES_E_OUT_OF_MEMORY:
         throw ResLibError(status, QStringLiteral("Not enough memory for the %1 of the resource library.").arg(what));
     default:
-        throw ResLibError(status, QStringLiteral("The resource library failed on the %1 (error %2).").arg(what).arg(status));
+        throw ResLibError(status,
+                          QStringLiteral("The resource library failed on the %1 (error %2).").arg(what).arg(status));
     }
 }
 
@@ -183,7 +184,8 @@ Class1 &ResLib()
     static Class1 *const instance = [] {
         const QString file = ProgramFolder::file(Class1::fileName());
         if (!ProgramFolder::matchesManifest(Class1::fileName()))
-            throw ResLibError(0, QStringLiteral("Unable to load the resource library %1: the file is damaged").arg(file));
+            throw ResLibError(0,
+                              QStringLiteral("Unable to load the resource library %1: the file is damaged").arg(file));
         return new Class1(file);
     }();
     return *instance;

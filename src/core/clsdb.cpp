@@ -50,8 +50,7 @@ void clsDb::LeftTrim(const QString &value, QString &out) const
         if (cut.back().isHighSurrogate())
             cut.chop(1); // never keep half a character
         out = vb::Trim(cut);
-    }
-    else
+    } else
         out = vb::Trim(value);
 }
 

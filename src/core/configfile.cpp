@@ -67,10 +67,10 @@ struct ShortKey
 };
 
 const ShortKey runtimeFlags[] = {
-    {"ClassCps", 1, &RuntimeSettingsRec::ClassCps}, {"ClassPfr", 1, &RuntimeSettingsRec::ClassPfr},
-    {"ClassRec", 1, &RuntimeSettingsRec::ClassRec}, {"ClassCus", 1, &RuntimeSettingsRec::ClassCus},
-    {"ShowCps", 1, &RuntimeSettingsRec::ShowCps},   {"ShowPfr", 1, &RuntimeSettingsRec::ShowPfr},
-    {"ShowRec", 1, &RuntimeSettingsRec::ShowRec},   {"ShowCus", 1, &RuntimeSettingsRec::ShowCus},
+    {"ClassCps", 1, &RuntimeSettingsRec::ClassCps},     {"ClassPfr", 1, &RuntimeSettingsRec::ClassPfr},
+    {"ClassRec", 1, &RuntimeSettingsRec::ClassRec},     {"ClassCus", 1, &RuntimeSettingsRec::ClassCus},
+    {"ShowCps", 1, &RuntimeSettingsRec::ShowCps},       {"ShowPfr", 1, &RuntimeSettingsRec::ShowPfr},
+    {"ShowRec", 1, &RuntimeSettingsRec::ShowRec},       {"ShowCus", 1, &RuntimeSettingsRec::ShowCus},
     {"HtmlColor1", 0, &RuntimeSettingsRec::HtmlColor1}, {"HtmlColor2", 1, &RuntimeSettingsRec::HtmlColor2},
 };
 
@@ -140,20 +140,20 @@ std::optional<QByteArray> newFileText(const QList<DefaultValue> &values)
     return text.toUtf8();
 }
 
-template<typename T>
+template <typename T>
 T clampTo(qint64 n)
 {
     return T(std::clamp<qint64>(n, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
-template<typename T>
+template <typename T>
 T numberOr(const QString &section, const char *k)
 {
     return clampTo<T>(LeadingNumber(read(section, key(k))));
 }
 
 // A value that does not convert, or does not fit its field, falls back to that field's own default.
-template<typename T>
+template <typename T>
 T wholeOr(const QString &section, const char *k, T def)
 {
     const auto n = WholeNumber(read(section, key(k)));
@@ -365,8 +365,8 @@ qint32 *ColorField(ColorSettingsRec &colors, const QString &key)
 void ReadColorSettings()
 {
     for (const auto &c : colorKeys) {
-        ColorSettings.*c.field = qstrcmp(c.key, "MdiBack") == 0 ? numberOr<qint32>(Colors, c.key)
-                                                                 : wholeOr<qint32>(Colors, c.key, c.def);
+        ColorSettings.*c.field =
+            qstrcmp(c.key, "MdiBack") == 0 ? numberOr<qint32>(Colors, c.key) : wholeOr<qint32>(Colors, c.key, c.def);
     }
 }
 
@@ -516,7 +516,8 @@ void SaveRuntimeSettings()
 void WriteToolboxSettings(qint32 width, bool visible, qint16 position)
 {
     WriteIni(Toolbox, QStringLiteral("Width"), QString::number(width), ConfigFile);
-    WriteIni(Toolbox, QStringLiteral("Visible"), visible ? QStringLiteral("True") : QStringLiteral("False"), ConfigFile);
+    WriteIni(Toolbox, QStringLiteral("Visible"), visible ? QStringLiteral("True") : QStringLiteral("False"),
+             ConfigFile);
     WriteIni(Toolbox, QStringLiteral("Position"), NumberWithSign(position), ConfigFile);
 }
 
@@ -531,7 +532,8 @@ bool WriteRegistryInfo(const QString &kind)
     reg.ValueKey = QStringLiteral("InstallPath");
     reg.setValue(ProgramFolder::path());
     reg.ValueKey = QStringLiteral("Version");
-    reg.setValue(QStringLiteral("%1.%2.%3").arg(ProgramVersionMajor()).arg(ProgramVersionMinor()).arg(ProgramVersionRevision()));
+    reg.setValue(
+        QStringLiteral("%1.%2.%3").arg(ProgramVersionMajor()).arg(ProgramVersionMinor()).arg(ProgramVersionRevision()));
     // The write itself says nothing; read it back to know.
     reg.ValueKey = QStringLiteral("InstallPath");
     return reg.Value() == QVariant(ProgramFolder::path());
@@ -540,7 +542,8 @@ bool WriteRegistryInfo(const QString &kind)
 void LoadSettings()
 {
     if (!QFileInfo(ConfigFile).isFile() && !WriteDefaultSettings()) {
-        msgBox(QStringLiteral("Unable to create the configuration file!\nCannot continue"), MsgButtons::Ok, MsgIcon::Critical);
+        msgBox(QStringLiteral("Unable to create the configuration file!\nCannot continue"), MsgButtons::Ok,
+               MsgIcon::Critical);
         throw ProgramEnd{};
     }
     ReadAllSettings();

@@ -69,9 +69,9 @@ void CheckConfigFileReadable()
     const QString reason = status == RegularFile::Status::NotRegular ? QStringLiteral("it is not a regular file")
                                                                      : QString::fromLocal8Bit(std::strerror(errno));
     closeSplash();
-    systemModalCritical(QStringLiteral("The configuration file ") + QDir::toNativeSeparators(ConfigFile) +
-                        QStringLiteral(" cannot be read: ") + reason +
-                        QStringLiteral(".\nPlease correct the problem. Velloran cannot start."));
+    systemModalCritical(QStringLiteral("The configuration file ") + QDir::toNativeSeparators(ConfigFile)
+                        + QStringLiteral(" cannot be read: ") + reason
+                        + QStringLiteral(".\nPlease correct the problem. Velloran cannot start."));
     throw ProgramEnd{};
 }
 
@@ -86,8 +86,8 @@ void CheckProgramFiles()
     // The resource library is checked against the build's list before anything loads it: a damaged one
     // would kill the process in the loader. The data files are read with their own checks.
     for (const QString &name : RequiredProgramFiles())
-        if (!QFileInfo(ProgramFolder::file(name)).isFile() ||
-            (name == Class1::fileName() && !ProgramFolder::matchesManifest(name)))
+        if (!QFileInfo(ProgramFolder::file(name)).isFile()
+            || (name == Class1::fileName() && !ProgramFolder::matchesManifest(name)))
             FatalStartError(name);
 }
 
@@ -114,8 +114,8 @@ bool ChooseDatabaseFile()
 void FatalStartError(const QString &fileName)
 {
     closeSplash();
-    systemModalCritical(QStringLiteral("Unable to locate ") + fileName +
-                        QStringLiteral("!\nPlease correct the problem. Velloran cannot start."));
+    systemModalCritical(QStringLiteral("Unable to locate ") + fileName
+                        + QStringLiteral("!\nPlease correct the problem. Velloran cannot start."));
     throw ProgramEnd{};
 }
 
@@ -135,8 +135,8 @@ bool OpenDatabase()
     }
     Cn = g_connection.get();
     if (Cn->isReadOnly())
-        msgBox(QStringLiteral("The database ") + DataFolders.Database +
-                   QStringLiteral(" is read-only.\nChanges cannot be saved, and the maintenance at exit is skipped."),
+        msgBox(QStringLiteral("The database ") + DataFolders.Database
+                   + QStringLiteral(" is read-only.\nChanges cannot be saved, and the maintenance at exit is skipped."),
                MsgButtons::Ok, MsgIcon::Exclamation);
     else
         RemoveLeftoverWorkFiles(DataFolders.Database);
@@ -150,10 +150,11 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
     if (real.filePath().isEmpty())
         return;
     const QDir folder = real.absoluteDir();
-    for (const QString &name : {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"),
-                                real.fileName() + QStringLiteral(".tmp")}) {
+    for (const QString &name :
+         {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"), real.fileName() + QStringLiteral(".tmp")}) {
         const QByteArray path = QFile::encodeName(folder.filePath(name));
-        struct stat st {};
+        struct stat st
+        {};
         // Another user's file of that name may be the work of a run still going.
         if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
             ::unlink(path.constData());

@@ -42,8 +42,8 @@ void ApplyEdit(EditableGrid &grid, int column, const QString &value)
         grid.setCell(grid.currentRow(), column, value);
 }
 
-void ApplyReplace(EditableGrid &grid, int column, const QString &search, const QString &replacement,
-                  bool caseSensitive, GridScope scope)
+void ApplyReplace(EditableGrid &grid, int column, const QString &search, const QString &replacement, bool caseSensitive,
+                  GridScope scope)
 {
     if (!validColumn(grid, column) || search.isEmpty())
         return;

@@ -31,8 +31,8 @@ enum class InsertAt { Prepend, Append };
 
 // The four column operations of the bulk editors. A column or row that does not exist is passed over.
 void ApplyEdit(EditableGrid &grid, int column, const QString &value);
-void ApplyReplace(EditableGrid &grid, int column, const QString &search, const QString &replacement,
-                  bool caseSensitive, GridScope scope);
+void ApplyReplace(EditableGrid &grid, int column, const QString &search, const QString &replacement, bool caseSensitive,
+                  GridScope scope);
 // position: the text of the Position box, read as a whole number; surplusColumn: -1 for none.
 void ApplySplit(EditableGrid &grid, int column, SplitMode mode, const QString &separator, const QString &position,
                 SplitKeep keep, int surplusColumn, GridScope scope);

@@ -46,8 +46,8 @@ public:
     virtual void DisableAllTbrButtons() {}
     // The active card's picture and document positions ("-1" shows as empty) and its four navigation
     // buttons (Back1, Forward1 of the images; Back2, Forward2 of the documents).
-    virtual void ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1,
-                                         bool forward1, bool back2, bool forward2)
+    virtual void ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1,
+                                         bool back2, bool forward2)
     {
         (void)imagePos, (void)docPos, (void)back1, (void)forward1, (void)back2, (void)forward2;
     }

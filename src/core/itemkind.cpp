@@ -19,8 +19,8 @@ const Info *info(qint16 kind)
          QStringLiteral("Genres"), QStringLiteral("Genres")},
         {Label, QStringLiteral("Label"), QStringLiteral("Labels"), QStringLiteral("Label"), QStringLiteral("Label"),
          QStringLiteral("Labels"), QStringLiteral("Labels")},
-        {Source, QStringLiteral("Source"), QStringLiteral("Sources"), QStringLiteral("Source"), QStringLiteral("Source"),
-         QStringLiteral("Sources"), QStringLiteral("Sources")},
+        {Source, QStringLiteral("Source"), QStringLiteral("Sources"), QStringLiteral("Source"),
+         QStringLiteral("Source"), QStringLiteral("Sources"), QStringLiteral("Sources")},
         {Support, QStringLiteral("Support"), QStringLiteral("Supports"), QStringLiteral("Support"),
          QStringLiteral("Support"), QStringLiteral("Supports"), QStringLiteral("Supports")},
     }};

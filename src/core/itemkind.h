@@ -20,8 +20,14 @@ constexpr qint16 First = Composer;
 constexpr qint16 LastWithCard = Custom;
 constexpr qint16 Last = Support;
 
-inline bool isValid(qint16 kind) { return kind >= First && kind <= Last; }
-inline bool hasCard(qint16 kind) { return kind >= First && kind <= LastWithCard; }
+inline bool isValid(qint16 kind)
+{
+    return kind >= First && kind <= Last;
+}
+inline bool hasCard(qint16 kind)
+{
+    return kind >= First && kind <= LastWithCard;
+}
 
 struct Info
 {

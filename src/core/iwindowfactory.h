@@ -30,10 +30,10 @@ struct PicArgs
 // Inputs of the input box, in the order its launcher sets them.
 struct InputBoxArgs
 {
-    QString icon;       // Icona: kept, unused
-    QString title;      // Titolo: the caption
-    QString message;    // Messaggio: the hint line
-    qint16 length = 0;  // Lunghezza: greatest length, 0 for none
+    QString icon;      // Icona: kept, unused
+    QString title;     // Titolo: the caption
+    QString message;   // Messaggio: the hint line
+    qint16 length = 0; // Lunghezza: greatest length, 0 for none
     QString initialText;
     QString symbol;     // Simbolo: header icon key
     QString symbolText; // TestoSimbolo: header title

@@ -211,8 +211,7 @@ void OpenNewFormMassChanges(const QString &tipo, qint32 id)
     windowFactory().massChanges(tipo, id);
 }
 
-void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,
-                    float number2)
+void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1, float number2)
 {
     windowFactory().pic(PicArgs{text1, text2, text3, number1, number2});
 }

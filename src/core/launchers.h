@@ -65,8 +65,7 @@ void OpenFormSettings(qint32 tabToShow = 0);
 void OpenNewFormMassChanges(const QString &tipo, qint32 id);
 
 // Not modal; several picture windows may be open.
-void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1,
-                    float number2);
+void OpenNewFormPic(const QString &text1, const QString &text2, const QString &text3, float number1, float number2);
 
 } // namespace vl
 

@@ -44,8 +44,8 @@ struct ItemListRow
     qint32 id = 0;
     QStringList texts;
     QString icon;
-    QColor color; // invalid: the view's own
-    QString tag = {};          // empty: the id is the tag
+    QColor color;               // invalid: the view's own
+    QString tag = {};           // empty: the id is the tag
     QList<ListCell> cells = {}; // cells[0] is the row text's cell
 
     QString text(int column) const { return column >= 0 && column < texts.size() ? texts.at(column) : QString(); }

@@ -26,11 +26,16 @@ QString OsCodeFor(int platformId, int major, int minor, const QString &servicePa
     case 2:
         if (major == 3) {
             switch (minor) {
-            case 0: return QStringLiteral("NT3");
-            case 1: return QStringLiteral("NT31");
-            case 5: return QStringLiteral("NT35");
-            case 51: return QStringLiteral("NT351");
-            default: return {};
+            case 0:
+                return QStringLiteral("NT3");
+            case 1:
+                return QStringLiteral("NT31");
+            case 5:
+                return QStringLiteral("NT35");
+            case 51:
+                return QStringLiteral("NT351");
+            default:
+                return {};
             }
         }
         if (major == 4)
@@ -55,8 +60,8 @@ void CheckOsVersion(const QString &osCode)
     QString needs;
     if (osCode == QLatin1String("95") || osCode == QLatin1String("95OSR2"))
         needs = QStringLiteral("Windows 98");
-    else if (osCode == QLatin1String("NT3") || osCode == QLatin1String("NT31") || osCode == QLatin1String("NT35") ||
-             osCode == QLatin1String("NT351"))
+    else if (osCode == QLatin1String("NT3") || osCode == QLatin1String("NT31") || osCode == QLatin1String("NT35")
+             || osCode == QLatin1String("NT351"))
         needs = QStringLiteral("Windows NT 4");
     if (needs.isEmpty())
         return;

@@ -74,7 +74,8 @@ void ExportToChosenFile(const ExportRequest &request)
             q.icon = MsgIcon::Exclamation;
             q.buttons = MsgButtons::YesNo;
             q.defaultButton = 2;
-            q.text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name));
+            q.text =
+                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(name));
             if (interactive().message(q) != MsgResult::Yes)
                 return;
         }

@@ -23,11 +23,11 @@ struct ExportFailure
 };
 struct ExportRequest
 {
-    QString dialogTitle;  // "Export Image"
-    QString filter;       // "Bitmap image (bmp)|*.bmp"
-    QString folderKind;   // "ImageEx": the last folder used
-    QString extension;    // ".bmp"
-    QString errorTitle;   // "Export image"
+    QString dialogTitle; // "Export Image"
+    QString filter;      // "Bitmap image (bmp)|*.bmp"
+    QString folderKind;  // "ImageEx": the last folder used
+    QString extension;   // ".bmp"
+    QString errorTitle;  // "Export image"
     std::function<std::optional<ExportFailure>(const QString &path)> write;
 };
 void ExportToChosenFile(const ExportRequest &request);

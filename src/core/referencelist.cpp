@@ -19,16 +19,23 @@ struct Column
 // Source columns in source order; the list files hold them in the order of the positions above.
 const QList<Column> &composerColumns()
 {
-    static const QList<Column> c{{"ID", "ID", 0},           {"LastName", "CpsLname", 50}, {"FirstName", "CpsFname", 50},
-                                 {"Born", "CpsBorn", 4},    {"Death", "CpsDeath", 4},     {"DateNote", "CpsDateNote", 20},
+    static const QList<Column> c{{"ID", "ID", 0},
+                                 {"LastName", "CpsLname", 50},
+                                 {"FirstName", "CpsFname", 50},
+                                 {"Born", "CpsBorn", 4},
+                                 {"Death", "CpsDeath", 4},
+                                 {"DateNote", "CpsDateNote", 20},
                                  {"Catalogue", "CpsCatAcr", 10}};
     return c;
 }
 
 const QList<Column> &performerColumns()
 {
-    static const QList<Column> c{{"ID", "ID", 0},         {"LastName", "PfrLname", 50}, {"FirstName", "PfrFname", 50},
-                                 {"Born", "PfrBorn", 4},  {"Death", "PfrDeath", 4}};
+    static const QList<Column> c{{"ID", "ID", 0},
+                                 {"LastName", "PfrLname", 50},
+                                 {"FirstName", "PfrFname", 50},
+                                 {"Born", "PfrBorn", 4},
+                                 {"Death", "PfrDeath", 4}};
     return c;
 }
 

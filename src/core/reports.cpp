@@ -36,7 +36,7 @@ void PlainListReport(const QString &title, const QStringList &subTitles, const Q
     out += QStringLiteral("<table>\n<tr>");
     for (int c = 0; c < model.columnCount(); ++c)
         out += QStringLiteral("<th>") + model.headerData(c, Qt::Horizontal).toString().toHtmlEscaped()
-            + QStringLiteral("</th>");
+             + QStringLiteral("</th>");
     out += QStringLiteral("</tr>\n");
     for (int r = 0; r < model.rowCount(); ++r) {
         out += QStringLiteral("<tr>");

@@ -13,8 +13,8 @@ namespace vl {
 // order. Windows call this without linking the report library; the program installs the implementation.
 void ListReport(const QString &title, const QStringList &subTitles, const QAbstractItemModel &model);
 
-using ListReporter = std::function<void(const QString &title, const QStringList &subTitles,
-                                        const QAbstractItemModel &model)>;
+using ListReporter =
+    std::function<void(const QString &title, const QStringList &subTitles, const QAbstractItemModel &model)>;
 // Replaces the reporter (an empty one puts back the plain page); returns the previous one.
 ListReporter SetListReporter(ListReporter reporter);
 

@@ -62,8 +62,8 @@ const QList<Step> &steps()
         {236558, add("Rec", "ModDate", "DATE"), {}},
         {236559,
          [](Connection &cn) {
-             return AlterColumnDefault(cn, QStringLiteral("Rec"), QStringLiteral("Rating"), QStringLiteral("VARCHAR(10)"),
-                                       QStringLiteral("'N/A'"));
+             return AlterColumnDefault(cn, QStringLiteral("Rec"), QStringLiteral("Rating"),
+                                       QStringLiteral("VARCHAR(10)"), QStringLiteral("'N/A'"));
          },
          {nullFix("Rec", "Rating", "'N/A'"), QStringLiteral("UPDATE Rec SET Rating = 'N/A' WHERE Rating = ''"),
           QStringLiteral("UPDATE Rec SET Rating = 'Poor' WHERE Rating = '1'"),
@@ -77,14 +77,16 @@ const QList<Step> &steps()
         {236563, add("UserDef", "LastState", "LONG", "0"), {nullFix("UserDef", "LastState", "0")}},
         {236564, add("Rec", "LastStateRec", "LONG", "0"), {nullFix("Rec", "LastStateRec", "0")}},
         {236566, add("Rec", "LastStateRecSplitterPos", "LONG", "50"), {nullFix("Rec", "LastStateRecSplitterPos", "50")}},
-        {236567, add("Supports", "DefIcon", "BIT", "FALSE"),
+        {236567,
+         add("Supports", "DefIcon", "BIT", "FALSE"),
          {QStringLiteral("UPDATE Supports SET DefIcon = 1 WHERE SupportID <= 8"),
           QStringLiteral("INSERT INTO Supports (SupportType, IconName, DefIcon) VALUES('Sacd', 'Sacd', 1)"),
           QStringLiteral("INSERT INTO Supports (SupportType, IconName, DefIcon) VALUES('BluRay', 'BluRay', 1)"),
           QStringLiteral("INSERT INTO Supports (SupportType, IconName, DefIcon) VALUES('HdDvd', 'HdDvd', 1)")}},
         {236568,
          [](Connection &cn) {
-             return AlterColumnType(cn, QStringLiteral("Compositions"), QStringLiteral("CompNbr"), QStringLiteral("VARCHAR"), 50);
+             return AlterColumnType(cn, QStringLiteral("Compositions"), QStringLiteral("CompNbr"),
+                                    QStringLiteral("VARCHAR"), 50);
          },
          {}},
     };
@@ -95,7 +97,8 @@ constexpr int MediaStepCode = 236569;
 
 bool isRecorded(Connection &cn, int code)
 {
-    return cn.scalar(QStringLiteral("SELECT count(*) FROM DbUpgrades WHERE DbUpgradeCode = ?"), {code}).toLongLong() > 0;
+    return cn.scalar(QStringLiteral("SELECT count(*) FROM DbUpgrades WHERE DbUpgradeCode = ?"), {code}).toLongLong()
+         > 0;
 }
 
 void record(Connection &cn, int code)
@@ -141,8 +144,8 @@ bool rebuildColumn(Connection &cn, const QString &table, const QString &column, 
             indexes << rs.text(0);
     }
     const QVariant seq = cn.tableExists(QStringLiteral("sqlite_sequence"))
-        ? cn.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table})
-        : QVariant();
+                           ? cn.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {table})
+                           : QVariant();
 
     const QString tmp = table + QStringLiteral("_vlrebuild");
     const QString list = names.join(QStringLiteral(", "));
@@ -213,8 +216,8 @@ bool AlterColumnDefault(Connection &cn, const QString &table, const QString &col
 bool AlterColumnType(Connection &cn, const QString &table, const QString &column, const QString &type, qint32 size)
 {
     return guarded(cn, [&] {
-        return rebuildColumn(cn, table, column, CatalogueSchema::sqliteType(QStringLiteral("%1(%2)").arg(type).arg(size)),
-                             std::nullopt);
+        return rebuildColumn(cn, table, column,
+                             CatalogueSchema::sqliteType(QStringLiteral("%1(%2)").arg(type).arg(size)), std::nullopt);
     });
 }
 
@@ -277,12 +280,18 @@ UpgradeOutcome UpgradeDatabase(Connection &cn, const UpgradeEnv &env)
             if (env.reportMissingPath && env.reportMissingPath(env.mediaFolder))
                 return UpgradeOutcome::EndProgram;
             Transaction tx(cn);
-            const bool ok = AlterColumnType(cn, QStringLiteral("Media"), QStringLiteral("MediaTitle"), QStringLiteral("VARCHAR"), 250)
-                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaFolder"), QStringLiteral("VARCHAR(250)"), {})
-                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaSize"), QStringLiteral("LONG"), QStringLiteral("0"))
-                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaType"), QStringLiteral("VARCHAR(250)"), {})
-                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("VolumeName"), QStringLiteral("VARCHAR(33)"), {})
-                && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("VolumeType"), QStringLiteral("VARCHAR(20)"), {});
+            const bool ok = AlterColumnType(cn, QStringLiteral("Media"), QStringLiteral("MediaTitle"),
+                                            QStringLiteral("VARCHAR"), 250)
+                         && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaFolder"),
+                                      QStringLiteral("VARCHAR(250)"), {})
+                         && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaSize"), QStringLiteral("LONG"),
+                                      QStringLiteral("0"))
+                         && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("MediaType"),
+                                      QStringLiteral("VARCHAR(250)"), {})
+                         && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("VolumeName"),
+                                      QStringLiteral("VARCHAR(33)"), {})
+                         && AddColumn(cn, QStringLiteral("Media"), QStringLiteral("VolumeType"),
+                                      QStringLiteral("VARCHAR(20)"), {});
             if (ok) {
                 record(cn, MediaStepCode);
                 UpgradeMediaTable(cn, env);

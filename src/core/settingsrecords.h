@@ -72,8 +72,8 @@ struct RuntimeSettingsRec
     qint16 WorkComboIndex = -1; // remembered during one run only
     qint16 HtmlColor1 = 0, HtmlColor2 = 0;
     // Last-used folders, one per kind of file dialog.
-    QString LastDirImages, LastDirDocs, LastDirLabels, LastDirMedia, LastDirList, BackImageDir, Catalog,
-        LastDirPers, LastDirTextCleanup, LastDirTempImport, LastDirImageEx, LastDirWkRep, LastDirDocEx;
+    QString LastDirImages, LastDirDocs, LastDirLabels, LastDirMedia, LastDirList, BackImageDir, Catalog, LastDirPers,
+        LastDirTextCleanup, LastDirTempImport, LastDirImageEx, LastDirWkRep, LastDirDocEx;
 };
 
 struct ProxySettingsRec

@@ -50,8 +50,7 @@ bool IsArrayFilled(const SqlArray &a)
 bool TableExists(Connection &cn, const QString &name)
 {
     // sqlite_master compares names in binary: exact case, as the old schema lookup did.
-    return cn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?"),
-                     {name})
+    return cn.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ?"), {name})
         .isValid();
 }
 

@@ -29,14 +29,14 @@ void ImportWKeys(Connection &cn, const QString &keyNamesFile)
     if (lines.size() == 1)
         lines = text->split(QLatin1Char('\n')); // a file whose line ends were changed on the way
     if (lines.size() < KeysPerLanguage * Languages)
-        throw DbError(SQLITE_CORRUPT,
-                      QStringLiteral("%1 holds %2 key names, %3 are needed")
-                          .arg(keyNamesFile)
-                          .arg(lines.size())
-                          .arg(KeysPerLanguage * Languages));
+        throw DbError(SQLITE_CORRUPT, QStringLiteral("%1 holds %2 key names, %3 are needed")
+                                          .arg(keyNamesFile)
+                                          .arg(lines.size())
+                                          .arg(KeysPerLanguage * Languages));
     for (int i = 0; i < KeysPerLanguage * Languages; ++i)
         if (lines.at(i).size() > MaxKeyName)
-            throw DbError(SQLITE_TOOBIG, QStringLiteral("Key name too long on line %1 of %2").arg(i + 1).arg(keyNamesFile));
+            throw DbError(SQLITE_TOOBIG,
+                          QStringLiteral("Key name too long on line %1 of %2").arg(i + 1).arg(keyNamesFile));
 
     QSet<qint64> present;
     Recordset rs = cn.query(QStringLiteral("SELECT DISTINCT LangID FROM WKeys"));

@@ -23,9 +23,9 @@ qint32 GetSupportResId(const QString &iconName)
     {
         const char *name;
         qint32 id;
-    } table[] = {{"CD", 104},      {"Cassette", 105}, {"DAT", 106},     {"DVD", 107},   {"VHS", 108},
-                 {"Vinyl", 109},   {"PCM", 110},      {"Minidisc", 111}, {"Support", 112}, {"Heart", 113},
-                 {"Sacd", 114},    {"BluRay", 115},   {"HdDvd", 116}};
+    } table[] = {{"CD", 104},    {"Cassette", 105}, {"DAT", 106},      {"DVD", 107},     {"VHS", 108},
+                 {"Vinyl", 109}, {"PCM", 110},      {"Minidisc", 111}, {"Support", 112}, {"Heart", 113},
+                 {"Sacd", 114},  {"BluRay", 115},   {"HdDvd", 116}};
     for (const auto &e : table)
         if (iconName == QLatin1String(e.name))
             return e.id;

@@ -121,9 +121,10 @@ void SaveFormPlacement(const QObject *window, const QString &key)
         return;
     const QPoint p = pos.toPoint();
     const QSize s = size.toSize();
-    WriteIni(Forms, key,
-             QStringList{toTwips(p.x()), toTwips(p.y()), toTwips(s.width()), toTwips(s.height())}.join(QLatin1Char(';')),
-             ConfigFile);
+    WriteIni(
+        Forms, key,
+        QStringList{toTwips(p.x()), toTwips(p.y()), toTwips(s.width()), toTwips(s.height())}.join(QLatin1Char(';')),
+        ConfigFile);
 }
 
 bool LoadSplitters(QObject *window)
@@ -180,8 +181,8 @@ bool ReportMissingPath(const QString &path, bool isFile, const QString &nameWhen
     const bool present = !path.isEmpty() && (isFile ? fi.isFile() : fi.isDir());
     if (present)
         return false;
-    msgBox(QStringLiteral("Unable to locate ") + (path.isEmpty() ? nameWhenUnset : path) +
-               QStringLiteral("\nPlease fix the problem"),
+    msgBox(QStringLiteral("Unable to locate ") + (path.isEmpty() ? nameWhenUnset : path)
+               + QStringLiteral("\nPlease fix the problem"),
            MsgButtons::Ok, MsgIcon::Critical);
     return true;
 }

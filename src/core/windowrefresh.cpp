@@ -17,9 +17,7 @@ void ShowLoadingProgress(qint32 value, qint32 maximum)
     IProgressBar *bar = mw->mainProgressBar();
     if (!bar)
         return;
-    const auto text = [bar] {
-        return QStringLiteral("Loading.. %1%").arg(vb::CLng(bar->percent()));
-    };
+    const auto text = [bar] { return QStringLiteral("Loading.. %1%").arg(vb::CLng(bar->percent())); };
     if (value == 0) {
         bar->setValue(0);
         bar->setMax(maximum);
@@ -60,9 +58,9 @@ void RefreshOpenCard(const QString &kind, qint32 id)
     if (kind == QLatin1String("Rec")) {
         if (ICardWindow *card = w->cardWindow()) {
             // A part that fails to load leaves the others to load.
-            for (auto load : {&ICardWindow::LoadRecData, &ICardWindow::LoadImages, &ICardWindow::LoadRecSpecs,
-                              &ICardWindow::LoadRecArtists, &ICardWindow::LoadRecContents,
-                              &ICardWindow::LoadRecTracks}) {
+            for (auto load :
+                 {&ICardWindow::LoadRecData, &ICardWindow::LoadImages, &ICardWindow::LoadRecSpecs,
+                  &ICardWindow::LoadRecArtists, &ICardWindow::LoadRecContents, &ICardWindow::LoadRecTracks}) {
                 try {
                     (card->*load)();
                 } catch (const std::exception &) {

@@ -13,8 +13,11 @@ QString CardReportListSubTitle(const QString &status)
     {
         const char *status;
         const char *subTitle;
-    } panels[] = {{"Comp", "Works"},      {"Rec", "On recordings"}, {"Media", "Media files"},
-                  {"Web", "Web links"},   {"Rel", "Relationships"}};
+    } panels[] = {{"Comp", "Works"},
+                  {"Rec", "On recordings"},
+                  {"Media", "Media files"},
+                  {"Web", "Web links"},
+                  {"Rel", "Relationships"}};
     for (const auto &p : panels)
         if (status == QLatin1String(p.status))
             return QString::fromLatin1(p.subTitle);

@@ -28,7 +28,7 @@ struct CardReportInput
     qint16 currentDoc = 1;    // position of the document shown, from 1
     QString documentsFolder;
     std::array<const QAbstractItemModel *, 4> recLists{}; // LvRec(0) .. LvRec(3)
-    const QAbstractItemModel *panelList = nullptr;       // LV1, LV3, LV5, LV6 or LV7 by Status
+    const QAbstractItemModel *panelList = nullptr;        // LV1, LV3, LV5, LV6 or LV7 by Status
 };
 
 // The list subtitle of a list panel's report, "" for the other panels.

@@ -71,7 +71,7 @@ QString positionNumber(const QString &text)
         return HtmlText(text) + QLatin1Char('.');
     const auto n = qint64(std::nearbyint(v));
     return (n < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1").arg(std::llabs(n), 2, 10, QLatin1Char('0'))
-        + QLatin1Char('.');
+         + QLatin1Char('.');
 }
 
 QString cellText(const QAbstractItemModel &lv, int row, int column, int role = Qt::DisplayRole)
@@ -149,7 +149,7 @@ void clsReport::MakeReportHeader()
     ReportTitleBand band{ReportTitle, ReportSubTitle, ReportClass, {}, ReportImageTitle};
     if (ReportType == 1 && !ReportPicture.isNull()
         && msgBox(QStringLiteral("Do you want to include the image?"), MsgButtons::YesNo, MsgIcon::Question)
-            == MsgResult::Yes) {
+               == MsgResult::Yes) {
         // A title that leaves no file name, or a picture that cannot be saved, gives the page without it.
         const QString name = CleanFileName(ReportTitle);
         if (!name.isEmpty() && ReportPicture.save(QDir(imagesPath()).filePath(name), "BMP"))
@@ -157,7 +157,7 @@ void clsReport::MakeReportHeader()
         letMessagesRun();
     }
     ReportHeader = HtmlPageHead(ReportSettings, ReportTitle) + line(QStringLiteral("<body>"))
-        + HtmlReportTitleBand(ReportSettings, QStringLiteral("report_file"), band);
+                 + HtmlReportTitleBand(ReportSettings, QStringLiteral("report_file"), band);
 }
 
 void clsReport::MakeReportBody()
@@ -188,8 +188,8 @@ void clsReport::MakeReportFooter()
             lead += line(QStringLiteral("<p>&nbsp;</p>"));
         lead += line(QStringLiteral("<hr>"));
         ReportFooter = lead
-            + HtmlSignatureFooter(ReportSettings.TextFontSize, QStringLiteral("report_file"), MiscSettings.MakerSite,
-                                  ReportFooterIndent());
+                     + HtmlSignatureFooter(ReportSettings.TextFontSize, QStringLiteral("report_file"),
+                                           MiscSettings.MakerSite, ReportFooterIndent());
     } else {
         ReportFooter = HtmlPageEnd();
     }
@@ -248,7 +248,7 @@ QString clsReport::SupportIconGif(const QString &iconName)
 QString clsReport::cellStart(const QString &width) const
 {
     return QStringLiteral("<td style=\"width: ") + width + QStringLiteral("; font-size: ")
-        + pt(ReportSettings.TextFontSize) + QStringLiteral(";\">");
+         + pt(ReportSettings.TextFontSize) + QStringLiteral(";\">");
 }
 
 // ---- List table ----
@@ -287,8 +287,8 @@ bool clsReport::WriteListTable(QIODevice &out)
         return false;
     const QList<int> &columns = m_listColumns;
     const QByteArray crlf(CrLf);
-    const QString cell = QStringLiteral("<td style=\"font-size: ") + pt(ReportSettings.TextFontSize)
-        + QStringLiteral(";\">");
+    const QString cell =
+        QStringLiteral("<td style=\"font-size: ") + pt(ReportSettings.TextFontSize) + QStringLiteral(";\">");
     // Written in runs of 64 KB, the buffer keeping its room from one run to the next.
     constexpr qsizetype run = 1 << 16;
     QByteArray buffer;
@@ -300,7 +300,7 @@ bool clsReport::WriteListTable(QIODevice &out)
     };
     buffer += PageBytes(HtmlSectionTitle(QStringLiteral("<b>") + HtmlText(ListSubTitlesStr) + QStringLiteral("</b>"),
                                          ReportSettings.TextFontSize, false, true))
-        + crlf;
+            + crlf;
 
     // A table row needs a cell: a list without columns gets one empty column.
     const int shown = int(std::max<qsizetype>(columns.size(), 1));
@@ -425,13 +425,13 @@ void clsReport::GetRecSpecs(const QAbstractItemModel &lv)
     const QString labelLine = HtmlText(label) + QStringLiteral("  -  <B>Prod#:</B>") + HtmlText(prod);
     const QString c = cellStart(QStringLiteral("70%"));
     const auto row = [&c](const QString &content, const QString &extra = {}) {
-        return line(QStringLiteral("<tr>"), 2) + line(c, 3) + line(content, 4) + extra + line(QStringLiteral("</td>"), 3)
-            + line(QStringLiteral("</tr>"), 2);
+        return line(QStringLiteral("<tr>"), 2) + line(c, 3) + line(content, 4) + extra
+             + line(QStringLiteral("</td>"), 3) + line(QStringLiteral("</tr>"), 2);
     };
 
     QString t = line(QStringLiteral("<table style=\"width: 100%\">"));
     t += line(QStringLiteral("<tr>"), 2) + line(c, 3) + line(QStringLiteral("<B>Support:</B>") + supportLine, 4)
-        + line(QStringLiteral("</td>"), 3);
+       + line(QStringLiteral("</td>"), 3);
     t += line(QStringLiteral("<td rowspan=\"5\">"), 3);
     // An icon the resource library lacks leaves its cell empty rather than pointing at the folder.
     const QString gif = SupportIconGif(icon);
@@ -457,8 +457,8 @@ void clsReport::GetRecSpecs(const QAbstractItemModel &lv)
     t += row(QStringLiteral("<B>Label:</B>") + labelLine);
     t += row(QStringLiteral("<B>Rel.Date:</B> ") + HtmlText(released));
     t += Indent(2) + QStringLiteral("      <tr>") + QLatin1String(CrLf) + line(c, 3)
-        + line(QStringLiteral("<B>Barcode:</B> ") + HtmlText(barcode), 4) + line(QStringLiteral("</td>"), 3)
-        + line(QStringLiteral("</tr>"), 2);
+       + line(QStringLiteral("<B>Barcode:</B> ") + HtmlText(barcode), 4) + line(QStringLiteral("</td>"), 3)
+       + line(QStringLiteral("</tr>"), 2);
     t += row(QStringLiteral("<B>Loc.Code:</B> ") + HtmlText(location));
     t += row(QStringLiteral("<B>Price:</B> ") + HtmlText(price));
     QString heart;
@@ -493,13 +493,13 @@ void clsReport::GetRecArtists(const QAbstractItemModel &lv)
     };
     const auto row = [this](const QString &caption, const QString &names) {
         return line(QStringLiteral("<tr>"), 2) + line(cellStart(QStringLiteral("10%")), 3)
-            + line(QStringLiteral("<b>") + caption + QStringLiteral("</b>"), 4) + line(QStringLiteral("</td>"), 3)
-            + line(cellStart(QStringLiteral("90%")), 3) + line(HtmlText(names), 4) + line(QStringLiteral("</td>"), 3)
-            + line(QStringLiteral("</tr>"), 2);
+             + line(QStringLiteral("<b>") + caption + QStringLiteral("</b>"), 4) + line(QStringLiteral("</td>"), 3)
+             + line(cellStart(QStringLiteral("90%")), 3) + line(HtmlText(names), 4) + line(QStringLiteral("</td>"), 3)
+             + line(QStringLiteral("</tr>"), 2);
     };
     m_artists = line(QStringLiteral("<table style=\"width: 100%\">"))
-        + row(QStringLiteral("Composers: "), finish(composers)) + row(QStringLiteral("Performers: "), finish(performers))
-        + line(QStringLiteral("</table>"));
+              + row(QStringLiteral("Composers: "), finish(composers))
+              + row(QStringLiteral("Performers: "), finish(performers)) + line(QStringLiteral("</table>"));
 }
 
 void clsReport::GetRecWorks(const QAbstractItemModel &lv)
@@ -510,14 +510,13 @@ void clsReport::GetRecWorks(const QAbstractItemModel &lv)
     t += line(QStringLiteral("<table style=\"width: 100%\">"));
     for (int r = 0; r < lv.rowCount(); ++r) {
         t += line(QStringLiteral("<tr>"), 2);
-        t += line(cellStart(QStringLiteral("5%")), 3) + line(QStringLiteral("<b>") + positionNumber(cellText(lv, r, 0))
-                                                                 + QStringLiteral("</b>"),
-                                                             4)
-            + line(QStringLiteral("</td>"), 3);
+        t += line(cellStart(QStringLiteral("5%")), 3)
+           + line(QStringLiteral("<b>") + positionNumber(cellText(lv, r, 0)) + QStringLiteral("</b>"), 4)
+           + line(QStringLiteral("</td>"), 3);
         const char *widths[] = {"30%", "30%", "35%"};
         for (int c = 1; c <= 3; ++c)
             t += line(cellStart(QString::fromLatin1(widths[c - 1])), 3) + line(HtmlText(cellText(lv, r, c)), 4)
-                + line(QStringLiteral("</td>"), 3);
+               + line(QStringLiteral("</td>"), 3);
         t += line(QStringLiteral("</tr>"), 2);
     }
     t += line(QStringLiteral("</table>"));
@@ -532,9 +531,9 @@ void clsReport::GetRecTracks(const QAbstractItemModel &lv)
     t += line(QStringLiteral("<table style=\"width: 100%\">"));
     const auto cells = [this](const QString &a, const QString &b, const QString &c) {
         return line(QStringLiteral("<tr>"), 2) + line(cellStart(QStringLiteral("5%")), 3) + line(a, 4)
-            + line(QStringLiteral("</td>"), 3) + line(cellStart(QStringLiteral("85%")), 3) + line(b, 4)
-            + line(QStringLiteral("</td>"), 3) + line(cellStart(QStringLiteral("10%")), 3) + line(c, 4)
-            + line(QStringLiteral("</td>"), 3) + line(QStringLiteral("</tr>"), 2);
+             + line(QStringLiteral("</td>"), 3) + line(cellStart(QStringLiteral("85%")), 3) + line(b, 4)
+             + line(QStringLiteral("</td>"), 3) + line(cellStart(QStringLiteral("10%")), 3) + line(c, 4)
+             + line(QStringLiteral("</td>"), 3) + line(QStringLiteral("</tr>"), 2);
     };
     t += cells(QStringLiteral("<b>#</b>"), QStringLiteral("<b>Title</b>"), QStringLiteral("<b>Length</b>"));
     for (int r = 0; r < lv.rowCount(); ++r) {

@@ -33,8 +33,8 @@ QString HtmlPageHead(const ReportSettingsRec &s, const QString &pageTitleText)
     out += line(QStringLiteral("<head>"));
     out += line(QStringLiteral("<STYLE type=\"text/css\">"));
     out += line(QStringLiteral("      Body {font-family: ") + fonts + QStringLiteral("; BACKGROUND-COLOR: ")
-                + ColorToHtml(s.BackgroundColor)
-                + QStringLiteral("; BACKGROUND-ATTACHMENT: fixed; BACKGROUND-IMAGE: ") + image + QStringLiteral(";}"));
+                + ColorToHtml(s.BackgroundColor) + QStringLiteral("; BACKGROUND-ATTACHMENT: fixed; BACKGROUND-IMAGE: ")
+                + image + QStringLiteral(";}"));
     out += line(QStringLiteral("      hr {border-style: groove; border-width: 1;}"));
     out += line(QStringLiteral("      td {font-family: ") + fonts + QStringLiteral("; color: ")
                 + ColorToHtml(s.TextFontColor) + QStringLiteral(";}"));
@@ -48,8 +48,8 @@ QString HtmlPageHead(const ReportSettingsRec &s, const QString &pageTitleText)
 QString HtmlReportTitleBand(const ReportSettingsRec &s, const QString &imagesFolder, const ReportTitleBand &band)
 {
     const bool picture = !band.pictureFile.isEmpty();
-    const QString text = QStringLiteral("<td style=\"width: 70%; font-size: ") + pt(s.TextFontSize)
-        + QStringLiteral(";\">");
+    const QString text =
+        QStringLiteral("<td style=\"width: 70%; font-size: ") + pt(s.TextFontSize) + QStringLiteral(";\">");
     QString out;
     out += line(QStringLiteral("<table style=\"width: 100%\">"));
     out += line(QStringLiteral("<tr>"), 2);
@@ -120,20 +120,20 @@ QString HtmlSignatureFooter(qint16 textFontSize, const QString &imagesFolder, co
     out += ind.cell + cell + QStringLiteral("15%; text-align: Left\">") + QLatin1String(CrLf);
     if (logoLink)
         out += ind.content + QStringLiteral("<a href=\"") + HtmlText(makerSite.trimmed()) + QStringLiteral("\">")
-            + QLatin1String(CrLf);
+             + QLatin1String(CrLf);
     out += ind.content + QStringLiteral("<img style=\"border: 0\" src=\"") + folder
-        + QStringLiteral("/Logo.gif\" alt=\"Velloran web site\" height=\"70\" width=\"70\">")
-        + (logoLink ? QStringLiteral("</a>") : QString()) + QLatin1String(CrLf);
+         + QStringLiteral("/Logo.gif\" alt=\"Velloran web site\" height=\"70\" width=\"70\">")
+         + (logoLink ? QStringLiteral("</a>") : QString()) + QLatin1String(CrLf);
     out += ind.cell + QStringLiteral("</td>") + QLatin1String(CrLf);
     out += ind.cell + cell + QStringLiteral("70%; text-align: center;\">") + QLatin1String(CrLf);
     out += ind.content + QStringLiteral("Powered By") + QLatin1String(CrLf);
     out += ind.cell + QStringLiteral("</td>") + QLatin1String(CrLf);
     out += ind.cell + cell + QStringLiteral("15%; text-align: Right\">") + QLatin1String(CrLf);
     out += ind.content + QStringLiteral("<a href=\"") + HtmlText(QString::fromLatin1(W3CValidatorSite))
-        + QStringLiteral("\">") + QLatin1String(CrLf);
+         + QStringLiteral("\">") + QLatin1String(CrLf);
     out += ind.content + QStringLiteral("<img style=\"border: 0\" src=\"") + folder
-        + QStringLiteral("/valid-html401.gif\" alt=\"Valid HTML 4.01 Strict\" height=\"31\" width=\"88\"></a>")
-        + QLatin1String(CrLf);
+         + QStringLiteral("/valid-html401.gif\" alt=\"Valid HTML 4.01 Strict\" height=\"31\" width=\"88\"></a>")
+         + QLatin1String(CrLf);
     out += ind.cell + QStringLiteral("</td>") + QLatin1String(CrLf);
     out += ind.row + QStringLiteral("</tr>") + QLatin1String(CrLf);
     out += line(QStringLiteral("</table>"));

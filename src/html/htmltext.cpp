@@ -189,8 +189,8 @@ QString CssFontName(const QString &name)
 {
     QString out;
     for (QChar c : name)
-        if (c.unicode() < 0x100 && (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-')
-                                    || c == QLatin1Char('_')))
+        if (c.unicode() < 0x100
+            && (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_')))
             out += c;
     return out.trimmed();
 }

@@ -60,7 +60,8 @@ QStringList WebSiteBuilder::log() const
 void WebSiteBuilder::skipped(const QString &file, const QString &why) const
 {
     QMutexLocker lock(&m_mutex);
-    m_log << QStringLiteral("Skipped ") + QDir::toNativeSeparators(file) + QStringLiteral(": ") + why + QLatin1Char('.');
+    m_log << QStringLiteral("Skipped ") + QDir::toNativeSeparators(file) + QStringLiteral(": ") + why
+                 + QLatin1Char('.');
 }
 
 void WebSiteBuilder::fail(const QString &error)
@@ -79,7 +80,7 @@ bool WebSiteBuilder::writePage(const QString &file, const QString &text)
     const QByteArray bytes = PageBytes(text);
     QFile out(m_siteFolder + QLatin1Char('/') + file);
     const bool ok = file != m_failFile && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && out.write(bytes) == bytes.size() && out.flush();
+                 && out.write(bytes) == bytes.size() && out.flush();
     if (!ok) {
         fail(QStringLiteral("The page ") + file + QStringLiteral(" cannot be written: ")
              + (out.errorString().isEmpty() || file == m_failFile ? QStringLiteral("no space left on the device")
@@ -124,7 +125,8 @@ QList<WebSiteBuilder::Job> WebSiteBuilder::pageJobs() const
         QList<qint32> ids = pagesOf(kind).values();
         std::sort(ids.begin(), ids.end());
         for (qint32 id : ids)
-            jobs << Job{kind + QString::number(id) + QStringLiteral(".htm"), [this, kind, id] { return MakeCardPage(id, kind); }};
+            jobs << Job{kind + QString::number(id) + QStringLiteral(".htm"),
+                        [this, kind, id] { return MakeCardPage(id, kind); }};
     }
     return jobs;
 }
@@ -163,7 +165,8 @@ WebSiteOutcome WebSiteBuilder::run()
     qint64 size = 0;
     const qint64 free = GetDiskFreeSpace(QFileInfo(output).absolutePath(), size);
     if (free > 0 && needed >= free)
-        return finish(WebSiteOutcome::NoSpace, QStringLiteral("There is not enough space in ") + output + QStringLiteral("."));
+        return finish(WebSiteOutcome::NoSpace,
+                      QStringLiteral("There is not enough space in ") + output + QStringLiteral("."));
 
     WebSiteStaging staging(output);
     if (const QString error = staging.create(); !error.isEmpty())

@@ -40,8 +40,7 @@ struct WebSiteEnvironment
     int workers = 0;         // page writers; 0: one per core
 };
 
-enum class WebSiteOutcome
-{
+enum class WebSiteOutcome {
     Done,
     Cancelled,
     Failed,  // message() says why; the previous site is untouched
@@ -99,13 +98,13 @@ struct WebSiteSnapshot
     QHash<qint32, WebPerson> cps, pfr;
     QHash<qint32, WebRecRow> rec;
     QHash<qint32, QString> cusTitle;
-    QHash<QString, WebAttachment> firstImage;      // key: owner category + id
+    QHash<QString, WebAttachment> firstImage;       // key: owner category + id
     QHash<QString, QList<WebAttachment>> documents; // key: owner category + id, by OrderNbr
-    QHash<qint32, QList<qint32>> cpsRecs, pfrRecs;   // composer or performer -> recordings, by title
-    QHash<qint32, QString> recPerformers;            // the performers line of a recording
-    QHash<qint32, QList<qint32>> recCps, recPfr;     // recording -> its composers and performers
-    QHash<qint32, QList<WebWorkRow>> recWorks;       // by Pos
-    QHash<qint32, QList<WebRelation>> relations;     // custom item -> its relations
+    QHash<qint32, QList<qint32>> cpsRecs, pfrRecs;  // composer or performer -> recordings, by title
+    QHash<qint32, QString> recPerformers;           // the performers line of a recording
+    QHash<qint32, QList<qint32>> recCps, recPfr;    // recording -> its composers and performers
+    QHash<qint32, QList<WebWorkRow>> recWorks;      // by Pos
+    QHash<qint32, QList<WebRelation>> relations;    // custom item -> its relations
     QList<qint32> defIconIds;
     QStringList defIconNames;
 };

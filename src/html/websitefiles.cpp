@@ -25,10 +25,10 @@ struct SiteGif
     const char *name;
 };
 // File names in the case the pages link them.
-constexpr SiteGif SiteGifs[] = {{102, "Logo"},     {103, "valid-html401"}, {104, "CD"},    {105, "Cassette"},
-                                {106, "DAT"},      {107, "DVD"},           {108, "VHS"},   {109, "Vinyl"},
-                                {110, "PCM"},      {111, "Minidisc"},      {112, "Support"}, {113, "heart"},
-                                {114, "Sacd"},     {115, "BluRay"},        {116, "HdDvd"}};
+constexpr SiteGif SiteGifs[] = {{102, "Logo"}, {103, "valid-html401"}, {104, "CD"},      {105, "Cassette"},
+                                {106, "DAT"},  {107, "DVD"},           {108, "VHS"},     {109, "Vinyl"},
+                                {110, "PCM"},  {111, "Minidisc"},      {112, "Support"}, {113, "heart"},
+                                {114, "Sacd"}, {115, "BluRay"},        {116, "HdDvd"}};
 
 // The background's name in the site: ASCII, and never one of the site's other picture names.
 QString backgroundName(const QString &path)
@@ -44,7 +44,8 @@ QString backgroundName(const QString &path)
 
 bool webbuild::isPublishable(const QString &folder, const QString &path, QString &why)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     if (S_ISLNK(st.st_mode)) {
@@ -89,7 +90,8 @@ bool WebSiteBuilder::prepare(QString &error)
         }
         QFile f(images + QLatin1Char('/') + QLatin1String(g.name) + QStringLiteral(".gif"));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-            error = QStringLiteral("The file ") + f.fileName() + QStringLiteral(" cannot be written: ") + f.errorString();
+            error =
+                QStringLiteral("The file ") + f.fileName() + QStringLiteral(" cannot be written: ") + f.errorString();
             return false;
         }
         m_bytes += bytes.size();
@@ -112,14 +114,16 @@ bool WebSiteBuilder::copyAttachments()
 {
     // Pictures and logos first, so that a page links only to a copy that is there.
     QList<std::pair<QString, QString>> copies; // source, name in images/
-    QList<std::pair<bool, qint32>> what;        // logo?, id
-    for (const QString &kind : {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"), QStringLiteral("Cus")}) {
+    QList<std::pair<bool, qint32>> what;       // logo?, id
+    for (const QString &kind :
+         {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"), QStringLiteral("Cus")}) {
         const QString cat = ownerCategory(kind);
         for (qint32 id : pagesOf(kind)) {
             const auto image = m_snap.firstImage.constFind(attachmentKey(cat, id));
             if (image == m_snap.firstImage.cend())
                 continue;
-            copies << std::pair{m_env.folders.Images + QLatin1Char('/') + QString::number(image->id), QString::number(image->id)};
+            copies << std::pair{m_env.folders.Images + QLatin1Char('/') + QString::number(image->id),
+                                QString::number(image->id)};
             what << std::pair{false, image->id};
         }
     }

@@ -63,14 +63,14 @@ QString WebSiteFolderRefusal(const QString &outputDir, const QStringList &keptFo
             continue;
         if (sameOrInside(resolved(kept), out))
             return QStringLiteral("The web site cannot replace ") + clean + QStringLiteral(": it holds ")
-                + QDir::cleanPath(kept) + QStringLiteral(".");
+                 + QDir::cleanPath(kept) + QStringLiteral(".");
     }
     if (info.exists()) {
         const QDir d(clean);
         const bool empty = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
         if (!empty && !QFileInfo(d.filePath(QLatin1String(WebSiteMarker))).isFile())
             return QStringLiteral("The folder ") + clean
-                + QStringLiteral(" holds files that the web pages builder did not write; choose an empty folder.");
+                 + QStringLiteral(" holds files that the web pages builder did not write; choose an empty folder.");
     }
     return {};
 }
@@ -83,9 +83,7 @@ bool RemoveTree(const QString &folder)
     return !ec && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
 }
 
-WebSiteStaging::WebSiteStaging(const QString &outputDir) : m_output(QDir::cleanPath(outputDir.trimmed()))
-{
-}
+WebSiteStaging::WebSiteStaging(const QString &outputDir) : m_output(QDir::cleanPath(outputDir.trimmed())) {}
 
 WebSiteStaging::~WebSiteStaging()
 {
@@ -97,7 +95,7 @@ QString WebSiteStaging::create()
 {
     const QFileInfo out(m_output);
     const QString base = out.absolutePath() + QStringLiteral("/.") + out.fileName() + QStringLiteral(".building-")
-        + QString::number(QCoreApplication::applicationPid());
+                       + QString::number(QCoreApplication::applicationPid());
     QString candidate = base;
     for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n);

@@ -22,7 +22,7 @@ QString WebSiteBuilder::footer() const
 {
     return HtmlSignatureFooter(m_site.TextFontSize, QStringLiteral("images"), m_env.makerSite,
                                FooterIndent{sp(3), sp(5), sp(9)})
-        + Nl;
+         + Nl;
 }
 
 namespace {
@@ -35,17 +35,18 @@ QString homeParagraph()
 QString oneCellBand(const QString &titleText, qint16 headerFontSize)
 {
     return ln(0, QStringLiteral("<table style=\"width: 100%\">")) + ln(4, QStringLiteral("<tr>"))
-        + ln(8, QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(headerFontSize) + QStringLiteral(";\">"))
-        + ln(12, QStringLiteral("<p>") + HtmlText(titleText) + QStringLiteral("</p>")) + ln(8, QStringLiteral("</td>"))
-        + ln(4, QStringLiteral("</tr>")) + ln(0, QStringLiteral("</table>")) + ln(0, QStringLiteral("<p>"))
-        + ln(0, QStringLiteral("<hr>")) + ln(0, QStringLiteral("<p>")) + ln(0, QStringLiteral("<table style=\"width: 100%\">"));
+         + ln(8, QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(headerFontSize) + QStringLiteral(";\">"))
+         + ln(12, QStringLiteral("<p>") + HtmlText(titleText) + QStringLiteral("</p>")) + ln(8, QStringLiteral("</td>"))
+         + ln(4, QStringLiteral("</tr>")) + ln(0, QStringLiteral("</table>")) + ln(0, QStringLiteral("<p>"))
+         + ln(0, QStringLiteral("<hr>")) + ln(0, QStringLiteral("<p>"))
+         + ln(0, QStringLiteral("<table style=\"width: 100%\">"));
 }
 
 QString listRow(const QString &entryHtml, qint16 textFontSize)
 {
     return ln(4, QStringLiteral("<tr>"))
-        + ln(8, QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(textFontSize) + QStringLiteral("\">"))
-        + ln(13, entryHtml) + ln(8, QStringLiteral("</td>")) + ln(4, QStringLiteral("</tr>"));
+         + ln(8, QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(textFontSize) + QStringLiteral("\">"))
+         + ln(13, entryHtml) + ln(8, QStringLiteral("</td>")) + ln(4, QStringLiteral("</tr>"));
 }
 
 const WebListKind &listKind(const QString &kind)
@@ -63,15 +64,15 @@ QString WebSiteBuilder::MakeListPage(const QString &kind) const
     const WebListKind &k = listKind(kind);
     const QString title = QString::fromLatin1(k.title);
     QString out = pageHead(title) + homeParagraph() + oneCellBand(title, m_site.HeaderFontSize) + Nl;
-    const QList<WebListRow> &rows = kind == QLatin1String("Cps")   ? m_snap.listCps
-                                    : kind == QLatin1String("Pfr") ? m_snap.listPfr
-                                    : kind == QLatin1String("Rec") ? m_snap.listRec
-                                                                   : m_snap.listCus;
+    const QList<WebListRow> &rows = kind == QLatin1String("Cps") ? m_snap.listCps
+                                  : kind == QLatin1String("Pfr") ? m_snap.listPfr
+                                  : kind == QLatin1String("Rec") ? m_snap.listRec
+                                                                 : m_snap.listCus;
     for (const WebListRow &r : rows)
         out += listRow(linked(kind + QString::number(r.id) + QStringLiteral(".htm"), HtmlText(r.name),
                               HasCardPage(kind, r.id)),
                        m_site.TextFontSize)
-            + Nl;
+             + Nl;
     // A table needs a row to be valid markup.
     if (rows.isEmpty())
         out += listRow(QString(), m_site.TextFontSize) + Nl;
@@ -90,7 +91,7 @@ QString WebSiteBuilder::MakeMainPage() const
         out += listRow(linked(QString::fromLatin1(ListKinds[i].file), kindTitle, built[i]), m_site.TextFontSize);
     }
     out += Nl + ln(0, QStringLiteral("</table>")) + ln(0, QStringLiteral("<p>")) + ln(0, QStringLiteral("<hr>"))
-        + footer();
+         + footer();
     return out;
 }
 
@@ -130,7 +131,7 @@ QString WebSiteBuilder::MakeCardPage(qint32 id, const QString &kind) const
         out += ln(9, QStringLiteral("<img style=\"border: 0\" src=\"images/") + QString::number(image->id)
                          + QStringLiteral("\" width=\"200\" alt=\"") + HtmlText(image->title) + QStringLiteral("\">"));
         out += ln(6, QStringLiteral("</td>")) + ln(6, QStringLiteral("<td style=\"width: 5%\">"))
-            + ln(6, QStringLiteral("</td>"));
+             + ln(6, QStringLiteral("</td>"));
     }
     out += ln(8, QStringLiteral("<td style=\"width: ") + (picture ? QStringLiteral("70") : QStringLiteral("100"))
                      + QStringLiteral("%; font-size: ") + pt(m_site.HeaderFontSize) + QStringLiteral(";\">"));
@@ -169,16 +170,17 @@ QString WebSiteBuilder::MakeCardPage(qint32 id, const QString &kind) const
 
 QString WebSiteBuilder::MakeDocSection(const QString &title, const QString &documentText) const
 {
-    const QString cell = QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(m_site.TextFontSize)
-        + QStringLiteral(";\">");
+    const QString cell =
+        QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(m_site.TextFontSize) + QStringLiteral(";\">");
     QString text = HtmlText(documentText);
     text.replace(Nl, QStringLiteral("<br>"));
-    return ln(0, QStringLiteral("<p>")) + ln(0, QStringLiteral("<hr>")) + ln(0, QStringLiteral("<table style=\"width: 100%\">"))
-        + ln(3, QStringLiteral("<tr>")) + ln(6, cell) + ln(9, QStringLiteral("<b>") + HtmlText(title) + QStringLiteral("</b>"))
-        + ln(6, QStringLiteral("</td>")) + ln(3, QStringLiteral("</tr>")) + ln(0, QStringLiteral("</table>"))
-        + ln(0, QStringLiteral("<hr>")) + ln(0, QStringLiteral("<table style=\"width: 100%\">")) + ln(3, QStringLiteral("<tr>"))
-        + ln(6, cell) + ln(9, text) + ln(6, QStringLiteral("</td>")) + ln(3, QStringLiteral("</tr>"))
-        + ln(0, QStringLiteral("</table>"));
+    return ln(0, QStringLiteral("<p>")) + ln(0, QStringLiteral("<hr>"))
+         + ln(0, QStringLiteral("<table style=\"width: 100%\">")) + ln(3, QStringLiteral("<tr>")) + ln(6, cell)
+         + ln(9, QStringLiteral("<b>") + HtmlText(title) + QStringLiteral("</b>")) + ln(6, QStringLiteral("</td>"))
+         + ln(3, QStringLiteral("</tr>")) + ln(0, QStringLiteral("</table>")) + ln(0, QStringLiteral("<hr>"))
+         + ln(0, QStringLiteral("<table style=\"width: 100%\">")) + ln(3, QStringLiteral("<tr>")) + ln(6, cell)
+         + ln(9, text) + ln(6, QStringLiteral("</td>")) + ln(3, QStringLiteral("</tr>"))
+         + ln(0, QStringLiteral("</table>"));
 }
 
 QString WebSiteBuilder::RelatedRecSql(const QString &kind)
@@ -204,22 +206,23 @@ QString WebSiteBuilder::MakeRelatedRecSection(const QString &kind, qint32 id) co
     const QList<qint32> recs = (kind == QLatin1String("Cps") ? m_snap.cpsRecs : m_snap.pfrRecs).value(id);
     if (recs.isEmpty())
         return {};
-    const QString cell50 = QStringLiteral("<td style=\"width: 50%; font-size: ") + pt(m_site.TextFontSize)
-        + QStringLiteral(";\">");
+    const QString cell50 =
+        QStringLiteral("<td style=\"width: 50%; font-size: ") + pt(m_site.TextFontSize) + QStringLiteral(";\">");
     QString out = ln(0, QStringLiteral("<p>")) + ln(0, QStringLiteral("<hr>"))
-        + ln(0, QStringLiteral("<table style=\"width: 100%\">")) + ln(4, QStringLiteral("<tr>"))
-        + ln(6, QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(m_site.TextFontSize) + QStringLiteral(";\">"))
-        + ln(9, QStringLiteral("<b>Related recordings</b>")) + ln(7, QStringLiteral("</td>")) + ln(4, QStringLiteral("</tr>"))
-        + ln(0, QStringLiteral("</table>")) + ln(0, QStringLiteral("<hr>"))
-        + ln(0, QStringLiteral("<table style=\"width: 100%\">"));
+                + ln(0, QStringLiteral("<table style=\"width: 100%\">")) + ln(4, QStringLiteral("<tr>"))
+                + ln(6, QStringLiteral("<td style=\"width: 100%; font-size: ") + pt(m_site.TextFontSize)
+                            + QStringLiteral(";\">"))
+                + ln(9, QStringLiteral("<b>Related recordings</b>")) + ln(7, QStringLiteral("</td>"))
+                + ln(4, QStringLiteral("</tr>")) + ln(0, QStringLiteral("</table>")) + ln(0, QStringLiteral("<hr>"))
+                + ln(0, QStringLiteral("<table style=\"width: 100%\">"));
     for (qint32 recId : recs) {
         const WebRecRow r = m_snap.rec.value(recId);
         const QString title = HtmlText(r.RecTitle + QStringLiteral(" (") + r.LabelName + QStringLiteral(") "));
         out += ln(3, QStringLiteral("<tr>")) + ln(6, cell50)
-            + ln(10, linked(QStringLiteral("Rec") + QString::number(recId) + QStringLiteral(".htm"), title,
-                            HasCardPage(QStringLiteral("Rec"), recId)))
-            + ln(6, QStringLiteral("</td>")) + ln(6, cell50) + ln(10, HtmlText(m_snap.recPerformers.value(recId)))
-            + ln(6, QStringLiteral("</td>")) + ln(4, QStringLiteral("</tr>"));
+             + ln(10, linked(QStringLiteral("Rec") + QString::number(recId) + QStringLiteral(".htm"), title,
+                             HasCardPage(QStringLiteral("Rec"), recId)))
+             + ln(6, QStringLiteral("</td>")) + ln(6, cell50) + ln(10, HtmlText(m_snap.recPerformers.value(recId)))
+             + ln(6, QStringLiteral("</td>")) + ln(4, QStringLiteral("</tr>"));
     }
     return out + ln(0, QStringLiteral("</table>"));
 }
@@ -229,9 +232,9 @@ QString webbuild::twoCellRow(const QString &labelHtml, const QString &valueHtml,
 {
     const QString style = QStringLiteral("%; font-size: ") + pt(textFontSize) + QStringLiteral(";\">");
     return ln(3, QStringLiteral("<tr>")) + ln(6, QStringLiteral("<td style=\"width: ") + labelWidth + style)
-        + ln(9, labelHtml + sp(6) + QStringLiteral("</td>"))
-        + ln(6, QStringLiteral("<td style=\"width: ") + valueWidth + style)
-        + ln(9, valueHtml + sp(6) + QStringLiteral("</td>")) + ln(3, QStringLiteral("</tr>"));
+         + ln(9, labelHtml + sp(6) + QStringLiteral("</td>"))
+         + ln(6, QStringLiteral("<td style=\"width: ") + valueWidth + style)
+         + ln(9, valueHtml + sp(6) + QStringLiteral("</td>")) + ln(3, QStringLiteral("</tr>"));
 }
 
 QString WebSiteBuilder::MakeRelationsSection(qint32 userDefId) const
@@ -257,10 +260,10 @@ QString WebSiteBuilder::MakeRelationsSection(qint32 userDefId) const
             continue;
         lists[which] += linked(rel.ItemType + QString::number(rel.ItemID) + QStringLiteral(".htm"), HtmlText(text),
                                HasCardPage(rel.ItemType, rel.ItemID))
-            + QStringLiteral(" / ");
+                      + QStringLiteral(" / ");
     }
     QString out = ln(0, QStringLiteral("<hr>")) + ln(0, QStringLiteral("<p>"))
-        + ln(0, QStringLiteral("<table style=\"width: 100%\">"));
+                + ln(0, QStringLiteral("<table style=\"width: 100%\">"));
     const char *labels[] = {"Related Composers: ", "Related Performers: ", "Related Recordings: "};
     for (int i = 0; i < 3; ++i)
         out += twoCellRow(QStringLiteral("<b>") + QLatin1String(labels[i]) + QStringLiteral("</b>"),

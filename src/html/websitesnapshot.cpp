@@ -128,12 +128,12 @@ void WebSiteBuilder::loadSnapshot()
             "CompOnRec.ExtraitName FROM Compositions INNER JOIN CompOnRec ON Compositions.CompID = CompOnRec.CompID "
             "ORDER BY CompOnRec.RecID, CompOnRec.Pos, CompOnRec.CompOnRecID"));
         while (rs.next())
-            s.recWorks[qint32(rs.integer(0))] << WebWorkRow{qint32(rs.integer(1)), qint32(rs.integer(2)), rs.text(3),
-                                                            rs.text(4), rs.text(5)};
+            s.recWorks[qint32(rs.integer(0))]
+                << WebWorkRow{qint32(rs.integer(1)), qint32(rs.integer(2)), rs.text(3), rs.text(4), rs.text(5)};
     }
     {
-        Recordset rs =
-            m_cn.query(QStringLiteral("SELECT UserDefID, ItemType, ItemID FROM Relations ORDER BY UserDefID, RelationID"));
+        Recordset rs = m_cn.query(
+            QStringLiteral("SELECT UserDefID, ItemType, ItemID FROM Relations ORDER BY UserDefID, RelationID"));
         while (rs.next())
             s.relations[qint32(rs.integer(0))] << WebRelation{rs.text(1), qint32(rs.integer(2))};
     }

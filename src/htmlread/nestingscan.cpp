@@ -29,36 +29,37 @@ TagSet tags(std::initializer_list<GumboTag> list)
 // parse.
 bool SurelyNestsPast(std::string_view html, int limit)
 {
-    static const TagSet skipped = tags({GUMBO_TAG_AREA, GUMBO_TAG_BASE, GUMBO_TAG_BR, GUMBO_TAG_COL, GUMBO_TAG_EMBED,
-                                        GUMBO_TAG_HR, GUMBO_TAG_IMG, GUMBO_TAG_INPUT, GUMBO_TAG_LINK, GUMBO_TAG_META,
-                                        GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK, GUMBO_TAG_WBR,
-                                        GUMBO_TAG_IMAGE, GUMBO_TAG_KEYGEN, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND,
-                                        GUMBO_TAG_FRAME, GUMBO_TAG_HTML, GUMBO_TAG_HEAD, GUMBO_TAG_BODY,
-                                        GUMBO_TAG_FORM, GUMBO_TAG_FRAMESET, GUMBO_TAG_TEMPLATE});
-    static const TagSet rawText = tags({GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE,
-                                        GUMBO_TAG_XMP, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES,
-                                        GUMBO_TAG_NOSCRIPT});
-    static const TagSet headings = tags({GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5,
-                                         GUMBO_TAG_H6});
+    static const TagSet skipped =
+        tags({GUMBO_TAG_AREA,   GUMBO_TAG_BASE,     GUMBO_TAG_BR,      GUMBO_TAG_COL,      GUMBO_TAG_EMBED,
+              GUMBO_TAG_HR,     GUMBO_TAG_IMG,      GUMBO_TAG_INPUT,   GUMBO_TAG_LINK,     GUMBO_TAG_META,
+              GUMBO_TAG_PARAM,  GUMBO_TAG_SOURCE,   GUMBO_TAG_TRACK,   GUMBO_TAG_WBR,      GUMBO_TAG_IMAGE,
+              GUMBO_TAG_KEYGEN, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_FRAME,    GUMBO_TAG_HTML,
+              GUMBO_TAG_HEAD,   GUMBO_TAG_BODY,     GUMBO_TAG_FORM,    GUMBO_TAG_FRAMESET, GUMBO_TAG_TEMPLATE});
+    static const TagSet rawText =
+        tags({GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE, GUMBO_TAG_XMP, GUMBO_TAG_IFRAME,
+              GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES, GUMBO_TAG_NOSCRIPT});
+    static const TagSet headings =
+        tags({GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6});
     static const TagSet closesP =
-        tags({GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER,
-              GUMBO_TAG_DETAILS, GUMBO_TAG_DIR, GUMBO_TAG_DIV, GUMBO_TAG_DL, GUMBO_TAG_FIELDSET,
-              GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE, GUMBO_TAG_FOOTER, GUMBO_TAG_HEADER, GUMBO_TAG_HGROUP,
-              GUMBO_TAG_MAIN, GUMBO_TAG_MENU, GUMBO_TAG_NAV, GUMBO_TAG_OL, GUMBO_TAG_P, GUMBO_TAG_SECTION,
-              GUMBO_TAG_SUMMARY, GUMBO_TAG_UL, GUMBO_TAG_PRE, GUMBO_TAG_LISTING, GUMBO_TAG_TABLE})
+        tags({GUMBO_TAG_ADDRESS,    GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE,  GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER,
+              GUMBO_TAG_DETAILS,    GUMBO_TAG_DIR,     GUMBO_TAG_DIV,    GUMBO_TAG_DL,         GUMBO_TAG_FIELDSET,
+              GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,  GUMBO_TAG_FOOTER, GUMBO_TAG_HEADER,     GUMBO_TAG_HGROUP,
+              GUMBO_TAG_MAIN,       GUMBO_TAG_MENU,    GUMBO_TAG_NAV,    GUMBO_TAG_OL,         GUMBO_TAG_P,
+              GUMBO_TAG_SECTION,    GUMBO_TAG_SUMMARY, GUMBO_TAG_UL,     GUMBO_TAG_PRE,        GUMBO_TAG_LISTING,
+              GUMBO_TAG_TABLE})
         | headings;
-    static const TagSet pScope = tags({GUMBO_TAG_TABLE, GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION,
-                                       GUMBO_TAG_BUTTON, GUMBO_TAG_OBJECT, GUMBO_TAG_MARQUEE, GUMBO_TAG_APPLET});
-    static const TagSet tableParts = tags({GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_TR, GUMBO_TAG_TBODY,
-                                           GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TABLE});
+    static const TagSet pScope = tags({GUMBO_TAG_TABLE, GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_BUTTON,
+                                       GUMBO_TAG_OBJECT, GUMBO_TAG_MARQUEE, GUMBO_TAG_APPLET});
+    static const TagSet tableParts = tags(
+        {GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_TR, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TABLE});
     static const TagSet sections = tags({GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TABLE});
     static const TagSet opaque = tags({GUMBO_TAG_SELECT, GUMBO_TAG_SVG, GUMBO_TAG_MATH});
     // Closed by a later start tag without an end tag of their own, or the parser's own business.
     static const TagSet uncounted =
-        tags({GUMBO_TAG_P, GUMBO_TAG_LI, GUMBO_TAG_DD, GUMBO_TAG_DT, GUMBO_TAG_OPTION, GUMBO_TAG_OPTGROUP,
-              GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_TR, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT,
-              GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP, GUMBO_TAG_A, GUMBO_TAG_NOBR, GUMBO_TAG_BUTTON,
-              GUMBO_TAG_SELECT, GUMBO_TAG_SVG, GUMBO_TAG_MATH})
+        tags({GUMBO_TAG_P,        GUMBO_TAG_LI,     GUMBO_TAG_DD,      GUMBO_TAG_DT,       GUMBO_TAG_OPTION,
+              GUMBO_TAG_OPTGROUP, GUMBO_TAG_TD,     GUMBO_TAG_TH,      GUMBO_TAG_TR,       GUMBO_TAG_TBODY,
+              GUMBO_TAG_THEAD,    GUMBO_TAG_TFOOT,  GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP, GUMBO_TAG_A,
+              GUMBO_TAG_NOBR,     GUMBO_TAG_BUTTON, GUMBO_TAG_SELECT,  GUMBO_TAG_SVG,      GUMBO_TAG_MATH})
         | headings;
 
     struct Open
@@ -169,13 +170,14 @@ bool SurelyNestsPast(std::string_view html, int limit)
         if (closesP[tag])
             closeNearest(tags({GUMBO_TAG_P}), pScope);
         if (tag == GUMBO_TAG_LI) {
-            closeNearest(tags({GUMBO_TAG_LI}), tags({GUMBO_TAG_UL, GUMBO_TAG_OL, GUMBO_TAG_TABLE, GUMBO_TAG_TD,
-                                                     GUMBO_TAG_TH}));
+            closeNearest(tags({GUMBO_TAG_LI}),
+                         tags({GUMBO_TAG_UL, GUMBO_TAG_OL, GUMBO_TAG_TABLE, GUMBO_TAG_TD, GUMBO_TAG_TH}));
         } else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT) {
             closeNearest(tags({GUMBO_TAG_DD, GUMBO_TAG_DT}),
                          tags({GUMBO_TAG_DL, GUMBO_TAG_TABLE, GUMBO_TAG_TD, GUMBO_TAG_TH}));
         } else if (tag == GUMBO_TAG_OPTION || tag == GUMBO_TAG_OPTGROUP) {
-            closeNearest(tag == GUMBO_TAG_OPTION ? tags({GUMBO_TAG_OPTION}) : tags({GUMBO_TAG_OPTION, GUMBO_TAG_OPTGROUP}),
+            closeNearest(tag == GUMBO_TAG_OPTION ? tags({GUMBO_TAG_OPTION})
+                                                 : tags({GUMBO_TAG_OPTION, GUMBO_TAG_OPTGROUP}),
                          tags({GUMBO_TAG_SELECT, GUMBO_TAG_DATALIST}));
         } else if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_TR) {
             // A new cell or row closes the one before, with all that was left open in it.
@@ -186,8 +188,8 @@ bool SurelyNestsPast(std::string_view html, int limit)
                 if (tag == GUMBO_TAG_TR)
                     closeNearest(tags({GUMBO_TAG_TR}), sections);
             }
-        } else if (tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TFOOT ||
-                   tag == GUMBO_TAG_CAPTION || tag == GUMBO_TAG_COLGROUP) {
+        } else if (tag == GUMBO_TAG_TBODY || tag == GUMBO_TAG_THEAD || tag == GUMBO_TAG_TFOOT
+                   || tag == GUMBO_TAG_CAPTION || tag == GUMBO_TAG_COLGROUP) {
             if (const auto at = nearest(tags({GUMBO_TAG_TABLE}), {}))
                 popAbove(*at + 1);
         } else if (tag == GUMBO_TAG_TABLE) {

@@ -47,10 +47,11 @@ CheckQuery queryOf(CatalogueCheckStep step)
                 step.firstColumn ? CellMark::Red : CellMark::Blue, true, false};
     case CatalogueCheck::Performers:
         // An empty first name matches any performer of that last name.
-        return {QStringLiteral("SELECT 1 FROM Pfr WHERE PfrLname = ? COLLATE %1 AND (? = '' OR PfrFname = ? COLLATE %1) "
-                               "LIMIT 1")
-                    .arg(QLatin1String(TextCollation::Name)),
-                0, CellMark::Red, false, false};
+        return {
+            QStringLiteral("SELECT 1 FROM Pfr WHERE PfrLname = ? COLLATE %1 AND (? = '' OR PfrFname = ? COLLATE %1) "
+                           "LIMIT 1")
+                .arg(QLatin1String(TextCollation::Name)),
+            0, CellMark::Red, false, false};
     case CatalogueCheck::Titles:
         return {where("Rec", "RecTitle"), 0, CellMark::Red, false, false};
     case CatalogueCheck::Supports:
@@ -70,12 +71,16 @@ QList<CatalogueCheckStep> CatalogueChecks(qint16 tipo)
 {
     switch (tipo) {
     case ImportTipo::Works:
-        return {{CatalogueCheck::Works}, {CatalogueCheck::MainWorks}, {CatalogueCheck::CatalogGenres},
+        return {{CatalogueCheck::Works},
+                {CatalogueCheck::MainWorks},
+                {CatalogueCheck::CatalogGenres},
                 {CatalogueCheck::Genres, false}};
     case ImportTipo::Performers:
         return {{CatalogueCheck::Performers}};
     case ImportTipo::Recordings:
-        return {{CatalogueCheck::Titles}, {CatalogueCheck::Labels, false}, {CatalogueCheck::Sources},
+        return {{CatalogueCheck::Titles},
+                {CatalogueCheck::Labels, false},
+                {CatalogueCheck::Sources},
                 {CatalogueCheck::Supports}};
     case ImportTipo::Labels:
         return {{CatalogueCheck::Labels, true}};

@@ -18,7 +18,7 @@ QList<ImportField> ImportFields(qint16 tipo)
 {
     switch (tipo) {
     case ImportTipo::Works:
-        return {{QStringLiteral("Work Title"), 250},   {QStringLiteral("Opus#"), 50},
+        return {{QStringLiteral("Work Title"), 250},    {QStringLiteral("Opus#"), 50},
                 {QStringLiteral("Work SubTitle"), 250}, {QStringLiteral("Year"), 10},
                 {QStringLiteral("Main work"), 250},     {QStringLiteral("Catalog genre"), 100},
                 {QStringLiteral("Global genre"), 50}};

@@ -51,8 +51,7 @@ struct RunFailure
 
 // The caller asked the run to stop.
 struct RunStopped
-{
-};
+{};
 
 QString cellAt(const TextGrid &grid, int row, int column)
 {
@@ -80,8 +79,7 @@ struct ImportLookups::List
 
 ImportLookups::ImportLookups(Connection &cn, qint32 composerId)
     : m_cn(cn), m_composerId(composerId), m_lists(new List[ListCount])
-{
-}
+{}
 
 ImportLookups::~ImportLookups() = default;
 
@@ -91,7 +89,8 @@ ImportLookups::List &ImportLookups::loaded(ImportList list)
     if (l.loaded)
         return l;
     const ListTable &t = listTable(list);
-    QString sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(t.key), QLatin1String(t.name), QLatin1String(t.table));
+    QString sql =
+        QStringLiteral("SELECT %1, %2 FROM %3").arg(QLatin1String(t.key), QLatin1String(t.name), QLatin1String(t.table));
     QVariantList params;
     if (t.perComposer) {
         sql += QStringLiteral(" WHERE CpsID = ?");
@@ -131,7 +130,8 @@ qint32 ImportLookups::add(ImportList list, const QString &name, const QString &u
         if (list == ImportList::Labels)
             sql = QStringLiteral("INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)");
         else if (t.perComposer)
-            sql = QStringLiteral("INSERT INTO %1 (%2, CpsID) VALUES (?, ?)").arg(QLatin1String(t.table), QLatin1String(t.name));
+            sql = QStringLiteral("INSERT INTO %1 (%2, CpsID) VALUES (?, ?)")
+                      .arg(QLatin1String(t.table), QLatin1String(t.name));
         else
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(QLatin1String(t.table), QLatin1String(t.name));
         l.insert = m_cn.query(sql, params);
@@ -214,15 +214,17 @@ public:
         const quint64 d = digest(v.lastName, v.firstName);
         const auto found = m_ids.constFind(d);
         if (found != m_ids.cend()) {
-            Recordset &rs = m_statements.bind(QStringLiteral("SELECT PfrLname, PfrFname FROM Pfr WHERE PfrID = ?"), {*found});
+            Recordset &rs =
+                m_statements.bind(QStringLiteral("SELECT PfrLname, PfrFname FROM Pfr WHERE PfrID = ?"), {*found});
             const bool same = rs.next() && TextCollation::compare(rs.text(0), v.lastName) == 0
-                              && TextCollation::compare(rs.text(1), v.firstName) == 0;
+                           && TextCollation::compare(rs.text(1), v.firstName) == 0;
             while (rs.next()) {
             }
             return same ? 0 : CpsPfrData::InsertPerformer(m_cn, values);
         }
-        m_statements.exec(QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname, PfrB, PfrD, VRC) VALUES (?, ?, ?, ?, ?)"),
-                          {v.lastName, v.firstName, v.born, v.dead, v.vrc});
+        m_statements.exec(
+            QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname, PfrB, PfrD, VRC) VALUES (?, ?, ?, ?, ?)"),
+            {v.lastName, v.firstName, v.born, v.dead, v.vrc});
         const auto id = qint32(m_cn.lastInsertId());
         m_ids.insert(d, id);
         return id;
@@ -257,8 +259,7 @@ public:
     RowImporter(Connection &cn, const ImportRequest &request)
         : m_cn(cn), m_request(request), m_lookups(cn, request.composerId), m_statements(cn),
           m_performers(cn, m_statements), m_stamp(Connection::timestamp(request.when))
-    {
-    }
+    {}
 
     // The row's log line, empty for none; sets refused when the catalogue already held the row.
     QString importRow(const TextGrid &grid, int r, bool &refused)
@@ -298,9 +299,10 @@ private:
         const qint32 mainWork = m_lookups.FindOrAddMainWork(cellAt(grid, r, 4));
         const qint32 cpsGenre = m_lookups.FindOrAddCpsGenre(cellAt(grid, r, 5));
         const qint32 genre = m_lookups.FindOrAddGenre(cellAt(grid, r, 6));
-        m_statements.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CompSubTitle, CompYear, CpsID, MainWorkID, "
-                                 "CpsGenreID, GenreID, InCollection, Descr, Pers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-                  {title, number, subTitle, year, m_request.composerId, mainWork, cpsGenre, genre});
+        m_statements.exec(
+            QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CompSubTitle, CompYear, CpsID, MainWorkID, "
+                           "CpsGenreID, GenreID, InCollection, Descr, Pers) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+            {title, number, subTitle, year, m_request.composerId, mainWork, cpsGenre, genre});
     }
 
     QString writeRecording(const TextGrid &grid, int r)
@@ -313,12 +315,23 @@ private:
         const qint32 source = m_lookups.FindOrAddSource(cellAt(grid, r, 9));
         const qint32 support = m_lookups.FindOrAddSupport(cellAt(grid, r, 7));
         const QString spars = cellAt(grid, r, 8);
-        QVariantList values{title,   cellAt(grid, r, 1), label,  cellAt(grid, r, 3),  cellAt(grid, r, 4),
-                            cellAt(grid, r, 5), *units,  support, source, cellAt(grid, r, 10), cellAt(grid, r, 11),
-                            m_stamp, m_stamp};
+        QVariantList values{title,
+                            cellAt(grid, r, 1),
+                            label,
+                            cellAt(grid, r, 3),
+                            cellAt(grid, r, 4),
+                            cellAt(grid, r, 5),
+                            *units,
+                            support,
+                            source,
+                            cellAt(grid, r, 10),
+                            cellAt(grid, r, 11),
+                            m_stamp,
+                            m_stamp};
         // An empty "Spars" leaves the column its own "N/A".
-        QString columns = QStringLiteral("RecTitle, RecSubTitle, LabelID, ProdNbr, RelDate, Barcode, UnitsNbr, SupportID, "
-                                         "SourceID, Price, Notes, AddDate, ModDate");
+        QString columns =
+            QStringLiteral("RecTitle, RecSubTitle, LabelID, ProdNbr, RelDate, Barcode, UnitsNbr, SupportID, "
+                           "SourceID, Price, Notes, AddDate, ModDate");
         QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
         if (!spars.isEmpty()) {
             columns += QStringLiteral(", Spars");

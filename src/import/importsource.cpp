@@ -174,7 +174,7 @@ qint64 ImportTable::bytesHeld() const
     if (!d)
         return 0;
     return qint64(sizeof(ImportTableData)) + d->bytes.capacity() + qint64(d->lines.capacity() * sizeof(ImportLine))
-           + qint64(d->fieldEnds.capacity() * sizeof(qsizetype)) + d->delimiter.capacity();
+         + qint64(d->fieldEnds.capacity() * sizeof(qsizetype)) + d->delimiter.capacity();
 }
 
 std::optional<ImportTable> SplitImportText(const QString &text, const SchemaIni &schema, int width,
@@ -298,8 +298,9 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
 
     QByteArray schemaBytes;
     if (const RegularFile::Status s = RegularFile::read(schemaPath, schemaBytes); s != RegularFile::Status::Ok)
-        return refused(s == RegularFile::Status::NotRegular ? RegularFile::message(s, schemaPath)
-                                                            : QStringLiteral("The schema cannot be read: %1").arg(schemaPath));
+        return refused(s == RegularFile::Status::NotRegular
+                           ? RegularFile::message(s, schemaPath)
+                           : QStringLiteral("The schema cannot be read: %1").arg(schemaPath));
     // The wizard writes Schema.ini as UTF-8: a delimiter such as "§" must come back as itself.
     const std::optional<SchemaIni> schema = ParseSchemaIni(QString::fromUtf8(schemaBytes), copyName);
     if (!schema)

@@ -22,7 +22,7 @@ QString TooLongMessage(const QString &field, const QString &value, int max)
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Field: ") + field + crlf + QStringLiteral("Too match charachters in: ") + crlf + value
-           + QLatin1Char('.') + crlf + QStringLiteral("Max length allowed: ") + QString::number(max) + crlf;
+         + QLatin1Char('.') + crlf + QStringLiteral("Max length allowed: ") + QString::number(max) + crlf;
 }
 
 bool IsSparsCode(const QString &text)
@@ -97,7 +97,7 @@ QString ImportLogHeader(const QDateTime &at)
         time.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("Log started at: ") + locale.toString(at.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-           + locale.toString(at.time(), time) + crlf + QString(63, QLatin1Char('-')) + crlf + crlf;
+         + locale.toString(at.time(), time) + crlf + QString(63, QLatin1Char('-')) + crlf + crlf;
 }
 
 } // namespace vl

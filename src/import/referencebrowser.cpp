@@ -11,7 +11,10 @@
 namespace vl {
 
 namespace {
-bool composers(const QString &tipo) { return tipo == QLatin1String("Cps"); }
+bool composers(const QString &tipo)
+{
+    return tipo == QLatin1String("Cps");
+}
 } // namespace
 
 QList<ReferenceEntry> ReferenceLetterEntries(const QString &path, const QString &tipo, QChar letter)
@@ -57,10 +60,11 @@ int BatchImportEntries(Connection &cn, const QString &tipo, const QList<Referenc
 {
     const bool cps = composers(tipo);
     const QString collate = QLatin1String(TextCollation::Name);
-    const QString adopt = cps ? QStringLiteral("UPDATE Cps SET VRC = ? WHERE COALESCE(VRC, 0) = 0 AND "
-                                               "COALESCE(CpsLname, '') = ? COLLATE %1 AND COALESCE(CpsFname, '') = ? COLLATE %1")
-                              : QStringLiteral("UPDATE Pfr SET VRC = ? WHERE COALESCE(VRC, 0) = 0 AND "
-                                               "COALESCE(PfrLname, '') = ? COLLATE %1 AND COALESCE(PfrFname, '') = ? COLLATE %1");
+    const QString adopt =
+        cps ? QStringLiteral("UPDATE Cps SET VRC = ? WHERE COALESCE(VRC, 0) = 0 AND "
+                             "COALESCE(CpsLname, '') = ? COLLATE %1 AND COALESCE(CpsFname, '') = ? COLLATE %1")
+            : QStringLiteral("UPDATE Pfr SET VRC = ? WHERE COALESCE(VRC, 0) = 0 AND "
+                             "COALESCE(PfrLname, '') = ? COLLATE %1 AND COALESCE(PfrFname, '') = ? COLLATE %1");
     Transaction tx(cn);
     int added = 0;
     for (const ReferenceEntry &e : entries) {

@@ -6,8 +6,7 @@ namespace vl {
 
 RowProgress::RowProgress(const RowProgressSink &sink, const QString &label, qint32 total)
     : m_sink(sink ? &sink : nullptr), m_label(label), m_total(total)
-{
-}
+{}
 
 void RowProgress::step(qint32 done)
 {

@@ -183,9 +183,8 @@ void TextGrid::sortByColumn(int column, bool ascending)
         const int c = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
         return c != 0 ? c < 0 : a.size() < b.size();
     };
-    std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
-        return ascending ? less(key(a), key(b)) : less(key(b), key(a));
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qint32 a, qint32 b) { return ascending ? less(key(a), key(b)) : less(key(b), key(a)); });
     std::vector<TextGridRow> sorted;
     sorted.reserve(n);
     for (qint32 r : order)
@@ -230,8 +229,8 @@ TextGrid::TextGridSnapshot TextGrid::snapshot() const
 void TextGrid::restore(const TextGridSnapshot &snapshot)
 {
     const bool sameRows = snapshot.records.size() == m_rows.size()
-                          && std::equal(m_rows.begin(), m_rows.end(), snapshot.records.begin(),
-                                        [](const TextGridRow &row, qint32 record) { return row.record == record; });
+                       && std::equal(m_rows.begin(), m_rows.end(), snapshot.records.begin(),
+                                     [](const TextGridRow &row, qint32 record) { return row.record == record; });
     if (sameRows) {
         m_edits = snapshot.edits;
         m_pool = snapshot.pool;
@@ -245,7 +244,8 @@ void TextGrid::restore(const TextGridSnapshot &snapshot)
         for (int c = 0; c < m_columns; ++c) {
             const auto it = snapshot.edits.constFind(editKey(record, c));
             setCell(int(r), c,
-                    it != snapshot.edits.cend() ? snapshot.pool.sliced(it->start, it->length) : m_source.field(record, c));
+                    it != snapshot.edits.cend() ? snapshot.pool.sliced(it->start, it->length)
+                                                : m_source.field(record, c));
         }
     }
 }
@@ -255,7 +255,7 @@ qint64 TextGrid::bytesHeld() const
     // A hash entry: its key and value, and a byte of the span's index.
     const qint64 entry = qint64(sizeof(quint64) + sizeof(TextGridEdit) + 1);
     return m_source.bytesHeld() + qint64(m_rows.capacity() * sizeof(TextGridRow)) + m_edits.capacity() * entry
-           + m_pool.capacity() * qint64(sizeof(QChar));
+         + m_pool.capacity() * qint64(sizeof(QChar));
 }
 
 QString GridToTabText(const TextGrid &grid)

@@ -94,9 +94,8 @@ class IconKeys
 public:
     QString operator()(QByteArrayView bytes)
     {
-        return m_keys.value(bytes, [bytes] {
-            return bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes);
-        });
+        return m_keys.value(
+            bytes, [bytes] { return bytes.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(bytes); });
     }
 
 private:
@@ -117,22 +116,63 @@ struct CMIT::SharedList
 
 const CMIT::SharedList &CMIT::sharedList(qint16 kind)
 {
-    static const SharedList genre{QStringLiteral("Genres"), QStringLiteral("GenreID"), QStringLiteral("GenreName"),
-                                  {QStringLiteral("Add"), QStringLiteral("  New genre"), QStringLiteral("Genre name"), 50,
-                                   {}, QStringLiteral("Genre"), QStringLiteral("Add a new global genre"), false},
-                                  {QStringLiteral("Rename"), QStringLiteral("Rename genre"), QStringLiteral("Genre name"),
-                                   50, {}, QStringLiteral("Genre"), QStringLiteral("Rename genre"), false}};
-    static const SharedList source{QStringLiteral("Sources"), QStringLiteral("SourceID"), QStringLiteral("SourceType"),
-                                   {QStringLiteral("Add"), QStringLiteral("  New source"), QStringLiteral("Source name"),
-                                    50, {}, QStringLiteral("Source"), QStringLiteral("Add a new recording source"), false},
-                                   {QStringLiteral("Rename"), QStringLiteral("Edit source"), QStringLiteral("Source name"),
-                                    50, {}, QStringLiteral("Source"), QStringLiteral("Rename source"), false}};
-    static const SharedList support{
-        QStringLiteral("Supports"), QStringLiteral("SupportID"), QStringLiteral("SupportType"),
-        {QStringLiteral("Add"), QStringLiteral("  New support"), QStringLiteral("Support name"), 20, {},
-         QStringLiteral("Support"), QStringLiteral("Add a new recording support"), false},
-        {QStringLiteral("Rename"), QStringLiteral("Edit support"), QStringLiteral("Support name"), 20, {},
-         QStringLiteral("Support"), QStringLiteral("Rename support"), false}};
+    static const SharedList genre{QStringLiteral("Genres"),
+                                  QStringLiteral("GenreID"),
+                                  QStringLiteral("GenreName"),
+                                  {QStringLiteral("Add"),
+                                   QStringLiteral("  New genre"),
+                                   QStringLiteral("Genre name"),
+                                   50,
+                                   {},
+                                   QStringLiteral("Genre"),
+                                   QStringLiteral("Add a new global genre"),
+                                   false},
+                                  {QStringLiteral("Rename"),
+                                   QStringLiteral("Rename genre"),
+                                   QStringLiteral("Genre name"),
+                                   50,
+                                   {},
+                                   QStringLiteral("Genre"),
+                                   QStringLiteral("Rename genre"),
+                                   false}};
+    static const SharedList source{QStringLiteral("Sources"),
+                                   QStringLiteral("SourceID"),
+                                   QStringLiteral("SourceType"),
+                                   {QStringLiteral("Add"),
+                                    QStringLiteral("  New source"),
+                                    QStringLiteral("Source name"),
+                                    50,
+                                    {},
+                                    QStringLiteral("Source"),
+                                    QStringLiteral("Add a new recording source"),
+                                    false},
+                                   {QStringLiteral("Rename"),
+                                    QStringLiteral("Edit source"),
+                                    QStringLiteral("Source name"),
+                                    50,
+                                    {},
+                                    QStringLiteral("Source"),
+                                    QStringLiteral("Rename source"),
+                                    false}};
+    static const SharedList support{QStringLiteral("Supports"),
+                                    QStringLiteral("SupportID"),
+                                    QStringLiteral("SupportType"),
+                                    {QStringLiteral("Add"),
+                                     QStringLiteral("  New support"),
+                                     QStringLiteral("Support name"),
+                                     20,
+                                     {},
+                                     QStringLiteral("Support"),
+                                     QStringLiteral("Add a new recording support"),
+                                     false},
+                                    {QStringLiteral("Rename"),
+                                     QStringLiteral("Edit support"),
+                                     QStringLiteral("Support name"),
+                                     20,
+                                     {},
+                                     QStringLiteral("Support"),
+                                     QStringLiteral("Rename support"),
+                                     false}};
     switch (kind) {
     case ItemKind::Genre:
         return genre;
@@ -381,9 +421,18 @@ bool CMIT::ModificaItem(qint16 kind, qint32 id, const QString &name)
     return changed;
 }
 
-qint32 CMIT::NewGenre() { return NewShared(ItemKind::Genre); }
-qint32 CMIT::NewSource() { return NewShared(ItemKind::Source); }
-qint32 CMIT::NewSupport() { return NewShared(ItemKind::Support); }
+qint32 CMIT::NewGenre()
+{
+    return NewShared(ItemKind::Genre);
+}
+qint32 CMIT::NewSource()
+{
+    return NewShared(ItemKind::Source);
+}
+qint32 CMIT::NewSupport()
+{
+    return NewShared(ItemKind::Support);
+}
 
 qint32 CMIT::NewShared(qint16 kind)
 {
@@ -414,7 +463,10 @@ qint32 CMIT::AddShared(qint16 kind, const QString &name)
     return id;
 }
 
-bool CMIT::ModificaSupport(qint32 id, const QString &name) { return RenameShared(ItemKind::Support, id, name); }
+bool CMIT::ModificaSupport(qint32 id, const QString &name)
+{
+    return RenameShared(ItemKind::Support, id, name);
+}
 
 bool CMIT::RenameShared(qint16 kind, qint32 id, const QString &name)
 {
@@ -431,13 +483,16 @@ bool CMIT::RenameShared(qint16 kind, qint32 id, const QString &name)
         }
         return m_cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(l.table, l.nameColumn, l.idColumn),
                          {newName, id})
-            > 0;
+             > 0;
     } catch (const std::exception &) {
         return false;
     }
 }
 
-bool CMIT::Migra(qint16 kind, qint32 id, const QString &name) { return itemEditors().Migra(kind, id, name); }
+bool CMIT::Migra(qint16 kind, qint32 id, const QString &name)
+{
+    return itemEditors().Migra(kind, id, name);
+}
 
 // ---- windows --------------------------------------------------------------------------------------------
 
@@ -479,8 +534,9 @@ void CMIT::CloseAllOpenFormWork(const QList<qint32> &cpsIds)
 bool CMIT::ConfermaEliminazione(const QString &names)
 {
     MessageRequest r;
-    r.text = names + QStringLiteral("\r\nwill be deleted.\r\n\r\nWarning!!\r\nAll related data will be deleted!\r\n\r\n"
-                                    "Continue?");
+    r.text = names
+           + QStringLiteral("\r\nwill be deleted.\r\n\r\nWarning!!\r\nAll related data will be deleted!\r\n\r\n"
+                            "Continue?");
     r.title = QStringLiteral("Delete item(s)");
     r.icon = MsgIcon::Question;
     r.buttons = MsgButtons::YesNo;
@@ -502,10 +558,12 @@ QString CMIT::fileIn(const QString &folder, const QString &setting, qint64 id)
 void CMIT::DeleteAttachmentFiles(QStringList &files)
 {
     const QVariantList owner{m_id, m_kindCode};
-    Recordset images = m_cn.query(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = ?"), owner);
+    Recordset images =
+        m_cn.query(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = ?"), owner);
     while (images.next())
         files << fileIn(m_folders.images, QStringLiteral("Images"), images.integer(0));
-    Recordset docs = m_cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = ?"), owner);
+    Recordset docs =
+        m_cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = ?"), owner);
     while (docs.next())
         files << fileIn(m_folders.documents, QStringLiteral("Documents"), docs.integer(0));
 }
@@ -522,7 +580,8 @@ void CMIT::DeleteAttachmentRows()
 void CMIT::DeleteComposerWorks(QStringList &files)
 {
     const QVariantList id{m_id};
-    m_cn.exec(QStringLiteral("DELETE FROM Personages WHERE CompID IN (SELECT CompID FROM Compositions WHERE CpsID = ?)"), id);
+    m_cn.exec(
+        QStringLiteral("DELETE FROM Personages WHERE CompID IN (SELECT CompID FROM Compositions WHERE CpsID = ?)"), id);
     m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
                              "(SELECT CompOnRecID FROM CompOnRec WHERE CpsID = ?)"),
               id);

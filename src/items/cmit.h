@@ -100,7 +100,8 @@ public:
     ItemList ElencoInLista(qint16 kind, const QString &filter = {}, const ItemListFirstStep *first = nullptr);
     // The entries of ElencoInLista handed to each as bytes, for a list that converts only the texts it shows;
     // returns how many. Never fails, as ElencoInLista.
-    qsizetype ReadListRows(qint16 kind, const QString &filter, const std::function<void(const ItemListRowView &)> &each);
+    qsizetype ReadListRows(qint16 kind, const QString &filter,
+                           const std::function<void(const ItemListRowView &)> &each);
     // What ElencoInLista lists, as one list's rows kept as the query's bytes (a default support in red), the
     // first ones handed to `first` as soon as they are read; `more`, if given, adds each row's cells after
     // its first. Never fails, as ElencoInLista.
@@ -149,7 +150,6 @@ private:
     void DeleteComposerWorks(QStringList &files);
     void ClearInCollection();
     void DeleteSharedListItem(qint16 kind, QStringList &files);
-
 
     Connection &m_cn;
     ItemFolders m_folders;

@@ -17,10 +17,10 @@ QString sameText(const QString &column)
 qint32 insertPerson(Connection &cn, const QString &table, const CpsPfrValues &v, bool composer)
 {
     const QString prefix = composer ? QStringLiteral("Cps") : QStringLiteral("Pfr");
-    const QVariant taken = cn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 LIMIT 1")
-                                         .arg(table, sameText(prefix + QStringLiteral("Lname")),
-                                              sameText(prefix + QStringLiteral("Fname"))),
-                                     {v.lastName, v.firstName});
+    const QVariant taken = cn.scalar(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 LIMIT 1")
+            .arg(table, sameText(prefix + QStringLiteral("Lname")), sameText(prefix + QStringLiteral("Fname"))),
+        {v.lastName, v.firstName});
     if (taken.isValid())
         return 0;
     if (composer)
@@ -57,7 +57,8 @@ std::optional<CpsPfrValues> CpsPfrData::LoadComposer(Connection &cn, qint32 id)
 
 std::optional<CpsPfrValues> CpsPfrData::LoadPerformer(Connection &cn, qint32 id)
 {
-    Recordset rs = cn.query(QStringLiteral("SELECT PfrLname, PfrFname, PfrB, PfrD, VRC FROM Pfr WHERE PfrID = ?"), {id});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT PfrLname, PfrFname, PfrB, PfrD, VRC FROM Pfr WHERE PfrID = ?"), {id});
     if (!rs.next())
         return std::nullopt;
     return CpsPfrValues{rs.text(0), rs.text(1), rs.text(2), rs.text(3), {}, {}, qint32(rs.integer(4))};
@@ -79,10 +80,11 @@ qint32 CpsPfrData::InsertPerformer(Connection &cn, const CpsPfrValues &values)
 bool CpsPfrData::UpdateComposer(Connection &cn, qint32 id, const CpsPfrValues &values)
 {
     const CpsPfrValues v = Trimmed(values);
-    return cn.exec(QStringLiteral("UPDATE Cps SET CpsLname = ?, CpsFname = ?, CpsY = ?, CpsB = ?, CpsD = ?, CatAcr = ?, "
-                                  "VRC = CASE WHEN ? = 0 THEN VRC ELSE ? END WHERE CpsID = ?"),
-                   {v.lastName, v.firstName, v.dateNote, v.born, v.dead, v.catAcr, v.vrc, v.vrc, id})
-        > 0;
+    return cn.exec(
+               QStringLiteral("UPDATE Cps SET CpsLname = ?, CpsFname = ?, CpsY = ?, CpsB = ?, CpsD = ?, CatAcr = ?, "
+                              "VRC = CASE WHEN ? = 0 THEN VRC ELSE ? END WHERE CpsID = ?"),
+               {v.lastName, v.firstName, v.dateNote, v.born, v.dead, v.catAcr, v.vrc, v.vrc, id})
+         > 0;
 }
 
 bool CpsPfrData::UpdatePerformer(Connection &cn, qint32 id, const CpsPfrValues &values)
@@ -91,7 +93,7 @@ bool CpsPfrData::UpdatePerformer(Connection &cn, qint32 id, const CpsPfrValues &
     return cn.exec(QStringLiteral("UPDATE Pfr SET PfrLname = ?, PfrFname = ?, PfrB = ?, PfrD = ?, "
                                   "VRC = CASE WHEN ? = 0 THEN VRC ELSE ? END WHERE PfrID = ?"),
                    {v.lastName, v.firstName, v.born, v.dead, v.vrc, v.vrc, id})
-        > 0;
+         > 0;
 }
 
 QString CpsPfrData::DuplicateMessage(const CpsPfrValues &values)

@@ -6,7 +6,10 @@
 namespace vl {
 
 namespace {
-bool composers(const QString &tipo) { return tipo == QLatin1String("Cps"); }
+bool composers(const QString &tipo)
+{
+    return tipo == QLatin1String("Cps");
+}
 } // namespace
 
 QString ReferenceSearch::FilePath(const QString &tipo)
@@ -35,11 +38,16 @@ QList<ReferenceEntry> ReferenceSearch::Entries(const QString &path, const QStrin
         if (row.size() < needed)
             continue;
         auto at = [&row](int i) { return PersistedRecordset::toText(row.at(i)); };
-        const ReferenceEntry e = cps ? ReferenceEntry{row.at(L::CpsId).toInt(), at(L::CpsLname), at(L::CpsFname),
-                                                      at(L::CpsBorn), at(L::CpsDeath), at(L::CpsDateNote),
-                                                      at(L::CpsCatAcr)}
-                                     : ReferenceEntry{row.at(L::PfrId).toInt(), at(L::PfrLname), at(L::PfrFname),
-                                                      at(L::PfrBorn), at(L::PfrDeath), {}, {}};
+        const ReferenceEntry e =
+            cps ? ReferenceEntry{row.at(L::CpsId).toInt(), at(L::CpsLname),    at(L::CpsFname), at(L::CpsBorn),
+                                 at(L::CpsDeath),          at(L::CpsDateNote), at(L::CpsCatAcr)}
+                : ReferenceEntry{row.at(L::PfrId).toInt(),
+                                 at(L::PfrLname),
+                                 at(L::PfrFname),
+                                 at(L::PfrBorn),
+                                 at(L::PfrDeath),
+                                 {},
+                                 {}};
         out.append(e);
     }
     return out;

@@ -73,9 +73,10 @@ QList<IdName> RelationsData::LoadCategories()
 
 QList<IdName> RelationsData::LoadSubCategories(qint32 classId)
 {
-    return idNames(QStringLiteral("SELECT UserDefSubCatID, UserDefSubCatName FROM UserDefSubCat WHERE UserDefClassID = ? "
-                                  "ORDER BY UserDefSubCatID"),
-                   {classId});
+    return idNames(
+        QStringLiteral("SELECT UserDefSubCatID, UserDefSubCatName FROM UserDefSubCat WHERE UserDefClassID = ? "
+                       "ORDER BY UserDefSubCatID"),
+        {classId});
 }
 
 QList<IdName> RelationsData::ListSubCategoryItems(qint32 subCatId)

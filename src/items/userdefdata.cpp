@@ -24,7 +24,8 @@ qint32 UserDefData::Insert(Connection &cn, const QString &title)
 
 bool UserDefData::Update(Connection &cn, qint32 id, const QString &title)
 {
-    return cn.exec(QStringLiteral("UPDATE UserDef SET UserDefTitle = ? WHERE UserDefID = ?"), {title.trimmed(), id}) > 0;
+    return cn.exec(QStringLiteral("UPDATE UserDef SET UserDefTitle = ? WHERE UserDefID = ?"), {title.trimmed(), id})
+         > 0;
 }
 
 } // namespace vl

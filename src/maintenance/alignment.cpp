@@ -73,8 +73,7 @@ QStringList loadFiles(const QString &folder)
     return ListFolderFiles(QDir::fromNativeSeparators(folder)).value_or(QStringList());
 }
 
-QList<Record> orphanRecords(Connection &cn, AttachmentKind kind, const QList<Record> &records,
-                           const QStringList &files)
+QList<Record> orphanRecords(Connection &cn, AttachmentKind kind, const QList<Record> &records, const QStringList &files)
 {
     const QSet<QString> names(files.cbegin(), files.cend());
     QSet<qint64> used;

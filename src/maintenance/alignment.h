@@ -19,13 +19,13 @@ enum class AttachmentKind { Images, Documents, Labels };
 
 struct AttachmentKindInfo
 {
-    QString entry;      // "Images", "Documents", "Labels"
-    QString entryIcon;  // "Images", "Doc", "Label"
-    QString table;      // "Images", "Cards", "Labels"
-    QString idField;    // "ImageID", "CardID", "LabelID"
-    QString titleField; // "ImageTitle", "CardTitle", "LabelName"
-    QString kindName;   // in messages
-    QString iconKey;    // of listed orphans
+    QString entry;         // "Images", "Documents", "Labels"
+    QString entryIcon;     // "Images", "Doc", "Label"
+    QString table;         // "Images", "Cards", "Labels"
+    QString idField;       // "ImageID", "CardID", "LabelID"
+    QString titleField;    // "ImageTitle", "CardTitle", "LabelName"
+    QString kindName;      // in messages
+    QString iconKey;       // of listed orphans
     QString copyExtension; // ".bmp", ".txt"
     QString folderName;    // the fixed name its data folder bears
 };
@@ -46,7 +46,7 @@ QStringList loadFiles(const QString &folder);
 // Rows without a file, in table order. For labels, a label that recordings use is never an orphan: a
 // label need not have a logo.
 QList<Record> orphanRecords(Connection &cn, AttachmentKind kind, const QList<Record> &records,
-                           const QStringList &files);
+                            const QStringList &files);
 // Files whose name is no row's id, in folder order.
 QStringList orphanFiles(const QStringList &files, const QList<Record> &records);
 

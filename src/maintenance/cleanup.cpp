@@ -132,8 +132,8 @@ RunResult run(Connection &cn, const QString &docsFolder, const std::function<voi
 QString timeStamp(const QDateTime &when)
 {
     const QLocale loc;
-    return loc.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           loc.toString(when.time(), QLocale::LongFormat);
+    return loc.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+         + loc.toString(when.time(), QLocale::LongFormat);
 }
 
 QString logEntry(const QString &report)

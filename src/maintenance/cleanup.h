@@ -29,8 +29,8 @@ QString resultText(int step, qint64 count);
 struct RunResult
 {
     bool ok = false;
-    QString error;        // why nothing was changed
-    QList<qint64> counts; // rows changed per step; empty when not ok
+    QString error;               // why nothing was changed
+    QList<qint64> counts;        // rows changed per step; empty when not ok
     QStringList filesNotRemoved; // description files left behind after the commit
     bool changed() const;
 };

@@ -31,8 +31,8 @@ bool IsNamedDataFolder(const QString &folder, const QString &folderName)
 
 bool IsPlainFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 bool RemoveDataFile(const QString &folder, const QString &name, QString *error)

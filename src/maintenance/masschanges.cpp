@@ -66,10 +66,10 @@ qint32 saveWorks(Connection &cn, qint32 cpsId, const QList<GridRow> &rows)
 {
     Transaction tx(cn);
     for (const GridRow &r : rows) {
-        const int n = cn.exec(QStringLiteral("UPDATE Compositions SET CompTitle = ?, CompSubTitle = ?, CompNbr = ?, "
-                                             "CompYear = ? WHERE CompID = ? AND CpsID = ?"),
-                              {vb::Trim(r.cells.value(0)), r.cells.value(1), r.cells.value(2), r.cells.value(3),
-                               r.compId, cpsId});
+        const int n = cn.exec(
+            QStringLiteral("UPDATE Compositions SET CompTitle = ?, CompSubTitle = ?, CompNbr = ?, "
+                           "CompYear = ? WHERE CompID = ? AND CpsID = ?"),
+            {vb::Trim(r.cells.value(0)), r.cells.value(1), r.cells.value(2), r.cells.value(3), r.compId, cpsId});
         if (n == 0)
             return r.compId; // rolled back
     }

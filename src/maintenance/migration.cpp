@@ -19,14 +19,19 @@ namespace {
 
 // Moves rows of table from one item to the other, first dropping the source's rows that the target already
 // has (equal in sameCols, an empty value equal to an empty one). where narrows both sides (e.g. ItemType).
-void moveJoinRows(Connection &cn, const QString &table, const QString &col, const QStringList &sameCols,
-                  qint32 from, qint32 to, const QString &where = {}, const QVariantList &whereParams = {})
+void moveJoinRows(Connection &cn, const QString &table, const QString &col, const QStringList &sameCols, qint32 from,
+                  qint32 to, const QString &where = {}, const QVariantList &whereParams = {})
 {
     QString same;
     for (const QString &c : sameCols)
         same += QStringLiteral(" AND t2.%1 IS %2.%1").arg(c, table);
-    const QString extraOuter = where.isEmpty() ? QString() : QStringLiteral(" AND ") + QString(where).replace(QStringLiteral("$"), table + QLatin1Char('.'));
-    const QString extraInner = where.isEmpty() ? QString() : QStringLiteral(" AND ") + QString(where).replace(QStringLiteral("$"), QStringLiteral("t2."));
+    const QString extraOuter =
+        where.isEmpty()
+            ? QString()
+            : QStringLiteral(" AND ") + QString(where).replace(QStringLiteral("$"), table + QLatin1Char('.'));
+    const QString extraInner =
+        where.isEmpty() ? QString()
+                        : QStringLiteral(" AND ") + QString(where).replace(QStringLiteral("$"), QStringLiteral("t2."));
     QVariantList params{from};
     params << whereParams << to << whereParams;
     cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3 AND EXISTS (SELECT 1 FROM %1 t2 WHERE t2.%2 = ?%4%5)")
@@ -46,10 +51,10 @@ void moveColumn(Connection &cn, const QString &table, const QString &col, qint32
 void moveOrderedAttachments(Connection &cn, const QString &table, const QString &idCol, const QString &code,
                             qint32 from, qint32 to)
 {
-    qint64 last = cn.scalar(QStringLiteral("SELECT MAX(OrderNbr) FROM %1 WHERE RelatedID = ? AND RelatedCat = ?")
-                                .arg(table),
-                            {to, code})
-                      .toLongLong();
+    qint64 last =
+        cn.scalar(QStringLiteral("SELECT MAX(OrderNbr) FROM %1 WHERE RelatedID = ? AND RelatedCat = ?").arg(table),
+                  {to, code})
+            .toLongLong();
     Recordset rs = cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE RelatedID = ? AND RelatedCat = ? ORDER BY "
                                            "OrderNbr, %1")
                                 .arg(idCol, table),

@@ -47,8 +47,8 @@ public:
         if (m_fd < 0 && errno == EEXIST) {
             const int dot = name.lastIndexOf(QLatin1Char('.'));
             const QString suffix = dot > 0 ? name.mid(dot) : QString();
-            path = QFile::encodeName(folder + QLatin1Char('/') + name.left(name.size() - suffix.size()) +
-                                     QStringLiteral(".XXXXXX") + suffix);
+            path = QFile::encodeName(folder + QLatin1Char('/') + name.left(name.size() - suffix.size())
+                                     + QStringLiteral(".XXXXXX") + suffix);
             m_fd = ::mkostemps(path.data(), int(QFile::encodeName(suffix).size()), O_CLOEXEC);
         }
         if (m_fd >= 0)
@@ -129,7 +129,8 @@ bool copyInto(const QString &source, WorkFile &work)
 // copy is complete.
 bool copyReplacing(const QString &source, const QString &target)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (!statOf(source, st))
         return false;
     WorkFile work(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".part"));
@@ -143,7 +144,8 @@ bool enoughSpace(const QString &source, const QString &destFolder, const QString
     const qint64 free = QStorageInfo(destFolder).bytesAvailable() + QFileInfo(replaced).size();
     if (free > needed)
         return true;
-    msgBox(QStringLiteral("There is not enough space in ") + destFolder + QLatin1Char('.'), MsgButtons::Ok, MsgIcon::Exclamation);
+    msgBox(QStringLiteral("There is not enough space in ") + destFolder + QLatin1Char('.'), MsgButtons::Ok,
+           MsgIcon::Exclamation);
     return false;
 }
 
@@ -174,7 +176,8 @@ bool CompactDb(Connection *cn, const QString &dbPath)
     closeConnection(cn);
     const QString target = realFile(dbPath);
     try {
-        struct stat st {};
+        struct stat st
+        {};
         if (!statOf(target, st))
             throw DbError(errno, QStringLiteral("Unable to find ") + target);
         WorkFile temp(QFileInfo(target).absolutePath(), QStringLiteral("Temp.vlb"));
@@ -208,7 +211,8 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
 {
     closeConnection(cn);
     const QString target = realFile(dbPath);
-    struct stat st {};
+    struct stat st
+    {};
     if (!statOf(target, st))
         return false;
     WorkFile temp(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".tmp"));
@@ -229,8 +233,8 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
         return;
     if (!QFileInfo(dest).isDir()) {
         // A removable drive that is not plugged in: its free space reads as none.
-        msgBox(QStringLiteral("Unable to locate ") + dest + QStringLiteral("\nNo backup copy was made."), MsgButtons::Ok,
-               MsgIcon::Exclamation);
+        msgBox(QStringLiteral("Unable to locate ") + dest + QStringLiteral("\nNo backup copy was made."),
+               MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     const QString destBackup = withSeparator(dest) + BackupName;

@@ -37,9 +37,9 @@ FolderValues LoadFolderValues()
 
 bool WriteDataFolders(const FolderValues &v)
 {
-    return writeSection(QStringLiteral("Data folders"), {{"Images", v.images.trimmed()},
-                                                         {"Documents", v.documents.trimmed()},
-                                                         {"Labels", v.labels.trimmed()}});
+    return writeSection(
+        QStringLiteral("Data folders"),
+        {{"Images", v.images.trimmed()}, {"Documents", v.documents.trimmed()}, {"Labels", v.labels.trimmed()}});
 }
 
 QString DataFolderName(int index)
@@ -127,8 +127,8 @@ bool WriteMiscSettings(const MiscValues &v)
 
 QStringList KeyLanguages()
 {
-    return {QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("German"),
-            QStringLiteral("Italian"), QStringLiteral("Spanish")};
+    return {QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("German"), QStringLiteral("Italian"),
+            QStringLiteral("Spanish")};
 }
 
 bool WriteColorSettings()
@@ -173,8 +173,9 @@ bool WriteReportSettings(const ReportValues &v)
 
 QStringList HeaderFontSizes()
 {
-    return {QStringLiteral("9pt"),  QStringLiteral("10pt"), QStringLiteral("12pt"), QStringLiteral("13pt"),
-            QStringLiteral("14pt (Default)"), QStringLiteral("15pt"), QStringLiteral("16pt")};
+    return {QStringLiteral("9pt"),  QStringLiteral("10pt"),           QStringLiteral("12pt"),
+            QStringLiteral("13pt"), QStringLiteral("14pt (Default)"), QStringLiteral("15pt"),
+            QStringLiteral("16pt")};
 }
 
 QStringList BodyFontSizes()

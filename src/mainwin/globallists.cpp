@@ -41,11 +41,14 @@ const GlobalListInfo *globalListInfo(const QString &tipo)
                               QString::fromLatin1(assignCaption)};
     };
     static const std::array<GlobalListInfo, 4> lists{{
-        list(ItemKind::Genre, "GenreName", "GenreID", HelpContext::Genres, "Assign the works to its global genres", "&Work(s)"),
-        list(ItemKind::Label, "LabelName", "LabelID", HelpContext::Labels, "Assign the recordings to its Labels", "&Recording(s)"),
+        list(ItemKind::Genre, "GenreName", "GenreID", HelpContext::Genres, "Assign the works to its global genres",
+             "&Work(s)"),
+        list(ItemKind::Label, "LabelName", "LabelID", HelpContext::Labels, "Assign the recordings to its Labels",
+             "&Recording(s)"),
         list(ItemKind::Source, "SourceType", "SourceID", HelpContext::Sources, "Assign the recordings to its Sources",
              "&Recording(s)"),
-        list(ItemKind::Support, "", "SupportID", HelpContext::Supports, "Assign the recordings to its Supports", "&Recording(s)"),
+        list(ItemKind::Support, "", "SupportID", HelpContext::Supports, "Assign the recordings to its Supports",
+             "&Recording(s)"),
     }};
     for (const GlobalListInfo &l : lists)
         if (l.tipo == tipo)
@@ -76,11 +79,12 @@ QList<AssignedRow> GlobalLists::assigned(Connection &cn, const GlobalListInfo &i
 {
     QList<AssignedRow> out;
     if (info.works()) {
-        Recordset rs = cn.query(QStringLiteral("SELECT Compositions.CompID, Compositions.CompTitle, Compositions.CompNbr, "
-                                               "Cps.CpsLname, Cps.CpsFname, Cps.CatAcr FROM Cps "
-                                               "INNER JOIN Compositions ON Cps.CpsID = Compositions.CpsID "
-                                               "WHERE Compositions.GenreID = ? ORDER BY Cps.CpsLname"),
-                                {entryId});
+        Recordset rs =
+            cn.query(QStringLiteral("SELECT Compositions.CompID, Compositions.CompTitle, Compositions.CompNbr, "
+                                    "Cps.CpsLname, Cps.CpsFname, Cps.CatAcr FROM Cps "
+                                    "INNER JOIN Compositions ON Cps.CpsID = Compositions.CpsID "
+                                    "WHERE Compositions.GenreID = ? ORDER BY Cps.CpsLname"),
+                     {entryId});
         while (rs.next()) {
             AssignedRow r;
             r.id = qint32(rs.integer(0));
@@ -90,7 +94,8 @@ QList<AssignedRow> GlobalLists::assigned(Connection &cn, const GlobalListInfo &i
         }
         return out;
     }
-    Recordset rs = cn.query(QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE %1 = ?").arg(info.idField), {entryId});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT RecID, RecTitle FROM Rec WHERE %1 = ?").arg(info.idField), {entryId});
     while (rs.next())
         out << AssignedRow{qint32(rs.integer(0)), rs.text(1), {}};
     return out;
@@ -100,9 +105,8 @@ int GlobalLists::assign(Connection &cn, const GlobalListInfo &info, const QList<
 {
     if (ids.isEmpty())
         return 0;
-    const QString sql = info.works()
-                            ? QStringLiteral("UPDATE Compositions SET GenreID = ? WHERE CompID = ?")
-                            : QStringLiteral("UPDATE Rec SET %1 = ? WHERE RecID = ?").arg(info.idField);
+    const QString sql = info.works() ? QStringLiteral("UPDATE Compositions SET GenreID = ? WHERE CompID = ?")
+                                     : QStringLiteral("UPDATE Rec SET %1 = ? WHERE RecID = ?").arg(info.idField);
     Transaction t(cn);
     int changed = 0;
     for (qint32 id : ids)

@@ -12,11 +12,11 @@ class Connection;
 // One of the four shared lists that works and recordings point to, as its manager window shows it.
 struct GlobalListInfo
 {
-    QString tipo;       // "Genre", "Label", "Source", "Support"
+    QString tipo;        // "Genre", "Label", "Source", "Support"
     qint16 itemKind = 0; // the item services' kind: 5 to 8
-    QString table;      // "Genres" ...
-    QString nameField;  // order of the entries; empty: table order
-    QString idField;    // "GenreID" ...
+    QString table;       // "Genres" ...
+    QString nameField;   // order of the entries; empty: table order
+    QString idField;     // "GenreID" ...
     int helpContext = 0;
     QString header;        // the header band's message
     QString assignCaption; // the Assign menu's caption

@@ -42,14 +42,14 @@ QString SearchWords(Connection &cn, const QString &cardKey)
 
 QString WebSearchAddress(const QString &words, bool images)
 {
-    return QStringLiteral("https://www.google.com") +
-           (images ? QStringLiteral("/images?q=") : QStringLiteral("/search?q=")) + words;
+    return QStringLiteral("https://www.google.com")
+         + (images ? QStringLiteral("/images?q=") : QStringLiteral("/search?q=")) + words;
 }
 
 QString ShopSearchAddress(const QString &words)
 {
-    return QStringLiteral("https://www.amazon.com/exec/obidos/external-search?tag=Ardentwell-20&keyword=") + words +
-           QStringLiteral("&mode=classical-music");
+    return QStringLiteral("https://www.amazon.com/exec/obidos/external-search?tag=Ardentwell-20&keyword=") + words
+         + QStringLiteral("&mode=classical-music");
 }
 
 } // namespace vl

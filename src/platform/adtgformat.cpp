@@ -9,8 +9,8 @@ bool isChildRowToken(quint8 t)
 
 bool isRowToken(quint8 t)
 {
-    return t == TokUnchangedRow || t == TokChangedRow || t == TokDeletedRow || t == TokInsertedRow
-        || t == TokDone || isChildRowToken(t);
+    return t == TokUnchangedRow || t == TokChangedRow || t == TokDeletedRow || t == TokInsertedRow || t == TokDone
+        || isChildRowToken(t);
 }
 
 bool shortPrefix(const AdtgColumn &c, AdtgPrefixRule rule)

@@ -75,7 +75,7 @@ struct AdtgColumn
     bool isVariable() const
     {
         return (dbType == adtg::DbBstr || dbType == adtg::DbBytes || dbType == adtg::DbStr || dbType == adtg::DbWstr)
-               && !(flags & adtg::FlagFixed);
+            && !(flags & adtg::FlagFixed);
     }
     int unit() const { return (dbType == adtg::DbWstr || dbType == adtg::DbBstr) ? 2 : 1; }
 };

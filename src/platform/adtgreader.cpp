@@ -28,7 +28,8 @@ public:
 
         bool rulesDiffer = false;
         for (const AdtgColumn &col : m_columns)
-            if (col.isVariable() && shortPrefix(col, AdtgPrefixRule::ByteSize) != shortPrefix(col, AdtgPrefixRule::CharCount))
+            if (col.isVariable()
+                && shortPrefix(col, AdtgPrefixRule::ByteSize) != shortPrefix(col, AdtgPrefixRule::CharCount))
                 rulesDiffer = true;
 
         // The two readings differ only for wide columns of 128 to 255 characters; a file that does not end
@@ -137,7 +138,8 @@ private:
             fail(QStringLiteral("it has no visible columns"));
         for (const AdtgColumn &col : m_columns)
             if (col.dbType == DbStr && m_unicodeStrings)
-                fail(QStringLiteral("column %1 uses a character encoding this program does not read").arg(shownName(col)));
+                fail(QStringLiteral("column %1 uses a character encoding this program does not read")
+                         .arg(shownName(col)));
     }
 
     AdtgColumn readColumn(AdtgBytes &b)
@@ -222,17 +224,16 @@ private:
             default:
                 if (isChildRowToken(token))
                     fail(QStringLiteral("it holds nested (hierarchical) recordsets, which this program does not read"));
-                fail(QStringLiteral("it holds an unknown row mark (%1) at byte %2").arg(hex(token)).arg(m_bytes.size() - c.left() - 1));
+                fail(QStringLiteral("it holds an unknown row mark (%1) at byte %2")
+                         .arg(hex(token))
+                         .arg(m_bytes.size() - c.left() - 1));
             }
             if (qint64(rows.size()) * columnCount > AdtgReader::MaxCells)
                 fail(QStringLiteral("it holds more rows than this program can read"));
         }
     }
 
-    static bool bit(const char *map, qint64 i)
-    {
-        return (static_cast<uchar>(map[i / 8]) & (0x80 >> (i % 8))) != 0;
-    }
+    static bool bit(const char *map, qint64 i) { return (static_cast<uchar>(map[i / 8]) & (0x80 >> (i % 8))) != 0; }
 
     QVariantList readOriginalRow(AdtgBytes &c, AdtgPrefixRule rule)
     {
@@ -260,7 +261,6 @@ private:
             row[i] = bit(forceNull, i) ? QVariant() : readValue(c, m_columns[i], rule);
         }
     }
-
 
     PersistedTable buildTable(QList<QVariantList> rows)
     {

@@ -147,7 +147,8 @@ QVariant readValue(AdtgBytes &c, const AdtgColumn &col, AdtgPrefixRule rule)
     case DbNumeric:
         return readNumeric(c, col);
     default:
-        fail(QStringLiteral("column %1 has a data type this program does not read (%2)").arg(shownName(col), hex(col.dbType)));
+        fail(QStringLiteral("column %1 has a data type this program does not read (%2)")
+                 .arg(shownName(col), hex(col.dbType)));
     }
 }
 

@@ -100,8 +100,8 @@ Layout layoutOf(const PersistedField &f)
     case FieldType::LongVarWChar: {
         // A text column is a wide string; a long one, or one without a defined size, has no maximum and a
         // 4-byte length in front of each value under either reading of the format.
-        const bool isLong = f.type == FieldType::LongVarChar || f.type == FieldType::LongVarWChar
-            || f.definedSize == 0 || f.definedSize > 0x7FFFFFFFu;
+        const bool isLong = f.type == FieldType::LongVarChar || f.type == FieldType::LongVarWChar || f.definedSize == 0
+                         || f.definedSize > 0x7FFFFFFFu;
         Layout l{0x82, isLong ? PersistedField::NoMaximum : f.definedSize, 0xFF,
                  FlagWrite | nullable | (isLong ? FlagLong : 0)};
         l.text = true;
@@ -294,7 +294,8 @@ std::optional<QByteArray> AdtgWriter::write(const QList<PersistedField> &fields,
         for (qsizetype r = 0; r < rows.size(); ++r) {
             const QVariantList &row = rows[r];
             if (row.size() != fields.size())
-                fail(QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(row.size()).arg(fields.size()));
+                fail(
+                    QStringLiteral("row %1 has %2 values for %3 fields").arg(r + 1).arg(row.size()).arg(fields.size()));
             o.u8(0x07);
             QByteArray presence((nullable + 7) / 8, '\0');
             qsizetype k = 0;

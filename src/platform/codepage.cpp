@@ -12,10 +12,14 @@ namespace {
 QByteArray iconvName(int number)
 {
     switch (number) {
-    case 1361: return "JOHAB";
-    case 10000: return "MACINTOSH";
-    case 65001: return "UTF-8";
-    default: return "CP" + QByteArray::number(number);
+    case 1361:
+        return "JOHAB";
+    case 10000:
+        return "MACINTOSH";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "CP" + QByteArray::number(number);
     }
 }
 
@@ -115,9 +119,15 @@ CodePage::CodePage(int number) : m_number(number)
     cache.insert(number, t);
 }
 
-bool CodePage::isKnown() const { return m_table->known; }
+bool CodePage::isKnown() const
+{
+    return m_table->known;
+}
 
-bool CodePage::isMultiByte() const { return m_table->multi && m_table->known; }
+bool CodePage::isMultiByte() const
+{
+    return m_table->multi && m_table->known;
+}
 
 QString CodePage::decode(const QByteArray &bytes) const
 {
@@ -144,25 +154,44 @@ int CodePage::encode(char16_t c) const
 int CodePage::forCharset(int charset, int documentPage)
 {
     switch (charset) {
-    case 0: return 1252;
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 130: return 1361;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return documentPage;
+    case 0:
+        return 1252;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return documentPage;
     }
 }
 

@@ -289,9 +289,9 @@ qint64 Connection::lastInsertId() const
 QStringList Connection::tables()
 {
     QStringList out;
-    Recordset rs = query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-        "ORDER BY rowid"));
+    Recordset rs = query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                       "ORDER BY rowid"));
     while (rs.next())
         out << rs.text(0);
     return out;
@@ -303,14 +303,14 @@ bool Connection::tableExists(const QString &name)
                                  "COLLATE NOCASE"),
                   {name})
                .toLongLong()
-        > 0;
+         > 0;
 }
 
 QList<ColumnInfo> Connection::columns(const QString &table)
 {
     QList<ColumnInfo> out;
-    Recordset rs = query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"),
-                         {table});
+    Recordset rs =
+        query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), {table});
     while (rs.next()) {
         ColumnInfo c;
         c.name = rs.text(0);

@@ -5,7 +5,6 @@ namespace vl {
 DbError::DbError(int extendedCode, const QString &message, const QString &sql)
     : std::runtime_error(QStringLiteral("SQLite error %1: %2").arg(extendedCode).arg(message).toStdString()),
       m_code(extendedCode), m_message(message), m_sql(sql)
-{
-}
+{}
 
 } // namespace vl

@@ -72,16 +72,17 @@ QString typeOf(const MountEntry &m)
     static const QStringList optical = {QStringLiteral("iso9660"), QStringLiteral("udf")};
     static const QStringList ram = {QStringLiteral("tmpfs"), QStringLiteral("ramfs")};
     static const QStringList network = {
-        QStringLiteral("nfs"),   QStringLiteral("nfs4"),  QStringLiteral("cifs"),       QStringLiteral("smbfs"),
-        QStringLiteral("smb3"),  QStringLiteral("9p"),    QStringLiteral("afs"),        QStringLiteral("ncpfs"),
-        QStringLiteral("davfs"), QStringLiteral("ceph"),  QStringLiteral("glusterfs"),  QStringLiteral("fuse.sshfs"),
+        QStringLiteral("nfs"),         QStringLiteral("nfs4"),        QStringLiteral("cifs"),
+        QStringLiteral("smbfs"),       QStringLiteral("smb3"),        QStringLiteral("9p"),
+        QStringLiteral("afs"),         QStringLiteral("ncpfs"),       QStringLiteral("davfs"),
+        QStringLiteral("ceph"),        QStringLiteral("glusterfs"),   QStringLiteral("fuse.sshfs"),
         QStringLiteral("fuse.rclone"), QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.gvfsd-fuse")};
-    static const QStringList local = {
-        QStringLiteral("ext2"),    QStringLiteral("ext3"),    QStringLiteral("ext4"),  QStringLiteral("xfs"),
-        QStringLiteral("btrfs"),   QStringLiteral("zfs"),     QStringLiteral("f2fs"),  QStringLiteral("jfs"),
-        QStringLiteral("reiserfs"), QStringLiteral("overlay"), QStringLiteral("vfat"), QStringLiteral("exfat"),
-        QStringLiteral("ntfs"),    QStringLiteral("ntfs3"),   QStringLiteral("fuseblk"), QStringLiteral("hfsplus"),
-        QStringLiteral("bcachefs")};
+    static const QStringList local = {QStringLiteral("ext2"),    QStringLiteral("ext3"),    QStringLiteral("ext4"),
+                                      QStringLiteral("xfs"),     QStringLiteral("btrfs"),   QStringLiteral("zfs"),
+                                      QStringLiteral("f2fs"),    QStringLiteral("jfs"),     QStringLiteral("reiserfs"),
+                                      QStringLiteral("overlay"), QStringLiteral("vfat"),    QStringLiteral("exfat"),
+                                      QStringLiteral("ntfs"),    QStringLiteral("ntfs3"),   QStringLiteral("fuseblk"),
+                                      QStringLiteral("hfsplus"), QStringLiteral("bcachefs")};
     const QString dev = blockName(m.device);
     if (optical.contains(m.fsType) || dev.startsWith(QLatin1String("sr")) || dev.startsWith(QLatin1String("scd")))
         return QStringLiteral("Cd-Rom");
@@ -164,8 +165,8 @@ QList<MountEntry> ParseMountTable(const QByteArray &text)
         const QList<QByteArray> parts = line.simplified().split(' ');
         if (parts.size() < 2 || parts.at(0).isEmpty())
             continue;
-        out.append({unescapeBytes(parts.at(0), false), unescapeBytes(parts.at(1), false),
-                    QString::fromUtf8(parts.value(2))});
+        out.append(
+            {unescapeBytes(parts.at(0), false), unescapeBytes(parts.at(1), false), QString::fromUtf8(parts.value(2))});
     }
     return out;
 }
@@ -234,7 +235,9 @@ bool GetCdRomDrives(QStringList &roots, QStringList &labels)
         mountedDevices << blockName(m.device);
     }
     // Drives with no disc mounted are listed by their device.
-    const QStringList blocks = QDir(g_env.sysBlock).entryList({QStringLiteral("sr*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList blocks =
+        QDir(g_env.sysBlock)
+            .entryList({QStringLiteral("sr*")}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &b : blocks) {
         if (mountedDevices.contains(b))
             continue;

@@ -9,7 +9,7 @@ namespace vl {
 // Whole files and pieces of paths. Paths use "/"; the path helpers also split at "\", so paths written on
 // Windows (media rows of old catalogues) split the same way.
 
-bool FileExists(const QString &path);   // a folder is no file
+bool FileExists(const QString &path); // a folder is no file
 bool FolderExists(const QString &path);
 // Deletes a file (also a read-only one). True when no file is left at path.
 bool KillFile(const QString &path);

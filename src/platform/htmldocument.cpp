@@ -19,9 +19,7 @@ bool isBlank(QChar c)
 class TreeBytes
 {
 public:
-    explicit TreeBytes(const QByteArray &bytes)
-        : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size())
-    {}
+    explicit TreeBytes(const QByteArray &bytes) : m_p(bytes.constData()), m_end(bytes.constData() + bytes.size()) {}
 
     bool atEnd() const { return m_p == m_end; }
     bool byte(std::uint8_t &out)
@@ -51,8 +49,8 @@ public:
     }
     bool header()
     {
-        if (m_end - m_p < qsizetype(sizeof htmltree::kMagic) + 1 ||
-            std::memcmp(m_p, htmltree::kMagic, sizeof htmltree::kMagic) != 0)
+        if (m_end - m_p < qsizetype(sizeof htmltree::kMagic) + 1
+            || std::memcmp(m_p, htmltree::kMagic, sizeof htmltree::kMagic) != 0)
             return false;
         m_p += sizeof htmltree::kMagic;
         return std::uint8_t(*m_p++) == htmltree::kVersion;
@@ -248,8 +246,8 @@ QString HtmlElement::innerText() const
 QString HtmlElement::text() const
 {
     // Cells, rows and blocks stand apart from their neighbours as they do on screen.
-    static const QStringList separated{QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tr"),
-                                       QStringLiteral("br"), QStringLiteral("p"),  QStringLiteral("div"),
+    static const QStringList separated{QStringLiteral("td"), QStringLiteral("th"),   QStringLiteral("tr"),
+                                       QStringLiteral("br"), QStringLiteral("p"),    QStringLiteral("div"),
                                        QStringLiteral("li"), QStringLiteral("table")};
     QString raw;
     const auto apart = [&](const HtmlElement &e) {

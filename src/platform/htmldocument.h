@@ -57,8 +57,7 @@ private:
 };
 
 // How a parse ended. A page that is not Read is an empty document.
-enum class HtmlReading
-{
+enum class HtmlReading {
     Read,
     TooLarge, // nested deeper or with more nodes than the caps, or the parser past its time or memory
     Stopped,  // the stop flag was raised while parsing

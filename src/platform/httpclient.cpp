@@ -27,9 +27,7 @@ HttpProxy HttpClient::currentProxy()
     return proxySource() ? proxySource()() : HttpProxy{};
 }
 
-HttpClient::HttpClient(QByteArray userAgent)
-    : m_userAgent(std::move(userAgent))
-{}
+HttpClient::HttpClient(QByteArray userAgent) : m_userAgent(std::move(userAgent)) {}
 
 HttpResponse HttpClient::get(const QUrl &url) const
 {

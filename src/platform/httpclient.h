@@ -36,8 +36,8 @@ public:
     using ProxySource = std::function<HttpProxy()>;
 
     static constexpr int kDefaultTimeoutMs = 30000;
-    static constexpr int kTimeoutError = 4; // the code reported for a time-out
-    static constexpr int kCancelledError = 5; // the request was cancelled through its token
+    static constexpr int kTimeoutError = 4;    // the code reported for a time-out
+    static constexpr int kCancelledError = 5;  // the request was cancelled through its token
     static constexpr int kTooLargeError = 413; // the reply grew past the cap
     // Set from any thread; a request that sees it set aborts at once.
     using CancelToken = std::shared_ptr<std::atomic_bool>;

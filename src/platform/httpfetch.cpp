@@ -28,10 +28,7 @@ namespace {
 constexpr int kMaxRedirects = 5;
 }
 
-HttpFetcher::HttpFetcher(QObject *parent)
-    : QObject(parent)
-    , m_manager(new QNetworkAccessManager(this))
-{}
+HttpFetcher::HttpFetcher(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
 
 HttpFetcher::~HttpFetcher()
 {
@@ -51,8 +48,8 @@ quint64 HttpFetcher::get(const QUrl &url, Done done)
     const quint64 id = m_nextId++;
     const HttpProxy proxy = HttpClient::currentProxy();
     if (proxy.enabled && !proxy.address.isEmpty() && proxy.port != 0)
-        m_manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.address, proxy.port, proxy.user,
-                                          proxy.password));
+        m_manager->setProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, proxy.address, proxy.port, proxy.user, proxy.password));
     else
         m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 
@@ -144,8 +141,8 @@ void HttpFetcher::finish(quint64 id, int forcedError)
             r.errorText = reply->errorString();
             break;
         }
-    } else if (status.isValid() && reply->error() != QNetworkReply::TooManyRedirectsError &&
-               reply->error() != QNetworkReply::InsecureRedirectError) {
+    } else if (status.isValid() && reply->error() != QNetworkReply::TooManyRedirectsError
+               && reply->error() != QNetworkReply::InsecureRedirectError) {
         r.answered = true;
         r.status = status.toInt();
         r.contentType = reply->rawHeader("Content-Type");

@@ -38,8 +38,7 @@ QString refusalText(const QUrl &url)
     if (url.scheme() == QLatin1String("mailto"))
         return QStringLiteral("The address %1 could not be opened: no mail program is set up on this desktop.")
             .arg(address);
-    return QStringLiteral("The address %1 could not be opened: no web browser is set up on this desktop.")
-        .arg(address);
+    return QStringLiteral("The address %1 could not be opened: no web browser is set up on this desktop.").arg(address);
 }
 
 } // namespace

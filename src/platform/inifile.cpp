@@ -197,7 +197,8 @@ struct FileStamp
 
 std::optional<FileStamp> stampOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return FileStamp{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
@@ -225,10 +226,7 @@ std::atomic<quint64> g_fileReads{0};
 
 } // namespace
 
-IniFile::IniFile(QString path)
-    : m_path(std::move(path))
-{
-}
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
 bool IniFile::exists() const
 {
@@ -293,7 +291,8 @@ std::optional<IniFile::Document> IniFile::load() const
             break;
         }
         const bool crlf = lf > start && text.at(lf - 1) == QLatin1Char('\r');
-        doc.lines.append({text.mid(start, lf - start - (crlf ? 1 : 0)), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+        doc.lines.append(
+            {text.mid(start, lf - start - (crlf ? 1 : 0)), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
         start = lf + 1;
     }
     // New lines follow the file's own line ends.
@@ -482,7 +481,9 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     return save(*doc);
 }
 
-bool IniFile::removeLines(const QString &section, const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range)
+bool IniFile::removeLines(
+    const QString &section,
+    const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range)
 {
     auto doc = load();
     if (!doc)
@@ -507,7 +508,9 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
 
 bool IniFile::deleteSection(const QString &section)
 {
-    return removeLines(section, [](const Document &, qsizetype s, qsizetype end) { return std::pair<qsizetype, qsizetype>(s, end - s); });
+    return removeLines(section, [](const Document &, qsizetype s, qsizetype end) {
+        return std::pair<qsizetype, qsizetype>(s, end - s);
+    });
 }
 
 bool IniFile::addSection(const QString &section)

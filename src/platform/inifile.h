@@ -58,8 +58,9 @@ private:
     bool save(const Document &doc) const;
     // Removes the lines that range gives (first, count) within the section's header and end; nothing when
     // the section or the first line is missing.
-    bool removeLines(const QString &section,
-                     const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range);
+    bool
+    removeLines(const QString &section,
+                const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range);
 
     QString m_path;
 };

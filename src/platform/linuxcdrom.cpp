@@ -114,12 +114,10 @@ QList<CdRomDrive> LinuxCdRom::drives()
     QDir dev(m_devDir);
     QStringList names = dev.entryList({QStringLiteral("sr*")}, QDir::Files | QDir::System);
     static const QRegularExpression srN(QStringLiteral("^sr(\\d+)$"));
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString &n) { return !srN.match(n).hasMatch(); }),
+    names.erase(std::remove_if(names.begin(), names.end(), [](const QString &n) { return !srN.match(n).hasMatch(); }),
                 names.end());
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return a.mid(2).toInt() < b.mid(2).toInt();
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString &a, const QString &b) { return a.mid(2).toInt() < b.mid(2).toInt(); });
 
     const QList<Mount> table = mounts();
     QList<CdRomDrive> result;

@@ -12,8 +12,7 @@ namespace vl {
 class LinuxCdRom final : public ICdRom
 {
 public:
-    explicit LinuxCdRom(QString devDir = QStringLiteral("/dev"),
-                        QString mountsFile = QStringLiteral("/proc/mounts"));
+    explicit LinuxCdRom(QString devDir = QStringLiteral("/dev"), QString mountsFile = QStringLiteral("/proc/mounts"));
 
     QList<CdRomDrive> drives() override;
     std::optional<CdToc> readToc(const QString &drive) override;

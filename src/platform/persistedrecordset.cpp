@@ -32,7 +32,8 @@ PersistedRecordset PersistedRecordset::open(const QString &path)
     QString reason;
     std::optional<PersistedTable> table = AdtgReader::read(bytes, &reason);
     if (!table)
-        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be read as a saved recordset: %2.").arg(shown, reason));
+        throw RecordsetError(
+            QStringLiteral("The file \"%1\" cannot be read as a saved recordset: %2.").arg(shown, reason));
     PersistedRecordset rs;
     rs.m_table = std::move(*table);
     rs.refilter();
@@ -180,7 +181,7 @@ QString PersistedRecordset::toText(const QVariant &v)
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                         : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     case QMetaType::QDate:
         return v.toDate().toString(Qt::ISODate);

@@ -21,8 +21,8 @@ QString PrivateTempFolder::defaultPath(const QString &base)
     const QString canonical = program.canonicalFilePath();
     const QByteArray key = QFile::encodeName(canonical.isEmpty() ? program.absoluteFilePath() : canonical);
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(12);
-    return QDir::tempPath() + QLatin1Char('/') + base + QLatin1Char('-') + QString::number(::getuid()) +
-           QLatin1Char('-') + QString::fromLatin1(hash);
+    return QDir::tempPath() + QLatin1Char('/') + base + QLatin1Char('-') + QString::number(::getuid())
+         + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 bool PrivateTempFolder::ensure(const QString &path)
@@ -30,7 +30,8 @@ bool PrivateTempFolder::ensure(const QString &path)
     const QByteArray p = QFile::encodeName(path);
     if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st
+    {};
     if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     if ((st.st_mode & 077) != 0 && ::chmod(p.constData(), 0700) != 0)

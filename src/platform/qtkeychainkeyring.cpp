@@ -28,7 +28,7 @@ bool runJob(QKeychain::Job *job, std::chrono::milliseconds bound)
 }
 
 // Owns a job until it finished; one that did not is left to delete itself.
-template<typename Job>
+template <typename Job>
 struct JobHolder
 {
     Job *job;
@@ -43,9 +43,12 @@ struct JobHolder
 IKeyring::Status statusOf(const QKeychain::Job &job)
 {
     switch (job.error()) {
-    case QKeychain::NoError: return IKeyring::Status::Ok;
-    case QKeychain::EntryNotFound: return IKeyring::Status::NotFound;
-    default: return IKeyring::Status::Unavailable;
+    case QKeychain::NoError:
+        return IKeyring::Status::Ok;
+    case QKeychain::EntryNotFound:
+        return IKeyring::Status::NotFound;
+    default:
+        return IKeyring::Status::Unavailable;
     }
 }
 
@@ -53,8 +56,7 @@ IKeyring::Status statusOf(const QKeychain::Job &job)
 
 QtKeychainKeyring::QtKeychainKeyring(QString service, std::chrono::milliseconds bound)
     : m_service(std::move(service)), m_bound(bound)
-{
-}
+{}
 
 IKeyring::Result QtKeychainKeyring::read(const QString &key)
 {

@@ -59,8 +59,7 @@ Recordset::Recordset(sqlite3_stmt *stmt, Connection *cn) : m_stmt(stmt), m_cn(cn
 Recordset::Recordset(Recordset &&other) noexcept
     : m_stmt(std::exchange(other.m_stmt, nullptr)), m_cn(other.m_cn), m_names(std::move(other.m_names)),
       m_atEnd(other.m_atEnd)
-{
-}
+{}
 
 Recordset &Recordset::operator=(Recordset &&other) noexcept
 {
@@ -145,7 +144,10 @@ QVariant Recordset::value(int i) const
     }
 }
 
-QVariant Recordset::value(const QString &name) const { return value(indexOrThrow(name)); }
+QVariant Recordset::value(const QString &name) const
+{
+    return value(indexOrThrow(name));
+}
 
 QString Recordset::text(int i) const
 {
@@ -167,7 +169,10 @@ QString Recordset::text(int i) const
     return v.isNull() ? QString(QLatin1String("")) : v.toString();
 }
 
-QString Recordset::text(const QString &name) const { return text(indexOrThrow(name)); }
+QString Recordset::text(const QString &name) const
+{
+    return text(indexOrThrow(name));
+}
 
 QByteArrayView Recordset::utf8(int i) const
 {
@@ -194,7 +199,10 @@ qint64 Recordset::integer(int i) const
         return sqlite3_column_int64(m_stmt, i);
     return value(i).toLongLong();
 }
-qint64 Recordset::integer(const QString &name) const { return integer(indexOrThrow(name)); }
+qint64 Recordset::integer(const QString &name) const
+{
+    return integer(indexOrThrow(name));
+}
 
 bool Recordset::boolean(int i) const
 {
@@ -206,14 +214,20 @@ bool Recordset::boolean(int i) const
     return v.toLongLong() != 0;
 }
 
-bool Recordset::boolean(const QString &name) const { return boolean(indexOrThrow(name)); }
+bool Recordset::boolean(const QString &name) const
+{
+    return boolean(indexOrThrow(name));
+}
 
 bool Recordset::isNull(int i) const
 {
     return !m_stmt || sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }
 
-bool Recordset::isNull(const QString &name) const { return isNull(indexOrThrow(name)); }
+bool Recordset::isNull(const QString &name) const
+{
+    return isNull(indexOrThrow(name));
+}
 
 QList<QVariantList> Recordset::fetchAll()
 {

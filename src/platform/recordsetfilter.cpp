@@ -170,8 +170,9 @@ private:
             m_tok.kind = Token::Name;
             m_tok.text = m_s.mid(m_i + 1, end - m_i - 1);
             m_i = end + 1;
-        } else if (ch.isDigit() || ((ch == QLatin1Char('-') || ch == QLatin1Char('+') || ch == QLatin1Char('.'))
-                                    && m_i + 1 < m_s.size() && (m_s[m_i + 1].isDigit() || m_s[m_i + 1] == QLatin1Char('.')))) {
+        } else if (ch.isDigit()
+                   || ((ch == QLatin1Char('-') || ch == QLatin1Char('+') || ch == QLatin1Char('.'))
+                       && m_i + 1 < m_s.size() && (m_s[m_i + 1].isDigit() || m_s[m_i + 1] == QLatin1Char('.')))) {
             const qsizetype start = m_i++;
             while (m_i < m_s.size() && (m_s[m_i].isDigit() || m_s[m_i] == QLatin1Char('.')))
                 ++m_i;

@@ -26,9 +26,9 @@ QString normalKey(const QString &key)
 
 QString unescape(QString s)
 {
-    static const std::pair<const char *, const char *> codes[] = {{"%3D", "="}, {"%3B", ";"}, {"%5B", "["},
-                                                                 {"%5D", "]"}, {"%40", "@"}, {"%20", " "},
-                                                                 {"%09", "\t"}, {"%0D", "\r"}, {"%0A", "\n"}};
+    static const std::pair<const char *, const char *> codes[] = {{"%3D", "="},  {"%3B", ";"},  {"%5B", "["},
+                                                                  {"%5D", "]"},  {"%40", "@"},  {"%20", " "},
+                                                                  {"%09", "\t"}, {"%0D", "\r"}, {"%0A", "\n"}};
     for (const auto &[code, ch] : codes)
         s.replace(QLatin1String(code), QLatin1String(ch), Qt::CaseInsensitive);
     return s.replace(QLatin1String("%25"), QLatin1String("%"));
@@ -46,9 +46,10 @@ QString nameKey(const QString &name)
     n.replace(QLatin1String("\r"), QLatin1String("%0D"));
     n.replace(QLatin1String("\n"), QLatin1String("%0A"));
     if (n.startsWith(QLatin1Char(';')) || n.startsWith(QLatin1Char('[')) || n.startsWith(QLatin1Char('@')))
-        n = (n.front() == QLatin1Char(';') ? QStringLiteral("%3B") : n.front() == QLatin1Char('[') ? QStringLiteral("%5B")
-                                                                                                  : QStringLiteral("%40")) +
-            n.mid(1);
+        n = (n.front() == QLatin1Char(';')   ? QStringLiteral("%3B")
+             : n.front() == QLatin1Char('[') ? QStringLiteral("%5B")
+                                             : QStringLiteral("%40"))
+          + n.mid(1);
     while (!n.isEmpty() && (n.front() == QLatin1Char(' ') || n.front() == QLatin1Char('\t')))
         n = (n.front() == QLatin1Char(' ') ? QStringLiteral("%20") : QStringLiteral("%09")) + n.mid(1);
     qsizetype end = n.size();
@@ -70,13 +71,26 @@ QString quote(const QString &s)
     QString out = QStringLiteral("\"");
     for (QChar c : s) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case 0: out += QLatin1String("\\0"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case 0:
+            out += QLatin1String("\\0");
+            break;
+        default:
+            out += c;
         }
     }
     return out + QLatin1Char('"');
@@ -96,13 +110,26 @@ std::optional<QString> unquote(const QString &s)
         if (++i >= s.size() - 1)
             return std::nullopt;
         switch (s.at(i).unicode()) {
-        case '\\': out += QLatin1Char('\\'); break;
-        case '"': out += QLatin1Char('"'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case '0': out += QChar(0); break;
-        default: return std::nullopt;
+        case '\\':
+            out += QLatin1Char('\\');
+            break;
+        case '"':
+            out += QLatin1Char('"');
+            break;
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case '0':
+            out += QChar(0);
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -126,10 +153,8 @@ bool isUnder(const QString &section, const QString &key)
 } // namespace
 
 RegistryStore::RegistryStore(QString userFile, QString machineFile)
-    : m_user(std::move(userFile))
-    , m_machine(std::move(machineFile))
-{
-}
+    : m_user(std::move(userFile)), m_machine(std::move(machineFile))
+{}
 
 RegistryStore RegistryStore::standard()
 {
@@ -137,7 +162,8 @@ RegistryStore RegistryStore::standard()
     QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     system.removeAll(user);
     const QString machine = system.isEmpty() ? QStringLiteral("/etc/xdg") : system.first();
-    return RegistryStore(user + QStringLiteral("/Velloran/registry.ini"), machine + QStringLiteral("/Velloran/registry.ini"));
+    return RegistryStore(user + QStringLiteral("/Velloran/registry.ini"),
+                         machine + QStringLiteral("/Velloran/registry.ini"));
 }
 
 QString RegistryStore::file(RegistryScope scope) const
@@ -148,9 +174,12 @@ QString RegistryStore::file(RegistryScope scope) const
 QString RegistryStore::encode(const RegistryValue &v)
 {
     switch (v.type) {
-    case 1: return QStringLiteral("sz:") + quote(QString::fromUtf8(v.data));
-    case 2: return QStringLiteral("expand:") + quote(QString::fromUtf8(v.data));
-    case 7: return QStringLiteral("multi:") + quote(QString::fromUtf8(v.data));
+    case 1:
+        return QStringLiteral("sz:") + quote(QString::fromUtf8(v.data));
+    case 2:
+        return QStringLiteral("expand:") + quote(QString::fromUtf8(v.data));
+    case 7:
+        return QStringLiteral("multi:") + quote(QString::fromUtf8(v.data));
     case 4:
         if (v.data.size() == 4) {
             quint32 n = 0;
@@ -159,7 +188,8 @@ QString RegistryStore::encode(const RegistryValue &v)
             return QStringLiteral("dword:%1").arg(n, 8, 16, QLatin1Char('0'));
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QStringList bytes;
     for (char c : v.data)
@@ -174,7 +204,10 @@ std::optional<RegistryValue> RegistryStore::decode(const QString &text)
         return std::nullopt;
     const QString tag = text.left(colon);
     const QString body = text.mid(colon + 1);
-    const int stringType = tag == QLatin1String("sz") ? 1 : tag == QLatin1String("expand") ? 2 : tag == QLatin1String("multi") ? 7 : 0;
+    const int stringType = tag == QLatin1String("sz")     ? 1
+                         : tag == QLatin1String("expand") ? 2
+                         : tag == QLatin1String("multi")  ? 7
+                                                          : 0;
     if (stringType) {
         const auto s = unquote(body);
         if (!s)
@@ -208,7 +241,8 @@ std::optional<RegistryValue> RegistryStore::decode(const QString &text)
     return std::nullopt;
 }
 
-std::optional<RegistryValue> RegistryStore::typedValue(RegistryScope scope, const QString &key, const QString &name) const
+std::optional<RegistryValue> RegistryStore::typedValue(RegistryScope scope, const QString &key,
+                                                       const QString &name) const
 {
     const auto text = IniFile(file(scope)).value(normalKey(key), nameKey(name));
     if (!text)

@@ -23,7 +23,8 @@ public:
     bool keyExists(RegistryScope scope, const QString &key) const override;
     QStringList subKeys(RegistryScope scope, const QString &key) const override;
     QStringList valueNames(RegistryScope scope, const QString &key) const override;
-    std::optional<RegistryValue> typedValue(RegistryScope scope, const QString &key, const QString &name) const override;
+    std::optional<RegistryValue> typedValue(RegistryScope scope, const QString &key,
+                                            const QString &name) const override;
     bool setTypedValue(RegistryScope scope, const QString &key, const QString &name, const RegistryValue &v) override;
     bool createKey(RegistryScope scope, const QString &key) override;
 

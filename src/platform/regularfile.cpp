@@ -16,7 +16,8 @@ namespace {
 
 RegularFile::Status statusOfStat(const QByteArray &native)
 {
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(native.constData(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? RegularFile::Status::Missing : RegularFile::Status::Unreadable;
     return S_ISREG(st.st_mode) ? RegularFile::Status::Ok : RegularFile::Status::NotRegular;
@@ -40,14 +41,15 @@ RegularFile::Status RegularFile::open(const QString &path, QFile &file)
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable;
-    struct stat st {};
+    struct stat st
+    {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return Status::NotRegular;
     }
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return Status::Unreadable;
     }

@@ -74,6 +74,7 @@ consteval bool allRelocatable(std::type_identity<std::tuple<M...>>)
 // True when every member of the aggregate T moves by its bytes. A type declared Q_RELOCATABLE_TYPE asserts it
 // beside the declaration, so that a member added later which is not relocatable stops the build.
 template <typename T>
-constexpr bool hasRelocatableMembers = relocation::allRelocatable(decltype(relocation::memberTypes(std::declval<T &>())){});
+constexpr bool
+    hasRelocatableMembers = relocation::allRelocatable(decltype(relocation::memberTypes(std::declval<T &>())){});
 
 } // namespace vl

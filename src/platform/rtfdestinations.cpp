@@ -52,10 +52,15 @@ void RtfParser::byte(char c)
             m_colorSet = false;
         }
         break;
-    case Dest::Picture: pictureByte(c); break;
-    case Dest::ListMarker: m_marker += QLatin1Char(c); break;
+    case Dest::Picture:
+        pictureByte(c);
+        break;
+    case Dest::ListMarker:
+        m_marker += QLatin1Char(c);
+        break;
     case Dest::Drop:
-    case Dest::ListNumbering: break;
+    case Dest::ListNumbering:
+        break;
     }
 }
 
@@ -76,7 +81,6 @@ void RtfParser::flushBytes()
     for (QChar ch : text)
         put(ch.unicode(), m_bytesProps);
 }
-
 
 // A character from \u, a control symbol or a special word.
 void RtfParser::unicode(char16_t c)
@@ -114,7 +118,6 @@ void RtfParser::unicode(char16_t c)
     put(c, s.chr);
 }
 
-
 // Characters a text document gives a meaning of its own, or that are no characters at all.
 bool RtfParser::reserved(char16_t c)
 {
@@ -128,7 +131,6 @@ void RtfParser::resolveSurrogate()
         put(QChar::ReplacementCharacter, m_highProps);
     }
 }
-
 
 // Appends one character to the pending run; characters a text document reserves are left out.
 void RtfParser::put(char16_t c, const CharProps &props)
@@ -181,8 +183,7 @@ QTextCharFormat RtfParser::charFormat(const CharProps &p)
     if (p.bg > 0 && p.bg < m_colors.size() && m_colors.at(p.bg).isValid())
         f.setBackground(m_colors.at(p.bg));
     if (p.valign != 0)
-        f.setVerticalAlignment(p.valign > 0 ? QTextCharFormat::AlignSuperScript
-                                            : QTextCharFormat::AlignSubScript);
+        f.setVerticalAlignment(p.valign > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
     m_lastProps = p;
     m_lastFormat = f;
     m_haveLastFormat = true;
@@ -261,8 +262,8 @@ QString RtfParser::fontNameSoFar() const
 {
     if (m_fontName.isEmpty())
         return {};
-    const int cpg = m_fontEntry.codePage > 0 ? m_fontEntry.codePage
-                                             : CodePage::forCharset(m_fontEntry.charset, m_ansiCpg);
+    const int cpg =
+        m_fontEntry.codePage > 0 ? m_fontEntry.codePage : CodePage::forCharset(m_fontEntry.charset, m_ansiCpg);
     return CodePage(cpg).decode(m_fontName);
 }
 
@@ -274,7 +275,7 @@ void RtfParser::endFontEntry()
     f.name = m_fontUnicode + fontNameSoFar();
     f.name.removeIf([](QChar c) {
         return c.unicode() < 0x20 || reserved(c.unicode()) || c == QChar::LineSeparator
-               || c == QChar::ParagraphSeparator;
+            || c == QChar::ParagraphSeparator;
     });
     f.name = f.name.trimmed();
     m_fonts.insert(m_fontNumber, f);
@@ -324,7 +325,8 @@ void RtfParser::keyword(std::string_view word, std::optional<int> param)
             m_picture = Picture{};
         }
         return;
-    case RtfKeyword::ShapePicture: return; // its picture group is read as any other
+    case RtfKeyword::ShapePicture:
+        return; // its picture group is read as any other
     case RtfKeyword::ListMarker:
         if (inSubGroup()) {
             s.dest = Dest::ListMarker;
@@ -343,18 +345,32 @@ void RtfParser::keyword(std::string_view word, std::optional<int> param)
         if (s.dest == Dest::Drop || s.dest == Dest::Body)
             s.dest = Dest::Body;
         return;
-    case RtfKeyword::Ansi: m_ansiCpg = 1252; return;
-    case RtfKeyword::Mac: m_ansiCpg = 10000; return;
-    case RtfKeyword::Pc: m_ansiCpg = 437; return;
-    case RtfKeyword::Pca: m_ansiCpg = 850; return;
+    case RtfKeyword::Ansi:
+        m_ansiCpg = 1252;
+        return;
+    case RtfKeyword::Mac:
+        m_ansiCpg = 10000;
+        return;
+    case RtfKeyword::Pc:
+        m_ansiCpg = 437;
+        return;
+    case RtfKeyword::Pca:
+        m_ansiCpg = 850;
+        return;
     case RtfKeyword::Ansicpg:
         if (n > 0)
             m_ansiCpg = n;
         return;
-    case RtfKeyword::Deff: m_deff = n; return;
-    case RtfKeyword::Uc: s.uc = std::clamp(n, 0, kMaxSkip); return;
-    case RtfKeyword::Bin: return;
-    default: break;
+    case RtfKeyword::Deff:
+        m_deff = n;
+        return;
+    case RtfKeyword::Uc:
+        s.uc = std::clamp(n, 0, kMaxSkip);
+        return;
+    case RtfKeyword::Bin:
+        return;
+    default:
+        break;
     }
     if (s.dest == Dest::FontTable) {
         switch (it->second.kw) {
@@ -362,10 +378,18 @@ void RtfParser::keyword(std::string_view word, std::optional<int> param)
             endFontEntry();
             m_fontNumber = n;
             break;
-        case RtfKeyword::Fcharset: m_fontEntry.charset = n; break;
-        case RtfKeyword::Cpg: m_fontEntry.codePage = n; break;
-        case RtfKeyword::U: unicode(static_cast<char16_t>(n)); m_skip = s.uc; break;
-        default: break;
+        case RtfKeyword::Fcharset:
+            m_fontEntry.charset = n;
+            break;
+        case RtfKeyword::Cpg:
+            m_fontEntry.codePage = n;
+            break;
+        case RtfKeyword::U:
+            unicode(static_cast<char16_t>(n));
+            m_skip = s.uc;
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -380,54 +404,123 @@ void RtfParser::keyword(std::string_view word, std::optional<int> param)
     if (s.dest == Dest::ColorTable) {
         const int v = std::clamp(n, 0, 255);
         switch (it->second.kw) {
-        case RtfKeyword::Red: m_red = v; m_colorSet = true; break;
-        case RtfKeyword::Green: m_green = v; m_colorSet = true; break;
-        case RtfKeyword::Blue: m_blue = v; m_colorSet = true; break;
-        default: break;
+        case RtfKeyword::Red:
+            m_red = v;
+            m_colorSet = true;
+            break;
+        case RtfKeyword::Green:
+            m_green = v;
+            m_colorSet = true;
+            break;
+        case RtfKeyword::Blue:
+            m_blue = v;
+            m_colorSet = true;
+            break;
+        default:
+            break;
         }
         return;
     }
     switch (it->second.kw) {
-    case RtfKeyword::Plain: s.chr = CharProps{}; break;
-    case RtfKeyword::Bold: s.chr.bold = on; break;
-    case RtfKeyword::Italic: s.chr.italic = on; break;
-    case RtfKeyword::Underline: s.chr.underline = on; break;
-    case RtfKeyword::UnderlineNone: s.chr.underline = false; break;
-    case RtfKeyword::Strike: s.chr.strike = on; break;
-    case RtfKeyword::Hidden: s.chr.hidden = on; break;
-    case RtfKeyword::Font: s.chr.font = n; break;
+    case RtfKeyword::Plain:
+        s.chr = CharProps{};
+        break;
+    case RtfKeyword::Bold:
+        s.chr.bold = on;
+        break;
+    case RtfKeyword::Italic:
+        s.chr.italic = on;
+        break;
+    case RtfKeyword::Underline:
+        s.chr.underline = on;
+        break;
+    case RtfKeyword::UnderlineNone:
+        s.chr.underline = false;
+        break;
+    case RtfKeyword::Strike:
+        s.chr.strike = on;
+        break;
+    case RtfKeyword::Hidden:
+        s.chr.hidden = on;
+        break;
+    case RtfKeyword::Font:
+        s.chr.font = n;
+        break;
     case RtfKeyword::FontSize:
         if (n > 0)
             s.chr.halfPoints = std::min(n, kMaxHalfPoints);
         break;
-    case RtfKeyword::Fg: s.chr.fg = n; break;
-    case RtfKeyword::Bg: s.chr.bg = n; break;
-    case RtfKeyword::Super: s.chr.valign = 1; break;
-    case RtfKeyword::Sub: s.chr.valign = -1; break;
-    case RtfKeyword::NoSuperSub: s.chr.valign = 0; break;
-    case RtfKeyword::Pard: s.para = ParaProps{}; break;
-    case RtfKeyword::Ql: s.para.align = Qt::AlignLeft; break;
-    case RtfKeyword::Qc: s.para.align = Qt::AlignHCenter; break;
-    case RtfKeyword::Qr: s.para.align = Qt::AlignRight; break;
-    case RtfKeyword::Qj: s.para.align = Qt::AlignJustify; break;
-    case RtfKeyword::Li: s.para.li = clampTwips(n); break;
-    case RtfKeyword::Ri: s.para.ri = clampTwips(n); break;
-    case RtfKeyword::Fi: s.para.fi = clampTwips(n); break;
-    case RtfKeyword::Sb: s.para.sb = std::clamp(n, 0, kMaxIndentTwips); break;
-    case RtfKeyword::Sa: s.para.sa = std::clamp(n, 0, kMaxIndentTwips); break;
-    case RtfKeyword::Ls: s.para.listId = std::max(0, n); break;
-    case RtfKeyword::Ilvl: s.para.listLevel = std::clamp(n, 0, 8); break;
-    case RtfKeyword::Par: paragraph(); break;
-    case RtfKeyword::Line: unicode(QChar::LineSeparator); break;
+    case RtfKeyword::Fg:
+        s.chr.fg = n;
+        break;
+    case RtfKeyword::Bg:
+        s.chr.bg = n;
+        break;
+    case RtfKeyword::Super:
+        s.chr.valign = 1;
+        break;
+    case RtfKeyword::Sub:
+        s.chr.valign = -1;
+        break;
+    case RtfKeyword::NoSuperSub:
+        s.chr.valign = 0;
+        break;
+    case RtfKeyword::Pard:
+        s.para = ParaProps{};
+        break;
+    case RtfKeyword::Ql:
+        s.para.align = Qt::AlignLeft;
+        break;
+    case RtfKeyword::Qc:
+        s.para.align = Qt::AlignHCenter;
+        break;
+    case RtfKeyword::Qr:
+        s.para.align = Qt::AlignRight;
+        break;
+    case RtfKeyword::Qj:
+        s.para.align = Qt::AlignJustify;
+        break;
+    case RtfKeyword::Li:
+        s.para.li = clampTwips(n);
+        break;
+    case RtfKeyword::Ri:
+        s.para.ri = clampTwips(n);
+        break;
+    case RtfKeyword::Fi:
+        s.para.fi = clampTwips(n);
+        break;
+    case RtfKeyword::Sb:
+        s.para.sb = std::clamp(n, 0, kMaxIndentTwips);
+        break;
+    case RtfKeyword::Sa:
+        s.para.sa = std::clamp(n, 0, kMaxIndentTwips);
+        break;
+    case RtfKeyword::Ls:
+        s.para.listId = std::max(0, n);
+        break;
+    case RtfKeyword::Ilvl:
+        s.para.listLevel = std::clamp(n, 0, 8);
+        break;
+    case RtfKeyword::Par:
+        paragraph();
+        break;
+    case RtfKeyword::Line:
+        unicode(QChar::LineSeparator);
+        break;
     case RtfKeyword::Tab:
-    case RtfKeyword::Cell: unicode('\t'); break;
-    case RtfKeyword::Char: unicode(it->second.ch); break;
+    case RtfKeyword::Cell:
+        unicode('\t');
+        break;
+    case RtfKeyword::Char:
+        unicode(it->second.ch);
+        break;
     case RtfKeyword::U:
         // Signed 16-bit in the file: -4064 is U+F020.
         unicode(static_cast<char16_t>(static_cast<quint16>(n)));
         m_skip = s.uc;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -66,7 +66,9 @@ void RtfParser::numberingWord(const RtfKeywordInfo &word, int n)
 {
     ParaProps &p = st().para;
     switch (word.kw) {
-    case RtfKeyword::PnBullet: p.listStyle = QTextListFormat::ListDisc; break;
+    case RtfKeyword::PnBullet:
+        p.listStyle = QTextListFormat::ListDisc;
+        break;
     case RtfKeyword::PnBody:
         if (p.listStyle == 0 || p.listStyle == QTextListFormat::ListDisc)
             p.listStyle = QTextListFormat::ListDecimal;
@@ -78,8 +80,11 @@ void RtfParser::numberingWord(const RtfKeywordInfo &word, int n)
         p.listStyle = styles[std::clamp(int(word.ch), 1, 5) - 1];
         break;
     }
-    case RtfKeyword::PnStart: p.listStart = std::clamp(n, 0, kMaxListStart); break;
-    default: break;
+    case RtfKeyword::PnStart:
+        p.listStart = std::clamp(n, 0, kMaxListStart);
+        break;
+    default:
+        break;
     }
 }
 
@@ -113,9 +118,9 @@ void RtfParser::joinList(const ParaProps &p)
     QTextListFormat f;
     f.setStyle(QTextListFormat::Style(key->style));
     f.setIndent(key->indent);
-    const int start = p.listStyle != 0 ? p.listStart
-                      : key->style == QTextListFormat::ListDecimal ? markerNumber(marker)
-                                                                  : 1;
+    const int start = p.listStyle != 0                           ? p.listStart
+                    : key->style == QTextListFormat::ListDecimal ? markerNumber(marker)
+                                                                 : 1;
     if (start != 1)
         f.setProperty(RtfListStartProperty, start);
     m_list = m_cursor.createList(f);

@@ -65,7 +65,7 @@ private:
 
     struct Picture
     {
-        int kind = -1; // 1 PNG, 2 JPEG, 0 another kind, -1 not given
+        int kind = -1;                                            // 1 PNG, 2 JPEG, 0 another kind, -1 not given
         int width = 0, height = 0, goalWidth = 0, goalHeight = 0; // pixels; twips
         int scaleX = 100, scaleY = 100;
         QByteArray data;

@@ -24,15 +24,30 @@ void RtfParser::pictureWord(const RtfKeywordInfo &word, int n)
     Picture &p = m_picture;
     const int size = std::clamp(n, 0, 1 << 20);
     switch (word.kw) {
-    case RtfKeyword::Blip: p.kind = word.ch; break;
-    case RtfKeyword::PicW: p.width = size; break;
-    case RtfKeyword::PicH: p.height = size; break;
-    case RtfKeyword::PicWGoal: p.goalWidth = size; break;
-    case RtfKeyword::PicHGoal: p.goalHeight = size; break;
+    case RtfKeyword::Blip:
+        p.kind = word.ch;
+        break;
+    case RtfKeyword::PicW:
+        p.width = size;
+        break;
+    case RtfKeyword::PicH:
+        p.height = size;
+        break;
+    case RtfKeyword::PicWGoal:
+        p.goalWidth = size;
+        break;
+    case RtfKeyword::PicHGoal:
+        p.goalHeight = size;
+        break;
     // A scale of 0 or less is no scale (100 %).
-    case RtfKeyword::PicScaleX: p.scaleX = n > 0 ? std::min(n, kMaxScale) : 100; break;
-    case RtfKeyword::PicScaleY: p.scaleY = n > 0 ? std::min(n, kMaxScale) : 100; break;
-    default: break;
+    case RtfKeyword::PicScaleX:
+        p.scaleX = n > 0 ? std::min(n, kMaxScale) : 100;
+        break;
+    case RtfKeyword::PicScaleY:
+        p.scaleY = n > 0 ? std::min(n, kMaxScale) : 100;
+        break;
+    default:
+        break;
     }
 }
 
@@ -81,7 +96,7 @@ void RtfParser::finishPicture(const State &closed)
     }
     flushAll();
     const QString name = QStringLiteral("rtfpicture:")
-                         + QString::fromLatin1(QCryptographicHash::hash(p.data, QCryptographicHash::Sha1).toHex());
+                       + QString::fromLatin1(QCryptographicHash::hash(p.data, QCryptographicHash::Sha1).toHex());
     m_cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), p.data);
     QTextImageFormat f;
     f.setName(name);

@@ -57,13 +57,22 @@ RtfReadResult RtfParser::run()
     while (m_p < m_end) {
         const char c = *m_p++;
         switch (c) {
-        case '{': openGroup(); break;
-        case '}': closeGroup(); break;
-        case '\\': control(); break;
+        case '{':
+            openGroup();
+            break;
+        case '}':
+            closeGroup();
+            break;
+        case '\\':
+            control();
+            break;
         case '\r':
         case '\n':
-        case '\0': break;
-        default: textByte(c); break;
+        case '\0':
+            break;
+        default:
+            textByte(c);
+            break;
         }
     }
     if (m_stack.size() > 1 || m_overflow > 0)
@@ -129,7 +138,6 @@ void RtfParser::afterRoot()
     }
     fault(QStringLiteral("The document has more closing braces than opening ones."));
 }
-
 
 // Skips the rest of the current group and closes it.
 void RtfParser::skipGroup()
@@ -276,14 +284,27 @@ void RtfParser::symbol(char c)
     switch (c) {
     case '\\':
     case '{':
-    case '}': byte(c); break;
-    case '~': unicode(0x00A0); break;
-    case '-': unicode(0x00AD); break;
-    case '_': unicode(0x2011); break;
-    case '*': m_ignorable = true; break;
+    case '}':
+        byte(c);
+        break;
+    case '~':
+        unicode(0x00A0);
+        break;
+    case '-':
+        unicode(0x00AD);
+        break;
+    case '_':
+        unicode(0x2011);
+        break;
+    case '*':
+        m_ignorable = true;
+        break;
     case '\r':
-    case '\n': paragraph(); break;
-    default: break;
+    case '\n':
+        paragraph();
+        break;
+    default:
+        break;
     }
 }
 

@@ -79,8 +79,8 @@ public:
             paragraph(body, block.blockFormat());
             if (first) {
                 // Fix the starting font and size rather than rely on a reader's defaults.
-                const Props p = props(block.begin() != block.end() ? block.begin().fragment().charFormat()
-                                                                   : block.charFormat());
+                const Props p =
+                    props(block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat());
                 body += "\\f" + QByteArray::number(p.font) + "\\fs" + QByteArray::number(p.halfPoints);
                 current.font = p.font;
                 current.halfPoints = p.halfPoints;
@@ -119,8 +119,8 @@ public:
         if (!m_colors.isEmpty()) {
             out += "{\\colortbl ;";
             for (QRgb c : std::as_const(m_colors))
-                out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c))
-                       + "\\blue" + QByteArray::number(qBlue(c)) + ';';
+                out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue"
+                     + QByteArray::number(qBlue(c)) + ';';
             out += "}\r\n";
         }
         out += "\\viewkind4\\uc1";
@@ -135,7 +135,7 @@ private:
     {
         family.removeIf([](QChar c) {
             return c == QLatin1Char(';') || c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter
-                   || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+                || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         });
         return family.trimmed();
     }
@@ -256,11 +256,20 @@ private:
             numbering = "\\pnlvlbody\\pndec";
             marker = QString::number(start + list.itemNumber(block)) + QLatin1Char('.');
             break;
-        case QTextListFormat::ListLowerAlpha: numbering = "\\pnlvlbody\\pnlcltr"; break;
-        case QTextListFormat::ListUpperAlpha: numbering = "\\pnlvlbody\\pnucltr"; break;
-        case QTextListFormat::ListLowerRoman: numbering = "\\pnlvlbody\\pnlcrm"; break;
-        case QTextListFormat::ListUpperRoman: numbering = "\\pnlvlbody\\pnucrm"; break;
-        default: break;
+        case QTextListFormat::ListLowerAlpha:
+            numbering = "\\pnlvlbody\\pnlcltr";
+            break;
+        case QTextListFormat::ListUpperAlpha:
+            numbering = "\\pnlvlbody\\pnucltr";
+            break;
+        case QTextListFormat::ListLowerRoman:
+            numbering = "\\pnlvlbody\\pnlcrm";
+            break;
+        case QTextListFormat::ListUpperRoman:
+            numbering = "\\pnlvlbody\\pnucrm";
+            break;
+        default:
+            break;
         }
         const bool bullet = numbering.isEmpty();
         if (!bullet && marker.isEmpty())
@@ -270,8 +279,8 @@ private:
         out += "{\\pntext" + fontWord;
         m_needDelimiter = true;
         text(out, marker);
-        out += "\\tab}{\\*\\pn" + (bullet ? QByteArray("\\pnlvlblt") : numbering) + "\\pnf"
-               + QByteArray::number(font) + "\\pnindent0";
+        out += "\\tab}{\\*\\pn" + (bullet ? QByteArray("\\pnlvlblt") : numbering) + "\\pnf" + QByteArray::number(font)
+             + "\\pnindent0";
         if (!bullet)
             out += "\\pnstart" + QByteArray::number(start);
         out += bullet ? "{\\pntxtb" : "{\\pntxta";
@@ -312,8 +321,8 @@ private:
             return QByteArray::number(qRound((shown > 0 ? shown : pixels) * TwipsPerPixel));
         };
         out += "{\\pict" + QByteArray(jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" + QByteArray::number(size.width())
-               + "\\pich" + QByteArray::number(size.height()) + "\\picwgoal" + twips(f.width(), size.width())
-               + "\\pichgoal" + twips(f.height(), size.height()) + "\r\n";
+             + "\\pich" + QByteArray::number(size.height()) + "\\picwgoal" + twips(f.width(), size.width())
+             + "\\pichgoal" + twips(f.height(), size.height()) + "\r\n";
         const QByteArray hex = bytes.toHex();
         for (qsizetype i = 0; i < hex.size(); i += 128)
             out += hex.mid(i, 128) + "\r\n";
@@ -336,14 +345,26 @@ private:
                 continue;
             }
             switch (c) {
-            case '\t': word(out, "\\tab"); continue;
+            case '\t':
+                word(out, "\\tab");
+                continue;
             case QChar::LineSeparator:
-            case QChar::ParagraphSeparator: word(out, "\\line"); continue;
-            case QChar::Nbsp: symbol(out, "\\~"); continue;
-            case 0x00AD: symbol(out, "\\-"); continue;
-            case 0x2011: symbol(out, "\\_"); continue;
-            case QChar::ObjectReplacementCharacter: continue; // pictures are written from their format
-            default: break;
+            case QChar::ParagraphSeparator:
+                word(out, "\\line");
+                continue;
+            case QChar::Nbsp:
+                symbol(out, "\\~");
+                continue;
+            case 0x00AD:
+                symbol(out, "\\-");
+                continue;
+            case 0x2011:
+                symbol(out, "\\_");
+                continue;
+            case QChar::ObjectReplacementCharacter:
+                continue; // pictures are written from their format
+            default:
+                break;
             }
             if (c < 0x20)
                 continue;

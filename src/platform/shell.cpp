@@ -105,22 +105,30 @@ qint32 copyOne(const QString &from, const QString &to, qint64 &done, bool showPr
 bool isProgram(const QString &path)
 {
     static const QStringList programTypes = {
-        QStringLiteral("application/x-executable"),       QStringLiteral("application/x-sharedlib"),
-        QStringLiteral("application/x-shellscript"),      QStringLiteral("application/x-desktop"),
-        QStringLiteral("application/x-ms-dos-executable"), QStringLiteral("application/x-msdownload"),
-        QStringLiteral("application/x-msi"),              QStringLiteral("application/x-pie-executable"),
+        QStringLiteral("application/x-executable"),
+        QStringLiteral("application/x-sharedlib"),
+        QStringLiteral("application/x-shellscript"),
+        QStringLiteral("application/x-desktop"),
+        QStringLiteral("application/x-ms-dos-executable"),
+        QStringLiteral("application/x-msdownload"),
+        QStringLiteral("application/x-msi"),
+        QStringLiteral("application/x-pie-executable"),
         QStringLiteral("application/vnd.microsoft.portable-executable"),
-        QStringLiteral("application/x-executable-script"), QStringLiteral("application/x-perl"),
-        QStringLiteral("text/x-python"),                  QStringLiteral("text/x-python3"),
-        QStringLiteral("application/x-java-archive"),     QStringLiteral("application/x-appimage"),
-        QStringLiteral("application/x-bat"),              QStringLiteral("application/x-ms-shortcut"),
+        QStringLiteral("application/x-executable-script"),
+        QStringLiteral("application/x-perl"),
+        QStringLiteral("text/x-python"),
+        QStringLiteral("text/x-python3"),
+        QStringLiteral("application/x-java-archive"),
+        QStringLiteral("application/x-appimage"),
+        QStringLiteral("application/x-bat"),
+        QStringLiteral("application/x-ms-shortcut"),
     };
     static const QStringList programSuffixes = {
-        QStringLiteral("desktop"), QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("exe"),
-        QStringLiteral("com"),     QStringLiteral("bat"), QStringLiteral("cmd"),  QStringLiteral("jar"),
-        QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("msi"),
-        QStringLiteral("lnk"),     QStringLiteral("pif"), QStringLiteral("scr"),  QStringLiteral("vbs"),
-        QStringLiteral("py"),      QStringLiteral("pl"),
+        QStringLiteral("desktop"),  QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("exe"),
+        QStringLiteral("com"),      QStringLiteral("bat"), QStringLiteral("cmd"),  QStringLiteral("jar"),
+        QStringLiteral("appimage"), QStringLiteral("run"), QStringLiteral("bin"),  QStringLiteral("msi"),
+        QStringLiteral("lnk"),      QStringLiteral("pif"), QStringLiteral("scr"),  QStringLiteral("vbs"),
+        QStringLiteral("py"),       QStringLiteral("pl"),
     };
     const QFileInfo fi(path);
     if (programSuffixes.contains(fi.suffix().toLower()))

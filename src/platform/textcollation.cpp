@@ -92,9 +92,10 @@ private:
         std::sort(distinct.begin(), distinct.end());
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         for (size_t c = 0; c < 128; ++c)
-            m_ranks[c] = primary[c].isEmpty()
-                ? 0
-                : quint8(1 + std::lower_bound(distinct.begin(), distinct.end(), primary[c]) - distinct.begin());
+            m_ranks[c] =
+                primary[c].isEmpty()
+                    ? 0
+                    : quint8(1 + std::lower_bound(distinct.begin(), distinct.end(), primary[c]) - distinct.begin());
     }
 
     // Only when ICU has no data at all: a stable case-insensitive order.

@@ -22,7 +22,8 @@ QString TextFile::decode(const QByteArray &bytes)
     if (b.startsWith("\xEF\xBB\xBF"))
         b.remove(0, 3);
     // The mark is gone already: a U+FEFF after it is text.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString s = utf8.decode(b);
     if (!utf8.hasError())
         return s;

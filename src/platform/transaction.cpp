@@ -10,8 +10,7 @@ namespace {
 std::atomic<int> g_savepointCounter{0};
 }
 
-Transaction::Transaction(Connection &cn)
-    : m_cn(cn), m_name(QStringLiteral("vl_tx_%1").arg(++g_savepointCounter))
+Transaction::Transaction(Connection &cn) : m_cn(cn), m_name(QStringLiteral("vl_tx_%1").arg(++g_savepointCounter))
 {
     m_cn.execScript(QStringLiteral("SAVEPOINT %1").arg(m_name));
 }

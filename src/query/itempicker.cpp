@@ -46,8 +46,7 @@ void loadPersons(Connection &cn, qint16 kind, const QString &icon, QList<ItemLis
 
 void loadCpsGenres(Connection &cn, qint32 cpsId, QList<ItemListRow> &rows)
 {
-    Recordset rs = cn.query(QStringLiteral("SELECT CpsGenreID, CpsGenreName FROM CpsGenres WHERE CpsID = ?"),
-                            {cpsId});
+    Recordset rs = cn.query(QStringLiteral("SELECT CpsGenreID, CpsGenreName FROM CpsGenres WHERE CpsID = ?"), {cpsId});
     const QString icon = QStringLiteral("Catalog");
     while (rs.next())
         rows.append(ItemListRow{qint32(rs.integer(0)), {rs.text(1)}, icon, QColor()});

@@ -26,25 +26,34 @@ QList<QueryCriterion> buildCriteria()
     const QStringList titled = recordingColumns(QStringLiteral("Title"));
     const QStringList categories{QStringLiteral("Category"), QStringLiteral("Sub-category")};
     const QStringList customs{QStringLiteral("Custom"), QStringLiteral("Sub-category"), QStringLiteral("Category")};
-    const QStringList media{QStringLiteral("Media title"), QStringLiteral("File name"), QStringLiteral("Size"),
+    const QStringList media{QStringLiteral("Media title"), QStringLiteral("File name"),   QStringLiteral("Size"),
                             QStringLiteral("Type"),        QStringLiteral("Volume name"), QStringLiteral("Location")};
     const QStringList label{QStringLiteral("Label")};
-    const QStringList workColumns{QStringLiteral("Composer"), QStringLiteral("Born / Dead"), QStringLiteral("Title"),
-                                  QStringLiteral("Opus"),     QStringLiteral("Sub title"),   QStringLiteral("Main work"),
-                                  QStringLiteral("Year")};
+    const QStringList workColumns{
+        QStringLiteral("Composer"),  QStringLiteral("Born / Dead"), QStringLiteral("Title"), QStringLiteral("Opus"),
+        QStringLiteral("Sub title"), QStringLiteral("Main work"),   QStringLiteral("Year")};
 
     auto root = [](const char *key, const char *text, const QString &icon) {
         return QueryCriterion{QString::fromLatin1(key), QString::fromLatin1(text), icon, CriterionShape::Root};
     };
     auto direct = [](const char *key, const char *text, const QString &icon, ValueList list, const QStringList &headers,
                      const char *title, const char *line) {
-        return QueryCriterion{QString::fromLatin1(key), QString::fromLatin1(text), icon, CriterionShape::Direct,
-                              list, headers, {}, QString::fromLatin1(title), {QString::fromLatin1(line)}};
+        return QueryCriterion{
+            QString::fromLatin1(key),   QString::fromLatin1(text),  icon, CriterionShape::Direct, list, headers, {},
+            QString::fromLatin1(title), {QString::fromLatin1(line)}};
     };
     auto value = [](const char *key, const char *text, const QString &icon, ValueList list, const QStringList &headers,
                     const QStringList &results, const char *title, const QStringList &lines, ResultLoader load) {
-        return QueryCriterion{QString::fromLatin1(key), QString::fromLatin1(text), icon, CriterionShape::Value,
-                              list, headers, results, QString::fromLatin1(title), lines, load};
+        return QueryCriterion{QString::fromLatin1(key),
+                              QString::fromLatin1(text),
+                              icon,
+                              CriterionShape::Value,
+                              list,
+                              headers,
+                              results,
+                              QString::fromLatin1(title),
+                              lines,
+                              load};
     };
     auto line = [](const char *prefix, const char *field) {
         return QString::fromLatin1(prefix) + QLatin1Char('{') + QLatin1String(field) + QLatin1Char('}');
@@ -58,7 +67,8 @@ QList<QueryCriterion> buildCriteria()
                "Composers by classification", classLines,
                [](Connection &cn, const QueryValue &v) { return LoadCpsByClass(cn, v.id, v.subId); })
       << value("12#C", "Performed by", p, ValueList::Performers, performers,
-               {QStringLiteral("Composer"), QStringLiteral("Born / Dead"), QStringLiteral("Work"), QStringLiteral("Opus")},
+               {QStringLiteral("Composer"), QStringLiteral("Born / Dead"), QStringLiteral("Work"),
+                QStringLiteral("Opus")},
                "Performances", {line("Performer: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadCpsByPfr(cn, v.id); })
       << value("13#C", "On recordings", rec, ValueList::Recordings, titled,
@@ -78,16 +88,18 @@ QList<QueryCriterion> buildCriteria()
                "Performers by classification", classLines,
                [](Connection &cn, const QueryValue &v) { return LoadPfrByClass(cn, v.id, v.subId); })
       << value("22#C", "Perform", c, ValueList::Composers, composers,
-               {QStringLiteral("Performer"), QStringLiteral("Title"), QStringLiteral("Opus"), QStringLiteral("Sub title"),
-                QStringLiteral("Main work"), QStringLiteral("Recording")},
+               {QStringLiteral("Performer"), QStringLiteral("Title"), QStringLiteral("Opus"),
+                QStringLiteral("Sub title"), QStringLiteral("Main work"), QStringLiteral("Recording")},
                "Performers perform", {line("Composer: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadPfrByCps(cn, v.id); })
       << value("23#C", "Plays together", p, ValueList::Performers, performers,
                {QStringLiteral("Performer"), QStringLiteral("Recording")}, "Performer plays together",
-               {line("Performer: ", "T")}, [](Connection &cn, const QueryValue &v) { return LoadPfrTogether(cn, v.id); })
+               {line("Performer: ", "T")},
+               [](Connection &cn, const QueryValue &v) { return LoadPfrTogether(cn, v.id); })
       << value("24#C", "On recordings", rec, ValueList::Recordings, titled,
                {QStringLiteral("Performer"), QStringLiteral("Composer"), QStringLiteral("Born / Dead"),
-                QStringLiteral("Title"), QStringLiteral("Opus"), QStringLiteral("Sub title"), QStringLiteral("Main work")},
+                QStringLiteral("Title"), QStringLiteral("Opus"), QStringLiteral("Sub title"),
+                QStringLiteral("Main work")},
                "Performers on recording", {line("Recording: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadPfrOnRec(cn, v.id); })
       << value("25#C", "On labels", QStringLiteral("Label"), ValueList::Labels, label,
@@ -144,15 +156,17 @@ QList<QueryCriterion> buildCriteria()
 
     t << root("5#R", "Works", QStringLiteral("Comp"))
       << value("51#C", "By composer", c, ValueList::Composers, composers,
-               {QStringLiteral("Title"), QStringLiteral("Opus"), QStringLiteral("Sub title"), QStringLiteral("Catalog Genre"),
-                QStringLiteral("Main work"), QStringLiteral("Year"), QStringLiteral("In collection")},
+               {QStringLiteral("Title"), QStringLiteral("Opus"), QStringLiteral("Sub title"),
+                QStringLiteral("Catalog Genre"), QStringLiteral("Main work"), QStringLiteral("Year"),
+                QStringLiteral("In collection")},
                "Works by composer", {line("Composer: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadWorksByComposer(cn, v.id); })
       << value("55#C", "By composer (on rec)", c, ValueList::Composers, composers,
                {QStringLiteral("Title"), QStringLiteral("Opus"), QStringLiteral("Recording"), QStringLiteral("Support"),
-                QStringLiteral("Label"), QStringLiteral("Prod. Nbr"), QStringLiteral("Rel date"), QStringLiteral("Units"),
-                QStringLiteral("Spars"), QStringLiteral("Price"), QStringLiteral("Rating"), QStringLiteral("Notes"),
-                QStringLiteral("Loc code"), QStringLiteral("Source"), QStringLiteral("Performers")},
+                QStringLiteral("Label"), QStringLiteral("Prod. Nbr"), QStringLiteral("Rel date"),
+                QStringLiteral("Units"), QStringLiteral("Spars"), QStringLiteral("Price"), QStringLiteral("Rating"),
+                QStringLiteral("Notes"), QStringLiteral("Loc code"), QStringLiteral("Source"),
+                QStringLiteral("Performers")},
                "Works by composer (on recordings)", {line("Composer: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadWorksOnRecordingsByComposer(cn, v.id); })
       << value("52#C", "By performer", p, ValueList::Performers, performers, workColumns, "Works by performer",
@@ -165,8 +179,8 @@ QList<QueryCriterion> buildCriteria()
                "Works by genre", {line("Genre: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadWorksByGenre(cn, v.id); })
       << value("56#C", "By key", QStringLiteral("Clef"), ValueList::Keys, {QStringLiteral("Key")},
-               {QStringLiteral("Title"), QStringLiteral("Sub title"), QStringLiteral("Main work"), QStringLiteral("Year"),
-                QStringLiteral("Composer")},
+               {QStringLiteral("Title"), QStringLiteral("Sub title"), QStringLiteral("Main work"),
+                QStringLiteral("Year"), QStringLiteral("Composer")},
                "Works by key", {line("Key: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadWorksByKey(cn, v.id); });
 
@@ -200,15 +214,17 @@ QList<QueryCriterion> buildCriteria()
                {line("Recording: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadMediaByCard(cn, v.id, QStringLiteral("Rec")); })
       << value("84#C", "By custom", QStringLiteral("User"), ValueList::CustomItems, customs, media,
-               "Media files by Custom", {line("Custom: ", "T")},
-               [](Connection &cn, const QueryValue &v) { return LoadMediaByCard(cn, v.id, QStringLiteral("UserDef")); });
+               "Media files by Custom", {line("Custom: ", "T")}, [](Connection &cn, const QueryValue &v) {
+                   return LoadMediaByCard(cn, v.id, QStringLiteral("UserDef"));
+               });
 
     t << root("9#R", "Personages", QStringLiteral("Pers"))
       << direct("90#C", "All", QStringLiteral("Pers"), ValueList::Personages,
                 {QStringLiteral("Name"), QStringLiteral("Work"), QStringLiteral("Composer")}, "All personages",
                 "Personages")
       << value("91#C", "By performer", p, ValueList::Performers, performers,
-               {QStringLiteral("Personage"), QStringLiteral("Work"), QStringLiteral("Composer"), QStringLiteral("Recording")},
+               {QStringLiteral("Personage"), QStringLiteral("Work"), QStringLiteral("Composer"),
+                QStringLiteral("Recording")},
                "Personages by performer", {line("Performer: ", "T")},
                [](Connection &cn, const QueryValue &v) { return LoadPersonagesByPerformer(cn, v.id); })
       << value("92#C", "By work", QStringLiteral("Comp"), ValueList::WorksWithPersonages,

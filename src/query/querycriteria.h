@@ -39,16 +39,14 @@ struct QueryValue
     qint32 subId = 0;
 };
 
-enum class CriterionShape
-{
+enum class CriterionShape {
     Root,
     Direct, // lists its answer at once in the single list
     Value   // lists values; one chosen lists the matching items
 };
 
 // The value lists and the single lists of the direct criteria.
-enum class ValueList
-{
+enum class ValueList {
     None,
     Composers,
     Performers,

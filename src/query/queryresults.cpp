@@ -21,11 +21,11 @@ QString recordingSql(const QString &from, const QString &where)
 {
     return QStringLiteral("SELECT Rec.RecID, Rec.RecTitle, Rec.ProdNbr, Rec.Rating, Rec.Notes, Labels.LabelName, "
                           "Supports.SupportType, Supports.IconName, Sources.SourceType FROM ")
-           + from
-           + QStringLiteral(" LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
-                            "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
-                            "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID WHERE ")
-           + where + QStringLiteral(" ORDER BY Rec.RecTitle");
+         + from
+         + QStringLiteral(" LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
+                          "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
+                          "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID WHERE ")
+         + where + QStringLiteral(" ORDER BY Rec.RecTitle");
 }
 
 const QString MainWorkJoin = QStringLiteral(" LEFT JOIN MainWorks ON MainWorks.MainWorkID = Compositions.MainWorkID ");
@@ -73,7 +73,8 @@ QString inCollection(const Recordset &rs)
 // Last name, two blanks, first name, trimmed: the composer cell of the work lists.
 QString composerCell(const Recordset &rs)
 {
-    return QString(rs.text(QStringLiteral("CpsLname")) + QLatin1String("  ") + rs.text(QStringLiteral("CpsFname"))).trimmed();
+    return QString(rs.text(QStringLiteral("CpsLname")) + QLatin1String("  ") + rs.text(QStringLiteral("CpsFname")))
+        .trimmed();
 }
 
 QString workTitle(const Recordset &rs)
@@ -85,11 +86,11 @@ QString workTitle(const Recordset &rs)
 QueryResultRow composerWorkRow(const Recordset &rs)
 {
     return queryRow(id32(rs, QStringLiteral("CompID")),
-                          {composerCell(rs), rs.text(QStringLiteral("CpsY")), rs.text(QStringLiteral("CompTitle")),
-                           CatalogueNumber(rs.text(QStringLiteral("CatAcr")), rs.text(QStringLiteral("CompNbr"))),
-                           rs.text(QStringLiteral("CompSubTitle")), rs.text(QStringLiteral("MainWorkName")),
-                           rs.text(QStringLiteral("CompYear"))},
-                          QStringLiteral("Comp"));
+                    {composerCell(rs), rs.text(QStringLiteral("CpsY")), rs.text(QStringLiteral("CompTitle")),
+                     CatalogueNumber(rs.text(QStringLiteral("CatAcr")), rs.text(QStringLiteral("CompNbr"))),
+                     rs.text(QStringLiteral("CompSubTitle")), rs.text(QStringLiteral("MainWorkName")),
+                     rs.text(QStringLiteral("CompYear"))},
+                    QStringLiteral("Comp"));
 }
 
 QueryResults subCategoryMembers(Connection &cn, const QString &kind, const QString &extra, qint32 categoryId,
@@ -135,9 +136,9 @@ void RecordingRowReader::operator()(const Recordset &rs, ItemListBytes &rows)
     enum Field { Id, Title, Label, ProdNbr, Support, Source, Rating, Notes, Icon };
     if (!m_found) {
         static const std::array<QString, 9> names = {
-            QStringLiteral("RecID"),      QStringLiteral("RecTitle"),   QStringLiteral("LabelName"),
-            QStringLiteral("ProdNbr"),    QStringLiteral("SupportType"), QStringLiteral("SourceType"),
-            QStringLiteral("Rating"),     QStringLiteral("Notes"),      QStringLiteral("IconName")};
+            QStringLiteral("RecID"),   QStringLiteral("RecTitle"),    QStringLiteral("LabelName"),
+            QStringLiteral("ProdNbr"), QStringLiteral("SupportType"), QStringLiteral("SourceType"),
+            QStringLiteral("Rating"),  QStringLiteral("Notes"),       QStringLiteral("IconName")};
         for (size_t f = 0; f < names.size(); ++f) {
             m_fields[f] = rs.fieldIndex(names[f]);
             if (m_fields[f] < 0)
@@ -163,8 +164,7 @@ void RecordingRowReader::operator()(const Recordset &rs, ItemListBytes &rows)
     rows.setCells(icon.cells);
 }
 
-RecordingRowReader::SharedRecordingText &RecordingRowReader::shared(const Recordset &rs, int field,
-                                                                    ItemListBytes &rows)
+RecordingRowReader::SharedRecordingText &RecordingRowReader::shared(const Recordset &rs, int field, ItemListBytes &rows)
 {
     // Keyed by the text's bytes; empty and NULL are one key.
     const QByteArrayView bytes = rs.textUtf8(field, m_scratch);
@@ -187,38 +187,39 @@ QueryResults LoadPfrByClass(Connection &cn, qint32 categoryId, qint32 subCategor
 
 QueryResults LoadCpsByPfr(Connection &cn, qint32 pfrId)
 {
-    return results(cn,
-                   QStringLiteral("SELECT DISTINCT Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, Compositions.CompTitle, "
-                                  "Compositions.CompNbr, Cps.CatAcr FROM PfrOnRec "
-                                  "JOIN Rec ON Rec.RecID = PfrOnRec.RecID "
-                                  "JOIN CompOnRec ON CompOnRec.RecID = Rec.RecID "
-                                  "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
-                                  "JOIN Cps ON Cps.CpsID = Compositions.CpsID "
-                                  "WHERE PfrOnRec.PfrID = ? "
-                                  "ORDER BY Cps.CpsLname, Compositions.CompNbr, Compositions.CompTitle"),
-                   {pfrId}, [](const Recordset &rs) {
-                       return queryRow(static_cast<qint32>(rs.integer(0)),
-                                             {PersonName(rs.text(1), rs.text(2)), rs.text(3), rs.text(4),
-                                              CatalogueNumber(rs.text(6), rs.text(5))},
-                                             QStringLiteral("c"));
-                   });
+    return results(
+        cn,
+        QStringLiteral("SELECT DISTINCT Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, Compositions.CompTitle, "
+                       "Compositions.CompNbr, Cps.CatAcr FROM PfrOnRec "
+                       "JOIN Rec ON Rec.RecID = PfrOnRec.RecID "
+                       "JOIN CompOnRec ON CompOnRec.RecID = Rec.RecID "
+                       "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
+                       "JOIN Cps ON Cps.CpsID = Compositions.CpsID "
+                       "WHERE PfrOnRec.PfrID = ? "
+                       "ORDER BY Cps.CpsLname, Compositions.CompNbr, Compositions.CompTitle"),
+        {pfrId}, [](const Recordset &rs) {
+            return queryRow(
+                static_cast<qint32>(rs.integer(0)),
+                {PersonName(rs.text(1), rs.text(2)), rs.text(3), rs.text(4), CatalogueNumber(rs.text(6), rs.text(5))},
+                QStringLiteral("c"));
+        });
 }
 
 QueryResults LoadCpsOnRec(Connection &cn, qint32 recId)
 {
-    QueryResults r = results(
-        cn,
-        QStringLiteral("SELECT Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, Compositions.CompTitle, "
-                       "Compositions.CompNbr, CompOnRec.Pos, CompOnRec.ExtraitName, Cps.CatAcr FROM CompOnRec "
-                       "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
-                       "JOIN Cps ON Cps.CpsID = CompOnRec.CpsID "
-                       "WHERE CompOnRec.RecID = ? ORDER BY CompOnRec.Pos"),
-        {recId}, [](const Recordset &rs) {
-            return queryRow(static_cast<qint32>(rs.integer(0)),
-                                  {rs.text(6).trimmed(), PersonName(rs.text(1), rs.text(2)), rs.text(3), workTitle(rs),
-                                   CatalogueNumber(rs.text(8), rs.text(5))},
-                                  QStringLiteral("c"));
-        });
+    QueryResults r =
+        results(cn,
+                QStringLiteral("SELECT Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, Compositions.CompTitle, "
+                               "Compositions.CompNbr, CompOnRec.Pos, CompOnRec.ExtraitName, Cps.CatAcr FROM CompOnRec "
+                               "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
+                               "JOIN Cps ON Cps.CpsID = CompOnRec.CpsID "
+                               "WHERE CompOnRec.RecID = ? ORDER BY CompOnRec.Pos"),
+                {recId}, [](const Recordset &rs) {
+                    return queryRow(static_cast<qint32>(rs.integer(0)),
+                                    {rs.text(6).trimmed(), PersonName(rs.text(1), rs.text(2)), rs.text(3),
+                                     workTitle(rs), CatalogueNumber(rs.text(8), rs.text(5))},
+                                    QStringLiteral("c"));
+                });
     if (!r.rows.isEmpty())
         r.numericColumn = 0;
     return r;
@@ -233,33 +234,33 @@ QueryResults LoadCpsOnLabel(Connection &cn, qint32 labelId)
                                   "JOIN Cps ON Cps.CpsID = CompOnRec.CpsID "
                                   "WHERE Rec.LabelID = ? ORDER BY Cps.CpsLname"),
                    {labelId}, [](const Recordset &rs) {
-                       return queryRow(static_cast<qint32>(rs.integer(0)),
-                                             {PersonName(rs.text(1), rs.text(2)), rs.text(3), rs.text(4), rs.text(5),
-                                              rs.text(6)},
-                                             QStringLiteral("c"));
+                       return queryRow(
+                           static_cast<qint32>(rs.integer(0)),
+                           {PersonName(rs.text(1), rs.text(2)), rs.text(3), rs.text(4), rs.text(5), rs.text(6)},
+                           QStringLiteral("c"));
                    });
 }
 
 QueryResults LoadPfrByCps(Connection &cn, qint32 cpsId)
 {
-    QueryResults r = results(
-        cn,
-        QStringLiteral("SELECT DISTINCT Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname, Compositions.CompTitle, "
-                       "Compositions.CompNbr, MainWorks.MainWorkName, Compositions.CompSubTitle, Rec.RecTitle "
-                       "FROM CompOnRec "
-                       "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
-                       "JOIN Rec ON Rec.RecID = CompOnRec.RecID "
-                       "JOIN CompOnRecPfr ON CompOnRecPfr.CompOnRecID = CompOnRec.CompOnRecID "
-                       "JOIN Pfr ON Pfr.PfrID = CompOnRecPfr.PfrID")
-            + MainWorkJoin
-            + QStringLiteral("WHERE CompOnRec.CpsID = ? "
-                             "ORDER BY Pfr.PfrLname, Compositions.CompNbr, Compositions.CompTitle"),
-        {cpsId}, [](const Recordset &rs) {
-            return queryRow(static_cast<qint32>(rs.integer(0)),
-                                  {rs.text(1) + QLatin1Char(' ') + rs.text(2), rs.text(3), rs.text(4), rs.text(6),
-                                   rs.text(5), rs.text(7)},
-                                  QStringLiteral("p"));
-        });
+    QueryResults r =
+        results(cn,
+                QStringLiteral("SELECT DISTINCT Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname, Compositions.CompTitle, "
+                               "Compositions.CompNbr, MainWorks.MainWorkName, Compositions.CompSubTitle, Rec.RecTitle "
+                               "FROM CompOnRec "
+                               "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
+                               "JOIN Rec ON Rec.RecID = CompOnRec.RecID "
+                               "JOIN CompOnRecPfr ON CompOnRecPfr.CompOnRecID = CompOnRec.CompOnRecID "
+                               "JOIN Pfr ON Pfr.PfrID = CompOnRecPfr.PfrID")
+                    + MainWorkJoin
+                    + QStringLiteral("WHERE CompOnRec.CpsID = ? "
+                                     "ORDER BY Pfr.PfrLname, Compositions.CompNbr, Compositions.CompTitle"),
+                {cpsId}, [](const Recordset &rs) {
+                    return queryRow(static_cast<qint32>(rs.integer(0)),
+                                    {rs.text(1) + QLatin1Char(' ') + rs.text(2), rs.text(3), rs.text(4), rs.text(6),
+                                     rs.text(5), rs.text(7)},
+                                    QStringLiteral("p"));
+                });
     nameOpusHeader(cn, r, 2, cpsId);
     return r;
 }
@@ -300,33 +301,34 @@ QueryResults LoadPfrOnRec(Connection &cn, qint32 recId)
                        + MainWorkJoin + QStringLiteral("WHERE CompOnRec.RecID = ? ORDER BY Pfr.PfrLname"),
                    {recId}, [](const Recordset &rs) {
                        return queryRow(static_cast<qint32>(rs.integer(0)),
-                                             {PersonName(rs.text(1), rs.text(2)), PersonName(rs.text(3), rs.text(4)),
-                                              rs.text(5), workTitle(rs), CatalogueNumber(rs.text(11), rs.text(7)),
-                                              rs.text(8), rs.text(9)},
-                                             QStringLiteral("p"));
+                                       {PersonName(rs.text(1), rs.text(2)), PersonName(rs.text(3), rs.text(4)),
+                                        rs.text(5), workTitle(rs), CatalogueNumber(rs.text(11), rs.text(7)), rs.text(8),
+                                        rs.text(9)},
+                                       QStringLiteral("p"));
                    });
 }
 
 QueryResults LoadPfrOnLabel(Connection &cn, qint32 labelId)
 {
     // Recordings without support or source are kept, their cells empty, as in every other list.
-    return results(cn,
-                   QStringLiteral("SELECT Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname, Rec.RecTitle, Rec.ProdNbr, Rec.Rating, "
-                                  "Rec.Notes, Supports.SupportType, Supports.IconName, Sources.SourceType FROM Rec "
-                                  "JOIN PfrOnRec ON PfrOnRec.RecID = Rec.RecID "
-                                  "JOIN Pfr ON Pfr.PfrID = PfrOnRec.PfrID "
-                                  "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID "
-                                  "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
-                                  "WHERE Rec.LabelID = ? ORDER BY Pfr.PfrLname"),
-                   {labelId}, [](const Recordset &rs) {
-                       QueryResultRow r = queryRow(static_cast<qint32>(rs.integer(0)),
+    return results(
+        cn,
+        QStringLiteral("SELECT Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname, Rec.RecTitle, Rec.ProdNbr, Rec.Rating, "
+                       "Rec.Notes, Supports.SupportType, Supports.IconName, Sources.SourceType FROM Rec "
+                       "JOIN PfrOnRec ON PfrOnRec.RecID = Rec.RecID "
+                       "JOIN Pfr ON Pfr.PfrID = PfrOnRec.PfrID "
+                       "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID "
+                       "LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
+                       "WHERE Rec.LabelID = ? ORDER BY Pfr.PfrLname"),
+        {labelId}, [](const Recordset &rs) {
+            QueryResultRow r = queryRow(static_cast<qint32>(rs.integer(0)),
                                         {PersonName(rs.text(1), rs.text(2)), rs.text(3), rs.text(4), rs.text(7),
                                          rs.text(9), rs.text(5), rs.text(6)},
                                         QStringLiteral("p"));
-                       r.cells.resize(4);
-                       r.cells[3].icon = rs.text(8);
-                       return r;
-                   });
+            r.cells.resize(4);
+            r.cells[3].icon = rs.text(8);
+            return r;
+        });
 }
 
 QueryResults LoadPfrOnPersonage(Connection &cn, qint32 personageId)
@@ -341,18 +343,18 @@ QueryResults LoadPfrOnPersonage(Connection &cn, qint32 personageId)
                                   "WHERE CompOnRecPfr.PersonageID = ? ORDER BY Pfr.PfrLname"),
                    {personageId}, [](const Recordset &rs) {
                        return queryRow(static_cast<qint32>(rs.integer(0)),
-                                             {PersonName(rs.text(1), rs.text(2)), rs.text(3), rs.text(4), rs.text(5)},
-                                             QStringLiteral("p"));
+                                       {PersonName(rs.text(1), rs.text(2)), rs.text(3), rs.text(4), rs.text(5)},
+                                       QStringLiteral("p"));
                    });
 }
 
 QueryResults LoadRecByClass(Connection &cn, qint32 categoryId, qint32 subCategoryId)
 {
-    return recordingsWhere(cn,
-                           QStringLiteral("RecSubCat JOIN RecSubCatJoin ON RecSubCatJoin.RecSubCatID = RecSubCat.RecSubCatID "
-                                          "JOIN Rec ON Rec.RecID = RecSubCatJoin.RecID"),
-                           QStringLiteral("RecSubCat.RecClassID = ? AND RecSubCat.RecSubCatID = ?"),
-                           {categoryId, subCategoryId});
+    return recordingsWhere(
+        cn,
+        QStringLiteral("RecSubCat JOIN RecSubCatJoin ON RecSubCatJoin.RecSubCatID = RecSubCat.RecSubCatID "
+                       "JOIN Rec ON Rec.RecID = RecSubCatJoin.RecID"),
+        QStringLiteral("RecSubCat.RecClassID = ? AND RecSubCat.RecSubCatID = ?"), {categoryId, subCategoryId});
 }
 
 QueryResults LoadRecByLabel(Connection &cn, qint32 labelId)
@@ -384,45 +386,46 @@ QueryResults LoadRecBySource(Connection &cn, qint32 sourceId)
 
 QueryResults LoadUserDefByClass(Connection &cn, qint32 categoryId)
 {
-    return results(cn,
-                   QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle, UserDefSubCat.UserDefSubCatName "
-                                  "FROM UserDefSubCatJoin "
-                                  "JOIN UserDef ON UserDef.UserDefID = UserDefSubCatJoin.UserDefID "
-                                  "JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
-                                  "WHERE UserDefSubCat.UserDefClassID = ? ORDER BY UserDef.UserDefTitle"),
-                   {categoryId}, [](const Recordset &rs) {
-                       return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(2)},
-                                             QStringLiteral("User"));
-                   });
+    return results(
+        cn,
+        QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle, UserDefSubCat.UserDefSubCatName "
+                       "FROM UserDefSubCatJoin "
+                       "JOIN UserDef ON UserDef.UserDefID = UserDefSubCatJoin.UserDefID "
+                       "JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
+                       "WHERE UserDefSubCat.UserDefClassID = ? ORDER BY UserDef.UserDefTitle"),
+        {categoryId}, [](const Recordset &rs) {
+            return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(2)}, QStringLiteral("User"));
+        });
 }
 
 QueryResults LoadUserDefBySubCat(Connection &cn, qint32 categoryId, qint32 subCategoryId)
 {
-    return results(cn,
-                   QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle FROM UserDefSubCatJoin "
-                                  "JOIN UserDef ON UserDef.UserDefID = UserDefSubCatJoin.UserDefID "
-                                  "JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
-                                  "WHERE UserDefSubCat.UserDefClassID = ? AND UserDefSubCat.UserDefSubCatID = ? "
-                                  "ORDER BY UserDef.UserDefTitle"),
-                   {categoryId, subCategoryId}, [](const Recordset &rs) {
-                       return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1)}, QStringLiteral("User"));
-                   });
+    return results(
+        cn,
+        QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle FROM UserDefSubCatJoin "
+                       "JOIN UserDef ON UserDef.UserDefID = UserDefSubCatJoin.UserDefID "
+                       "JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
+                       "WHERE UserDefSubCat.UserDefClassID = ? AND UserDefSubCat.UserDefSubCatID = ? "
+                       "ORDER BY UserDef.UserDefTitle"),
+        {categoryId, subCategoryId}, [](const Recordset &rs) {
+            return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1)}, QStringLiteral("User"));
+        });
 }
 
 QueryResults LoadUserDefRelations(Connection &cn, qint32 userDefId)
 {
     // Each related card is read in the same pass; its kind picks the columns.
-    Recordset rs = cn.query(
-        QStringLiteral("SELECT Relations.ItemID, Relations.ItemType, "
-                       "Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, "
-                       "Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname, Pfr.PfrB, Pfr.PfrD, "
-                       "Rec.RecID, Rec.RecTitle, Other.UserDefID, Other.UserDefTitle FROM Relations "
-                       "LEFT JOIN Cps ON Cps.CpsID = Relations.ItemID "
-                       "LEFT JOIN Pfr ON Pfr.PfrID = Relations.ItemID "
-                       "LEFT JOIN Rec ON Rec.RecID = Relations.ItemID "
-                       "LEFT JOIN UserDef AS Other ON Other.UserDefID = Relations.ItemID "
-                       "WHERE Relations.UserDefID = ? ORDER BY Relations.RelationID"),
-        {userDefId});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT Relations.ItemID, Relations.ItemType, "
+                                "Cps.CpsID, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, "
+                                "Pfr.PfrID, Pfr.PfrLname, Pfr.PfrFname, Pfr.PfrB, Pfr.PfrD, "
+                                "Rec.RecID, Rec.RecTitle, Other.UserDefID, Other.UserDefTitle FROM Relations "
+                                "LEFT JOIN Cps ON Cps.CpsID = Relations.ItemID "
+                                "LEFT JOIN Pfr ON Pfr.PfrID = Relations.ItemID "
+                                "LEFT JOIN Rec ON Rec.RecID = Relations.ItemID "
+                                "LEFT JOIN UserDef AS Other ON Other.UserDefID = Relations.ItemID "
+                                "WHERE Relations.UserDefID = ? ORDER BY Relations.RelationID"),
+                 {userDefId});
     struct Kind
     {
         const char *type;
@@ -431,10 +434,8 @@ QueryResults LoadUserDefRelations(Connection &cn, qint32 userDefId)
         int fields;
         const char *icon;
     };
-    static const Kind kinds[] = {{"Cps", 2, 3, 3, "c"},
-                                 {"Pfr", 6, 7, 4, "p"},
-                                 {"Rec", 11, 12, 1, "Recordings"},
-                                 {"UserDef", 13, 14, 1, "User"}};
+    static const Kind kinds[] = {
+        {"Cps", 2, 3, 3, "c"}, {"Pfr", 6, 7, 4, "p"}, {"Rec", 11, 12, 1, "Recordings"}, {"UserDef", 13, 14, 1, "User"}};
     QueryResults r;
     while (rs.next()) {
         const QString type = rs.text(1);
@@ -465,9 +466,8 @@ QueryResults LoadWorksByComposer(Connection &cn, qint32 cpsId)
             + QStringLiteral("WHERE Compositions.CpsID = ? ORDER BY Compositions.CompNbr, Compositions.CompTitle"),
         {cpsId}, [](const Recordset &rs) {
             return queryRow(static_cast<qint32>(rs.integer(0)),
-                                  {rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6),
-                                   inCollection(rs)},
-                                  QStringLiteral("Comp"));
+                            {rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6), inCollection(rs)},
+                            QStringLiteral("Comp"));
         });
     nameOpusHeader(cn, r, 1, cpsId);
     return r;
@@ -507,10 +507,10 @@ QueryResults LoadWorksOnRecordingsByComposer(Connection &cn, qint32 cpsId)
             if (relDate.endsWith(QLatin1String(" 00:00:00")))
                 relDate.chop(9);
             QueryResultRow row = queryRow(0,
-                               {rs.text(0), rs.text(1), rs.text(3), rs.text(4), rs.text(6), rs.text(7), relDate,
-                                rs.text(9), rs.text(10), rs.text(11), rs.text(12), rs.text(13), rs.text(14),
-                                rs.text(15), PerformersLine(performers.value(rs.integer(2)))},
-                               QStringLiteral("Comp"));
+                                          {rs.text(0), rs.text(1), rs.text(3), rs.text(4), rs.text(6), rs.text(7),
+                                           relDate, rs.text(9), rs.text(10), rs.text(11), rs.text(12), rs.text(13),
+                                           rs.text(14), rs.text(15), PerformersLine(performers.value(rs.integer(2)))},
+                                          QStringLiteral("Comp"));
             row.cells.resize(4);
             row.cells[3].icon = rs.text(5);
             return row;
@@ -522,35 +522,36 @@ QueryResults LoadWorksOnRecordingsByComposer(Connection &cn, qint32 cpsId)
 
 QueryResults LoadWorksByPerformer(Connection &cn, qint32 pfrId)
 {
-    return results(cn,
-                   QStringLiteral("SELECT DISTINCT Compositions.CompID, Compositions.CompTitle, Compositions.CompSubTitle, "
-                                  "MainWorks.MainWorkName, Compositions.CompYear, Compositions.CompNbr, Cps.CpsLname, "
-                                  "Cps.CpsFname, Cps.CpsY, Cps.CatAcr FROM CompOnRecPfr "
-                                  "JOIN CompOnRec ON CompOnRec.CompOnRecID = CompOnRecPfr.CompOnRecID "
-                                  "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
-                                  "JOIN Cps ON Cps.CpsID = Compositions.CpsID")
-                       + MainWorkJoin
-                       + QStringLiteral("WHERE CompOnRecPfr.PfrID = ? "
-                                        "ORDER BY Cps.CpsLname, Compositions.CompNbr, Compositions.CompTitle"),
-                   {pfrId}, composerWorkRow);
+    return results(
+        cn,
+        QStringLiteral("SELECT DISTINCT Compositions.CompID, Compositions.CompTitle, Compositions.CompSubTitle, "
+                       "MainWorks.MainWorkName, Compositions.CompYear, Compositions.CompNbr, Cps.CpsLname, "
+                       "Cps.CpsFname, Cps.CpsY, Cps.CatAcr FROM CompOnRecPfr "
+                       "JOIN CompOnRec ON CompOnRec.CompOnRecID = CompOnRecPfr.CompOnRecID "
+                       "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
+                       "JOIN Cps ON Cps.CpsID = Compositions.CpsID")
+            + MainWorkJoin
+            + QStringLiteral("WHERE CompOnRecPfr.PfrID = ? "
+                             "ORDER BY Cps.CpsLname, Compositions.CompNbr, Compositions.CompTitle"),
+        {pfrId}, composerWorkRow);
 }
 
 QueryResults LoadWorksByRecording(Connection &cn, qint32 recId)
 {
-    QueryResults r = results(
-        cn,
-        QStringLiteral("SELECT Compositions.CompID, Compositions.CompTitle, Compositions.CompSubTitle, "
-                       "MainWorks.MainWorkName, Compositions.CompYear, Compositions.CompNbr, CompOnRec.Pos, "
-                       "CompOnRec.ExtraitName, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, Cps.CatAcr FROM CompOnRec "
-                       "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
-                       "JOIN Cps ON Cps.CpsID = CompOnRec.CpsID")
-            + MainWorkJoin + QStringLiteral("WHERE CompOnRec.RecID = ? ORDER BY CompOnRec.Pos"),
-        {recId}, [](const Recordset &rs) {
-            QueryResultRow row = composerWorkRow(rs);
-            row.texts[2] = workTitle(rs);
-            row.texts.prepend(rs.text(QStringLiteral("Pos")));
-            return row;
-        });
+    QueryResults r =
+        results(cn,
+                QStringLiteral("SELECT Compositions.CompID, Compositions.CompTitle, Compositions.CompSubTitle, "
+                               "MainWorks.MainWorkName, Compositions.CompYear, Compositions.CompNbr, CompOnRec.Pos, "
+                               "CompOnRec.ExtraitName, Cps.CpsLname, Cps.CpsFname, Cps.CpsY, Cps.CatAcr FROM CompOnRec "
+                               "JOIN Compositions ON Compositions.CompID = CompOnRec.CompID "
+                               "JOIN Cps ON Cps.CpsID = CompOnRec.CpsID")
+                    + MainWorkJoin + QStringLiteral("WHERE CompOnRec.RecID = ? ORDER BY CompOnRec.Pos"),
+                {recId}, [](const Recordset &rs) {
+                    QueryResultRow row = composerWorkRow(rs);
+                    row.texts[2] = workTitle(rs);
+                    row.texts.prepend(rs.text(QStringLiteral("Pos")));
+                    return row;
+                });
     if (!r.rows.isEmpty())
         r.numericColumn = 0;
     return r;
@@ -582,9 +583,9 @@ QueryResults LoadWorksByKey(Connection &cn, qint32 keyId)
                                         "ORDER BY Cps.CpsLname, Compositions.CompNbr, Compositions.CompTitle"),
                    {keyId}, [](const Recordset &rs) {
                        return queryRow(static_cast<qint32>(rs.integer(0)),
-                                             {FormatWorkTitle(rs.text(1), rs.text(2), rs.text(9), {}), rs.text(3),
-                                              rs.text(4), rs.text(5), FormatName(rs.text(6), rs.text(7), rs.text(8))},
-                                             QStringLiteral("Comp"));
+                                       {FormatWorkTitle(rs.text(1), rs.text(2), rs.text(9), {}), rs.text(3), rs.text(4),
+                                        rs.text(5), FormatName(rs.text(6), rs.text(7), rs.text(8))},
+                                       QStringLiteral("Comp"));
                    });
 }
 
@@ -602,9 +603,8 @@ QueryResults LoadGenresByComposer(Connection &cn, qint32 cpsId)
                              "ORDER BY Genres.GenreName, Compositions.CompNbr, Compositions.CompTitle"),
         {cpsId}, [](const Recordset &rs) {
             return queryRow(static_cast<qint32>(rs.integer(0)),
-                                  {rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6),
-                                   inCollection(rs)},
-                                  QStringLiteral("Genre"));
+                            {rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6), inCollection(rs)},
+                            QStringLiteral("Genre"));
         });
     nameOpusHeader(cn, r, 2, cpsId);
     return r;
@@ -625,9 +625,8 @@ QueryResults LoadPersonagesByPerformer(Connection &cn, qint32 pfrId)
                                   "ORDER BY Personages.PersonageName, Compositions.CompTitle, Cps.CpsFname"),
                    {pfrId}, [](const Recordset &rs) {
                        return queryRow(static_cast<qint32>(rs.integer(0)),
-                                             {rs.text(1), rs.text(2), rs.text(3) + QLatin1Char(' ') + rs.text(4),
-                                              rs.text(5)},
-                                             QStringLiteral("Pers"));
+                                       {rs.text(1), rs.text(2), rs.text(3) + QLatin1Char(' ') + rs.text(4), rs.text(5)},
+                                       QStringLiteral("Pers"));
                    });
 }
 

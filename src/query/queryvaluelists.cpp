@@ -21,7 +21,7 @@ const QString RecordingSelect = QStringLiteral(
 // With a first step, its rows go to it as soon as they are read; every row is returned.
 template <typename MakeRow>
 ItemListBytes searchList(Connection &cn, const QString &select, const QString &filter, const QString &order,
-                                 const QString &search, MakeRow makeRow, const ValueListFirstStep *first = nullptr)
+                         const QString &search, MakeRow makeRow, const ValueListFirstStep *first = nullptr)
 {
     QString sql = select;
     QVariantList params;
@@ -45,13 +45,15 @@ ItemListBytes searchList(Connection &cn, const QString &select, const QString &f
 }
 
 ItemListBytes recordings(Connection &cn, const QString &without, const QString &search,
-                                 const ValueListFirstStep *first = nullptr)
+                         const ValueListFirstStep *first = nullptr)
 {
     if (without.isEmpty())
         return searchList(cn, RecordingSelect, QStringLiteral(" WHERE Rec.RecTitle LIKE ?"),
                           QStringLiteral(" ORDER BY Rec.RecTitle"), search, RecordingRowReader{}, first);
     // Recordings that have no row in the table named.
-    const QString select = RecordingSelect + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %1.RecID = Rec.RecID)").arg(without);
+    const QString select =
+        RecordingSelect
+        + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %1.RecID = Rec.RecID)").arg(without);
     return searchList(cn, select, QStringLiteral(" AND Rec.RecTitle LIKE ?"), QStringLiteral(" ORDER BY Rec.RecTitle"),
                       search, RecordingRowReader{}, first);
 }
@@ -69,7 +71,7 @@ ItemListBytes ComposersInLv(Connection &cn, const QString &search)
                       QStringLiteral(" WHERE CpsLname LIKE ?"), QStringLiteral(" ORDER BY CpsLname"), search,
                       [](const Recordset &rs) {
                           return queryRow(static_cast<qint32>(rs.integer(0)),
-                                                {PersonName(rs.text(1), rs.text(2)), rs.text(3)}, QStringLiteral("c"));
+                                          {PersonName(rs.text(1), rs.text(2)), rs.text(3)}, QStringLiteral("c"));
                       });
 }
 
@@ -79,9 +81,9 @@ ItemListBytes PerformersInLv(Connection &cn, const QString &search)
                       QStringLiteral(" WHERE PfrLname LIKE ?"), QStringLiteral(" ORDER BY PfrLname"), search,
                       [](const Recordset &rs) {
                           return queryRow(static_cast<qint32>(rs.integer(0)),
-                                                {PersonName(rs.text(1), rs.text(2)),
-                                                 QString(rs.text(3) + QLatin1Char(' ') + rs.text(4)).trimmed()},
-                                                QStringLiteral("p"));
+                                          {PersonName(rs.text(1), rs.text(2)),
+                                           QString(rs.text(3) + QLatin1Char(' ') + rs.text(4)).trimmed()},
+                                          QStringLiteral("p"));
                       });
 }
 
@@ -112,23 +114,24 @@ ItemListBytes RecNoTracksInLv(Connection &cn, const QString &search, const Value
 
 ItemListBytes CustomItemsInLv(Connection &cn, const QString &search)
 {
-    return searchList(cn,
-                      QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle, UserDefSubCat.UserDefSubCatName, "
-                                     "UserDefClass.UserDefClassName FROM UserDef "
-                                     "LEFT JOIN UserDefSubCatJoin ON UserDefSubCatJoin.UserDefID = UserDef.UserDefID "
-                                     "LEFT JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
-                                     "LEFT JOIN UserDefClass ON UserDefClass.UserDefClassID = UserDefSubCat.UserDefClassID"),
-                      QStringLiteral(" WHERE UserDef.UserDefTitle LIKE ?"), QStringLiteral(" ORDER BY UserDef.UserDefTitle"),
-                      search, [](const Recordset &rs) {
-                          return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(2), rs.text(3)},
-                                                QStringLiteral("User"));
-                      });
+    return searchList(
+        cn,
+        QStringLiteral("SELECT UserDef.UserDefID, UserDef.UserDefTitle, UserDefSubCat.UserDefSubCatName, "
+                       "UserDefClass.UserDefClassName FROM UserDef "
+                       "LEFT JOIN UserDefSubCatJoin ON UserDefSubCatJoin.UserDefID = UserDef.UserDefID "
+                       "LEFT JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
+                       "LEFT JOIN UserDefClass ON UserDefClass.UserDefClassID = UserDefSubCat.UserDefClassID"),
+        QStringLiteral(" WHERE UserDef.UserDefTitle LIKE ?"), QStringLiteral(" ORDER BY UserDef.UserDefTitle"), search,
+        [](const Recordset &rs) {
+            return queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(2), rs.text(3)},
+                            QStringLiteral("User"));
+        });
 }
 
 ItemListBytes GenresInLv(Connection &cn, const QString &search)
 {
-    return searchList(cn, QStringLiteral("SELECT GenreID, GenreName FROM Genres"), QStringLiteral(" WHERE GenreName LIKE ?"),
-                      QStringLiteral(" ORDER BY GenreName"), search,
+    return searchList(cn, QStringLiteral("SELECT GenreID, GenreName FROM Genres"),
+                      QStringLiteral(" WHERE GenreName LIKE ?"), QStringLiteral(" ORDER BY GenreName"), search,
                       [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Genre")); });
 }
 
@@ -142,15 +145,15 @@ ItemListBytes PersonagesInLv(Connection &cn, const QString &search)
                       QStringLiteral(" WHERE PersonageName LIKE ?"), QStringLiteral(" ORDER BY PersonageName"), search,
                       [](const Recordset &rs) {
                           return queryRow(static_cast<qint32>(rs.integer(0)),
-                                                {rs.text(1), rs.text(2), rs.text(3) + QLatin1Char(' ') + rs.text(4)},
-                                                QStringLiteral("Pers"));
+                                          {rs.text(1), rs.text(2), rs.text(3) + QLatin1Char(' ') + rs.text(4)},
+                                          QStringLiteral("Pers"));
                       });
 }
 
 ItemListBytes LabelsInLv(Connection &cn, const QString &search)
 {
-    return searchList(cn, QStringLiteral("SELECT LabelID, LabelName FROM Labels"), QStringLiteral(" WHERE LabelName LIKE ?"),
-                      QStringLiteral(" ORDER BY LabelName"), search,
+    return searchList(cn, QStringLiteral("SELECT LabelID, LabelName FROM Labels"),
+                      QStringLiteral(" WHERE LabelName LIKE ?"), QStringLiteral(" ORDER BY LabelName"), search,
                       [](const Recordset &rs) { return simpleRow(rs, QStringLiteral("Label")); });
 }
 
@@ -197,7 +200,8 @@ ItemListBytes CategoriesInLv(Connection &cn, const QString &kind)
     ItemListBytes rows;
     Recordset rs = cn.query(sql);
     while (rs.next()) {
-        QueryResultRow r = queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(3)}, QStringLiteral("Class"));
+        QueryResultRow r =
+            queryRow(static_cast<qint32>(rs.integer(0)), {rs.text(1), rs.text(3)}, QStringLiteral("Class"));
         r.cells.resize(2);
         r.cells[1].tag = QString::number(rs.integer(2));
         rows << r;
@@ -220,13 +224,13 @@ ItemListBytes LoadWorksWithPersonages(Connection &cn)
                                      "WHERE Compositions.Pers <> 0"),
                       {}, QStringLiteral(" ORDER BY CompTitle"), {}, [](const Recordset &rs) {
                           return queryRow(static_cast<qint32>(rs.integer(0)),
-                                                {rs.text(1), rs.text(2) + QLatin1Char(' ') + rs.text(3)},
-                                                QStringLiteral("Comp"));
+                                          {rs.text(1), rs.text(2) + QLatin1Char(' ') + rs.text(3)},
+                                          QStringLiteral("Comp"));
                       });
 }
 
 ItemListBytes LoadValueList(Connection &cn, ValueList list, const QString &search, const QStringList &keyNames,
-                                    const ValueListFirstStep *first)
+                            const ValueListFirstStep *first)
 {
     switch (list) {
     case ValueList::None:
@@ -281,8 +285,8 @@ QueryResultRow MediaResultRow(const MediaRow &row)
 {
     QueryResultRow r;
     r.id = row.id;
-    r.texts = {row.title, row.file, row.sizeKnown ? FormatSize12(row.size) : QString(), row.type, row.volumeName,
-               row.folder};
+    r.texts = {row.title, row.file,       row.sizeKnown ? FormatSize12(row.size) : QString(),
+               row.type,  row.volumeName, row.folder};
     r.icon = row.present ? QStringLiteral("Media") : QStringLiteral("Dummy");
     if (!row.present)
         r.color = QColor(Qt::gray);

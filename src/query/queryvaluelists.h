@@ -50,8 +50,8 @@ ItemListBytes LoadWorksWithPersonages(Connection &cn);
 
 // The list of a criterion; keyNames for the key list. With a first step, the recording lists give their first
 // rows to it as soon as they are read; every list returns all its rows.
-ItemListBytes LoadValueList(Connection &cn, ValueList list, const QString &search,
-                                    const QStringList &keyNames, const ValueListFirstStep *first = nullptr);
+ItemListBytes LoadValueList(Connection &cn, ValueList list, const QString &search, const QStringList &keyNames,
+                            const ValueListFirstStep *first = nullptr);
 
 // A media list row: title, file name, size, type, volume name, folder; a missing file gives icon "Dummy" and
 // a grey row.

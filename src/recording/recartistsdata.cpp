@@ -105,8 +105,7 @@ void RecArtistsData::SavePerformerWorks(Connection &cn, qint32 pfrId, const QMap
 {
     for (auto it = ticks.begin(); it != ticks.end(); ++it) {
         if (!it.value()) {
-            cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID = ? AND PfrID = ?"),
-                    {it.key(), pfrId});
+            cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID = ? AND PfrID = ?"), {it.key(), pfrId});
             continue;
         }
         const bool linked = cn.query(QStringLiteral("SELECT 1 FROM CompOnRecPfr WHERE CompOnRecID = ? AND PfrID = ? "

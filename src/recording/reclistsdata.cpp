@@ -27,8 +27,8 @@ QList<RecOfWork> RecListsData::RecordingsOfWork(Connection &cn, qint32 compId)
         const QString names = rs.text(5);
         const QString performers = PerformersLine(names.isEmpty() ? QStringList() : names.split(NameSeparator));
         out.append({qint32(rs.integer(0)),
-                    rs.text(1) + QStringLiteral("  (") + performers + QStringLiteral(")  ") + rs.text(2) +
-                        QStringLiteral("  ") + rs.text(3),
+                    rs.text(1) + QStringLiteral("  (") + performers + QStringLiteral(")  ") + rs.text(2)
+                        + QStringLiteral("  ") + rs.text(3),
                     rs.text(4)});
     }
     return out;
@@ -36,14 +36,13 @@ QList<RecOfWork> RecListsData::RecordingsOfWork(Connection &cn, qint32 compId)
 
 QString RecListsData::CheckSql()
 {
-    return QStringLiteral(
-        "SELECT Rec.RecID, Rec.RecTitle, Labels.LabelName, Supports.IconName, "
-        "EXISTS (SELECT 1 FROM CpsOnRec WHERE CpsOnRec.RecID = Rec.RecID), "
-        "EXISTS (SELECT 1 FROM PfrOnRec WHERE PfrOnRec.RecID = Rec.RecID), "
-        "EXISTS (SELECT 1 FROM CompOnRec WHERE CompOnRec.RecID = Rec.RecID), "
-        "EXISTS (SELECT 1 FROM Tracks WHERE Tracks.RecID = Rec.RecID) "
-        "FROM Rec LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
-        "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID ORDER BY Rec.RecTitle");
+    return QStringLiteral("SELECT Rec.RecID, Rec.RecTitle, Labels.LabelName, Supports.IconName, "
+                          "EXISTS (SELECT 1 FROM CpsOnRec WHERE CpsOnRec.RecID = Rec.RecID), "
+                          "EXISTS (SELECT 1 FROM PfrOnRec WHERE PfrOnRec.RecID = Rec.RecID), "
+                          "EXISTS (SELECT 1 FROM CompOnRec WHERE CompOnRec.RecID = Rec.RecID), "
+                          "EXISTS (SELECT 1 FROM Tracks WHERE Tracks.RecID = Rec.RecID) "
+                          "FROM Rec LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
+                          "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID ORDER BY Rec.RecTitle");
 }
 
 QList<RecCheckRow> RecListsData::CheckRows(Connection &cn)

@@ -32,10 +32,11 @@ std::optional<StoredRec> RecRowData::Load(Connection &cn, qint32 recId)
 
 std::optional<RecFields> RecRowData::Read(Connection &cn, qint32 recId)
 {
-    Recordset rs = cn.query(QStringLiteral("SELECT RecTitle, RecSubTitle, LabelID, SupportID, SourceID, Rating, ProdNbr, "
-                                           "Notes, Barcode, LocationCode, UnitsNbr, Spars, RelDate, Price, RefRec, "
-                                           "AddDate, ModDate FROM Rec WHERE RecID = ?"),
-                            {recId});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT RecTitle, RecSubTitle, LabelID, SupportID, SourceID, Rating, ProdNbr, "
+                                "Notes, Barcode, LocationCode, UnitsNbr, Spars, RelDate, Price, RefRec, "
+                                "AddDate, ModDate FROM Rec WHERE RecID = ?"),
+                 {recId});
     if (!rs.next())
         return std::nullopt;
     RecFields f;
@@ -61,9 +62,20 @@ std::optional<RecFields> RecRowData::Read(Connection &cn, qint32 recId)
 
 qint32 RecRowData::Save(Connection &cn, qint32 recId, const RecFields &f)
 {
-    const QVariantList values = {f.RecTitle, f.LabelID,      f.SupportID, f.SourceID, f.Rating,
-                                 f.ProdNbr,  f.Notes,        f.RecSubTitle, f.Barcode, f.LocationCode,
-                                 QVariant::fromValue(f.UnitsNbr.value_or(1)), f.Spars, f.RelDate, f.Price,
+    const QVariantList values = {f.RecTitle,
+                                 f.LabelID,
+                                 f.SupportID,
+                                 f.SourceID,
+                                 f.Rating,
+                                 f.ProdNbr,
+                                 f.Notes,
+                                 f.RecSubTitle,
+                                 f.Barcode,
+                                 f.LocationCode,
+                                 QVariant::fromValue(f.UnitsNbr.value_or(1)),
+                                 f.Spars,
+                                 f.RelDate,
+                                 f.Price,
                                  f.RefRec ? 1 : 0};
     if (recId != 0) {
         QVariantList p = values;

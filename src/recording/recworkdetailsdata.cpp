@@ -91,8 +91,8 @@ void RecWorkDetailsData::SaveWorkDetails(Connection &cn, qint64 compOnRecId, boo
         listed.insert(p.pfrId);
     QList<qint64> gone;
     {
-        Recordset rs = cn.query(QStringLiteral("SELECT rowid, PfrID FROM CompOnRecPfr WHERE CompOnRecID = ?"),
-                                {compOnRecId});
+        Recordset rs =
+            cn.query(QStringLiteral("SELECT rowid, PfrID FROM CompOnRecPfr WHERE CompOnRecID = ?"), {compOnRecId});
         while (rs.next())
             if (rs.isNull(1) || !listed.contains(qint32(rs.integer(1))))
                 gone << rs.integer(0);

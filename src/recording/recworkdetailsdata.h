@@ -14,7 +14,7 @@ struct RecWorkDetail
     QString pos; // empty for a Null position
     qint32 compId = 0;
     QString composer;
-    QString title; // without the excerpt
+    QString title;     // without the excerpt
     QString compTitle; // the stored title alone, and the composer's last name alone
     QString cpsLname;
     QString subTitle;
@@ -45,8 +45,7 @@ public:
     // PersonageID 0; on a work without personages a performer who has rows keeps them as they are.
     // Runs inside the caller's transaction.
     static void SaveWorkDetails(Connection &cn, qint64 compOnRecId, bool excerptChanged, const QString &excerpt,
-                                bool performersChanged, const QList<WorkPerformer> &performers,
-                                bool hasPersonages);
+                                bool performersChanged, const QList<WorkPerformer> &performers, bool hasPersonages);
 };
 
 } // namespace vl

@@ -18,8 +18,8 @@ QList<RecWorkGroup> RecWorksData::SaveRecWorks(Connection &cn, qint32 recId, con
                 kept.insert({w.compOnRecId, w.compId});
     QList<std::pair<qint64, qint32>> gone;
     {
-        Recordset rs = cn.query(QStringLiteral("SELECT CompOnRecID, CompID FROM CompOnRec WHERE RecID = ? ORDER BY Pos"),
-                                {recId});
+        Recordset rs =
+            cn.query(QStringLiteral("SELECT CompOnRecID, CompID FROM CompOnRec WHERE RecID = ? ORDER BY Pos"), {recId});
         while (rs.next())
             if (!kept.contains({rs.integer(0), rs.integer(1)}))
                 gone.append({rs.integer(0), qint32(rs.integer(1))});
@@ -37,8 +37,8 @@ QList<RecWorkGroup> RecWorksData::SaveRecWorks(Connection &cn, qint32 recId, con
         for (RecWorkNode &w : g.works) {
             ++pos;
             // A key that names a row of another recording or of another work is no key.
-            const bool stored = w.compOnRecId > 0 &&
-                                cn.query(QStringLiteral("SELECT 1 FROM CompOnRec WHERE CompOnRecID = ? AND RecID = ? "
+            const bool stored = w.compOnRecId > 0
+                             && cn.query(QStringLiteral("SELECT 1 FROM CompOnRec WHERE CompOnRecID = ? AND RecID = ? "
                                                         "AND CompID = ?"),
                                          {w.compOnRecId, recId, w.compId})
                                     .next();

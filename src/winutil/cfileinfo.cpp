@@ -41,7 +41,8 @@ void CFileInfo::Refresh()
     m_size = fi.isDir() ? 0 : fi.size();
     // Allocated blocks tell the size on disk; a sparse or compressing file system stores less than the size.
     m_compressedSize = m_size;
-    struct stat st {};
+    struct stat st
+    {};
     if (::stat(QFile::encodeName(m_fullPathName).constData(), &st) == 0) {
         const qint64 onDisk = qint64(st.st_blocks) * 512;
         if (onDisk < m_size)
@@ -142,7 +143,7 @@ void CFileInfo::setBit(qint32 bit, bool on)
 QString CFileInfo::FormatFileDate(const QDateTime &dt, const QLocale &locale)
 {
     return locale.toString(dt.date(), QLocale::LongFormat) + QLatin1Char(' ')
-           + locale.toString(dt.time(), QLocale::LongFormat);
+         + locale.toString(dt.time(), QLocale::LongFormat);
 }
 
 QString CFileInfo::FormatFileSize(qint64 size, const QLocale &locale)

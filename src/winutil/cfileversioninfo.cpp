@@ -92,12 +92,10 @@ QString CFileVersionInfo::formatVersion(quint32 high, quint32 low)
     const quint32 build = low >> 16;
     const quint32 revision = low & 0xFFFF;
     QString text = QString::number(high >> 16) + QLatin1Char('.')
-                   + QStringLiteral("%1").arg(high & 0xFFFF, 2, 10, QLatin1Char('0')) + QLatin1Char('.');
+                 + QStringLiteral("%1").arg(high & 0xFFFF, 2, 10, QLatin1Char('0')) + QLatin1Char('.');
     if (build == 0)
         return text + QStringLiteral("%1").arg(revision, 4, 10, QLatin1Char('0'));
-    return text + QStringLiteral("%1%2")
-                      .arg(build, 2, 10, QLatin1Char('0'))
-                      .arg(revision, 2, 10, QLatin1Char('0'));
+    return text + QStringLiteral("%1%2").arg(build, 2, 10, QLatin1Char('0')).arg(revision, 2, 10, QLatin1Char('0'));
 }
 
 QString CFileVersionInfo::languageName(quint16 langId)
@@ -111,35 +109,35 @@ QString CFileVersionInfo::languageName(quint16 langId)
         QLocale::Territory territory;
     };
     static const Lcid table[] = {
-        {0x0401, QLocale::Arabic, QLocale::SaudiArabia},   {0x0402, QLocale::Bulgarian, QLocale::Bulgaria},
-        {0x0403, QLocale::Catalan, QLocale::Spain},        {0x0404, QLocale::Chinese, QLocale::Taiwan},
-        {0x0405, QLocale::Czech, QLocale::CzechRepublic},  {0x0406, QLocale::Danish, QLocale::Denmark},
-        {0x0407, QLocale::German, QLocale::Germany},       {0x0408, QLocale::Greek, QLocale::Greece},
-        {0x0409, QLocale::English, QLocale::UnitedStates}, {0x040A, QLocale::Spanish, QLocale::Spain},
-        {0x040B, QLocale::Finnish, QLocale::Finland},      {0x040C, QLocale::French, QLocale::France},
-        {0x040D, QLocale::Hebrew, QLocale::Israel},        {0x040E, QLocale::Hungarian, QLocale::Hungary},
-        {0x040F, QLocale::Icelandic, QLocale::Iceland},    {0x0410, QLocale::Italian, QLocale::Italy},
-        {0x0411, QLocale::Japanese, QLocale::Japan},       {0x0412, QLocale::Korean, QLocale::SouthKorea},
-        {0x0413, QLocale::Dutch, QLocale::Netherlands},    {0x0414, QLocale::NorwegianBokmal, QLocale::Norway},
-        {0x0415, QLocale::Polish, QLocale::Poland},        {0x0416, QLocale::Portuguese, QLocale::Brazil},
-        {0x0418, QLocale::Romanian, QLocale::Romania},     {0x0419, QLocale::Russian, QLocale::Russia},
-        {0x041A, QLocale::Croatian, QLocale::Croatia},     {0x041B, QLocale::Slovak, QLocale::Slovakia},
-        {0x041D, QLocale::Swedish, QLocale::Sweden},       {0x041E, QLocale::Thai, QLocale::Thailand},
-        {0x041F, QLocale::Turkish, QLocale::Turkey},       {0x0422, QLocale::Ukrainian, QLocale::Ukraine},
-        {0x0424, QLocale::Slovenian, QLocale::Slovenia},   {0x0425, QLocale::Estonian, QLocale::Estonia},
-        {0x0426, QLocale::Latvian, QLocale::Latvia},       {0x0427, QLocale::Lithuanian, QLocale::Lithuania},
-        {0x0804, QLocale::Chinese, QLocale::China},        {0x0807, QLocale::German, QLocale::Switzerland},
+        {0x0401, QLocale::Arabic, QLocale::SaudiArabia},    {0x0402, QLocale::Bulgarian, QLocale::Bulgaria},
+        {0x0403, QLocale::Catalan, QLocale::Spain},         {0x0404, QLocale::Chinese, QLocale::Taiwan},
+        {0x0405, QLocale::Czech, QLocale::CzechRepublic},   {0x0406, QLocale::Danish, QLocale::Denmark},
+        {0x0407, QLocale::German, QLocale::Germany},        {0x0408, QLocale::Greek, QLocale::Greece},
+        {0x0409, QLocale::English, QLocale::UnitedStates},  {0x040A, QLocale::Spanish, QLocale::Spain},
+        {0x040B, QLocale::Finnish, QLocale::Finland},       {0x040C, QLocale::French, QLocale::France},
+        {0x040D, QLocale::Hebrew, QLocale::Israel},         {0x040E, QLocale::Hungarian, QLocale::Hungary},
+        {0x040F, QLocale::Icelandic, QLocale::Iceland},     {0x0410, QLocale::Italian, QLocale::Italy},
+        {0x0411, QLocale::Japanese, QLocale::Japan},        {0x0412, QLocale::Korean, QLocale::SouthKorea},
+        {0x0413, QLocale::Dutch, QLocale::Netherlands},     {0x0414, QLocale::NorwegianBokmal, QLocale::Norway},
+        {0x0415, QLocale::Polish, QLocale::Poland},         {0x0416, QLocale::Portuguese, QLocale::Brazil},
+        {0x0418, QLocale::Romanian, QLocale::Romania},      {0x0419, QLocale::Russian, QLocale::Russia},
+        {0x041A, QLocale::Croatian, QLocale::Croatia},      {0x041B, QLocale::Slovak, QLocale::Slovakia},
+        {0x041D, QLocale::Swedish, QLocale::Sweden},        {0x041E, QLocale::Thai, QLocale::Thailand},
+        {0x041F, QLocale::Turkish, QLocale::Turkey},        {0x0422, QLocale::Ukrainian, QLocale::Ukraine},
+        {0x0424, QLocale::Slovenian, QLocale::Slovenia},    {0x0425, QLocale::Estonian, QLocale::Estonia},
+        {0x0426, QLocale::Latvian, QLocale::Latvia},        {0x0427, QLocale::Lithuanian, QLocale::Lithuania},
+        {0x0804, QLocale::Chinese, QLocale::China},         {0x0807, QLocale::German, QLocale::Switzerland},
         {0x0809, QLocale::English, QLocale::UnitedKingdom}, {0x080A, QLocale::Spanish, QLocale::Mexico},
-        {0x080C, QLocale::French, QLocale::Belgium},       {0x0810, QLocale::Italian, QLocale::Switzerland},
-        {0x0813, QLocale::Dutch, QLocale::Belgium},        {0x0816, QLocale::Portuguese, QLocale::Portugal},
-        {0x0C07, QLocale::German, QLocale::Austria},       {0x0C09, QLocale::English, QLocale::Australia},
-        {0x0C0A, QLocale::Spanish, QLocale::Spain},        {0x0C0C, QLocale::French, QLocale::Canada},
-        {0x1009, QLocale::English, QLocale::Canada},       {0x100C, QLocale::French, QLocale::Switzerland},
+        {0x080C, QLocale::French, QLocale::Belgium},        {0x0810, QLocale::Italian, QLocale::Switzerland},
+        {0x0813, QLocale::Dutch, QLocale::Belgium},         {0x0816, QLocale::Portuguese, QLocale::Portugal},
+        {0x0C07, QLocale::German, QLocale::Austria},        {0x0C09, QLocale::English, QLocale::Australia},
+        {0x0C0A, QLocale::Spanish, QLocale::Spain},         {0x0C0C, QLocale::French, QLocale::Canada},
+        {0x1009, QLocale::English, QLocale::Canada},        {0x100C, QLocale::French, QLocale::Switzerland},
     };
     for (const Lcid &l : table)
         if (l.id == langId)
             return QLocale::languageToString(l.language) + QStringLiteral(" (")
-                   + QLocale::territoryToString(l.territory) + QLatin1Char(')');
+                 + QLocale::territoryToString(l.territory) + QLatin1Char(')');
     return {};
 }
 
@@ -192,9 +190,9 @@ void CFileVersionInfo::Refresh()
         const quint32 subType = le32(*fixed, 40);
         static const char *const types[] = {nullptr, "Application", "DLL", "Driver", "Font", "VxD", nullptr, "Lib"};
         m_fileType = (type < 8 && types[type]) ? QLatin1String(types[type]) : QStringLiteral("Unknown");
-        static const char *const drivers[] = {"Unknown",      "Printer drv", "Keyboard drv", "Language drv",
-                                              "Display drv",  "Mouse drv",   "Network drv",  "System drv",
-                                              "Installable",  "Sound drv",   "Comm drv"};
+        static const char *const drivers[] = {"Unknown",     "Printer drv", "Keyboard drv", "Language drv",
+                                              "Display drv", "Mouse drv",   "Network drv",  "System drv",
+                                              "Installable", "Sound drv",   "Comm drv"};
         static const char *const fonts[] = {nullptr, "Raster Font", "Vector Font", "TrueType Font"};
         if (type == 3 && subType < 11)
             m_fileSubType = QLatin1String(drivers[subType]);

@@ -93,9 +93,9 @@ bool clsCommonDialog::fileDialog(bool save)
     // The name field holds at most the buffer less its terminator; a size below 1 means the usual 256.
     const int bufferSize = MaxFileSize < 1 ? 256 : MaxFileSize;
     FileDialogRequest r;
-    r.mode = save ? FileDialogRequest::Mode::Save
-                  : ((Flags & OFN_ALLOWMULTISELECT) ? FileDialogRequest::Mode::OpenMultiple
-                                                    : FileDialogRequest::Mode::Open);
+    r.mode =
+        save ? FileDialogRequest::Mode::Save
+             : ((Flags & OFN_ALLOWMULTISELECT) ? FileDialogRequest::Mode::OpenMultiple : FileDialogRequest::Mode::Open);
     r.title = p_DialogTitle;
     r.filter = Filter;
     r.filterIndex = FilterIndex < 1 ? 1 : FilterIndex;

@@ -76,8 +76,8 @@ void clsGSFileDialog::ShowFileDialog(bool save)
     }
     // The buffer holds the list and its two terminators.
     if (buffer.size() + 2 > BufferSize) {
-        fail(FNERR_BUFFERTOOSMALL,
-             QStringLiteral("Puffer zu klein.") + QStringLiteral("\r\n") + QStringLiteral("Wählen Sie weniger Dateien aus."));
+        fail(FNERR_BUFFERTOOSMALL, QStringLiteral("Puffer zu klein.") + QStringLiteral("\r\n")
+                                       + QStringLiteral("Wählen Sie weniger Dateien aus."));
         return;
     }
 

@@ -6,10 +6,7 @@
 
 namespace vl {
 
-cRegistry::cRegistry(IRegistryStore *store)
-    : m_store(store)
-{
-}
+cRegistry::cRegistry(IRegistryStore *store) : m_store(store) {}
 
 IRegistryStore *cRegistry::store() const
 {
@@ -77,8 +74,9 @@ QString cRegistry::ExpandEnvironment(const QString &text)
         const auto m = it.next();
         out += text.mid(last, m.capturedStart() - last);
         const QString name = m.captured(1);
-        out += qEnvironmentVariableIsSet(name.toLocal8Bit().constData()) ? qEnvironmentVariable(name.toLocal8Bit().constData())
-                                                                          : m.captured(0);
+        out += qEnvironmentVariableIsSet(name.toLocal8Bit().constData())
+                 ? qEnvironmentVariable(name.toLocal8Bit().constData())
+                 : m.captured(0);
         last = m.capturedEnd();
     }
     return out + text.mid(last);
@@ -196,10 +194,11 @@ void cRegistry::dualWrite(const QString &text)
     SectionKey = key;
 }
 
-void cRegistry::CreateEXEAssociation(const QString &sExePath, const QString &sClassName, const QString &sClassDescription,
-                                     const QString &sAssociation, const QString &sOpenMenuText, bool bSupportPrint,
-                                     const QString &sPrintMenuText, bool bSupportNew, const QString &sNewMenuText,
-                                     bool bSupportInstall, const QString &sInstallMenuText, qint32 lDefaultIconIndex)
+void cRegistry::CreateEXEAssociation(const QString &sExePath, const QString &sClassName,
+                                     const QString &sClassDescription, const QString &sAssociation,
+                                     const QString &sOpenMenuText, bool bSupportPrint, const QString &sPrintMenuText,
+                                     bool bSupportNew, const QString &sNewMenuText, bool bSupportInstall,
+                                     const QString &sInstallMenuText, qint32 lDefaultIconIndex)
 {
     QString exe = sExePath.trimmed();
     if (!exe.startsWith(QLatin1Char('"')))

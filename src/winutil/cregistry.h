@@ -19,7 +19,14 @@ public:
         HKEY_CURRENT_USER = qint32(0x80000001u),
         HKEY_LOCAL_MACHINE = qint32(0x80000002u)
     };
-    enum : qint32 { REG_SZ = 1, REG_EXPAND_SZ = 2, REG_BINARY = 3, REG_DWORD = 4, REG_DWORD_BIG_ENDIAN = 5, REG_MULTI_SZ = 7 };
+    enum : qint32 {
+        REG_SZ = 1,
+        REG_EXPAND_SZ = 2,
+        REG_BINARY = 3,
+        REG_DWORD = 4,
+        REG_DWORD_BIG_ENDIAN = 5,
+        REG_MULTI_SZ = 7
+    };
 
     // Null: the installed store (registryStore()).
     explicit cRegistry(IRegistryStore *store = nullptr);
@@ -44,9 +51,10 @@ public:
     bool EnumerateSections(QStringList &sSect, int &iSectCount) const;
 
     void CreateEXEAssociation(const QString &sExePath, const QString &sClassName, const QString &sClassDescription,
-                              const QString &sAssociation, const QString &sOpenMenuText = {}, bool bSupportPrint = false,
-                              const QString &sPrintMenuText = {}, bool bSupportNew = false, const QString &sNewMenuText = {},
-                              bool bSupportInstall = false, const QString &sInstallMenuText = {}, qint32 lDefaultIconIndex = -1);
+                              const QString &sAssociation, const QString &sOpenMenuText = {},
+                              bool bSupportPrint = false, const QString &sPrintMenuText = {}, bool bSupportNew = false,
+                              const QString &sNewMenuText = {}, bool bSupportInstall = false,
+                              const QString &sInstallMenuText = {}, qint32 lDefaultIconIndex = -1);
     // Triples of verb, menu text and command line; nothing when the count is not a multiple of three.
     void CreateAdditionalEXEAssociations(const QString &sClassName, const QVariantList &vItems);
 

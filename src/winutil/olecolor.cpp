@@ -23,14 +23,14 @@ std::optional<QColor> systemColor(int index)
 {
     const QPalette pal = QGuiApplication::palette();
     switch (index) {
-    case 0: // scroll bar
+    case 0:  // scroll bar
     case 15: // button face
     case 22: // 3D light
         return index == 22 ? pal.color(QPalette::Midlight) : pal.color(QPalette::Button);
-    case 1: // desktop
+    case 1:  // desktop
     case 12: // application workspace
         return pal.color(QPalette::Dark);
-    case 2: // active caption
+    case 2:  // active caption
     case 13: // highlight
     case 26: // hot track
     case 27: // gradient active caption
@@ -38,20 +38,20 @@ std::optional<QColor> systemColor(int index)
     case 3: // inactive caption
     case 28:
         return pal.color(QPalette::Inactive, QPalette::Highlight);
-    case 4: // menu
+    case 4:  // menu
     case 30: // menu bar
         return pal.color(QPalette::Window);
     case 5: // window
         return pal.color(QPalette::Base);
-    case 6: // window frame
+    case 6:  // window frame
     case 21: // 3D dark shadow
         return pal.color(QPalette::Shadow);
-    case 7: // menu text
+    case 7:  // menu text
     case 18: // button text
         return pal.color(QPalette::ButtonText);
     case 8: // window text
         return pal.color(QPalette::Text);
-    case 9: // caption text
+    case 9:  // caption text
     case 14: // highlight text
         return pal.color(QPalette::HighlightedText);
     case 10: // active border

@@ -19,22 +19,22 @@ struct EdgeRect
 
 struct ProgressLayoutInput
 {
-    EdgeRect area;            // the whole drawing area
-    double fraction = 0;      // progress 0..1, already clamped
-    bool themed = false;      // drawn by the style instead of the classic pass
-    bool segments = false;    // classic chunks of 8 with gaps of 2
-    int themeStep = 1;        // chunk plus gap of the style's bar; 1 for a continuous bar
-    int borderStyle = 1;      // 0 none, 1 sunken, 2 raised
-    int appearance = 1;       // 0 flat, 1 thin 3D, 2 3D
+    EdgeRect area;         // the whole drawing area
+    double fraction = 0;   // progress 0..1, already clamped
+    bool themed = false;   // drawn by the style instead of the classic pass
+    bool segments = false; // classic chunks of 8 with gaps of 2
+    int themeStep = 1;     // chunk plus gap of the style's bar; 1 for a continuous bar
+    int borderStyle = 1;   // 0 none, 1 sunken, 2 raised
+    int appearance = 1;    // 0 flat, 1 thin 3D, 2 3D
 };
 
 struct ProgressLayout
 {
     bool vertical = false;
-    EdgeRect outer;        // where the border goes
-    EdgeRect inner;        // inside the border: text and bar
-    EdgeRect bar;          // the filled part
-    QList<EdgeRect> gaps;  // classic segment gaps, before clipping to the bar
+    EdgeRect outer;       // where the border goes
+    EdgeRect inner;       // inside the border: text and bar
+    EdgeRect bar;         // the filled part
+    QList<EdgeRect> gaps; // classic segment gaps, before clipping to the bar
 };
 
 // Where each part of the progress bar goes. A square or taller area gives a vertical bar growing upwards.

@@ -102,7 +102,8 @@ int splitHitTest(int align, QSize pane, QPoint pos, int splitSize)
     if (!a)
         return 0;
     const EdgeRect strip = splitBarOf(align, {0, 0, pane.width(), pane.height()}, splitSize);
-    const bool inside = pos.x() >= strip.left && pos.x() < strip.right && pos.y() >= strip.top && pos.y() < strip.bottom;
+    const bool inside =
+        pos.x() >= strip.left && pos.x() < strip.right && pos.y() >= strip.top && pos.y() < strip.bottom;
     if (!inside)
         return 0;
     static constexpr int codes[] = {15, 12, 11, 10}; // bottom, top, right, left: the edge that moves

@@ -80,9 +80,9 @@ Fault firstFault(const PersistedRecordset &rs, const CheckProgress &progress = {
 
 const QStringList &FieldNames()
 {
-    static const QStringList names{QStringLiteral("CompTitle"),    QStringLiteral("CompSubTitle"),
-                                   QStringLiteral("CompNbr"),      QStringLiteral("MainWorkName"),
-                                   QStringLiteral("CompYear"),     QStringLiteral("CpsGenreName"),
+    static const QStringList names{QStringLiteral("CompTitle"), QStringLiteral("CompSubTitle"),
+                                   QStringLiteral("CompNbr"),   QStringLiteral("MainWorkName"),
+                                   QStringLiteral("CompYear"),  QStringLiteral("CpsGenreName"),
                                    QStringLiteral("GenreName")};
     return names;
 }
@@ -163,8 +163,8 @@ PersistedRecordset Open(const QString &path)
 {
     const QFileInfo fi(path);
     if (fi.exists() && fi.size() > MaxFileBytes)
-        throw RecordsetError(QStringLiteral("The file \"%1\" is too large for a Catalog file.")
-                                 .arg(QDir::toNativeSeparators(path)));
+        throw RecordsetError(
+            QStringLiteral("The file \"%1\" is too large for a Catalog file.").arg(QDir::toNativeSeparators(path)));
     return PersistedRecordset::open(path);
 }
 

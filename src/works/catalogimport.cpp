@@ -21,8 +21,7 @@ class NameIds
 public:
     NameIds(Connection &cn, QString lookup, QString insert, QVariantList extra)
         : m_cn(cn), m_lookup(std::move(lookup)), m_insert(std::move(insert)), m_extra(std::move(extra))
-    {
-    }
+    {}
 
     qint32 idOf(const QString &name)
     {

@@ -53,7 +53,8 @@ WorkList CWKS::ElencoInLvC(qint32 cpsId, bool descending)
     if (!readNumberHeader(m_cn, cpsId, list.numberHeader))
         return list;
     try {
-        Recordset rs = m_cn.query(ElencoSql().arg(descending ? QStringLiteral("DESC") : QStringLiteral("ASC")), {cpsId});
+        Recordset rs =
+            m_cn.query(ElencoSql().arg(descending ? QStringLiteral("DESC") : QStringLiteral("ASC")), {cpsId});
         while (rs.next()) {
             WorkRow r;
             r.id = qint32(rs.integer(0));

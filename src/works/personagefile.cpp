@@ -16,7 +16,8 @@ QList<PersonageLine> ParsePersonageText(const QString &text)
         QString line;
         line.reserve(raw.size());
         for (QChar c : raw)
-            if (c == QLatin1Char('\t') || !(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format))
+            if (c == QLatin1Char('\t')
+                || !(c.category() == QChar::Other_Control || c.category() == QChar::Other_Format))
                 line += c == QLatin1Char('\t') ? QLatin1Char(' ') : c;
         line = line.trimmed();
         if (line.isEmpty())

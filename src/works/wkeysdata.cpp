@@ -9,8 +9,8 @@ namespace vl {
 QList<NamedId> WKeysData::Load(Connection &cn, qint32 language)
 {
     QList<NamedId> out;
-    Recordset rs = cn.query(QStringLiteral("SELECT WKeysID, KeyName FROM WKeys WHERE LangID = ? ORDER BY WKeysID"),
-                            {language});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT WKeysID, KeyName FROM WKeys WHERE LangID = ? ORDER BY WKeysID"), {language});
     while (rs.next())
         out << NamedId{qint32(rs.integer(0)), rs.text(1)};
     return out;

@@ -73,14 +73,16 @@ QString WorkData::ComposerHeader(Connection &cn, qint32 cpsId)
 
 QList<NamedId> WorkData::MainWorks(Connection &cn, qint32 cpsId)
 {
-    return namedIds(cn, QStringLiteral("SELECT MainWorkID, MainWorkName FROM MainWorks WHERE CpsID = ? ORDER BY MainWorkName"),
-                    {cpsId});
+    return namedIds(
+        cn, QStringLiteral("SELECT MainWorkID, MainWorkName FROM MainWorks WHERE CpsID = ? ORDER BY MainWorkName"),
+        {cpsId});
 }
 
 QList<NamedId> WorkData::CatalogGenres(Connection &cn, qint32 cpsId)
 {
-    return namedIds(cn, QStringLiteral("SELECT CpsGenreID, CpsGenreName FROM CpsGenres WHERE CpsID = ? ORDER BY CpsGenreName"),
-                    {cpsId});
+    return namedIds(
+        cn, QStringLiteral("SELECT CpsGenreID, CpsGenreName FROM CpsGenres WHERE CpsID = ? ORDER BY CpsGenreName"),
+        {cpsId});
 }
 
 WorkFields WorkData::Trimmed(const WorkFields &typed)
@@ -114,7 +116,8 @@ bool WorkData::UpdateWork(Connection &cn, qint32 workId, qint32 cpsId, const Wor
     return cn.exec(QStringLiteral("UPDATE Compositions SET CompTitle = ?, CompSubTitle = ?, CompNbr = ?, CompYear = ?, "
                                   "CpsID = ?, GenreID = ?, MainWorkID = ?, CpsGenreID = ?, Pers = ?, KeyID = ? "
                                   "WHERE CompID = ?"),
-                   p) > 0;
+                   p)
+         > 0;
 }
 
 qint32 WorkData::AddMainWork(Connection &cn, qint32 cpsId, const QString &name)
@@ -134,8 +137,8 @@ QString WorkData::DescriptionFile(const QString &documentsFolder, qint32 cardId)
     return QDir(documentsFolder).filePath(QString::number(cardId));
 }
 
-qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, qint32 workId,
-                                const QString &workTitle, const QTextDocument &text)
+qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, qint32 workId, const QString &workTitle,
+                                const QTextDocument &text)
 {
     QString file;
     qint32 cardId = 0;
@@ -144,8 +147,9 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
         clsDb widths(cn);
         widths.TableName = QStringLiteral("Cards");
         widths.FieldName = QStringLiteral("CardTitle");
-        cn.exec(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) VALUES (?, ?, 'Comp', 1)"),
-                {widths.LeftTrim(workTitle), workId});
+        cn.exec(
+            QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) VALUES (?, ?, 'Comp', 1)"),
+            {widths.LeftTrim(workTitle), workId});
         cardId = qint32(cn.lastInsertId());
         if (cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {cardId, workId}) == 0)
             throw std::runtime_error("The work is no longer in the catalogue.");
@@ -181,8 +185,9 @@ void WorkData::RemoveDescription(Connection &cn, const QString &documentsFolder,
 
 QList<NamedId> WorkData::LoadPersonages(Connection &cn, qint32 workId)
 {
-    return namedIds(cn, QStringLiteral("SELECT PersonageID, PersonageName FROM Personages WHERE CompID = ? "
-                                       "ORDER BY PersonageName, PersonageID"),
+    return namedIds(cn,
+                    QStringLiteral("SELECT PersonageID, PersonageName FROM Personages WHERE CompID = ? "
+                                   "ORDER BY PersonageName, PersonageID"),
                     {workId});
 }
 
@@ -219,8 +224,8 @@ void WorkData::SavePersonages(Connection &cn, qint32 workId, const QList<NamedId
             cn.exec(QStringLiteral("UPDATE Personages SET PersonageName = ? WHERE PersonageID = ?"), {*it, s.id});
     }
     for (const NamedId &n : listed) {
-        const bool storedRow = n.id > 0 && std::any_of(stored.begin(), stored.end(),
-                                                        [&](const NamedId &s) { return s.id == n.id; });
+        const bool storedRow =
+            n.id > 0 && std::any_of(stored.begin(), stored.end(), [&](const NamedId &s) { return s.id == n.id; });
         if (!storedRow)
             cn.exec(QStringLiteral("INSERT INTO Personages (PersonageName, CompID) VALUES (?, ?)"),
                     {widths.LeftTrim(n.name), workId});

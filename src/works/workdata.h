@@ -52,8 +52,7 @@ public:
     // Adds the work's row; the new id.
     static qint32 InsertWork(Connection &cn, qint32 cpsId, const WorkFields &fields, bool hasPersonages);
     // Writes the work's own fields; false when the row is gone.
-    static bool UpdateWork(Connection &cn, qint32 workId, qint32 cpsId, const WorkFields &fields,
-                           bool hasPersonages);
+    static bool UpdateWork(Connection &cn, qint32 workId, qint32 cpsId, const WorkFields &fields, bool hasPersonages);
 
     // Quick additions: the new row's id.
     static qint32 AddMainWork(Connection &cn, qint32 cpsId, const QString &name);

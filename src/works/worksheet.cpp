@@ -56,8 +56,8 @@ WorkSheetValues WorkSheet::LoadWorkValues(Connection &cn, qint32 workId, const Q
 QString WorkSheet::PersonagesText(Connection &cn, qint32 workId)
 {
     QStringList names;
-    Recordset rs = cn.query(QStringLiteral("SELECT PersonageName FROM Personages WHERE CompID = ? ORDER BY PersonageID"),
-                            {workId});
+    Recordset rs = cn.query(
+        QStringLiteral("SELECT PersonageName FROM Personages WHERE CompID = ? ORDER BY PersonageID"), {workId});
     while (rs.next())
         names << rs.text(0);
     return names.join(QStringLiteral(" / ")).trimmed();
@@ -82,8 +82,8 @@ QList<WorkRecording> WorkSheet::LoadRecordings(Connection &cn, qint32 workId)
     QStringList performers;
     auto finish = [&] {
         if (!out.isEmpty())
-            out.last().text = title + QStringLiteral("  (") + performers.join(QStringLiteral(" / ")) +
-                              QStringLiteral(")  ") + label + QStringLiteral("  ") + number;
+            out.last().text = title + QStringLiteral("  (") + performers.join(QStringLiteral(" / "))
+                            + QStringLiteral(")  ") + label + QStringLiteral("  ") + number;
     };
     Recordset rs = cn.query(RecordingsSql(), {workId});
     while (rs.next()) {
@@ -128,14 +128,19 @@ void WorkSheet::BuildSheet(QTextDocument &doc, const WorkSheetValues &v, const Q
     doc.clear();
     QTextCursor c(&doc);
     put(c, QStringLiteral("Title:   "), Look::Label);
-    put(c, FormatWorkTitle(v.title, v.number, v.catAcr.isEmpty() ? QStringLiteral("Opus") : v.catAcr, {}) +
-               QStringLiteral("\n\n"),
+    put(c,
+        FormatWorkTitle(v.title, v.number, v.catAcr.isEmpty() ? QStringLiteral("Opus") : v.catAcr, {})
+            + QStringLiteral("\n\n"),
         Look::Value);
     put(c, QStringLiteral("Composer:   "), Look::Label);
     put(c, v.composer + QStringLiteral("\n\n"), Look::Composer);
     const std::pair<const char *, const QString *> lines[] = {
-        {"Subtitle:   ", &v.subTitle}, {"Year:   ", &v.year},          {"Key:   ", &v.keyName},
-        {"Mainwork:   ", &v.mainWork}, {"Catalog genre:   ", &v.cpsGenre}, {"Global genre:   ", &v.genre},
+        {"Subtitle:   ", &v.subTitle},
+        {"Year:   ", &v.year},
+        {"Key:   ", &v.keyName},
+        {"Mainwork:   ", &v.mainWork},
+        {"Catalog genre:   ", &v.cpsGenre},
+        {"Global genre:   ", &v.genre},
     };
     for (const auto &[label, value] : lines) {
         put(c, QLatin1String(label), Look::Label);

@@ -54,7 +54,10 @@ struct WindowCase
     std::function<void(Program &)> open;
 };
 
-QString str(const char *s) { return QString::fromLatin1(s); }
+QString str(const char *s)
+{
+    return QString::fromLatin1(s);
+}
 
 const QList<WindowCase> &windowCases()
 {
@@ -66,12 +69,15 @@ const QList<WindowCase> &windowCases()
                                  str("Doc"), str("Rename document"), true});
          }},
         {"character map", "frmChar", false, [](Program &p) { p.windows.charMap(); }},
-        {"shared lists", "frmManageFull", false, [](Program &p) { p.windows.manageFull(ItemKind::info(ItemKind::Label)->code); }},
+        {"shared lists", "frmManageFull", false,
+         [](Program &p) { p.windows.manageFull(ItemKind::info(ItemKind::Label)->code); }},
         {"classification", "frmClass", false, [](Program &p) { p.windows.manageClass(); }},
         {"key names", "frmKeys", false, [](Program &p) { p.windows.keys(1); }},
         {"disc lookup", "frmFreeDB", false, [](Program &p) { p.windows.freeDb(); }},
-        {"web import", "frmImportRecWeb", false, [](Program &p) { p.windows.importRecWeb(true, str("Goldberg Variations")); }},
-        {"recordings of a work", "frmRecList", false, [](Program &p) { p.windows.recList(p.data.work, str("Goldberg Variations")); }},
+        {"web import", "frmImportRecWeb", false,
+         [](Program &p) { p.windows.importRecWeb(true, str("Goldberg Variations")); }},
+        {"recordings of a work", "frmRecList", false,
+         [](Program &p) { p.windows.recList(p.data.work, str("Goldberg Variations")); }},
         {"recording checks", "frmRecCheck", false, [](Program &p) { p.windows.recCheck(); }},
         {"web link", "frmNewWeb", false,
          [](Program &p) { p.windows.newWeb(p.data.cps, str("Cps"), str("Bach"), p.data.web); }},
@@ -103,12 +109,16 @@ const QList<WindowCase> &windowCases()
         {"web pages builder", "frmWeb", false, [](Program &p) { p.windows.webBuilder(); }},
         {"online search", "frmQueryWeb", false, [](Program &p) { p.windows.queryWeb(); }},
         {"item picker", "frmChooseItem", false,
-         [](Program &p) { p.windows.chooseItem({str("Label"), p.data.label, false}); }},
+         [](Program &p) {
+             p.windows.chooseItem({str("Label"), p.data.label, false});
+         }},
         {"quick search", "frmQuick", false, [](Program &p) { p.windows.quickSearch(); }},
         {"music guide", "frmAllmusic", false, [](Program &p) { p.windows.allmusic(); }},
         // The item editors.
-        {"composer editor", "frmNewCps_Pfr", false, [](Program &p) { p.windows.EditCpsPfr(p.data.cps, str("Cps"), false); }},
-        {"performer editor", "frmNewCps_Pfr", false, [](Program &p) { p.windows.EditCpsPfr(p.data.pfr, str("Pfr"), false); }},
+        {"composer editor", "frmNewCps_Pfr", false,
+         [](Program &p) { p.windows.EditCpsPfr(p.data.cps, str("Cps"), false); }},
+        {"performer editor", "frmNewCps_Pfr", false,
+         [](Program &p) { p.windows.EditCpsPfr(p.data.pfr, str("Pfr"), false); }},
         {"recording editor", "frmRec", false, [](Program &p) { p.windows.EditRec(p.data.rec, false); }},
         {"custom item editor", "frmNewUserDef", false, [](Program &p) { p.windows.EditUserDef(p.data.user, false); }},
         {"label editor", "frmNewLabel", false, [](Program &p) { p.windows.EditLabel(p.data.label); }},
@@ -139,7 +149,8 @@ protected:
         startProgram();
         frame->show();
         QApplication::processEvents();
-        for (const auto &[id, kind] : {std::pair{data.cps, "Cps"}, {data.pfr, "Pfr"}, {data.rec, "Rec"}, {data.user, "UserDef"}}) {
+        for (const auto &[id, kind] :
+             {std::pair{data.cps, "Cps"}, {data.pfr, "Pfr"}, {data.rec, "Rec"}, {data.user, "UserDef"}}) {
             OpenCard(id, QString::fromLatin1(kind));
             QApplication::processEvents();
         }
@@ -165,7 +176,8 @@ protected:
     qint32 insert(const QString &table, const QStringList &columns, const QVariantList &values)
     {
         const QStringList marks(columns.size(), QStringLiteral("?"));
-        cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')), values);
+        cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
+                values);
         return qint32(cn.lastInsertId());
     }
     static void write(const QString &path, const QByteArray &bytes)
@@ -189,7 +201,8 @@ protected:
                           {"Goldberg Variations", data.label, support, 2});
         data.work = insert("Compositions", L{"CompTitle", "CpsID", "InCollection", "CompNbr"},
                            {"Goldberg Variations", data.cps, 1, "BWV 988"});
-        const qint32 onRec = insert("CompOnRec", L{"CompID", "RecID", "CpsID", "Pos"}, {data.work, data.rec, data.cps, 1});
+        const qint32 onRec =
+            insert("CompOnRec", L{"CompID", "RecID", "CpsID", "Pos"}, {data.work, data.rec, data.cps, 1});
         insert("CompOnRecPfr", L{"CompOnRecID", "PfrID"}, {onRec, data.pfr});
         insert("CpsOnRec", L{"RecID", "CpsID"}, {data.rec, data.cps});
         insert("PfrOnRec", L{"RecID", "PfrID", "Pos"}, {data.rec, data.pfr, 1});
@@ -206,14 +219,16 @@ protected:
         picture.fill(Qt::darkCyan);
         ASSERT_TRUE(picture.save(DataFolders.Images + u'/' + QString::number(data.image), "PNG"));
         data.doc = insert("Cards", L{"CardTitle"} + owner, {"Notes", data.cps, "Cps", 1});
-        write(DataFolders.Documents + u'/' + QString::number(data.doc), "{\\rtf1\\ansi Notes on the Goldberg Variations.\\par}");
+        write(DataFolders.Documents + u'/' + QString::number(data.doc),
+              "{\\rtf1\\ansi Notes on the Goldberg Variations.\\par}");
         data.web = insert("Web", L{"WebAlias", "RelatedID", "RelatedCat", "WebUrl"},
                           {"Biography", data.cps, "Cps", "https://example.org/bach"});
         data.mediaFolder = folder(QStringLiteral("Media"));
         data.mediaPath = data.mediaFolder + QStringLiteral("/aria.flac");
         write(data.mediaPath, QByteArray(4096, 'a'));
-        data.media = insert("Media", L{"RelatedID", "RelatedCat", "MediaTitle", "MediaFile", "MediaFolder", "MediaSize"},
-                            {data.rec, "Rec", "Aria", "aria.flac", data.mediaFolder, 4096});
+        data.media =
+            insert("Media", L{"RelatedID", "RelatedCat", "MediaTitle", "MediaFile", "MediaFolder", "MediaSize"},
+                   {data.rec, "Rec", "Aria", "aria.flac", data.mediaFolder, 4096});
 
         data.otherCps = insert("Cps", L{"CpsLname"}, {"Vivaldi"});
         data.otherPfr = insert("Pfr", L{"PfrLname"}, {"Argerich"});

@@ -233,7 +233,8 @@ TEST_F(CardWindowProgramTest, TheCardReportPrintsTheDocumentTheCardShows)
 
 TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersName)
 {
-    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
+    const qint32 cps =
+        insert(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
     ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
     menu("mnuShowComp");
     QString title;

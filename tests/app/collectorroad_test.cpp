@@ -173,9 +173,9 @@ protected:
     QStringList dump()
     {
         QStringList out;
-        for (const char *table : {"Cps", "Pfr", "Labels", "Rec", "Tracks", "CpsOnRec", "PfrOnRec", "Compositions",
-                                  "CompOnRec", "CompOnRecPfr", "Images", "Cards", "Web", "RecClass", "RecSubCat",
-                                  "RecSubCatJoin"}) {
+        for (const char *table :
+             {"Cps", "Pfr", "Labels", "Rec", "Tracks", "CpsOnRec", "PfrOnRec", "Compositions", "CompOnRec",
+              "CompOnRecPfr", "Images", "Cards", "Web", "RecClass", "RecSubCat", "RecSubCatJoin"}) {
             Recordset rs = cn.query(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
             while (rs.next()) {
                 QStringList f;
@@ -269,7 +269,8 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
             click(d, QStringLiteral("cmdSave"));
             click(d, QStringLiteral("cmdClose"));
         });
-        modals->on(QStringLiteral("frmInputBox"), [](QDialog &d) { inputBox(d, QStringLiteral("Violino principale")); });
+        modals->on(QStringLiteral("frmInputBox"),
+                   [](QDialog &d) { inputBox(d, QStringLiteral("Violino principale")); });
         modals->on(QStringLiteral("frmRec"), [&](QDialog &d) {
             auto &editor = static_cast<frmRec &>(d);
             // Specifications.
@@ -376,14 +377,15 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM CompOnRec WHERE RecID = ? AND CompID IN (?, ?)"),
                          {rec, summer, spring}),
                   2);
-        EXPECT_EQ(column(QStringLiteral("SELECT c.CompID || '|' || ifnull(c.ExtraitName, '') || '|' || p.PfrID || '|' || "
-                                        "ifnull(r.PersonageName, '') FROM CompOnRec c "
-                                        "JOIN CompOnRecPfr p ON p.CompOnRecID = c.CompOnRecID "
-                                        "LEFT JOIN Personages r ON r.PersonageID = p.PersonageID "
-                                        "WHERE c.RecID = ? ORDER BY c.Pos"),
-                         {rec}),
-                  (QStringList{QStringLiteral("%1||%2|Violino principale").arg(spring).arg(carmignola),
-                               QStringLiteral("%1|Presto|%2|").arg(summer).arg(carmignola)}));
+        EXPECT_EQ(
+            column(QStringLiteral("SELECT c.CompID || '|' || ifnull(c.ExtraitName, '') || '|' || p.PfrID || '|' || "
+                                  "ifnull(r.PersonageName, '') FROM CompOnRec c "
+                                  "JOIN CompOnRecPfr p ON p.CompOnRecID = c.CompOnRecID "
+                                  "LEFT JOIN Personages r ON r.PersonageID = p.PersonageID "
+                                  "WHERE c.RecID = ? ORDER BY c.Pos"),
+                   {rec}),
+            (QStringList{QStringLiteral("%1||%2|Violino principale").arg(spring).arg(carmignola),
+                         QStringLiteral("%1|Presto|%2|").arg(summer).arg(carmignola)}));
         EXPECT_TRUE(cardWindow(rec, QStringLiteral("Rec"))) << "the card shows once the recording is stored";
         EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Le quattro stagioni    (Sony Classical)")});
     }
@@ -465,9 +467,10 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         ui->answerFiles({picture});
         modals->on(QStringLiteral("frmInputBox"), [](QDialog &d) { inputBox(d, QStringLiteral("Portrait")); });
         pick(QStringLiteral("mnuCardImagesAddFile"));
-        const qint64 imageId = number(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = 'Cps' "
-                                                     "AND ImageTitle = 'Portrait'"),
-                                      {vivaldi});
+        const qint64 imageId =
+            number(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = 'Cps' "
+                                  "AND ImageTitle = 'Portrait'"),
+                   {vivaldi});
         ASSERT_GT(imageId, 0);
         EXPECT_TRUE(QFileInfo(DataFolders.Images + QLatin1Char('/') + QString::number(imageId)).size() > 0);
         EXPECT_EQ(composer->cardState().imageCount, 1);
@@ -481,11 +484,13 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         modals->on(QStringLiteral("frmInputBox"), [](QDialog &d) { inputBox(d, QStringLiteral("Biography")); });
         pick(QStringLiteral("mnuShowDoc"));
         pick(QStringLiteral("mnuCardDocAdd"));
-        const qint64 docId = number(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Cps' "
-                                                   "AND CardTitle = 'Biography'"),
-                                    {vivaldi});
+        const qint64 docId =
+            number(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Cps' "
+                                  "AND CardTitle = 'Biography'"),
+                   {vivaldi});
         ASSERT_GT(docId, 0);
-        EXPECT_TRUE(fileText(DataFolders.Documents + QLatin1Char('/') + QString::number(docId)).contains(QStringLiteral("Venice")));
+        EXPECT_TRUE(fileText(DataFolders.Documents + QLatin1Char('/') + QString::number(docId))
+                        .contains(QStringLiteral("Venice")));
         EXPECT_EQ(composer->cardState().docCount, 1);
 
         modals->on(QStringLiteral("frmNewWeb"), [](QDialog &d) {
@@ -495,7 +500,8 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         });
         pick(QStringLiteral("mnuShowWeb"));
         pick(QStringLiteral("mnuCardWebAdd"));
-        EXPECT_EQ(column(QStringLiteral("SELECT WebAlias || '|' || WebUrl FROM Web WHERE RelatedID = ? AND RelatedCat = 'Cps'"),
+        EXPECT_EQ(column(QStringLiteral(
+                             "SELECT WebAlias || '|' || WebUrl FROM Web WHERE RelatedID = ? AND RelatedCat = 'Cps'"),
                          {vivaldi}),
                   QStringList{QStringLiteral("The Ospedale|https://example.org/ospedale")});
         EXPECT_EQ(composer->cardState().lv6Count, 1);
@@ -637,7 +643,8 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         {
             Connection copy;
             copy.open(backupFolder + QLatin1Char('/') + copies.first());
-            EXPECT_EQ(copy.scalar(QStringLiteral("SELECT RecTitle FROM Rec")).toString(), QStringLiteral("Le quattro stagioni"));
+            EXPECT_EQ(copy.scalar(QStringLiteral("SELECT RecTitle FROM Rec")).toString(),
+                      QStringLiteral("Le quattro stagioni"));
         }
         delete frame.data();
 

@@ -41,7 +41,10 @@ struct StopCase
     Input input;
 };
 
-void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const StopCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LongWorkStopTest : public ProgramRoadTest, public ::testing::WithParamInterface<StopCase>
 {
@@ -50,11 +53,21 @@ protected:
     {
         ASSERT_TRUE(control);
         switch (GetParam().input) {
-        case Input::Click: WindowInput::click(control); break;
-        case Input::Space: WindowInput::key(control, Qt::Key_Space); break;
-        case Input::Enter: WindowInput::key(control, Qt::Key_Return); break;
-        case Input::Esc: WindowInput::keyToWindow(control, Qt::Key_Escape); break;
-        case Input::CloseBox: WindowInput::closeBox(control); break;
+        case Input::Click:
+            WindowInput::click(control);
+            break;
+        case Input::Space:
+            WindowInput::key(control, Qt::Key_Space);
+            break;
+        case Input::Enter:
+            WindowInput::key(control, Qt::Key_Return);
+            break;
+        case Input::Esc:
+            WindowInput::keyToWindow(control, Qt::Key_Escape);
+            break;
+        case Input::CloseBox:
+            WindowInput::closeBox(control);
+            break;
         }
     }
     void writeGenres(const QString &path, int rows)
@@ -204,9 +217,9 @@ void LongWorkStopTest::workList()
 {
     // The music guide's work list of a composer whose first page never comes.
     WorklistSite site;
-    site.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C",
-                 guidePage(composerRow(QStringLiteral("Johann Sebastian Bach"), QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"),
-                                       QStringLiteral("Classical"), QString())));
+    site.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C", guidePage(composerRow(QStringLiteral("Johann Sebastian Bach"),
+                                                                         QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"),
+                                                                         QStringLiteral("Classical"), QString())));
     site.hang("/cg/amg.dll?p=amg&sql=11:1~1~T2BB");
     WriteIni(QStringLiteral("Misc"), QStringLiteral("AllmusicHost"), site.host(), ConfigFile);
     WriteIni(QStringLiteral("Checks"), QStringLiteral("Allmusic"), QStringLiteral("1"), ConfigFile); // disclaimer seen
@@ -218,7 +231,8 @@ void LongWorkStopTest::workList()
         WindowInput::clickButton(d, QStringLiteral("cmdSearch"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.busy(); }, 15000));
         WindowInput::clickButton(d, QStringLiteral("cmdGet"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requests.contains("/cg/amg.dll?p=amg&sql=11:1~1~T2BB"); }, 15000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return site.requests.contains("/cg/amg.dll?p=amg&sql=11:1~1~T2BB"); }, 15000));
         ASSERT_TRUE(window.busy());
         QPointer<QDialog> alive(&d);
         give(&d);
@@ -238,35 +252,42 @@ TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
 {
     openMainWindow();
     switch (GetParam().work) {
-    case Work::ImportRun: importRun(); break;
-    case Work::ImportLoad: importLoad(); break;
-    case Work::WebSite: webSite(); break;
-    case Work::WorkList: workList(); break;
+    case Work::ImportRun:
+        importRun();
+        break;
+    case Work::ImportLoad:
+        importLoad();
+        break;
+    case Work::WebSite:
+        webSite();
+        break;
+    case Work::WorkList:
+        workList();
+        break;
     }
 }
 
 // The import wizard is wider than the offscreen screen of 800 pixels: its File, Next and Stop lie beyond the
 // main window, where no click reaches, even maximised. These rows run once the screen holds the wizard.
-INSTANTIATE_TEST_SUITE_P(
-    DISABLED_ImportWizardBeyondTheScreen, LongWorkStopTest,
-    ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
-                      StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
-                      StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},
-                      StopCase{"ImportRunEsc", Work::ImportRun, "cmdStop", Input::Esc},
-                      StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
-                      StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
-                      StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose", Input::Click}),
-    [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(DISABLED_ImportWizardBeyondTheScreen, LongWorkStopTest,
+                         ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
+                                           StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
+                                           StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},
+                                           StopCase{"ImportRunEsc", Work::ImportRun, "cmdStop", Input::Esc},
+                                           StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
+                                           StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
+                                           StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose",
+                                                    Input::Click}),
+                         [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStop, LongWorkStopTest,
-    ::testing::Values(StopCase{"WebSiteClickCancel", Work::WebSite, "cmdCancel", Input::Click},
-                      StopCase{"WebSiteSpaceOnCancel", Work::WebSite, "cmdCancel", Input::Space},
-                      StopCase{"WebSiteClickClose", Work::WebSite, "cmdClose", Input::Click},
-                      StopCase{"WebSiteCloseBox", Work::WebSite, "cmdCancel", Input::CloseBox},
-                      StopCase{"WorkListFetchEsc", Work::WorkList, "", Input::Esc},
-                      StopCase{"WorkListFetchCloseBox", Work::WorkList, "", Input::CloseBox}),
-    [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryStop, LongWorkStopTest,
+                         ::testing::Values(StopCase{"WebSiteClickCancel", Work::WebSite, "cmdCancel", Input::Click},
+                                           StopCase{"WebSiteSpaceOnCancel", Work::WebSite, "cmdCancel", Input::Space},
+                                           StopCase{"WebSiteClickClose", Work::WebSite, "cmdClose", Input::Click},
+                                           StopCase{"WebSiteCloseBox", Work::WebSite, "cmdCancel", Input::CloseBox},
+                                           StopCase{"WorkListFetchEsc", Work::WorkList, "", Input::Esc},
+                                           StopCase{"WorkListFetchCloseBox", Work::WorkList, "", Input::CloseBox}),
+                         [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vl::test

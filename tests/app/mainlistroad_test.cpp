@@ -30,12 +30,11 @@ protected:
         // Titles out of id order, with repeats and letter cases that only the catalogue's order ranks; labels
         // and supports on some.
         cn.exec(QStringLiteral("INSERT INTO Labels (LabelID, LabelName) VALUES (1, 'Archiv'), (2, 'Naïve')"));
-        cn.exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO Rec (RecID, RecTitle, LabelID, SupportID) SELECT i, CASE i % 3 WHEN 0 THEN "
-                    "'recording ' WHEN 1 THEN 'Recording ' ELSE 'Récording ' END || ((i * 7919) % 500), "
-                    "NULLIF(i % 3, 0), (SELECT MIN(SupportID) FROM Supports WHERE SupportID >= "
-                    "(SELECT MIN(SupportID) FROM Supports) + i % 4) FROM n")
+        cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO Rec (RecID, RecTitle, LabelID, SupportID) SELECT i, CASE i % 3 WHEN 0 THEN "
+                               "'recording ' WHEN 1 THEN 'Recording ' ELSE 'Récording ' END || ((i * 7919) % 500), "
+                               "NULLIF(i % 3, 0), (SELECT MIN(SupportID) FROM Supports WHERE SupportID >= "
+                               "(SELECT MIN(SupportID) FROM Supports) + i % 4) FROM n")
                     .arg(Recordings));
         openMainWindow();
         list = frame->findChild<ItemListView *>(QStringLiteral("LV2"));
@@ -106,7 +105,8 @@ TEST_F(MainListRoadTest, ASortedListIsShownSortedFromItsFirstPaint)
 {
     chooseKind("Rec");
     QHeaderView *head = list->header();
-    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                      QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
     ASSERT_EQ(list->listModel()->sortColumn(), 0);
     const QStringList sorted = shownRows();
     chooseKind("Cps");

@@ -153,7 +153,7 @@ TEST_F(ProgramWindowsTest, TheWorksListsSortTheirNumberColumnsAsNumbers)
         EXPECT_TRUE(h->isVisible());
         EXPECT_LT(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->viewport()->width());
         WindowInput::click(h->viewport(), Qt::LeftButton, {},
-                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+                           QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
         QStringList texts = column(lv, c);
         if (lv.listModel()->sortOrder() == Qt::DescendingOrder)
             std::reverse(texts.begin(), texts.end());
@@ -194,8 +194,9 @@ TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
     cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle, UnitsNbr) VALUES ('Goldberg Variations', 1)"));
     const qint32 rec = qint32(cn.lastInsertId());
     for (const auto &[nbr, name, len] : {std::tuple{1, "Aria", "03:52"}, {2, "Variatio 1", "01:56"}})
-        cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, 1, ?, ?, ?)"),
-                {rec, nbr, QString::fromLatin1(name), QString::fromLatin1(len)});
+        cn.exec(
+            QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, 1, ?, ?, ?)"),
+            {rec, nbr, QString::fromLatin1(name), QString::fromLatin1(len)});
     QStringList before, after;
     setModalRunner([&](QDialog &d) {
         d.show();
@@ -222,7 +223,8 @@ TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
     EXPECT_EQ(before, edited.first(2));
     EXPECT_EQ(after, edited);
     QStringList stored;
-    auto rs = cn.query(QStringLiteral("SELECT TrackName, TrackLen FROM Tracks WHERE RecID = ? ORDER BY TrackNbr"), {rec});
+    auto rs =
+        cn.query(QStringLiteral("SELECT TrackName, TrackLen FROM Tracks WHERE RecID = ? ORDER BY TrackNbr"), {rec});
     while (rs.next())
         stored << rs.text(0) + u' ' + rs.text(1);
     EXPECT_EQ(stored, edited);
@@ -232,9 +234,9 @@ TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
 TEST_F(ProgramWindowsTest, AWorkListPageNestedPastReasonCannotBeRead)
 {
     WorklistSite site;
-    site.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C",
-                 guidePage(composerRow(QStringLiteral("Johann Sebastian Bach"), QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"),
-                                       QStringLiteral("Classical"), QString())));
+    site.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C", guidePage(composerRow(QStringLiteral("Johann Sebastian Bach"),
+                                                                         QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"),
+                                                                         QStringLiteral("Classical"), QString())));
     site.addPage("/cg/amg.dll?p=amg&sql=11:1~1~T2BB", "<html><body>" + QByteArray("<div>").repeated(100000) + "x");
     WriteIni(QStringLiteral("Misc"), QStringLiteral("AllmusicHost"), site.host(), ConfigFile);
     WriteIni(QStringLiteral("Checks"), QStringLiteral("Allmusic"), QStringLiteral("1"), ConfigFile); // disclaimer seen
@@ -340,7 +342,10 @@ class OfferedPng final : public QMimeData
 {
 public:
     explicit OfferedPng(QByteArray png, int &decodes) : m_png(std::move(png)), m_decodes(decodes) {}
-    QStringList formats() const override { return {QStringLiteral("image/png"), QStringLiteral("application/x-qt-image")}; }
+    QStringList formats() const override
+    {
+        return {QStringLiteral("image/png"), QStringLiteral("application/x-qt-image")};
+    }
     bool hasFormat(const QString &format) const override { return formats().contains(format); }
 
 protected:
@@ -396,8 +401,8 @@ TEST_F(ProgramWindowsTest, APictureOfTooManyPixelsIsRefusedBeforeItIsDecoded)
              QApplication::clipboard()->setImage(picture);
          }},
     };
-    const QString refusal = QStringLiteral(
-        "The picture is 11000 \u00d7 11000 pixels, more than the 50 megapixels a picture may have.");
+    const QString refusal =
+        QStringLiteral("The picture is 11000 \u00d7 11000 pixels, more than the 50 megapixels a picture may have.");
     frame->activateWindow();
     OpenCard(id, QStringLiteral("Cps"));
     ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);

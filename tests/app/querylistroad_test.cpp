@@ -32,10 +32,9 @@ protected:
         ProgramRoadTest::SetUp();
         // Titles out of id order, with repeats and letter cases that only the catalogue's order ranks; every
         // third recording has a track.
-        cn.exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO Rec (RecID, RecTitle) SELECT i, CASE i % 3 WHEN 0 THEN 'recording ' "
-                    "WHEN 1 THEN 'Recording ' ELSE 'Récording ' END || ((i * 7919) % 500) FROM n")
+        cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO Rec (RecID, RecTitle) SELECT i, CASE i % 3 WHEN 0 THEN 'recording ' "
+                               "WHEN 1 THEN 'Recording ' ELSE 'Récording ' END || ((i * 7919) % 500) FROM n")
                     .arg(Recordings));
         cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) "
                                "SELECT RecID, 1, 1, 'Track', 0 FROM Rec WHERE RecID % 3 = 0"));
@@ -133,7 +132,8 @@ TEST_F(QueryListRoadTest, AHeaderClickDuringTheFillSortsTheWholeList)
     EXPECT_TRUE(inTitleOrder(Qt::DescendingOrder));
 
     // Clicked again once whole, the list turns.
-    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                      QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
     EXPECT_EQ(query->lv1()->count(), Recordings);
     EXPECT_TRUE(inTitleOrder(Qt::AscendingOrder));
 }

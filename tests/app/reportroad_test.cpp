@@ -105,8 +105,10 @@ TEST_F(ReportRoadTest, TheWebSitesPagesAreTitledByTheirCardsAndItsWindowSaysWhen
     });
     pick(QStringLiteral("mnuToolsWebBuilder"));
     const QString site = ReportSettings.OutputDir;
-    EXPECT_TRUE(fileText(site + QStringLiteral("/Cps7.htm")).contains(QStringLiteral("<title>Vivaldi Antonio 1678-1741</title>")));
-    EXPECT_TRUE(fileText(site + QStringLiteral("/Rec3.htm")).contains(QStringLiteral("<title>Le quattro stagioni</title>")));
+    EXPECT_TRUE(fileText(site + QStringLiteral("/Cps7.htm"))
+                    .contains(QStringLiteral("<title>Vivaldi Antonio 1678-1741</title>")));
+    EXPECT_TRUE(
+        fileText(site + QStringLiteral("/Rec3.htm")).contains(QStringLiteral("<title>Le quattro stagioni</title>")));
     EXPECT_TRUE(fileText(site + QStringLiteral("/Composers.htm")).contains(QStringLiteral("<title>Composers</title>")));
     // A fresh installation has no site title.
     EXPECT_TRUE(fileText(site + QStringLiteral("/Index.htm")).contains(QStringLiteral("<title>Home</title>")));

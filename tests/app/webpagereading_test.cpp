@@ -34,7 +34,7 @@ const QByteArray kAssertingPage = "<html><body><table><svg><select><title><selec
 struct ReaderFault
 {
     const char *what;
-    QByteArray page; // served instead of the site's page, when not empty
+    QByteArray page;  // served instead of the site's page, when not empty
     const char *mode; // the reader's test switch, when set
     bool missing;     // the reader gone from the program folder
 };
@@ -133,8 +133,8 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
     const QByteArray search = "/cg/amg.dll?p=amg&sql=1:Bach~C";
     const QByteArray works = "/cg/amg.dll?p=amg&sql=11:1~1~T2BB";
     site.addPage(search, guidePage(composerRow(QStringLiteral("Johann Sebastian Bach"),
-                                               QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"), QStringLiteral("Classical"),
-                                               QString())));
+                                               QStringLiteral("/cg/amg.dll?p=amg&sql=11:1"),
+                                               QStringLiteral("Classical"), QString())));
     WriteIni(QStringLiteral("Misc"), QStringLiteral("AllmusicHost"), site.host(), ConfigFile);
     WriteIni(QStringLiteral("Checks"), QStringLiteral("Allmusic"), QStringLiteral("1"), ConfigFile); // disclaimer seen
     const QByteArray worksPage = guidePage(workRow(QStringLiteral("1723"), QStringLiteral("Magnificat"),

@@ -62,7 +62,7 @@ TEST_F(WindowFitTest, AChildOpensInsideTheAreaOrScrollsToWhatItCannotShrink)
     const struct
     {
         const char *label;
-        QSize mainWindow; // 1280 x 770: the main window of a 1280 x 800 screen
+        QSize mainWindow;         // 1280 x 770: the main window of a 1280 x 800 screen
         const char *key, *stored; // a placement in twips, or none
         const char *window;
         std::function<void()> open;
@@ -70,13 +70,28 @@ TEST_F(WindowFitTest, AChildOpensInsideTheAreaOrScrollsToWhatItCannotShrink)
     } cases[] = {
         {"wizard, first opening", {1280, 770}, "", "", "frmImportWiz", OpenFormImportWiz, true},
         {"query, first opening", {1280, 770}, "", "", "frmQuery", OpenFormQuery, true},
-        {"wizard, stored larger than the area", {1280, 770}, "frmImportWiz", "0;0;24000;18000", "frmImportWiz",
-         OpenFormImportWiz, true},
-        {"query, stored off the area's right and bottom", {1280, 770}, "Query", "12000;8000;14000;9000", "frmQuery",
-         OpenFormQuery, true},
+        {"wizard, stored larger than the area",
+         {1280, 770},
+         "frmImportWiz",
+         "0;0;24000;18000",
+         "frmImportWiz",
+         OpenFormImportWiz,
+         true},
+        {"query, stored off the area's right and bottom",
+         {1280, 770},
+         "Query",
+         "12000;8000;14000;9000",
+         "frmQuery",
+         OpenFormQuery,
+         true},
         {"wizard, area narrower than its minimum", {800, 560}, "", "", "frmImportWiz", OpenFormImportWiz, false},
-        {"query, area narrower than its minimum", {800, 560}, "Query", "3000;3000;9000;6000", "frmQuery",
-         OpenFormQuery, false},
+        {"query, area narrower than its minimum",
+         {800, 560},
+         "Query",
+         "3000;3000;9000;6000",
+         "frmQuery",
+         OpenFormQuery,
+         false},
     };
     frame->show();
     QTest::qWait(0); // the main window's end of load
@@ -102,8 +117,8 @@ TEST_F(WindowFitTest, AChildOpensInsideTheAreaOrScrollsToWhatItCannotShrink)
             EXPECT_TRUE(shown.contains(g)) << g.x() << ',' << g.y() << ' ' << g.width() << 'x' << g.height();
         } else {
             // Scrolling reaches every part of it.
-            const QRect reachable = shown.adjusted(0, 0, area->horizontalScrollBar()->maximum(),
-                                                   area->verticalScrollBar()->maximum());
+            const QRect reachable =
+                shown.adjusted(0, 0, area->horizontalScrollBar()->maximum(), area->verticalScrollBar()->maximum());
             EXPECT_TRUE(reachable.contains(g)) << g.width() << 'x' << g.height();
         }
         area->closeAllSubWindows();

@@ -36,7 +36,8 @@ protected:
         bach = qint32(cn.lastInsertId());
         cn.exec(QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname) VALUES ('Gould', 'Glenn')"));
         gould = qint32(cn.lastInsertId());
-        cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Goldberg Variations', ?)"), {bach});
+        cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Goldberg Variations', ?)"),
+                {bach});
         goldberg = qint32(cn.lastInsertId());
 
         startProgram();
@@ -56,10 +57,7 @@ protected:
         ASSERT_EQ(area()->subWindowList().size(), 4);
         ASSERT_EQ(strip()->count(), 4);
     }
-    void TearDown() override
-    {
-        AssembledProgramTest::TearDown();
-    }
+    void TearDown() override { AssembledProgramTest::TearDown(); }
 
     QMdiArea *area() const { return frame->mdiArea(); }
     QTabBar *strip() const { return frame->tabStrip(); }
@@ -145,8 +143,8 @@ TEST_F(WindowFrontTest, OpeningAnOpenWindowAgainBringsItForward)
         {"OpenCard on the composer", [&] { OpenCard(bach, QStringLiteral("Cps")); }, bachCard},
         {"OpenWorkCard", [&] { OpenWorkCard(goldberg); }, WorkKey(goldberg)},
         {"OpenCard on the performer", [&] { OpenCard(gould, QStringLiteral("Pfr")); }, gouldCard},
-        {"Tools > Query and Reports",
-         [&] { frame->findChild<QAction *>(QStringLiteral("mnuToolsQuery"))->trigger(); }, queryTag()},
+        {"Tools > Query and Reports", [&] { frame->findChild<QAction *>(QStringLiteral("mnuToolsQuery"))->trigger(); },
+         queryTag()},
         {"double-click in the item list",
          [&] {
              ItemListView *list = nullptr;

@@ -65,9 +65,8 @@ TEST_F(ImageStoreTest, TitlesAreStoredAsTypedWithoutControlCharacters)
     {
         const char *typed;
         const char *stored;
-    } cases[] = {{"Verdi's \"Aida\" & Co", "Verdi's \"Aida\" & Co"},
-                 {"  line\none\ttab  ", "line one tab"},
-                 {"x", "x"}};
+    } cases[] = {
+        {"Verdi's \"Aida\" & Co", "Verdi's \"Aida\" & Co"}, {"  line\none\ttab  ", "line one tab"}, {"x", "x"}};
     for (const auto &c : cases) {
         const ImageDocRow row = add(QString::fromUtf8(c.typed));
         EXPECT_EQ(row.Title, QString::fromUtf8(c.stored));
@@ -170,9 +169,8 @@ TEST_F(ImageStoreTest, PicturesAreReadByContentAndBadFilesAreNamed)
     {
         const char *name;
         QByteArray bytes;
-    } bad[] = {{"notes.bmp", "just some text"},
-               {"cut.bmp", QByteArray("BM\x36\x00\x00\x00", 6)},
-               {"empty.jpg", QByteArray()}};
+    } bad[] = {
+        {"notes.bmp", "just some text"}, {"cut.bmp", QByteArray("BM\x36\x00\x00\x00", 6)}, {"empty.jpg", QByteArray()}};
     for (const auto &b : bad) {
         QFile f(dir + "/" + b.name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -25,8 +25,7 @@ void PrintTo(const RewriteCase &c, std::ostream *os)
 }
 
 class RewriteFolder : public ::testing::TestWithParam<RewriteCase>
-{
-};
+{};
 
 TEST_P(RewriteFolder, ReplacesOnlyTheLeadingFolderAtASeparator)
 {
@@ -41,32 +40,28 @@ TEST_P(RewriteFolder, ReplacesOnlyTheLeadingFolderAtASeparator)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewriteFolder,
-    ::testing::Values(
-        RewriteCase{"/music/Bach", "/music", "/data/audio", "/data/audio/Bach"},
-        RewriteCase{"/music", "/music", "/data/audio", "/data/audio"},
-        // Same beginning, another folder: never touched.
-        RewriteCase{"/music2/X", "/music", "/data/audio", nullptr},
-        RewriteCase{"/music/Bach", "/music/", "/data/audio/", "/data/audio/Bach"},
-        // Linux names are case-sensitive.
-        RewriteCase{"/Music/Bach", "/music", "/data", nullptr},
-        // Windows-made rows compare ignoring case, and their rest takes "/".
-        RewriteCase{"d:\\music\\bach", "D:\\Music", "/data/audio", "/data/audio/bach"},
-        RewriteCase{"D:\\Music2\\X", "D:\\Music", "/data/audio", nullptr},
-        RewriteCase{"D:\\Music\\Bach", "D:", "/mnt/usb", "/mnt/usb/Music/Bach"},
-        RewriteCase{"D:", "D:", "/mnt/usb", "/mnt/usb"},
-        RewriteCase{"C:\\Music", "D:", "/mnt/usb", nullptr},
-        RewriteCase{"\\\\server\\share\\a", "\\\\server\\share", "/srv/a", "/srv/a/a"},
-        // Wildcard characters are plain characters.
-        RewriteCase{"/m%sic/a", "/m%sic", "/x", "/x/a"},
-        RewriteCase{"/music/a", "/m%sic", "/x", nullptr},
-        RewriteCase{"/m_sic/a", "/m_sic", "/x", "/x/a"},
-        RewriteCase{"/mysic/a", "/m_sic", "/x", nullptr},
-        // The root as From or To.
-        RewriteCase{"/music/a", "/", "/mnt/disk", "/mnt/disk/music/a"},
-        RewriteCase{"/mnt/disk/music", "/mnt/disk", "/", "/music"},
-        RewriteCase{"/mnt/disk", "/mnt/disk", "/", "/"},
-        RewriteCase{"", "/music", "/x", nullptr},
-        RewriteCase{"music/a", "/music", "/x", nullptr}));
+    ::testing::Values(RewriteCase{"/music/Bach", "/music", "/data/audio", "/data/audio/Bach"},
+                      RewriteCase{"/music", "/music", "/data/audio", "/data/audio"},
+                      // Same beginning, another folder: never touched.
+                      RewriteCase{"/music2/X", "/music", "/data/audio", nullptr},
+                      RewriteCase{"/music/Bach", "/music/", "/data/audio/", "/data/audio/Bach"},
+                      // Linux names are case-sensitive.
+                      RewriteCase{"/Music/Bach", "/music", "/data", nullptr},
+                      // Windows-made rows compare ignoring case, and their rest takes "/".
+                      RewriteCase{"d:\\music\\bach", "D:\\Music", "/data/audio", "/data/audio/bach"},
+                      RewriteCase{"D:\\Music2\\X", "D:\\Music", "/data/audio", nullptr},
+                      RewriteCase{"D:\\Music\\Bach", "D:", "/mnt/usb", "/mnt/usb/Music/Bach"},
+                      RewriteCase{"D:", "D:", "/mnt/usb", "/mnt/usb"},
+                      RewriteCase{"C:\\Music", "D:", "/mnt/usb", nullptr},
+                      RewriteCase{"\\\\server\\share\\a", "\\\\server\\share", "/srv/a", "/srv/a/a"},
+                      // Wildcard characters are plain characters.
+                      RewriteCase{"/m%sic/a", "/m%sic", "/x", "/x/a"}, RewriteCase{"/music/a", "/m%sic", "/x", nullptr},
+                      RewriteCase{"/m_sic/a", "/m_sic", "/x", "/x/a"}, RewriteCase{"/mysic/a", "/m_sic", "/x", nullptr},
+                      // The root as From or To.
+                      RewriteCase{"/music/a", "/", "/mnt/disk", "/mnt/disk/music/a"},
+                      RewriteCase{"/mnt/disk/music", "/mnt/disk", "/", "/music"},
+                      RewriteCase{"/mnt/disk", "/mnt/disk", "/", "/"}, RewriteCase{"", "/music", "/x", nullptr},
+                      RewriteCase{"music/a", "/music", "/x", nullptr}));
 
 struct RootCase
 {
@@ -75,13 +70,13 @@ struct RootCase
 };
 
 class FolderRoot : public ::testing::TestWithParam<RootCase>
-{
-};
+{};
 
 TEST_P(FolderRoot, NamesTheDriveAFolderIsOn)
 {
-    const QList<MountEntry> mounts = {{QStringLiteral("/dev/sda1"), QStringLiteral("/"), QStringLiteral("ext4")},
-                                      {QStringLiteral("/dev/sdb1"), QStringLiteral("/srv/data"), QStringLiteral("ext4")}};
+    const QList<MountEntry> mounts = {
+        {QStringLiteral("/dev/sda1"), QStringLiteral("/"), QStringLiteral("ext4")},
+        {QStringLiteral("/dev/sdb1"), QStringLiteral("/srv/data"), QStringLiteral("ext4")}};
     EXPECT_EQ(folderRoot(QString::fromUtf8(GetParam().folder), mounts), QString::fromUtf8(GetParam().root));
 }
 
@@ -91,9 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FolderRoot,
                                            RootCase{"/media/ann/USB STICK/Bach", "/media/ann/USB STICK"},
                                            RootCase{"/run/media/ann/DISK/x", "/run/media/ann/DISK"},
                                            RootCase{"/mnt/usb/x/y", "/mnt/usb"},
-                                           RootCase{"/srv/data/music", "/srv/data"},
-                                           RootCase{"/srv/database", "/"}, RootCase{"/home/ann", "/"},
-                                           RootCase{"", ""}, RootCase{"music", ""}));
+                                           RootCase{"/srv/data/music", "/srv/data"}, RootCase{"/srv/database", "/"},
+                                           RootCase{"/home/ann", "/"}, RootCase{"", ""}, RootCase{"music", ""}));
 
 class MediaRewrite : public FreshCatalogueTest
 {
@@ -108,7 +102,8 @@ TEST_F(MediaRewrite, AllRowsChangeOnlyBelowFromAndThePreviewCountsThem)
     const qint32 self = addRow(QStringLiteral("d:\\music"));
     const qint32 other = addRow(QStringLiteral("D:\\Music2\\X"));
     const qint32 linux = addRow(QStringLiteral("/home/ann/Music"));
-    const MediaRewriteResult preview = previewPathRewrite(cn, QStringLiteral("D:\\Music"), QStringLiteral("/data/audio"));
+    const MediaRewriteResult preview =
+        previewPathRewrite(cn, QStringLiteral("D:\\Music"), QStringLiteral("/data/audio"));
     EXPECT_EQ(preview.changed, 2);
     EXPECT_EQ(folderOf(bach), QStringLiteral("D:\\Music\\Bach")); // the preview changes nothing
 

@@ -24,8 +24,8 @@ protected:
         ASSERT_TRUE(files.isValid());
     }
     QString makeFile(const QString &relative, int bytes = 10) { return writeMediaFile(files.path(), relative, bytes); }
-    qint32 addRow(const QString &title, const QString &folder, const QString &file, const QString &kind = QStringLiteral("Rec"),
-                  qint32 owner = 1)
+    qint32 addRow(const QString &title, const QString &folder, const QString &file,
+                  const QString &kind = QStringLiteral("Rec"), qint32 owner = 1)
     {
         cn.exec(QStringLiteral("INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile, MediaFolder) "
                                "VALUES (?, ?, ?, ?, ?)"),
@@ -53,7 +53,8 @@ TEST_F(MediaStoreTest, PresenceAndLetterCaseComeFromTheFolderListing)
     const qint32 gone = addRow(QStringLiteral("4"), a, QStringLiteral("gone.flac"));
     const qint32 windows = addRow(QStringLiteral("5"), QStringLiteral("D:\\Music"), QStringLiteral("Present.flac"));
     const qint32 hidden = addRow(QStringLiteral("6"), a, QStringLiteral(".hidden"));
-    const qint32 noFolder = addRow(QStringLiteral("7"), files.path() + QStringLiteral("/unplugged"), QStringLiteral("x"));
+    const qint32 noFolder =
+        addRow(QStringLiteral("7"), files.path() + QStringLiteral("/unplugged"), QStringLiteral("x"));
 
     const QList<MediaRow> rows = MediaStore(cn).MediaInLv(QStringLiteral("Rec"), 1);
     ASSERT_EQ(rows.size(), 7);
@@ -96,18 +97,22 @@ TEST_F(MediaStoreTest, ImportRecordsEachFileAndRefusesPathsTooLongToStore)
     const QString longName = QString(251, QLatin1Char('n'));
     const QString in = files.path() + QStringLiteral("/in");
     int lastProgress = 0;
-    const MediaImportResult r = MediaStore(cn).importFiles(
-        QStringLiteral("Cps"), 5,
-        {splitMediaPath(first), {in, QStringLiteral("README")}, {in, QStringLiteral(".cover")}, {in, longName},
-         {in, QStringLiteral("Prelude no. 1.flac")}, {in, QString()}},
-        [&](int done, int) { lastProgress = done; });
+    const MediaImportResult r = MediaStore(cn).importFiles(QStringLiteral("Cps"), 5,
+                                                           {splitMediaPath(first),
+                                                            {in, QStringLiteral("README")},
+                                                            {in, QStringLiteral(".cover")},
+                                                            {in, longName},
+                                                            {in, QStringLiteral("Prelude no. 1.flac")},
+                                                            {in, QString()}},
+                                                           [&](int done, int) { lastProgress = done; });
     EXPECT_EQ(r.added, 4);
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_TRUE(r.refused.first().endsWith(longName));
     EXPECT_EQ(lastProgress, 6);
 
-    Recordset rs = cn.query(QStringLiteral("SELECT MediaTitle, MediaFile, MediaFolder, MediaSize, RelatedID, RelatedCat, "
-                                           "VolumeName, VolumeType FROM Media ORDER BY MediaID"));
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT MediaTitle, MediaFile, MediaFolder, MediaSize, RelatedID, RelatedCat, "
+                                "VolumeName, VolumeType FROM Media ORDER BY MediaID"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.text(0), QStringLiteral("Prelude no. 1"));
     EXPECT_EQ(rs.text(1), QStringLiteral("Prelude no. 1.flac"));
@@ -170,17 +175,21 @@ protected:
 
 TEST_F(MediaAllOrNothing, ImportRemoveAndRewriteLandWholeOrNotAtAll)
 {
-    cn.execScript(QStringLiteral(
-        "CREATE TRIGGER refuse_insert BEFORE INSERT ON Media WHEN NEW.MediaFile = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-        "CREATE TRIGGER refuse_delete BEFORE DELETE ON Media WHEN OLD.MediaFile = 'locked' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-        "CREATE TRIGGER refuse_update BEFORE UPDATE ON Media WHEN NEW.MediaFolder = '/new/locked' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    cn.execScript(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON Media WHEN NEW.MediaFile = 'bad' BEGIN "
+                                 "SELECT RAISE(ABORT, 'refused'); END;"
+                                 "CREATE TRIGGER refuse_delete BEFORE DELETE ON Media WHEN OLD.MediaFile = 'locked' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                                 "CREATE TRIGGER refuse_update BEFORE UPDATE ON Media WHEN NEW.MediaFolder = "
+                                 "'/new/locked' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     MediaStore store(cn);
-    EXPECT_ANY_THROW(store.importFiles(QStringLiteral("Rec"), 1,
-                                       {{QStringLiteral("/a"), QStringLiteral("good")}, {QStringLiteral("/a"), QStringLiteral("bad")}}));
+    EXPECT_ANY_THROW(store.importFiles(
+        QStringLiteral("Rec"), 1,
+        {{QStringLiteral("/a"), QStringLiteral("good")}, {QStringLiteral("/a"), QStringLiteral("bad")}}));
     EXPECT_EQ(mediaCount(), 0);
 
-    store.importFiles(QStringLiteral("Rec"), 1,
-                      {{QStringLiteral("/old"), QStringLiteral("x")}, {QStringLiteral("/old/locked"), QStringLiteral("locked")}});
+    store.importFiles(
+        QStringLiteral("Rec"), 1,
+        {{QStringLiteral("/old"), QStringLiteral("x")}, {QStringLiteral("/old/locked"), QStringLiteral("locked")}});
     QList<qint32> ids;
     for (const MediaRow &r : store.MediaInLv(QStringLiteral("Rec"), 1))
         ids << r.id;
@@ -197,8 +206,8 @@ TEST_F(MediaAllOrNothing, RemovingWebLinksLandsWholeOrNotAtAll)
     WebStore store(cn);
     const qint32 a = store.InsertLink(1, QStringLiteral("Cps"), QStringLiteral("a"), QStringLiteral("x.org"));
     const qint32 b = store.InsertLink(1, QStringLiteral("Cps"), QStringLiteral("locked"), QStringLiteral("y.org"));
-    cn.execScript(QStringLiteral(
-        "CREATE TRIGGER refuse_web BEFORE DELETE ON Web WHEN OLD.WebAlias = 'locked' BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    cn.execScript(QStringLiteral("CREATE TRIGGER refuse_web BEFORE DELETE ON Web WHEN OLD.WebAlias = 'locked' BEGIN "
+                                 "SELECT RAISE(ABORT, 'refused'); END;"));
     EXPECT_ANY_THROW(store.Remove_Web({a, b}));
     EXPECT_EQ(store.LoadWeb(QStringLiteral("Cps"), 1).size(), 2);
 }

@@ -13,10 +13,8 @@ TEST(PictureFitTest, TheSidePanelFitsPicturesInto3900By5000Centred)
         double w, h, panel;
         QRect shown;
     } cases[] = {
-        {7800, 3000, 4000, QRect(50, 300, 3900, 1500)},
-        {3000, 10000, 4000, QRect(1250, 300, 1500, 5000)},
-        {7800, 12000, 4000, QRect(375, 300, 3250, 5000)},
-        {3900, 2000, 4000, QRect(50, 300, 3900, 2000)},
+        {7800, 3000, 4000, QRect(50, 300, 3900, 1500)},   {3000, 10000, 4000, QRect(1250, 300, 1500, 5000)},
+        {7800, 12000, 4000, QRect(375, 300, 3250, 5000)}, {3900, 2000, 4000, QRect(50, 300, 3900, 2000)},
         {1500, 1500, 4000, QRect(1250, 300, 1500, 1500)},
     };
     for (const auto &c : cases)
@@ -57,16 +55,16 @@ TEST(PictureFitTest, ZoomClicksStepThroughThePresets)
         qint32 fitted;
         int to;
     } cases[] = {
-        {0, 1, 42, 6},   // fitted 42% zooms in to 50%
-        {6, 1, 42, 5},   // 50% to 60%
-        {2, 1, 42, 1},   // 90% to 100%
-        {1, 1, 42, -1},  // nothing above 100%
-        {6, -1, 42, 7},  // 50% out to 40%
+        {0, 1, 42, 6},    // fitted 42% zooms in to 50%
+        {6, 1, 42, 5},    // 50% to 60%
+        {2, 1, 42, 1},    // 90% to 100%
+        {1, 1, 42, -1},   // nothing above 100%
+        {6, -1, 42, 7},   // 50% out to 40%
         {10, -1, 42, -1}, // nothing below 10%
-        {0, -1, 42, 7},  // fitted 42% zooms out to 40%
-        {0, 1, 100, -1}, // fitted 100%: nothing above among the presets
-        {0, -1, 100, 2}, // fitted 100% zooms out to 90%
-        {0, 1, 5, 10},   // fitted 5% zooms in to 10%
+        {0, -1, 42, 7},   // fitted 42% zooms out to 40%
+        {0, 1, 100, -1},  // fitted 100%: nothing above among the presets
+        {0, -1, 100, 2},  // fitted 100% zooms out to 90%
+        {0, 1, 5, 10},    // fitted 5% zooms in to 10%
         {0, -1, 5, -1},
     };
     for (const auto &c : cases)

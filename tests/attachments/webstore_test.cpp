@@ -59,8 +59,7 @@ TEST(WebLinkOpen, AHostWithoutSchemeOpensAsHttpAndAnythingElseAsItStands)
 }
 
 class WebStoreTest : public FreshCatalogueTest
-{
-};
+{};
 
 TEST_F(WebStoreTest, LinksAreStoredTrimmedPerCardAndTwiceWhenAddedTwice)
 {

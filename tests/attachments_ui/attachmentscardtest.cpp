@@ -92,8 +92,7 @@ void AttachmentsCardTest::selectRows(CardListView *lv, const QList<int> &rows)
 {
     lv->clearSelection();
     for (int r : rows)
-        lv->selectionModel()->select(lv->model()->index(r, 0),
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        lv->selectionModel()->select(lv->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (!rows.isEmpty())
         lv->selectionModel()->setCurrentIndex(lv->model()->index(rows.first(), 0), QItemSelectionModel::NoUpdate);
 }

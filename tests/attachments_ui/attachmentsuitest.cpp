@@ -41,7 +41,8 @@ void AttachmentsUiTest::TearDown()
 qint32 AttachmentsUiTest::addImage(qint32 owner, const QString &kind, const QString &title, qint32 order, QColor color,
                                    QSize size)
 {
-    const qint32 id = insert("Images", {"ImageTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {title, owner, kind, order});
+    const qint32 id =
+        insert("Images", {"ImageTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {title, owner, kind, order});
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(color);
     picture.save(imageFile(id), "BMP");
@@ -51,7 +52,8 @@ qint32 AttachmentsUiTest::addImage(qint32 owner, const QString &kind, const QStr
 qint32 AttachmentsUiTest::addDoc(qint32 owner, const QString &kind, const QString &title, qint32 order,
                                  const QString &text)
 {
-    const qint32 id = insert("Cards", {"CardTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {title, owner, kind, order});
+    const qint32 id =
+        insert("Cards", {"CardTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {title, owner, kind, order});
     QTextDocument doc;
     doc.setPlainText(text);
     RichText::saveFile(docFile(id), doc);

@@ -89,7 +89,9 @@ TEST_F(CardDocsTest, TheEditorWritesANewDocumentThroughTheCardAndAFailedSaveKeep
     // The first save fails (the catalogue refuses the row): the editor keeps the text as modified, closing
     // with Yes fails again and stays open; the second save stores it.
     failOn("INSERT", "Cards");
-    windows->answers << "Notes" << "Notes" << "Notes";
+    windows->answers << "Notes"
+                     << "Notes"
+                     << "Notes";
     modals->on("frmRTB", [&](QDialog &d) {
         auto &editor = static_cast<frmRTB &>(d);
         EXPECT_EQ(d.windowTitle(), " New document");

@@ -207,7 +207,8 @@ TEST_F(CardImagesTest, ReplacingRenamingAndRemovingKeepTheCardInStepWithTheTable
     run(*card, CardCommand::PasteImageFromClipboard, true);
     EXPECT_EQ(windows->inputs.last().initialText, "B");
     EXPECT_EQ(QImage(imageFile(b)).pixelColor(0, 0), QColor(Qt::green));
-    EXPECT_EQ(cn.scalar("SELECT ImageTitle || '|' || OrderNbr FROM Images WHERE ImageID = ?", {b}).toString(), "B & co|2");
+    EXPECT_EQ(cn.scalar("SELECT ImageTitle || '|' || OrderNbr FROM Images WHERE ImageID = ?", {b}).toString(),
+              "B & co|2");
     EXPECT_EQ(nav(*card).imagePos, "2 of 3");
 
     windows->answers << "Bee";

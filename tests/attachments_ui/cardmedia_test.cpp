@@ -122,7 +122,8 @@ TEST_F(CardMediaTest, AnImportThatFailsAddsNothingAndSaysWhy)
 TEST_F(CardMediaTest, RenamesTheSelectedRowAndCancelKeepsIt)
 {
     const qint32 cps = addComposer(QStringLiteral("Bach"));
-    const qint32 id = addMedia(cps, QStringLiteral("Cps"), QStringLiteral("Old"), QStringLiteral("/x"), QStringLiteral("a"));
+    const qint32 id =
+        addMedia(cps, QStringLiteral("Cps"), QStringLiteral("Old"), QStringLiteral("/x"), QStringLiteral("a"));
     frmItem *card = openPanel(cps, QStringLiteral("Cps"), CardCommand::LoadMedia);
     CardListView *list = lv(*card, QStringLiteral("LV5"));
     selectRows(list, {0});
@@ -199,11 +200,13 @@ TEST_F(CardMediaTest, PropertiesOpenForAPresentFile)
 {
     const qint32 cps = addComposer(QStringLiteral("Bach"));
     makeFile(QStringLiteral("p/a.flac"), 3000);
-    addMedia(cps, QStringLiteral("Cps"), QStringLiteral("A"), files.path() + QStringLiteral("/p"), QStringLiteral("a.flac"));
+    addMedia(cps, QStringLiteral("Cps"), QStringLiteral("A"), files.path() + QStringLiteral("/p"),
+             QStringLiteral("a.flac"));
     frmItem *card = openPanel(cps, QStringLiteral("Cps"), CardCommand::LoadMedia);
     selectRows(lv(*card, QStringLiteral("LV5")), {0});
     QString shownPath;
-    modals->on(QStringLiteral("frmFileInfo"), [&](QDialog &d) { shownPath = box(d, QStringLiteral("txtLocation"))->text(); });
+    modals->on(QStringLiteral("frmFileInfo"),
+               [&](QDialog &d) { shownPath = box(d, QStringLiteral("txtLocation"))->text(); });
     run(*card, CardCommand::ShowMediaProperties);
     EXPECT_EQ(shownPath, files.path() + QStringLiteral("/p/"));
 }

@@ -49,7 +49,10 @@ protected:
         ASSERT_GE(i, 0) << text.toStdString();
         c->setCurrentIndex(i);
     }
-    static void pathMode(QDialog &d) { QTest::mouseClick(child<QRadioButton>(d, QStringLiteral("OptArr(1)")), Qt::LeftButton); }
+    static void pathMode(QDialog &d)
+    {
+        QTest::mouseClick(child<QRadioButton>(d, QStringLiteral("OptArr(1)")), Qt::LeftButton);
+    }
 
     QTemporaryDir dir;
     QString usb;

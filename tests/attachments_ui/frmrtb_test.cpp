@@ -79,7 +79,7 @@ QString outline(const QTextDocument &doc)
         if (const QTextList *list = b.textList())
             text = (list->format().style() == QTextListFormat::ListDisc ? QStringLiteral("bullet:")
                                                                         : QStringLiteral("numbered:"))
-                   + text;
+                 + text;
         blocks << text;
     }
     return blocks.join(QLatin1Char('|'));
@@ -90,8 +90,8 @@ QByteArray firstPicture(const QTextDocument &doc)
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat())
-                return doc.resource(QTextDocument::ImageResource,
-                                    QUrl(it.fragment().charFormat().toImageFormat().name()))
+                return doc
+                    .resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()))
                     .toByteArray();
     return {};
 }
@@ -109,11 +109,13 @@ int redPixels(const QImage &image)
 TEST_F(DocumentEditorTest, ADocumentsPictureAndBulletListShowInTheEditorAndSurviveItsSave)
 {
     const QByteArray png = redPng();
-    const qint32 id = addRtfDoc(
-        R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}{\f1\fcharset2 Symbol;}}\pard\f0\fs16 Intro )"
-        "{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal450 " + png.toHex() + "}"
-        R"(\par{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}}\fi-720\li720 First\par)"
-        R"({\pntext\f1\'b7\tab}Second\par\pard End\par})");
+    const qint32 id =
+        addRtfDoc(R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}{\f1\fcharset2 Symbol;}}\pard\f0\fs16 Intro )"
+                  "{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal450 "
+                  + png.toHex()
+                  + "}"
+                    R"(\par{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}}\fi-720\li720 First\par)"
+                    R"({\pntext\f1\'b7\tab}Second\par\pard End\par})");
     frmItem *card = open(cps, "Cps");
     ASSERT_TRUE(card);
     modals->on("frmRTB", [&](QDialog &d) {
@@ -179,8 +181,7 @@ TEST_F(DocumentEditorTest, WhatTheEditorCannotKeepIsNamedAndTheStoredFileStaysUn
 // A document file that is no regular file once blocked the program for ever (a FIFO) or read until memory ran
 // out (a link to /dev/zero).
 class SpecialDocumentFile : public DocumentEditorTest, public testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(SpecialDocumentFile, IsRefusedByNameAndNothingWaits)
 {
@@ -219,8 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDocumentFile, testing::Values("fifo", "de
 // Reading list paragraphs once took time in the square of their number: 50,000 bullets took 149 s, with the
 // old numbering group's marker and the list table's alike.
 class LongBulletList : public DocumentEditorTest, public testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(LongBulletList, OpensInTheEditorWhole)
 {
@@ -252,9 +252,9 @@ TEST_P(LongBulletList, OpensInTheEditorWhole)
     EXPECT_GT(fileBytes(id).size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Markers, LongBulletList,
-    testing::Values(R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})", R"({\listtext\f1\'b7\tab}\ls1)"));
+INSTANTIATE_TEST_SUITE_P(Markers, LongBulletList,
+                         testing::Values(R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})",
+                                         R"({\listtext\f1\'b7\tab}\ls1)"));
 
 // One unbroken 2 MB line once froze the view for two minutes in Qt's text layout.
 TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)

@@ -8,8 +8,7 @@ namespace {
 // Pictures of a card's media and web panels over a generated catalogue, for a look by hand:
 //   VL_SCREENSHOT_CATALOGUE=<catalogue written by vlgencat> test_attachments_ui --gtest_filter='*Generated*'
 class GeneratedCatalogueShots : public AttachmentsCardTest
-{
-};
+{};
 
 TEST_F(GeneratedCatalogueShots, MediaAndWebPanels)
 {

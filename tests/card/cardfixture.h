@@ -32,8 +32,9 @@ protected:
     void classify(const QString &kind, qint32 id, const QString &className, const QString &subName)
     {
         const qint32 cls = insert(kind + QStringLiteral("Class"), {kind + QStringLiteral("ClassName")}, {className});
-        const qint32 sub = insert(kind + QStringLiteral("SubCat"),
-                                  {kind + QStringLiteral("ClassID"), kind + QStringLiteral("SubCatName")}, {cls, subName});
+        const qint32 sub =
+            insert(kind + QStringLiteral("SubCat"),
+                   {kind + QStringLiteral("ClassID"), kind + QStringLiteral("SubCatName")}, {cls, subName});
         insert(kind + QStringLiteral("SubCatJoin"), {kind + QStringLiteral("SubCatID"), kind + QStringLiteral("ID")},
                {sub, id});
     }

@@ -13,8 +13,7 @@ using namespace vl::test;
 namespace {
 
 class CardHeaderTest : public CardTest
-{
-};
+{};
 
 TEST_F(CardHeaderTest, HeaderTextsOfEachKind)
 {
@@ -33,30 +32,105 @@ TEST_F(CardHeaderTest, HeaderTextsOfEachKind)
     const QString C = QStringLiteral("Cps"), P = QStringLiteral("Pfr");
     const QVariant null;
     const QList<Case> cases{
-        {"composer with years", CardKind::Cps, C, cps, {"Johann Sebastian", "Bach", "1685-1750"},
-         "  Johann Sebastian Bach     1685-1750", "Johann Sebastian Bach     1685-1750", "Johann Sebastian Bach", ""},
-        {"composer without years", CardKind::Cps, C, cps, {"Johann", "Bach", null},
-         "  Johann Bach", "Johann Bach", "Johann Bach", ""},
-        {"composer without first name", CardKind::Cps, C, cps, {null, "Perotin", "c. 1200"},
-         "  Perotin     c. 1200", "Perotin     c. 1200", "Perotin", ""},
-        {"ampersand stays literal", CardKind::Cps, C, cps, {"", "Gilbert & Sullivan", ""},
-         "  Gilbert & Sullivan", "Gilbert & Sullivan", "Gilbert & Sullivan", ""},
-        {"performer with both years", CardKind::Pfr, P, pfr, {"Martha", "Argerich", "1941", "2020"},
-         "  Martha Argerich  (1941 - 2020)", "Martha Argerich  (1941 - 2020)", "Martha Argerich", ""},
-        {"performer born only", CardKind::Pfr, P, pfr, {"Martha", "Argerich", "1941", null},
-         "  Martha Argerich  (1941 - ?)", "Martha Argerich  (1941 - ?)", "Martha Argerich", ""},
-        {"performer died only", CardKind::Pfr, P, pfr, {"", "Anon", "", "1800"},
-         "  Anon  (? - 1800)", "Anon  (? - 1800)", "Anon", ""},
-        {"performer without years", CardKind::Pfr, P, pfr, {"Martha", "Argerich", "", ""},
-         "  Martha Argerich", "Martha Argerich", "Martha Argerich", ""},
-        {"recording keeps its blanks", CardKind::Rec, QStringLiteral("Rec"),
-         {QStringLiteral("RecTitle"), QStringLiteral("RecSubTitle")}, {"  Goldberg  ", "Variations"},
-         "    Goldberg  ", "  Goldberg  ", "  Goldberg  ", "Variations"},
-        {"recording without texts", CardKind::Rec, QStringLiteral("Rec"),
-         {QStringLiteral("RecTitle"), QStringLiteral("RecSubTitle")}, {null, null}, "  ", "", "", ""},
-        {"custom item is trimmed", CardKind::UserDef, QStringLiteral("UserDef"), {QStringLiteral("UserDefTitle")},
-         {"  Baroque <b>strings</b>  "}, "  Baroque <b>strings</b>", "Baroque <b>strings</b>",
-         "Baroque <b>strings</b>", ""},
+        {"composer with years",
+         CardKind::Cps,
+         C,
+         cps,
+         {"Johann Sebastian", "Bach", "1685-1750"},
+         "  Johann Sebastian Bach     1685-1750",
+         "Johann Sebastian Bach     1685-1750",
+         "Johann Sebastian Bach",
+         ""},
+        {"composer without years",
+         CardKind::Cps,
+         C,
+         cps,
+         {"Johann", "Bach", null},
+         "  Johann Bach",
+         "Johann Bach",
+         "Johann Bach",
+         ""},
+        {"composer without first name",
+         CardKind::Cps,
+         C,
+         cps,
+         {null, "Perotin", "c. 1200"},
+         "  Perotin     c. 1200",
+         "Perotin     c. 1200",
+         "Perotin",
+         ""},
+        {"ampersand stays literal",
+         CardKind::Cps,
+         C,
+         cps,
+         {"", "Gilbert & Sullivan", ""},
+         "  Gilbert & Sullivan",
+         "Gilbert & Sullivan",
+         "Gilbert & Sullivan",
+         ""},
+        {"performer with both years",
+         CardKind::Pfr,
+         P,
+         pfr,
+         {"Martha", "Argerich", "1941", "2020"},
+         "  Martha Argerich  (1941 - 2020)",
+         "Martha Argerich  (1941 - 2020)",
+         "Martha Argerich",
+         ""},
+        {"performer born only",
+         CardKind::Pfr,
+         P,
+         pfr,
+         {"Martha", "Argerich", "1941", null},
+         "  Martha Argerich  (1941 - ?)",
+         "Martha Argerich  (1941 - ?)",
+         "Martha Argerich",
+         ""},
+        {"performer died only",
+         CardKind::Pfr,
+         P,
+         pfr,
+         {"", "Anon", "", "1800"},
+         "  Anon  (? - 1800)",
+         "Anon  (? - 1800)",
+         "Anon",
+         ""},
+        {"performer without years",
+         CardKind::Pfr,
+         P,
+         pfr,
+         {"Martha", "Argerich", "", ""},
+         "  Martha Argerich",
+         "Martha Argerich",
+         "Martha Argerich",
+         ""},
+        {"recording keeps its blanks",
+         CardKind::Rec,
+         QStringLiteral("Rec"),
+         {QStringLiteral("RecTitle"), QStringLiteral("RecSubTitle")},
+         {"  Goldberg  ", "Variations"},
+         "    Goldberg  ",
+         "  Goldberg  ",
+         "  Goldberg  ",
+         "Variations"},
+        {"recording without texts",
+         CardKind::Rec,
+         QStringLiteral("Rec"),
+         {QStringLiteral("RecTitle"), QStringLiteral("RecSubTitle")},
+         {null, null},
+         "  ",
+         "",
+         "",
+         ""},
+        {"custom item is trimmed",
+         CardKind::UserDef,
+         QStringLiteral("UserDef"),
+         {QStringLiteral("UserDefTitle")},
+         {"  Baroque <b>strings</b>  "},
+         "  Baroque <b>strings</b>",
+         "Baroque <b>strings</b>",
+         "Baroque <b>strings</b>",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,8 +220,7 @@ TEST(CardColours, EachKindTakesItsOwnFourColours)
     c.CusBC = 12, c.CusFC = 13, c.CusLC = 14, c.CusHC = 15;
     EXPECT_EQ(colorFromColorRef(0x2222B2), QColor(0xB2, 0x22, 0x22));
     EXPECT_EQ(colorFromColorRef(0xFF0000), QColor(0, 0, 255));
-    const QList<std::pair<CardKind, int>> firsts{
-        {CardKind::Pfr, 4}, {CardKind::Rec, 8}, {CardKind::UserDef, 12}};
+    const QList<std::pair<CardKind, int>> firsts{{CardKind::Pfr, 4}, {CardKind::Rec, 8}, {CardKind::UserDef, 12}};
     for (const auto &[kind, first] : firsts) {
         const CardColors k = LeggiColoriForm(c, kind);
         EXPECT_EQ(k.BC, colorFromColorRef(first));
@@ -171,9 +244,10 @@ TEST(CardKinds, CodesAreExactAndPanelsFollowTheKind)
         const char *key;
         qint32 id;
         std::optional<CardKind> kind;
-    } keys[] = {{"12#Cps", 12, CardKind::Cps}, {"7#UserDef", 7, CardKind::UserDef}, {"3#Rec#x", 3, CardKind::Rec},
-                {"12", 0, std::nullopt},       {"#Pfr", 0, std::nullopt},          {"x#Pfr", 0, std::nullopt},
-                {"4#Work", 0, std::nullopt},    {"", 0, std::nullopt}};
+    } keys[] = {{"12#Cps", 12, CardKind::Cps}, {"7#UserDef", 7, CardKind::UserDef},
+                {"3#Rec#x", 3, CardKind::Rec}, {"12", 0, std::nullopt},
+                {"#Pfr", 0, std::nullopt},     {"x#Pfr", 0, std::nullopt},
+                {"4#Work", 0, std::nullopt},   {"", 0, std::nullopt}};
     for (const auto &k : keys) {
         const std::optional<CardRef> ref = cardOfKey(QString::fromLatin1(k.key));
         EXPECT_EQ(ref.has_value(), k.kind.has_value()) << k.key;
@@ -191,12 +265,12 @@ TEST(CardKinds, CodesAreExactAndPanelsFollowTheKind)
         CardPanel expected;
     };
     const QList<Case> cases{
-        {CardKind::Cps, 1, CardPanel::Comp},        {CardKind::Cps, 2, CardPanel::Rec},
-        {CardKind::Pfr, 1, CardPanel::Docs},        {CardKind::Pfr, 2, CardPanel::Rec},
-        {CardKind::Rec, 3, CardPanel::RecContents}, {CardKind::Cps, 3, CardPanel::Docs},
-        {CardKind::UserDef, 2, CardPanel::Docs},    {CardKind::UserDef, 6, CardPanel::Rel},
-        {CardKind::Rec, 4, CardPanel::Media},       {CardKind::Pfr, 5, CardPanel::Web},
-        {CardKind::Rec, -1, CardPanel::Docs},       {CardKind::Cps, 7, CardPanel::Docs},
+        {CardKind::Cps, 1, CardPanel::Comp},         {CardKind::Cps, 2, CardPanel::Rec},
+        {CardKind::Pfr, 1, CardPanel::Docs},         {CardKind::Pfr, 2, CardPanel::Rec},
+        {CardKind::Rec, 3, CardPanel::RecContents},  {CardKind::Cps, 3, CardPanel::Docs},
+        {CardKind::UserDef, 2, CardPanel::Docs},     {CardKind::UserDef, 6, CardPanel::Rel},
+        {CardKind::Rec, 4, CardPanel::Media},        {CardKind::Pfr, 5, CardPanel::Web},
+        {CardKind::Rec, -1, CardPanel::Docs},        {CardKind::Cps, 7, CardPanel::Docs},
         {CardKind::UserDef, 32767, CardPanel::Docs},
     };
     for (const Case &c : cases)
@@ -221,9 +295,8 @@ TEST(CardKinds, TabsPackFromTheLeftAndHiddenOnesKeepTheirPlace)
 // Every column of the item's row, as text.
 QStringList wholeRow(Connection &cn, const QString &table, qint32 id)
 {
-    Recordset rs = cn.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + table +
-                                QStringLiteral("ID = ?"),
-                            {id});
+    Recordset rs = cn.query(
+        QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + table + QStringLiteral("ID = ?"), {id});
     QStringList out;
     if (rs.next())
         for (int i = 0; i < rs.fieldCount(); ++i)
@@ -252,7 +325,9 @@ TEST_F(CardHeaderTest, SaveLastStateWritesOnlyItsColumns)
         {CardKind::Pfr, pfr, QStringLiteral("Web"), {QStringLiteral("LastState=5")}},
         {CardKind::Pfr, pfr, QStringLiteral("rec"), {QStringLiteral("LastState=0")}},
         {CardKind::UserDef, usr, QStringLiteral("Rel"), {QStringLiteral("LastState=6")}},
-        {CardKind::Rec, rec, QStringLiteral("RecContents"),
+        {CardKind::Rec,
+         rec,
+         QStringLiteral("RecContents"),
          {QStringLiteral("LastState=3"), QStringLiteral("LastStateRec=1"),
           QStringLiteral("LastStateRecSplitterPos=37")}},
     };

@@ -13,8 +13,7 @@ using namespace vl::test;
 namespace {
 
 class CardRowsTest : public CardTest
-{
-};
+{};
 
 TEST_F(CardRowsTest, RecordingsOfAComposerAndOfAPerformer)
 {
@@ -41,10 +40,12 @@ TEST_F(CardRowsTest, RecordingsOfAComposerAndOfAPerformer)
         cpsOnRec(rec, cps);
 
     const QList<ItemListRow> rows = CpsRecInLv(cn, cps);
-    EXPECT_EQ(rowTexts(rows),
-              (QStringList{QStringLiteral("A Partitas||||||N/A|"),
-                           QStringLiteral("B Suites|Amy /  Mo /  Zacharias|Archiv|413 629-2|CD|Shop|Very good|<i>live</i> & more"),
-                           QStringLiteral("C Twice|Zacharias|||||N/A|"), QStringLiteral("C Twice|Zacharias|||||N/A|")}));
+    EXPECT_EQ(
+        rowTexts(rows),
+        (QStringList{
+            QStringLiteral("A Partitas||||||N/A|"),
+            QStringLiteral("B Suites|Amy /  Mo /  Zacharias|Archiv|413 629-2|CD|Shop|Very good|<i>live</i> & more"),
+            QStringLiteral("C Twice|Zacharias|||||N/A|"), QStringLiteral("C Twice|Zacharias|||||N/A|")}));
     EXPECT_EQ(rowTags(rows), (QStringList{QString::number(bare), QString::number(full), QString::number(twice),
                                           QString::number(twice)}));
     EXPECT_EQ(rowIcons(rows), (QStringList{QString(), QStringLiteral("CD"), QString(), QString()}));
@@ -53,7 +54,8 @@ TEST_F(CardRowsTest, RecordingsOfAComposerAndOfAPerformer)
         EXPECT_EQ(row.texts.at(1), RecPerformersNames(cn, row.id));
 
     EXPECT_EQ(rowTexts(PfrRecInLv(cn, zed)),
-              (QStringList{QStringLiteral("B Suites|Amy /  Mo /  Zacharias|Archiv|413 629-2|CD|Shop|Very good|<i>live</i> & more"),
+              (QStringList{QStringLiteral(
+                               "B Suites|Amy /  Mo /  Zacharias|Archiv|413 629-2|CD|Shop|Very good|<i>live</i> & more"),
                            QStringLiteral("C Twice|Zacharias|||||N/A|")}));
     EXPECT_EQ(rowTexts(RecordingRows(cn, zed, CardKind::Pfr)), rowTexts(PfrRecInLv(cn, zed)));
     EXPECT_TRUE(RecordingRows(cn, full, CardKind::Rec).isEmpty());
@@ -93,7 +95,8 @@ TEST(CardTexts, PerformersLines)
 
 TEST_F(CardRowsTest, ComposerDisplayNames)
 {
-    const qint32 full = addComposer(QStringLiteral("Bach"), QStringLiteral("Carl Philipp"), QStringLiteral("1714-1788"));
+    const qint32 full =
+        addComposer(QStringLiteral("Bach"), QStringLiteral("Carl Philipp"), QStringLiteral("1714-1788"));
     const qint32 bare = addComposer(QStringLiteral("Perotin"));
     const qint32 nulls = insert(QStringLiteral("Cps"), {QStringLiteral("CpsLname")}, {QStringLiteral("Leonin")});
     struct Case
@@ -102,8 +105,10 @@ TEST_F(CardRowsTest, ComposerDisplayNames)
         bool years;
         const char *name;
     };
-    const QList<Case> cases{{full, true, "Carl Philipp Bach   1714-1788"}, {full, false, "Carl Philipp Bach"},
-                            {bare, true, "Perotin"},                        {nulls, true, "Leonin"},
+    const QList<Case> cases{{full, true, "Carl Philipp Bach   1714-1788"},
+                            {full, false, "Carl Philipp Bach"},
+                            {bare, true, "Perotin"},
+                            {nulls, true, "Leonin"},
                             {999, true, ""}};
     for (const Case &c : cases)
         EXPECT_EQ(CpsDisplayName(cn, c.id, c.years), QString::fromLatin1(c.name)) << c.id;
@@ -114,31 +119,28 @@ TEST_F(CardRowsTest, RecordingSpecifications)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const qint32 label = addLabel(QStringLiteral("Archiv"));
     const qint32 source = addSource(QStringLiteral("Gift"));
-    const qint32 rec = insert(QStringLiteral("Rec"),
-                              {QStringLiteral("RecTitle"), QStringLiteral("LabelID"), QStringLiteral("SupportID"),
-                               QStringLiteral("SourceID"), QStringLiteral("ProdNbr"), QStringLiteral("Rating"),
-                               QStringLiteral("Notes"), QStringLiteral("Barcode"), QStringLiteral("LocationCode"),
-                               QStringLiteral("UnitsNbr"), QStringLiteral("Spars"), QStringLiteral("RelDate"),
-                               QStringLiteral("Price"), QStringLiteral("RefRec"), QStringLiteral("AddDate"),
-                               QStringLiteral("ModDate")},
-                              {QStringLiteral("T"), label, 6, source, QStringLiteral("P1"), QStringLiteral("Good"),
-                               QStringLiteral("N"), QStringLiteral("0028"), QStringLiteral("S3"), 2,
-                               QStringLiteral("DDD"), QStringLiteral("1999"), QStringLiteral("12,50"), 1,
-                               QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("2024-03-06 14:30:15")});
+    const qint32 rec = insert(
+        QStringLiteral("Rec"),
+        {QStringLiteral("RecTitle"), QStringLiteral("LabelID"), QStringLiteral("SupportID"), QStringLiteral("SourceID"),
+         QStringLiteral("ProdNbr"), QStringLiteral("Rating"), QStringLiteral("Notes"), QStringLiteral("Barcode"),
+         QStringLiteral("LocationCode"), QStringLiteral("UnitsNbr"), QStringLiteral("Spars"), QStringLiteral("RelDate"),
+         QStringLiteral("Price"), QStringLiteral("RefRec"), QStringLiteral("AddDate"), QStringLiteral("ModDate")},
+        {QStringLiteral("T"), label, 6, source, QStringLiteral("P1"), QStringLiteral("Good"), QStringLiteral("N"),
+         QStringLiteral("0028"), QStringLiteral("S3"), 2, QStringLiteral("DDD"), QStringLiteral("1999"),
+         QStringLiteral("12,50"), 1, QStringLiteral("2024-03-05 00:00:00"), QStringLiteral("2024-03-06 14:30:15")});
     const RecSpecs specs = RecSpecsInLv(cn, rec);
     EXPECT_TRUE(specs.found);
     EXPECT_EQ(specs.labelId, label);
     EXPECT_EQ(rowTexts(specs.rows),
               (QStringList{"LABEL:|Archiv", "PROD. #:|P1", "SUPPORT:|Vinyl", "BARCODE:|0028", "LOCAT. #:|S3",
-                           "SOURCE:|Gift", "UNITS:|2", "SPARS:|DDD", "REL. DATE:|1999", "PRICE:|12,50",
-                           "RATING:|Good", "REFERENCE:|", "NOTES:|N", "ADDED:|05.03.24",
-                           "MODIFIED:|06.03.24 14:30:15"}));
+                           "SOURCE:|Gift", "UNITS:|2", "SPARS:|DDD", "REL. DATE:|1999", "PRICE:|12,50", "RATING:|Good",
+                           "REFERENCE:|", "NOTES:|N", "ADDED:|05.03.24", "MODIFIED:|06.03.24 14:30:15"}));
     // Tags and icons: the support row and the reference row only.
     QStringList marks;
     for (const ItemListRow &r : specs.rows)
         marks << r.tag + QLatin1Char('/') + r.cell(1).icon;
-    EXPECT_EQ(marks, (QStringList{"/", "/", "Vinyl/Vinyl", "/", "/", "/", "/", "/", "/", "/", "/", "/heart", "/",
-                                  "/", "/"}));
+    EXPECT_EQ(marks,
+              (QStringList{"/", "/", "Vinyl/Vinyl", "/", "/", "/", "/", "/", "/", "/", "/", "/heart", "/", "/", "/"}));
 
     // No label, support, source, units or dates, not a reference recording.
     const qint32 bare = insert(QStringLiteral("Rec"),
@@ -147,10 +149,9 @@ TEST_F(CardRowsTest, RecordingSpecifications)
     const RecSpecs empty = RecSpecsInLv(cn, bare);
     EXPECT_TRUE(empty.found);
     EXPECT_EQ(empty.labelId, 0);
-    EXPECT_EQ(rowTexts(empty.rows),
-              (QStringList{"LABEL:|", "PROD. #:|", "SUPPORT:|", "BARCODE:|", "LOCAT. #:|", "SOURCE:|", "UNITS:|",
-                           "SPARS:|N/A", "REL. DATE:|", "PRICE:|", "RATING:|N/A", "REFERENCE:|", "NOTES:|",
-                           "ADDED:|", "MODIFIED:|"}));
+    EXPECT_EQ(rowTexts(empty.rows), (QStringList{"LABEL:|", "PROD. #:|", "SUPPORT:|", "BARCODE:|", "LOCAT. #:|",
+                                                 "SOURCE:|", "UNITS:|", "SPARS:|N/A", "REL. DATE:|", "PRICE:|",
+                                                 "RATING:|N/A", "REFERENCE:|", "NOTES:|", "ADDED:|", "MODIFIED:|"}));
     for (const ItemListRow &r : empty.rows)
         EXPECT_TRUE(r.cell(1).icon.isEmpty()) << r.texts.first().toStdString();
 
@@ -188,11 +189,10 @@ TEST_F(CardRowsTest, ArtistsComposersFirst)
 TEST_F(CardRowsTest, WorksOnARecording)
 {
     const qint32 rec = addRecording(QStringLiteral("T"));
-    const qint32 bach = insert(QStringLiteral("Cps"),
-                               {QStringLiteral("CpsLname"), QStringLiteral("CpsFname"), QStringLiteral("CpsY"),
-                                QStringLiteral("CatAcr")},
-                               {QStringLiteral("Bach"), QStringLiteral("J. S."), QStringLiteral("1685"),
-                                QStringLiteral("BWV")});
+    const qint32 bach = insert(
+        QStringLiteral("Cps"),
+        {QStringLiteral("CpsLname"), QStringLiteral("CpsFname"), QStringLiteral("CpsY"), QStringLiteral("CatAcr")},
+        {QStringLiteral("Bach"), QStringLiteral("J. S."), QStringLiteral("1685"), QStringLiteral("BWV")});
     const qint32 plain = addComposer(QStringLiteral("Gone"));
     const qint32 noAcr = addComposer(QStringLiteral("Beethoven"));
     const auto work = [&](qint32 cps, const char *title, const QVariant &nbr) {
@@ -202,8 +202,8 @@ TEST_F(CardRowsTest, WorksOnARecording)
     };
     const auto onRec = [&](qint32 comp, qint32 cps, const QVariant &pos, const QVariant &extrait) {
         return insert(QStringLiteral("CompOnRec"),
-                      {QStringLiteral("CompID"), QStringLiteral("RecID"), QStringLiteral("CpsID"), QStringLiteral("Pos"),
-                       QStringLiteral("ExtraitName")},
+                      {QStringLiteral("CompID"), QStringLiteral("RecID"), QStringLiteral("CpsID"),
+                       QStringLiteral("Pos"), QStringLiteral("ExtraitName")},
                       {comp, rec, cps, pos, extrait});
     };
     const qint32 suite = work(bach, "Suite", QStringLiteral("1007"));
@@ -226,12 +226,12 @@ TEST_F(CardRowsTest, WorksOnARecording)
     insert(QStringLiteral("CompOnRecPfr"), {QStringLiteral("CompOnRecID"), QStringLiteral("PfrID")}, {r2, kremer});
 
     const QList<ItemListRow> rows = RecContentsInLv(cn, rec);
-    EXPECT_EQ(rowTexts(rows),
-              (QStringList{"|Bach, J. S. (1685)|Song    |", "1|Bach, J. S. (1685)|Suite   BWV 1007 |Maisky / Kremer, Gidon",
-                           "2|Beethoven|Sonata   Opus 13  (Adagio)|Kremer, Gidon",
-                           "3|Bach, J. S. (1685)|Song     (Aria)|"}));
-    EXPECT_EQ(rowTags(rows), (QStringList{QString::number(r4), QString::number(r1), QString::number(r2),
-                                          QString::number(r3)}));
+    EXPECT_EQ(
+        rowTexts(rows),
+        (QStringList{"|Bach, J. S. (1685)|Song    |", "1|Bach, J. S. (1685)|Suite   BWV 1007 |Maisky / Kremer, Gidon",
+                     "2|Beethoven|Sonata   Opus 13  (Adagio)|Kremer, Gidon", "3|Bach, J. S. (1685)|Song     (Aria)|"}));
+    EXPECT_EQ(rowTags(rows),
+              (QStringList{QString::number(r4), QString::number(r1), QString::number(r2), QString::number(r3)}));
     EXPECT_EQ(rows.at(1).cell(1).tag, QString::number(bach));
     EXPECT_EQ(rows.at(1).cell(2).tag, QString::number(suite));
     EXPECT_EQ(rows.at(2).cell(2).tag, QString::number(sonata));
@@ -264,8 +264,8 @@ TEST_F(CardRowsTest, TracksByDisc)
     const qint32 rec = addRecording(QStringLiteral("T"));
     const auto track = [&](int disc, int nbr, const char *name, const char *len) {
         insert(QStringLiteral("Tracks"),
-               {QStringLiteral("RecID"), QStringLiteral("Disc"), QStringLiteral("TrackNbr"), QStringLiteral("TrackName"),
-                QStringLiteral("TrackLen")},
+               {QStringLiteral("RecID"), QStringLiteral("Disc"), QStringLiteral("TrackNbr"),
+                QStringLiteral("TrackName"), QStringLiteral("TrackLen")},
                {rec, disc, nbr, QString::fromLatin1(name), QString::fromLatin1(len)});
     };
     track(2, 2, "Gigue", "3:01");
@@ -274,8 +274,8 @@ TEST_F(CardRowsTest, TracksByDisc)
     track(1, 9, "Nine", "0:59");
     for (bool icons : {false, true}) {
         const QList<ItemListRow> rows = RecTracksInLv(cn, rec, icons);
-        EXPECT_EQ(rowTexts(rows), (QStringList{"|DISC 1|", "9|Nine|0:59", "10|Ten|1:00", "|DISC 2|",
-                                               "1|Prelude|2:10", "2|Gigue|3:01"}));
+        EXPECT_EQ(rowTexts(rows), (QStringList{"|DISC 1|", "9|Nine|0:59", "10|Ten|1:00", "|DISC 2|", "1|Prelude|2:10",
+                                               "2|Gigue|3:01"}));
         const QString t = icons ? QStringLiteral("Track") : QString();
         EXPECT_EQ(rowIcons(rows), (QStringList{"", t, t, "", t, t}));
         EXPECT_EQ(rows.at(1).id, 1);
@@ -294,12 +294,9 @@ TEST(CardTexts, LabelLogoFitsTheSquare)
         double w, h, left, top, width, height;
     };
     const QList<Case> cases{
-        {2600, 1300, 200, 550, 1400, 700},
-        {1000, 2800, 650, 200, 500, 1400},
-        {1350, 1000, 200, 381.4815, 1400, 1037.037},
-        {1300, 1000, 250, 400, 1300, 1000},
-        {1000, 1000, 400, 400, 1000, 1000},
-        {5000, 6000, 316.6667, 200, 1166.6667, 1400},
+        {2600, 1300, 200, 550, 1400, 700},           {1000, 2800, 650, 200, 500, 1400},
+        {1350, 1000, 200, 381.4815, 1400, 1037.037}, {1300, 1000, 250, 400, 1300, 1000},
+        {1000, 1000, 400, 400, 1000, 1000},          {5000, 6000, 316.6667, 200, 1166.6667, 1400},
     };
     for (const Case &c : cases) {
         const LogoRect r = FitLabelLogo(c.w, c.h);
@@ -333,9 +330,9 @@ TEST_F(CardRowsTest, RelationsOfACustomItemSkipItemsThatAreGone)
 
     const QList<ItemListRow> rows = RelationRows(cn, usr, CardKind::UserDef);
     EXPECT_EQ(rowTexts(rows), (QStringList{"Johann Bach", "Martha Argerich", "Goldberg", "", "G. F. Handel   1685"}));
-    EXPECT_EQ(rowTags(rows), (QStringList{QString::number(cps) + "#Cps", QString::number(pfr) + "#Pfr",
-                                          QString::number(rec) + "#Rec", QString::number(untitled) + "#Rec",
-                                          QString::number(years) + "#Cps"}));
+    EXPECT_EQ(rowTags(rows),
+              (QStringList{QString::number(cps) + "#Cps", QString::number(pfr) + "#Pfr", QString::number(rec) + "#Rec",
+                           QString::number(untitled) + "#Rec", QString::number(years) + "#Cps"}));
     EXPECT_EQ(rowIcons(rows), (QStringList{"c", "p", "Recordings", "Recordings", "c"}));
     EXPECT_EQ(RelationsHeader(rows.size()), QStringLiteral("Related to (5)"));
     EXPECT_EQ(RelationsHeader(0), QStringLiteral("Related to (0)"));

@@ -24,10 +24,10 @@ namespace {
 struct KindCase
 {
     const char *kind;
-    const char *caption;  // the window caption
-    const char *tabIcon;  // the icon key of its tab in the main window
-    QStringList tabs;     // visible tabs, left to right
-    QList<int> progress;  // the positions of the main window's progress bar while it loads
+    const char *caption; // the window caption
+    const char *tabIcon; // the icon key of its tab in the main window
+    QStringList tabs;    // visible tabs, left to right
+    QList<int> progress; // the positions of the main window's progress bar while it loads
 };
 
 class CardKinds : public CardWindowTest, public ::testing::WithParamInterface<KindCase>
@@ -38,7 +38,8 @@ protected:
         if (kind == QLatin1String("Cps"))
             return addComposer(QStringLiteral("Bach"), QStringLiteral("Johann Sebastian"), QStringLiteral("1685-1750"));
         if (kind == QLatin1String("Pfr"))
-            return insert(QStringLiteral("Pfr"), {QStringLiteral("PfrLname"), QStringLiteral("PfrFname"), QStringLiteral("PfrB")},
+            return insert(QStringLiteral("Pfr"),
+                          {QStringLiteral("PfrLname"), QStringLiteral("PfrFname"), QStringLiteral("PfrB")},
                           {QStringLiteral("Argerich"), QStringLiteral("Martha"), QStringLiteral("1941")});
         if (kind == QLatin1String("Rec"))
             return addRecording(QStringLiteral("Goldberg Variations"));
@@ -63,7 +64,8 @@ TEST_P(CardKinds, OpensOncePerItemWithItsHeaderTabsAndTheMainWindowsTab)
     EXPECT_EQ(main.bar.max, 10);
     EXPECT_EQ(card->Status(), "Docs");
     EXPECT_EQ(frontHost(*card)->objectName(), "picArr(0)");
-    EXPECT_TRUE(main.events.contains(QStringLiteral("AddWindowTab %1|%2|%3").arg(card->ShortCaption(), tag, c.tabIcon)));
+    EXPECT_TRUE(
+        main.events.contains(QStringLiteral("AddWindowTab %1|%2|%3").arg(card->ShortCaption(), tag, c.tabIcon)));
 
     // Opening it again brings the same window forward; no second tab.
     EXPECT_EQ(open(id, kind), card);
@@ -97,17 +99,26 @@ TEST_P(CardKinds, OpensOncePerItemWithItsHeaderTabsAndTheMainWindowsTab)
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, CardKinds,
-    ::testing::Values(
-        KindCase{"Cps", "  Johann Sebastian Bach     1685-1750", "c",
-                 {"Documents", "Works", "Recordings", "Media", "Web links", "Relationships"},
-                 {0, 1, 2, 3, 4, 5, 10, 0}},
-        KindCase{"Pfr", "  Martha Argerich  (1941 - ?)", "p",
-                 {"Documents", "Recordings", "Media", "Web links", "Relationships"}, {0, 1, 2, 3, 4, 5, 10, 0}},
-        KindCase{"Rec", "  Goldberg Variations", "Recordings",
-                 {"Documents", "Rec. contents", "Media", "Web links", "Relationships"},
-                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}},
-        KindCase{"UserDef", "  Wigmore Hall", "User", {"Documents", "Media", "Web links", "Relationships"},
-                 {0, 1, 2, 3, 4, 5, 10, 0}}),
+    ::testing::Values(KindCase{"Cps",
+                               "  Johann Sebastian Bach     1685-1750",
+                               "c",
+                               {"Documents", "Works", "Recordings", "Media", "Web links", "Relationships"},
+                               {0, 1, 2, 3, 4, 5, 10, 0}},
+                      KindCase{"Pfr",
+                               "  Martha Argerich  (1941 - ?)",
+                               "p",
+                               {"Documents", "Recordings", "Media", "Web links", "Relationships"},
+                               {0, 1, 2, 3, 4, 5, 10, 0}},
+                      KindCase{"Rec",
+                               "  Goldberg Variations",
+                               "Recordings",
+                               {"Documents", "Rec. contents", "Media", "Web links", "Relationships"},
+                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}},
+                      KindCase{"UserDef",
+                               "  Wigmore Hall",
+                               "User",
+                               {"Documents", "Media", "Web links", "Relationships"},
+                               {0, 1, 2, 3, 4, 5, 10, 0}}),
     [](const auto &info) { return std::string(info.param.kind); });
 
 TEST_F(CardWindowTest, TabsArePackedFromTheLeftWithTheirGap)
@@ -127,8 +138,13 @@ TEST_F(CardWindowTest, TellsTheMainWindowOfItsLoadActivationAndClosingInOrder)
     frmItem *card = open(id, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
     const QString tag = card->formTag();
-    QStringList expected = {"UncheckMnuShow", "CheckMnuShow", "CheckMnuShow", "EnableTbrsCard",
-                            "ManageImagesDocsTextBox -1 -1", "AttivaTab " + tag, "activated frmItem " + tag};
+    QStringList expected = {"UncheckMnuShow",
+                            "CheckMnuShow",
+                            "CheckMnuShow",
+                            "EnableTbrsCard",
+                            "ManageImagesDocsTextBox -1 -1",
+                            "AttivaTab " + tag,
+                            "activated frmItem " + tag};
     const QStringList loaded = main.events.filter(QRegularExpression("^(?!AddWindowTab)"));
     EXPECT_EQ(loaded, expected);
 
@@ -149,7 +165,8 @@ TEST_F(CardWindowTest, NamesAndTitlesAreShownAsPlainTextWithTheAmpersand)
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
     EXPECT_EQ(title->text(), "<b>Smith</b> & Sons <img src=x>");
     EXPECT_EQ(child<QLabel>(*card, "LabelClass")->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(main.events.contains(QStringLiteral("AddWindowTab <b>Smith</b> & Sons <img src=x>|%1#UserDef|User").arg(id)));
+    EXPECT_TRUE(
+        main.events.contains(QStringLiteral("AddWindowTab <b>Smith</b> & Sons <img src=x>|%1#UserDef|User").arg(id)));
 }
 
 TEST_F(CardWindowTest, TheSidePanelHidesAndShowsMovingTheHostsAndTheTabs)
@@ -231,22 +248,21 @@ TEST_F(CardWindowTest, APerformerCardNamesItsPanelsAsAPerformers)
 struct RememberedCase
 {
     const char *kind;
-    int stored;          // LastState in the row
-    const char *status;  // the panel it opens on
+    int stored;         // LastState in the row
+    const char *status; // the panel it opens on
 };
 
 class RememberedPanel : public CardWindowTest, public ::testing::WithParamInterface<RememberedCase>
-{
-};
+{};
 
 TEST_P(RememberedPanel, OpensOnTheStoredPanelOrOnDocumentsWhenItsKindLacksIt)
 {
     const RememberedCase c = GetParam();
     const QString kind = QLatin1String(c.kind);
     const qint32 id = kind == QLatin1String("Cps") ? addComposer(QStringLiteral("Bach"))
-                      : kind == QLatin1String("Pfr") ? addPerformer(QStringLiteral("Gould"))
-                      : kind == QLatin1String("Rec") ? addRecording(QStringLiteral("Goldberg"))
-                                                     : addCustom(QStringLiteral("Hall"));
+                    : kind == QLatin1String("Pfr") ? addPerformer(QStringLiteral("Gould"))
+                    : kind == QLatin1String("Rec") ? addRecording(QStringLiteral("Goldberg"))
+                                                   : addCustom(QStringLiteral("Hall"));
     cn.exec(QStringLiteral("UPDATE %1 SET LastState = ? WHERE %1ID = ?").arg(kind), {c.stored, id});
     frmItem *card = open(id, kind);
     ASSERT_TRUE(card);
@@ -266,7 +282,9 @@ TEST_F(CardWindowTest, PanelSplitTabAndSplitterSurviveAReopenAndClosingWritesNot
 {
     const qint32 rec = addRecording(QStringLiteral("Goldberg Variations"));
     cn.exec(QStringLiteral("UPDATE Rec SET Notes = 'kept', RecSubTitle = 'sub' WHERE RecID = ?"), {rec});
-    const QString before = cn.scalar(QStringLiteral("SELECT RecTitle || RecSubTitle || Notes || LabelID FROM Rec WHERE RecID = ?"), {rec}).toString();
+    const QString before =
+        cn.scalar(QStringLiteral("SELECT RecTitle || RecSubTitle || Notes || LabelID FROM Rec WHERE RecID = ?"), {rec})
+            .toString();
     frmItem *card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
     EXPECT_EQ(child<QLabel>(*card, "LabelRecSubTitle")->text(), "sub");
@@ -278,7 +296,10 @@ TEST_F(CardWindowTest, PanelSplitTabAndSplitterSurviveAReopenAndClosingWritesNot
     EXPECT_EQ(intValue(QStringLiteral("SELECT LastState FROM Rec WHERE RecID = ?"), {rec}), 3);
     EXPECT_EQ(intValue(QStringLiteral("SELECT LastStateRec FROM Rec WHERE RecID = ?"), {rec}), 1);
     EXPECT_EQ(intValue(QStringLiteral("SELECT LastStateRecSplitterPos FROM Rec WHERE RecID = ?"), {rec}), 30);
-    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT RecTitle || RecSubTitle || Notes || LabelID FROM Rec WHERE RecID = ?"), {rec}).toString(), before);
+    EXPECT_EQ(
+        cn.scalar(QStringLiteral("SELECT RecTitle || RecSubTitle || Notes || LabelID FROM Rec WHERE RecID = ?"), {rec})
+            .toString(),
+        before);
 
     card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
@@ -314,11 +335,13 @@ TEST_F(CardWindowTest, TheRecordingContentsListsFillAndOpenTheArtistAndTheEditor
     const qint32 gould = addPerformer(QStringLiteral("Gould"), QStringLiteral("Glenn"));
     const qint32 rec = addRecording(QStringLiteral("Goldberg Variations"));
     insert(QStringLiteral("CpsOnRec"), {QStringLiteral("RecID"), QStringLiteral("CpsID")}, {rec, bach});
-    insert(QStringLiteral("PfrOnRec"), {QStringLiteral("RecID"), QStringLiteral("PfrID"), QStringLiteral("Pos")}, {rec, gould, 1});
+    insert(QStringLiteral("PfrOnRec"), {QStringLiteral("RecID"), QStringLiteral("PfrID"), QStringLiteral("Pos")},
+           {rec, gould, 1});
     addWorkOnRec(addWork(bach, QStringLiteral("Goldberg Variations")), rec, bach);
     for (int t = 1; t <= 3; ++t)
-        insert(QStringLiteral("Tracks"), {QStringLiteral("RecID"), QStringLiteral("Disc"), QStringLiteral("TrackNbr"), QStringLiteral("TrackName"),
-                QStringLiteral("TrackLen")},
+        insert(QStringLiteral("Tracks"),
+               {QStringLiteral("RecID"), QStringLiteral("Disc"), QStringLiteral("TrackNbr"),
+                QStringLiteral("TrackName"), QStringLiteral("TrackLen")},
                {rec, t == 3 ? 2 : 1, t, QStringLiteral("Aria %1").arg(t), QStringLiteral("3:05")});
     frmItem *card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
@@ -403,16 +426,19 @@ TEST_F(CardWindowTest, TheRightButtonShowsTheListsMenuAndRunsADeferredCommandAft
     };
     CardListView *works = lv(*card, "LV1");
     QTest::mousePress(works->viewport(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(main.events, (QStringList{"EnableMnuCard", QStringLiteral("ShowCardPopup %1").arg(int(CardMenu::CardComp))}));
+    EXPECT_EQ(main.events,
+              (QStringList{"EnableMnuCard", QStringLiteral("ShowCardPopup %1").arg(int(CardMenu::CardComp))}));
     EXPECT_EQ(partLog.filter("New_Work").size(), 1);
     EXPECT_FALSE(CardPopupActive);
     EXPECT_FALSE(PendingCommand);
 
     // The other lists show their own menus.
     main.onPopup = nullptr;
-    const std::vector<std::pair<const char *, CardMenu>> menus = {
-        {"LV3", CardMenu::CardRec}, {"LV5", CardMenu::CardMedia}, {"LV6", CardMenu::CardWeb},
-        {"LV7", CardMenu::CardRel}, {"LvRec(2)", CardMenu::CardRecContents}};
+    const std::vector<std::pair<const char *, CardMenu>> menus = {{"LV3", CardMenu::CardRec},
+                                                                  {"LV5", CardMenu::CardMedia},
+                                                                  {"LV6", CardMenu::CardWeb},
+                                                                  {"LV7", CardMenu::CardRel},
+                                                                  {"LvRec(2)", CardMenu::CardRecContents}};
     for (const auto &[name, menu] : menus) {
         main.events.clear();
         CardListView *l = lv(*card, name);
@@ -518,8 +544,7 @@ struct LogoCase
 };
 
 class LabelLogo : public CardWindowTest, public ::testing::WithParamInterface<LogoCase>
-{
-};
+{};
 
 TEST_P(LabelLogo, IsFittedInItsSquareOrLeftOutWhenTheFileIsNoPicture)
 {
@@ -574,8 +599,7 @@ struct ListKeyCase
 };
 
 class ListKeys : public CardWindowTest, public ::testing::WithParamInterface<ListKeyCase>
-{
-};
+{};
 
 TEST_P(ListKeys, StartTheirListsCommandUnderItsCondition)
 {
@@ -597,17 +621,16 @@ TEST_P(ListKeys, StartTheirListsCommandUnderItsCondition)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListKeys,
-    ::testing::Values(ListKeyCase{"LV1", Qt::Key_Return, false, ""}, ListKeyCase{"LV1", Qt::Key_F2, false, ""},
-                      ListKeyCase{"LV1", Qt::Key_Delete, true, "Remove_Work"},
-                      ListKeyCase{"LV5", Qt::Key_Return, false, "OpenMediaFile"},
-                      ListKeyCase{"LV5", Qt::Key_F2, false, "ImportMediaFromFile"},
-                      ListKeyCase{"LV5", Qt::Key_F2, true, "Update_Media"},
-                      ListKeyCase{"LV5", Qt::Key_Delete, false, ""},
-                      ListKeyCase{"LV5", Qt::Key_Delete, true, "Remove_Media"},
-                      ListKeyCase{"LV6", Qt::Key_Return, true, "OpenWeb"}, ListKeyCase{"LV6", Qt::Key_F2, false, "New_Web"},
-                      ListKeyCase{"LV6", Qt::Key_F2, true, "Edit_Web"}, ListKeyCase{"LV6", Qt::Key_Delete, false, ""},
-                      ListKeyCase{"LV6", Qt::Key_Delete, true, "Remove_Web"},
-                      ListKeyCase{"LV7", Qt::Key_Delete, true, ""}, ListKeyCase{"LV3", Qt::Key_Delete, true, ""}));
+    ::testing::Values(
+        ListKeyCase{"LV1", Qt::Key_Return, false, ""}, ListKeyCase{"LV1", Qt::Key_F2, false, ""},
+        ListKeyCase{"LV1", Qt::Key_Delete, true, "Remove_Work"},
+        ListKeyCase{"LV5", Qt::Key_Return, false, "OpenMediaFile"},
+        ListKeyCase{"LV5", Qt::Key_F2, false, "ImportMediaFromFile"},
+        ListKeyCase{"LV5", Qt::Key_F2, true, "Update_Media"}, ListKeyCase{"LV5", Qt::Key_Delete, false, ""},
+        ListKeyCase{"LV5", Qt::Key_Delete, true, "Remove_Media"}, ListKeyCase{"LV6", Qt::Key_Return, true, "OpenWeb"},
+        ListKeyCase{"LV6", Qt::Key_F2, false, "New_Web"}, ListKeyCase{"LV6", Qt::Key_F2, true, "Edit_Web"},
+        ListKeyCase{"LV6", Qt::Key_Delete, false, ""}, ListKeyCase{"LV6", Qt::Key_Delete, true, "Remove_Web"},
+        ListKeyCase{"LV7", Qt::Key_Delete, true, ""}, ListKeyCase{"LV3", Qt::Key_Delete, true, ""}));
 
 } // namespace
 } // namespace vl::test

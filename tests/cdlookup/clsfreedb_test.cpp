@@ -151,7 +151,7 @@ TEST_F(CddbLookup, ServerTextsTravelEscaped)
     EXPECT_EQ(server.requests[0].hello, QStringList({QStringLiteral("collector@example.org"), QStringLiteral("desk"),
                                                      QStringLiteral("My_Client"), QStringLiteral("2.0")}));
     EXPECT_EQ(server.commands()[1], QStringList({QStringLiteral("cddb"), QStringLiteral("read"),
-                                                       QStringLiteral("rock&cmd=sites"), QStringLiteral("1302b804")}));
+                                                 QStringLiteral("rock&cmd=sites"), QStringLiteral("1302b804")}));
     EXPECT_EQ(server.requests.last().proto, QStringLiteral("5"));
 }
 
@@ -186,16 +186,16 @@ TEST_P(CddbFailure, IsReportedAndGivesNoDisc)
 
 INSTANTIATE_TEST_SUITE_P(
     Server, CddbFailure,
-    ::testing::Values(
-        FailureCase{"refused_client", CddbTestServer::Fault::RefuseAll,
-                    "FreeDbError: 500\r\nUnknown developer email", 1},
-        FailureCase{"web_page", CddbTestServer::Fault::HtmlPage,
-                    "FreeDbError: 404\r\nThe server sent a web page instead of a CDDB reply.", 1},
-        FailureCase{"read_refused", CddbTestServer::Fault::ReadError, "FreeDbError: 402\r\nServer error.", 2},
-        FailureCase{"bare_match", CddbTestServer::Fault::BareMatch,
-                    "FreeDbError: 200\r\nThe server's reply is incomplete: it names no disc.", 1},
-        FailureCase{"no_answer", CddbTestServer::Fault::NeverAnswer,
-                    "FreeDbError: 4\r\nThe server did not answer within 0.2 seconds.", 1}),
+    ::testing::Values(FailureCase{"refused_client", CddbTestServer::Fault::RefuseAll,
+                                  "FreeDbError: 500\r\nUnknown developer email", 1},
+                      FailureCase{"web_page", CddbTestServer::Fault::HtmlPage,
+                                  "FreeDbError: 404\r\nThe server sent a web page instead of a CDDB reply.", 1},
+                      FailureCase{"read_refused", CddbTestServer::Fault::ReadError, "FreeDbError: 402\r\nServer error.",
+                                  2},
+                      FailureCase{"bare_match", CddbTestServer::Fault::BareMatch,
+                                  "FreeDbError: 200\r\nThe server's reply is incomplete: it names no disc.", 1},
+                      FailureCase{"no_answer", CddbTestServer::Fault::NeverAnswer,
+                                  "FreeDbError: 4\r\nThe server did not answer within 0.2 seconds.", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CddbLookup, UnreachableServerIsReported)

@@ -71,20 +71,21 @@ TEST_P(RecordedTocs, DiscIdAgreesWithLibdiscid)
 
 INSTANTIATE_TEST_SUITE_P(
     Discs, RecordedTocs,
-    ::testing::Values(
-        RecordedToc{"three_tracks", {150, 17358, 31203}, 52275, "1302b703"},
-        RecordedToc{"one_track", {150}, 901, "02000a01"},
-        RecordedToc{"ten_tracks", evenlySpaced(10, 150, 20000), 220150, "770b750a"},
-        RecordedToc{"ninety_nine_tracks", evenlySpaced(99, 150, 3000), 297300, "960f7a63"},
-        RecordedToc{"digit_sum_of_255",
-                    {150, 11677, 27220, 42525, 53762, 76153, 103312, 115017, 133644, 155893, 174243, 197813,
-                     211132, 232314, 255747, 268908, 287525, 307990},
-                    330668, "00113612"},
-        RecordedToc{"hidden_first_track_gap", {32850, 50012, 71420, 98805}, 120477, "3d049004"},
-        RecordedToc{"enhanced_cd_with_data_track",
-                    {150, 20925, 38240, 59342, 79107, 96570, 117222, 136790, 155006, 174391, 206250},
-                    262463, "930da90b"},
-        RecordedToc{"almost_eighty_minutes", {150, 120150, 240150}, 359850, "1212bc03"}),
+    ::testing::Values(RecordedToc{"three_tracks", {150, 17358, 31203}, 52275, "1302b703"},
+                      RecordedToc{"one_track", {150}, 901, "02000a01"},
+                      RecordedToc{"ten_tracks", evenlySpaced(10, 150, 20000), 220150, "770b750a"},
+                      RecordedToc{"ninety_nine_tracks", evenlySpaced(99, 150, 3000), 297300, "960f7a63"},
+                      RecordedToc{"digit_sum_of_255",
+                                  {150, 11677, 27220, 42525, 53762, 76153, 103312, 115017, 133644, 155893, 174243,
+                                   197813, 211132, 232314, 255747, 268908, 287525, 307990},
+                                  330668,
+                                  "00113612"},
+                      RecordedToc{"hidden_first_track_gap", {32850, 50012, 71420, 98805}, 120477, "3d049004"},
+                      RecordedToc{"enhanced_cd_with_data_track",
+                                  {150, 20925, 38240, 59342, 79107, 96570, 117222, 136790, 155006, 174391, 206250},
+                                  262463,
+                                  "930da90b"},
+                      RecordedToc{"almost_eighty_minutes", {150, 120150, 240150}, 359850, "1212bc03"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DiscId, AgreesWithLibdiscidOnManyTables)
@@ -142,8 +143,8 @@ TEST(DiscId, TocBeyondSixteenBitsOfSecondsIsRefused)
 
 TEST(SecondsToTimeString, MinutesAndSecondsOfTwoDigits)
 {
-    const std::pair<int, const char *> cases[] = {
-        {0, "00.00"}, {59, "00.59"}, {60, "01.00"}, {600, "10.00"}, {3725, "62.05"}, {6000, "100.00"}};
+    const std::pair<int, const char *> cases[] = {{0, "00.00"},   {59, "00.59"},   {60, "01.00"},
+                                                  {600, "10.00"}, {3725, "62.05"}, {6000, "100.00"}};
     for (const auto &[seconds, text] : cases)
         EXPECT_EQ(clsFreeDb::SecondsToTimeString(seconds), QString::fromLatin1(text)) << seconds;
 }

@@ -12,7 +12,8 @@ namespace {
 class DiscImportTest : public test::FreshCatalogueTest
 {
 protected:
-    static DiscImport disc(int tracks, qint32 discNbr = 1, qint32 discTot = 1, const QString &id = QStringLiteral("a70c7a0c"))
+    static DiscImport disc(int tracks, qint32 discNbr = 1, qint32 discTot = 1,
+                           const QString &id = QStringLiteral("a70c7a0c"))
     {
         DiscImport d;
         d.title = QStringLiteral("Twelve Preludes");
@@ -38,9 +39,11 @@ protected:
     }
     QStringList catalogue()
     {
-        return rows(QStringLiteral("SELECT RecID, RecTitle, SupportID, UnitsNbr, AddDate, ModDate FROM Rec ORDER BY RecID"))
-               + rows(QStringLiteral("SELECT RecID, Disc, TrackNbr, TrackName, TrackLen FROM Tracks ORDER BY RecID, Disc, TrackNbr"))
-               + rows(QStringLiteral("SELECT RecID, DiscNbr, DiscId FROM DiscIds ORDER BY RecID, DiscNbr, DiscId"));
+        return rows(QStringLiteral(
+                   "SELECT RecID, RecTitle, SupportID, UnitsNbr, AddDate, ModDate FROM Rec ORDER BY RecID"))
+             + rows(QStringLiteral(
+                 "SELECT RecID, Disc, TrackNbr, TrackName, TrackLen FROM Tracks ORDER BY RecID, Disc, TrackNbr"))
+             + rows(QStringLiteral("SELECT RecID, DiscNbr, DiscId FROM DiscIds ORDER BY RecID, DiscNbr, DiscId"));
     }
     int count(const QString &sql, const QVariantList &params = {}) { return cn.scalar(sql, params).toInt(); }
 };
@@ -51,10 +54,12 @@ TEST_F(DiscImportTest, ATwelveTrackDiscBecomesANewRecording)
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     const QString cd = cn.scalar(QStringLiteral("SELECT SupportID FROM Supports WHERE SupportType = 'CD'")).toString();
     EXPECT_EQ(rows(QStringLiteral("SELECT RecTitle, SupportID, UnitsNbr, AddDate IS NOT NULL, ModDate IS NULL FROM Rec "
-                                  "WHERE RecID = %1").arg(out.recId)),
+                                  "WHERE RecID = %1")
+                       .arg(out.recId)),
               QStringList{QStringLiteral("Twelve Preludes|%1|1|1|1").arg(cd)});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Tracks WHERE RecID = ? AND Disc = 1"), {out.recId}), 12);
-    EXPECT_EQ(rows(QStringLiteral("SELECT TrackNbr, TrackName, TrackLen FROM Tracks WHERE TrackNbr IN (1, 12) ORDER BY TrackNbr")),
+    EXPECT_EQ(rows(QStringLiteral(
+                  "SELECT TrackNbr, TrackName, TrackLen FROM Tracks WHERE TrackNbr IN (1, 12) ORDER BY TrackNbr")),
               (QStringList{QStringLiteral("1|Prelude 1|03.11"), QStringLiteral("12|Prelude 12|03.22")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT RecID, DiscNbr, DiscId FROM DiscIds")),
               QStringList{QStringLiteral("%1|1|a70c7a0c").arg(out.recId)});
@@ -110,7 +115,8 @@ TEST_F(DiscImportTest, TextsAreTrimmedAndCutToTheirColumns)
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(count(QStringLiteral("SELECT LENGTH(RecTitle) FROM Rec")), 200);
     EXPECT_EQ(rows(QStringLiteral("SELECT TrackName, TrackLen FROM Tracks ORDER BY TrackNbr")),
-              (QStringList{QStringLiteral("Aria|04.07"), QString(249, u'a') + QStringLiteral("|100.0"), QStringLiteral("|")}));
+              (QStringList{QStringLiteral("Aria|04.07"), QString(249, u'a') + QStringLiteral("|100.0"),
+                           QStringLiteral("|")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT DiscId FROM DiscIds")), QStringList{QStringLiteral("0123456789ab")});
 }
 
@@ -138,7 +144,8 @@ TEST_F(DiscImportTest, AFailedWriteLeavesTheCatalogueAsItWas)
 {
     const qint32 id = ImportDisc(cn, 0, disc(2)).recId;
     const QStringList before = catalogue();
-    cn.exec(QStringLiteral("CREATE TRIGGER NoIds BEFORE INSERT ON DiscIds BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    cn.exec(
+        QStringLiteral("CREATE TRIGGER NoIds BEFORE INSERT ON DiscIds BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
 
     const DiscImportOutcome added = ImportDisc(cn, 0, disc(4, 1, 1, QStringLiteral("dddddddd")));
     EXPECT_FALSE(added.ok);

@@ -61,7 +61,8 @@ TEST_F(ServerListDialog, ListsTheHttpMirrorsAndReturnsTheChosenHost)
     frmFreeDbServers dlg;
     ASSERT_TRUE(dlg.Success());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral(" FreeDB servers"));
-    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("LabelForm(0)"))->text(), QStringLiteral("List of FreeDB servers"));
+    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("LabelForm(0)"))->text(),
+              QStringLiteral("List of FreeDB servers"));
     EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("LabelForm(1)"))->text(),
               QStringLiteral("Double-click on item to choose the server"));
 

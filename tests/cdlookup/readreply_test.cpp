@@ -10,7 +10,7 @@ namespace {
 QString entryReply(const QStringList &lines, const QString &eol = QStringLiteral("\r\n"))
 {
     return QStringLiteral("210 classical 8a0b4c0d CD database entry follows (until terminating `.')") + eol
-           + lines.join(eol) + eol + u'.' + eol;
+         + lines.join(eol) + eol + u'.' + eol;
 }
 
 QStringList trackNames(const clsFreeDb &db, int count)
@@ -25,26 +25,23 @@ TEST(ReadReply, ReadsTheWholeEntry)
 {
     for (const QString &eol : {QStringLiteral("\r\n"), QStringLiteral("\n")}) {
         clsFreeDb db;
-        db.ProcessReadMessage(entryReply({QStringLiteral("# xmcd"), QStringLiteral("# Revision: 4"),
-                                          QStringLiteral("DISCID=8a0b4c0d"),
-                                          QStringLiteral("DTITLE=Some Orchestra / Symphony No. 5"),
-                                          QStringLiteral("DYEAR=1998"), QStringLiteral("DGENRE=Classical"),
-                                          QStringLiteral("TTITLE0=Allegro con brio"),
-                                          QStringLiteral("TTITLE1=Andante con moto, part one"),
-                                          QStringLiteral("TTITLE1= and part two"),
-                                          QStringLiteral("EXTD=Recorded live.\\nRemastered."),
-                                          QStringLiteral("EXTT0="), QStringLiteral("EXTT1="),
-                                          QStringLiteral("PLAYORDER=")},
-                                         eol));
+        db.ProcessReadMessage(
+            entryReply({QStringLiteral("# xmcd"), QStringLiteral("# Revision: 4"), QStringLiteral("DISCID=8a0b4c0d"),
+                        QStringLiteral("DTITLE=Some Orchestra / Symphony No. 5"), QStringLiteral("DYEAR=1998"),
+                        QStringLiteral("DGENRE=Classical"), QStringLiteral("TTITLE0=Allegro con brio"),
+                        QStringLiteral("TTITLE1=Andante con moto, part one"), QStringLiteral("TTITLE1= and part two"),
+                        QStringLiteral("EXTD=Recorded live.\\nRemastered."), QStringLiteral("EXTT0="),
+                        QStringLiteral("EXTT1="), QStringLiteral("PLAYORDER=")},
+                       eol));
         const std::string how = eol.size() == 1 ? "LF" : "CR LF";
         EXPECT_EQ(db.GetAlbumRevision(), QStringLiteral("4")) << how;
         EXPECT_EQ(db.GetArtistName(), QStringLiteral("Some Orchestra")) << how;
         EXPECT_EQ(db.GetAlbumName(), QStringLiteral("Symphony No. 5")) << how;
         EXPECT_EQ(db.GetAlbumYear(), QStringLiteral("1998")) << how;
         EXPECT_EQ(db.GetAlbumGenre(), QStringLiteral("Classical")) << how;
-        EXPECT_EQ(trackNames(db, 3), QStringList({QStringLiteral("Allegro con brio"),
-                                                  QStringLiteral("Andante con moto, part one and part two"),
-                                                  QString()}))
+        EXPECT_EQ(trackNames(db, 3),
+                  QStringList({QStringLiteral("Allegro con brio"),
+                               QStringLiteral("Andante con moto, part one and part two"), QString()}))
             << how;
         EXPECT_EQ(db.GetAlbumNotes(), QStringLiteral("Recorded live.\r\nRemastered.")) << how;
         EXPECT_EQ(db.GetTrackNotes(1), QString()) << how;
@@ -67,8 +64,10 @@ TEST(ReadReply, DiscTitleSplitsIntoArtistAndAlbum)
         // The title may hold " / " itself; it stays whole.
         {{QStringLiteral("DTITLE=A / B / C")}, QStringLiteral("A"), QStringLiteral("B / C")},
         {{QStringLiteral("DTITLE=Long artist name / Beg"), QStringLiteral("DTITLE=inning of title")},
-         QStringLiteral("Long artist name"), QStringLiteral("Beginning of title")},
-        {{QStringLiteral("DTITLE=Split artist /"), QStringLiteral("DTITLE= Album")}, QStringLiteral("Split artist"),
+         QStringLiteral("Long artist name"),
+         QStringLiteral("Beginning of title")},
+        {{QStringLiteral("DTITLE=Split artist /"), QStringLiteral("DTITLE= Album")},
+         QStringLiteral("Split artist"),
          QStringLiteral("Album")},
         {{QStringLiteral("dtitle=x")}, QStringLiteral("x"), QStringLiteral("x")},
         {{QStringLiteral("DTITLE=")}, QString(), QString()},
@@ -105,13 +104,14 @@ TEST(ReadReply, TrackTitlesByTrackNumber)
                  l.append(QStringLiteral("TTITLE%1=T%1").arg(i));
              return l;
          }(),
-         {QStringLiteral("T0"), QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"),
-          QStringLiteral("T4"), QStringLiteral("T5"), QStringLiteral("T6"), QStringLiteral("T7"),
-          QStringLiteral("T8"), QStringLiteral("T9"), QStringLiteral("T10"), QString()}},
+         {QStringLiteral("T0"), QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"), QStringLiteral("T4"),
+          QStringLiteral("T5"), QStringLiteral("T6"), QStringLiteral("T7"), QStringLiteral("T8"), QStringLiteral("T9"),
+          QStringLiteral("T10"), QString()}},
         {"backslash sequences stay in titles",
          {QStringLiteral("TTITLE0=line\\nstill the title"), QStringLiteral("TTITLE1=AC\\\\DC")},
          {QStringLiteral("line\\nstill the title"), QStringLiteral("AC\\\\DC")}},
-        {"fewer titles than tracks leave the rest empty", {QStringLiteral("TTITLE0=Only")},
+        {"fewer titles than tracks leave the rest empty",
+         {QStringLiteral("TTITLE0=Only")},
          {QStringLiteral("Only"), QString(), QString()}},
         {"a missing key does not shift the later tracks",
          {QStringLiteral("TTITLE0=First"), QStringLiteral("TTITLE2=Third")},
@@ -135,10 +135,10 @@ TEST(ReadReply, TrackTitlesByTrackNumber)
 TEST(ReadReply, NotesTurnEscapedNewLinesIntoLineBreaks)
 {
     clsFreeDb db;
-    db.ProcessReadMessage(entryReply({QStringLiteral("EXTD=Disc notes,\\n"), QStringLiteral("EXTD=second line"),
-                                      QStringLiteral("EXTT0="), QStringLiteral("EXTT1=Soloist"),
-                                      QStringLiteral("EXTT2=line one\\nline two"),
-                                      QStringLiteral("EXTT2=\\nline three")}));
+    db.ProcessReadMessage(
+        entryReply({QStringLiteral("EXTD=Disc notes,\\n"), QStringLiteral("EXTD=second line"), QStringLiteral("EXTT0="),
+                    QStringLiteral("EXTT1=Soloist"), QStringLiteral("EXTT2=line one\\nline two"),
+                    QStringLiteral("EXTT2=\\nline three")}));
     EXPECT_EQ(db.GetAlbumNotes(), QStringLiteral("Disc notes,\r\nsecond line"));
     EXPECT_EQ(db.GetTrackNotes(1), QString());
     EXPECT_EQ(db.GetTrackNotes(2), QStringLiteral("Soloist"));
@@ -155,7 +155,9 @@ TEST(ReadReply, RevisionYearAndGenre)
     };
     const Case cases[] = {
         {{QStringLiteral("# Revision: 7"), QStringLiteral("DYEAR=2001"), QStringLiteral("DGENRE=Baroque")},
-         QStringLiteral("7"), QStringLiteral("2001"), QStringLiteral("Baroque")},
+         QStringLiteral("7"),
+         QStringLiteral("2001"),
+         QStringLiteral("Baroque")},
         {{QStringLiteral("# Revision: 2"), QStringLiteral("# Revision: 3")}, QStringLiteral("3"), {}, {}},
         {{QStringLiteral("# Revision:   12  ")}, QStringLiteral("12"), {}, {}},
         {{QStringLiteral("# Revision: 2.5")}, QStringLiteral("2"), {}, {}},
@@ -168,8 +170,7 @@ TEST(ReadReply, RevisionYearAndGenre)
         {{QStringLiteral("# Revision: 3.3e40")}, QStringLiteral("0"), {}, {}},
         {{QStringLiteral("# Revision: -9.3e18")}, QStringLiteral("0"), {}, {}},
         {{QStringLiteral("# Revision: 6"), QStringLiteral("# Revision: 1e400")}, QStringLiteral("6"), {}, {}},
-        {{QStringLiteral("DGENRE=Opera"), QStringLiteral("DGENRE=")}, QStringLiteral("0"), {},
-         QStringLiteral("Opera")},
+        {{QStringLiteral("DGENRE=Opera"), QStringLiteral("DGENRE=")}, QStringLiteral("0"), {}, QStringLiteral("Opera")},
         {{QStringLiteral("dyear=1965")}, QStringLiteral("0"), QStringLiteral("1965"), {}},
     };
     for (const Case &c : cases) {

@@ -72,7 +72,8 @@ TEST_F(CddbSettings, ProxyOnlyWhenEnabledWithAddressAndPort)
         quint16 port;
     };
     const Case cases[] = {
-        {{1, QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("me"), QStringLiteral("secret")}, true,
+        {{1, QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("me"), QStringLiteral("secret")},
+         true,
          3128},
         {{0, QStringLiteral("proxy.lan"), QStringLiteral("3128"), {}, {}}, false, 3128},
         {{1, QString(), QStringLiteral("3128"), {}, {}}, false, 3128},

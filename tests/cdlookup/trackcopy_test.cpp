@@ -18,8 +18,7 @@ TEST(TabPad, RoundsHalvesToEven)
         {20, 10, 3}, {20, 20, 1}, {13, 10, 1}, {19, 10, 3}, {25, 10, 3}, {13, 0, 3}, {7, 6, 1}, {7, 7, 1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TabPad(c.longest, QString(c.length, u'a')), QString(c.tabs, u'\t'))
-            << c.longest << " " << c.length;
+        EXPECT_EQ(TabPad(c.longest, QString(c.length, u'a')), QString(c.tabs, u'\t')) << c.longest << " " << c.length;
 }
 
 TEST(CopyTracks, LinesUnderTheDiscHeading)

@@ -54,7 +54,10 @@ DiscResults keywordSearch(FakeSite &site, const QString &text = QStringLiteral("
 TEST(WebSiteSearch, AsksOnePagePerTenResults)
 {
     const std::pair<int, QList<int>> cases[] = {
-        {10, {0, 1}}, {11, {0, 1, 2}}, {23, {0, 1, 2, 3}}, {0, {0, 1}},
+        {10, {0, 1}},
+        {11, {0, 1, 2}},
+        {23, {0, 1, 2, 3}},
+        {0, {0, 1}},
     };
     for (const auto &[count, expected] : cases) {
         FakeSite site;
@@ -73,8 +76,10 @@ TEST(WebSiteSearch, AsksOnePagePerTenResults)
 TEST(WebSiteSearch, ReadsDiscsTracksAndLengths)
 {
     FakeSite site;
-    SiteDisc a{QStringLiteral("Goldberg Variations"), QStringLiteral("b10a2c0d"),
-               {{QStringLiteral("Aria"), QStringLiteral("4:07")}, {QStringLiteral("Variatio 1"), QStringLiteral("61:30")}}};
+    SiteDisc a{
+        QStringLiteral("Goldberg Variations"),
+        QStringLiteral("b10a2c0d"),
+        {{QStringLiteral("Aria"), QStringLiteral("4:07")}, {QStringLiteral("Variatio 1"), QStringLiteral("61:30")}}};
     SiteDisc b = siteDisc(2, 1);
     site.pages[0] = site.pages[1] = siteResultPage(2, {a, b});
     const DiscResults r = keywordSearch(site);
@@ -99,7 +104,7 @@ TEST(WebSiteSearch, ExactlyOneResultReadsTheOtherTitleClass)
 {
     FakeSite site;
     site.pages[0] = site.pages[1] = siteResultPage(1, {siteDisc(1)}, QStringLiteral("searchResultT1B"))
-                                    + siteResultPage(-1, {siteDisc(9)}, QStringLiteral("searchResultT1A"));
+                                  + siteResultPage(-1, {siteDisc(9)}, QStringLiteral("searchResultT1A"));
     const DiscResults r = keywordSearch(site);
     ASSERT_EQ(r.rsDiscs.size(), 1);
     EXPECT_EQ(r.rsDiscs[0].Title, QStringLiteral("Disc 1"));
@@ -124,8 +129,8 @@ TEST(WebSiteSearch, OddTablesChangeNoEarlierDisc)
                                "<tr><td>1</td><td>Stray</td><td>1:00</td></tr></table>"
                                "<table class=\"searchResultT1A\"><tr><td><a>First</a></td></tr></table>"
                                "<table class=\"searchResultT2A\"><tr><th><a>bbbbbbbb</a></th></tr>"
-                               "<tr><td>1</td><td>One</td></tr>"       // no length cell
-                               "<tr><td>2</td></tr>"                    // no title either
+                               "<tr><td>1</td><td>One</td></tr>"                       // no length cell
+                               "<tr><td>2</td></tr>"                                   // no title either
                                "<tr><td>3</td><td>Three</td><td>405</td></tr></table>" // no ":"
                                "<table class=\"searchResultT2A\"><tr><th><a>cccccccc</a></th></tr>"
                                "<tr><td>1</td><td>Again</td><td>2:00</td></tr></table>"
@@ -229,11 +234,8 @@ TEST(WebSiteSearch, MarkupInTitlesIsPlainText)
 TEST(WebSiteRequest, WordsAreEncoded)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"bach  suites", "bach++suites"},
-        {"Bach & Sons", "Bach+%26+Sons"},
-        {"no#5 100%", "no%235+100%25"},
-        {"Dvořák", "Dvo%C5%99%C3%A1k"},
-        {"a=b&words=c", "a%3Db%26words%3Dc"},
+        {"bach  suites", "bach++suites"}, {"Bach & Sons", "Bach+%26+Sons"},     {"no#5 100%", "no%235+100%25"},
+        {"Dvořák", "Dvo%C5%99%C3%A1k"},   {"a=b&words=c", "a%3Db%26words%3Dc"},
     };
     for (const auto &[text, words] : cases) {
         const QUrl url = WebSearchCountUrl(kRoot, QString::fromUtf8(text));
@@ -248,8 +250,8 @@ TEST(WebSiteRequest, WordsAreEncoded)
 TEST(WebSiteRequest, TrackLengths)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"4:07", "04.07"}, {"61:30", "61.30"}, {"12:05", "12.05"}, {" 3 : 45 ", "03.45"}, {"405", ""}, {"", ""},
-        {"x:10", "x.10"},
+        {"4:07", "04.07"}, {"61:30", "61.30"}, {"12:05", "12.05"}, {" 3 : 45 ", "03.45"},
+        {"405", ""},       {"", ""},           {"x:10", "x.10"},
     };
     for (const auto &[cell, length] : cases)
         EXPECT_EQ(WebTrackLength(QString::fromLatin1(cell)), QString::fromLatin1(length)) << cell;
@@ -261,7 +263,9 @@ TEST(WebSiteRequest, ResultCount)
         {"<div class=\"searchFormGlobal\">23 result(s) found displayed</div>", 23},
         {"<div class=\"searchFormGlobal\"> 1 2 RESULT(S) FOUND DISPLAYED</div>", 12},
         {"<div class=\"searchformglobal\">23 result(s) found displayed</div>", 0},
-        {"<div class=\"searchFormGlobal\">Search</div><div class=\"searchFormGlobal\">7 result(s) found displayed</div>", 7},
+        {"<div class=\"searchFormGlobal\">Search</div><div class=\"searchFormGlobal\">7 result(s) found "
+         "displayed</div>",
+         7},
         {"<div class=\"searchFormGlobal\">99999999999 result(s) found displayed</div>", 2147483647},
         {"<div class=\"searchFormGlobal\">none result(s) found displayed</div>", 0},
         {"<p>no div at all", 0},

@@ -190,7 +190,8 @@ TEST_F(CdLookupWindow, TheStatusLineKeepsTheOutcome)
     } cases[] = {
         {CddbTestServer::Fault::None, false, 1, "FreeDB: 0 item(s) found. "},
         {CddbTestServer::Fault::RefuseAll, true, 0, "FreeDbError: 500 Unknown developer email"},
-        {CddbTestServer::Fault::HtmlPage, true, 0, "FreeDbError: 404 The server sent a web page instead of a CDDB reply."},
+        {CddbTestServer::Fault::HtmlPage, true, 0,
+         "FreeDbError: 404 The server sent a web page instead of a CDDB reply."},
         {CddbTestServer::Fault::DripFeed, true, 1, "FreeDB: 1 item(s) found. "},
     };
     for (const auto &c : cases) {
@@ -296,7 +297,8 @@ TEST_F(CdLookupSite, SearchesTheSiteByKeywords)
     EXPECT_EQ(lva->topLevelItem(2)->text(0), QStringLiteral("Bold & plain"));
     EXPECT_EQ(status(*w), QStringLiteral("FreeDB: 4 item(s) found. "));
     ASSERT_FALSE(server.requests.isEmpty());
-    EXPECT_TRUE(server.requests[0].target.contains("words=Bach+%26+Sons+%231&")) << server.requests[0].target.toStdString();
+    EXPECT_TRUE(server.requests[0].target.contains("words=Bach+%26+Sons+%231&"))
+        << server.requests[0].target.toStdString();
 
     chooseDisc(*w, 3);
     auto *lvb = child<QTreeWidget>(*w, QStringLiteral("LVB"));
@@ -405,7 +407,8 @@ TEST_F(CdImport, ANewRecordingThenDiscTwoIntoIt)
     importWith(*w, [](QDialog &d) { fill(d, QStringLiteral("2"), QStringLiteral("2"), 2); });
     EXPECT_EQ(count("SELECT COUNT(*) FROM Rec"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Tracks WHERE Disc = 2"), 12);
-    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT TrackName FROM Tracks WHERE Disc = 2 AND TrackNbr = 1")).toString(), firstShown);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT TrackName FROM Tracks WHERE Disc = 2 AND TrackNbr = 1")).toString(),
+              firstShown);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DiscIds"), 2);
     EXPECT_EQ(count("SELECT UnitsNbr FROM Rec"), 2);
     EXPECT_EQ(factory.opened.size(), 1); // an update reloads an open card, it opens none
@@ -425,7 +428,8 @@ TEST_F(CdImport, CancelOrAStaleRecordingWritesNothing)
     EXPECT_EQ(count("SELECT COUNT(*) FROM Rec"), 0);
 
     WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastId"), QStringLiteral("4711"), ConfigFile);
-    WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastTitle"), QStringLiteral("Deleted since"), ConfigFile);
+    WriteIni(QStringLiteral("LastValues"), QStringLiteral("WebImportLastTitle"), QStringLiteral("Deleted since"),
+             ConfigFile);
     // The last recording is offered while it exists; here it goes while the dialog is open.
     importWith(*w, [](QDialog &d) {
         EXPECT_FALSE(d.findChild<QRadioButton *>(QStringLiteral("OptArr(2)"))->isEnabled());
@@ -436,7 +440,9 @@ TEST_F(CdImport, CancelOrAStaleRecordingWritesNothing)
         cn.exec(QStringLiteral("DELETE FROM Rec WHERE RecID = 4711"));
         fill(d, QStringLiteral("1"), QStringLiteral("1"), 2);
     });
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Rec") + count("SELECT COUNT(*) FROM Tracks") + count("SELECT COUNT(*) FROM DiscIds"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Rec") + count("SELECT COUNT(*) FROM Tracks")
+                  + count("SELECT COUNT(*) FROM DiscIds"),
+              0);
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages()[0].contains(QStringLiteral("no longer in the catalogue")));
     EXPECT_EQ(lastId(), QStringLiteral("4711"));

@@ -72,7 +72,7 @@ TEST_F(BrowseQueriesTest, SubCategoryListsItsItemsAndUnclassifiedTheRest)
     join(big, vivaldi);
     join(big, bach);
     join(other, bach);
-    join(4242, orphan); // a sub-category that no longer exists
+    join(4242, orphan);      // a sub-category that no longer exists
     join(other, QVariant()); // a join row without an item
 
     const QList<BrowseRow> baroque = BrowseQueries::subCategoryItems(cn, 1, big);

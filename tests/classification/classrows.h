@@ -42,7 +42,8 @@ struct ClassRows
     }
     qint32 subCategory(qint32 cat, const QString &name, const QString &kind = QStringLiteral("Cps"))
     {
-        return add(QStringLiteral("INSERT INTO %1SubCat (%1SubCatName, %1ClassID) VALUES (?, ?)").arg(kind), {name, cat});
+        return add(QStringLiteral("INSERT INTO %1SubCat (%1SubCatName, %1ClassID) VALUES (?, ?)").arg(kind),
+                   {name, cat});
     }
     void join(qint32 sub, qint32 item, const QString &kind = QStringLiteral("Cps"))
     {

@@ -29,15 +29,15 @@ struct NameCase
 // Existing composer categories: "Baroque", "Dvořák", "O'Brien", "50%".
 const NameCase categoryNames[] = {
     {"Classical", NameCheck::Free},
-    {"baroque", NameCheck::Taken},         // letter case ignored
-    {"  Baroque  ", NameCheck::Taken},     // outer blanks dropped
-    {"DVOŘÁK", NameCheck::Taken},          // case ignored beyond ASCII
-    {"Dvorak", NameCheck::Free},           // accents are not ignored
-    {"o'brien", NameCheck::Taken},         // a quote is a letter
-    {"Baroqu_", NameCheck::Free},          // "_" is no wildcard
-    {"%", NameCheck::Free},                // nor "%"
+    {"baroque", NameCheck::Taken},     // letter case ignored
+    {"  Baroque  ", NameCheck::Taken}, // outer blanks dropped
+    {"DVOŘÁK", NameCheck::Taken},      // case ignored beyond ASCII
+    {"Dvorak", NameCheck::Free},       // accents are not ignored
+    {"o'brien", NameCheck::Taken},     // a quote is a letter
+    {"Baroqu_", NameCheck::Free},      // "_" is no wildcard
+    {"%", NameCheck::Free},            // nor "%"
     {"50_", NameCheck::Free},
-    {"[B]aroque", NameCheck::Free},        // nor brackets
+    {"[B]aroque", NameCheck::Free}, // nor brackets
     {"50%", NameCheck::Taken},
     {"xxx", NameCheck::Free},
     {"", NameCheck::Empty},
@@ -103,8 +103,8 @@ TEST_F(ClassTablesTest, NewAndRenameStoreTheTrimmedNameOrNothing)
 TEST_F(ClassTablesTest, OnlyTheFourKindCodesReachAStatement)
 {
     qint32 id = 0;
-    for (const QString &kind : {QStringLiteral("Comp"), QStringLiteral("Genre"), QStringLiteral("Cps; DROP TABLE Cps"),
-                                QString()}) {
+    for (const QString &kind :
+         {QStringLiteral("Comp"), QStringLiteral("Genre"), QStringLiteral("Cps; DROP TABLE Cps"), QString()}) {
         SCOPED_TRACE(kind.toStdString());
         EXPECT_FALSE(ClassTables::isClassKind(kind));
         EXPECT_THROW(tables.NewCategory(kind, QStringLiteral("A"), id), std::invalid_argument);
@@ -112,7 +112,8 @@ TEST_F(ClassTablesTest, OnlyTheFourKindCodesReachAStatement)
         EXPECT_THROW(tables.SaveItemClassification(kind, 1, {1}), std::invalid_argument);
     }
     EXPECT_TRUE(cn.tableExists(QStringLiteral("Cps")));
-    for (const QString &kind : {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"), QStringLiteral("UserDef")})
+    for (const QString &kind :
+         {QStringLiteral("Cps"), QStringLiteral("Pfr"), QStringLiteral("Rec"), QStringLiteral("UserDef")})
         EXPECT_TRUE(ClassTables::isClassKind(kind));
 }
 
@@ -188,11 +189,11 @@ TEST(MembershipDiff, AddsWhatIsMissingAndRemovesWhatIsNoLongerWanted)
     const DiffCase cases[] = {
         {{}, {}, {}, {}},
         {{}, {4, 2}, {4, 2}, {}},
-        {{1, 2}, {2, 1}, {}, {}},          // order plays no part
-        {{1, 2}, {1, 2, 3}, {3}, {}},      // a third one only adds it
-        {{1, 2}, {}, {}, {1, 2}},          // every tick cleared
+        {{1, 2}, {2, 1}, {}, {}},     // order plays no part
+        {{1, 2}, {1, 2, 3}, {3}, {}}, // a third one only adds it
+        {{1, 2}, {}, {}, {1, 2}},     // every tick cleared
         {{1, 2}, {2, 5}, {5}, {1}},
-        {{1, 1, 2}, {2, 2}, {}, {1}},      // repeats count once
+        {{1, 1, 2}, {2, 2}, {}, {1}}, // repeats count once
         {{7}, {3, 3, 4}, {3, 4}, {7}},
     };
     for (const DiffCase &c : cases) {
@@ -235,7 +236,7 @@ TEST_F(ClassTablesTest, OlderCataloguesRepeatsAndLeftoversAreReadOnceAndTidiedOn
     const qint32 b = rows.subCategory(cat, QStringLiteral("B"));
     rows.join(b, bach);
     rows.join(a, bach);
-    rows.join(b, bach); // twice
+    rows.join(b, bach);   // twice
     rows.join(555, bach); // its sub-category is gone
     rows.join(a, 777);    // its item is gone
     const QString cps = QStringLiteral("Cps");
@@ -280,10 +281,14 @@ TEST_F(ClassTablesTest, SubCategoryItemsReadAsTheWindowShowsThem)
         std::function<qint32(ClassRows &)> add;
         const char *text;
     } cases[] = {
-        {"Cps", [](ClassRows &r) { return r.composer(QStringLiteral("Brahms"), QStringLiteral("Johannes"), QStringLiteral("1833-1897")); },
+        {"Cps",
+         [](ClassRows &r) {
+             return r.composer(QStringLiteral("Brahms"), QStringLiteral("Johannes"), QStringLiteral("1833-1897"));
+         },
          "Brahms Johannes (1833-1897)"},
         {"Cps", [](ClassRows &r) { return r.composer(QStringLiteral("Anonymous")); }, "Anonymous "},
-        {"Pfr", [](ClassRows &r) { return r.performer(QStringLiteral("Argerich"), QStringLiteral("Martha")); }, "Argerich Martha"},
+        {"Pfr", [](ClassRows &r) { return r.performer(QStringLiteral("Argerich"), QStringLiteral("Martha")); },
+         "Argerich Martha"},
         {"Pfr", [](ClassRows &r) { return r.performer(QStringLiteral("Quartetto")); }, "Quartetto "},
         {"Rec", [](ClassRows &r) { return r.recording(QStringLiteral("Requiem")); }, "Requiem"},
         {"UserDef", [](ClassRows &r) { return r.custom(QStringLiteral("Festival 1990")); }, "Festival 1990"},

@@ -17,7 +17,8 @@ TEST(GlobalViewCells, EachCellListsTheItemsSubCategoriesOfItsCategoryInNameOrder
     const GlobalViewCells cells(tree, {{1, 202}, {1, 102}, {1, 201}, {1, 101}, {2, 102}, {3, 999}});
     EXPECT_EQ(cells.categoryCount(), 3);
     // Each name is followed by one blank, in the sub-categories' order whatever the order of the rows.
-    EXPECT_EQ(cells.row(1), (QStringList{QStringLiteral("Fugue Opera "), QStringLiteral("Baroque romantic "), QString()}));
+    EXPECT_EQ(cells.row(1),
+              (QStringList{QStringLiteral("Fugue Opera "), QStringLiteral("Baroque romantic "), QString()}));
     EXPECT_EQ(cells.row(2), (QStringList{QStringLiteral("Opera "), QString(), QString()}));
     // A membership of a sub-category that is gone shows nowhere; an item without any has empty cells.
     EXPECT_EQ(cells.row(3), (QStringList{QString(), QString(), QString()}));

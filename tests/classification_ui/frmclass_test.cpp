@@ -38,8 +38,10 @@ TEST_F(ClassWindowTest, AnEmptyCatalogueOpensOnTheFourKindsAndNothingCurrent)
         const char *text;
         const char *icon;
         const char *n;
-    } kinds[] = {{"Cps", "Composers", "c", "1"}, {"Pfr", "Performers", "p", "2"},
-                 {"Rec", "Recordings", "Recordings", "3"}, {"UserDef", "Custom", "User", "4"}};
+    } kinds[] = {{"Cps", "Composers", "c", "1"},
+                 {"Pfr", "Performers", "p", "2"},
+                 {"Rec", "Recordings", "Recordings", "3"},
+                 {"UserDef", "Custom", "User", "4"}};
     for (int i = 0; i < 4; ++i) {
         const auto &k = kinds[i];
         SCOPED_TRACE(k.kind);
@@ -142,8 +144,9 @@ TEST_F(ClassWindowContents, TheGlobalViewHasACellPerCategoryAndEveryItem)
     EXPECT_EQ(header(*w, 1), QStringLiteral("Empty"));
     EXPECT_EQ(header(*w, 2), QStringLiteral("Form"));
     EXPECT_EQ(header(*w, 3), QStringLiteral("Period"));
-    EXPECT_EQ(listTexts(*w), (QStringList{QStringLiteral("Abel|||"), QStringLiteral("Bach, Johann Sebastian||Chorale Fugue |Baroque "),
-                                          QStringLiteral("Brahms, Johannes (1833-1897)|||Romantic ")}));
+    EXPECT_EQ(listTexts(*w),
+              (QStringList{QStringLiteral("Abel|||"), QStringLiteral("Bach, Johann Sebastian||Chorale Fugue |Baroque "),
+                           QStringLiteral("Brahms, Johannes (1833-1897)|||Romantic ")}));
     EXPECT_EQ(w->list()->listModel()->row(1).id, bach);
 }
 
@@ -183,12 +186,13 @@ TEST_F(ClassWindowContents, ALongGlobalViewPaintsItsFirstScreenAsTheWholeViewBeg
     cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                            "INSERT INTO Cps (CpsLname) SELECT 'Composer ' || ((i * 7919) % 400) FROM n")
                 .arg(Added));
-    cn.exec(QStringLiteral("INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) SELECT %1, CpsID FROM Cps WHERE CpsID % 3 = 0 "
-                           "UNION ALL SELECT %2, CpsID FROM Cps WHERE CpsID % 5 = 0 "
-                           "UNION ALL SELECT %3, CpsID FROM Cps WHERE CpsID % 7 = 0")
-                .arg(romantic)
-                .arg(baroque)
-                .arg(fugue));
+    cn.exec(
+        QStringLiteral("INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) SELECT %1, CpsID FROM Cps WHERE CpsID % 3 = 0 "
+                       "UNION ALL SELECT %2, CpsID FROM Cps WHERE CpsID % 5 = 0 "
+                       "UNION ALL SELECT %3, CpsID FROM Cps WHERE CpsID % 7 = 0")
+            .arg(romantic)
+            .arg(baroque)
+            .arg(fugue));
     const int total = Added + 2;
     auto w = open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
@@ -204,12 +208,14 @@ TEST_F(ClassWindowContents, ALongGlobalViewPaintsItsFirstScreenAsTheWholeViewBeg
         EXPECT_EQ(first.rows, whole.mid(0, first.rows.size()));
         EXPECT_EQ(header(*w, 0), QStringLiteral("Composers: %1").arg(total));
         // Id 21, the 19th added, is in a sub-category of each category.
-        const QString bothCategories = QStringLiteral("%1:Composer %2||Fugue |Romantic ").arg(21).arg((19 * 7919) % 400);
+        const QString bothCategories =
+            QStringLiteral("%1:Composer %2||Fugue |Romantic ").arg(21).arg((19 * 7919) % 400);
         EXPECT_TRUE(whole.contains(bothCategories));
     }
     // Sorted by its first column, descending: the first paint already shows every row in that order.
     QHeaderView *head = lv->header();
-    QTest::mouseClick(head->viewport(), Qt::LeftButton, {}, QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                      QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
     ASSERT_EQ(lv->listModel()->sortColumn(), 0);
     const QStringList sorted = GlobalViewAtFirstPaint::shown(*lv);
     w->clickNode(w->node(QStringLiteral("1#Cat")));
@@ -240,21 +246,34 @@ TEST_F(ClassWindowContents, TheMenusAreEnabledFromTheActiveControlAndTheSelectio
     const struct
     {
         const char *name;
-        const char *node; // clicked in the tree: its list is shown
-        bool list;        // the list is the active control, else the tree
+        const char *node;  // clicked in the tree: its list is shown
+        bool list;         // the list is the active control, else the tree
         const char *entry; // selected in the list; nullptr for none
         QStringList on;
     } cases[] = {
         {"tree on a global view", "1#Glo", false, nullptr, {"mnuFileReport"}},
         {"tree on Categories", "1#Cat", false, nullptr, {"mnuCatNewCat", "mnuFileReport"}},
-        {"tree on a category", "category", false, nullptr,
+        {"tree on a category",
+         "category",
+         false,
+         nullptr,
          {"mnuCatRenameCat", "mnuCatRemoveCat", "mnuCatNewSubCat", "mnuFileReport"}},
-        {"tree on an empty category", "empty", false, nullptr, {"mnuCatRenameCat", "mnuCatRemoveCat", "mnuCatNewSubCat"}},
+        {"tree on an empty category",
+         "empty",
+         false,
+         nullptr,
+         {"mnuCatRenameCat", "mnuCatRemoveCat", "mnuCatNewSubCat"}},
         {"tree on a sub-category", "sub", false, nullptr, {"mnuCatRenameSubCat", "mnuCatRemoveSubCat", "mnuFileReport"}},
-        {"list of categories", "1#Cat", true, "Form",
+        {"list of categories",
+         "1#Cat",
+         true,
+         "Form",
          {"mnuCatNewCat", "mnuCatRenameCat", "mnuCatRemoveCat", "mnuFileReport"}},
         {"list of categories, none selected", "1#Cat", true, nullptr, {"mnuCatNewCat", "mnuFileReport"}},
-        {"list of sub-categories", "category", true, "Baroque",
+        {"list of sub-categories",
+         "category",
+         true,
+         "Baroque",
          {"mnuCatNewSubCat", "mnuCatRenameSubCat", "mnuCatRemoveSubCat", "mnuFileReport"}},
         {"list of a kind", "Cps", true, "Categories", {"mnuFileReport"}},
         {"list of items", "sub", true, "Brahms Johannes (1833-1897)", {"mnuItemsClassify", "mnuFileReport"}},
@@ -289,7 +308,8 @@ TEST_F(ClassWindowTest, AnUnreadableTableGivesOneMessageAndTheOtherKindsStillSho
     auto w = open();
     ASSERT_EQ(ui->shown().size(), 1);
     EXPECT_EQ(ui->shown()[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(ui->shown()[0].text.startsWith(QStringLiteral("The categories could not be read.\r\nDatabase error #")));
+    EXPECT_TRUE(
+        ui->shown()[0].text.startsWith(QStringLiteral("The categories could not be read.\r\nDatabase error #")));
     EXPECT_EQ(w->node(QStringLiteral("1#Cat"))->childCount(), 1);
     EXPECT_EQ(w->rootNode(QStringLiteral("Rec"))->childCount(), 2);
     EXPECT_EQ(w->node(QStringLiteral("3#Cat"))->childCount(), 0);

@@ -243,8 +243,8 @@ TEST_F(ClassWindowContents, ClassifyingFromTheGlobalViewRewritesThatRowOnly)
     });
     emit w->list()->doubleClicked(w->list()->listModel()->index(0, 0));
     EXPECT_EQ(scripts.runs(), 1);
-    EXPECT_EQ(listTexts(*w), (QStringList{QStringLiteral("Brahms, Johannes (1833-1897)||Fugue |Baroque Romantic "),
-                                          before[1]}));
+    EXPECT_EQ(listTexts(*w),
+              (QStringList{QStringLiteral("Brahms, Johannes (1833-1897)||Fugue |Baroque Romantic "), before[1]}));
     EXPECT_EQ(card.reloads, 1);
 
     // Every tick cleared: the cells empty, the name stays.
@@ -291,7 +291,8 @@ TEST_F(ClassWindowContents, AnItemDeletedWhileListedIsToldAndDropped)
     ModalScripts scripts;
     w->ClassifySelectedItem();
     EXPECT_EQ(scripts.runs(), 0);
-    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("Brahms Johannes (1833-1897) is no longer in the catalogue.")});
+    EXPECT_EQ(ui->messages(),
+              QStringList{QStringLiteral("Brahms Johannes (1833-1897) is no longer in the catalogue.")});
     EXPECT_EQ(w->list()->count(), 0);
 }
 

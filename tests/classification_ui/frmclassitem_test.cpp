@@ -71,8 +71,9 @@ TEST_F(ClassItemTest, ListsEverySubCategoryWithTheItemsOwnTicked)
 {
     auto d = open(QStringLiteral("Cps"), {baroque, fugue});
     EXPECT_EQ(d->windowTitle(), QStringLiteral(" Item classification"));
-    EXPECT_EQ(checkRows(*d->list()), (QStringList{QStringLiteral("[x]Form/Fugue"), QStringLiteral("Form/Opera"),
-                                                  QStringLiteral("[x]Period/Baroque"), QStringLiteral("Period/Opera")}));
+    EXPECT_EQ(checkRows(*d->list()),
+              (QStringList{QStringLiteral("[x]Form/Fugue"), QStringLiteral("Form/Opera"),
+                           QStringLiteral("[x]Period/Baroque"), QStringLiteral("Period/Opera")}));
     EXPECT_EQ(d->list()->headerItem()->text(0), QStringLiteral("Category"));
     EXPECT_EQ(d->list()->headerItem()->text(1), QStringLiteral("Sub-category"));
     // The two sub-categories named Opera are rows of their own.

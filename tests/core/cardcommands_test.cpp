@@ -18,17 +18,63 @@ using C = CardCommand;
 
 // The members the main window calls on its active child: its Card menu, the work window's and picture
 // window's items, the Show items and tabs, and the two copy items.
-const char *const memberNames[] = {
-    "PreviousImage", "NextImage", "ImportImageFromFile", "PasteImageFromClipboard", "Rename_Image",
-    "Remove_Image", "ImagesAllToPic", "LoadImagesForSort", "ExportImageToFile", "PreviousDoc", "NextDoc",
-    "New_Doc", "Edit_Doc", "Rename_Doc", "Remove_Doc", "LoadDocList", "LoadDocsForSort", "ExportDocToFile",
-    "New_Work", "Edit_Work", "Remove_Work", "Manage_Catalog", "ShowWorkAsCard", "LoadCompositions",
-    "LoadRecordings", "ModificaItem", "GoToArtistCard", "RefreshRecordingContents", "ImportMediaFromFile",
-    "ImportMediaFromClipboard", "Rename_Media", "Remove_Media", "Update_Media", "OpenMediaFile", "ExploreMedia",
-    "ShowMediaProperties", "LoadMedia", "New_Web", "Edit_Web", "Remove_Web", "OpenWeb", "Manage_Relations",
-    "GoToRelationCard", "MakeReport", "ModificaWork", "ExportToFile", "GoToCard", "Zoom", "Image1", "ResizeForm",
-    "InvertiColoriLinguette", "SwitchToCompositions", "LoadWeb", "LoadRelations", "SetStatus", "CopyImage",
-    "CopyDocText"};
+const char *const memberNames[] = {"PreviousImage",
+                                   "NextImage",
+                                   "ImportImageFromFile",
+                                   "PasteImageFromClipboard",
+                                   "Rename_Image",
+                                   "Remove_Image",
+                                   "ImagesAllToPic",
+                                   "LoadImagesForSort",
+                                   "ExportImageToFile",
+                                   "PreviousDoc",
+                                   "NextDoc",
+                                   "New_Doc",
+                                   "Edit_Doc",
+                                   "Rename_Doc",
+                                   "Remove_Doc",
+                                   "LoadDocList",
+                                   "LoadDocsForSort",
+                                   "ExportDocToFile",
+                                   "New_Work",
+                                   "Edit_Work",
+                                   "Remove_Work",
+                                   "Manage_Catalog",
+                                   "ShowWorkAsCard",
+                                   "LoadCompositions",
+                                   "LoadRecordings",
+                                   "ModificaItem",
+                                   "GoToArtistCard",
+                                   "RefreshRecordingContents",
+                                   "ImportMediaFromFile",
+                                   "ImportMediaFromClipboard",
+                                   "Rename_Media",
+                                   "Remove_Media",
+                                   "Update_Media",
+                                   "OpenMediaFile",
+                                   "ExploreMedia",
+                                   "ShowMediaProperties",
+                                   "LoadMedia",
+                                   "New_Web",
+                                   "Edit_Web",
+                                   "Remove_Web",
+                                   "OpenWeb",
+                                   "Manage_Relations",
+                                   "GoToRelationCard",
+                                   "MakeReport",
+                                   "ModificaWork",
+                                   "ExportToFile",
+                                   "GoToCard",
+                                   "Zoom",
+                                   "Image1",
+                                   "ResizeForm",
+                                   "InvertiColoriLinguette",
+                                   "SwitchToCompositions",
+                                   "LoadWeb",
+                                   "LoadRelations",
+                                   "SetStatus",
+                                   "CopyImage",
+                                   "CopyDocText"};
 
 TEST(CardCommandNames, AreExactlyTheMembersAndRoundTrip)
 {
@@ -48,8 +94,9 @@ TEST(CardCommandNames, AreExactlyTheMembersAndRoundTrip)
 
 TEST(CardCommandNames, OtherTextsNameNothing)
 {
-    const char *const others[] = {"",         "new_work",    " New_Work", "New_Work ", "NewWork", "EditFormWork",
-                                  "LoadItemData", "Status",  "lblShow_Click", "Copy"};
+    const char *const others[] = {
+        "",       "new_work",      " New_Work", "New_Work ", "NewWork", "EditFormWork", "LoadItemData",
+        "Status", "lblShow_Click", "Copy"};
     for (const char *n : others)
         EXPECT_FALSE(cardCommandFromName(QString::fromLatin1(n)).has_value()) << n;
     EXPECT_TRUE(cardCommandName(static_cast<CardCommand>(9999)).isEmpty());
@@ -69,8 +116,7 @@ class FakeChild : public IFormWindow, public ICardCommandTarget
 public:
     FakeChild(QString name, QSet<CardCommand> members, QStringList *log)
         : m_name(std::move(name)), m_members(std::move(members)), m_log(log)
-    {
-    }
+    {}
     QString formName() const override { return m_name; }
     QString formTag() const override { return QStringLiteral("1#Cps"); }
     void bringToFront() override {}
@@ -126,8 +172,8 @@ public:
     void setUpdatesSuspended(bool) override {}
 };
 
-const QSet<CardCommand> cardMembers = {C::New_Work, C::Edit_Work, C::Manage_Catalog, C::Remove_Work, C::New_Doc,
-                                       C::Edit_Doc, C::ImportImageFromFile, C::InvertiColoriLinguette};
+const QSet<CardCommand> cardMembers = {C::New_Work, C::Edit_Work, C::Manage_Catalog,      C::Remove_Work,
+                                       C::New_Doc,  C::Edit_Doc,  C::ImportImageFromFile, C::InvertiColoriLinguette};
 const QSet<CardCommand> workMembers = {C::ModificaWork, C::ExportToFile, C::GoToCard};
 
 class CardCommandRun : public ::testing::Test
@@ -204,8 +250,7 @@ const PopupCase popupCases[] = {
 };
 
 class CardPopup : public CardCommandRun, public ::testing::WithParamInterface<PopupCase>
-{
-};
+{};
 
 TEST_P(CardPopup, ChoiceRunsOnceAfterThePopupCloses)
 {
@@ -244,10 +289,12 @@ INSTANTIATE_TEST_SUITE_P(Choices, CardPopup, ::testing::ValuesIn(popupCases));
 TEST_F(CardCommandRun, AFailingPopupOrMemberLeavesNoPopupMarked)
 {
     card.failing = C::New_Work;
-    RunCardPopup(card, [] { RunCardMenuCommand({C::New_Work}); }, worksList);
+    RunCardPopup(
+        card, [] { RunCardMenuCommand({C::New_Work}); }, worksList);
     EXPECT_FALSE(CardPopupActive);
     EXPECT_FALSE(PendingCommand.has_value());
-    RunCardPopup(card, [] { throw std::runtime_error("menu"); }, worksList);
+    RunCardPopup(
+        card, [] { throw std::runtime_error("menu"); }, worksList);
     EXPECT_FALSE(CardPopupActive);
 }
 
@@ -264,9 +311,9 @@ TEST_F(CardCommandRun, ShowPanelMarksTheTabThenShowsThePanel)
         CardPanel panel;
         const char *show;
     } cases[] = {
-        {CardPanel::Docs, "SetStatus 0 0 0"},          {CardPanel::Comp, "SwitchToCompositions 0 0 0"},
-        {CardPanel::Rec, "LoadRecordings 0 0 0"},      {CardPanel::RecContents, "SetStatus 0 3 0"},
-        {CardPanel::Media, "LoadMedia 0 0 0"},         {CardPanel::Web, "LoadWeb 0 0 0"},
+        {CardPanel::Docs, "SetStatus 0 0 0"},     {CardPanel::Comp, "SwitchToCompositions 0 0 0"},
+        {CardPanel::Rec, "LoadRecordings 0 0 0"}, {CardPanel::RecContents, "SetStatus 0 3 0"},
+        {CardPanel::Media, "LoadMedia 0 0 0"},    {CardPanel::Web, "LoadWeb 0 0 0"},
         {CardPanel::Rel, "LoadRelations 0 0 0"},
     };
     for (const auto &c : cases) {

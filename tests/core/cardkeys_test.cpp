@@ -21,9 +21,11 @@ TEST(CardKey, BuildsAndSplitsKeys)
         const char *key;
         const char *kind;
         qint64 number;
-    } cases[] = {{"12#Cps", "Cps", 12},      {"12#Cps#x", "Cps", 12}, {"12#", "", 12},          {"12", "", 12},
-                 {"12#Work", "Work", 12},    {"", "", 0},             {"#Cps", "Cps", 0},       {"x#Cps", "Cps", 0},
-                 {"2#Cps", "Cps", 2},        {"4294967296#W", "W", 4294967296LL}};
+    } cases[] = {{"12#Cps", "Cps", 12},   {"12#Cps#x", "Cps", 12},
+                 {"12#", "", 12},         {"12", "", 12},
+                 {"12#Work", "Work", 12}, {"", "", 0},
+                 {"#Cps", "Cps", 0},      {"x#Cps", "Cps", 0},
+                 {"2#Cps", "Cps", 2},     {"4294967296#W", "W", 4294967296LL}};
     for (const auto &c : cases) {
         EXPECT_EQ(TipoFromKey(QString::fromUtf8(c.key)), QString::fromUtf8(c.kind)) << c.key;
         EXPECT_EQ(KeyNumber(QString::fromUtf8(c.key)), c.number) << c.key;
@@ -36,8 +38,7 @@ struct NameCase
 };
 
 class NameDates : public ::testing::TestWithParam<NameCase>
-{
-};
+{};
 
 TEST_P(NameDates, JoinsNameAndYears)
 {
@@ -50,8 +51,9 @@ TEST_P(NameDates, JoinsNameAndYears)
 INSTANTIATE_TEST_SUITE_P(
     People, NameDates,
     ::testing::Values(NameCase{"Bach", "Johann Sebastian", "1685", "1750", "Bach, Johann Sebastian  (1685-1750)"},
-                      NameCase{"Bach", "", "1685", "", "Bach  (1685-)"}, NameCase{"Bach", "", "", "1750", "Bach  (-1750)"},
-                      NameCase{"Bach", "", "", "", "Bach"}, NameCase{"Dvořák", "Antonín", "", "", "Dvořák, Antonín"},
+                      NameCase{"Bach", "", "1685", "", "Bach  (1685-)"},
+                      NameCase{"Bach", "", "", "1750", "Bach  (-1750)"}, NameCase{"Bach", "", "", "", "Bach"},
+                      NameCase{"Dvořák", "Antonín", "", "", "Dvořák, Antonín"},
                       NameCase{"Bach", " ", "", "", "Bach,  "}));
 
 TEST(DisplayNames, NameWithExtraAndParens)
@@ -99,9 +101,9 @@ TEST(SupportIcons, ResourceIdsAreCaseSensitive)
     {
         const char *name;
         qint32 id;
-    } cases[] = {{"CD", 104},   {"Cassette", 105}, {"DAT", 106},   {"DVD", 107},   {"VHS", 108},
-                 {"Vinyl", 109}, {"PCM", 110},     {"Minidisc", 111}, {"Support", 112}, {"Heart", 113},
-                 {"Sacd", 114},  {"BluRay", 115},  {"HdDvd", 116},  {"cd", 0},      {"", 0}, {"Vinyl ", 0}};
+    } cases[] = {{"CD", 104},    {"Cassette", 105}, {"DAT", 106},     {"DVD", 107},   {"VHS", 108},  {"Vinyl", 109},
+                 {"PCM", 110},   {"Minidisc", 111}, {"Support", 112}, {"Heart", 113}, {"Sacd", 114}, {"BluRay", 115},
+                 {"HdDvd", 116}, {"cd", 0},         {"", 0},          {"Vinyl ", 0}};
     for (const auto &c : cases)
         EXPECT_EQ(GetSupportResId(QString::fromUtf8(c.name)), c.id) << c.name;
 }

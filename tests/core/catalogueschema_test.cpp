@@ -15,8 +15,7 @@ QStringList columnNames(Connection &cn, const QString &table)
 }
 
 class NewCatalogueTest : public test::FreshCatalogueTest
-{
-};
+{};
 
 } // namespace
 
@@ -30,13 +29,15 @@ TEST_F(NewCatalogueTest, HoldsEveryTableInItsBindingColumnOrder)
     // Tables the program reads and writes by position.
     EXPECT_EQ(columnNames(cn, QStringLiteral("Cps")).mid(0, 8),
               QString("CpsID,CpsLname,CpsFname,CpsY,CpsB,CpsD,CatAcr,VRC").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("Pfr")).mid(0, 6), QString("PfrID,PfrLname,PfrFname,PfrB,PfrD,VRC").split(','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("Pfr")).mid(0, 6),
+              QString("PfrID,PfrLname,PfrFname,PfrB,PfrD,VRC").split(','));
     EXPECT_EQ(columnNames(cn, QStringLiteral("Labels")), QString("LabelID,LabelName,LabelUrl").split(','));
     const QStringList comp = columnNames(cn, QStringLiteral("Compositions"));
     EXPECT_EQ(comp.mid(0, 9),
               QString("CompID,CompTitle,CompSubTitle,CompNbr,CompYear,CpsID,MainWorkID,CpsGenreID,GenreID").split(','));
     EXPECT_EQ(comp.mid(11, 3), QString("Pers,wkl,KeyID").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("CompOnRec")).mid(0, 5), QString("CompID,RecID,ExtraitName,Pos,CpsID").split(','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("CompOnRec")).mid(0, 5),
+              QString("CompID,RecID,ExtraitName,Pos,CpsID").split(','));
     EXPECT_EQ(columnNames(cn, QStringLiteral("CompOnRecPfr")), QString("CompOnRecID,PfrID,PersonageID").split(','));
     EXPECT_EQ(columnNames(cn, QStringLiteral("WKeys")), QString("WKeysID,LangID,KeyID,KeyName").split(','));
     EXPECT_EQ(columnNames(cn, QStringLiteral("Web")), QString("WebID,WebAlias,RelatedID,RelatedCat,WebUrl").split(','));
@@ -48,7 +49,8 @@ TEST_F(NewCatalogueTest, HoldsEveryTableInItsBindingColumnOrder)
 
 TEST_F(NewCatalogueTest, IsDeliveredWithSupportsUpgradeCodesAndKeyNames)
 {
-    Recordset rs = cn.query(QStringLiteral("SELECT SupportID, SupportType, IconName, DefIcon FROM Supports ORDER BY SupportID"));
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT SupportID, SupportType, IconName, DefIcon FROM Supports ORDER BY SupportID"));
     QStringList icons;
     while (rs.next()) {
         EXPECT_TRUE(rs.boolean(3));
@@ -85,14 +87,16 @@ TEST_F(NewCatalogueTest, EveryReferenceColumnIsIndexedAndEveryTextColumnFoldsCas
     }
     cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES (?, ?)"),
             {QStringLiteral("Dvořák"), QStringLiteral("Antonín")});
-    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT CpsFname FROM Cps WHERE CpsLname = ?"), {QStringLiteral("DVOŘÁK")}).toString(),
-              QStringLiteral("Antonín"));
+    EXPECT_EQ(
+        cn.scalar(QStringLiteral("SELECT CpsFname FROM Cps WHERE CpsLname = ?"), {QStringLiteral("DVOŘÁK")}).toString(),
+        QStringLiteral("Antonín"));
 }
 
 TEST_F(NewCatalogueTest, AddedColumnsGetTheirDefaults)
 {
     cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('x')"));
-    Recordset rs = cn.query(QStringLiteral("SELECT Rating, Spars, UnitsNbr, RefRec, LastStateRecSplitterPos, LastState FROM Rec"));
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT Rating, Spars, UnitsNbr, RefRec, LastStateRecSplitterPos, LastState FROM Rec"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.text(0), QStringLiteral("N/A"));
     EXPECT_EQ(rs.text(1), QStringLiteral("N/A"));

@@ -19,8 +19,7 @@ void PrintTo(const CutCase &c, std::ostream *os)
 }
 
 class ClsDbTest : public test::FreshCatalogueTest, public ::testing::WithParamInterface<CutCase>
-{
-};
+{};
 
 } // namespace
 
@@ -38,16 +37,14 @@ TEST_P(ClsDbTest, CutsToTheColumnWidthThenTrims)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClsDbTest,
-    ::testing::Values(
-        CutCase{"Labels", "LabelName", QString(60, QLatin1Char('a')), QString(50, QLatin1Char('a'))},
-        CutCase{"Labels", "LabelName", QStringLiteral("    "), QString()},
-        CutCase{"Extra", "Short", QStringLiteral("  abc"), QStringLiteral("ab")},
-        CutCase{"tracks", "TRACKNAME", QStringLiteral(" Adagio "), QStringLiteral("Adagio")},
-        // A column without a readable width keeps the value, trimmed.
-        CutCase{"Extra", "Memo", QStringLiteral(" long text "), QStringLiteral("long text")},
-        CutCase{"Extra", "Short", QStringLiteral("ab\U0001D11Ec"), QStringLiteral("ab\U0001D11E")},
-        CutCase{"Extra", "Short", QStringLiteral("abc\U0001D11E"), QStringLiteral("abc")}));
-
+    ::testing::Values(CutCase{"Labels", "LabelName", QString(60, QLatin1Char('a')), QString(50, QLatin1Char('a'))},
+                      CutCase{"Labels", "LabelName", QStringLiteral("    "), QString()},
+                      CutCase{"Extra", "Short", QStringLiteral("  abc"), QStringLiteral("ab")},
+                      CutCase{"tracks", "TRACKNAME", QStringLiteral(" Adagio "), QStringLiteral("Adagio")},
+                      // A column without a readable width keeps the value, trimmed.
+                      CutCase{"Extra", "Memo", QStringLiteral(" long text "), QStringLiteral("long text")},
+                      CutCase{"Extra", "Short", QStringLiteral("ab\U0001D11Ec"), QStringLiteral("ab\U0001D11E")},
+                      CutCase{"Extra", "Short", QStringLiteral("abc\U0001D11E"), QStringLiteral("abc")}));
 
 TEST(ClsDbWidths, ReadsEveryTextColumnOnceIgnoringCase)
 {

@@ -30,8 +30,8 @@ TEST_F(ConfigFileTest, FirstStartWritesEveryDefaultThenTheAddedKeys)
     EXPECT_EQ(ini.sectionNames(), (QStringList{"DefColors", "Colors", "Reports", "Proxy settings", "Data folders",
                                                "Maintenance", "Misc", "Toolbox", "Runtime"}));
     const QStringList colourKeys = {"MdiBack", "CpsBC", "PfrBC", "RecBC", "CusBC", "CpsFC", "PfrFC",
-                                    "RecFC", "CusFC", "CpsLC", "PfrLC", "RecLC", "CusLC", "CpsHC",
-                                    "PfrHC", "RecHC", "CusHC", "WksFC", "WkcFC", "WkcBC"};
+                                    "RecFC",   "CusFC", "CpsLC", "PfrLC", "RecLC", "CusLC", "CpsHC",
+                                    "PfrHC",   "RecHC", "CusHC", "WksFC", "WkcFC", "WkcBC"};
     EXPECT_EQ(ini.keyNames(QStringLiteral("Colors")), colourKeys);
     EXPECT_EQ(ini.keyNames(QStringLiteral("DefColors")), colourKeys);
     // TextFontType, CopyDb and DestFolder come from the upgrade that follows the defaults.
@@ -105,14 +105,15 @@ TEST_F(ConfigFileTest, AFileWithoutTheDatabaseKeepsTheOneStartUpLocated)
 
 TEST_F(ConfigFileTest, AValueThatDoesNotConvertFallsBackToItsOwnDefault)
 {
-    writeConfig("[Colors]\nMdiBack=12abc\nCpsBC=\nPfrBC=7\nWksFC=blue\n[Reports]\nHeaderFontSize=99999\nTextFontSize=12\n"
-                "[Toolbox]\nPosition= 1\nVisible=maybe\nWidth=4000\n[Runtime]\nClassCps= 0\nShowRec=x\n");
+    writeConfig(
+        "[Colors]\nMdiBack=12abc\nCpsBC=\nPfrBC=7\nWksFC=blue\n[Reports]\nHeaderFontSize=99999\nTextFontSize=12\n"
+        "[Toolbox]\nPosition= 1\nVisible=maybe\nWidth=4000\n[Runtime]\nClassCps= 0\nShowRec=x\n");
     ReadAllSettings();
     EXPECT_EQ(ColorSettings.MdiBack, 12); // read as its leading number
     EXPECT_EQ(ColorSettings.CpsBC, 2237106);
     EXPECT_EQ(ColorSettings.PfrBC, 7);
     EXPECT_EQ(ColorSettings.WksFC, 16744448);
-    EXPECT_EQ(ColorSettings.CusHC, 6824719); // a missing key reads empty and falls back too
+    EXPECT_EQ(ColorSettings.CusHC, 6824719);      // a missing key reads empty and falls back too
     EXPECT_EQ(ReportSettings.HeaderFontSize, 14); // beyond a 16-bit field
     EXPECT_EQ(ReportSettings.TextFontSize, 12);
     EXPECT_EQ(ToolboxSettings.Position, 1);
@@ -152,73 +153,71 @@ TEST_F(ConfigFileTest, ANewFileGetsEveryDefaultInOneWrite)
     const quint64 reads = IniFile::fileReads();
     ASSERT_TRUE(WriteDefaultSettings());
     EXPECT_EQ(IniFile::fileReads(), reads) << "no value was written by reading the file back";
-    const QString colours = QStringLiteral(
-        "MdiBack=8421504\n"
-        "CpsBC=2237106\n"
-        "PfrBC=6824719\n"
-        "RecBC=25600\n"
-        "CusBC=9109643\n"
-        "CpsFC=65535\n"
-        "PfrFC=65535\n"
-        "RecFC=8454143\n"
-        "CusFC=65535\n"
-        "CpsLC=65535\n"
-        "PfrLC=8454143\n"
-        "RecLC=16777215\n"
-        "CusLC=16777215\n"
-        "CpsHC=6824719\n"
-        "PfrHC=128\n"
-        "RecHC=128\n"
-        "CusHC=6824719\n"
-        "WksFC=16744448\n"
-        "WkcFC=16777215\n"
-        "WkcBC=32896\n");
+    const QString colours = QStringLiteral("MdiBack=8421504\n"
+                                           "CpsBC=2237106\n"
+                                           "PfrBC=6824719\n"
+                                           "RecBC=25600\n"
+                                           "CusBC=9109643\n"
+                                           "CpsFC=65535\n"
+                                           "PfrFC=65535\n"
+                                           "RecFC=8454143\n"
+                                           "CusFC=65535\n"
+                                           "CpsLC=65535\n"
+                                           "PfrLC=8454143\n"
+                                           "RecLC=16777215\n"
+                                           "CusLC=16777215\n"
+                                           "CpsHC=6824719\n"
+                                           "PfrHC=128\n"
+                                           "RecHC=128\n"
+                                           "CusHC=6824719\n"
+                                           "WksFC=16744448\n"
+                                           "WkcFC=16777215\n"
+                                           "WkcBC=32896\n");
     const QString expected = (QStringLiteral("[DefColors]\n") + colours + QStringLiteral("[Colors]\n") + colours
-                              + QStringLiteral(
-        "[Reports]\n"
-        "BackgroundColor=16766975\n"
-        "BackgroundImage=\n"
-        "HeaderFontSize=14\n"
-        "TextFontSize=10\n"
-        "TextFontColor=4194432\n"
-        "OutputDir=%1/Velloran_Html\n"
-        "Signature=1\n"
-        "[Proxy settings]\n"
-        "Enabled=0\n"
-        "Address=\n"
-        "Port=\n"
-        "User=\n"
-        "Password=\n"
-        "[Data folders]\n"
-        "Images=%1/Velloran_Images\n"
-        "Documents=%1/Velloran_Docs\n"
-        "Labels=%1/Velloran_Labels\n"
-        "Media=%1/Velloran_Media\n"
-        "Database=%1/Velloran.vlb\n"
-        "[Maintenance]\n"
-        "Compact=1\n"
-        "Backup=1\n"
-        "[Misc]\n"
-        "FreeDB=gnudb.gnudb.org\n"
-        "Menu=0\n"
-        "Version=1\n"
-        "WKey=1\n"
-        "WorkInBold=1\n"
-        "[Toolbox]\n"
-        "Visible=-1\n"
-        "Position=-1\n"
-        "Width=3800\n"
-        "[Runtime]\n"
-        "ClassCps=1\n"
-        "ClassPfr=1\n"
-        "ClassRec=1\n"
-        "ClassCus=1\n"
-        "ShowCps=1\n"
-        "ShowPfr=1\n"
-        "ShowRec=1\n"
-        "ShowCus=1\n"
-        "HtmlColor1=0\n"
-        "HtmlColor2=1\n"))
+                              + QStringLiteral("[Reports]\n"
+                                               "BackgroundColor=16766975\n"
+                                               "BackgroundImage=\n"
+                                               "HeaderFontSize=14\n"
+                                               "TextFontSize=10\n"
+                                               "TextFontColor=4194432\n"
+                                               "OutputDir=%1/Velloran_Html\n"
+                                               "Signature=1\n"
+                                               "[Proxy settings]\n"
+                                               "Enabled=0\n"
+                                               "Address=\n"
+                                               "Port=\n"
+                                               "User=\n"
+                                               "Password=\n"
+                                               "[Data folders]\n"
+                                               "Images=%1/Velloran_Images\n"
+                                               "Documents=%1/Velloran_Docs\n"
+                                               "Labels=%1/Velloran_Labels\n"
+                                               "Media=%1/Velloran_Media\n"
+                                               "Database=%1/Velloran.vlb\n"
+                                               "[Maintenance]\n"
+                                               "Compact=1\n"
+                                               "Backup=1\n"
+                                               "[Misc]\n"
+                                               "FreeDB=gnudb.gnudb.org\n"
+                                               "Menu=0\n"
+                                               "Version=1\n"
+                                               "WKey=1\n"
+                                               "WorkInBold=1\n"
+                                               "[Toolbox]\n"
+                                               "Visible=-1\n"
+                                               "Position=-1\n"
+                                               "Width=3800\n"
+                                               "[Runtime]\n"
+                                               "ClassCps=1\n"
+                                               "ClassPfr=1\n"
+                                               "ClassRec=1\n"
+                                               "ClassCus=1\n"
+                                               "ShowCps=1\n"
+                                               "ShowPfr=1\n"
+                                               "ShowRec=1\n"
+                                               "ShowCus=1\n"
+                                               "HtmlColor1=0\n"
+                                               "HtmlColor2=1\n"))
                                  .arg(programFolder())
                                  .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     EXPECT_EQ(configText(), expected);
@@ -236,8 +235,9 @@ TEST_F(ConfigFileTest, LongValuesAreReadBackCut)
     writeConfig("[Reports]\nMainPageTitle=" + QByteArray(300, 'x') + "\n");
     EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("MainPageTitle"), ConfigFile).size(), 255);
     EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("Missing"), ConfigFile), QString());
-    EXPECT_EQ(ReadIni(QStringLiteral("Reports"), QStringLiteral("MainPageTitle"), programFile(QStringLiteral("none.cfg"))),
-              QString());
+    EXPECT_EQ(
+        ReadIni(QStringLiteral("Reports"), QStringLiteral("MainPageTitle"), programFile(QStringLiteral("none.cfg"))),
+        QString());
 }
 
 TEST_F(ConfigFileTest, AFileThatCannotBeCreatedEndsTheProgram)
@@ -284,8 +284,7 @@ void PrintTo(const ConversionCase &c, std::ostream *os)
 }
 
 class ConversionTest : public ::testing::TestWithParam<ConversionCase>
-{
-};
+{};
 
 TEST_P(ConversionTest, ReadersConvertLikeTheFileExpects)
 {

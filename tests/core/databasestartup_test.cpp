@@ -47,8 +47,7 @@ protected:
 
 // A file named as the catalogue that is not one ends the start with SQLite's code and stays as it was.
 class NotACatalogueTest : public OpenDatabaseTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(NotACatalogueTest, EndsTheStartLeavingTheFileAsItWas)
 {
@@ -99,9 +98,9 @@ TEST_F(OpenDatabaseTest, AWriteProtectedCatalogueOpensAfterSayingSo)
     EXPECT_TRUE(Cn->isReadOnly());
     ASSERT_EQ(ui.shown().size(), 1);
     EXPECT_EQ(ui.shown().first().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(ui.messages().first(), QStringLiteral("The database ") + DataFolders.Database +
-                                         QStringLiteral(" is read-only.\nChanges cannot be saved, and the "
-                                                        "maintenance at exit is skipped."));
+    EXPECT_EQ(ui.messages().first(), QStringLiteral("The database ") + DataFolders.Database
+                                         + QStringLiteral(" is read-only.\nChanges cannot be saved, and the "
+                                                          "maintenance at exit is skipped."));
 }
 
 } // namespace

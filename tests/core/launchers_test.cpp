@@ -19,7 +19,8 @@ namespace {
 class FakeWindow : public IFormWindow, public ICardWindow, public IWorkWindow
 {
 public:
-    FakeWindow(QString name, QString tag, QStringList *log) : m_name(std::move(name)), m_tag(std::move(tag)), m_log(log) {}
+    FakeWindow(QString name, QString tag, QStringList *log) : m_name(std::move(name)), m_tag(std::move(tag)), m_log(log)
+    {}
     QString formName() const override { return m_name; }
     QString formTag() const override { return m_tag; }
     void bringToFront() override { note(QStringLiteral("front")); }
@@ -81,8 +82,8 @@ public:
     }
     bool openWorkWindow(qint32 id) override
     {
-        m_r.windows.push_back(
-            std::make_unique<FakeWindow>(QStringLiteral("frmWork"), QString::number(id) + QStringLiteral("#Work"), &m_log));
+        m_r.windows.push_back(std::make_unique<FakeWindow>(QStringLiteral("frmWork"),
+                                                           QString::number(id) + QStringLiteral("#Work"), &m_log));
         return true;
     }
     qint32 newWeb(qint32, const QString &, const QString &, qint32) override { return savedWebId; }
@@ -173,8 +174,9 @@ TEST_F(Launchers, ModalResultsComeBackThroughTheLaunchers)
     EXPECT_TRUE(OpenNewFormNewWeb(5, QStringLiteral("Rec"), QStringLiteral("Title"), 0));
 
     factory.inputAnswer = QStringLiteral("Opera");
-    EXPECT_EQ(OpenNewFormInputBox(QStringLiteral("Add"), QStringLiteral("  New genre"), QStringLiteral("Genre name"), 50,
-                                  QString(), QStringLiteral("Genre"), QStringLiteral("Add a new global genre"), false),
+    EXPECT_EQ(OpenNewFormInputBox(QStringLiteral("Add"), QStringLiteral("  New genre"), QStringLiteral("Genre name"),
+                                  50, QString(), QStringLiteral("Genre"), QStringLiteral("Add a new global genre"),
+                                  false),
               QStringLiteral("Opera"));
     EXPECT_EQ(factory.lastInput.symbol, QStringLiteral("Genre"));
     EXPECT_EQ(factory.lastInput.length, 50);

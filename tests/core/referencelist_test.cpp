@@ -18,8 +18,7 @@ QString source(const char *name)
 }
 
 class ShippedReferenceListTest : public test::ProgramFolderTest
-{
-};
+{};
 
 } // namespace
 
@@ -32,12 +31,14 @@ TEST_F(ShippedReferenceListTest, AComposerNameFragmentFindsItsEntriesInFileOrder
     QStringList names;
     QList<int> ids;
     for (const QVariantList &row : rs.getRows()) {
-        names << row[ReferenceList::CpsLname].toString() + QStringLiteral(", ") + row[ReferenceList::CpsFname].toString();
+        names << row[ReferenceList::CpsLname].toString() + QStringLiteral(", ")
+                     + row[ReferenceList::CpsFname].toString();
         ids << row[ReferenceList::CpsId].toInt();
     }
-    EXPECT_EQ(names, (QStringList{"Auerbach, Lera", "Bach, Carl Philipp Emanuel", "Bach, Johann Christian", "Bach, Johann Christoph",
-                                  "Bach, Johann Christoph Friedrich", "Bach, Johann Sebastian",
-                                  "Bach, Wilhelm Friedemann", "Erlebach, Philipp Heinrich", "Offenbach, Jacques"}));
+    EXPECT_EQ(names,
+              (QStringList{"Auerbach, Lera", "Bach, Carl Philipp Emanuel", "Bach, Johann Christian",
+                           "Bach, Johann Christoph", "Bach, Johann Christoph Friedrich", "Bach, Johann Sebastian",
+                           "Bach, Wilhelm Friedemann", "Erlebach, Philipp Heinrich", "Offenbach, Jacques"}));
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())); // the table gave ids in file order at the start
 
     // Read one row at a time by position, as the search dialog does.
@@ -155,9 +156,10 @@ TEST_F(ShippedReferenceListTest, YearsAgreeWithEachOtherAndWithTheDateNote)
         ReferenceList::Kind kind;
         int born, death, note; // note -1: none
     };
-    for (const Years &k : {Years{ReferenceList::Kind::Composers, ReferenceList::CpsBorn, ReferenceList::CpsDeath,
-                                 ReferenceList::CpsDateNote},
-                           Years{ReferenceList::Kind::Performers, ReferenceList::PfrBorn, ReferenceList::PfrDeath, -1}}) {
+    for (const Years &k :
+         {Years{ReferenceList::Kind::Composers, ReferenceList::CpsBorn, ReferenceList::CpsDeath,
+                ReferenceList::CpsDateNote},
+          Years{ReferenceList::Kind::Performers, ReferenceList::PfrBorn, ReferenceList::PfrDeath, -1}}) {
         const PersistedRecordset rs = PersistedRecordset::open(ReferenceList::path(k.kind));
         for (const QVariantList &row : rs.getRows()) {
             const QString born = row[k.born].toString(), death = row[k.death].toString();

@@ -20,8 +20,9 @@ const QMap<QString, QStringList> &addedColumns()
         {"Cps", {"wkl", "LastState"}},
         {"Pfr", {"VRC", "LastState"}},
         {"PfrOnRec", {"Pos"}},
-        {"Rec", {"RecSubTitle", "Barcode", "LocationCode", "UnitsNbr", "Spars", "RelDate", "Price", "RefRec", "AddDate",
-                 "ModDate", "LastState", "LastStateRec", "LastStateRecSplitterPos"}},
+        {"Rec",
+         {"RecSubTitle", "Barcode", "LocationCode", "UnitsNbr", "Spars", "RelDate", "Price", "RefRec", "AddDate",
+          "ModDate", "LastState", "LastStateRec", "LastStateRecSplitterPos"}},
         {"UserDef", {"LastState"}},
         {"Supports", {"DefIcon"}},
         {"Media", {"MediaFolder", "MediaSize", "MediaType", "VolumeName", "VolumeType"}},
@@ -62,8 +63,8 @@ void PrintTo(const SchemaRow &r, std::ostream *os)
 {
     *os << r.table.toStdString() << '(';
     for (const auto &c : r.columns)
-        *os << std::get<0>(c).toStdString() << ' ' << std::get<1>(c).toStdString() << " def=" << std::get<3>(c).toStdString()
-            << " nn=" << std::get<2>(c) << " pk=" << std::get<4>(c) << ", ";
+        *os << std::get<0>(c).toStdString() << ' ' << std::get<1>(c).toStdString()
+            << " def=" << std::get<3>(c).toStdString() << " nn=" << std::get<2>(c) << " pk=" << std::get<4>(c) << ", ";
     *os << ") indexes " << r.indexes.join(',').toStdString();
 }
 
@@ -101,16 +102,17 @@ protected:
             }
             t.columns = cols;
             cn.exec(CatalogueSchema::createTableSql(t)); // older catalogues have none of the indexes
-
         }
         for (int i = 1; i <= 8; ++i)
             cn.exec(QStringLiteral("INSERT INTO Supports (SupportType, IconName) VALUES (?, ?)"),
                     {QStringLiteral("S%1").arg(i), QStringLiteral("I%1").arg(i)});
         cn.exec(QStringLiteral("INSERT INTO Supports (SupportType, IconName) VALUES ('Tape', 'Support')"));
-        const QVariantList ratings = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                      QStringLiteral("5"), QString(""), QVariant(), QStringLiteral("Good")};
+        const QVariantList ratings = {QStringLiteral("1"), QStringLiteral("2"),   QStringLiteral("3"),
+                                      QStringLiteral("4"), QStringLiteral("5"),   QString(""),
+                                      QVariant(),          QStringLiteral("Good")};
         for (const QVariant &r : ratings)
-            cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle, Rating, LabelID, SupportID, SourceID) VALUES ('t', ?, 0, 0, 0)"),
+            cn.exec(QStringLiteral(
+                        "INSERT INTO Rec (RecTitle, Rating, LabelID, SupportID, SourceID) VALUES ('t', ?, 0, 0, 0)"),
                     {r});
         cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('deleted later')"));
         cn.exec(QStringLiteral("DELETE FROM Rec WHERE RecTitle = 'deleted later'"));
@@ -120,8 +122,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(1536, 'x'));
         f.close();
-        cn.exec(QStringLiteral("INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile) VALUES (1, 'Rec', 'a', 'present.ogg')"));
-        cn.exec(QStringLiteral("INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile) VALUES (1, 'Rec', 'b', 'gone.ogg')"));
+        cn.exec(QStringLiteral(
+            "INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile) VALUES (1, 'Rec', 'a', 'present.ogg')"));
+        cn.exec(QStringLiteral(
+            "INSERT INTO Media (RelatedID, RelatedCat, MediaTitle, MediaFile) VALUES (1, 'Rec', 'b', 'gone.ogg')"));
     }
 
     QList<int> recordedCodes()
@@ -178,7 +182,8 @@ TEST_F(SchemaUpgradeTest, DataFixesMapOldValues)
     ASSERT_EQ(UpgradeDatabase(cn, env), UpgradeOutcome::Completed);
 
     QStringList ratings;
-    Recordset rs = cn.query(QStringLiteral("SELECT Rating, RecSubTitle, UnitsNbr, Spars, AddDate FROM Rec ORDER BY RecID"));
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT Rating, RecSubTitle, UnitsNbr, Spars, AddDate FROM Rec ORDER BY RecID"));
     while (rs.next()) {
         ratings << rs.text(0);
         EXPECT_FALSE(rs.isNull(1)) << "added text columns hold an empty text in old rows";
@@ -206,7 +211,8 @@ TEST_F(SchemaUpgradeTest, MediaRowsLearnTheirFolderOrGo)
 {
     buildOldCatalogue();
     ASSERT_EQ(UpgradeDatabase(cn, env), UpgradeOutcome::Completed);
-    Recordset rs = cn.query(QStringLiteral("SELECT MediaFile, MediaFolder, MediaSize, MediaType, VolumeType FROM Media"));
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT MediaFile, MediaFolder, MediaSize, MediaType, VolumeType FROM Media"));
     ASSERT_TRUE(rs.next());
     EXPECT_EQ(rs.text(0), QStringLiteral("present.ogg"));
     EXPECT_EQ(rs.text(1), QDir::cleanPath(mediaFolder));
@@ -218,7 +224,8 @@ TEST_F(SchemaUpgradeTest, MediaRowsLearnTheirFolderOrGo)
 
 TEST_F(SchemaUpgradeTest, UpToDateCatalogueIsLeftUntouched)
 {
-    CatalogueSchema::createCatalogue(programFile(QStringLiteral("Velloran.vlb")), programFile(QStringLiteral("WKeys.dat")));
+    CatalogueSchema::createCatalogue(programFile(QStringLiteral("Velloran.vlb")),
+                                     programFile(QStringLiteral("WKeys.dat")));
     cn.open(programFile(QStringLiteral("Velloran.vlb")));
     const QVariant schemaVersion = cn.scalar(QStringLiteral("PRAGMA schema_version"));
     const int changes = sqlite3_total_changes(cn.handle());
@@ -242,7 +249,8 @@ TEST_F(SchemaUpgradeTest, FailedSchemaChangeLeavesItsStepForLaterAndGoesOn)
 TEST_F(SchemaUpgradeTest, FailedDataFixRecordsNothingOfItsStepAndStops)
 {
     buildOldCatalogue();
-    cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Supports BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    cn.exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Supports BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_EQ(UpgradeDatabase(cn, env), UpgradeOutcome::Interrupted);
     const QList<int> codes = recordedCodes();
     EXPECT_FALSE(codes.contains(236567));
@@ -260,7 +268,8 @@ TEST_F(SchemaUpgradeTest, MissingMediaFolderEndsTheProgramAndTouchesNoMediaRow)
     buildOldCatalogue();
     QDir(mediaFolder).removeRecursively();
     EXPECT_EQ(UpgradeDatabase(cn, env), UpgradeOutcome::EndProgram);
-    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("Unable to locate ") + mediaFolder + QStringLiteral("\nPlease fix the problem")});
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("Unable to locate ") + mediaFolder
+                                          + QStringLiteral("\nPlease fix the problem")});
     EXPECT_FALSE(recordedCodes().contains(236569));
     EXPECT_FALSE(cn.columnExists(QStringLiteral("Media"), QStringLiteral("MediaFolder")));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Media")).toInt(), 2);

@@ -52,7 +52,8 @@ TEST_F(SharedData, SqlArrayIsIndexedByFieldThenRow)
     EXPECT_EQ(one.at(1, 0).toString(), QStringLiteral("Bach"));
     EXPECT_EQ(one.at(2, 0).toString(), QStringLiteral("BWV"));
 
-    const SqlArray none = SqlToArray(cn, QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = ?"), {QStringLiteral("x")});
+    const SqlArray none =
+        SqlToArray(cn, QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = ?"), {QStringLiteral("x")});
     EXPECT_TRUE(none.ok());
     EXPECT_FALSE(IsArrayFilled(none));
 }

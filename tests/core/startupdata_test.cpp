@@ -51,8 +51,9 @@ TEST_F(StartupDataTest, ShippedKeyNamesFileFillsFiveLanguages)
     const QStringList expectedFirst = {"C major", "Do majeur", "C-Dur", "Do maggiore", "Do mayor"};
     for (int lang = 1; lang <= 5; ++lang) {
         EXPECT_EQ(keyCount(QStringLiteral("LangID = %1").arg(lang)), 36);
-        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT KeyName FROM WKeys WHERE LangID = ? AND KeyID = 1"), {lang}).toString(),
-                  expectedFirst[lang - 1]);
+        EXPECT_EQ(
+            cn.scalar(QStringLiteral("SELECT KeyName FROM WKeys WHERE LangID = ? AND KeyID = 1"), {lang}).toString(),
+            expectedFirst[lang - 1]);
     }
     QFile f(programFile(QStringLiteral("WKeys.dat")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -30,7 +30,10 @@ protected:
         w->setObjectName(QString::fromLatin1(name));
         return w;
     }
-    QString forms(const char *key) const { return ReadIni(QStringLiteral("Forms"), QString::fromLatin1(key), ConfigFile); }
+    QString forms(const char *key) const
+    {
+        return ReadIni(QStringLiteral("Forms"), QString::fromLatin1(key), ConfigFile);
+    }
 };
 
 TEST_F(WindowPlacementTest, KeysDropTheFirstThreeCharactersButMdi)
@@ -73,12 +76,12 @@ void PrintTo(const PlacementCase &c, std::ostream *os)
 }
 
 class StoredPlacementTest : public WindowPlacementTest, public ::testing::WithParamInterface<PlacementCase>
-{
-};
+{};
 
 TEST_P(StoredPlacementTest, RestoresOnlyWhatIsUsable)
 {
-    ASSERT_TRUE(WriteIni(QStringLiteral("Forms"), QStringLiteral("Dialog"), QString::fromLatin1(GetParam().stored), ConfigFile));
+    ASSERT_TRUE(WriteIni(QStringLiteral("Forms"), QStringLiteral("Dialog"), QString::fromLatin1(GetParam().stored),
+                         ConfigFile));
     auto w = window("frmDialog");
     w->move(1, 2);
     w->resize(100, 50);
@@ -149,11 +152,13 @@ TEST_F(WindowPlacementTest, DataFolderCheckTellsOfEachMissingPath)
     DataFolders.Labels = programFile(QStringLiteral("Velloran_Labels"));
     DataFolders.Database = programFile(QStringLiteral("WKeys.dat"));
     EXPECT_FALSE(CheckDataFolders());
-    EXPECT_EQ(ui.messages(), (QStringList{
-                                 QStringLiteral("Unable to locate ") + DataFolders.Images + QStringLiteral("\nPlease fix the problem"),
-                                 QStringLiteral("Unable to locate ") + DataFolders.Documents + QStringLiteral("\nPlease fix the problem"),
-                                 QStringLiteral("Unable to locate ") + DataFolders.Labels + QStringLiteral("\nPlease fix the problem"),
-                             }));
+    EXPECT_EQ(
+        ui.messages(),
+        (QStringList{
+            QStringLiteral("Unable to locate ") + DataFolders.Images + QStringLiteral("\nPlease fix the problem"),
+            QStringLiteral("Unable to locate ") + DataFolders.Documents + QStringLiteral("\nPlease fix the problem"),
+            QStringLiteral("Unable to locate ") + DataFolders.Labels + QStringLiteral("\nPlease fix the problem"),
+        }));
     EXPECT_EQ(ui.shown().first().icon, MsgIcon::Critical);
     DataFolders.Database = programFile(QStringLiteral("Velloran.vlb"));
     EXPECT_TRUE(CheckDataFolders());

@@ -32,8 +32,7 @@ struct ClampCase
 };
 
 class ClampPaneTest : public ::testing::TestWithParam<ClampCase>
-{
-};
+{};
 
 // A pane of 100 pixels on each edge of a 3000 x 3000 frame.
 EdgeRect currentPane(int align)
@@ -56,16 +55,15 @@ TEST_P(ClampPaneTest, KeepsTheSizeWithinLimits)
     EXPECT_EQ(clampPaneRect(limitsFor(c.align), c.proposed, currentPane(c.align)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, ClampPaneTest,
-    ::testing::Values(ClampCase{1, {0, 0, 3000, 10}, {0, 0, 3000, 16}},
-                      ClampCase{1, {0, 0, 3000, 2500}, {0, 0, 3000, 2000}},
-                      ClampCase{1, {0, 0, 3000, 300}, {0, 0, 3000, 300}},
-                      ClampCase{2, {0, 2990, 3000, 3000}, {0, 2984, 3000, 3000}},
-                      ClampCase{2, {0, 500, 3000, 3000}, {0, 1000, 3000, 3000}},
-                      ClampCase{3, {0, 0, 5, 3000}, {0, 0, 16, 3000}},
-                      ClampCase{4, {0, 0, 3000, 3000}, {1000, 0, 3000, 3000}},
-                      ClampCase{0, {0, 0, 5, 5}, {0, 0, 5, 5}}));
+INSTANTIATE_TEST_SUITE_P(Edges, ClampPaneTest,
+                         ::testing::Values(ClampCase{1, {0, 0, 3000, 10}, {0, 0, 3000, 16}},
+                                           ClampCase{1, {0, 0, 3000, 2500}, {0, 0, 3000, 2000}},
+                                           ClampCase{1, {0, 0, 3000, 300}, {0, 0, 3000, 300}},
+                                           ClampCase{2, {0, 2990, 3000, 3000}, {0, 2984, 3000, 3000}},
+                                           ClampCase{2, {0, 500, 3000, 3000}, {0, 1000, 3000, 3000}},
+                                           ClampCase{3, {0, 0, 5, 3000}, {0, 0, 16, 3000}},
+                                           ClampCase{4, {0, 0, 3000, 3000}, {1000, 0, 3000, 3000}},
+                                           ClampCase{0, {0, 0, 5, 5}, {0, 0, 5, 5}}));
 
 TEST(ClampPane, TheDocumentAreaKeepsTheSplitSize)
 {

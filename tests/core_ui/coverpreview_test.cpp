@@ -50,7 +50,7 @@ TEST_F(CoverPreview, ToolbarShowsNearTheTopLeftCorner)
         moveTo(cover, QPoint(66, 66)); // 990 twips from both edges
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->pos(), QPoint(7, 7)); // 100 twips
-        moveTo(cover, QPoint(67, 10)); // 1005 twips from the left: outside
+        moveTo(cover, QPoint(67, 10));       // 1005 twips from the left: outside
         EXPECT_FALSE(bar->isVisible());
         QAction *a = bar->findChild<QAction *>(QStringLiteral("Save"));
         ASSERT_NE(a, nullptr);

@@ -53,8 +53,7 @@ struct BarCase
 };
 
 class ProgressBarRectTest : public ::testing::TestWithParam<BarCase>
-{
-};
+{};
 
 TEST_P(ProgressBarRectTest, BarRectangle)
 {
@@ -66,23 +65,22 @@ TEST_P(ProgressBarRectTest, BarRectangle)
     EXPECT_EQ(progressLayout(in).bar, c.bar);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgressBarRectTest,
-    ::testing::Values(
-        // empty and full, no border
-        BarCase{{0, 0, 100, 10}, 0.0, 0, 1, false, {0, 0, 0, 10}},
-        BarCase{{0, 0, 100, 10}, 1.0, 0, 1, false, {0, 0, 100, 10}},
-        // 3D border insets by two
-        BarCase{{0, 0, 104, 10}, 1.0, 1, 2, false, {2, 2, 102, 8}},
-        // halves round to even: 2.5 -> 2, 3.5 -> 4
-        BarCase{{0, 0, 5, 2}, 0.5, 0, 1, false, {0, 0, 2, 2}},
-        BarCase{{0, 0, 7, 2}, 0.5, 0, 1, false, {0, 0, 4, 2}},
-        // vertical bars grow upwards from the bottom
-        BarCase{{0, 0, 10, 100}, 0.25, 0, 1, false, {0, 75, 10, 100}},
-        // vertical segments: the top moves down to whole steps
-        BarCase{{0, 0, 10, 100}, 0.25, 0, 1, true, {0, 80, 10, 100}},
-        // a segmented bar shorter than one step is empty
-        BarCase{{0, 0, 100, 10}, 0.05, 0, 1, true, {0, 0, 0, 10}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarRectTest,
+                         ::testing::Values(
+                             // empty and full, no border
+                             BarCase{{0, 0, 100, 10}, 0.0, 0, 1, false, {0, 0, 0, 10}},
+                             BarCase{{0, 0, 100, 10}, 1.0, 0, 1, false, {0, 0, 100, 10}},
+                             // 3D border insets by two
+                             BarCase{{0, 0, 104, 10}, 1.0, 1, 2, false, {2, 2, 102, 8}},
+                             // halves round to even: 2.5 -> 2, 3.5 -> 4
+                             BarCase{{0, 0, 5, 2}, 0.5, 0, 1, false, {0, 0, 2, 2}},
+                             BarCase{{0, 0, 7, 2}, 0.5, 0, 1, false, {0, 0, 4, 2}},
+                             // vertical bars grow upwards from the bottom
+                             BarCase{{0, 0, 10, 100}, 0.25, 0, 1, false, {0, 75, 10, 100}},
+                             // vertical segments: the top moves down to whole steps
+                             BarCase{{0, 0, 10, 100}, 0.25, 0, 1, true, {0, 80, 10, 100}},
+                             // a segmented bar shorter than one step is empty
+                             BarCase{{0, 0, 100, 10}, 0.05, 0, 1, true, {0, 0, 0, 10}}));
 
 TEST(ProgressFraction, ClampsAndSurvivesAnEmptyRange)
 {
@@ -109,8 +107,8 @@ class ProgressBarWidgetTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        bar.setBackColor(0xFFFFFF);      // white
-        bar.setBarColor(0x0000FF);       // red
+        bar.setBackColor(0xFFFFFF); // white
+        bar.setBarColor(0x0000FF);  // red
         bar.setBarForeColor(0xFFFFFF);
         bar.setForeColor(0x000000);
         bar.setBorderStyle(0);

@@ -122,7 +122,8 @@ TEST_F(DisclaimerTest, AnUnknownIconKeyLeavesTheIconEmpty)
     frmDisclaimer dlg;
     dlg.fIcon = QStringLiteral("NoSuchIcon");
     bool empty = false;
-    run(dlg, false, [&](frmDisclaimer &d) { empty = d.findChild<QLabel *>(QStringLiteral("imgIcon"))->pixmap().isNull(); });
+    run(dlg, false,
+        [&](frmDisclaimer &d) { empty = d.findChild<QLabel *>(QStringLiteral("imgIcon"))->pixmap().isNull(); });
     EXPECT_TRUE(empty);
 }
 

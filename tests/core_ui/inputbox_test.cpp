@@ -76,8 +76,7 @@ struct OkCase
 };
 
 class OkState : public InputBox, public ::testing::WithParamInterface<OkCase>
-{
-};
+{};
 
 TEST_P(OkState, FollowsTheTypedText)
 {
@@ -89,12 +88,12 @@ TEST_P(OkState, FollowsTheTypedText)
     ask(QString::fromUtf8(c.initial), c.okEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, OkState,
-    ::testing::Values(OkCase{false, "Opus", "opus", true}, OkCase{false, "Opus", "Opus ", false},
-                      OkCase{false, "Opus", "", false}, OkCase{false, "Opus", "   ", false},
-                      OkCase{false, "Opus", "Op. ", true}, OkCase{false, " Opus", "Opus", true},
-                      OkCase{true, "Opus", "Opus", true}, OkCase{true, "", "   ", false}, OkCase{true, "", "x", true}));
+INSTANTIATE_TEST_SUITE_P(Texts, OkState,
+                         ::testing::Values(OkCase{false, "Opus", "opus", true}, OkCase{false, "Opus", "Opus ", false},
+                                           OkCase{false, "Opus", "", false}, OkCase{false, "Opus", "   ", false},
+                                           OkCase{false, "Opus", "Op. ", true}, OkCase{false, " Opus", "Opus", true},
+                                           OkCase{true, "Opus", "Opus", true}, OkCase{true, "", "   ", false},
+                                           OkCase{true, "", "x", true}));
 
 TEST_F(InputBox, RenameStartsWithOkDisabled)
 {

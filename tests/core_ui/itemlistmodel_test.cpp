@@ -23,10 +23,9 @@ TEST(ItemListModel, RowAndCellTagsIconsBoldAndColours)
     ItemListRow plain = row(7, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     plain.icon = QStringLiteral("c");
     plain.color = Qt::red;
-    m.setRows({plain,
-               row(8, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}, QStringLiteral("8#Pfr"),
-                   {ListCell(), ListCell{QStringLiteral("41"), QStringLiteral("p"), true, QColor(0, 0, 255)},
-                    ListCell{QStringLiteral("99"), {}, false, {}}})});
+    m.setRows({plain, row(8, {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}, QStringLiteral("8#Pfr"),
+                          {ListCell(), ListCell{QStringLiteral("41"), QStringLiteral("p"), true, QColor(0, 0, 255)},
+                           ListCell{QStringLiteral("99"), {}, false, {}}})});
 
     // The row's tag: its id when it has no text tag.
     EXPECT_EQ(m.data(m.index(0, 0), LvTagRole), QVariant(7));
@@ -57,7 +56,8 @@ TEST(ItemListModel, CardListsSortNumbersAndWordsAsText)
 {
     ItemListModel m;
     m.setColumnCount(2);
-    m.setRows({row(1, {QStringLiteral("9"), QStringLiteral("Poor")}), row(2, {QStringLiteral("10"), QStringLiteral("Excellent")}),
+    m.setRows({row(1, {QStringLiteral("9"), QStringLiteral("Poor")}),
+               row(2, {QStringLiteral("10"), QStringLiteral("Excellent")}),
                row(3, {QStringLiteral("2"), QStringLiteral("Good")})});
     const auto column = [&](int c) {
         QStringList out;

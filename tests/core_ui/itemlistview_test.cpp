@@ -37,15 +37,18 @@ TEST(ItemListView, HeaderClicksTurnTheOrderFirstDescendingAndTheOrderSurvivesRef
     lv.listModel()->setRows(rows({{QStringLiteral("bach"), QStringLiteral("b")},
                                   {QStringLiteral("Dvořák"), QStringLiteral("a")},
                                   {QStringLiteral("Albéniz"), QStringLiteral("c")}}));
-    EXPECT_EQ(texts(*lv.listModel()), (QStringList{QStringLiteral("bach"), QStringLiteral("Dvořák"), QStringLiteral("Albéniz")}));
+    EXPECT_EQ(texts(*lv.listModel()),
+              (QStringList{QStringLiteral("bach"), QStringLiteral("Dvořák"), QStringLiteral("Albéniz")}));
     lv.sortLvColumn(0);
-    EXPECT_EQ(texts(*lv.listModel()), (QStringList{QStringLiteral("Dvořák"), QStringLiteral("bach"), QStringLiteral("Albéniz")}));
+    EXPECT_EQ(texts(*lv.listModel()),
+              (QStringList{QStringLiteral("Dvořák"), QStringLiteral("bach"), QStringLiteral("Albéniz")}));
     EXPECT_EQ(lv.listModel()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isValid(), true);
     // A click on another column turns the order again: ascending by the second column.
     lv.sortLvColumn(1);
     EXPECT_EQ(texts(*lv.listModel(), 1), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_FALSE(lv.listModel()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isValid());
-    lv.listModel()->setRows(rows({{QStringLiteral("x"), QStringLiteral("z")}, {QStringLiteral("y"), QStringLiteral("m")}}));
+    lv.listModel()->setRows(
+        rows({{QStringLiteral("x"), QStringLiteral("z")}, {QStringLiteral("y"), QStringLiteral("m")}}));
     EXPECT_EQ(texts(*lv.listModel(), 1), (QStringList{QStringLiteral("m"), QStringLiteral("z")}));
 }
 

@@ -18,8 +18,7 @@ struct NumberCase
 };
 
 class ListCellNumberTest : public ::testing::TestWithParam<NumberCase>
-{
-};
+{};
 
 TEST_P(ListCellNumberTest, ReadsTheLeadingNumber)
 {
@@ -35,10 +34,9 @@ TEST_P(ListCellNumberTest, ReadsTheLeadingNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, ListCellNumberTest,
-    ::testing::Values(NumberCase{"en_US", "12", 12}, NumberCase{"en_US", "12 min", 12},
-                      NumberCase{"en_US", "  7 ", 7}, NumberCase{"en_US", "", 0}, NumberCase{"en_US", "   ", 0},
-                      NumberCase{"en_US", "1,5", 1.5}, NumberCase{"en_US", "1.5", 1.5},
-                      NumberCase{"en_US", "-2", -2}, NumberCase{"en_US", "3a", 3},
+    ::testing::Values(NumberCase{"en_US", "12", 12}, NumberCase{"en_US", "12 min", 12}, NumberCase{"en_US", "  7 ", 7},
+                      NumberCase{"en_US", "", 0}, NumberCase{"en_US", "   ", 0}, NumberCase{"en_US", "1,5", 1.5},
+                      NumberCase{"en_US", "1.5", 1.5}, NumberCase{"en_US", "-2", -2}, NumberCase{"en_US", "3a", 3},
                       NumberCase{"en_US", "n/a", std::nullopt}, NumberCase{"en_US", "-", std::nullopt},
                       NumberCase{"en_US", "min 12", std::nullopt}, NumberCase{"de_DE", "2,25", 2.25},
                       NumberCase{"de_DE", "1.5", 1.5}, NumberCase{"de_DE", "12 Min.", 12},
@@ -84,10 +82,10 @@ QStringList treeOrder(const QStringList &cells, bool numeric, Qt::SortOrder orde
 // The item lists and the report lists must sort a column alike.
 TEST(ListOrder, ItemListsAndReportListsSortAlike)
 {
-    const QStringList numbers = {QStringLiteral("12 min"), QStringLiteral("9 min"), QStringLiteral("n/a"),
-                                 QString(), QStringLiteral("1,5"), QStringLiteral("100")};
-    const QStringList names = {QStringLiteral("bach"), QStringLiteral("Dvořák"), QStringLiteral("Albéniz"),
-                               QStringLiteral("Élise"), QStringLiteral("Eliza"), QStringLiteral("BACH")};
+    const QStringList numbers = {QStringLiteral("12 min"), QStringLiteral("9 min"), QStringLiteral("n/a"), QString(),
+                                 QStringLiteral("1,5"),    QStringLiteral("100")};
+    const QStringList names = {QStringLiteral("bach"),  QStringLiteral("Dvořák"), QStringLiteral("Albéniz"),
+                               QStringLiteral("Élise"), QStringLiteral("Eliza"),  QStringLiteral("BACH")};
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         EXPECT_EQ(modelOrder(numbers, true, order), treeOrder(numbers, true, order)) << order;
         EXPECT_EQ(modelOrder(names, false, order), treeOrder(names, false, order)) << order;

@@ -90,16 +90,15 @@ TEST_F(MdiChildTest, ClosedByItselfItTakesItsFrameAlong)
 
 struct PlacementCase
 {
-    const char *stored;   // value under Forms/Item before opening; nullptr for none
+    const char *stored; // value under Forms/Item before opening; nullptr for none
     bool minimiseBeforeClose;
-    QRect opened;         // frame geometry after opening; an empty rectangle: only the size is checked
+    QRect opened; // frame geometry after opening; an empty rectangle: only the size is checked
     QSize openedSize;
-    const char *saved;    // value under Forms/Item after closing
+    const char *saved; // value under Forms/Item after closing
 };
 
 class MdiChildPlacement : public MdiChildTest, public ::testing::WithParamInterface<PlacementCase>
-{
-};
+{};
 
 TEST_P(MdiChildPlacement, RestoresAndSavesTheFrameUnderItsKey)
 {
@@ -139,8 +138,8 @@ TEST_F(MdiChildTest, TellsTheMainWindowOfActivationAndClosingInOrder)
     main.events.clear();
 
     area.setActiveSubWindow(qobject_cast<QMdiSubWindow *>(second->parentWidget()));
-    EXPECT_EQ(main.events, (QStringList{QStringLiteral("deactivated frmItem 1#Cps"),
-                                        QStringLiteral("activated frmItem 2#Pfr")}));
+    EXPECT_EQ(main.events,
+              (QStringList{QStringLiteral("deactivated frmItem 1#Cps"), QStringLiteral("activated frmItem 2#Pfr")}));
     main.events.clear();
 
     second->parentWidget()->close();

@@ -45,10 +45,7 @@ namespace {
 class TimerWatch final : public IInteractive
 {
 public:
-    explicit TimerWatch(IInteractive &inner)
-        : m_inner(inner)
-    {
-    }
+    explicit TimerWatch(IInteractive &inner) : m_inner(inner) {}
     std::optional<bool> timerDuringDialog;
 
     MsgResult message(const MessageRequest &r) override { return m_inner.message(r); }
@@ -133,7 +130,8 @@ protected:
     }
     QString fatal(const QString &name) const
     {
-        return QStringLiteral("Unable to locate ") + name + QStringLiteral("!\nPlease correct the problem. Velloran cannot start.");
+        return QStringLiteral("Unable to locate ") + name
+             + QStringLiteral("!\nPlease correct the problem. Velloran cannot start.");
     }
 
     QTemporaryDir lockDir;
@@ -152,7 +150,8 @@ TEST_F(StartupTest, FreshFolderStartsWithDefaultsAndTheSplash)
     EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("vrc.cfg"))).isFile());
     EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")),
               programFile(QStringLiteral("Velloran.vlb")));
-    for (const char *folder : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
+    for (const char *folder :
+         {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
         EXPECT_TRUE(QFileInfo(programFile(QString::fromLatin1(folder))).isDir()) << folder;
     ASSERT_NE(Cn, nullptr);
     EXPECT_TRUE(Cn->isOpen());
@@ -187,8 +186,7 @@ TEST_F(StartupTest, ASecondCopyEndsAtOnceAndSaysNothing)
 }
 
 class MissingProgramFileTest : public StartupTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(MissingProgramFileTest, EndsNamingTheFirstMissingFile)
 {
@@ -257,9 +255,9 @@ TEST_F(StartupTest, AnUnreadableConfigurationEndsTheStartSayingSo)
             GTEST_SKIP() << "this process reads a file without read permission";
         EXPECT_EQ(Main(options), 1);
     }
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The configuration file ") + file +
-                                         QStringLiteral(" cannot be read: Permission denied.\nPlease correct the "
-                                                        "problem. Velloran cannot start.")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The configuration file ") + file
+                                         + QStringLiteral(" cannot be read: Permission denied.\nPlease correct the "
+                                                          "problem. Velloran cannot start.")});
     EXPECT_EQ(ui.shown().value(0).icon, MsgIcon::Critical);
     EXPECT_EQ(Cn, nullptr) << "no catalogue is opened in the named one's stead";
     EXPECT_EQ(startupSplash(), nullptr);
@@ -278,9 +276,9 @@ TEST_F(StartupTest, AConfigurationThatIsNoRegularFileEndsTheStartSayingSo)
     ASSERT_TRUE(fifo.made());
     EXPECT_EQ(Main(options), 1);
     EXPECT_FALSE(fifo.unblocked()) << "the start waited on the FIFO";
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The configuration file ") + file +
-                                         QStringLiteral(" cannot be read: it is not a regular file.\nPlease correct "
-                                                        "the problem. Velloran cannot start.")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The configuration file ") + file
+                                         + QStringLiteral(" cannot be read: it is not a regular file.\nPlease correct "
+                                                          "the problem. Velloran cannot start.")});
     EXPECT_EQ(Cn, nullptr);
 }
 
@@ -328,7 +326,8 @@ TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)
     const QString elsewhere = programFile(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
     createCatalogue(elsewhere + QStringLiteral("/Velloran.vlb"));
-    writeFile(QStringLiteral("vrc.cfg"), "[Data folders]\nDatabase=" + programFile(QStringLiteral("gone/Velloran.vlb")).toUtf8() + "\n");
+    writeFile(QStringLiteral("vrc.cfg"),
+              "[Data folders]\nDatabase=" + programFile(QStringLiteral("gone/Velloran.vlb")).toUtf8() + "\n");
 
     // Another spelling of the name is refused.
     ui.answerFiles({elsewhere + QStringLiteral("/velloran.vlb")});
@@ -374,8 +373,7 @@ void PrintTo(const KeyNamesCase &c, std::ostream *os)
 }
 
 class KeyNamesAtStartTest : public StartupTest, public ::testing::WithParamInterface<KeyNamesCase>
-{
-};
+{};
 
 TEST_P(KeyNamesAtStartTest, TheChosenLanguageIsLoadedAndNothingStopsTheStart)
 {
@@ -469,8 +467,7 @@ void PrintTo(const WaitCase &c, std::ostream *os)
 }
 
 class WaitDuringStartTest : public StartupTest, public ::testing::WithParamInterface<WaitCase>
-{
-};
+{};
 
 TEST_P(WaitDuringStartTest, TheMainWindowOpensOnlyAfterTheLastStep)
 {
@@ -595,7 +592,8 @@ TEST_F(StartupTest, SplashClicksCloseOnlyTheAboutBox)
     int ended = 0;
     startup.onEndSplash = [&ended] { ++ended; };
     startup.startUp();
-    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(startup.lbl.at(0), &click);
     EXPECT_TRUE(startup.isVisible());
     EXPECT_EQ(ended, 0); // the first tick was taken at once
@@ -627,8 +625,7 @@ void PrintTo(const OsCase &c, std::ostream *os)
 }
 
 class OsCodeTest : public ::testing::TestWithParam<OsCase>
-{
-};
+{};
 
 TEST_P(OsCodeTest, VersionRecordGivesItsCode)
 {
@@ -653,8 +650,9 @@ TEST(OsCheckTest, OldSystemsAreRefusedAndUnknownOnesPass)
     EXPECT_NO_THROW(CheckOsVersion(QStringLiteral("XP")));
     EXPECT_THROW(CheckOsVersion(QStringLiteral("95OSR2")), ProgramEnd);
     EXPECT_THROW(CheckOsVersion(QStringLiteral("NT35")), ProgramEnd);
-    EXPECT_EQ(ui.messages(), (QStringList{QStringLiteral("Cannot continue!\nThis program require at least Windows 98!"),
-                                          QStringLiteral("Cannot continue!\nThis program require at least Windows NT 4!")}));
+    EXPECT_EQ(ui.messages(),
+              (QStringList{QStringLiteral("Cannot continue!\nThis program require at least Windows 98!"),
+                           QStringLiteral("Cannot continue!\nThis program require at least Windows NT 4!")}));
     EXPECT_TRUE(ui.shown().first().icon == MsgIcon::Critical);
     setInteractive(nullptr);
     EXPECT_EQ(TrimNull(QString::fromUtf8("abc\0def", 7)), QStringLiteral("abc"));

@@ -91,7 +91,7 @@ TEST(WindowHelpers, CentredInTheAvailableAreaOfTheScreen)
     w.resize(300, 200);
     CenterForm(w);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(w.frameGeometry().center().x(), area.center().x()) ;
+    EXPECT_EQ(w.frameGeometry().center().x(), area.center().x());
     EXPECT_NEAR(w.frameGeometry().center().y(), area.center().y(), 1);
 }
 

@@ -44,7 +44,8 @@ QSet<QString> anchorsOf(const QString &html)
     if (html.isEmpty())
         return ::testing::AssertionFailure() << "no page " << file.toStdString() << " in " << folder.toStdString();
     if (hash >= 0 && !anchorsOf(html).contains(target.mid(hash + 1)))
-        return ::testing::AssertionFailure() << file.toStdString() << " has no section " << target.mid(hash + 1).toStdString();
+        return ::testing::AssertionFailure()
+            << file.toStdString() << " has no section " << target.mid(hash + 1).toStdString();
     return ::testing::AssertionSuccess();
 }
 
@@ -63,7 +64,8 @@ TEST(HelpPages, AreValidHtml401Strict)
         env.insert(QStringLiteral("SP_CHARSET_FIXED"), QStringLiteral("YES"));
         env.insert(QStringLiteral("SP_ENCODING"), QStringLiteral("utf-8"));
         sgml.setProcessEnvironment(env);
-        sgml.start(QStringLiteral(VL_ONSGMLS), {QStringLiteral("-s"), QStringLiteral("-c"), QStringLiteral(VL_SGML_CATALOG), path});
+        sgml.start(QStringLiteral(VL_ONSGMLS),
+                   {QStringLiteral("-s"), QStringLiteral("-c"), QStringLiteral(VL_SGML_CATALOG), path});
         ASSERT_TRUE(sgml.waitForFinished(60000));
         EXPECT_EQ(sgml.exitCode(), 0);
         EXPECT_EQ(QString::fromUtf8(sgml.readAllStandardError()).toStdString(), "");
@@ -87,7 +89,8 @@ TEST(HelpPages, EveryContextIdOpensAShippedPageAndSection)
 
 TEST(HelpPages, TheBuildShipsEveryPageAsItIs)
 {
-    const QStringList files = QDir(sourceFolder).entryList({QStringLiteral("*.html"), QStringLiteral("*.css")}, QDir::Files);
+    const QStringList files =
+        QDir(sourceFolder).entryList({QStringLiteral("*.html"), QStringLiteral("*.css")}, QDir::Files);
     for (const QString &f : files) {
         SCOPED_TRACE(f.toStdString());
         EXPECT_EQ(read(shippedFolder + QLatin1Char('/') + f), read(sourceFolder + QLatin1Char('/') + f));

@@ -86,7 +86,10 @@ TEST_F(ReportBuilder, EdgeListsGiveValidPages)
         int columns;
         int rows;
         int cellLength;
-    } cases[] = {{"one row", 2, 1, 5}, {"no rows", 3, 0, 5}, {"19 columns", 19, 3, 5}, {"300-character cells", 2, 2, 300},
+    } cases[] = {{"one row", 2, 1, 5},
+                 {"no rows", 3, 0, 5},
+                 {"19 columns", 19, 3, 5},
+                 {"300-character cells", 2, 2, 300},
                  {"no columns", 0, 2, 5}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,8 +252,8 @@ TEST_F(ReportBuilder, DocumentsAreCountedByTheirPositionOnTheCard)
     DataFolders.Documents = programFile(QStringLiteral("docs"));
     QDir().mkpath(DataFolders.Documents);
     // OrderNbr with gaps: positions 1, 2, 3 are the rows 1, 4, 9.
-    const QList<CardDocument> docs = {{11, QStringLiteral("One"), 1}, {12, QStringLiteral("Two"), 4},
-                                      {13, QStringLiteral("Three"), 9}};
+    const QList<CardDocument> docs = {
+        {11, QStringLiteral("One"), 1}, {12, QStringLiteral("Two"), 4}, {13, QStringLiteral("Three"), 9}};
     for (const CardDocument &d : docs)
         writeFile(DataFolders.Documents + QStringLiteral("/") + QString::number(d.ID), "Text of " + d.Title.toLatin1());
     const struct

@@ -13,8 +13,13 @@ TEST(HtmlText, ShowsMarkupAsTypedAndDropsWhatNoPageMayHold)
         QString in;
         QString out;
     } cases[] = {
-        {QStringLiteral("<b>Bach</b> & \"Sons\" 'x'"), QStringLiteral("&lt;b&gt;Bach&lt;/b&gt; &amp; &quot;Sons&quot; 'x'")},
-        {QStringLiteral("a\x01" "b\x1f" "c\x7f" "d"), QStringLiteral("abcd")},
+        {QStringLiteral("<b>Bach</b> & \"Sons\" 'x'"),
+         QStringLiteral("&lt;b&gt;Bach&lt;/b&gt; &amp; &quot;Sons&quot; 'x'")},
+        {QStringLiteral("a\x01"
+                        "b\x1f"
+                        "c\x7f"
+                        "d"),
+         QStringLiteral("abcd")},
         {QStringLiteral("tab\there\r\nline"), QStringLiteral("tab\there\r\nline")},
         {QString::fromUtf16(u"C1 \u0085\u009f end \uFFFE\uFDD0"), QStringLiteral("C1  end ")},
         {QString::fromUtf16(u"lone \xD800 surrogate"), QString::fromUtf16(u"lone \uFFFD surrogate")},
@@ -48,11 +53,15 @@ TEST(HtmlText, PairsAndBrokenPairsAtEveryPlaceOfARun)
         {QStringView(u"\U0001D11E").toString(), QStringView(u"\U0001D11E").toString(), "&#119070;"},
         {QStringView(u"a\U0001D11Eb&").toString(), QStringView(u"a\U0001D11Eb&amp;").toString(), "a&#119070;b&amp;"},
         {QStringView(u"x\U0001FFFEy").toString(), QStringLiteral("xy"), "xy"},
-        {QStringView(u"\xDC00" u"end").toString(), QStringView(u"\uFFFDend").toString(), "&#65533;end"},
+        {QStringView(u"\xDC00"
+                     u"end")
+             .toString(),
+         QStringView(u"\uFFFDend").toString(), "&#65533;end"},
         {QStringView(u"end\xD834").toString(), QStringView(u"end\uFFFD").toString(), "end&#65533;"},
-        {QStringView(u"\xD834\xD834\xDD1E").toString(), QStringView(u"\uFFFD\U0001D11E").toString(), "&#65533;&#119070;"},
-        {QStringView(u"\u00e9t\u00e9 \u0159\u00ff\u0100").toString(), QStringView(u"\u00e9t\u00e9 \u0159\u00ff\u0100").toString(),
-         "\xe9t\xe9 &#345;\xff&#256;"},
+        {QStringView(u"\xD834\xD834\xDD1E").toString(), QStringView(u"\uFFFD\U0001D11E").toString(),
+         "&#65533;&#119070;"},
+        {QStringView(u"\u00e9t\u00e9 \u0159\u00ff\u0100").toString(),
+         QStringView(u"\u00e9t\u00e9 \u0159\u00ff\u0100").toString(), "\xe9t\xe9 &#345;\xff&#256;"},
         {QString(), QString(), QByteArray()},
     };
     for (const auto &c : cases) {
@@ -69,7 +78,10 @@ TEST(HtmlText, PairsAndBrokenPairsAtEveryPlaceOfARun)
         EXPECT_EQ(bytes, "<tr>" + c.bytes) << "straight to bytes";
     }
     // PageBytes on its own drops what is left of a broken pair.
-    EXPECT_EQ(PageBytes(QStringView(u"a\xD800" u"b\xDC00").toString()), QByteArray("ab"));
+    EXPECT_EQ(PageBytes(QStringView(u"a\xD800"
+                                    u"b\xDC00")
+                            .toString()),
+              QByteArray("ab"));
 }
 
 TEST(HtmlText, KeepsFontNamesAndImageAddressesInsideTheirCssValue)

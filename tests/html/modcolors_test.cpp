@@ -96,7 +96,7 @@ TEST_F(ModColors, ConvertsRgbAndSystemColoursAlikeInEveryForm)
         {0x0100FF00, "#00FF00", "0,255,0"},
         {0x80000005, "#FFFFFF", "255,255,255"}, // the current window background, not the raw number
         {0x8000000F, "#C0C0C0", "192,192,192"},
-        {0x800000FF, "#000000", "0,0,0"},       // an index the platform lacks converts as black
+        {0x800000FF, "#000000", "0,0,0"}, // an index the platform lacks converts as black
     };
     for (const ConvertCase &c : cases) {
         SCOPED_TRACE(c.colour);

@@ -28,8 +28,8 @@ public:
     ReportChecksResult askColumnsAndRows(const QAbstractItemModel &list) override;
     ReportRangeResult askDocumentRange(qint16 totPages, qint16 curPage) override;
 
-    std::deque<ReportChecksResult> checks;   // none queued: every column and row
-    std::deque<ReportRangeResult> ranges;    // none queued: cancelled
+    std::deque<ReportChecksResult> checks; // none queued: every column and row
+    std::deque<ReportRangeResult> ranges;  // none queued: cancelled
     QList<std::pair<qint16, qint16>> rangeAsked;
     int checksAsked = 0;
 };

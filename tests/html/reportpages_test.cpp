@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImage>
 
-
 using namespace vl;
 using namespace vl::test;
 
@@ -27,14 +26,24 @@ struct RecordingLists
 
     RecordingLists(bool reference, const QString &units)
     {
-        const char *captions[] = {"LABEL:", "PROD. #:", "SUPPORT:", "BARCODE:", "LOCAT. #:", "SOURCE:", "UNITS:",
-                                  "SPARS:", "REL. DATE:", "PRICE:", "RATING:", "REFERENCE:", "NOTES:", "ADDED:",
-                                  "MODIFIED:"};
-        const QStringList values = {QStringLiteral("Archiv & Co"), QStringLiteral("474 220-2"), QStringLiteral("CD"),
-                                    QStringLiteral("028947422025"), QStringLiteral("A-12"), QStringLiteral("Shop"),
-                                    units, QStringLiteral("DDD"), QStringLiteral("2001"), QStringLiteral("12,50"),
-                                    QStringLiteral("Excellent"), QString(), QStringLiteral("Notes <with> markup"),
-                                    QStringLiteral("1.1.2020"), QStringLiteral("2.1.2020")};
+        const char *captions[] = {
+            "LABEL:",     "PROD. #:", "SUPPORT:", "BARCODE:",   "LOCAT. #:", "SOURCE:", "UNITS:",   "SPARS:",
+            "REL. DATE:", "PRICE:",   "RATING:",  "REFERENCE:", "NOTES:",    "ADDED:",  "MODIFIED:"};
+        const QStringList values = {QStringLiteral("Archiv & Co"),
+                                    QStringLiteral("474 220-2"),
+                                    QStringLiteral("CD"),
+                                    QStringLiteral("028947422025"),
+                                    QStringLiteral("A-12"),
+                                    QStringLiteral("Shop"),
+                                    units,
+                                    QStringLiteral("DDD"),
+                                    QStringLiteral("2001"),
+                                    QStringLiteral("12,50"),
+                                    QStringLiteral("Excellent"),
+                                    QString(),
+                                    QStringLiteral("Notes <with> markup"),
+                                    QStringLiteral("1.1.2020"),
+                                    QStringLiteral("2.1.2020")};
         for (int r = 0; r < 15; ++r) {
             specs.setItem(r, 0, new QStandardItem(QString::fromLatin1(captions[r])));
             specs.setItem(r, 1, new QStandardItem(values.at(r)));
@@ -55,8 +64,8 @@ struct RecordingLists
                          new QStandardItem(QStringLiteral("Gould, Glenn"))});
         works.appendRow({new QStandardItem(QStringLiteral("12")), new QStandardItem(QStringLiteral("Bach")),
                          new QStandardItem(QStringLiteral("Aria")), new QStandardItem(QString())});
-        tracks.appendRow({new QStandardItem(QString()), new QStandardItem(QStringLiteral("DISC 1")),
-                          new QStandardItem(QString())});
+        tracks.appendRow(
+            {new QStandardItem(QString()), new QStandardItem(QStringLiteral("DISC 1")), new QStandardItem(QString())});
         tracks.appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("Aria")),
                           new QStandardItem(QStringLiteral("3:05"))});
     }
@@ -87,9 +96,10 @@ void GoldenPages::make(const QString &name)
     if (name == QLatin1String("list") || name == QLatin1String("list_nosignature")) {
         if (name == QLatin1String("list_nosignature"))
             ReportSettings.Signature = 0;
-        auto m = listModel({QStringLiteral("Name"), QStringLiteral("Dates"), QStringLiteral("Works")},
-                           {{QStringLiteral("Bach, Johann Sebastian"), QStringLiteral("1685-1750"), QStringLiteral("12")},
-                            {QStringLiteral("Brahms, Johannes"), QStringLiteral("1833-1897"), QStringLiteral("4")}});
+        auto m =
+            listModel({QStringLiteral("Name"), QStringLiteral("Dates"), QStringLiteral("Works")},
+                      {{QStringLiteral("Bach, Johann Sebastian"), QStringLiteral("1685-1750"), QStringLiteral("12")},
+                       {QStringLiteral("Brahms, Johannes"), QStringLiteral("1833-1897"), QStringLiteral("4")}});
         ListReport(QStringLiteral("Composers"), {QStringLiteral("Category: Baroque"), QStringLiteral("2 items")}, *m);
     } else if (name == QLatin1String("list_hostile")) {
         ReportSettings.TextFontType = QStringLiteral("Arial;} </style><script>");
@@ -97,10 +107,10 @@ void GoldenPages::make(const QString &name)
         ReportSettings.HeaderFontSize = 0;
         ReportSettings.BackgroundColor = qint32(0x7FFFFFFF);
         MiscSettings.MakerSite.clear();
-        auto m = listModel({QStringLiteral("<b>Name</b>"), QStringLiteral("Text & \"more\"")},
-                           {{QString::fromUtf16(u"Dvo\u0159\u00e1k <i>&amp;</i>\x01\u0085"),
-                             QString(300, QLatin1Char('x'))},
-                            {QString::fromUtf16(u"\u65e5\u672c \u266b"), QStringLiteral("</td></tr></table>")}});
+        auto m =
+            listModel({QStringLiteral("<b>Name</b>"), QStringLiteral("Text & \"more\"")},
+                      {{QString::fromUtf16(u"Dvo\u0159\u00e1k <i>&amp;</i>\x01\u0085"), QString(300, QLatin1Char('x'))},
+                       {QString::fromUtf16(u"\u65e5\u672c \u266b"), QStringLiteral("</td></tr></table>")}});
         ListReport(QStringLiteral("<b>Bach & Sons</b>"), {QStringLiteral("Sub\x02title <hr>")}, *m);
     } else if (name == QLatin1String("list_empty")) {
         auto m = listModel({QStringLiteral("Title")}, {});
@@ -108,14 +118,17 @@ void GoldenPages::make(const QString &name)
     } else if (name == QLatin1String("card_docs")) {
         DataFolders.Documents = programFile(QStringLiteral("docs"));
         QDir().mkpath(DataFolders.Documents);
-        writeDocument(DataFolders.Documents, 4, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 First line\\par <second> & line\\par third\\par}");
+        writeDocument(DataFolders.Documents, 4,
+                      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 First line\\par <second> & line\\par third\\par}");
         writeDocument(DataFolders.Documents, 9, "plain text & more");
         CardReportInput in;
         in.Status = QStringLiteral("Docs");
         in.title = QStringLiteral("Bach Johann Sebastian (1685-1750)");
         in.subTitle = QString();
         in.classLine = QStringLiteral("Composers: Baroque");
-        in.docs = {{4, QStringLiteral("Life <1>"), 1}, {7, QStringLiteral("Missing file"), 2}, {9, QStringLiteral("Notes"), 5}};
+        in.docs = {{4, QStringLiteral("Life <1>"), 1},
+                   {7, QStringLiteral("Missing file"), 2},
+                   {9, QStringLiteral("Notes"), 5}};
         in.currentDoc = 2;
         in.documentsFolder = DataFolders.Documents;
         dialogs.ranges.push_back(ReportRangeResult{true, {1, 3}});
@@ -188,9 +201,9 @@ TEST_F(ReportTest, ALongListPageKeepsItsBytes)
         }
         rows << row;
     }
-    auto m = listModel({QStringLiteral("Title"), QString::fromUtf16(u"L\u00e4bel"), QStringLiteral("<No.>"),
-                        QStringLiteral("Notes")},
-                       rows);
+    auto m = listModel(
+        {QStringLiteral("Title"), QString::fromUtf16(u"L\u00e4bel"), QStringLiteral("<No.>"), QStringLiteral("Notes")},
+        rows);
     ListReport(QStringLiteral("Recordings"), {QStringLiteral("All recordings")}, *m);
     const QByteArray bytes = page();
     EXPECT_GT(bytes.size(), 4 << 20);

@@ -24,8 +24,8 @@ namespace {
 WebSiteOptions fromBits(const char *bits)
 {
     WebSiteOptions o;
-    bool *f[] = {&o.BuildCps, &o.BuildPfr, &o.BuildRec, &o.BuildCus, &o.BuildRecList, &o.SkipNoImage, &o.SkipNoDoc,
-                 &o.OnlyFirstDoc};
+    bool *f[] = {&o.BuildCps,     &o.BuildPfr,    &o.BuildRec,  &o.BuildCus,
+                 &o.BuildRecList, &o.SkipNoImage, &o.SkipNoDoc, &o.OnlyFirstDoc};
     for (int i = 0; i < 8; ++i)
         *f[i] = bits[i] == '1';
     return o;
@@ -45,8 +45,7 @@ QStringList leftovers(const QString &parent)
 // Every option combination: pages valid, links resolving, the count telling the truth.
 
 class WebSiteOptionsTest : public WebSiteTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(WebSiteOptionsTest, EveryPageIsValidAndEveryLinkResolves)
 {
@@ -72,10 +71,12 @@ TEST_P(WebSiteOptionsTest, EveryPageIsValidAndEveryLinkResolves)
             EXPECT_LT(c.unicode(), 128) << name.toStdString();
     }
     // A card page exactly when the card passes the filters of its chosen kind.
-    for (const auto &[kind, chosen] : {std::pair{QStringLiteral("Cps"), o.BuildCps}, std::pair{QStringLiteral("Pfr"), o.BuildPfr},
-                                       std::pair{QStringLiteral("Rec"), o.BuildRec}, std::pair{QStringLiteral("Cus"), o.BuildCus}})
+    for (const auto &[kind, chosen] :
+         {std::pair{QStringLiteral("Cps"), o.BuildCps}, std::pair{QStringLiteral("Pfr"), o.BuildPfr},
+          std::pair{QStringLiteral("Rec"), o.BuildRec}, std::pair{QStringLiteral("Cus"), o.BuildCus}})
         for (int id = 1; id <= 4; ++id)
-            EXPECT_EQ(pages.contains(kind + QString::number(id) + QStringLiteral(".htm")), chosen && b->HasCardPage(kind, id))
+            EXPECT_EQ(pages.contains(kind + QString::number(id) + QStringLiteral(".htm")),
+                      chosen && b->HasCardPage(kind, id))
                 << kind.toStdString() << id;
 }
 
@@ -99,8 +100,8 @@ protected:
 TEST_F(WebSiteBuilderTest, PagesMatchTheirGoldenText)
 {
     build(allKinds());
-    for (const char *name : {"Index.htm", "Composers.htm", "Custom.htm", "Cps1.htm", "Pfr2.htm", "Rec1.htm", "Rec3.htm",
-                             "Cus1.htm"}) {
+    for (const char *name :
+         {"Index.htm", "Composers.htm", "Custom.htm", "Cps1.htm", "Pfr2.htm", "Rec1.htm", "Rec3.htm", "Cus1.htm"}) {
         const QByteArray actual = sitePage(QString::fromLatin1(name));
         const QString golden = QStringLiteral(VL_HTML_GOLDEN_DIR "/site/") + QString::fromLatin1(name);
         if (qEnvironmentVariableIsSet("VL_UPDATE_GOLDEN")) {
@@ -129,7 +130,8 @@ TEST_F(WebSiteBuilderTest, CardPagesShowWhatTheCatalogueHolds)
     EXPECT_TRUE(cps1.contains("The second text."));
     // Related recordings by title, linked to the pages of the build, with their performers.
     const qsizetype a = cps1.indexOf("<a href=\"Rec2.htm\">A &lt;script&gt;x&lt;/script&gt; (Plain) </a>");
-    const qsizetype b = cps1.indexOf("<a href=\"Rec1.htm\">B Symphonies 5 &amp; 7 (Deutsche &lt;Gram&gt; &amp; Co) </a>");
+    const qsizetype b =
+        cps1.indexOf("<a href=\"Rec1.htm\">B Symphonies 5 &amp; 7 (Deutsche &lt;Gram&gt; &amp; Co) </a>");
     EXPECT_GE(a, 0);
     EXPECT_GT(b, a);
     EXPECT_TRUE(cps1.contains("          Gould /  Karajan\r\n"));
@@ -157,7 +159,8 @@ TEST_F(WebSiteBuilderTest, CardPagesShowWhatTheCatalogueHolds)
     EXPECT_GT(w2, w1);
     EXPECT_GT(w10, w2);
     EXPECT_TRUE(rec1.contains("Symphony No. 5  Op. 67  (Allegro con brio)"));
-    EXPECT_TRUE(rec1.contains("         <b></b>\r\n      </td>\r\n      <td style=\"width: 5%; font-size: 10pt;\">\r\n         10."));
+    EXPECT_TRUE(rec1.contains(
+        "         <b></b>\r\n      </td>\r\n      <td style=\"width: 5%; font-size: 10pt;\">\r\n         10."));
     EXPECT_TRUE(rec1.contains("Lost &lt;piece&gt;  Opus 3 "));
     EXPECT_TRUE(rec1.contains("<b>Smith &amp; &lt;b&gt;Sons&lt;/b&gt;</b>"));
     EXPECT_TRUE(rec1.contains("Prelude  "));
@@ -175,7 +178,8 @@ TEST_F(WebSiteBuilderTest, CardPagesShowWhatTheCatalogueHolds)
     const QByteArray cus1 = sitePage(QStringLiteral("Cus1.htm"));
     EXPECT_TRUE(cus1.contains("         <a href=\"Cps1.htm\">Ludwig van Beethoven 1770-1827</a>      </td>"));
     EXPECT_TRUE(cus1.contains("         <a href=\"Pfr3.htm\">Glenn Gould</a>      </td>"));
-    EXPECT_TRUE(cus1.contains("<a href=\"Rec2.htm\">A &lt;script&gt;x&lt;/script&gt;</a> / <a href=\"Rec3.htm\">Zeta</a>"));
+    EXPECT_TRUE(
+        cus1.contains("<a href=\"Rec2.htm\">A &lt;script&gt;x&lt;/script&gt;</a> / <a href=\"Rec3.htm\">Zeta</a>"));
     EXPECT_TRUE(sitePage(QStringLiteral("Cus3.htm")).contains("<b>Related Composers: </b>      </td>"));
 }
 
@@ -301,9 +305,9 @@ TEST_F(WebSiteBuilderTest, OnlyTheDataFoldersOwnFilesArePublishedAndTheRestIsLog
         qint32 id; // a card's file that the catalogue names and the fixture left without a file
         const char *why;
     } cases[] = {
-        {"Images", 12, "it is a link"},    // Pfr2's picture
-        {"Labels", 2, "it has other hard links"}, // the logo of Rec2's label, a second name of the secret
-        {"Documents", 23, "it is a link"}, // Cus2's document, whose text a page would show
+        {"Images", 12, "it is a link"},             // Pfr2's picture
+        {"Labels", 2, "it has other hard links"},   // the logo of Rec2's label, a second name of the secret
+        {"Documents", 23, "it is a link"},          // Cus2's document, whose text a page would show
         {"Images", 14, "it is not a regular file"}, // the fixture's FIFO
         {"Images", 13, "it has other hard links"},  // a picture that was there
     };

@@ -25,7 +25,8 @@ void WebSiteTest::SetUp()
     exec("INSERT INTO Labels (LabelID, LabelName) VALUES (?, ?)", {2, QStringLiteral("Plain")});
     exec("INSERT INTO Sources (SourceID, SourceType) VALUES (?, ?)", {1, QStringLiteral("Live")});
     const char *cps = "INSERT INTO Cps (CpsID, CpsLname, CpsFname, CpsY, CatAcr) VALUES (?, ?, ?, ?, ?)";
-    exec(cps, {1, QStringLiteral("Beethoven"), QStringLiteral("Ludwig van"), QStringLiteral("1770-1827"), QStringLiteral("Op.")});
+    exec(cps, {1, QStringLiteral("Beethoven"), QStringLiteral("Ludwig van"), QStringLiteral("1770-1827"),
+               QStringLiteral("Op.")});
     exec(cps, {2, QStringLiteral("Smith & <b>Sons</b>"), QString(), QStringLiteral("1900"), QString()});
     exec(cps, {3, QString::fromUtf8("Шостакович \"Q\""), QString::fromUtf8("Дмитрий"), QVariant(), QString()});
     const char *pfr = "INSERT INTO Pfr (PfrID, PfrLname, PfrFname) VALUES (?, ?, ?)";
@@ -34,14 +35,15 @@ void WebSiteTest::SetUp()
     exec(pfr, {3, QStringLiteral("Gould"), QStringLiteral("Glenn")});
     const char *rec = "INSERT INTO Rec (RecID, RecTitle, LabelID, SupportID, SourceID, Rating, ProdNbr, Notes, "
                       "RecSubTitle, UnitsNbr, Spars, RefRec, Price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    exec(rec, {1, QStringLiteral("B Symphonies 5 & 7"), 1, 1, 1, QStringLiteral("Excellent"), QStringLiteral("415 861-2"),
-               QStringLiteral("Note <1>"), QStringLiteral("Sub"), 2, QStringLiteral("DDD"), 1, QStringLiteral("9.99")});
+    exec(rec,
+         {1, QStringLiteral("B Symphonies 5 & 7"), 1, 1, 1, QStringLiteral("Excellent"), QStringLiteral("415 861-2"),
+          QStringLiteral("Note <1>"), QStringLiteral("Sub"), 2, QStringLiteral("DDD"), 1, QStringLiteral("9.99")});
     exec(rec, {2, QStringLiteral("A <script>x</script>"), 2, QVariant(), QVariant(), QStringLiteral("Good"), QString(),
                QString(), QString(), 1, QStringLiteral("ADD"), 0, QString()});
     exec(rec, {3, QStringLiteral("Zeta"), QVariant(), 999, QVariant(), QStringLiteral("N/A"), QString(), QString(),
                QString(), QVariant(), QStringLiteral("N/A"), 0, QString()});
-    exec(rec, {4, QStringLiteral("Same label"), 1, 2, QVariant(), QStringLiteral("Fair"), QString(), QString(), QString(),
-               1, QStringLiteral("DDD"), 0, QString()});
+    exec(rec, {4, QStringLiteral("Same label"), 1, 2, QVariant(), QStringLiteral("Fair"), QString(), QString(),
+               QString(), 1, QStringLiteral("DDD"), 0, QString()});
     const char *cpsOn = "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)";
     exec(cpsOn, {1, 1});
     exec(cpsOn, {2, 1});
@@ -76,7 +78,8 @@ void WebSiteTest::SetUp()
     exec(rel, {1, QStringLiteral("Pfr"), 3});
     exec(rel, {1, QStringLiteral("Rec"), 2});
     exec(rel, {1, QStringLiteral("Rec"), 3});
-    const char *img = "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (?, ?, ?, ?, ?)";
+    const char *img =
+        "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (?, ?, ?, ?, ?)";
     exec(img, {10, QStringLiteral("Second"), 1, QStringLiteral("Cps"), 2});
     exec(img, {11, QStringLiteral("Portrait \"1\""), 1, QStringLiteral("Cps"), 1});
     exec(img, {12, QStringLiteral("Missing file"), 2, QStringLiteral("Pfr"), 1});
@@ -126,8 +129,8 @@ WebSiteEnvironment WebSiteTest::environment() const
     env.folders.Labels = dataFolder(QStringLiteral("Labels"));
     env.folders.Media = dataFolder(QStringLiteral("Media"));
     env.folders.Database = cataloguePath();
-    env.keptFolders = {programFolder(), env.folders.Images, env.folders.Documents, env.folders.Labels,
-                       env.folders.Media, QFileInfo(cataloguePath()).absolutePath()};
+    env.keptFolders = {programFolder(),    env.folders.Images, env.folders.Documents,
+                       env.folders.Labels, env.folders.Media,  QFileInfo(cataloguePath()).absolutePath()};
     env.workers = 3;
     return env;
 }

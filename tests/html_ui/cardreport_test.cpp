@@ -60,16 +60,19 @@ protected:
 
 TEST_F(CardReportTest, ARecordingPrintsItsContents)
 {
-    const qint32 label = insert(QStringLiteral("Labels"), {QStringLiteral("LabelName")}, {QStringLiteral("../DG & Co")});
+    const qint32 label =
+        insert(QStringLiteral("Labels"), {QStringLiteral("LabelName")}, {QStringLiteral("../DG & Co")});
     const qint32 bach = addComposer(QStringLiteral("Bach"), QStringLiteral("Johann Sebastian"));
     const qint32 gould = addPerformer(QStringLiteral("Gould"), QStringLiteral("Glenn"));
     const qint32 rec = addRecording(QStringLiteral("Goldberg <Variations>"), label, 1);
     insert(QStringLiteral("CpsOnRec"), {QStringLiteral("RecID"), QStringLiteral("CpsID")}, {rec, bach});
-    insert(QStringLiteral("PfrOnRec"), {QStringLiteral("RecID"), QStringLiteral("PfrID"), QStringLiteral("Pos")}, {rec, gould, 1});
+    insert(QStringLiteral("PfrOnRec"), {QStringLiteral("RecID"), QStringLiteral("PfrID"), QStringLiteral("Pos")},
+           {rec, gould, 1});
     const qint32 onRec = addWorkOnRec(addWork(bach, QStringLiteral("Goldberg Variations")), rec, bach);
     cn.exec(QStringLiteral("UPDATE CompOnRec SET Pos = 1 WHERE CompOnRecID = ?"), {onRec});
-    insert(QStringLiteral("Tracks"), {QStringLiteral("RecID"), QStringLiteral("Disc"), QStringLiteral("TrackNbr"),
-                                      QStringLiteral("TrackName"), QStringLiteral("TrackLen")},
+    insert(QStringLiteral("Tracks"),
+           {QStringLiteral("RecID"), QStringLiteral("Disc"), QStringLiteral("TrackNbr"), QStringLiteral("TrackName"),
+            QStringLiteral("TrackLen")},
            {rec, 1, 1, QStringLiteral("Aria"), QStringLiteral("3:05")});
     cn.exec(QStringLiteral("UPDATE Rec SET LastState = 3 WHERE RecID = ?"), {rec});
     frmItem *card = open(rec, QStringLiteral("Rec"));
@@ -127,8 +130,9 @@ TEST_F(CardReportTest, TheCurrentDocumentIsTheOneAtItsPositionOnTheCard)
         int order;
     } docs[] = {{"Life", 1}, {"Works", 5}, {"Letters", 9}};
     for (const auto &d : docs) {
-        const qint32 id = insert(QStringLiteral("Cards"), {QStringLiteral("CardTitle"), QStringLiteral("RelatedID"),
-                                                          QStringLiteral("RelatedCat"), QStringLiteral("OrderNbr")},
+        const qint32 id = insert(QStringLiteral("Cards"),
+                                 {QStringLiteral("CardTitle"), QStringLiteral("RelatedID"),
+                                  QStringLiteral("RelatedCat"), QStringLiteral("OrderNbr")},
                                  {QString::fromLatin1(d.title), bach, QStringLiteral("Cps"), d.order});
         QFile f(DataFolders.Documents + QStringLiteral("/") + QString::number(id));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -161,8 +165,9 @@ TEST_F(CardReportTest, ADocumentThatIsNoRegularFileIsNamedAndTheOthersPrint)
     const qint32 bach = addComposer(QStringLiteral("Bach"));
     QStringList files;
     for (const char *title : {"Life", "Works", "Letters"}) {
-        const qint32 id = insert(QStringLiteral("Cards"), {QStringLiteral("CardTitle"), QStringLiteral("RelatedID"),
-                                                          QStringLiteral("RelatedCat"), QStringLiteral("OrderNbr")},
+        const qint32 id = insert(QStringLiteral("Cards"),
+                                 {QStringLiteral("CardTitle"), QStringLiteral("RelatedID"),
+                                  QStringLiteral("RelatedCat"), QStringLiteral("OrderNbr")},
                                  {QString::fromLatin1(title), bach, QStringLiteral("Cps"), int(files.size()) + 1});
         files << DataFolders.Documents + QStringLiteral("/") + QString::number(id);
         QFile f(files.last());

@@ -240,8 +240,9 @@ TEST_F(ReportChecksDialog, TheProgramsListReportAsksThroughTheDialog)
         d.findChild<QLineEdit *>(QStringLiteral("txtRange(0)"))->setText(QStringLiteral("2"));
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdArr(0)")), Qt::LeftButton);
     });
-    auto m = listModel({QStringLiteral("Title"), QStringLiteral("Label")},
-                       {{QStringLiteral("Goldberg"), QStringLiteral("DG")}, {QStringLiteral("Mass"), QStringLiteral("EMI")}});
+    auto m = listModel(
+        {QStringLiteral("Title"), QStringLiteral("Label")},
+        {{QStringLiteral("Goldberg"), QStringLiteral("DG")}, {QStringLiteral("Mass"), QStringLiteral("EMI")}});
     ListReport(QStringLiteral("Recordings"), {QStringLiteral("All")}, *m);
     const QString html = QString::fromLatin1(page());
     EXPECT_TRUE(html.contains(QStringLiteral("Mass")));
@@ -305,10 +306,11 @@ TEST_F(ReportChecksDialog, EveryColumnCanBeReachedAndReadAsTheProgramOpensIt)
         const char *name;
         QStringList headers;
     } cases[] = {
-        {"a card's works list", {"Title", "Nbr", "Sub title", "Main work", "Year", "Catalog genre", "In Collection",
-                                 "Description", "Notes"}},
-        {"long names", {"Title", "Recording title as the label prints it", "Main work", "Performers of the recording",
-                        "Year", "Catalog genre", "In Collection"}},
+        {"a card's works list",
+         {"Title", "Nbr", "Sub title", "Main work", "Year", "Catalog genre", "In Collection", "Description", "Notes"}},
+        {"long names",
+         {"Title", "Recording title as the label prints it", "Main work", "Performers of the recording", "Year",
+          "Catalog genre", "In Collection"}},
     };
     ReportDialogs real;
     setReportDialogs(&real);
@@ -380,7 +382,7 @@ TEST_F(ReportItemDialog, ARangeEnablesOkOnlyWhenItFits)
         const char *from;
         const char *to;
         bool ok;
-    } cases[] = {{"", "", false}, {"2", "", false}, {"2", "3", true}, {"3", "2", false},
+    } cases[] = {{"", "", false},   {"2", "", false},  {"2", "3", true}, {"3", "2", false},
                  {"0", "2", false}, {"1", "5", false}, {"4", "4", true}, {"1", "99999", false}};
     open(4, 2);
     QTest::mouseClick(opt(2), Qt::LeftButton);

@@ -24,7 +24,8 @@ protected:
     }
     void swatch(const char *kind, int i)
     {
-        QTest::mouseClick(child<QLabel>(*dlg, QStringLiteral("%1(%2)").arg(QLatin1String(kind)).arg(i)), Qt::LeftButton);
+        QTest::mouseClick(child<QLabel>(*dlg, QStringLiteral("%1(%2)").arg(QLatin1String(kind)).arg(i)),
+                          Qt::LeftButton);
     }
     QString info(int tab) { return child<QLabel>(*dlg, tab == 1 ? "lblColorName1" : "lblColorName2")->text(); }
     int tab() { return child<QTabWidget>(*dlg, "TS")->currentIndex(); }
@@ -41,8 +42,8 @@ TEST_F(WebColors, OpensOnTheSwatchOfTheCurrentColour)
         const char *info;
     } cases[] = {
         {0xFFF8F0, 0, "ShapeNamed", "Alice Blue (#F0F8FF)  - RGB: 240,248,255"},
-        {255, 0, "ShapeNamed", "Red (#FF0000)  - RGB: 255,0,0"},          // on both tabs: the named one
-        {0xFFFF00, 0, "ShapeNamed", "Cyan (#00FFFF)  - RGB: 0,255,255"},  // the basic swatch, not Aqua
+        {255, 0, "ShapeNamed", "Red (#FF0000)  - RGB: 255,0,0"},         // on both tabs: the named one
+        {0xFFFF00, 0, "ShapeNamed", "Cyan (#00FFFF)  - RGB: 0,255,255"}, // the basic swatch, not Aqua
         {3355443, 1, "ShapeSafety", "(#333333)  - RGB: 51,51,51"},
     };
     for (const auto &c : cases) {

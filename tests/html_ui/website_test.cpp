@@ -73,13 +73,12 @@ TEST_F(WebPagesWindows, OptionBoxesFollowTheirRules)
         bool box4Checked;
         bool start;
     } cases[] = {
-        {"", true, true, true},
-        {"012", false, false, true},    // only Custom left
-        {"0123", false, false, false},  // nothing to build
-        {"2", false, false, true},      // no recordings: no related recordings
-        {"22", true, false, true},      // back again: enabled, not checked
-        {"01", false, false, true},     // neither composers nor performers
-        {"011", true, false, true},     // performers back: enabled, still cleared
+        {"", true, true, true},        {"012", false, false, true}, // only Custom left
+        {"0123", false, false, false},                              // nothing to build
+        {"2", false, false, true},                                  // no recordings: no related recordings
+        {"22", true, false, true},                                  // back again: enabled, not checked
+        {"01", false, false, true},                                 // neither composers nor performers
+        {"011", true, false, true},                                 // performers back: enabled, still cleared
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.clicks);
@@ -200,8 +199,10 @@ TEST_F(WebPagesWindows, SkippedFilesAreNamedWhenTheBuildEnds)
     ASSERT_EQ(ui->messages().size(), 1);
     const QString shown = ui->messages()[0];
     EXPECT_TRUE(shown.startsWith(QStringLiteral("These files were not published:"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Skipped %1: it has other hard links.").arg(label))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Skipped %1: it is not a regular file.").arg(DataFolders.Images + QStringLiteral("/14"))))
+    EXPECT_TRUE(shown.contains(QStringLiteral("Skipped %1: it has other hard links.").arg(label)))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("Skipped %1: it is not a regular file.").arg(DataFolders.Images + QStringLiteral("/14"))))
         << shown.toStdString();
 }
 

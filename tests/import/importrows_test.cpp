@@ -57,9 +57,10 @@ protected:
     QStringList everything()
     {
         QStringList out;
-        for (const char *t : {"Compositions", "MainWorks", "CpsGenres", "Genres", "Pfr", "Rec", "Labels", "Sources",
-                              "Supports"})
-            out << QLatin1String(t) + QLatin1Char(':') + rows(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t))).join(QLatin1Char('/'));
+        for (const char *t :
+             {"Compositions", "MainWorks", "CpsGenres", "Genres", "Pfr", "Rec", "Labels", "Sources", "Supports"})
+            out << QLatin1String(t) + QLatin1Char(':')
+                       + rows(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t))).join(QLatin1Char('/'));
         return out;
     }
 };
@@ -69,16 +70,15 @@ struct TypeCase
     const char *name;
     qint16 tipo;
     QList<QStringList> cells;
-    const char *log;      // after the header
-    const char *dumpSql;  // what the catalogue holds afterwards
+    const char *log;     // after the header
+    const char *dumpSql; // what the catalogue holds afterwards
     QStringList dump;
 };
 
 // The catalogue before each case: composer Bach (1) with main work "Goldberg-Variationen" (1), performer
 // Argerich Martha (1), label Decca (1), genre Baroque (1), source Radio (1); supports 1-8 of a new catalogue.
 class ImportTypes : public ImportRowsTest, public ::testing::WithParamInterface<TypeCase>
-{
-};
+{};
 
 TEST_P(ImportTypes, WriteTheRowsTheListRowsAndTheLog)
 {
@@ -102,7 +102,8 @@ TEST_P(ImportTypes, WriteTheRowsTheListRowsAndTheLog)
 INSTANTIATE_TEST_SUITE_P(
     EachDataType, ImportTypes,
     ::testing::Values(
-        TypeCase{"Works", ImportTipo::Works,
+        TypeCase{"Works",
+                 ImportTipo::Works,
                  {{"Aria", "  BWV 988  ", "mit 30 Veränderungen", "1741", "goldberg-variationen", "Keyboard", "BAROQUE"},
                   {"Var. 1", " BWV 988/1", "", "", "Goldberg-Variationen", "Keyboard", ""},
                   {"It's 100% _odd_", "", "", "", "", "", "Late \"Baroque\""}},
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "InCollection, Descr, Pers FROM Compositions ORDER BY CompID",
                  {"Aria|  BWV 988|mit 30 Veränderungen|1741|1|1|1|1|0|0|0", "Var. 1| BWV 988/1|||1|1|1|0|0|0|0",
                   "It's 100% _odd_||||1|0|0|2|0|0|0"}},
-        TypeCase{"WorksAddTheirLists", ImportTipo::Works,
+        TypeCase{"WorksAddTheirLists",
+                 ImportTipo::Works,
                  {{"Kunst der Fuge", "BWV 1080", "", "", "Die Kunst der Fuge", "Fugen", "Counterpoint"},
                   {"Contrapunctus 1", "", "", "", "DIE KUNST DER FUGE", "fugen", "counterpoint"}},
                  "Imported: 2 of 2 rows.\r\n",
@@ -121,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT 'W', CompID, MainWorkID || ',' || CpsGenreID, GenreID FROM Compositions",
                  {"M|1|1|Goldberg-Variationen", "M|2|1|Die Kunst der Fuge", "C|1|1|Fugen", "G|1|0|Baroque",
                   "G|2|0|Counterpoint", "W|1|2,1|2", "W|2|2,1|2"}},
-        TypeCase{"Performers", ImportTipo::Performers,
+        TypeCase{"Performers",
+                 ImportTipo::Performers,
                  {{"  ARGERICH ", "martha", "1941", ""},
                   {"Pollini", "", "1942", "2024"},
                   {"pollini", "", "", ""},
@@ -133,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Imported: 2 of 4 rows.\r\n",
                  "SELECT PfrLname, PfrFname, PfrB, PfrD, VRC FROM Pfr ORDER BY PfrID",
                  {"Argerich|Martha|||0", "Pollini||1942|2024|0", "O'Brien \"Jr.\"|100%_|||0"}},
-        TypeCase{"Recordings", ImportTipo::Recordings,
+        TypeCase{"Recordings",
+                 ImportTipo::Recordings,
                  {{"Goldberg", "1955", "DECCA", "SXL 1", "1956", "0028", "2", "cd", "ADD", "radio", "9.99", "mono"},
                   {"Kunst", "", "Rock'n'Roll Records", "", "", "", "", "Blu-ray", "", "", "", ""},
                   {"Fuge", "", "rock'n'roll records", "", "", "", "3.5", "BLU-RAY", "", "Broadcast", "", ""},
@@ -152,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Decca,Rock'n'Roll Records|Radio,Broadcast|1",
                   "Empty lists||0||||-1|0|N/A|0|||N/A|2026-03-14 09:26:53|2026-03-14 09:26:53|"
                   "Decca,Rock'n'Roll Records|Radio,Broadcast|1"}},
-        TypeCase{"Labels", ImportTipo::Labels,
+        TypeCase{"Labels",
+                 ImportTipo::Labels,
                  {{"DECCA", "https://other.example"},
                   {"D%", ""},
                   {"Naïve", "https://naive.example/?q='x'"},
@@ -166,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Imported: 3 of 5 rows.\r\n",
                  "SELECT LabelName, LabelUrl FROM Labels ORDER BY LabelID",
                  {"Decca|https://decca.example", "D%|", "Naïve|https://naive.example/?q='x'", "Naive|"}},
-        TypeCase{"Genres", ImportTipo::Genres,
+        TypeCase{"Genres",
+                 ImportTipo::Genres,
                  {{"baroque"}, {"Bar_que"}, {"Rock'n'Roll"}, {"ROCK'N'ROLL"}},
                  "baroque\trefused: already in the catalogue\r\n"
                  "Bar_que\r\n"
@@ -183,10 +189,21 @@ TEST(ImportUnits, FollowTheRoundingRuleAndRefuseWhatDoesNotFitSixteenBits)
     {
         const char *text;
         std::optional<qint16> units;
-    } cases[] = {{"", 1},     {"0", 1},      {"abc", 1},         {"2", 2},         {"2.5", 2},
-                 {"3.5", 4},  {"-1", -1},    {"1 2", 12},        {"0.4", 1},       {"32767", 32767},
-                 {"-32768", -32768},         {"32768", std::nullopt}, {"9e9", std::nullopt},
-                 {"-9e9", std::nullopt},     {"1e4", 10000}};
+    } cases[] = {{"", 1},
+                 {"0", 1},
+                 {"abc", 1},
+                 {"2", 2},
+                 {"2.5", 2},
+                 {"3.5", 4},
+                 {"-1", -1},
+                 {"1 2", 12},
+                 {"0.4", 1},
+                 {"32767", 32767},
+                 {"-32768", -32768},
+                 {"32768", std::nullopt},
+                 {"9e9", std::nullopt},
+                 {"-9e9", std::nullopt},
+                 {"1e4", 10000}};
     for (const auto &c : cases)
         EXPECT_EQ(UnitsNumber(QString::fromUtf8(c.text)), c.units) << c.text;
 }
@@ -202,29 +219,38 @@ TEST_F(ImportRowsTest, AFailureAtAnyRowRollsBackTheWholeRun)
         QList<QStringList> cells;
         const char *trigger; // empty: the cells fail by themselves
         qint32 failedRow;
-        const char *error;   // the start of the failure's entry
+        const char *error; // the start of the failure's entry
     } cases[] = {
-        {"units beyond 16 bits", ImportTipo::Recordings,
+        {"units beyond 16 bits",
+         ImportTipo::Recordings,
          {{"A", "", "New label", "", "", "", "1", "New support", "", "New source", "", ""},
           {"B", "", "", "", "", "", "9e9", "", "", "", "", ""},
           {"C", "", "", "", "", "", "1", "", "", "", "", ""}},
-         "", 2, "Error# 6; Overflow (row 2)"},
-        {"third recording refused by the database", ImportTipo::Recordings,
+         "",
+         2,
+         "Error# 6; Overflow (row 2)"},
+        {"third recording refused by the database",
+         ImportTipo::Recordings,
          {{"A", "", "New label", "", "", "", "", "", "", "", "", ""},
           {"B", "", "Other label", "", "", "", "", "", "", "", "", ""},
           {"C", "", "", "", "", "", "", "", "", "", "", ""}},
          "CREATE TRIGGER fail BEFORE INSERT ON Rec WHEN NEW.RecTitle = 'C' BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-         3, "Error# "},
-        {"second work refused", ImportTipo::Works,
+         3,
+         "Error# "},
+        {"second work refused",
+         ImportTipo::Works,
          {{"W1", "", "", "", "Main", "Genre", "Global"}, {"W2", "", "", "", "Other main", "", ""}},
          "CREATE TRIGGER fail BEFORE INSERT ON Compositions WHEN NEW.CompTitle = 'W2' BEGIN SELECT RAISE(ABORT, "
          "'refused'); END;",
-         2, "Error# "},
-        {"second performer refused", ImportTipo::Performers,
+         2,
+         "Error# "},
+        {"second performer refused",
+         ImportTipo::Performers,
          {{"Pollini", "Maurizio", "", ""}, {"Gould", "Glenn", "", ""}},
          "CREATE TRIGGER fail BEFORE INSERT ON Pfr WHEN NEW.PfrLname = 'Gould' BEGIN SELECT RAISE(ABORT, "
          "'refused'); END;",
-         2, "Error# "},
+         2,
+         "Error# "},
     };
     const qint32 bach = addComposer("Bach");
     for (const auto &c : cases) {
@@ -279,7 +305,8 @@ TEST_F(ImportRowsTest, NoLookupOutlivesItsRun)
     ASSERT_TRUE(run(ImportTipo::Recordings, rec).committed);
     cn.exec("DELETE FROM Labels");
     ASSERT_TRUE(run(ImportTipo::Recordings, rec).committed);
-    EXPECT_EQ(rows("SELECT r.RecID, l.LabelName FROM Rec r JOIN Labels l ON l.LabelID = r.LabelID"), QStringList{"2|Decca"});
+    EXPECT_EQ(rows("SELECT r.RecID, l.LabelName FROM Rec r JOIN Labels l ON l.LabelID = r.LabelID"),
+              QStringList{"2|Decca"});
 
     const qint32 bach = addComposer("Bach");
     const qint32 handel = addComposer("Händel");

@@ -30,8 +30,8 @@ protected:
         const QString source = file(QStringLiteral("source.txt"), bytes);
         file(QStringLiteral("Schema.ini"),
              SchemaIniText(QStringLiteral("ImportFile.txt"), delimiter.isEmpty(), delimiter, tags).toUtf8());
-        return LoadTextSource(source, programFile(QStringLiteral("ImportFile.txt")), programFile(QStringLiteral("Schema.ini")),
-                              QStringLiteral("ImportFile.txt"), 7);
+        return LoadTextSource(source, programFile(QStringLiteral("ImportFile.txt")),
+                              programFile(QStringLiteral("Schema.ini")), QStringLiteral("ImportFile.txt"), 7);
     }
     static QStringList column(const ImportLoad &l, int c)
     {
@@ -81,15 +81,34 @@ TEST_F(ImportSourceTest, ReaderTable)
         {"custom_semicolon_untrimmed", " A ;x; 1 ", ";", {" A "}, {"x"}},
         {"blank_delimiter", "A B C", " ", {"A"}, {"B"}},
         {"no_delimiter_in_line", "Whole line, one value", ";", {"Whole line, one value"}, {""}},
-        {"non_ascii_delimiter", "Dvo\xC5\x99\xC3\xA1k\xC2\xA7" "1893\xC2\xA7x", "\u00A7", {"Dvořák"}, {"1893"}},
-        {"utf8_bom", "\xEF\xBB\xBFJan\xC3\xA1\xC4\x8D" "ek\t1854", {}, {"Janáček"}, {"1854"}},
+        {"non_ascii_delimiter",
+         "Dvo\xC5\x99\xC3\xA1k\xC2\xA7"
+         "1893\xC2\xA7x",
+         "\u00A7",
+         {"Dvořák"},
+         {"1893"}},
+        {"utf8_bom",
+         "\xEF\xBB\xBFJan\xC3\xA1\xC4\x8D"
+         "ek\t1854",
+         {},
+         {"Janáček"},
+         {"1854"}},
         {"windows_1252", "Sch\xF6nberg \x96 Pierrot\t1912", {}, {"Schönberg – Pierrot"}, {"1912"}},
         {"utf16_bom", utf16le("Скрябин\t1872\r\n"), {}, {"Скрябин"}, {"1872"}},
         // Only the file's first mark is no text; one that starts a later line or field is kept.
-        {"utf16_mark_in_text", utf16le("A\t1\n\uFEFFB\t\uFEFF2"), {}, {"A", QStringLiteral("\uFEFFB")},
+        {"utf16_mark_in_text",
+         utf16le("A\t1\n\uFEFFB\t\uFEFF2"),
+         {},
+         {"A", QStringLiteral("\uFEFFB")},
          {"1", QStringLiteral("\uFEFF2")}},
         {"utf16_mark_after_mark", utf16le(QStringLiteral("\uFEFFA\t1")), {}, {QStringLiteral("\uFEFFA")}, {"1"}},
-        {"utf8_mark_in_text", "\xEF\xBB\xBF" "A\t1\n\xEF\xBB\xBF" "B\t2", {}, {"A", QStringLiteral("\uFEFFB")}, {"1", "2"}},
+        {"utf8_mark_in_text",
+         "\xEF\xBB\xBF"
+         "A\t1\n\xEF\xBB\xBF"
+         "B\t2",
+         {},
+         {"A", QStringLiteral("\uFEFFB")},
+         {"1", "2"}},
         {"long_value_whole", QByteArray(10000, 'x') + "\t1", {}, {QString(10000, 'x')}, {"1"}},
     };
     for (const auto &c : cases) {
@@ -120,8 +139,8 @@ TEST_F(ImportSourceTest, BadSourcesAreRefusedWithTheirReason)
         {file("binary.txt", QByteArray("abc\0def", 7)), "not a text file"},
     };
     for (const auto &c : cases) {
-        const ImportLoad l = LoadTextSource(c.path, programFile("ImportFile.txt"), programFile("Schema.ini"),
-                                            "ImportFile.txt", 7);
+        const ImportLoad l =
+            LoadTextSource(c.path, programFile("ImportFile.txt"), programFile("Schema.ini"), "ImportFile.txt", 7);
         EXPECT_FALSE(l.ok);
         EXPECT_TRUE(l.error.contains(QLatin1String(c.reason))) << l.error.toStdString();
     }

@@ -40,8 +40,8 @@ const SplitCase splitCases[] = {
      "Lastname, First Second", "x", " First Second", "Lastname"},
     {"column0_is_trimmed", 0, SplitMode::String, ",", "", SplitKeep::Right, 2, "Lastname, First Second", "x",
      "First Second", "Lastname"},
-    {"only_first_char_of_separator_removed", 1, SplitMode::String, " - ", "", SplitKeep::Right, -1, "A - B", "x",
-     "- B", "x"},
+    {"only_first_char_of_separator_removed", 1, SplitMode::String, " - ", "", SplitKeep::Right, -1, "A - B", "x", "- B",
+     "x"},
     {"position_keep_left_drops_cut_char", 1, SplitMode::Position, "", "3", SplitKeep::Left, 2, "ABCDEF", "x", "AB",
      "DEF"},
     {"position_beyond_keep_left", 1, SplitMode::Position, "", "10", SplitKeep::Left, 2, "ABC", "x", "ABC", ""},
@@ -86,16 +86,14 @@ TEST(GridEngines, ReplaceIsOnePassWithoutOverlapAndFoldsCaseUnlessAsked)
         bool caseSensitive;
         const char *expected;
     } cases[] = {
-        {"Abracadabra", "a", "", false, "brcdbr"},
-        {"Abracadabra", "a", "", true, "Abrcdbr"},
-        {"aaaa", "aa", "a", false, "aa"},
-        {"", "a", "b", false, ""},
-        {"ΣΊΣΥΦΟΣ", "σ", "s", false, "sΊsΥΦΟs"},
-        {"100% _x_ 'y'", "%", "%%", true, "100%% _x_ 'y'"},
+        {"Abracadabra", "a", "", false, "brcdbr"}, {"Abracadabra", "a", "", true, "Abrcdbr"},
+        {"aaaa", "aa", "a", false, "aa"},          {"", "a", "b", false, ""},
+        {"ΣΊΣΥΦΟΣ", "σ", "s", false, "sΊsΥΦΟs"},   {"100% _x_ 'y'", "%", "%%", true, "100%% _x_ 'y'"},
     };
     for (const auto &c : cases) {
         TextGrid g = gridOf({QString::fromUtf8(c.text)});
-        ApplyReplace(g, 1, QString::fromUtf8(c.search), QString::fromUtf8(c.replacement), c.caseSensitive, GridScope::All);
+        ApplyReplace(g, 1, QString::fromUtf8(c.search), QString::fromUtf8(c.replacement), c.caseSensitive,
+                     GridScope::All);
         EXPECT_EQ(g.cell(0, 1), QString::fromUtf8(c.expected)) << c.text << " / " << c.search;
     }
 }

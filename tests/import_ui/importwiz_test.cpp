@@ -36,7 +36,8 @@ TEST_F(ImportWizTest, DataTypesAndMappingButtons)
 
     choose(1);
     EXPECT_TRUE(child<QCheckBox>(*wiz, "CheckAllmusic")->isVisible());
-    EXPECT_EQ(items("LV1"), (QStringList{"Opus#", "Work SubTitle", "Year", "Main work", "Catalog genre", "Global genre"}));
+    EXPECT_EQ(items("LV1"),
+              (QStringList{"Opus#", "Work SubTitle", "Year", "Main work", "Catalog genre", "Global genre"}));
     select("LV1", {"Year"});
     click(*wiz, "cmdListAdd");
     select("LV1", {"Opus#"});
@@ -111,7 +112,9 @@ TEST_F(ImportWizTest, ADelimiterOutsideAsciiCutsTheRows)
     choose(1);
     select("LV1", {"Year"});
     click(*wiz, "cmdListAdd");
-    pickFile(source("works.txt", "Rusalka\xC2\xA7" "1900\r\nDumky\xC2\xA7" "1891\r\n"));
+    pickFile(source("works.txt", "Rusalka\xC2\xA7"
+                                 "1900\r\nDumky\xC2\xA7"
+                                 "1891\r\n"));
     QTest::mouseClick(child<QRadioButton>(*wiz, "OptDelimiter(1)"), Qt::LeftButton);
     box(*wiz, "txtDelimiter")->setText(QStringLiteral("\u00A7"));
     picker.answers = {42};
@@ -198,7 +201,7 @@ TEST_F(ImportWizTest, LargeFileLoadsAndLooksFinished)
     QByteArray bytes;
     for (int i = 0; i < 100000; ++i)
         bytes += QByteArray("Recording ") + QByteArray::number(i) + "\tSubtitle\tLabel " + QByteArray::number(i % 2000)
-                 + "\t" + QByteArray::number(100000 + i) + "\t2001\t0123456789012\t1\tCD\tDDD\tShop\t12.50\tNote\n";
+               + "\t" + QByteArray::number(100000 + i) + "\t2001\t0123456789012\t1\tCD\tDDD\tShop\t12.50\tNote\n";
     choose(3);
     select("LV1", {"Recording SubTitle", "Label", "Prod#", "Release Date", "Barcode", "Units", "Support", "Spars",
                    "Source", "Price", "Notes"});

@@ -214,7 +214,8 @@ TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
     CheckMainWindow main;
     main.wizard = wiz.get();
     setMainWindow(&main);
-    const std::unique_ptr<IMainWindow, void (*)(IMainWindow *)> installed(&main, [](IMainWindow *) { setMainWindow(nullptr); });
+    const std::unique_ptr<IMainWindow, void (*)(IMainWindow *)> installed(
+        &main, [](IMainWindow *) { setMainWindow(nullptr); });
 
     choose(1);
     select("LV1", {"Main work", "Catalog genre", "Global genre"});

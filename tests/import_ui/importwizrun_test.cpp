@@ -157,7 +157,8 @@ TEST_F(ImportRunTest, ValidationStopsAtTheFirstFaultMarksItAndWritesNothing)
         {"blank first cell", 5, "Lied\n  \nOpera\n", 1, 0, CellMark::Plain, "Missed value!"},
         {"over-long cell", 4, "Decca\thttp://d\nNaxos\t" + QByteArray(251, 'u') + "\n", 1, 1, CellMark::Red,
          "Field: Url\r\nToo match charachters in: \r\n" + QString(251, 'u') + ".\r\nMax length allowed: 250\r\n"},
-        {"spars in lower case", 3, "A\t\t\t\t\t\t\t\tDDD\nB\t\t\t\t\t\t\t\tddd\n", 1, 0, CellMark::Red, "Invalid spars"},
+        {"spars in lower case", 3, "A\t\t\t\t\t\t\t\tDDD\nB\t\t\t\t\t\t\t\tddd\n", 1, 0, CellMark::Red,
+         "Invalid spars"},
     };
     const auto rows = [this] { return count("Genres") + count("Labels") + count("Rec"); };
     const qint32 before = rows();
@@ -185,13 +186,14 @@ TEST_F(ImportRunTest, PerformersAreImportedLoggedAndTheMainListRefilled)
     load(2, "Pollini\tMaurizio\t1942\t2024\nARGERICH\tmartha\t\t\n");
     click(*wiz, "cmdImport");
     EXPECT_EQ(ui->messages(), QStringList{"Imported: 1 of 2 rows."});
-    EXPECT_EQ(log(), "Pollini\tMaurizio\r\nARGERICH\tmartha\trefused: already in the catalogue\r\nImported: 1 of 2 rows.\r\n");
+    EXPECT_EQ(log(),
+              "Pollini\tMaurizio\r\nARGERICH\tmartha\trefused: already in the catalogue\r\nImported: 1 of 2 rows.\r\n");
     EXPECT_EQ(count("Pfr"), 2);
     EXPECT_EQ(main.refills, 1);
     EXPECT_EQ(main.bar.min, 1);
     EXPECT_EQ(main.bar.max, 2);
-    EXPECT_EQ(main.bar.texts, (QStringList{"Checking length.... 50%", "Checking length.... 100%", "Progress 50%",
-                                           "Progress 100%"}));
+    EXPECT_EQ(main.bar.texts,
+              (QStringList{"Checking length.... 50%", "Checking length.... 100%", "Progress 50%", "Progress 100%"}));
     expectRestored();
 
     // The list shows recordings: a performers run leaves it alone.
@@ -319,8 +321,7 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
 // A large import stopped the way a person does it: the click, Space or Enter on the focused Stop, or Esc,
 // arrives through the window while the rows are being written, some time into the run.
 class ImportStopTest : public ImportRunTest, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 TEST_P(ImportStopTest, InputThroughTheWindowStopsALargeRunAndNothingIsStored)
 {
@@ -340,10 +341,18 @@ TEST_P(ImportStopTest, InputThroughTheWindowStopsALargeRunAndNothingIsStored)
         // Queued, so it comes in among the run's own events as a person's input does.
         QTimer::singleShot(0, wiz.get(), [&] {
             switch (GetParam()) {
-            case 0: test::WindowInput::click(stop); break;
-            case 1: test::WindowInput::key(stop, Qt::Key_Space); break;
-            case 2: test::WindowInput::key(stop, Qt::Key_Return); break;
-            default: test::WindowInput::keyToWindow(stop, Qt::Key_Escape); break;
+            case 0:
+                test::WindowInput::click(stop);
+                break;
+            case 1:
+                test::WindowInput::key(stop, Qt::Key_Space);
+                break;
+            case 2:
+                test::WindowInput::key(stop, Qt::Key_Return);
+                break;
+            default:
+                test::WindowInput::keyToWindow(stop, Qt::Key_Escape);
+                break;
             }
         });
     };

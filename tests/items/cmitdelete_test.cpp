@@ -90,7 +90,8 @@ protected:
         for (const char *t : {"Images", "Cards", "Media", "Web"})
             d.rows << qMakePair(QString::fromLatin1(t), owner);
         if (kind != QLatin1String("UserDef"))
-            d.rows << qMakePair(QStringLiteral("Relations"), QStringLiteral("ItemID = %1 AND ItemType = '%2'").arg(id).arg(kind));
+            d.rows << qMakePair(QStringLiteral("Relations"),
+                                QStringLiteral("ItemID = %1 AND ItemType = '%2'").arg(id).arg(kind));
         Recordset images = cn.query("SELECT ImageID FROM Images WHERE " + owner);
         while (images.next())
             d.files << imageFile(images.integer(0));
@@ -102,7 +103,9 @@ protected:
 
     Dependants dependantsOf(qint16 kind, const Person &p)
     {
-        auto where = [](const char *col, qint32 id) { return QStringLiteral("%1 = %2").arg(QLatin1String(col)).arg(id); };
+        auto where = [](const char *col, qint32 id) {
+            return QStringLiteral("%1 = %2").arg(QLatin1String(col)).arg(id);
+        };
         Dependants d;
         switch (kind) {
         case ItemKind::Composer: {
@@ -198,7 +201,8 @@ TEST_P(ItemDeletionTest, TakesEveryDependantAndItsFilesAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(CardKinds, ItemDeletionTest,
-                         ::testing::Values(ItemKind::Composer, ItemKind::Performer, ItemKind::Recording, ItemKind::Custom));
+                         ::testing::Values(ItemKind::Composer, ItemKind::Performer, ItemKind::Recording,
+                                           ItemKind::Custom));
 
 TEST_F(ItemDeletionTest, AFailingStatementUndoesTheWholeDeletionAndKeepsTheFiles)
 {
@@ -312,7 +316,8 @@ TEST_F(ItemDeletionTest, AFolderThatIsNotSetLosesNoFileAndIsNamed)
         ItemFolders f = folders();
         const QString unsetFolder = f.*c.unset;
         f.*c.unset = QString::fromLatin1(c.blank);
-        const QStringList files = c.kind == ItemKind::Label ? QStringList{logoFile(label)} : dependantsOf(c.kind, p).files;
+        const QStringList files =
+            c.kind == ItemKind::Label ? QStringList{logoFile(label)} : dependantsOf(c.kind, p).files;
         QStringList kept, gone;
         for (const QString &file : files)
             (file.startsWith(unsetFolder + QLatin1Char('/')) ? kept : gone) << file;
@@ -327,9 +332,10 @@ TEST_F(ItemDeletionTest, AFolderThatIsNotSetLosesNoFileAndIsNamed)
 
         CMIT(cn, f).EliminaItem(c.kind, c.id);
 
-        EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("The %1 folder is not set (Data folders in the settings): no "
-                                                             "file of the deleted item was deleted there.")
-                                                  .arg(QString::fromLatin1(c.setting))});
+        EXPECT_EQ(ui->messages(),
+                  QStringList{QStringLiteral("The %1 folder is not set (Data folders in the settings): no "
+                                             "file of the deleted item was deleted there.")
+                                  .arg(QString::fromLatin1(c.setting))});
         for (const QString &file : kept)
             EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         for (const QString &file : gone)

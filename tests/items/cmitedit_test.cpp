@@ -75,9 +75,9 @@ TEST_F(ItemEditTest, CardKindsAndLabelsOpenTheirEditorWithTheRightInputs)
     EXPECT_FALSE(cmit.ModificaItem(ItemKind::Label, 5, {})) << "a cancelled editor changes nothing";
     EXPECT_TRUE(cmit.Migra(ItemKind::Performer, 8, "Argerich, Martha"));
 
-    EXPECT_EQ(editors.calls, (QStringList{"CpsPfr 0 Cps true", "CpsPfr 0 Pfr false", "Rec 0 true", "UserDef 0 true",
-                                          "Label 0", "CpsPfr 5 Cps false", "UserDef 5 false", "Label 5",
-                                          "Migra 2 8 Argerich, Martha"}));
+    EXPECT_EQ(editors.calls,
+              (QStringList{"CpsPfr 0 Cps true", "CpsPfr 0 Pfr false", "Rec 0 true", "UserDef 0 true", "Label 0",
+                           "CpsPfr 5 Cps false", "UserDef 5 false", "Label 5", "Migra 2 8 Argerich, Martha"}));
 }
 
 TEST_F(ItemEditTest, SharedListNamesAreAskedAddedAndRefusedWhenTaken)
@@ -96,9 +96,10 @@ TEST_F(ItemEditTest, SharedListNamesAreAskedAddedAndRefusedWhenTaken)
     EXPECT_GT(cmit.AggiungiItem(ItemKind::Source, false), 0);
     const qint32 reel = cmit.NewSupport();
     ASSERT_GT(reel, 0);
-    EXPECT_EQ(cn.scalar("SELECT count(*) FROM Supports WHERE SupportID = ? AND IconName IS NULL AND DefIcon = 0", {reel})
-                  .toInt(),
-              1)
+    EXPECT_EQ(
+        cn.scalar("SELECT count(*) FROM Supports WHERE SupportID = ? AND IconName IS NULL AND DefIcon = 0", {reel})
+            .toInt(),
+        1)
         << "a new support has no icon and is not a default one";
     EXPECT_EQ(count("Genres"), 2);
 

@@ -77,7 +77,8 @@ TEST_F(ItemListTest, RecordingsShowTheirLabelAndSupportIconUnlessAsked)
     EXPECT_EQ(l.entries[2].icon, "") << "a support that is gone gives no icon";
 
     cmit.setDontGetRecLabel(true);
-    EXPECT_EQ(texts(cmit.ElencoInLista(ItemKind::Recording)), (QStringList{"Goldberg Variations", "Messiah", "Requiem"}));
+    EXPECT_EQ(texts(cmit.ElencoInLista(ItemKind::Recording)),
+              (QStringList{"Goldberg Variations", "Messiah", "Requiem"}));
 }
 
 TEST_F(ItemListTest, SharedListsAndTheirIcons)

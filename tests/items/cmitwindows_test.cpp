@@ -20,7 +20,9 @@ namespace {
 class FakeWindow : public IFormWindow, public ICardWindow, public IWorkWindow
 {
 public:
-    FakeWindow(QString name, QString tag, qint32 cpsId = 0) : m_name(std::move(name)), m_tag(std::move(tag)), m_cps(cpsId) {}
+    FakeWindow(QString name, QString tag, qint32 cpsId = 0)
+        : m_name(std::move(name)), m_tag(std::move(tag)), m_cps(cpsId)
+    {}
     QString formName() const override { return m_name; }
     QString formTag() const override { return m_tag; }
     void bringToFront() override {}
@@ -143,5 +145,6 @@ TEST_F(ItemWindowsTest, DeletingClosesTheItemsCardAndWorkWindowsGoByComposer)
     CMIT cmit(cn, folders());
     cmit.CloseAllOpenFormWork({bach});
     cmit.EliminaItem(ItemKind::Composer, bach);
-    EXPECT_EQ(desk.tags(), (QStringList{QStringLiteral("%1#Pfr").arg(bach), QStringLiteral("%1#Cps").arg(brahms), "4#Work"}));
+    EXPECT_EQ(desk.tags(),
+              (QStringList{QStringLiteral("%1#Pfr").arg(bach), QStringLiteral("%1#Cps").arg(brahms), "4#Work"}));
 }

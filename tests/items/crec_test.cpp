@@ -37,8 +37,8 @@ TEST_F(RecordingHeaderTest, MissingPartsReadAsEmpty)
     CREC h(cn);
     h.setRecId(bare);
     ASSERT_TRUE(h.CaricaDati());
-    for (const QString &v : {h.ProdNbr(), h.Rating(), h.Notes(), h.LabelName(), h.SupportType(), h.SupportIcon(),
-                             h.SourceType()})
+    for (const QString &v :
+         {h.ProdNbr(), h.Rating(), h.Notes(), h.LabelName(), h.SupportType(), h.SupportIcon(), h.SourceType()})
         EXPECT_EQ(v, "");
 
     CREC u(cn);

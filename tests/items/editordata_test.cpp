@@ -58,7 +58,8 @@ TEST_F(EditorDataTest, APerformerWithoutFirstNameMatchesOneWithNoneStored)
 
     const qint32 id = CpsPfrData::InsertPerformer(cn, {"Argerich", "Martha", "1941", "", "x", "y", 3});
     ASSERT_GT(id, 0);
-    EXPECT_EQ(cn.scalar("SELECT PfrB || '|' || PfrD || '|' || VRC FROM Pfr WHERE PfrID = ?", {id}).toString(), "1941||3");
+    EXPECT_EQ(cn.scalar("SELECT PfrB || '|' || PfrD || '|' || VRC FROM Pfr WHERE PfrID = ?", {id}).toString(),
+              "1941||3");
 }
 
 TEST_F(EditorDataTest, AnEditKeepsTheReferenceListIdUnlessAnotherEntryWasTaken)
@@ -119,7 +120,8 @@ TEST_F(EditorDataTest, LabelsAndTheirLogoFiles)
     EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, id, "Decca", {"Decca", "decca.com"}, {}),
               LabelData::Outcome::Saved);
     EXPECT_EQ(QImageReader(logoFile(id)).size(), QSize(40, 20)) << "an unchanged logo is not rewritten";
-    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, 999, "x", {"Nowhere", ""}, logo), LabelData::Outcome::Missing);
+    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, 999, "x", {"Nowhere", ""}, logo),
+              LabelData::Outcome::Missing);
     EXPECT_FALSE(QFile::exists(logoFile(999)));
 }
 

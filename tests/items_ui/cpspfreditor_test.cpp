@@ -20,9 +20,10 @@ protected:
     static QString txt(int i) { return QStringLiteral("txtArr(%1)").arg(i); }
     QString row(qint32 id)
     {
-        return cn.scalar("SELECT CpsLname || '|' || CpsFname || '|' || CpsY || '|' || CpsB || '|' || CpsD || '|' || "
-                         "COALESCE(CatAcr, '') || '|' || COALESCE(VRC, 0) FROM Cps WHERE CpsID = ?",
-                         {id})
+        return cn
+            .scalar("SELECT CpsLname || '|' || CpsFname || '|' || CpsY || '|' || CpsB || '|' || CpsD || '|' || "
+                    "COALESCE(CatAcr, '') || '|' || COALESCE(VRC, 0) FROM Cps WHERE CpsID = ?",
+                    {id})
             .toString();
     }
 };
@@ -117,12 +118,9 @@ TEST_F(CpsPfrEditorTest, YearsAreFourDigitsAndMakeTheDateNote)
         QString born, dead, note;
         bool valid;
     };
-    const QList<Case> cases = {{"1685", "", "1685-?", true},
-                               {"", "", "?-?", true},
-                               {"1685", "1750", "1685-1750", true},
-                               {"168", "", "", false},
-                               {"16a5", "", "", false},
-                               {"16 5", "", "", false}};
+    const QList<Case> cases = {
+        {"1685", "", "1685-?", true}, {"", "", "?-?", true},   {"1685", "1750", "1685-1750", true},
+        {"168", "", "", false},       {"16a5", "", "", false}, {"16 5", "", "", false}};
     for (const Case &c : cases) {
         onModal("frmNewCps_Pfr", [&c](QDialog &d) {
             type(d, txt(0), "Bach");
@@ -186,19 +184,27 @@ TEST_F(CpsPfrEditorTest, SaveStoresTheDateNoteAsItStands)
     };
     const QList<Case> cases = {
         {"only the first name edited", "c.1525-1594", [](QDialog &d) { type(d, txt(1), "Pierluigi"); }, "c.1525-1594"},
-        {"a typed note", {}, [](QDialog &d) {
+        {"a typed note",
+         {},
+         [](QDialog &d) {
              type(d, txt(0), "Anon");
              type(d, txt(4), "fl. 1600");
-         }, "fl. 1600"},
-        {"a note typed after the years", {}, [](QDialog &d) {
+         },
+         "fl. 1600"},
+        {"a note typed after the years",
+         {},
+         [](QDialog &d) {
              type(d, txt(0), "Anon");
              type(d, txt(2), "1601");
              type(d, txt(4), "c.1601-?");
-         }, "c.1601-?"},
-        {"leaving a year box rebuilds it", "c.1525-1594", [](QDialog &d) {
+         },
+         "c.1601-?"},
+        {"leaving a year box rebuilds it", "c.1525-1594",
+         [](QDialog &d) {
              type(d, txt(3), "1595");
              box(d, txt(1))->setFocus();
-         }, "1525-1595"},
+         },
+         "1525-1595"},
         {"two years taken from the list", {}, takeFromList("Halle"), "c.1240-c.1288"},
         {"no death year taken from the list", {}, takeFromList("Hallenberg"), "1947-"},
     };

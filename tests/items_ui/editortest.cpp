@@ -1,6 +1,5 @@
 #include "editortest.h"
 
-
 namespace vl::test {
 
 void EditorTest::SetUp()

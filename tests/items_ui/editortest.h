@@ -24,7 +24,10 @@ protected:
         {
             return openCpsPfrEditor(nullptr, id, tipo, showCheck);
         }
-        EditorResult EditUserDef(qint32 id, bool showCheck) override { return openUserDefEditor(nullptr, id, showCheck); }
+        EditorResult EditUserDef(qint32 id, bool showCheck) override
+        {
+            return openUserDefEditor(nullptr, id, showCheck);
+        }
         EditorResult EditLabel(qint32 id) override { return openLabelEditor(nullptr, id); }
     } editors;
 };

@@ -13,8 +13,8 @@ namespace {
 struct EditorHelpCase
 {
     const char *name;
-    qint16 kind;          // opened through the item services; 0: the relations editor
-    const char *window;   // the window whose Help button is pressed
+    qint16 kind;        // opened through the item services; 0: the relations editor
+    const char *window; // the window whose Help button is pressed
     const char *helpButton;
     qint32 contextId;
 };

@@ -141,8 +141,8 @@ TEST_F(LabelEditorTest, ALogoOfTooManyPixelsIsRefusedWithItsSize)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(png);
     out.close();
-    const QString refusal = QStringLiteral(
-        "The picture is 11000 \u00d7 11000 pixels, more than the 50 megapixels a picture may have.");
+    const QString refusal =
+        QStringLiteral("The picture is 11000 \u00d7 11000 pixels, more than the 50 megapixels a picture may have.");
 
     const struct
     {

@@ -66,7 +66,8 @@ TEST_F(RelationsEditorTest, FromACustomItemTheCheckedCardsOfEachShownTypeAreStor
     });
     f.runModal();
     EXPECT_TRUE(f.RetBool);
-    EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(hall).arg(brahms), QStringLiteral("%1-Rec%2").arg(hall).arg(rec)}))
+    EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(hall).arg(brahms),
+                                           QStringLiteral("%1-Rec%2").arg(hall).arg(rec)}))
         << "the recordings, never shown, keep their relation";
 }
 
@@ -106,7 +107,8 @@ TEST_F(RelationsEditorTest, FromACardTheChosenCustomItemsOfAllSubCategoriesAreSt
     });
     f.runModal();
     EXPECT_TRUE(f.RetBool);
-    EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(thomas).arg(bach), QStringLiteral("%1-Cps%2").arg(loose).arg(bach)}));
+    EXPECT_EQ(relationRows(), (QStringList{QStringLiteral("%1-Cps%2").arg(thomas).arg(bach),
+                                           QStringLiteral("%1-Cps%2").arg(loose).arg(bach)}));
 }
 
 TEST_F(RelationsEditorTest, TheChosenSortStaysWhenAnotherSubCategoryFillsTheList)

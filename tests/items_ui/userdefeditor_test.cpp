@@ -43,7 +43,8 @@ TEST_F(UserDefEditorTest, AddEditAndDuplicate)
         click(d, "cmdArr(1)");
     });
     EXPECT_TRUE(CMIT(cn, folders()).ModificaItem(ItemKind::Custom, id, {}));
-    EXPECT_EQ(cn.scalar("SELECT UserDefTitle FROM UserDef WHERE UserDefID = ?", {id}).toString(), "Wigmore Hall, London");
+    EXPECT_EQ(cn.scalar("SELECT UserDefTitle FROM UserDef WHERE UserDefID = ?", {id}).toString(),
+              "Wigmore Hall, London");
 }
 
 TEST_F(UserDefEditorTest, AFailedSaveIsReportedAndCancelStoresNothing)

@@ -71,15 +71,17 @@ TEST_F(AlignTest, LabelsThatRecordingsUseAreNeverOrphans)
                                  "INSERT INTO Labels (LabelID, LabelName) VALUES (2, 'Unused');"
                                  "INSERT INTO Rec (RecTitle, LabelID) VALUES ('r', 1)"));
     const QList<Align::Record> records = Align::loadRecords(cn, Align::AttachmentKind::Labels);
-    EXPECT_EQ(ids(Align::orphanRecords(cn, Align::AttachmentKind::Labels, records, {})), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(ids(Align::orphanRecords(cn, Align::AttachmentKind::Labels, records, {})),
+              QStringList{QStringLiteral("2")});
 }
 
 TEST_F(AlignTest, RemovingADescriptionClearsItsWork)
 {
-    runScript(cn, QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, CpsID, Descr) VALUES (1, 'w', 1, 7);"
-                                 "INSERT INTO Compositions (CompID, CompTitle, CpsID, Descr) VALUES (2, 'v', 1, 8);"
-                                 "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (7, 'd', 1, 'Comp');"
-                                 "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (8, 'e', 2, 'Comp')"));
+    runScript(
+        cn, QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, CpsID, Descr) VALUES (1, 'w', 1, 7);"
+                           "INSERT INTO Compositions (CompID, CompTitle, CpsID, Descr) VALUES (2, 'v', 1, 8);"
+                           "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (7, 'd', 1, 'Comp');"
+                           "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (8, 'e', 2, 'Comp')"));
     Align::removeRecords(cn, Align::AttachmentKind::Documents, {7});
     EXPECT_EQ(count(cn, QStringLiteral("SELECT COUNT(*) FROM Cards")), 1);
     EXPECT_EQ(count(cn, QStringLiteral("SELECT Descr FROM Compositions WHERE CompID = 1")), 0);
@@ -107,7 +109,8 @@ TEST_F(AlignTest, FilesAreRemovedOnlyInsideTheirNamedFolder)
     EXPECT_FALSE(Align::folderRefusal(Align::AttachmentKind::Labels, outside).isEmpty());
     EXPECT_FALSE(Align::folderRefusal(Align::AttachmentKind::Images, dir).isEmpty());
     EXPECT_FALSE(
-        Align::folderRefusal(Align::AttachmentKind::Labels, programFile(QStringLiteral("Velloran_Labels/none"))).isEmpty());
+        Align::folderRefusal(Align::AttachmentKind::Labels, programFile(QStringLiteral("Velloran_Labels/none")))
+            .isEmpty());
     // The link goes, what it points to stays.
     EXPECT_TRUE(RemoveDataFile(dir, QStringLiteral("9")));
     EXPECT_FALSE(QFileInfo(dir + QStringLiteral("/9")).isSymLink());

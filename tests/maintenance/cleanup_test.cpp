@@ -33,7 +33,7 @@ struct CleanupCase
     const char *name;
     const char *faults;
     std::array<qint64, Cleanup::StepCount> counts;
-    const char *check;  // a count that must be checkValue after the run
+    const char *check; // a count that must be checkValue after the run
     qint64 checkValue;
 };
 
@@ -42,43 +42,62 @@ const CleanupCase Cases[] = {
     {"orphanPerformerRowsOfOneMissingWork",
      "INSERT INTO CompOnRecPfr VALUES (99, 1, NULL);INSERT INTO CompOnRecPfr VALUES (99, 2, 3);"
      "INSERT INTO CompOnRecPfr VALUES (99, 1, 4)",
-     {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "SELECT COUNT(*) FROM CompOnRecPfr", 1},
-    {"performerNotOnTheRecording", "INSERT INTO CompOnRecPfr VALUES (1, 2, NULL)",
-     {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "SELECT COUNT(*) FROM CompOnRecPfr WHERE PfrID = 2", 0},
-    {"twoEqualRowsWithoutPersonage", "INSERT INTO CompOnRecPfr VALUES (1, 1, NULL)",
-     {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, "SELECT COUNT(*) FROM CompOnRecPfr", 1},
+     {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     "SELECT COUNT(*) FROM CompOnRecPfr",
+     1},
+    {"performerNotOnTheRecording",
+     "INSERT INTO CompOnRecPfr VALUES (1, 2, NULL)",
+     {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     "SELECT COUNT(*) FROM CompOnRecPfr WHERE PfrID = 2",
+     0},
+    {"twoEqualRowsWithoutPersonage",
+     "INSERT INTO CompOnRecPfr VALUES (1, 1, NULL)",
+     {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0},
+     "SELECT COUNT(*) FROM CompOnRecPfr",
+     1},
     {"threeEqualRowsBecomeOne",
      "INSERT INTO CompOnRecPfr VALUES (1, 1, 5);INSERT INTO CompOnRecPfr VALUES (1, 1, 5);"
      "INSERT INTO CompOnRecPfr VALUES (1, 1, 5)",
-     {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}, "SELECT COUNT(*) FROM CompOnRecPfr WHERE PersonageID = 5", 1},
+     {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0},
+     "SELECT COUNT(*) FROM CompOnRecPfr WHERE PersonageID = 5",
+     1},
     {"trackOfDeletedRecording",
      "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1:00');"
      "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (1, 1, 1, 'y', '1:00')",
-     {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, "SELECT COUNT(*) FROM Tracks", 1},
+     {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+     "SELECT COUNT(*) FROM Tracks",
+     1},
     {"mainWorkOfMissingComposerAndItsWorks",
      "INSERT INTO MainWorks (MainWorkID, CpsID, MainWorkName) VALUES (7, 99, 'Gone');"
      "INSERT INTO Compositions (CompTitle, CpsID, MainWorkID, CpsGenreID) VALUES ('a', 1, 7, 0);"
      "INSERT INTO Compositions (CompTitle, CpsID, MainWorkID, CpsGenreID) VALUES ('b', 1, 7, 0);"
      "INSERT INTO Compositions (CompTitle, CpsID, MainWorkID, CpsGenreID) VALUES ('c', 1, 1, 0)",
-     {0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0}, "SELECT COUNT(*) FROM Compositions WHERE MainWorkID = 1", 1},
+     {0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0},
+     "SELECT COUNT(*) FROM Compositions WHERE MainWorkID = 1",
+     1},
     {"catalogueGenreOfMissingComposerAndItsWorks",
      "INSERT INTO CpsGenres (CpsGenreID, CpsID, CpsGenreName) VALUES (8, 99, 'Gone');"
      "INSERT INTO Compositions (CompTitle, CpsID, MainWorkID, CpsGenreID) VALUES ('a', 1, 0, 8);"
      "INSERT INTO Compositions (CompTitle, CpsID, MainWorkID, CpsGenreID) VALUES ('b', 1, 0, 8)",
-     {0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0}, "SELECT COUNT(*) FROM Compositions WHERE CpsGenreID = 0", 3},
+     {0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0},
+     "SELECT COUNT(*) FROM Compositions WHERE CpsGenreID = 0",
+     3},
     {"personageOfDeletedWork",
      "INSERT INTO Personages (CompID, PersonageName) VALUES (99, 'Ghost');"
      "INSERT INTO Personages (CompID, PersonageName) VALUES (1, 'Hero')",
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, "SELECT COUNT(*) FROM Personages", 1},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+     "SELECT COUNT(*) FROM Personages",
+     1},
     {"descriptionOfDeletedWorkOnly",
      "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (2, 'Lost', 99, 'Comp');"
      "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (3, 'Mine', 99, 'Cps')",
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "SELECT COUNT(*) FROM Cards", 2},
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+     "SELECT COUNT(*) FROM Cards",
+     2},
 };
 
 class CleanupCaseTest : public FreshCatalogueTest, public ::testing::WithParamInterface<CleanupCase>
-{
-};
+{};
 
 TEST_P(CleanupCaseTest, CountsTheRowsEachStepChanged)
 {
@@ -117,8 +136,10 @@ protected:
 TEST_F(CleanupTest, DescriptionFilesGoAfterTheCommitAndOnlyInTheDocumentsFolder)
 {
     runScript(cn, QString::fromLatin1(Base));
-    cn.exec(QStringLiteral("INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (5, 'Lost', 99, 'Comp')"));
-    cn.exec(QStringLiteral("INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (6, 'Gone', 98, 'comp')"));
+    cn.exec(
+        QStringLiteral("INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (5, 'Lost', 99, 'Comp')"));
+    cn.exec(
+        QStringLiteral("INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (6, 'Gone', 98, 'comp')"));
     const QString docs = docsFolder(QStringLiteral("Velloran_Docs"));
     touchFile(docs + QStringLiteral("/5"));
     touchFile(docs + QStringLiteral("/1"));
@@ -134,7 +155,8 @@ TEST_F(CleanupTest, DescriptionFilesGoAfterTheCommitAndOnlyInTheDocumentsFolder)
 TEST_F(CleanupTest, AWronglyNamedFolderKeepsItsFilesAndSaysSo)
 {
     runScript(cn, QString::fromLatin1(Base));
-    cn.exec(QStringLiteral("INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (5, 'Lost', 99, 'Comp')"));
+    cn.exec(
+        QStringLiteral("INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (5, 'Lost', 99, 'Comp')"));
     const QString other = docsFolder(QStringLiteral("Documents"));
     touchFile(other + QStringLiteral("/5"));
     const Cleanup::RunResult r = Cleanup::run(cn, other);
@@ -146,11 +168,13 @@ TEST_F(CleanupTest, AWronglyNamedFolderKeepsItsFilesAndSaysSo)
 TEST_F(CleanupTest, AFailureMidRunLeavesEveryTableAndFileAsItWas)
 {
     runScript(cn, QString::fromLatin1(Base));
-    runScript(cn, QStringLiteral("INSERT INTO CompOnRecPfr VALUES (99, 1, NULL);"
-                                 "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1');"
-                                 "INSERT INTO Personages (CompID, PersonageName) VALUES (99, 'Ghost');"
-                                 "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (5, 'Lost', 99, 'Comp')"));
-    cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    runScript(cn, QStringLiteral(
+                      "INSERT INTO CompOnRecPfr VALUES (99, 1, NULL);"
+                      "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1');"
+                      "INSERT INTO Personages (CompID, PersonageName) VALUES (99, 'Ghost');"
+                      "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (5, 'Lost', 99, 'Comp')"));
+    cn.exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QString docs = docsFolder(QStringLiteral("Velloran_Docs"));
     touchFile(docs + QStringLiteral("/5"));
     const QStringList tables = {QStringLiteral("CompOnRecPfr"), QStringLiteral("Tracks"), QStringLiteral("Personages"),
@@ -177,8 +201,8 @@ TEST_F(CleanupTest, LogEntryOpensWithAnEmptyLineAndEndsWithTheHyphens)
     const QString report = QStringLiteral("WARNING: DO NOT PERFORM ANY OTHER OPERATIONS.\r\nt\tCLEANUP IS STARTED\r\n"
                                           "t\tCLEANUP IS DONE.\r\n");
     const QString entry = Cleanup::logEntry(report);
-    EXPECT_EQ(entry, QStringLiteral("\r\nt\tCLEANUP IS STARTED\r\nt\tCLEANUP IS DONE.\r\n\r\n") + QString(54, QLatin1Char('-')) +
-                         QStringLiteral("\r\n"));
+    EXPECT_EQ(entry, QStringLiteral("\r\nt\tCLEANUP IS STARTED\r\nt\tCLEANUP IS DONE.\r\n\r\n")
+                         + QString(54, QLatin1Char('-')) + QStringLiteral("\r\n"));
     const QString log = programFile(QStringLiteral("Cleanup.log"));
     ASSERT_TRUE(Cleanup::appendLog(log, entry));
     ASSERT_TRUE(Cleanup::appendLog(log, entry));

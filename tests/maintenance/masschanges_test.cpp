@@ -14,12 +14,12 @@ protected:
     void SetUp() override
     {
         FreshCatalogueTest::SetUp();
-        runScript(cn, QStringLiteral(
-            "INSERT INTO Compositions (CompID, CompTitle, CompSubTitle, CompNbr, CompYear, CpsID) "
-            "VALUES (5, 'Sonata', NULL, 'Op. 1', '1801', 1);"
-            "INSERT INTO Compositions (CompID, CompTitle, CompSubTitle, CompNbr, CompYear, CpsID) "
-            "VALUES (3, 'Trio \"&\" more', 'in C', NULL, NULL, 1);"
-            "INSERT INTO Compositions (CompID, CompTitle, CpsID) VALUES (4, 'Other', 2)"));
+        runScript(cn,
+                  QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, CompSubTitle, CompNbr, CompYear, CpsID) "
+                                 "VALUES (5, 'Sonata', NULL, 'Op. 1', '1801', 1);"
+                                 "INSERT INTO Compositions (CompID, CompTitle, CompSubTitle, CompNbr, CompYear, CpsID) "
+                                 "VALUES (3, 'Trio \"&\" more', 'in C', NULL, NULL, 1);"
+                                 "INSERT INTO Compositions (CompID, CompTitle, CpsID) VALUES (4, 'Other', 2)"));
     }
 };
 
@@ -30,7 +30,8 @@ TEST_F(MassChangesTest, LoadsTheComposersWorksWithEmptyTextsForNull)
     for (const MassChanges::GridRow &r : rows)
         EXPECT_EQ(r.cells.size(), MassChanges::ColumnCount);
     const auto &trio = rows.at(0).compId == 3 ? rows.at(0) : rows.at(1);
-    EXPECT_EQ(trio.cells, (QStringList{QStringLiteral("Trio \"&\" more"), QStringLiteral("in C"), QString(), QString()}));
+    EXPECT_EQ(trio.cells,
+              (QStringList{QStringLiteral("Trio \"&\" more"), QStringLiteral("in C"), QString(), QString()}));
     EXPECT_TRUE(MassChanges::loadWorks(cn, 77).isEmpty());
 }
 
@@ -46,9 +47,16 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
     };
     const QString t250(250, QLatin1Char('t'));
     const Case cases[] = {
-        {"allFine", {{t250, QString(), QString(), QString()}, {QStringLiteral("a"), t250, QString(50, 'o'), QString(10, 'y')}},
-         std::nullopt, 0, 0},
-        {"blankTitle", {{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("   "), {}, {}, {}}}, MassChanges::GridFault::MissingTitle, 1, 0},
+        {"allFine",
+         {{t250, QString(), QString(), QString()}, {QStringLiteral("a"), t250, QString(50, 'o'), QString(10, 'y')}},
+         std::nullopt,
+         0,
+         0},
+        {"blankTitle",
+         {{QStringLiteral("a"), {}, {}, {}}, {QStringLiteral("   "), {}, {}, {}}},
+         MassChanges::GridFault::MissingTitle,
+         1,
+         0},
         {"titleOneTooLong", {{t250 + QLatin1Char('x'), {}, {}, {}}}, MassChanges::GridFault::TooLong, 0, 0},
         {"trailingBlankCounts", {{t250 + QLatin1Char(' '), {}, {}, {}}}, MassChanges::GridFault::TooLong, 0, 0},
         {"yearOfEleven", {{QStringLiteral("a"), {}, {}, QString(11, '1')}}, MassChanges::GridFault::TooLong, 0, 3},
@@ -68,8 +76,9 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
             EXPECT_EQ(f->column, c.column) << c.name;
         }
     }
-    EXPECT_EQ(MassChanges::tooLongMessage(3, QStringLiteral("12345678901")),
-              QStringLiteral("Field: Year\r\nToo match charachters in: \r\n12345678901.\r\nMax length allowed: 10\r\n"));
+    EXPECT_EQ(
+        MassChanges::tooLongMessage(3, QStringLiteral("12345678901")),
+        QStringLiteral("Field: Year\r\nToo match charachters in: \r\n12345678901.\r\nMax length allowed: 10\r\n"));
 }
 
 TEST_F(MassChangesTest, SaveWritesEachRowToItsOwnWorkWithTheTitleTrimmed)
@@ -116,7 +125,8 @@ TEST_F(MassChangesTest, OnlySpacesAreTrimmedFromTheTitle)
         if (c.missing)
             continue;
         ASSERT_EQ(MassChanges::saveWorks(cn, 1, rows), 0) << c.name;
-        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT CompTitle FROM Compositions WHERE CompID = ?"), {rows[0].compId}).toString(),
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT CompTitle FROM Compositions WHERE CompID = ?"), {rows[0].compId})
+                      .toString(),
                   c.stored)
             << c.name;
     }
@@ -167,7 +177,8 @@ TEST(GridOperations, EditReplaceAndInsertTouchOnlyTheirScope)
     MassChanges::WorksGridCells cells(g);
     cells.setSelection({0, 1, 2}, -1);
     ApplyReplace(cells, 0, QStringLiteral("sonata"), QStringLiteral("Trio"), false, GridScope::Selected);
-    EXPECT_EQ(column(g, 0), (QStringList{QStringLiteral("Trio in A"), QStringLiteral("Trio in b"), QStringLiteral("Trio")}));
+    EXPECT_EQ(column(g, 0),
+              (QStringList{QStringLiteral("Trio in A"), QStringLiteral("Trio in b"), QStringLiteral("Trio")}));
     cells.setSelection({0, 1}, -1);
     ApplyReplace(cells, 0, QStringLiteral("trio"), QStringLiteral("x"), true, GridScope::Selected);
     EXPECT_EQ(column(g, 0).first(), QStringLiteral("Trio in A"));
@@ -199,18 +210,60 @@ TEST(GridOperations, SplitKeepsOnePartAndMovesTheSurplus)
     };
     const SplitMode S = SplitMode::String, P = SplitMode::Position;
     const Case cases[] = {
-        {"rightOfSeparator", QStringLiteral("Op. 5 - Sonata"), S, QStringLiteral("-"), {}, SplitKeep::Right, 1,
-         QStringLiteral("Sonata"), QStringLiteral("Op. 5")},
-        {"leftOfSeparator", QStringLiteral("Sonata - 1801"), S, QStringLiteral(" - "), {}, SplitKeep::Left, 3,
-         QStringLiteral("Sonata"), QStringLiteral("- 1801")},
-        {"absentSeparator", QStringLiteral("Sonata"), S, QStringLiteral("/"), {}, SplitKeep::Right, 1,
-         QStringLiteral("Sonata"), QString()},
-        {"positionZero", QStringLiteral("Sonata"), P, {}, QStringLiteral("0"), SplitKeep::Right, 1,
-         QStringLiteral("Sonata"), QString()},
-        {"positionPastEnd", QStringLiteral("Sonata"), P, {}, QStringLiteral("9"), SplitKeep::Right, 1, QString(),
+        {"rightOfSeparator",
+         QStringLiteral("Op. 5 - Sonata"),
+         S,
+         QStringLiteral("-"),
+         {},
+         SplitKeep::Right,
+         1,
+         QStringLiteral("Sonata"),
+         QStringLiteral("Op. 5")},
+        {"leftOfSeparator",
+         QStringLiteral("Sonata - 1801"),
+         S,
+         QStringLiteral(" - "),
+         {},
+         SplitKeep::Left,
+         3,
+         QStringLiteral("Sonata"),
+         QStringLiteral("- 1801")},
+        {"absentSeparator",
+         QStringLiteral("Sonata"),
+         S,
+         QStringLiteral("/"),
+         {},
+         SplitKeep::Right,
+         1,
+         QStringLiteral("Sonata"),
+         QString()},
+        {"positionZero",
+         QStringLiteral("Sonata"),
+         P,
+         {},
+         QStringLiteral("0"),
+         SplitKeep::Right,
+         1,
+         QStringLiteral("Sonata"),
+         QString()},
+        {"positionPastEnd",
+         QStringLiteral("Sonata"),
+         P,
+         {},
+         QStringLiteral("9"),
+         SplitKeep::Right,
+         1,
+         QString(),
          QStringLiteral("Sonata")},
-        {"noSurplusColumn", QStringLiteral("a,b"), S, QStringLiteral(","), {}, SplitKeep::Right, -1,
-         QStringLiteral("b"), QString()},
+        {"noSurplusColumn",
+         QStringLiteral("a,b"),
+         S,
+         QStringLiteral(","),
+         {},
+         SplitKeep::Right,
+         -1,
+         QStringLiteral("b"),
+         QString()},
     };
     for (const Case &c : cases) {
         auto g = grid({{c.cell, {}, {}, {}}});

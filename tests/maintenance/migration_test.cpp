@@ -32,31 +32,33 @@ protected:
 
 TEST_F(MigrationTest, ComposerMovesEverythingAndDoublesNoJoinRow)
 {
-    runScript(cn, QStringLiteral(
-        "INSERT INTO Cps (CpsID, CpsLname) VALUES (1, 'Same');INSERT INTO Cps (CpsID, CpsLname) VALUES (2, 'Same');"
-        "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (10, 't1', 2, 'Cps', 1);"
-        "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (11, 't2', 2, 'Cps', 2);"
-        "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (12, 't3', 2, 'Cps', 3);"
-        "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (20, 's2', 1, 'Cps', 2);"
-        "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (21, 's1', 1, 'Cps', 1);"
-        "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (22, 'pfr', 1, 'Pfr', 1);"
-        "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat, OrderNbr) VALUES (30, 'd', 1, 'Cps', 1);"
-        "INSERT INTO Media (MediaID, RelatedID, RelatedCat) VALUES (40, 1, 'Cps');"
-        "INSERT INTO Web (WebID, RelatedID, RelatedCat) VALUES (50, 1, 'Cps');"
-        "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (7, 1, 'Cps');"
-        "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (7, 2, 'Cps');"
-        "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (8, 1, 'Cps');"
-        "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (8, 1, 'Pfr');"
-        "INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (3, 1);"
-        "INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (3, 2);"
-        "INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (4, 1);"
-        "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (5, 1);INSERT INTO CpsOnRec (RecID, CpsID) VALUES (5, 2);"
-        "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (6, 1);"
-        "INSERT INTO CpsGenres (CpsGenreID, CpsID, CpsGenreName) VALUES (1, 1, 'g');"
-        "INSERT INTO MainWorks (MainWorkID, CpsID, MainWorkName) VALUES (1, 1, 'm');"
-        "INSERT INTO Compositions (CompID, CompTitle, CpsID) VALUES (1, 'w', 1);"
-        "INSERT INTO CompOnRec (CompOnRecID, CompID, RecID, CpsID) VALUES (1, 1, 5, 1);"
-        "INSERT INTO Catalogs (CpsID, CpsName, FileName, DateAdded) VALUES (1, 'c', 'f', '2020-01-01 00:00:00')"));
+    runScript(
+        cn,
+        QStringLiteral(
+            "INSERT INTO Cps (CpsID, CpsLname) VALUES (1, 'Same');INSERT INTO Cps (CpsID, CpsLname) VALUES (2, 'Same');"
+            "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (10, 't1', 2, 'Cps', 1);"
+            "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (11, 't2', 2, 'Cps', 2);"
+            "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (12, 't3', 2, 'Cps', 3);"
+            "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (20, 's2', 1, 'Cps', 2);"
+            "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (21, 's1', 1, 'Cps', 1);"
+            "INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) VALUES (22, 'pfr', 1, 'Pfr', 1);"
+            "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat, OrderNbr) VALUES (30, 'd', 1, 'Cps', 1);"
+            "INSERT INTO Media (MediaID, RelatedID, RelatedCat) VALUES (40, 1, 'Cps');"
+            "INSERT INTO Web (WebID, RelatedID, RelatedCat) VALUES (50, 1, 'Cps');"
+            "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (7, 1, 'Cps');"
+            "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (7, 2, 'Cps');"
+            "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (8, 1, 'Cps');"
+            "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (8, 1, 'Pfr');"
+            "INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (3, 1);"
+            "INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (3, 2);"
+            "INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (4, 1);"
+            "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (5, 1);INSERT INTO CpsOnRec (RecID, CpsID) VALUES (5, 2);"
+            "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (6, 1);"
+            "INSERT INTO CpsGenres (CpsGenreID, CpsID, CpsGenreName) VALUES (1, 1, 'g');"
+            "INSERT INTO MainWorks (MainWorkID, CpsID, MainWorkName) VALUES (1, 1, 'm');"
+            "INSERT INTO Compositions (CompID, CompTitle, CpsID) VALUES (1, 'w', 1);"
+            "INSERT INTO CompOnRec (CompOnRecID, CompID, RecID, CpsID) VALUES (1, 1, 5, 1);"
+            "INSERT INTO Catalogs (CpsID, CpsName, FileName, DateAdded) VALUES (1, 'c', 'f', '2020-01-01 00:00:00')"));
     const Migration::MigrationResult r = Migration::migrate(cn, ItemKind::Composer, 1, 2, {});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT ImageID, OrderNbr FROM Images WHERE RelatedID = 2 AND RelatedCat = 'Cps' "
@@ -79,14 +81,18 @@ TEST_F(MigrationTest, ComposerMovesEverythingAndDoublesNoJoinRow)
 
 TEST_F(MigrationTest, PerformerKeepsOneRowPerRecordingAndRole)
 {
-    runScript(cn, QStringLiteral(
-        "INSERT INTO Pfr (PfrID, PfrLname) VALUES (1, 'a');INSERT INTO Pfr (PfrID, PfrLname) VALUES (2, 'b');"
-        "INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (5, 1, 1);INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (5, 2, 2);"
-        "INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (6, 1, 1);"
-        "INSERT INTO CompOnRecPfr VALUES (1, 1, NULL);INSERT INTO CompOnRecPfr VALUES (1, 2, NULL);"
-        "INSERT INTO CompOnRecPfr VALUES (1, 1, 9);INSERT INTO PfrSubCatJoin (PfrSubCatID, PfrID) VALUES (1, 1)"));
+    runScript(
+        cn,
+        QStringLiteral(
+            "INSERT INTO Pfr (PfrID, PfrLname) VALUES (1, 'a');INSERT INTO Pfr (PfrID, PfrLname) VALUES (2, 'b');"
+            "INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (5, 1, 1);INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES "
+            "(5, 2, 2);"
+            "INSERT INTO PfrOnRec (RecID, PfrID, Pos) VALUES (6, 1, 1);"
+            "INSERT INTO CompOnRecPfr VALUES (1, 1, NULL);INSERT INTO CompOnRecPfr VALUES (1, 2, NULL);"
+            "INSERT INTO CompOnRecPfr VALUES (1, 1, 9);INSERT INTO PfrSubCatJoin (PfrSubCatID, PfrID) VALUES (1, 1)"));
     ASSERT_TRUE(Migration::migrate(cn, ItemKind::Performer, 1, 2, {}).ok);
-    EXPECT_EQ(rows(QStringLiteral("SELECT RecID, PfrID, Pos FROM PfrOnRec ORDER BY RecID")), QStringLiteral("5,2,2 6,2,1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT RecID, PfrID, Pos FROM PfrOnRec ORDER BY RecID")),
+              QStringLiteral("5,2,2 6,2,1"));
     EXPECT_EQ(rows(QStringLiteral("SELECT CompOnRecID, PfrID, PersonageID FROM CompOnRecPfr ORDER BY PersonageID")),
               QStringLiteral("1,2,- 1,2,9"));
     EXPECT_EQ(rows(QStringLiteral("SELECT PfrID FROM PfrSubCatJoin")), QStringLiteral("2"));
@@ -94,15 +100,17 @@ TEST_F(MigrationTest, PerformerKeepsOneRowPerRecordingAndRole)
 
 TEST_F(MigrationTest, RecordingLeavesItsDiscIdsAndCustomItemItsRelations)
 {
-    runScript(cn, QStringLiteral(
-        "INSERT INTO Rec (RecID, RecTitle) VALUES (1, 'a');INSERT INTO Rec (RecID, RecTitle) VALUES (2, 'b');"
-        "INSERT INTO DiscIds (RecID, DiscNbr, DiscId) VALUES (1, 1, 'abcd');"
-        "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (1, 1, 1, 't', '1');"
-        "INSERT INTO CompOnRec (CompOnRecID, CompID, RecID, CpsID) VALUES (1, 1, 1, 1);"
-        "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (1, 3);INSERT INTO CpsOnRec (RecID, CpsID) VALUES (2, 3);"
-        "INSERT INTO UserDef (UserDefID, UserDefTitle) VALUES (1, 'u');INSERT INTO UserDef (UserDefID, UserDefTitle) VALUES (2, 'v');"
-        "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (1, 1, 'Rec');"
-        "INSERT INTO Web (WebID, RelatedID, RelatedCat) VALUES (1, 1, 'UserDef')"));
+    runScript(cn,
+              QStringLiteral(
+                  "INSERT INTO Rec (RecID, RecTitle) VALUES (1, 'a');INSERT INTO Rec (RecID, RecTitle) VALUES (2, 'b');"
+                  "INSERT INTO DiscIds (RecID, DiscNbr, DiscId) VALUES (1, 1, 'abcd');"
+                  "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (1, 1, 1, 't', '1');"
+                  "INSERT INTO CompOnRec (CompOnRecID, CompID, RecID, CpsID) VALUES (1, 1, 1, 1);"
+                  "INSERT INTO CpsOnRec (RecID, CpsID) VALUES (1, 3);INSERT INTO CpsOnRec (RecID, CpsID) VALUES (2, 3);"
+                  "INSERT INTO UserDef (UserDefID, UserDefTitle) VALUES (1, 'u');INSERT INTO UserDef (UserDefID, "
+                  "UserDefTitle) VALUES (2, 'v');"
+                  "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (1, 1, 'Rec');"
+                  "INSERT INTO Web (WebID, RelatedID, RelatedCat) VALUES (1, 1, 'UserDef')"));
     ASSERT_TRUE(Migration::migrate(cn, ItemKind::Recording, 1, 2, {}).ok);
     EXPECT_EQ(rows(QStringLiteral("SELECT RecID FROM DiscIds")), QStringLiteral("1"));
     EXPECT_EQ(rows(QStringLiteral("SELECT RecID FROM Tracks UNION ALL SELECT RecID FROM CompOnRec")),
@@ -134,8 +142,7 @@ const SharedListCase SharedCases[] = {
 };
 
 class SharedListMigration : public MigrationTest, public ::testing::WithParamInterface<SharedListCase>
-{
-};
+{};
 
 TEST_P(SharedListMigration, RepointsTheRowsThatUseTheSource)
 {
@@ -145,8 +152,9 @@ TEST_P(SharedListMigration, RepointsTheRowsThatUseTheSource)
     EXPECT_EQ(count(cn, QString::fromLatin1(GetParam().check)), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SharedListMigration, ::testing::ValuesIn(SharedCases),
-                         [](const auto &info) { return testName(ItemKind::info(info.param.kind)->table.toStdString()); });
+INSTANTIATE_TEST_SUITE_P(Kinds, SharedListMigration, ::testing::ValuesIn(SharedCases), [](const auto &info) {
+    return testName(ItemKind::info(info.param.kind)->table.toStdString());
+});
 
 TEST_F(MigrationTest, LabelLogoFollowsOnlyWhenTheTargetHasNone)
 {
@@ -168,11 +176,12 @@ TEST_F(MigrationTest, LabelLogoFollowsOnlyWhenTheTargetHasNone)
 
 TEST_F(MigrationTest, AFailureOrAMissingItemChangesNothing)
 {
-    runScript(cn, QStringLiteral(
-        "INSERT INTO Cps (CpsID) VALUES (1);INSERT INTO Cps (CpsID) VALUES (2);"
-        "INSERT INTO Images (ImageID, RelatedID, RelatedCat, OrderNbr) VALUES (1, 1, 'Cps', 1);"
-        "INSERT INTO Compositions (CompTitle, CpsID) VALUES ('w', 1)"));
-    cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Compositions BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    runScript(cn,
+              QStringLiteral("INSERT INTO Cps (CpsID) VALUES (1);INSERT INTO Cps (CpsID) VALUES (2);"
+                             "INSERT INTO Images (ImageID, RelatedID, RelatedCat, OrderNbr) VALUES (1, 1, 'Cps', 1);"
+                             "INSERT INTO Compositions (CompTitle, CpsID) VALUES ('w', 1)"));
+    cn.exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Compositions BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const QStringList tables = {QStringLiteral("Images"), QStringLiteral("Compositions")};
     const QString before = dumpTables(cn, tables);
     Migration::MigrationResult r = Migration::migrate(cn, ItemKind::Composer, 1, 2, {});

@@ -20,7 +20,8 @@ namespace {
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -158,7 +159,8 @@ TEST_F(ExitMaintenanceTest, WorkFilesNeverTakeTheNameOfAFileAlreadyThere)
     const QString dest = makeFolder("backup");
     put(programFile(QStringLiteral("Velloran.bak")), "the backup");
     const QStringList users = {programFile(QStringLiteral("Temp.vlb")), cataloguePath() + QStringLiteral(".tmp"),
-                               dest + QStringLiteral("/Velloran.vlb.part"), dest + QStringLiteral("/Velloran.bak.part")};
+                               dest + QStringLiteral("/Velloran.vlb.part"),
+                               dest + QStringLiteral("/Velloran.bak.part")};
     for (const QString &path : users)
         put(path, "a file of the user's");
     QStringList before = files(programFolder());
@@ -189,8 +191,7 @@ struct CancelCase
 };
 
 class CancelledCopyTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<CancelCase>
-{
-};
+{};
 
 TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
 {
@@ -236,15 +237,15 @@ TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)
     ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     ASSERT_EQ(ui->shown().size(), 1);
     EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(ui->messages().first(), QStringLiteral("Unable to locate ") + stick + QStringLiteral("\nNo backup copy was made."));
+    EXPECT_EQ(ui->messages().first(),
+              QStringLiteral("Unable to locate ") + stick + QStringLiteral("\nNo backup copy was made."));
     EXPECT_FALSE(QFileInfo::exists(stick));
     EXPECT_EQ(files(programFolder()), before);
 }
 
 // A catalogue reached through a link stays where the link points, with its mode and group.
 class LinkedCatalogueTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(LinkedCatalogueTest, IsReplacedAtTheLinksTarget)
 {
@@ -269,12 +270,14 @@ TEST_P(LinkedCatalogueTest, IsReplacedAtTheLinksTarget)
     const ino_t inode = inodeOf(real);
 
     const QString step = QString::fromLatin1(GetParam());
-    ASSERT_TRUE(step == QLatin1String("compact") ? CompactDb(&cn, cataloguePath()) : RecopyDbFile(&cn, cataloguePath()));
+    ASSERT_TRUE(step == QLatin1String("compact") ? CompactDb(&cn, cataloguePath())
+                                                 : RecopyDbFile(&cn, cataloguePath()));
     EXPECT_TRUE(ui->messages().isEmpty());
     EXPECT_EQ(QFileInfo(cataloguePath()).symLinkTarget(), real);
     EXPECT_NE(inodeOf(real), inode);
     EXPECT_EQ(composers(cataloguePath()), 10);
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(realName.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0660u);
     EXPECT_EQ(st.st_gid, group);
@@ -341,8 +344,7 @@ TEST_F(ExitMaintenanceTest, CopySwitchedOnWithoutAFolderDoesNothing)
 
 // Every way of naming the database's own folder is refused before anything there is touched.
 class SameFolderTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(SameFolderTest, IsRefusedWithTheMessageAfterTheEarlierSteps)
 {
@@ -372,9 +374,10 @@ TEST_P(SameFolderTest, IsRefusedWithTheMessageAfterTheEarlierSteps)
     EXPECT_EQ(bytes(programFile(QStringLiteral("Velloran.bak"))), QByteArray("the backup"));
     ASSERT_EQ(ui->shown().size(), 1);
     EXPECT_EQ(ui->shown().first().icon, MsgIcon::Critical);
-    EXPECT_EQ(ui->messages().first(), QStringLiteral("Location of the backup folder is the same as the current \n"
-                                                    "database folder and a backup copy cannot be created.\n"
-                                                    "Please change the location of the backup folder in your settings."));
+    EXPECT_EQ(ui->messages().first(),
+              QStringLiteral("Location of the backup folder is the same as the current \n"
+                             "database folder and a backup copy cannot be created.\n"
+                             "Please change the location of the backup folder in your settings."));
 
     // Called directly, the copy refuses it as well and deletes nothing.
     CopyDbToDestFolder(&cn, cataloguePath(), programFile(QStringLiteral("Velloran.bak")), settings.DestFolder);

@@ -83,8 +83,8 @@ TEST_F(SettingsTabsTest, ColoursAreWrittenFromTheRecordInFileOrder)
 
 TEST_F(SettingsTabsTest, TheProxyPasswordGoesToTheKeyringNeverToTheFile)
 {
-    ASSERT_TRUE(WriteProxySettings({1, QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("me"),
-                                    QStringLiteral("s3cret")}));
+    ASSERT_TRUE(WriteProxySettings(
+        {1, QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("me"), QStringLiteral("s3cret")}));
     EXPECT_EQ(section(QStringLiteral("Proxy settings")),
               (QStringList{"Enabled=1", "Address=proxy.lan", "Port=3128", "User=me", "PasswordInKeyring=1"}));
     EXPECT_FALSE(configText().contains(QStringLiteral("s3cret")));
@@ -104,8 +104,8 @@ TEST_F(SettingsTabsTest, AStartOpensTheKeyringOnlyWhenItMayHoldThePassword)
     const struct
     {
         const char *name;
-        const char *mark;   // PasswordInKeyring in the file; nullptr: a file older than the mark
-        const char *stored; // in the keyring; nullptr: nothing
+        const char *mark;            // PasswordInKeyring in the file; nullptr: a file older than the mark
+        const char *stored;          // in the keyring; nullptr: nothing
         int firstStart, secondStart; // keyring calls of each start
         const char *password;
     } cases[] = {
@@ -167,9 +167,9 @@ TEST(SettingsTabs, DataFoldersMustBearTheirNameExactly)
 
 TEST(SettingsTabs, ProxyPortsFrom1To65535OrNone)
 {
-    const std::pair<const char *, bool> cases[] = {{"", true},      {" ", true},    {"1", true},  {"8080", true},
-                                                   {"65535", true}, {"0", false},   {"65536", false},
-                                                   {"-1", false},   {"80a", false}, {"99999999999", false}};
+    const std::pair<const char *, bool> cases[] = {
+        {"", true},   {" ", true},      {"1", true},   {"8080", true}, {"65535", true},
+        {"0", false}, {"65536", false}, {"-1", false}, {"80a", false}, {"99999999999", false}};
     for (const auto &[port, ok] : cases)
         EXPECT_EQ(ProxyPortValid(QString::fromLatin1(port)), ok) << port;
 }

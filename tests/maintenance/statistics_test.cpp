@@ -11,8 +11,7 @@ namespace vl::test {
 namespace {
 
 class StatTest : public FreshCatalogueTest
-{
-};
+{};
 
 std::optional<qint64> valueOf(const QList<Stat::CountRow> &rows, const QString &caption)
 {

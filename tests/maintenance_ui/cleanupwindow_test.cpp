@@ -25,8 +25,9 @@ protected:
 
 TEST_F(CleanupWindowTest, ARunThatChangesSomethingAsksForTheRestart)
 {
-    run(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1');"
-                       "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (7, 'Notes & more', 99, 'Comp')"));
+    run(QStringLiteral(
+        "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1');"
+        "INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (7, 'Notes & more', 99, 'Comp')"));
     touch(DataFolders.Documents + QStringLiteral("/7"));
     ModalScripts scripts;
     QString report;
@@ -90,7 +91,8 @@ TEST_F(CleanupWindowTest, AFailedRunSaysNothingWasChanged)
 {
     run(QStringLiteral("INSERT INTO Personages (CompID, PersonageName) VALUES (99, 'Ghost');"
                        "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (99, 1, 1, 'x', '1')"));
-    cn.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    cn.exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     frmCleanup w;
     w.show();
     w.RunCleanup();

@@ -134,7 +134,8 @@ TEST_F(SettingsDialogTest, OpensOnTheAskedTabWithItsHeaderAndHelp)
     auto d = open();
     d->findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(2);
     EXPECT_EQ(d->helpTopic(), 10143);
-    EXPECT_EQ(WidgetFinder::child<QLabel>(*d, QStringLiteral("LabelForm(0)"))->text(), QStringLiteral("Security behaviour"));
+    EXPECT_EQ(WidgetFinder::child<QLabel>(*d, QStringLiteral("LabelForm(0)"))->text(),
+              QStringLiteral("Security behaviour"));
 }
 
 TEST_F(SettingsDialogTest, NothingIsWrittenWithoutAChangeAndRestoringATextDisablesApply)
@@ -248,7 +249,8 @@ TEST_F(SettingsDialogTest, SpecialCellsAndTheUnchangedColour)
 
 TEST_F(SettingsDialogTest, DefaultButtonsRestoreTheirRowFromTheFactoryColours)
 {
-    ASSERT_TRUE(WriteIni(QStringLiteral("DefColors"), QStringLiteral("CpsHC"), QStringLiteral("no number"), ConfigFile));
+    ASSERT_TRUE(
+        WriteIni(QStringLiteral("DefColors"), QStringLiteral("CpsHC"), QStringLiteral("no number"), ConfigFile));
     ColorSettings.CpsBC = ColorSettings.CpsFC = ColorSettings.CpsHC = ColorSettings.CpsLC = 7;
     auto d = open();
     WidgetFinder::click(*d, QStringLiteral("cmdDefault(0)"));
@@ -321,7 +323,8 @@ TEST_F(SettingsDialogTest, TheBackupFolderIsNeverTheCataloguesOwn)
         ui.answerFolder(same);
         WidgetFinder::click(*d, QStringLiteral("cmdLocation"));
     }
-    EXPECT_EQ(ui.messages(), QStringList(2, QStringLiteral("Backup folder and current database folder cannot be the same!")));
+    EXPECT_EQ(ui.messages(),
+              QStringList(2, QStringLiteral("Backup folder and current database folder cannot be the same!")));
     EXPECT_EQ(location->text(), before);
     ui.answerFolder(folders.filePath(QStringLiteral("copies/")));
     WidgetFinder::click(*d, QStringLiteral("cmdLocation"));
@@ -342,8 +345,9 @@ TEST_F(SettingsDialogTest, TheHelpOfTheFoldersAndMaintenanceTabsSaysHowToUseAnot
         qint16 tab;
         QStringList phrases;
     } cases[] = {
-        {2, {QStringLiteral("close the program"), QStringLiteral("<code>vrc.cfg</code>"),
-             QStringLiteral("<code>Database=</code>")}},
+        {2,
+         {QStringLiteral("close the program"), QStringLiteral("<code>vrc.cfg</code>"),
+          QStringLiteral("<code>Database=</code>")}},
         {3, {QStringLiteral("<code>Velloran.vlb</code>"), QStringLiteral("replace each other")}},
     };
     for (const auto &c : cases) {
@@ -355,8 +359,8 @@ TEST_F(SettingsDialogTest, TheHelpOfTheFoldersAndMaintenanceTabsSaysHowToUseAnot
         const QString html = QString::fromUtf8(page.readAll());
         // The tab's own section: from its anchor to the next heading.
         const QString section = html.section(QStringLiteral("name=\"%1\"").arg(target.section(QLatin1Char('#'), 1)), 1)
-                                     .section(QStringLiteral("<h2>"), 0, 0)
-                                     .simplified();
+                                    .section(QStringLiteral("<h2>"), 0, 0)
+                                    .simplified();
         for (const QString &phrase : c.phrases)
             EXPECT_TRUE(section.contains(phrase)) << phrase.toStdString();
     }
@@ -491,7 +495,8 @@ TEST_F(SettingsDialogTest, HtmlTabChoosesImageAndOutputFolder)
     auto d = open(6);
     ui.answerFiles({QStringLiteral("/pictures/Back.jpg")});
     WidgetFinder::click(*d, QStringLiteral("cmdRepImage"));
-    EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtRepImage"))->text(), QStringLiteral("file:///pictures/Back.jpg"));
+    EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtRepImage"))->text(),
+              QStringLiteral("file:///pictures/Back.jpg"));
     // The usual filter first, then every picture the program reads.
     ASSERT_EQ(ui.fileRequests().size(), 1);
     const QStringList filter = ui.fileRequests().first().filter.split(QLatin1Char('|'));

@@ -57,7 +57,8 @@ TEST_F(StatWindowTest, PagesCountRecordsAndMeasureFoldersOnce)
         trigger(w, QStringLiteral("mnuStatReport"));
         trigger(w, QStringLiteral("mnuStatFiles"));
         EXPECT_EQ(w.page(), QStringLiteral("1"));
-        EXPECT_EQ(WidgetFinder::child<HeaderBand>(w, QStringLiteral("PicForm"))->title()->text(), QStringLiteral("Data files"));
+        EXPECT_EQ(WidgetFinder::child<HeaderBand>(w, QStringLiteral("PicForm"))->title()->text(),
+                  QStringLiteral("Data files"));
         QTreeWidget &files = w.list(1);
         ASSERT_EQ(files.topLevelItemCount(), 18);
         EXPECT_EQ(files.topLevelItem(1)->text(1), QStringLiteral("1"));

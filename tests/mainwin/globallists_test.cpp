@@ -13,13 +13,15 @@ protected:
     void SetUp() override
     {
         FreshCatalogueTest::SetUp();
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Mozart', 'W. A.', 'K')"));
+        cn.exec(
+            QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Mozart', 'W. A.', 'K')"));
         cn.exec(QStringLiteral("INSERT INTO Genres (GenreID, GenreName) VALUES (1, 'Opera'), (2, 'Chamber')"));
         work(10, QStringLiteral("Don Giovanni"), QStringLiteral("527"), 1, 1);
         work(11, QStringLiteral("Serenade"), QString(), 0, 1);
         work(12, QStringLiteral("Lost work"), QString(), 0, 99); // its composer row is gone
         cn.exec(QStringLiteral("INSERT INTO Labels (LabelID, LabelName) VALUES (1, 'Archiv')"));
-        cn.exec(QStringLiteral("INSERT INTO Rec (RecID, RecTitle, LabelID) VALUES (1, 'A', 1), (2, 'B', 0), (3, 'C', 0)"));
+        cn.exec(
+            QStringLiteral("INSERT INTO Rec (RecID, RecTitle, LabelID) VALUES (1, 'A', 1), (2, 'B', 0), (3, 'C', 0)"));
     }
     void work(qint32 id, const QString &title, const QString &nbr, qint32 genre, qint32 cps)
     {

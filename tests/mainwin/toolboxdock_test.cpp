@@ -15,8 +15,7 @@ struct DropCase
 };
 
 class ToolboxDrop : public ::testing::TestWithParam<DropCase>
-{
-};
+{};
 
 // A main window 9000 wide (inner 8880) and a floating window 3000 wide.
 TEST_P(ToolboxDrop, DecidesBetweenTheEdgesAndFloating)

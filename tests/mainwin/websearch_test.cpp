@@ -33,9 +33,15 @@ TEST_F(WebSearchTest, WordsOfEachKindStayInsideTheQuery)
         const char *key;
         const char *words; // as the search site reads them back
     } rows[] = {
-        {"1#Cps", "Smith & Sons+Jo#n"}, {"2#Cps", "Ravel+"},  {"3#Pfr", "Gould+Glenn"},
-        {"4#Rec", "Goldberg: Aria? 100%"}, {"5#UserDef", "Bayreuth 1951"}, {"1#Work", ""},
-        {"9#Cps", ""},                  {"Cps", ""},          {"1#cps", ""},
+        {"1#Cps", "Smith & Sons+Jo#n"},
+        {"2#Cps", "Ravel+"},
+        {"3#Pfr", "Gould+Glenn"},
+        {"4#Rec", "Goldberg: Aria? 100%"},
+        {"5#UserDef", "Bayreuth 1951"},
+        {"1#Work", ""},
+        {"9#Cps", ""},
+        {"Cps", ""},
+        {"1#cps", ""},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.key);
@@ -91,8 +97,7 @@ TEST(RadarMemory, ReportsEachDiscOnceWhileItStays)
 }
 
 class RadarDiscsTest : public test::FreshCatalogueTest
-{
-};
+{};
 
 TEST_F(RadarDiscsTest, ReadsOnlyAudioDiscsAndFindsTheFirstRecording)
 {

@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Verdi', 'Giuseppe', '')"));
+        cn.exec(
+            QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Verdi', 'Giuseppe', '')"));
         cn.exec(QStringLiteral("INSERT INTO Genres (GenreID, GenreName) VALUES (1, 'Symphony'), (2, 'Chamber')"));
         cn.exec(QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, GenreID, CpsID) VALUES "
                                "(10, 'Aida', 1, 1), (11, 'Otello', 1, 1), (12, 'Quartet', 0, 1)"));
@@ -70,7 +71,8 @@ TEST_F(ManageFullTest, OpensOnTheEntriesAndShowsTheWorksOfAGenreAndOfNone)
     w->clickNode(w->entryNode(1));
     EXPECT_FALSE(w->entriesView());
     EXPECT_EQ(w->list()->count(), 2);
-    EXPECT_EQ(w->list()->listModel()->row(0).texts, (QStringList{QStringLiteral("Aida"), QStringLiteral("Verdi Giuseppe")}));
+    EXPECT_EQ(w->list()->listModel()->row(0).texts,
+              (QStringList{QStringLiteral("Aida"), QStringLiteral("Verdi Giuseppe")}));
     w->clickNode(w->tree()->topLevelItem(1));
     EXPECT_EQ(w->list()->count(), 1);
     EXPECT_EQ(w->list()->listModel()->row(0).id, 12);
@@ -101,8 +103,7 @@ TEST_F(ManageFullTest, DeletingAnEntryAsksFirstAndEmptiesTheItemsItShowed)
     w->DeleteTreeEntry();
     EXPECT_TRUE(w->entryNode(1));
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_EQ(ui->messages().first(),
-              QStringLiteral("The following items will be deleted. \n\nSymphony\nConfirm?"));
+    EXPECT_EQ(ui->messages().first(), QStringLiteral("The following items will be deleted. \n\nSymphony\nConfirm?"));
 
     ui->answerMessage(MsgResult::Ok);
     w->DeleteTreeEntry();
@@ -192,7 +193,8 @@ TEST_F(ManageFullTest, RefusedChangesAreReportedAndTheWindowKeepsWhatTheCatalogu
     EXPECT_NE(w->list()->listModel()->rowOfId(1), -1);
     EXPECT_EQ(w->list()->listModel()->rowOfId(3), -1);
     const QString text = failure();
-    EXPECT_TRUE(text.contains(QStringLiteral("Symphony")) && text.contains(QStringLiteral("kept"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Symphony")) && text.contains(QStringLiteral("kept")))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Opera")));
 
     // Assign and unassign: the rows stay where the catalogue keeps them.

@@ -19,8 +19,7 @@ namespace vl::test {
 namespace {
 
 class NoWindows : public NullWindowFactory
-{
-};
+{};
 
 struct ListHelpCase
 {
@@ -57,7 +56,8 @@ TEST_P(ManageFullHelpTest, HelpMenuF1AndThePickerOpenTheListsSection)
 {
     cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname, CpsFname, CatAcr) VALUES (1, 'Verdi', 'Giuseppe', '')"));
     cn.exec(QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, GenreID, CpsID) VALUES (10, 'Aida', 0, 1)"));
-    cn.exec(QStringLiteral("INSERT INTO Rec (RecID, RecTitle, LabelID, SupportID, SourceID) VALUES (20, 'Requiem', 0, 0, 0)"));
+    cn.exec(QStringLiteral(
+        "INSERT INTO Rec (RecID, RecTitle, LabelID, SupportID, SourceID) VALUES (20, 'Requiem', 0, 0, 0)"));
     cn.exec(QStringLiteral("INSERT INTO Genres (GenreName) VALUES ('Opera')"));
     cn.exec(QStringLiteral("INSERT INTO Labels (LabelName) VALUES ('Harmonia')"));
     cn.exec(QStringLiteral("INSERT INTO Sources (SourceType) VALUES ('Bought')"));

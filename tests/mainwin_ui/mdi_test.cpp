@@ -32,7 +32,8 @@ protected:
                                "('Bach', 'Johann'), ('Ravel', 'Maurice'), ('Monteverdi', 'Claudio')"));
         cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('Goldberg Variations')"));
         cn.exec(QStringLiteral("INSERT INTO CpsClass (CpsClassName) VALUES ('Periods')"));
-        cn.exec(QStringLiteral("INSERT INTO CpsSubCat (CpsSubCatName, CpsClassID) VALUES ('Baroque', 1), ('Baroque', 2)"));
+        cn.exec(
+            QStringLiteral("INSERT INTO CpsSubCat (CpsSubCatName, CpsClassID) VALUES ('Baroque', 1), ('Baroque', 2)"));
         cn.exec(QStringLiteral("INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (1, 2), (1, 4)"));
     }
     void TearDown() override
@@ -299,7 +300,8 @@ TEST_F(MdiTest, DeleteAsksForASelectionAndSaysWhichItemsStayed)
     EXPECT_EQ(lv2->count(), 4);
 
     const auto idOf = [&](const char *name) {
-        return cn.scalar(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = ?"), {QString::fromLatin1(name)}).toInt();
+        return cn.scalar(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = ?"), {QString::fromLatin1(name)})
+            .toInt();
     };
     lv2->selectById(idOf("Mozart"));
     lv2->selectionModel()->select(lv2->listModel()->index(lv2->listModel()->rowOfId(idOf("Ravel")), 0),

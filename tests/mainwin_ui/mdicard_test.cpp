@@ -86,8 +86,8 @@ TEST_F(MdiCardTest, CardMenuFollowsTheRulesOfTheActiveWindow)
              c.imageCount = 3;
          },
          pictureOnClipboard, false, true, false, false,
-         imageItems | names({"mnuCardImagesForward", "mnuCardImagesAddClip", "mnuCardImagesReplaceClip",
-                             "mnuCardRelManage"})},
+         imageItems
+             | names({"mnuCardImagesForward", "mnuCardImagesAddClip", "mnuCardImagesReplaceClip", "mnuCardRelManage"})},
         {"hidden image panel", "frmItem",
          [](CardState &c) {
              c.Status = QStringLiteral("Rel");
@@ -202,8 +202,15 @@ TEST_F(MdiCardTest, CardMenuFollowsTheRulesOfTheActiveWindow)
              c.lv3Count = 1;
          },
          none, false, false, false, false, names({"mnuCardWorkCardGoto"})},
-        {"work window, empty recordings focused", "frmWork",
-         [](CardState &c) { c.activeControlName = QStringLiteral("LV"); }, none, false, false, false, false, {}},
+        {"work window, empty recordings focused",
+         "frmWork",
+         [](CardState &c) { c.activeControlName = QStringLiteral("LV"); },
+         none,
+         false,
+         false,
+         false,
+         false,
+         {}},
         {"picture window", "frmPic",
          [](CardState &c) {
              c.Status = QStringLiteral("Docs");
@@ -293,10 +300,12 @@ TEST_F(MdiCardTest, ADialogCommandFromACardPopupRunsAfterThePopupClosed)
             card.log << QStringLiteral("popup closed");
             menu->close();
         });
-        RunCardPopup(card, [&] {
-            frame->EnableMnuCard();
-            frame->ShowCardPopup(CardMenu::CardComp);
-        }, {C::New_Work, C::Edit_Work, C::Manage_Catalog});
+        RunCardPopup(card,
+                     [&] {
+                         frame->EnableMnuCard();
+                         frame->ShowCardPopup(CardMenu::CardComp);
+                     },
+                     {C::New_Work, C::Edit_Work, C::Manage_Catalog});
     };
     popup(true);
     EXPECT_EQ(card.log, (QStringList{"popup closed", "New_Work"}));
@@ -326,8 +335,8 @@ TEST_F(MdiCardTest, ShowMenuFollowsTheKindAndSwitchesThePanelOnce)
         {"frmWork", "1#Work", {}},
         {nullptr, "", {}},
     };
-    const QStringList show{"mnuShowDoc", "mnuShowComp", "mnuShowRec", "mnuShowWeb",
-                           "mnuShowMedia", "mnuShowRel", "mnuShowRecContents"};
+    const QStringList show{"mnuShowDoc",   "mnuShowComp", "mnuShowRec",        "mnuShowWeb",
+                           "mnuShowMedia", "mnuShowRel",  "mnuShowRecContents"};
     auto *menu = frame->findChild<QMenu *>(QStringLiteral("mnuShow"));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tag);

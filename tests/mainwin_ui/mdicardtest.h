@@ -71,13 +71,26 @@ public:
             entry += QStringLiteral(" ") + QString::number(call.zoom);
         log << entry;
         switch (call.command) {
-        case C::SetStatus: state.Status = cardPanelKey(CardPanel(call.index)); break;
-        case C::SwitchToCompositions: state.Status = QStringLiteral("Comp"); break;
-        case C::LoadRecordings: state.Status = QStringLiteral("Rec"); break;
-        case C::LoadMedia: state.Status = QStringLiteral("Media"); break;
-        case C::LoadWeb: state.Status = QStringLiteral("Web"); break;
-        case C::LoadRelations: state.Status = QStringLiteral("Rel"); break;
-        default: break;
+        case C::SetStatus:
+            state.Status = cardPanelKey(CardPanel(call.index));
+            break;
+        case C::SwitchToCompositions:
+            state.Status = QStringLiteral("Comp");
+            break;
+        case C::LoadRecordings:
+            state.Status = QStringLiteral("Rec");
+            break;
+        case C::LoadMedia:
+            state.Status = QStringLiteral("Media");
+            break;
+        case C::LoadWeb:
+            state.Status = QStringLiteral("Web");
+            break;
+        case C::LoadRelations:
+            state.Status = QStringLiteral("Rel");
+            break;
+        default:
+            break;
         }
         return true;
     }

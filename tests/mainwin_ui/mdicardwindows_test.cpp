@@ -131,8 +131,8 @@ TEST_F(MdiCardTest, WindowMenuAndTabStripFollowTheOpenWindows)
 {
     open();
     auto *windowMenu = frame->findChild<QMenu *>(QStringLiteral("mnuWindow"));
-    const QStringList items{"mnuWindowFit",   "mnuWindowCurrent", "mnuWindowPic",   "mnuWindowCards", "mnuWindowWorks",
-                            "mnuWindowAll",   "mnuWindowTileH",   "mnuWindowTileV", "mnuWindowTileC"};
+    const QStringList items{"mnuWindowFit", "mnuWindowCurrent", "mnuWindowPic",   "mnuWindowCards", "mnuWindowWorks",
+                            "mnuWindowAll", "mnuWindowTileH",   "mnuWindowTileV", "mnuWindowTileC"};
     const auto enabledItems = [&] {
         emit windowMenu->aboutToShow();
         QStringList on;
@@ -144,15 +144,15 @@ TEST_F(MdiCardTest, WindowMenuAndTabStripFollowTheOpenWindows)
     EXPECT_TRUE(enabledItems().isEmpty());
     MdiCardChild pic(QStringLiteral("frmPic"), QStringLiteral("pic"));
     activate(pic);
-    EXPECT_EQ(enabledItems(), (QStringList{"mnuWindowPic", "mnuWindowAll", "mnuWindowTileH", "mnuWindowTileV",
-                                           "mnuWindowTileC"}));
+    EXPECT_EQ(enabledItems(),
+              (QStringList{"mnuWindowPic", "mnuWindowAll", "mnuWindowTileH", "mnuWindowTileV", "mnuWindowTileC"}));
     MdiCardChild work(QStringLiteral("frmWork"), QStringLiteral("4#Work"));
     MdiCardChild card(QStringLiteral("frmItem"), QStringLiteral("12#Cps"));
     registry.windows << &card;
     activate(work);
-    EXPECT_EQ(enabledItems(), (QStringList{"mnuWindowFit", "mnuWindowCurrent", "mnuWindowPic", "mnuWindowCards",
-                                           "mnuWindowWorks", "mnuWindowAll", "mnuWindowTileH", "mnuWindowTileV",
-                                           "mnuWindowTileC"}));
+    EXPECT_EQ(enabledItems(),
+              (QStringList{"mnuWindowFit", "mnuWindowCurrent", "mnuWindowPic", "mnuWindowCards", "mnuWindowWorks",
+                           "mnuWindowAll", "mnuWindowTileH", "mnuWindowTileV", "mnuWindowTileC"}));
 
     // Tabs: captions literally, tags exact, the first of a tag removed, a click brings its window forward.
     QTabBar *ts = frame->tabStrip();
@@ -248,7 +248,8 @@ TEST_F(MdiCardTest, ZoomFollowsThePictureWindow)
 TEST_F(MdiCardTest, GoToCardOpensTheFirstTenSelectedItems)
 {
     for (int i = 0; i < 12; ++i)
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES (?, 'X')"), {QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'))});
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES (?, 'X')"),
+                {QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0'))});
     open();
     auto *lv2 = frame->findChild<ItemListView *>(QStringLiteral("LV2"));
     ASSERT_TRUE(lv2);

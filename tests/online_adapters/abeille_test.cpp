@@ -55,8 +55,8 @@ TEST(AbeillePages, ProductPage)
     EXPECT_EQ(f.artists, QStringList({"Singer One", "Player Two", "Ensemble Nord"}));
     EXPECT_TRUE(f.tracks.isEmpty());
 
-    const FoundItem p = clsAbeille::ParseDetailPage(fixturePage("abeille_product_paragraphs.html"),
-                                                    QStringLiteral("shop.test"));
+    const FoundItem p =
+        clsAbeille::ParseDetailPage(fixturePage("abeille_product_paragraphs.html"), QStringLiteral("shop.test"));
     EXPECT_EQ(p.artists, QStringList({"Singer One", "Player Two"}));
     EXPECT_EQ(p.item.Units, QString(QLatin1String("")));
 }
@@ -64,8 +64,7 @@ TEST(AbeillePages, ProductPage)
 namespace {
 struct AbeilleSearch : SearchBench
 {
-    AbeilleSearch()
-        : SearchBench({QStringLiteral("abeille")})
+    AbeilleSearch() : SearchBench({QStringLiteral("abeille")})
     {
         shop.setHost(server.host());
         prepare(shop);
@@ -100,8 +99,8 @@ TEST(AbeilleSearch, BarcodeSearchStoresTheProductAtOnce)
     s.shop.StartQuery();
     ASSERT_TRUE(s.finished(7));
     EXPECT_EQ(s.server.targets.value(0), "/result.php?cab=3760000000001");
-    EXPECT_EQ(s.logLines(), QStringList({"Querying Abeillemusique....", "Abeillemusique: Found 1 item.",
-                                         "Abeillemusique: Done."}));
+    EXPECT_EQ(s.logLines(),
+              QStringList({"Querying Abeillemusique....", "Abeillemusique: Found 1 item.", "Abeillemusique: Done."}));
     EXPECT_EQ(s.state.SiteFound(7), 100);
     const auto nodes = s.sink.children.value(QStringLiteral("abeille"));
     ASSERT_EQ(nodes.size(), 1);

@@ -45,9 +45,7 @@ inline HtmlPage fixturePage(const char *name, const QString &url = QStringLitera
 // One search window's worth of shared state, a loopback site and the result tree's roots.
 struct SearchBench
 {
-    explicit SearchBench(const QStringList &roots)
-        : sink(roots)
-    {}
+    explicit SearchBench(const QStringList &roots) : sink(roots) {}
     void prepare(SiteAdapter &adapter)
     {
         adapter.setTvDest(&sink);
@@ -55,7 +53,10 @@ struct SearchBench
         for (SiteIndex i : adapter.sites())
             state.setSiteState(i, kSiteRunning);
     }
-    bool finished(SiteIndex i) { return waitUntil([&] { return state.SiteState(i) == kSiteFinished; }); }
+    bool finished(SiteIndex i)
+    {
+        return waitUntil([&] { return state.SiteState(i) == kSiteFinished; });
+    }
     // The detail query's outcome once its callback has run.
     std::optional<DetailOutcome> detail(SiteAdapter &adapter, const QString &url)
     {

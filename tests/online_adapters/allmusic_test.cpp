@@ -37,9 +37,9 @@ TEST(AllmusicText, LabelLineSplitsIntoLabelAndNumber)
     {
         const char *line, *label, *number;
     };
-    for (const Case &c : {Case{"Label [123]", "Label", "123"}, Case{"North Records", "North Records", ""},
-                          Case{"", "", ""}, Case{"[ SR 7 ]", "", "SR 7"}, Case{"A [1] [2]", "A", "1"},
-                          Case{"Label ]123[", "Label 123", ""}}) {
+    for (const Case &c :
+         {Case{"Label [123]", "Label", "123"}, Case{"North Records", "North Records", ""}, Case{"", "", ""},
+          Case{"[ SR 7 ]", "", "SR 7"}, Case{"A [1] [2]", "A", "1"}, Case{"Label ]123[", "Label 123", ""}}) {
         const auto [label, number] = clsAllmusic::SplitLabelNumber(QString::fromLatin1(c.line));
         EXPECT_EQ(label, QString::fromLatin1(c.label)) << c.line;
         EXPECT_EQ(number, QString::fromLatin1(c.number)) << c.line;
@@ -88,10 +88,11 @@ TEST(AllmusicPages, ResultListKeepsTheFirstFifteenMarkedRows)
 
 TEST(AllmusicPages, ResultListWithoutItsTableIsEmpty)
 {
-    for (const char *html :
-         {"<html><body><p>No results</p></body></html>",
-          "<html><body><table id=\"expansiontable1\"><tr id=\"trlink\" class=\"visible\"><td>x</td></tr></table></body></html>",
-          "<html><body><table id=\"ExpansionTable1\"><tr id=\"trlink\" class=\"expand\"><td>x</td></tr></table></body></html>"}) {
+    for (const char *html : {"<html><body><p>No results</p></body></html>",
+                             "<html><body><table id=\"expansiontable1\"><tr id=\"trlink\" "
+                             "class=\"visible\"><td>x</td></tr></table></body></html>",
+                             "<html><body><table id=\"ExpansionTable1\"><tr id=\"trlink\" "
+                             "class=\"expand\"><td>x</td></tr></table></body></html>"}) {
         const ListReading r = clsAllmusic::ParseResultList(page(html));
         EXPECT_EQ(r.count, 0) << html;
         EXPECT_TRUE(r.entries.isEmpty()) << html;
@@ -113,8 +114,8 @@ TEST(AllmusicPages, HostileListLinksAreNotFollowed)
 
 TEST(AllmusicPages, AlbumPageGivesTitleCoverArtistsAndTheRowsLabel)
 {
-    const FoundItem f = clsAllmusic::ParseDetailPage(fixturePage("allmusic_album.html", kPage),
-                                                     QStringLiteral("Label [123]"));
+    const FoundItem f =
+        clsAllmusic::ParseDetailPage(fixturePage("allmusic_album.html", kPage), QStringLiteral("Label [123]"));
     const ItemRow &i = f.item;
     EXPECT_EQ(i.Title, QStringLiteral("Mass in B minor"));
     EXPECT_EQ(i.ImageUrl, QStringLiteral("http://guide.test/images/cover.jpg"));
@@ -177,7 +178,8 @@ TEST(AllmusicPages, TrackRows)
     const Case cases[] = {
         {"first row without a fifth cell text: the fourth cell for the whole page",
          "<tr class=\"visible\"><td>1</td><td></td><td></td><td>Kyrie</td><td> </td><td>4:00</td></tr>"
-         "<tr class=\"visible\"><td>2</td><td></td><td></td><td>Gloria</td><td>Gloria in excelsis</td><td>5:00</td></tr>",
+         "<tr class=\"visible\"><td>2</td><td></td><td></td><td>Gloria</td><td>Gloria in "
+         "excelsis</td><td>5:00</td></tr>",
          {{1, 1, "Kyrie", "4:00"}, {1, 2, "Gloria", "5:00"}},
          "1"},
         {"first row with a fifth cell text: later empty fifth cells give empty titles",
@@ -195,7 +197,8 @@ TEST(AllmusicPages, TrackRows)
          "<tr class=\"visible\"><td>1</td><td></td><td></td><td></td><td>One</td></tr><tr class=\"visible\"></tr>",
          {{1, 1, "One", ""}, {2, 0, "", ""}},
          "2"},
-        {"a number past 16 bits is held at the top", "<tr class=\"visible\"><td>99999</td><td></td><td></td><td></td><td>Big</td><td></td></tr>",
+        {"a number past 16 bits is held at the top",
+         "<tr class=\"visible\"><td>99999</td><td></td><td></td><td></td><td>Big</td><td></td></tr>",
          {{1, 32767, "Big", ""}},
          "1"},
         {"no visible rows", "<tr><td>1</td><td></td><td></td><td></td><td>One</td><td></td></tr>", {}, "1"},
@@ -220,8 +223,7 @@ const QByteArray kListTarget = "/cg/amg.dll?p=amg&sql=2:Goldberg%20Variations~T2
 
 struct AllmusicSearch : SearchBench
 {
-    AllmusicSearch()
-        : SearchBench({QStringLiteral("allmusic")})
+    AllmusicSearch() : SearchBench({QStringLiteral("allmusic")})
     {
         guide.setHost(server.host());
         guide.fetcher().setTimeout(2000);
@@ -382,8 +384,8 @@ TEST(AllmusicSearch, DetailQueryStoresTheAlbumWithTheLabelOfItsOwnEntry)
         EXPECT_EQ(item->Units, QStringLiteral("2"));
         EXPECT_EQ(s.results->tracksOf(1).size(), 20);
         EXPECT_EQ(s.results->artistsOf(1), QStringList({"Anne Smith", "John Doe", "Berlin Choir", "Karl Weber"}));
-        EXPECT_EQ(s.server.targets.mid(1),
-                  QList<QByteArray>({AllmusicSearch::albumTarget(c.position), AllmusicSearch::albumTarget(c.position) + "~T2"}));
+        EXPECT_EQ(s.server.targets.mid(1), QList<QByteArray>({AllmusicSearch::albumTarget(c.position),
+                                                              AllmusicSearch::albumTarget(c.position) + "~T2"}));
         EXPECT_EQ(s.state.SiteState(10), kSiteFinished); // left as the list ended it
     }
 }
@@ -414,7 +416,8 @@ TEST(AllmusicSearch, DetailQueryThatMissesAPageStoresNothing)
              sv.setPage(a + "~T2", fixture("allmusic_tracks.html"));
          },
          false},
-        {"album page not found", [](HttpTestServer &sv, const QByteArray &a) { sv.setPage(a + "~T2", fixture("allmusic_tracks.html")); },
+        {"album page not found",
+         [](HttpTestServer &sv, const QByteArray &a) { sv.setPage(a + "~T2", fixture("allmusic_tracks.html")); },
          false},
         {"album page times out",
          [](HttpTestServer &sv, const QByteArray &a) {
@@ -428,8 +431,8 @@ TEST(AllmusicSearch, DetailQueryThatMissesAPageStoresNothing)
              sv.setPage(a + "~T2", "<html><body>  </body></html>");
          },
          true},
-        {"track page not found", [](HttpTestServer &sv, const QByteArray &a) { sv.setPage(a, fixture("allmusic_album.html")); },
-         true},
+        {"track page not found",
+         [](HttpTestServer &sv, const QByteArray &a) { sv.setPage(a, fixture("allmusic_album.html")); }, true},
         {"track page times out",
          [](HttpTestServer &sv, const QByteArray &a) {
              sv.setPage(a, fixture("allmusic_album.html"));
@@ -458,8 +461,8 @@ TEST(AllmusicSearch, DetailLinkToAnotherSiteIsNotFollowed)
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->itemId);
     EXPECT_TRUE(s.server.targets.isEmpty());
-    EXPECT_TRUE(s.logLines().contains(
-        QStringLiteral("Allmusic: link to another site left out: http://elsewhere.example/cg/amg.dll?p=amg&sql=10:W1")));
+    EXPECT_TRUE(s.logLines().contains(QStringLiteral(
+        "Allmusic: link to another site left out: http://elsewhere.example/cg/amg.dll?p=amg&sql=10:W1")));
 }
 
 TEST(AllmusicSearch, EscDuringEitherPageStoresNothing)

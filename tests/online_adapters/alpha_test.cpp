@@ -26,7 +26,8 @@ TEST(AlphaText, Blocks)
 TEST(AlphaPages, ProductPage)
 {
     const FoundItem f = clsAlpha::ParseDetailPage(
-        fixturePage("alpha_product.html", QStringLiteral("http://shop.test/item-abc123.html")), QStringLiteral("shop.test"));
+        fixturePage("alpha_product.html", QStringLiteral("http://shop.test/item-abc123.html")),
+        QStringLiteral("shop.test"));
     EXPECT_EQ(f.item.Title, QStringLiteral("Messe in h-Moll"));
     EXPECT_EQ(f.item.Barcode, QStringLiteral("4006408123450"));
     EXPECT_EQ(f.item.ProdNbr, QStringLiteral("NR 7"));
@@ -47,9 +48,9 @@ TEST(AlphaPages, ProductPage)
     QByteArray bare = fixture("alpha_product.html");
     bare.replace("name=\"trackliste\"", "name=\"other\"");
     bare.replace("<td>Komponist:</td>", "<td>Composer</td>");
-    const FoundItem b = clsAlpha::ParseDetailPage(HtmlPage::fromHtml(bare, "text/html; charset=utf-8",
-                                                                     QUrl("http://shop.test/item-abc123.html")),
-                                                  QStringLiteral("shop.test"));
+    const FoundItem b = clsAlpha::ParseDetailPage(
+        HtmlPage::fromHtml(bare, "text/html; charset=utf-8", QUrl("http://shop.test/item-abc123.html")),
+        QStringLiteral("shop.test"));
     EXPECT_TRUE(b.tracks.isEmpty());
     EXPECT_TRUE(b.artists.isEmpty());
     EXPECT_EQ(b.item.Manufacturer, QString(QLatin1String("")));
@@ -58,8 +59,7 @@ TEST(AlphaPages, ProductPage)
 namespace {
 struct AlphaSearch : SearchBench
 {
-    AlphaSearch()
-        : SearchBench({QStringLiteral("alpha")})
+    AlphaSearch() : SearchBench({QStringLiteral("alpha")})
     {
         shop.setHost(server.host());
         prepare(shop);

@@ -30,8 +30,7 @@ protected:
 
 struct AmazonSearch : SearchBench
 {
-    explicit AmazonSearch(const QStringList &roots)
-        : SearchBench(roots)
+    explicit AmazonSearch(const QStringList &roots) : SearchBench(roots)
     {
         for (int i = 0; i < 6; ++i)
             service.hosts.insert(kKeys[i], servers[size_t(i)].host());
@@ -70,14 +69,10 @@ TEST(AmazonSigning, VectorMadeWithOpenssl)
     // Expected value:
     //   printf 'GET\nwebservices.example.com\n/onca/xml\n%s' "$QUERY" |
     //     openssl dgst -sha256 -hmac 'kW2s/Secret+Key=Example' -binary | base64
-    const QueryParams params{{"Service", "AWSECommerceService"},
-                             {"SubscriptionId", "0A1B2C3D4E5F6G7H8I9J"},
-                             {"AssociateTag", "velloran-20"},
-                             {"Operation", "ItemSearch"},
-                             {"Title", "Messe h-Moll & Credo"},
-                             {"Artist", QStringLiteral("Bach/Müller")},
-                             {"SearchIndex", "Classical"},
-                             {"ResponseGroup", "Medium,Tracks"},
+    const QueryParams params{{"Service", "AWSECommerceService"},   {"SubscriptionId", "0A1B2C3D4E5F6G7H8I9J"},
+                             {"AssociateTag", "velloran-20"},      {"Operation", "ItemSearch"},
+                             {"Title", "Messe h-Moll & Credo"},    {"Artist", QStringLiteral("Bach/Müller")},
+                             {"SearchIndex", "Classical"},         {"ResponseGroup", "Medium,Tracks"},
                              {"Timestamp", "2026-12-14T10:30:00Z"}};
     const QString query = clsAmazon::CanonicalQuery(params);
     EXPECT_EQ(query, QStringLiteral("Artist=Bach%2FM%C3%BCller&AssociateTag=velloran-20&Operation=ItemSearch&"
@@ -105,14 +100,15 @@ TEST(AmazonSigning, RequestAddressOfTheTemplate)
     service.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 30, 0), QTimeZone::utc()); });
     service.setTitle(QStringLiteral("Messe h-Moll & Credo"));
     service.setArtist(QStringLiteral("Bach/Müller"));
-    EXPECT_EQ(service.BuildRequestUrl(QStringLiteral("com")),
-              QStringLiteral("http://webservices.example.com/onca/xml?Artist=Bach%2FM%C3%BCller&AssociateTag=velloran-20&"
-                             "Operation=ItemSearch&ResponseGroup=Medium%2CTracks&SearchIndex=Classical&"
-                             "Service=AWSECommerceService&SubscriptionId=0A1B2C3D4E5F6G7H8I9J&"
-                             "Timestamp=2026-12-14T10%3A30%3A00Z&Title=Messe%20h-Moll%20%26%20Credo&"
-                             "Signature=2Z5BS7WKV5IBX40D1%2FKuM1FkyNM2rzKX4CBVG%2BFl8LE%3D"));
-    EXPECT_TRUE(service.BuildRequestUrl(QStringLiteral("co.uk")).startsWith(
-        QStringLiteral("http://webservices.example.co.uk/onca/xml?")));
+    EXPECT_EQ(
+        service.BuildRequestUrl(QStringLiteral("com")),
+        QStringLiteral("http://webservices.example.com/onca/xml?Artist=Bach%2FM%C3%BCller&AssociateTag=velloran-20&"
+                       "Operation=ItemSearch&ResponseGroup=Medium%2CTracks&SearchIndex=Classical&"
+                       "Service=AWSECommerceService&SubscriptionId=0A1B2C3D4E5F6G7H8I9J&"
+                       "Timestamp=2026-12-14T10%3A30%3A00Z&Title=Messe%20h-Moll%20%26%20Credo&"
+                       "Signature=2Z5BS7WKV5IBX40D1%2FKuM1FkyNM2rzKX4CBVG%2BFl8LE%3D"));
+    EXPECT_TRUE(service.BuildRequestUrl(QStringLiteral("co.uk"))
+                    .startsWith(QStringLiteral("http://webservices.example.co.uk/onca/xml?")));
 
     // A template that is not a host alone, or a missing key, gives no address.
     for (const char *bad : {"", "evil.test/other?x=xxx", "user@webservices.example.xxx", "exa mple.xxx"}) {
@@ -131,12 +127,18 @@ TEST(AmazonRequest, CountryBarcodes)
         const char *barcode, *key, *type, *id;
     };
     const Case cases[] = {
-        {"0123456789012", "com", "UPC", "123456789012"},   {"0123456789012", "co.uk", "UPC", "123456789012"},
-        {"0123456789012", "fr", "UPC", "123456789012"},    {"0123456789012", "de", "EAN", "0123456789012"},
-        {"0123456789012", "co.jp", "EAN", "0123456789012"}, {"0123456789012", "ca", "EAN", "0123456789012"},
-        {"123456789012", "de", "EAN", "0123456789012"},    {"123456789012", "com", "UPC", "123456789012"},
-        {"4006408123450", "com", "UPC", "006408123450"},   {"4006408123450", "de", "EAN", "4006408123450"},
-        {"12345", "fr", "UPC", "12345"},                   {"12345", "ca", "EAN", "12345"},
+        {"0123456789012", "com", "UPC", "123456789012"},
+        {"0123456789012", "co.uk", "UPC", "123456789012"},
+        {"0123456789012", "fr", "UPC", "123456789012"},
+        {"0123456789012", "de", "EAN", "0123456789012"},
+        {"0123456789012", "co.jp", "EAN", "0123456789012"},
+        {"0123456789012", "ca", "EAN", "0123456789012"},
+        {"123456789012", "de", "EAN", "0123456789012"},
+        {"123456789012", "com", "UPC", "123456789012"},
+        {"4006408123450", "com", "UPC", "006408123450"},
+        {"4006408123450", "de", "EAN", "4006408123450"},
+        {"12345", "fr", "UPC", "12345"},
+        {"12345", "ca", "EAN", "12345"},
     };
     for (const Case &c : cases) {
         const auto [type, id] = clsAmazon::CountryBarcode(QString::fromLatin1(c.barcode), QString::fromLatin1(c.key));
@@ -174,8 +176,8 @@ TEST(AmazonReply, ItemsWhateverTheElementOrder)
 
     // Missing elements are empty texts; the list price comes after the offer summary here.
     const ItemRow &second = r.items[1].found.item;
-    for (const OptText *field : {&second.DetailPageUrl, &second.ImageUrl, &second.Barcode, &second.Manufacturer,
-                                 &second.ReleaseDate})
+    for (const OptText *field :
+         {&second.DetailPageUrl, &second.ImageUrl, &second.Barcode, &second.Manufacturer, &second.ReleaseDate})
         EXPECT_EQ(*field, QString(QLatin1String("")));
     EXPECT_EQ(second.Price, QStringLiteral("$12.99"));
     EXPECT_EQ(second.Support, QStringLiteral("Vinyl"));
@@ -263,8 +265,9 @@ TEST(AmazonSearch, TwoCountriesEachWithItsReply)
         const qsizetype at = target.indexOf("&Signature=");
         ASSERT_GT(at, 0) << i;
         const QString signedQuery = QString::fromLatin1(target.mid(10, at - 10));
-        EXPECT_EQ(QString::fromLatin1(QByteArray::fromPercentEncoding(target.mid(at + 11))),
-                  clsAmazon::RequestSignature(s.server(i).host(), signedQuery, QStringLiteral("kW2s/Secret+Key=Example")))
+        EXPECT_EQ(
+            QString::fromLatin1(QByteArray::fromPercentEncoding(target.mid(at + 11))),
+            clsAmazon::RequestSignature(s.server(i).host(), signedQuery, QStringLiteral("kW2s/Secret+Key=Example")))
             << i;
         EXPECT_TRUE(target.startsWith("/onca/xml?Artist=Bach&AssociateTag=")) << i;
     }
@@ -316,10 +319,10 @@ TEST(AmazonSearch, ProgressOfThreeItems)
     });
     s.service.StartQuery();
     ASSERT_TRUE(s.finished(3));
-    EXPECT_EQ(statuses, QStringList({"Querying Amazon FR....", "Amazon FR: Found 3 items.",
-                                     "Amazon FR: Found 3 items. Parsing data 33%.",
-                                     "Amazon FR: Found 3 items. Parsing data 67%.",
-                                     "Amazon FR: Found 3 items. Done."}));
+    EXPECT_EQ(statuses,
+              QStringList({"Querying Amazon FR....", "Amazon FR: Found 3 items.",
+                           "Amazon FR: Found 3 items. Parsing data 33%.", "Amazon FR: Found 3 items. Parsing data 67%.",
+                           "Amazon FR: Found 3 items. Done."}));
 }
 
 TEST(AmazonSearch, BarcodeOfEachCountryFromTheTypedOne)
@@ -330,10 +333,10 @@ TEST(AmazonSearch, BarcodeOfEachCountryFromTheTypedOne)
         const char *ids[6];
     };
     const Case cases[] = {
-        {"4006408123450", {"006408123450", "006408123450", "4006408123450", "006408123450", "4006408123450",
-                           "4006408123450"}},
-        {"123456789012", {"123456789012", "123456789012", "0123456789012", "123456789012", "0123456789012",
-                          "0123456789012"}},
+        {"4006408123450",
+         {"006408123450", "006408123450", "4006408123450", "006408123450", "4006408123450", "4006408123450"}},
+        {"123456789012",
+         {"123456789012", "123456789012", "0123456789012", "123456789012", "0123456789012", "0123456789012"}},
     };
     for (const Case &c : cases) {
         AmazonSearch s({"com", "co.uk", "de", "fr", "co.jp", "ca"});
@@ -397,13 +400,14 @@ TEST(AmazonSearch, FailuresEndTheCountryWithAnError)
     QByteArray deep;
     for (int k = 0; k < 100000; ++k)
         deep += "<a>";
-    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n";
+    QByteArray laughs =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n";
     for (char c = 'b'; c <= 'k'; ++c)
-        laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&") + char(c - 1) + ";" + "&" + char(c - 1) + ";" +
-                  "&" + char(c - 1) + ";" + "&" + char(c - 1) + ";" + "&" + char(c - 1) + ";\">\n";
+        laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&") + char(c - 1) + ";" + "&" + char(c - 1) + ";"
+                + "&" + char(c - 1) + ";" + "&" + char(c - 1) + ";" + "&" + char(c - 1) + ";\">\n";
     laughs += "]>\n<r><Item><ItemAttributes><Title>&k;</Title></ItemAttributes></Item></r>";
-    const QByteArray html =
-        "<!DOCTYPE html><html><head><meta charset=utf-8><title>Robot check</title></head><body><p>Sorry<br></body></html>";
+    const QByteArray html = "<!DOCTYPE html><html><head><meta charset=utf-8><title>Robot "
+                            "check</title></head><body><p>Sorry<br></body></html>";
     const QByteArray xhtml = "<html><body><Item><ASIN>B1</ASIN></Item></body></html>";
 
     struct Case
@@ -508,8 +512,8 @@ TEST(AmazonSettings, AdapterOnlyWhenEverythingIsSet)
         const auto adapter = clsAmazon::fromSettings(state);
         EXPECT_EQ(adapter != nullptr, c.adapter) << c.host << "|" << c.access << "|" << c.tag;
         if (adapter) {
-            EXPECT_TRUE(adapter->BuildRequestUrl(QStringLiteral("fr")).startsWith(
-                QStringLiteral("http://webservices.example.fr/onca/xml?")));
+            EXPECT_TRUE(adapter->BuildRequestUrl(QStringLiteral("fr"))
+                            .startsWith(QStringLiteral("http://webservices.example.fr/onca/xml?")));
         }
     }
     // The secret never goes to the settings file.

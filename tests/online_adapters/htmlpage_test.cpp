@@ -62,8 +62,7 @@ TEST(HtmlPage, NestingIsMeasuredOnTheParsedTree)
         {"options", "<select>" + QByteArray("<option>x").repeated(3000) + "</select>", true},
         {"void elements", QByteArray("<br><img src=x><input>").repeated(3000) + "x", true},
         {"100,000 levels", QByteArray("<div>").repeated(100000) + "x", false},
-        {"levels the parser keeps open past stray end tags", QByteArray("<div></span>").repeated(3000) + "x",
-         false},
+        {"levels the parser keeps open past stray end tags", QByteArray("<div></span>").repeated(3000) + "x", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(HtmlPage::fromHtml(c.html, "text/html", QUrl("http://a.test/")).readable, c.readable) << c.what;
@@ -113,8 +112,7 @@ TEST(SiteText, PercentHalvesToEven)
 
 TEST(SiteText, CriteriaCannotAddParameters)
 {
-    EXPECT_EQ(EncodeCriterion(QStringLiteral("La Traviata"), QStringLiteral("%20")),
-              QStringLiteral("La%20Traviata"));
+    EXPECT_EQ(EncodeCriterion(QStringLiteral("La Traviata"), QStringLiteral("%20")), QStringLiteral("La%20Traviata"));
     EXPECT_EQ(EncodeCriterion(QStringLiteral("Bach & Sons=1#x"), QStringLiteral("+")),
               QStringLiteral("Bach+%26+Sons%3D1%23x"));
     EXPECT_EQ(EncodeCriterion(QStringLiteral("Dvořák"), QStringLiteral("+")), QStringLiteral("Dvo%C5%99%C3%A1k"));

@@ -69,8 +69,9 @@ TEST(MedievalPages, CountOfTheFoundParagraph)
     for (int i = 0; i < 20; ++i)
         items += "<li><a href=\"cd" + QByteArray::number(i) + ".html\">Disc " + QByteArray::number(i) + "</a></li>";
     for (const Case &c : cases) {
-        const HtmlPage page = HtmlPage::fromHtml("<html><body><p>" + c.paragraph + "</p><ul>" + items + "</ul></body></html>",
-                                                 "text/html", QUrl("http://early.test/emfaq/cds/search.cgi"));
+        const HtmlPage page =
+            HtmlPage::fromHtml("<html><body><p>" + c.paragraph + "</p><ul>" + items + "</ul></body></html>",
+                               "text/html", QUrl("http://early.test/emfaq/cds/search.cgi"));
         const ListReading r = clsMedieval::ParseResultList(page);
         EXPECT_EQ(r.count, c.count) << c.paragraph.constData();
         // Exactly the first N list items are looked at.
@@ -83,7 +84,8 @@ TEST(MedievalPages, CountOfTheFoundParagraph)
 
 TEST(MedievalPages, DiscPage)
 {
-    const FoundItem f = clsMedieval::ParseDetailPage(fixturePage("medieval_disc.html", "http://early.test/emfaq/cds/cd1.html"));
+    const FoundItem f =
+        clsMedieval::ParseDetailPage(fixturePage("medieval_disc.html", "http://early.test/emfaq/cds/cd1.html"));
     EXPECT_EQ(f.item.Title, QStringLiteral("Cantigas de Santa Maria"));
     EXPECT_EQ(f.item.Manufacturer, QStringLiteral("North Records"));
     EXPECT_EQ(f.item.Units, QStringLiteral("2"));
@@ -128,9 +130,9 @@ TEST(MedievalPages, DiscPagesWithoutTheExpectedParts)
         {"<p>Nothing else</p>", 0, "1", 0},
     };
     for (const Case &c : cases) {
-        const FoundItem f = clsMedieval::ParseDetailPage(HtmlPage::fromHtml(
-            "<html><head><title>T</title></head><body>" + c.body + "</body></html>", "text/html",
-            QUrl("http://early.test/emfaq/cds/x.html")));
+        const FoundItem f = clsMedieval::ParseDetailPage(
+            HtmlPage::fromHtml("<html><head><title>T</title></head><body>" + c.body + "</body></html>", "text/html",
+                               QUrl("http://early.test/emfaq/cds/x.html")));
         EXPECT_EQ(f.tracks.size(), c.tracks) << c.body.constData();
         EXPECT_EQ(f.item.Units, QString::fromLatin1(c.units)) << c.body.constData();
         if (!f.tracks.isEmpty()) {
@@ -146,8 +148,7 @@ namespace {
 
 struct MedievalSearch : SearchBench
 {
-    MedievalSearch()
-        : SearchBench({QStringLiteral("medieval")})
+    MedievalSearch() : SearchBench({QStringLiteral("medieval")})
     {
         site.setHost(server.host());
         site.fetcher().setTimeout(2000);
@@ -191,7 +192,8 @@ TEST(MedievalSearch, CriteriaInTheAddress)
         {QStringLiteral("Cantigas de Santa Maria"), QString(), "/emfaq/cds/search.cgi?q=Cantigas+de+Santa+Maria&all=y"},
         {QStringLiteral("Cantigas de Santa Maria"), QStringLiteral("Pere Vidal"),
          "/emfaq/cds/search.cgi?q=Cantigas+de+Santa+Maria+Pere+Vidal&all=y"},
-        {QStringLiteral("Ars & Nova+"), QStringLiteral("Maître"), "/emfaq/cds/search.cgi?q=Ars+%26+Nova%2B+Ma%C3%AEtre&all=y"},
+        {QStringLiteral("Ars & Nova+"), QStringLiteral("Maître"),
+         "/emfaq/cds/search.cgi?q=Ars+%26+Nova%2B+Ma%C3%AEtre&all=y"},
     };
     for (const Case &c : cases) {
         MedievalSearch s;
@@ -215,10 +217,15 @@ TEST(MedievalSearch, EndsWithTheRightStatusWhateverTheSiteDoes)
     };
     const Case cases[] = {
         {"no found paragraph",
-         [](HttpTestServer &sv) { sv.setPage(kSearchPath, "<html><body><ul><li><a href=\"cd1.html\">x</a></li></ul></body></html>"); },
+         [](HttpTestServer &sv) {
+             sv.setPage(kSearchPath, "<html><body><ul><li><a href=\"cd1.html\">x</a></li></ul></body></html>");
+         },
          "Medieval: Found 0 items.", false},
         {"fewer list items than found",
-         [](HttpTestServer &sv) { sv.setPage(kSearchPath, "<html><body><p>Found 4</p><ul><li><a href=\"cd1.html\">x</a></li></ul></body></html>"); },
+         [](HttpTestServer &sv) {
+             sv.setPage(kSearchPath,
+                        "<html><body><p>Found 4</p><ul><li><a href=\"cd1.html\">x</a></li></ul></body></html>");
+         },
          "Medieval: Found 4 items. Parsing data 25%.", true},
         {"empty page", [](HttpTestServer &sv) { sv.setPage(kSearchPath, "<html><body></body></html>"); },
          "Medieval unavailable", false},
@@ -309,7 +316,8 @@ TEST(MedievalSearch, DetailQueryThatStoresNothing)
         {"another site", [](HttpTestServer &sv) { sv.setPage("/emfaq/cds/cd1.html", fixture("medieval_disc.html")); },
          QStringLiteral("http://elsewhere.test/emfaq/cds/cd1.html"), false},
         // The site leaves an Esc pending from the list search alone, so the query ends at once.
-        {"Esc still pending", [](HttpTestServer &sv) { sv.setPage("/emfaq/cds/cd1.html", fixture("medieval_disc.html")); },
+        {"Esc still pending",
+         [](HttpTestServer &sv) { sv.setPage("/emfaq/cds/cd1.html", fixture("medieval_disc.html")); },
          QStringLiteral("emfaq/cds/cd1.html"), true},
     };
     for (const Case &c : cases) {

@@ -30,8 +30,9 @@ TEST(PrestoText, DiscsAndPriceLines)
     {
         const char *text, *support, *units;
     };
-    for (const Case &c : {Case{"(CD - 2 discs)", "CD", "2"}, Case{"(CD)", "CD", "1"}, Case{"SACD - Hybrid", "SACD", "0"},
-                          Case{"(DVD - 12 discs)", "DVD", "12"}, Case{"CD", "CD", "1"}}) {
+    for (const Case &c :
+         {Case{"(CD - 2 discs)", "CD", "2"}, Case{"(CD)", "CD", "1"}, Case{"SACD - Hybrid", "SACD", "0"},
+          Case{"(DVD - 12 discs)", "DVD", "12"}, Case{"CD", "CD", "1"}}) {
         const auto [support, units] = clsPresto::ReadDiscsLine(QString::fromLatin1(c.text));
         EXPECT_EQ(support, QString::fromLatin1(c.support)) << c.text;
         EXPECT_EQ(units, QString::fromLatin1(c.units)) << c.text;
@@ -53,7 +54,8 @@ TEST(PrestoText, ArtistNames)
         // Two names with only a role between them stay two names.
         {QStringLiteral("Anne Smith (soprano) Bach Choir (choir)"), {"Anne Smith", "Bach Choir"}},
         {QStringLiteral("Anne Smith (soprano) Orchestra"), {"Anne Smith", "Orchestra"}},
-        {QStringLiteral("John Doe / Mary Roe; Karl Weber & Anne Smith"), {"John Doe", "Mary Roe", "Karl Weber", "Anne Smith"}},
+        {QStringLiteral("John Doe / Mary Roe; Karl Weber & Anne Smith"),
+         {"John Doe", "Mary Roe", "Karl Weber", "Anne Smith"}},
         {QStringLiteral("Anne Smith, Anne Smith, anne smith"), {"Anne Smith", "anne smith"}},
         {QStringLiteral("Anne Smith (soprano"), {"Anne Smith"}},
         {QStringLiteral("(soprano)"), {}},
@@ -143,8 +145,7 @@ namespace {
 
 struct PrestoSearch : SearchBench
 {
-    PrestoSearch()
-        : SearchBench({QStringLiteral("presto")})
+    PrestoSearch() : SearchBench({QStringLiteral("presto")})
     {
         shop.setHost(server.host());
         shop.fetcher().setTimeout(2000);
@@ -269,7 +270,8 @@ TEST(PrestoSearch, EndsWithTheRightStatusWhateverTheShopSays)
          "Prestoclassical: Found 0 items", "Prestoclassical: Found 0 items"},
         {"nothing found in capitals",
          [](HttpTestServer &sv) {
-             sv.setPage("/search.php", "<html><body><p>YOUR SEARCH DIDN'T FIND ANY MATCHING RECORDS.</p></body></html>");
+             sv.setPage("/search.php",
+                        "<html><body><p>YOUR SEARCH DIDN'T FIND ANY MATCHING RECORDS.</p></body></html>");
          },
          "Prestoclassical: Found 0 items", "Prestoclassical: Found 0 items"},
         {"no product on the page",

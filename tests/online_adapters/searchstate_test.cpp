@@ -14,8 +14,8 @@ TEST(SiteNodeIcon, OneImagePerCombination)
         bool artists, tracks;
         const char *image;
     };
-    for (const Case &c : {Case{false, false, "CDSIMPLE"}, Case{true, false, "CDA"}, Case{false, true, "CD"},
-                          Case{true, true, "CDAT"}})
+    for (const Case &c :
+         {Case{false, false, "CDSIMPLE"}, Case{true, false, "CDA"}, Case{false, true, "CD"}, Case{true, true, "CDAT"}})
         EXPECT_EQ(SiteNodeIcon(c.artists, c.tracks), QString::fromLatin1(c.image)) << c.image;
 }
 

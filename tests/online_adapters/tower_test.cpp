@@ -78,7 +78,8 @@ TEST(TowerPages, ResultListGivesTitleLabelAndAddress)
 
 TEST(TowerPages, DetailPageGivesTheWholeAlbum)
 {
-    const FoundItem f = clsTower::ParseDetailPage(fixturePage("tower_detail.html", QStringLiteral("http://shop.test/a/b")));
+    const FoundItem f =
+        clsTower::ParseDetailPage(fixturePage("tower_detail.html", QStringLiteral("http://shop.test/a/b")));
     const ItemRow &i = f.item;
     EXPECT_EQ(i.Title, QStringLiteral("La Traviata"));
     EXPECT_EQ(i.Support, QStringLiteral("CD"));
@@ -115,8 +116,7 @@ namespace {
 
 struct TowerSearch : SearchBench
 {
-    TowerSearch()
-        : SearchBench({QStringLiteral("tower")})
+    TowerSearch() : SearchBench({QStringLiteral("tower")})
     {
         tower.setHost(server.host());
         tower.fetcher().setTimeout(2000);
@@ -143,8 +143,8 @@ TEST(TowerSearch, ListOfEightAlbums)
                                    "&to_index=10");
     EXPECT_EQ(s.state.SiteStatus(6), QStringLiteral("Towerrecords: Found 8 items. Done."));
     EXPECT_EQ(s.state.SiteFound(6), 100);
-    EXPECT_EQ(s.logLines(), QStringList({"Querying Towerrecords....", "Towerrecords: Found 8 items.",
-                                         "Towerrecords: Done."}));
+    EXPECT_EQ(s.logLines(),
+              QStringList({"Querying Towerrecords....", "Towerrecords: Found 8 items.", "Towerrecords: Done."}));
     const auto nodes = s.sink.children.value(QStringLiteral("tower"));
     ASSERT_EQ(nodes.size(), 8);
     EXPECT_EQ(nodes[3].image, QStringLiteral("CDARROW"));
@@ -207,11 +207,9 @@ TEST(TowerSearch, EndsWithTheRightStatusWhateverTheSiteDoes)
         {"deep markup", [&](HttpTestServer &sv) { sv.setPage(kListPath, deep); }, "Towerrecords unavailable", 0},
         {"redirect loop", [](HttpTestServer &sv) { sv.setRedirect(kListPath, "/Classical/Default.aspx?again=1"); },
          "Towerrecords unavailable", 0},
-        {"redirect to a file",
-         [](HttpTestServer &sv) { sv.setRedirect(kListPath, "file:///etc/passwd"); },
+        {"redirect to a file", [](HttpTestServer &sv) { sv.setRedirect(kListPath, "file:///etc/passwd"); },
          "Towerrecords unavailable", 0},
-        {"links elsewhere",
-         [](HttpTestServer &sv) { sv.setPage(kListPath, fixture("tower_list_hostile.html")); },
+        {"links elsewhere", [](HttpTestServer &sv) { sv.setPage(kListPath, fixture("tower_list_hostile.html")); },
          "Towerrecords: Found 4 items. Done.", 1},
     };
     for (const Case &c : cases) {
@@ -295,7 +293,8 @@ TEST(TowerSearch, DetailQueryThatStoresNothingGivesNoItem)
 TEST(TowerSearch, EscEndsTheDetailQueryAndNothingIsStored)
 {
     TowerSearch s;
-    expectEscEndsDetail(s, s.tower, "/Classical/Album.aspx", s.server.root() + QStringLiteral("Classical/Album.aspx?id=1"));
+    expectEscEndsDetail(s, s.tower, "/Classical/Album.aspx",
+                        s.server.root() + QStringLiteral("Classical/Album.aspx?id=1"));
 }
 
 TEST(TowerSearch, EscOfOneSiteDoesNotEndAnotherSitesLaterQuery)

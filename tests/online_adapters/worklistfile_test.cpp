@@ -17,28 +17,33 @@ struct RoundTrip
     const char *name;
     QList<WorklistRow> rows;
     QList<WorklistRow> readBack; // what either form gives back; empty list means the same as rows
-    bool textOnly = false;   // the case concerns the text form only
+    bool textOnly = false;       // the case concerns the text form only
 };
 
 QList<WorklistRow> tabbed()
 {
-    return {{QStringLiteral("Suite\tNo. 1"), QStringLiteral("1720"), QStringLiteral("Suites"), QStringLiteral("Chamber")},
-            {QStringLiteral("Line\r\nbreak"), QStringLiteral("17\n21"), {}, QStringLiteral("Keyboard")}};
+    return {
+        {QStringLiteral("Suite\tNo. 1"), QStringLiteral("1720"), QStringLiteral("Suites"), QStringLiteral("Chamber")},
+        {QStringLiteral("Line\r\nbreak"), QStringLiteral("17\n21"), {}, QStringLiteral("Keyboard")}};
 }
 
 const RoundTrip kRoundTrips[] = {
     {"empty", {}, {}},
     {"plain",
-     {{QStringLiteral("Mass in B minor, BWV 232"), QStringLiteral("1749"), QStringLiteral("Masses"), QStringLiteral("Choral")},
-      {QStringLiteral("Goldberg Variations"), QStringLiteral("1741"), QStringLiteral("Keyboard"), QStringLiteral("Keyboard")}},
+     {{QStringLiteral("Mass in B minor, BWV 232"), QStringLiteral("1749"), QStringLiteral("Masses"),
+       QStringLiteral("Choral")},
+      {QStringLiteral("Goldberg Variations"), QStringLiteral("1741"), QStringLiteral("Keyboard"),
+       QStringLiteral("Keyboard")}},
      {}},
     {"empty catalogue genre stays an empty text",
      {{QStringLiteral("Cantata"), QStringLiteral(""), QStringLiteral(""), QStringLiteral("Vocal")}},
      {}},
     {"accents and quotes",
-     {{QStringLiteral("Rusalka \"Měsíčku\" – Dvořák"), QStringLiteral("1900"), QStringLiteral("Opéras"), QStringLiteral("Œuvre")}},
+     {{QStringLiteral("Rusalka \"Měsíčku\" – Dvořák"), QStringLiteral("1900"), QStringLiteral("Opéras"),
+       QStringLiteral("Œuvre")}},
      {}},
-    {"tabs and line breaks inside values become blanks in the text form", tabbed(),
+    {"tabs and line breaks inside values become blanks in the text form",
+     tabbed(),
      {{QStringLiteral("Suite No. 1"), QStringLiteral("1720"), QStringLiteral("Suites"), QStringLiteral("Chamber")},
       {QStringLiteral("Line break"), QStringLiteral("17 21"), {}, QStringLiteral("Keyboard")}},
      true},
@@ -92,7 +97,8 @@ TEST_F(WorklistFileTest, TheRecordsetFormHasTheFourTextFieldsByNameAndKeepsValue
 TEST_F(WorklistFileTest, TheTextFormIsTabSeparatedCrLfUtf8WithoutHeader)
 {
     const QString file = path("list.txt");
-    ASSERT_FALSE(WorklistFile::save(file, {{QStringLiteral("Ständchen"), QStringLiteral("1828"), {}, QStringLiteral("Lied")}},
+    ASSERT_FALSE(WorklistFile::save(file,
+                                    {{QStringLiteral("Ständchen"), QStringLiteral("1828"), {}, QStringLiteral("Lied")}},
                                     Form::Text)
                      .has_value());
     QFile f(file);
@@ -106,7 +112,8 @@ TEST_F(WorklistFileTest, TheTextFormIsTabSeparatedCrLfUtf8WithoutHeader)
 TEST_F(WorklistFileTest, OverlongValuesAreCutToTheirFieldSoTheSaveSucceeds)
 {
     const QString file = path("long.amwl");
-    const WorklistRow row{QString(300, u't'), QStringLiteral("1750 or thereabouts"), QString(120, u'c'), QString(80, u'g')};
+    const WorklistRow row{QString(300, u't'), QStringLiteral("1750 or thereabouts"), QString(120, u'c'),
+                          QString(80, u'g')};
     ASSERT_FALSE(WorklistFile::save(file, {row}, Form::Recordset).has_value());
     const auto back = WorklistFile::read(file);
     ASSERT_TRUE(back && back->size() == 1);
@@ -121,7 +128,8 @@ TEST_F(WorklistFileTest, ASecondSaveReplacesTheFirst)
     for (const Form form : {Form::Recordset, Form::Text}) {
         const QString file = path(form == Form::Text ? "again.txt" : "again.amwl");
         ASSERT_FALSE(WorklistFile::save(file, tabbed(), form).has_value());
-        const QList<WorklistRow> second{{QStringLiteral("Only"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}};
+        const QList<WorklistRow> second{
+            {QStringLiteral("Only"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}};
         ASSERT_FALSE(WorklistFile::save(file, second, form).has_value());
         EXPECT_EQ(WorklistFile::read(file).value_or(QList<WorklistRow>{}), second);
     }

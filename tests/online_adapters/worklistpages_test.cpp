@@ -43,28 +43,42 @@ TEST(WorklistPages, ComposersKeptAreTheClassicalOnesWithALinkOnTheSite)
     const Case cases[] = {
         {"classical row kept, name and dates",
          composerRow("Johann Sebastian Bach", "/cg/amg.dll?p=amg&sql=41:1", "Classical", "1685 - 1750"),
-         {"Johann Sebastian Bach  1685 - 1750"}, {"http://guide.test/cg/amg.dll?p=amg&sql=41:1"}},
-        {"empty dates give the name alone", composerRow("Anonymous", "/a", "Classical", ""), {"Anonymous"},
+         {"Johann Sebastian Bach  1685 - 1750"},
+         {"http://guide.test/cg/amg.dll?p=amg&sql=41:1"}},
+        {"empty dates give the name alone",
+         composerRow("Anonymous", "/a", "Classical", ""),
+         {"Anonymous"},
          {"http://guide.test/a"}},
-        {"genre compared exactly", composerRow("Bach Jazz", "/b", "classical", "") + composerRow("X", "/x", "Jazz", ""),
-         {}, {}},
+        {"genre compared exactly",
+         composerRow("Bach Jazz", "/b", "classical", "") + composerRow("X", "/x", "Jazz", ""),
+         {},
+         {}},
         {"other id or class passed over",
          composerRow("A", "/a", "Classical", "", "other") + composerRow("B", "/b", "Classical", "", "trlink", "hidden"),
-         {}, {}},
+         {},
+         {}},
         {"row short of cells skipped",
-         "<tr id=\"trlink\" class=\"visible\"><td></td><td></td><td><a href=\"/s\">Short</a></td><td>Classical</td></tr>"
+         "<tr id=\"trlink\" class=\"visible\"><td></td><td></td><td><a "
+         "href=\"/s\">Short</a></td><td>Classical</td></tr>"
              + composerRow("Next", "/n", "Classical", "1900"),
-         {"Next  1900"}, {"http://guide.test/n"}},
+         {"Next  1900"},
+         {"http://guide.test/n"}},
         {"row without a link skipped",
-         "<tr id=\"trlink\" class=\"visible\"><td></td><td></td><td>No link</td><td>Classical</td><td></td></tr>", {}, {}},
+         "<tr id=\"trlink\" class=\"visible\"><td></td><td></td><td>No link</td><td>Classical</td><td></td></tr>",
+         {},
+         {}},
         {"links off the site or to other schemes dropped",
-         composerRow("Off", "http://elsewhere.test/x", "Classical", "") + composerRow("Js", "javascript:alert(1)", "Classical", "")
-             + composerRow("File", "file:///etc/passwd", "Classical", "") + composerRow("On", "http://GUIDE.test/ok", "Classical", ""),
-         {"On"}, {"http://guide.test/ok"}},
+         composerRow("Off", "http://elsewhere.test/x", "Classical", "")
+             + composerRow("Js", "javascript:alert(1)", "Classical", "")
+             + composerRow("File", "file:///etc/passwd", "Classical", "")
+             + composerRow("On", "http://GUIDE.test/ok", "Classical", ""),
+         {"On"},
+         {"http://guide.test/ok"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<ComposerEntry> found = ParseComposerPage(HtmlDocument::parse(guidePage(c.rows)), kSearchPage, kBase);
+        const QList<ComposerEntry> found =
+            ParseComposerPage(HtmlDocument::parse(guidePage(c.rows)), kSearchPage, kBase);
         QStringList displays, links;
         for (const ComposerEntry &e : found) {
             displays << e.display;
@@ -73,7 +87,8 @@ TEST(WorklistPages, ComposersKeptAreTheClassicalOnesWithALinkOnTheSite)
         EXPECT_EQ(displays, c.displays);
         EXPECT_EQ(links, c.links);
     }
-    EXPECT_TRUE(ParseComposerPage(HtmlDocument::parse("<html><body>nothing</body></html>"), kSearchPage, kBase).isEmpty());
+    EXPECT_TRUE(
+        ParseComposerPage(HtmlDocument::parse("<html><body>nothing</body></html>"), kSearchPage, kBase).isEmpty());
     EXPECT_TRUE(ParseComposerPage(HtmlDocument::parse(QByteArray()), kSearchPage, kBase).isEmpty());
 }
 
@@ -99,14 +114,14 @@ TEST(WorklistPages, PageCountComesFromTheSecondToLastPagingLink)
 TEST(WorklistPages, WorkRowsAreReadInPageOrderAndShortRowsSkipped)
 {
     const QByteArray rows = workRow("1741", "Goldberg Variations", "Keyboard", "Keyboard")
-                            + "<tr class=\"visible\"><td>1</td><td>short</td></tr>"
-                            + workRow(" 1749 ", "  Mass in B minor ", "", "Choral")
-                            + "<tr class=\"hidden\"><td>a</td><td>b</td><td>c</td><td>d</td></tr>"
-                            + workRow("1741", "Goldberg Variations", "Keyboard", "Keyboard");
+                          + "<tr class=\"visible\"><td>1</td><td>short</td></tr>"
+                          + workRow(" 1749 ", "  Mass in B minor ", "", "Choral")
+                          + "<tr class=\"hidden\"><td>a</td><td>b</td><td>c</td><td>d</td></tr>"
+                          + workRow("1741", "Goldberg Variations", "Keyboard", "Keyboard");
     const QList<WorklistRow> works = ParseWorksPage(HtmlDocument::parse(guidePage(rows)));
     const QList<WorklistRow> expected{{"Goldberg Variations", "1741", "Keyboard", "Keyboard"},
-                                  {"Mass in B minor", "1749", "", "Choral"},
-                                  {"Goldberg Variations", "1741", "Keyboard", "Keyboard"}};
+                                      {"Mass in B minor", "1749", "", "Choral"},
+                                      {"Goldberg Variations", "1741", "Keyboard", "Keyboard"}};
     EXPECT_EQ(works, expected);
 }
 
@@ -134,10 +149,11 @@ protected:
 
     void serveComposers()
     {
-        server.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C",
-                       guidePage(composerRow("Johann Sebastian Bach", composerLinkTarget(1), "Classical", "1685 - 1750")
-                                 + composerRow("Bach Trio", composerLinkTarget(2), "Jazz", "")
-                                 + composerRow("Carl Philipp Emanuel Bach", composerLinkTarget(3), "Classical", "1714 - 1788")));
+        server.addPage(
+            "/cg/amg.dll?p=amg&sql=1:Bach~C",
+            guidePage(composerRow("Johann Sebastian Bach", composerLinkTarget(1), "Classical", "1685 - 1750")
+                      + composerRow("Bach Trio", composerLinkTarget(2), "Jazz", "")
+                      + composerRow("Carl Philipp Emanuel Bach", composerLinkTarget(3), "Classical", "1714 - 1788")));
     }
 
     // pages pages of `perPage` works each for composer 1.
@@ -146,7 +162,8 @@ protected:
         for (int p = 1; p <= pages; ++p) {
             QByteArray rows;
             for (int i = 0; i < perPage; ++i)
-                rows += workRow("17" + QString::number(p), QStringLiteral("Work p%1 n%2").arg(p).arg(i), "Cantatas", "Vocal");
+                rows += workRow("17" + QString::number(p), QStringLiteral("Work p%1 n%2").arg(p).arg(i), "Cantatas",
+                                "Vocal");
             server.addPage(composerLinkTarget(1) + "~" + QByteArray::number(p) + "~T2BB",
                            guidePage(rows, pages > 1 ? pagingRow(pages) : QByteArray()));
         }
@@ -173,7 +190,11 @@ protected:
         bool ended = false;
         QString note;
         EXPECT_TRUE(site.GetWorks(
-            index, [&](qint32 p) { if (percents) percents->append(p); },
+            index,
+            [&](qint32 p) {
+                if (percents)
+                    percents->append(p);
+            },
             [&](const QString &n) {
                 ended = true;
                 note = n;
@@ -262,7 +283,8 @@ TEST_F(AllmusicWorklist, EscOnPageFourKeepsPagesOneToThreeAndAsksNoFurther)
     ASSERT_TRUE(searchFor(QStringLiteral("Bach")));
     QList<qint32> percents;
     const QString note = fetch(0, &percents, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests.contains(composerLinkTarget(1) + "~4~T2BB"); }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return server.requests.contains(composerLinkTarget(1) + "~4~T2BB"); }, 10000));
         site.CancelWorklist();
     });
     EXPECT_TRUE(note.isEmpty());
@@ -297,8 +319,9 @@ TEST_F(AllmusicWorklist, APageThatFailsEndsTheFetchWithItsReasonKeepingEarlierRo
 TEST_F(AllmusicWorklist, AHostilePageCountReadsPageOneAndSaysTheRestWasRefused)
 {
     serveComposers();
-    server.addPage(composerLinkTarget(1) + "~1~T2BB",
-                   guidePage(workRow("1700", "Only", "A", "B"), "<div class=\"PagingRow\"><a>5000000</a><a>Next</a></div>"));
+    server.addPage(
+        composerLinkTarget(1) + "~1~T2BB",
+        guidePage(workRow("1700", "Only", "A", "B"), "<div class=\"PagingRow\"><a>5000000</a><a>Next</a></div>"));
     ASSERT_TRUE(searchFor(QStringLiteral("Bach")));
     const QString note = fetch(0);
     EXPECT_EQ(site.Works().size(), 1);

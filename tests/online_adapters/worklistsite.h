@@ -64,7 +64,8 @@ private:
 
 // Page makers of the guide's layouts.
 inline QByteArray composerRow(const QString &name, const QString &href, const QString &genre, const QString &dates,
-                              const QString &id = QStringLiteral("trlink"), const QString &cls = QStringLiteral("visible"))
+                              const QString &id = QStringLiteral("trlink"),
+                              const QString &cls = QStringLiteral("visible"))
 {
     return QStringLiteral("<tr id=\"%1\" class=\"%2\"><td></td><td></td><td><a href=\"%3\">%4</a></td><td>%5</td>"
                           "<td>%6</td></tr>")
@@ -75,7 +76,7 @@ inline QByteArray composerRow(const QString &name, const QString &href, const QS
 inline QByteArray guidePage(const QByteArray &rows, const QByteArray &extra = {})
 {
     return "<html><head><title>allmusic</title></head><body>" + extra
-           + "<table id=\"ExpansionTable1\"><tr class=\"header\"><td>x</td></tr>" + rows + "</table></body></html>";
+         + "<table id=\"ExpansionTable1\"><tr class=\"header\"><td>x</td></tr>" + rows + "</table></body></html>";
 }
 
 inline QByteArray workRow(const QString &year, const QString &title, const QString &catGenre, const QString &genre)

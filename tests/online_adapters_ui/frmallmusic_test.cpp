@@ -85,10 +85,11 @@ protected:
         ConfigFile = programFile(QStringLiteral("vrc.cfg"));
         WriteIni(QStringLiteral("Misc"), QStringLiteral("AllmusicHost"), server.host(), ConfigFile);
         setMainWindow(&main);
-        server.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C",
-                       guidePage(composerRow("Johann Sebastian Bach", kBachLink, "Classical", "1685 - 1750")
-                                 + composerRow("Bach Trio", "/j", "Jazz", "")
-                                 + composerRow("Carl Philipp Emanuel Bach", "/cg/amg.dll?p=amg&sql=11:3", "Classical", "")));
+        server.addPage(
+            "/cg/amg.dll?p=amg&sql=1:Bach~C",
+            guidePage(composerRow("Johann Sebastian Bach", kBachLink, "Classical", "1685 - 1750")
+                      + composerRow("Bach Trio", "/j", "Jazz", "")
+                      + composerRow("Carl Philipp Emanuel Bach", "/cg/amg.dll?p=amg&sql=11:3", "Classical", "")));
     }
     void TearDown() override
     {
@@ -104,7 +105,8 @@ protected:
                 for (const QByteArray &r : firstRows)
                     rows += r;
             for (int i = 0; i < 3; ++i)
-                rows += workRow(QString::number(1700 + p), QStringLiteral("Cantata %1.%2").arg(p).arg(i), "Cantatas", "Vocal");
+                rows += workRow(QString::number(1700 + p), QStringLiteral("Cantata %1.%2").arg(p).arg(i), "Cantatas",
+                                "Vocal");
             server.addPage(kBachLink + "~" + QByteArray::number(p) + "~T2BB",
                            guidePage(rows, pages > 1 ? pagingRow(pages) : QByteArray()));
         }
@@ -217,7 +219,8 @@ TEST_F(WorklistWindow, ASearchWithoutAnswerSaysWhyAndOffersNothing)
 
 TEST_F(WorklistWindow, FetchFillsTheListSkippingHeadingRows)
 {
-    serveWorks(10, {workRow("", "Works for organ", "", ""), workRow("1708", "work in lower case", "Organ", "Keyboard")});
+    serveWorks(10,
+               {workRow("", "Works for organ", "", ""), workRow("1708", "work in lower case", "Organ", "Keyboard")});
     open();
     search(QStringLiteral("Bach"));
     fetch();
@@ -273,7 +276,8 @@ TEST_F(WorklistWindow, EscDuringPageFourKeepsPagesOneToThreeAndTheWindowOpen)
     EXPECT_TRUE(main.holderShown);
     EXPECT_FALSE(child<QWidget>(QStringLiteral("picBtn"))->isEnabled());
     // The timer shows the fetch's progress.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.bar.texts.contains(QStringLiteral("Progress 30%. ESC to abort")); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return main.bar.texts.contains(QStringLiteral("Progress 30%. ESC to abort")); }, 3000));
     vl::test::WindowInput::keyToWindow(window.get(), Qt::Key_Escape);
     waitIdle();
     EXPECT_TRUE(window->isVisible());
@@ -335,7 +339,8 @@ TEST_F(WorklistWindow, SortingReversesOnEveryClick)
 
 TEST_F(WorklistWindow, ReplacingAGenreChangesEveryRowWithExactlyThatText)
 {
-    serveWorks(1, {workRow("1", "A", "", "vocal"), workRow("2", "B", "", "Vocal music"), workRow("3", "C", "Motets", "Vocal")});
+    serveWorks(1, {workRow("1", "A", "", "vocal"), workRow("2", "B", "", "Vocal music"),
+                   workRow("3", "C", "Motets", "Vocal")});
     open();
     search(QStringLiteral("Bach"));
     fetch();
@@ -347,7 +352,8 @@ TEST_F(WorklistWindow, ReplacingAGenreChangesEveryRowWithExactlyThatText)
     });
     selectRows({2}); // global genre "Vocal"
     emit lv()->itemDoubleClicked(lv()->topLevelItem(2), 0);
-    EXPECT_EQ(column(3), QStringList({"vocal", "Vocal music", "Sacred vocal", "Sacred vocal", "Sacred vocal", "Sacred vocal"}));
+    EXPECT_EQ(column(3),
+              QStringList({"vocal", "Vocal music", "Sacred vocal", "Sacred vocal", "Sacred vocal", "Sacred vocal"}));
 
     // An empty catalogue genre is a text like any other.
     scripts.on(QStringLiteral("frmAllmusicReplace"), [](QDialog &d) {
@@ -422,7 +428,8 @@ TEST_F(WorklistWindow, SaveWritesTheShownRowsInTheirOrderInEitherForm)
                       QPoint(lv()->header()->sectionViewportPosition(0) + 5, 5)); // descending
     selectRows({1});
     child<QPushButton>(QStringLiteral("cmdDelete"))->click();
-    const QList<WorklistRow> expected{{"Cantata 1.2", "1701", "Cantatas", "Vocal"}, {"Cantata 1.0", "1701", "Cantatas", "Vocal"}};
+    const QList<WorklistRow> expected{{"Cantata 1.2", "1701", "Cantatas", "Vocal"},
+                                      {"Cantata 1.0", "1701", "Cantatas", "Vocal"}};
 
     for (const bool asText : {false, true}) {
         SCOPED_TRACE(asText ? "text" : "recordset");
@@ -435,9 +442,10 @@ TEST_F(WorklistWindow, SaveWritesTheShownRowsInTheirOrderInEitherForm)
                                     : QStringLiteral("Johann_Sebastian_Bach__1685_-_1750.amwl");
         ASSERT_EQ(ui.shown().size(), 2);
         EXPECT_EQ(ui.shown().first().kind, QStringLiteral("folder"));
-        EXPECT_EQ(ui.shown().first().text, QStringLiteral("Saving: ") + name + QStringLiteral("\r\nPlease select the destination folder"));
-        EXPECT_EQ(ui.messages().first(),
-                  QStringLiteral("The following file: \r\n") + name + QStringLiteral("\r\nhas been created successfully."));
+        EXPECT_EQ(ui.shown().first().text,
+                  QStringLiteral("Saving: ") + name + QStringLiteral("\r\nPlease select the destination folder"));
+        EXPECT_EQ(ui.messages().first(), QStringLiteral("The following file: \r\n") + name
+                                             + QStringLiteral("\r\nhas been created successfully."));
         EXPECT_EQ(ui.shown().last().icon, MsgIcon::Information);
         EXPECT_EQ(WorklistFile::read(QDir(programFolder()).filePath(name)).value_or(QList<WorklistRow>{}), expected);
     }
@@ -448,7 +456,8 @@ TEST_F(WorklistWindow, SaveWritesTheShownRowsInTheirOrderInEitherForm)
     QFile::remove(QDir(programFolder()).filePath(QStringLiteral("Johann_Sebastian_Bach__1685_-_1750.txt")));
     child<QPushButton>(QStringLiteral("cmdSave"))->click();
     EXPECT_EQ(ui.messages().size(), 0);
-    EXPECT_FALSE(QFile::exists(QDir(programFolder()).filePath(QStringLiteral("Johann_Sebastian_Bach__1685_-_1750.txt"))));
+    EXPECT_FALSE(
+        QFile::exists(QDir(programFolder()).filePath(QStringLiteral("Johann_Sebastian_Bach__1685_-_1750.txt"))));
 }
 
 TEST_F(WorklistWindow, AFailedSaveSaysWhyAndNeverSucceeds)
@@ -517,7 +526,8 @@ TEST(WorklistFileName, WebTextBecomesASafeFileName)
         {"Dvořák \"Antonín\"", "Dvořák_\"Antonín\".amwl"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(frmAllmusic::WorklistFileName(QString::fromUtf8(c.entry), false), QString::fromUtf8(c.amwl)) << c.entry;
+        EXPECT_EQ(frmAllmusic::WorklistFileName(QString::fromUtf8(c.entry), false), QString::fromUtf8(c.amwl))
+            << c.entry;
     EXPECT_EQ(frmAllmusic::WorklistFileName(QStringLiteral("Bach"), true), QStringLiteral("Bach.txt"));
     EXPECT_EQ(frmAllmusic::WorklistFileName(QString(300, u'x'), false), QString(100, u'x') + QStringLiteral(".amwl"));
 }
@@ -533,7 +543,10 @@ protected:
         dialog.Id = 42;
     }
     template <typename T>
-    T *child(const QString &name) { return dialog.findChild<T *>(name); }
+    T *child(const QString &name)
+    {
+        return dialog.findChild<T *>(name);
+    }
 
     frmAllmusicReplace dialog;
 };
@@ -585,8 +598,10 @@ TEST_F(ReplaceDialog, CancelKeepsTheComposerIdAndReturnsFalse)
 TEST_F(ReplaceDialog, ThePickerListsGlobalOrTheComposersCatalogueGenres)
 {
     PickerFactory picker;
-    picker.answers = {ChooseItemResult{3, QStringLiteral("A picked genre whose name is longer than fifty characters, kept whole"), {}},
-                      ChooseItemResult{}};
+    picker.answers = {
+        ChooseItemResult{
+            3, QStringLiteral("A picked genre whose name is longer than fifty characters, kept whole"), {}},
+        ChooseItemResult{}};
     test::ModalScripts scripts;
     scripts.on(QStringLiteral("frmAllmusicReplace"), [this](QDialog &) {
         child<QRadioButton>(QStringLiteral("Opt(1)"))->click();
@@ -597,7 +612,8 @@ TEST_F(ReplaceDialog, ThePickerListsGlobalOrTheComposersCatalogueGenres)
     dialog.runModal();
     EXPECT_EQ(picker.asked, QStringList({"Genre:42", "Genre:42"}));
     EXPECT_EQ(dialog.Id, 1);
-    EXPECT_EQ(dialog.RetString, QStringLiteral("A picked genre whose name is longer than fifty characters, kept whole"));
+    EXPECT_EQ(dialog.RetString,
+              QStringLiteral("A picked genre whose name is longer than fifty characters, kept whole"));
 }
 
 } // namespace

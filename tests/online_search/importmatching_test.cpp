@@ -15,9 +15,11 @@ protected:
     {
         FreshCatalogueTest::SetUp();
         cn.exec(QStringLiteral("INSERT INTO Labels (LabelName) VALUES ('Deutsche Harmonia'), ('L''Oiseau-Lyre')"));
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian'), ('Hildegard', NULL), "
-                               "('Dvořák', 'Antonín')"));
-        cn.exec(QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname) VALUES ('Callas', 'Maria'), ('O''Dette', 'Paul')"));
+        cn.exec(QStringLiteral(
+            "INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian'), ('Hildegard', NULL), "
+            "('Dvořák', 'Antonín')"));
+        cn.exec(
+            QStringLiteral("INSERT INTO Pfr (PfrLname, PfrFname) VALUES ('Callas', 'Maria'), ('O''Dette', 'Paul')"));
     }
     qint32 id(const QString &sql) { return cn.scalar(sql).toInt(); }
 };
@@ -39,7 +41,7 @@ TEST_F(Matching, ComposersAndPerformersByBothNames)
     const qint32 hildegard = id(QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = 'Hildegard'"));
     EXPECT_EQ(FindComposerId(cn, QStringLiteral("BACH"), QStringLiteral("johann sebastian")), bach);
     EXPECT_EQ(FindComposerId(cn, QStringLiteral("Bach"), QStringLiteral("Johann")), 0);
-    EXPECT_EQ(FindComposerId(cn, QStringLiteral("Hildegard"), QString()), hildegard); // Null first name is empty
+    EXPECT_EQ(FindComposerId(cn, QStringLiteral("Hildegard"), QString()), hildegard);      // Null first name is empty
     EXPECT_EQ(FindComposerId(cn, QStringLiteral("Dvorak"), QStringLiteral("Antonin")), 0); // accents count
     EXPECT_EQ(FindComposerId(cn, QStringLiteral("B%"), QStringLiteral("%")), 0);
     const qint32 odette = id(QStringLiteral("SELECT PfrID FROM Pfr WHERE PfrLname = 'O''Dette'"));

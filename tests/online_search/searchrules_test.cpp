@@ -32,8 +32,8 @@ TEST(BarcodeCheckDigit, SearchNeedsTwelveOrThirteenDigits)
     {
         const char *text;
         bool ready;
-    } cases[] = {{"12345678901", false}, {"123456789012", true}, {"1234567890123", true},
-                 {"12345678901a", false}, {"+12345678901", false}, {"1234567890.1", false},
+    } cases[] = {{"12345678901", false},   {"123456789012", true},    {"1234567890123", true},
+                 {"12345678901a", false},  {"+12345678901", false},   {"1234567890.1", false},
                  {"1.2345678E+11", false}, {"12345678901234", false}, {"", false}};
     for (const auto &c : cases)
         EXPECT_EQ(BarcodeReady(QString::fromLatin1(c.text)), c.ready) << c.text;
@@ -79,8 +79,10 @@ TEST(SplitArtistName, WordsByBlanks)
         bool swap;
         const char *last, *first;
     } cases[] = {
-        {"W1 W2 W3", false, "W1", "W2 W3"}, {"W1 W2 W3", true, "W3", "W1 W2"},
-        {"W1 W2", false, "W1", "W2"},       {"W1 W2", true, "W2", "W1"},
+        {"W1 W2 W3", false, "W1", "W2 W3"},
+        {"W1 W2 W3", true, "W3", "W1 W2"},
+        {"W1 W2", false, "W1", "W2"},
+        {"W1 W2", true, "W2", "W1"},
         {"W1 W2  W3", false, "W1", "W2  W3"}, // two blanks stay inside the first name
         {"  Karajan Herbert von ", false, "Karajan", "Herbert von"},
     };
@@ -126,9 +128,8 @@ TEST(CoverTip, SizeThenPixels)
 
 TEST(DataRows, NineCaptionsInOrder)
 {
-    EXPECT_EQ(DataRowCaptions(),
-              QStringList({"Title:", "Support:", "Label:", "Prod #:", "Units:", "Price:", "Release Date:", "Barcode:",
-                           "Image:"}));
+    EXPECT_EQ(DataRowCaptions(), QStringList({"Title:", "Support:", "Label:", "Prod #:", "Units:", "Price:",
+                                              "Release Date:", "Barcode:", "Image:"}));
 }
 
 } // namespace

@@ -124,12 +124,13 @@ TEST_F(WebImportTest, ANewRecordingTakesEveryListWithItsLinksCoverAndTracks)
     EXPECT_FALSE(rec.text(8).isEmpty());
 
     // The reference-list composer comes with the list's data; the new ones with their names only.
-    EXPECT_EQ(column(QStringLiteral("SELECT CpsLname || '|' || CpsFname || '|' || IFNULL(CpsB, '') || '|' || "
-                                    "IFNULL(CpsD, '') || '|' || IFNULL(CpsY, '') || '|' || IFNULL(CatAcr, '') || '|' || "
-                                    "IFNULL(VRC, '') FROM Cps WHERE CpsID <> ? ORDER BY CpsID"),
-                     {brahms}),
-              (QStringList{QStringLiteral("Bach|Johann Sebastian|1685|1750|1685-1750|BWV|1"),
-                           QStringLiteral("O'Neill|Ann %_*|||||")}));
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT CpsLname || '|' || CpsFname || '|' || IFNULL(CpsB, '') || '|' || "
+                              "IFNULL(CpsD, '') || '|' || IFNULL(CpsY, '') || '|' || IFNULL(CatAcr, '') || '|' || "
+                              "IFNULL(VRC, '') FROM Cps WHERE CpsID <> ? ORDER BY CpsID"),
+               {brahms}),
+        (QStringList{QStringLiteral("Bach|Johann Sebastian|1685|1750|1685-1750|BWV|1"),
+                     QStringLiteral("O'Neill|Ann %_*|||||")}));
     EXPECT_EQ(column(QStringLiteral("SELECT PfrLname FROM Pfr ORDER BY PfrID")),
               (QStringList{QStringLiteral("Argerich"), QStringLiteral("Kissin")}));
     // Brahms, listed twice, is linked once.
@@ -193,7 +194,8 @@ TEST_F(WebImportTest, UnitsAndOverlongTextsAreStoredWithinTheirColumns)
         d.units = QString::fromLatin1(c.units);
         const WebImportOutcome o = WriteNewRecording(cn, places, d, QStringLiteral("Units"));
         ASSERT_TRUE(o.ok);
-        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT UnitsNbr FROM Rec WHERE RecID = ?"), {o.recId}).toLongLong(), c.stored)
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT UnitsNbr FROM Rec WHERE RecID = ?"), {o.recId}).toLongLong(),
+                  c.stored)
             << c.units;
     }
     WebImportData d;
@@ -204,9 +206,10 @@ TEST_F(WebImportTest, UnitsAndOverlongTextsAreStoredWithinTheirColumns)
     d.tracks = {{QStringLiteral("1"), longText, longText, 1}};
     const WebImportOutcome o = WriteNewRecording(cn, places, d, QString(250, QLatin1Char('t')));
     ASSERT_TRUE(o.ok) << o.error.toStdString();
-    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT length(RecTitle) FROM Rec WHERE RecID = ?"), {o.recId}).toLongLong(), 200);
-    for (const char *sql : {"SELECT length(ProdNbr) FROM Rec WHERE RecID = ?",
-                            "SELECT length(TrackName) FROM Tracks WHERE RecID = ?"})
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT length(RecTitle) FROM Rec WHERE RecID = ?"), {o.recId}).toLongLong(),
+              200);
+    for (const char *sql :
+         {"SELECT length(ProdNbr) FROM Rec WHERE RecID = ?", "SELECT length(TrackName) FROM Tracks WHERE RecID = ?"})
         EXPECT_LT(cn.scalar(QString::fromLatin1(sql), {o.recId}).toLongLong(), 300) << sql;
     EXPECT_LT(cn.scalar(QStringLiteral("SELECT MAX(length(LabelName)) FROM Labels")).toLongLong(), 300);
     EXPECT_LT(cn.scalar(QStringLiteral("SELECT MAX(length(PfrLname)) FROM Pfr")).toLongLong(), 300);
@@ -252,7 +255,8 @@ protected:
         cn.exec(QStringLiteral("UPDATE Rec SET ProdNbr = 'P 1', UnitsNbr = 3, Notes = 'kept' WHERE RecID = ?"), {rec});
         cn.exec(QStringLiteral("INSERT INTO CpsOnRec (RecID, CpsID) VALUES (?, ?)"), {rec, brahms});
         for (int disc : {1, 2, 3})
-            cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, ?, 1, 'old', '')"),
+            cn.exec(QStringLiteral(
+                        "INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) VALUES (?, ?, 1, 'old', '')"),
                     {rec, disc});
     }
     qint32 rec = 0;
@@ -266,15 +270,16 @@ TEST_F(WebUpdateTest, TheSummaryListsWhatChangesAsTheExampleReads)
     d.artists = {{QStringLiteral("Schumann"), QStringLiteral("Clara"), QStringLiteral("c"), 0, false}};
     d.tracks = {{QStringLiteral("1"), QStringLiteral("Romance"), QString(), 1}};
     const QString summary = BuildUpdateSummary(cn, rec, d, QStringLiteral("New title"), true, true, true);
-    EXPECT_EQ(summary, QStringLiteral("UDTATE RECORDING: ") + CRLF + CRLF + CRLF + CRLF +
-                           QStringLiteral("The following modifications will be made:") + CRLF + CRLF +
-                           QStringLiteral("SPECIFICATIONS:") + CRLF + QStringLiteral("Old Title: Old title") + CRLF +
-                           QStringLiteral("New Title: New title") + CRLF + QStringLiteral("Old Prod #: P 1") + CRLF +
-                           QStringLiteral("New Prod #: P 2") + CRLF + CRLF + QStringLiteral("ARTISTS:") + CRLF +
-                           QStringLiteral("The following artists will be added to the existing ones (unless duplicates):") +
-                           CRLF + QStringLiteral("Clara Schumann") + CRLF + QStringLiteral("TRACKS:") + CRLF +
-                           QStringLiteral("CAUTION: ALL the old tracks will be replaced.") + CRLF + CRLF +
-                           QStringLiteral("Confirm?") + CRLF);
+    EXPECT_EQ(summary,
+              QStringLiteral("UDTATE RECORDING: ") + CRLF + CRLF + CRLF + CRLF
+                  + QStringLiteral("The following modifications will be made:") + CRLF + CRLF
+                  + QStringLiteral("SPECIFICATIONS:") + CRLF + QStringLiteral("Old Title: Old title") + CRLF
+                  + QStringLiteral("New Title: New title") + CRLF + QStringLiteral("Old Prod #: P 1") + CRLF
+                  + QStringLiteral("New Prod #: P 2") + CRLF + CRLF + QStringLiteral("ARTISTS:") + CRLF
+                  + QStringLiteral("The following artists will be added to the existing ones (unless duplicates):")
+                  + CRLF + QStringLiteral("Clara Schumann") + CRLF + QStringLiteral("TRACKS:") + CRLF
+                  + QStringLiteral("CAUTION: ALL the old tracks will be replaced.") + CRLF + CRLF
+                  + QStringLiteral("Confirm?") + CRLF);
 
     const qint32 dg = cn.scalar(QStringLiteral("SELECT SupportID FROM Supports WHERE SupportType = 'DAT'")).toInt();
     d = WebImportData{};
@@ -284,11 +289,11 @@ TEST_F(WebUpdateTest, TheSummaryListsWhatChangesAsTheExampleReads)
     d.image = QStringLiteral("Yes");
     d.cover = cover;
     EXPECT_EQ(BuildUpdateSummary(cn, rec, d, QStringLiteral("Old title"), true, false, false),
-              QStringLiteral("UDTATE RECORDING: ") + CRLF + CRLF + CRLF + CRLF +
-                  QStringLiteral("The following modifications will be made:") + CRLF + CRLF +
-                  QStringLiteral("SPECIFICATIONS:") + CRLF + CRLF + QStringLiteral("Old Units: 3") + CRLF +
-                  QStringLiteral("New Units: 2") + CRLF + QStringLiteral("Old Support: CD") + CRLF +
-                  QStringLiteral("New Support : DAT") + CRLF + CRLF + CRLF + QStringLiteral("Confirm?") + CRLF);
+              QStringLiteral("UDTATE RECORDING: ") + CRLF + CRLF + CRLF + CRLF
+                  + QStringLiteral("The following modifications will be made:") + CRLF + CRLF
+                  + QStringLiteral("SPECIFICATIONS:") + CRLF + CRLF + QStringLiteral("Old Units: 3") + CRLF
+                  + QStringLiteral("New Units: 2") + CRLF + QStringLiteral("Old Support: CD") + CRLF
+                  + QStringLiteral("New Support : DAT") + CRLF + CRLF + CRLF + QStringLiteral("Confirm?") + CRLF);
     EXPECT_EQ(BuildUpdateSummary(cn, rec, WebImportData{}, QString(), false, false, false),
               CRLF + QStringLiteral("Confirm?") + CRLF);
 }
@@ -300,7 +305,8 @@ TEST_F(WebUpdateTest, AnUpdateWritesGivenValuesAddsArtistsOnceAndReplacesAllTrac
     d.artists = {{QStringLiteral("Brahms"), QStringLiteral("Johannes"), QStringLiteral("c"), brahms, false},
                  {QStringLiteral("Kissin"), QStringLiteral("Evgeny"), QStringLiteral("p"), 0, false},
                  {QStringLiteral("Kissin"), QStringLiteral("E."), QStringLiteral("p"), 0, false}};
-    d.tracks = {{QString(), QStringLiteral("DISC 1"), QString(), 0}, {QStringLiteral("4"), QStringLiteral("New"), QString(), 1}};
+    d.tracks = {{QString(), QStringLiteral("DISC 1"), QString(), 0},
+                {QStringLiteral("4"), QStringLiteral("New"), QString(), 1}};
     d.cover = cover;
     const WebImportOutcome o = WriteRecordingUpdate(cn, places, rec, d, QStringLiteral("New title"));
     ASSERT_TRUE(o.ok) << o.error.toStdString();
@@ -316,15 +322,16 @@ TEST_F(WebUpdateTest, AnUpdateWritesGivenValuesAddsArtistsOnceAndReplacesAllTrac
     EXPECT_FALSE(r.text(5).isEmpty());
     EXPECT_EQ(count(QStringLiteral("CpsOnRec"), QStringLiteral("RecID = ?"), {rec}), 1);
     EXPECT_EQ(count(QStringLiteral("PfrOnRec"), QStringLiteral("RecID = ?"), {rec}), 2); // two new performers
-    EXPECT_EQ(column(QStringLiteral("SELECT Disc || '/' || TrackNbr || ' ' || TrackName FROM Tracks WHERE RecID = ?"),
-                     {rec}),
-              QStringList{QStringLiteral("1/4 New")});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Disc || '/' || TrackNbr || ' ' || TrackName FROM Tracks WHERE RecID = ?"), {rec}),
+        QStringList{QStringLiteral("1/4 New")});
     // The first picture of a recording without one is the cover, titled like the recording.
     EXPECT_EQ(column(QStringLiteral("SELECT ImageTitle FROM Images WHERE RelatedID = ? AND RelatedCat = 'Rec'"), {rec}),
               QStringList{QStringLiteral("New title")});
 
     // A second update replaces that picture's file and keeps its row.
-    const qint64 image = cn.scalar(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ?"), {rec}).toLongLong();
+    const qint64 image =
+        cn.scalar(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ?"), {rec}).toLongLong();
     QImage red(10, 10, QImage::Format_RGB32);
     red.fill(Qt::red);
     WebImportData again;
@@ -340,7 +347,8 @@ TEST_F(WebUpdateTest, AnUpdateWritesOnlyItsColumnsAndKeepsNulls)
 {
     const QString others = QStringLiteral("RecSubTitle, Rating, Notes, LocationCode, Spars, RefRec, SourceID, AddDate");
     const auto row = [&](const QString &columns) {
-        Recordset rs = cn.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Rec WHERE RecID = ?"), {rec});
+        Recordset rs =
+            cn.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Rec WHERE RecID = ?"), {rec});
         QStringList out;
         EXPECT_TRUE(rs.next());
         for (int i = 0; i < int(columns.count(QLatin1Char(',')) + 1); ++i)
@@ -369,9 +377,9 @@ TEST_F(WebUpdateTest, AnUpdateWritesOnlyItsColumnsAndKeepsNulls)
     d.relDate = QStringLiteral("1999");
     ASSERT_TRUE(WriteRecordingUpdate(cn, places, rec, d, QString()).ok);
     EXPECT_EQ(row(others), before);
-    EXPECT_EQ(row(given), (QStringList{QStringLiteral("P 9"), QStringLiteral("123"), QStringLiteral("5"),
-                                       QStringLiteral("1999"), QStringLiteral("1"), QStringLiteral("NULL"),
-                                       QString::number(cd)}));
+    EXPECT_EQ(row(given),
+              (QStringList{QStringLiteral("P 9"), QStringLiteral("123"), QStringLiteral("5"), QStringLiteral("1999"),
+                           QStringLiteral("1"), QStringLiteral("NULL"), QString::number(cd)}));
     EXPECT_EQ(row(QStringLiteral("RecTitle")), QStringList{QStringLiteral("New title")});
 }
 
@@ -387,7 +395,8 @@ TEST_F(WebUpdateTest, TheSummaryWritesNothing)
 TEST_F(WebUpdateTest, AnUpdateOfAGoneRecordingOrOneThatFailsWritesNothing)
 {
     WebImportData d = found();
-    cn.exec(QStringLiteral("CREATE TRIGGER failing BEFORE INSERT ON Tracks BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    cn.exec(
+        QStringLiteral("CREATE TRIGGER failing BEFORE INSERT ON Tracks BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     QStringList before = state();
     const QStringList stored = column(QStringLiteral("SELECT RecTitle || ProdNbr || UnitsNbr FROM Rec"));
     WebImportOutcome o = WriteRecordingUpdate(cn, places, rec, d, QStringLiteral("New"));
@@ -413,7 +422,8 @@ TEST_F(WebImportTest, TheImportCommandAsksAndRemembersTheRecording)
     // Cancel in the dialog, and an update with no recording chosen, write nothing.
     WebImportData d = found();
     const QStringList before = state();
-    for (const ImportRecWebResult &answer : {ImportRecWebResult{}, ImportRecWebResult{true, 0, QStringLiteral("T"), 1}}) {
+    for (const ImportRecWebResult &answer :
+         {ImportRecWebResult{}, ImportRecWebResult{true, 0, QStringLiteral("T"), 1}}) {
         windows.answer = answer;
         EXPECT_FALSE(WebImportCommand(cn, places, d).done);
         EXPECT_EQ(state(), before);

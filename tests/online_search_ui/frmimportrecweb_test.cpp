@@ -44,7 +44,10 @@ protected:
     {
         return d.findChild<QRadioButton *>(QStringLiteral("OptArr(%1)").arg(i));
     }
-    QString last(const char *key) { return ReadIni(QStringLiteral("LastValues"), QString::fromLatin1(key), ConfigFile); }
+    QString last(const char *key)
+    {
+        return ReadIni(QStringLiteral("LastValues"), QString::fromLatin1(key), ConfigFile);
+    }
 
     ImportRecWebResult run(bool discSet, const QString &title, test::ModalScripts::Script script)
     {
@@ -64,9 +67,9 @@ TEST_F(ImportDialog, DiscNumbersDecideWhetherOkIsAvailable)
             const char *disc, *total;
             bool ok;
         } cases[] = {
-            {"", "", false}, {"2", "1", true}, // a total of 1 fills in disc 1
-            {"3", "2", false}, {"0", "2", false}, {"2", "3", true}, {" 2x", "3", true}, {"1.5", "3", true},
-            {"2.5", "2", true}, {"abc", "3", false}, {"-1", "3", false},
+            {"", "", false},    {"2", "1", true}, // a total of 1 fills in disc 1
+            {"3", "2", false},  {"0", "2", false},  {"2", "3", true},    {" 2x", "3", true},
+            {"1.5", "3", true}, {"2.5", "2", true}, {"abc", "3", false}, {"-1", "3", false},
         };
         for (const auto &c : cases) {
             box(d, "txtDisc(0)")->setText(QString::fromLatin1(c.disc));
@@ -144,7 +147,7 @@ TEST_F(ImportDialog, UpdateExistingTakesTheRecordingChosenInThePicker)
         option(d, 1)->click();
         EXPECT_EQ(box(d, "txtTitle")->text(), QStringLiteral("Chosen"));
         EXPECT_EQ(box(d, "txtDisc(1)")->text(), QStringLiteral("3")); // the recording's units
-        EXPECT_FALSE(ok(d)->isEnabled());                               // the disc number is still to give
+        EXPECT_FALSE(ok(d)->isEnabled());                             // the disc number is still to give
         box(d, "txtDisc(0)")->setText(QStringLiteral("2"));
         test::WidgetFinder::snapshot(d, QStringLiteral("frmImportRecWeb-update.png"));
         ok(d)->click();

@@ -15,7 +15,8 @@ TEST_F(QueryWebWindow, OpensWithItsLayoutCaptionsAndDataRows)
             EXPECT_EQ(b->text(), QStringLiteral("Uncheck all"));
             EXPECT_EQ(b->property("Tag").toString(), QStringLiteral("0"));
         }
-        const QStringList rows{"Title:", "Support:", "Label:", "Prod #:", "Units:", "Price:", "Release Date:", "Barcode:", "Image:"};
+        const QStringList rows{
+            "Title:", "Support:", "Label:", "Prod #:", "Units:", "Price:", "Release Date:", "Barcode:", "Image:"};
         EXPECT_EQ(column(lv(d, "LvDataPrev"), 0), rows);
         EXPECT_EQ(column(lv(d, "LvData"), 0), rows);
         QTreeWidget *sites = lv(d, "LVSites");
@@ -31,7 +32,8 @@ TEST_F(QueryWebWindow, OpensWithItsLayoutCaptionsAndDataRows)
             EXPECT_EQ(ts->tabText(i), tabs[i]);
         // On the Cover page the frame is the Tracks page's list frame and the picture is centred.
         auto *frameLabel = WidgetFinder::child<QLabel>(d, QStringLiteral("lblLvTracks"));
-        EXPECT_EQ(WidgetFinder::child<QFrame>(d, QStringLiteral("ShapeCoverLarge"))->geometry(), frameLabel->geometry());
+        EXPECT_EQ(WidgetFinder::child<QFrame>(d, QStringLiteral("ShapeCoverLarge"))->geometry(),
+                  frameLabel->geometry());
         auto *cover = WidgetFinder::child<QLabel>(d, QStringLiteral("imgCoverLarge"));
         const QWidget *page = cover->parentWidget();
         EXPECT_NEAR(cover->x() * 2 + cover->width(), page->width(), 2);
@@ -56,14 +58,18 @@ TEST_F(QueryWebWindow, StartFollowsSitesAndCriteria)
             const char *title, *artist, *barcode;
             bool enabled;
         } cases[] = {
-            {0, "", "Callas", "", true},      {0, "  ", " ", "", false},       {0, "Tosca", "", "", true},
-            {1, "Tosca", "", "12345678901", false}, {1, "", "", "123456789012", true},
-            {1, "", "", "12345678901a", false}, {1, "", "", "+1234567890.", false},
+            {0, "", "Callas", "", true},        {0, "  ", " ", "", false},
+            {0, "Tosca", "", "", true},         {1, "Tosca", "", "12345678901", false},
+            {1, "", "", "123456789012", true},  {1, "", "", "12345678901a", false},
+            {1, "", "", "+1234567890.", false},
         };
         for (const auto &c : cases) {
             type->setCurrentIndex(c.tab);
             for (int i = 0; i < 3; ++i)
-                WidgetFinder::box(d, QStringLiteral("txtArr(%1)").arg(i))->setText(QString::fromLatin1(i == 0 ? c.title : i == 1 ? c.artist : c.barcode));
+                WidgetFinder::box(d, QStringLiteral("txtArr(%1)").arg(i))
+                    ->setText(QString::fromLatin1(i == 0   ? c.title
+                                                  : i == 1 ? c.artist
+                                                           : c.barcode));
             EXPECT_EQ(start->isEnabled(), c.enabled) << c.tab << c.title << "/" << c.artist << "/" << c.barcode;
         }
         EXPECT_FALSE(WidgetFinder::box(d, QStringLiteral("txtArr(0)"))->isEnabled()); // barcode tab shown
@@ -214,7 +220,8 @@ TEST_F(QueryWebWindow, StopAndEscFinishAHangingSearch)
         scripts.on(QStringLiteral("frmQueryWebTransfer"), [byEsc](QDialog &d) {
             auto *button = WidgetFinder::button(d, QStringLiteral("cmdDoneStop"));
             auto *row = WidgetFinder::child<QLabel>(d, QStringLiteral("LabelArr(1)"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return row->text() == QStringLiteral("Amazon US - Searching 40%"); }, 5000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return row->text() == QStringLiteral("Amazon US - Searching 40%"); }, 5000));
             auto *bar = WidgetFinder::child<cProgressBar>(d, QStringLiteral("picProgress"));
             EXPECT_EQ(bar->Value(), 0); // 40 % is not finished
             if (byEsc)
@@ -271,14 +278,16 @@ TEST_F(QueryWebWindow, ClickedItemFillsThePreviews)
         QTreeWidgetItem *node = tv->topLevelItem(0)->child(1);
         clickItem(tv, node);
         QTreeWidget *data = lv(d, "LvDataPrev");
-        EXPECT_EQ(column(data, 1), QStringList({"Amazon US item 2", "CD", "Harmonia Mundi", "", "2", "", "", "4006381333931", "No"}));
+        EXPECT_EQ(column(data, 1),
+                  QStringList({"Amazon US item 2", "CD", "Harmonia Mundi", "", "2", "", "", "4006381333931", "No"}));
         for (int r = 0; r < 8; ++r)
             EXPECT_EQ(data->topLevelItem(r)->checkState(0), Qt::Checked) << r;
         EXPECT_EQ(data->topLevelItem(8)->checkState(0), Qt::Unchecked); // no cover address
         EXPECT_EQ(column(lv(d, "LvArtistPrev"), 0), QStringList({"Bach Johann Sebastian", "Callas Maria"}));
         EXPECT_FALSE(WidgetFinder::button(d, QStringLiteral("cmdCapitalize(2)"))->isEnabled());
         QTreeWidget *tracks = lv(d, "LvTracksPrev");
-        EXPECT_EQ(column(tracks, 1), QStringList({"DISC 1", "Track 1.1", "Track 1.2", "DISC 2", "Track 2.1", "Track 2.2"}));
+        EXPECT_EQ(column(tracks, 1),
+                  QStringList({"DISC 1", "Track 1.1", "Track 1.2", "DISC 2", "Track 2.1", "Track 2.2"}));
         EXPECT_EQ(column(tracks, 2), QStringList({"", "4.01", "4.02", "", "4.01", "4.02"}));
         EXPECT_EQ(tracks->topLevelItem(4)->data(0, LvTagRole).toInt(), 2);
         EXPECT_TRUE(tracks->topLevelItem(3)->font(1).bold());
@@ -318,7 +327,9 @@ TEST_F(QueryWebWindow, DetailPagesAreFetchedOnceAndEscAbortsOnlyTheQuery)
 
         // Retry: the item is stored and the node takes its ItemID.
         clickItem(tv, node);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return lv(d, "LvDataPrev")->topLevelItem(0)->text(1) == QStringLiteral("Detail of ") + address; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return lv(d, "LvDataPrev")->topLevelItem(0)->text(1) == QStringLiteral("Detail of ") + address; },
+            3000));
         EXPECT_EQ(node->data(0, LvTagRole).typeId(), QMetaType::Int);
         EXPECT_EQ(node->data(0, LvIconKeyRole).toString(), QStringLiteral("CDAT"));
         EXPECT_EQ(adapters[1]->detailQueries, 2);

@@ -23,7 +23,14 @@ TEST_F(PreviewTest, CoverIsReadByItsContentAndKeptInMemory)
             QTreeWidget *data = lv(d, "LvDataPrev");
             EXPECT_EQ(data->topLevelItem(8)->text(1), QStringLiteral("Yes"));
             EXPECT_EQ(data->topLevelItem(8)->checkState(0), Qt::Checked);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests > 0 && !WidgetFinder::child<QLabel>(d, QStringLiteral("SBPanel1"))->text().startsWith(QStringLiteral("Retieving")); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return server.requests > 0
+                        && !WidgetFinder::child<QLabel>(d, QStringLiteral("SBPanel1"))
+                                ->text()
+                                .startsWith(QStringLiteral("Retieving"));
+                },
+                5000));
             if (c.picture) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !cover->pixmap().isNull(); }, 3000));
                 EXPECT_TRUE(cover->toolTip().startsWith(QStringLiteral("File size: ")));

@@ -52,8 +52,8 @@ public:
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
                     ++requests;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_type + "\r\nContent-Length: " +
-                                  QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_type + "\r\nContent-Length: "
+                                  + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -252,8 +252,14 @@ protected:
         FreshCatalogueTest::TearDown();
     }
 
-    void checks(const char *stored) { WriteIni(QStringLiteral("Checks"), QStringLiteral("Sites"), QString::fromLatin1(stored), ConfigFile); }
-    QString ini(const char *section, const char *key) { return ReadIni(QString::fromLatin1(section), QString::fromLatin1(key), ConfigFile); }
+    void checks(const char *stored)
+    {
+        WriteIni(QStringLiteral("Checks"), QStringLiteral("Sites"), QString::fromLatin1(stored), ConfigFile);
+    }
+    QString ini(const char *section, const char *key)
+    {
+        return ReadIni(QString::fromLatin1(section), QString::fromLatin1(key), ConfigFile);
+    }
 
     // Opens a window and hands it to the script.
     void run(test::ModalScripts &scripts, test::ModalScripts::Script script)
@@ -263,7 +269,10 @@ protected:
         window.runModal();
     }
 
-    static QTreeWidget *lv(QWidget &w, const char *name) { return WidgetFinder::child<QTreeWidget>(w, QString::fromLatin1(name)); }
+    static QTreeWidget *lv(QWidget &w, const char *name)
+    {
+        return WidgetFinder::child<QTreeWidget>(w, QString::fromLatin1(name));
+    }
     static QTreeWidget *tree(QWidget &w) { return lv(w, "TV"); }
     static QStringList column(QTreeWidget *l, int c)
     {
@@ -309,10 +318,7 @@ protected:
             body(d);
         });
     }
-    static void select(QTreeWidget *l, int row)
-    {
-        clickItem(l, l->topLevelItem(row));
-    }
+    static void select(QTreeWidget *l, int row) { clickItem(l, l->topLevelItem(row)); }
     // Both found artists split into last and first name; Bach a composer, Callas a performer.
     static void splitAndGiveRoles(QDialog &d)
     {

@@ -142,12 +142,12 @@ TEST(AdtgReaderTest, SkipsUnknownElementsAndHidesHiddenColumnsButReadsThem)
     const QByteArray bytes = Gram()
                                  .result(3, 1)
                                  .element(0x05, hex("0100 0100 5400 0000 0300 0000")) // a table description
-                                 .element(0x44, hex("DEADBEEF"))                       // unknown to us
+                                 .element(0x44, hex("DEADBEEF"))                      // unknown to us
                                  .column(1, QStringLiteral("Name"), 0x82, 50, 0x64)
                                  .column(2, QStringLiteral("RowKey"), 0x03, 4, 0x8010, false)
                                  .column(3, QStringLiteral("Born"), 0x82, 4, 0x64)
-                                 .raw(hex("07 C0") + QByteArray(1, 8) + Gram::wide("Bach") + hex("2A000000") +
-                                      QByteArray(1, 8) + Gram::wide("1685"))
+                                 .raw(hex("07 C0") + QByteArray(1, 8) + Gram::wide("Bach") + hex("2A000000")
+                                      + QByteArray(1, 8) + Gram::wide("1685"))
                                  .done();
     QString reason;
     const auto t = read(bytes, &reason);
@@ -223,8 +223,7 @@ void PrintTo(const TypedValue &v, std::ostream *os)
 }
 
 class AdtgReaderDecodes : public ::testing::TestWithParam<TypedValue>
-{
-};
+{};
 
 TEST_P(AdtgReaderDecodes, EachTypeOfTheFormat)
 {
@@ -240,24 +239,23 @@ TEST_P(AdtgReaderDecodes, EachTypeOfTheFormat)
 
 INSTANTIATE_TEST_SUITE_P(
     FixedAndVariable, AdtgReaderDecodes,
-    ::testing::Values(TypedValue{0x02, 0x74, "FEFF", "-2"}, TypedValue{0x03, 0x74, "2A000000", "42"},
-                      TypedValue{0x04, 0x74, "0000C03F", "1.5"}, TypedValue{0x05, 0x74, "000000000000F83F", "1.5"},
-                      TypedValue{0x06, 0x74, "983A000000000000", "1.5"}, // currency: units of 1/10000
-                      TypedValue{0x07, 0x74, "0000000000000240", "1900-01-01 06:00:00"}, // 2.25 days
-                      TypedValue{0x07, 0x74, "000000000000F4BF", "1899-12-29 06:00:00"}, // -1.25 days
-                      TypedValue{0x0B, 0x74, "FFFF", "True"}, TypedValue{0x0B, 0x74, "0000", "False"},
-                      TypedValue{0x0E, 0x74, "0000 02 80 00000000 39300000 00000000", "-123.45"},
-                      TypedValue{0x10, 0x74, "FF", "-1"}, TypedValue{0x11, 0x74, "FF", "255"},
-                      TypedValue{0x12, 0x74, "FFFF", "65535"}, TypedValue{0x13, 0x74, "FFFFFFFF", "4294967295"},
-                      TypedValue{0x14, 0x74, "FEFFFFFFFFFFFFFF", "-2"},
-                      TypedValue{0x15, 0x74, "FFFFFFFFFFFFFFFF", "18446744073709551615"},
-                      TypedValue{0x48, 0x74, "33221100 5544 7766 8899AABBCCDDEEFF", "{00112233-4455-6677-8899-aabbccddeeff}"},
-                      TypedValue{0x85, 0x74, "E807 0200 1D00", "2024-02-29"},
-                      TypedValue{0x86, 0x74, "1700 3B00 0100", "23:59:01"},
-                      TypedValue{0x87, 0x74, "E807 0C00 0D00 1300 0900 3500 00E1F505", "2024-12-13 19:09:53"},
-                      TypedValue{0x81, 0x64, "04 436166E9", "Café"},             // Windows-1252 text
-                      TypedValue{0x82, 0x74, "4400 7600 6F00 5901 E100 6B00 2000 2000", "Dvořák  "}, // fixed: 8 wide
-                      TypedValue{0x82, 0x64, "08 4400 7600 6F00 5901", "Dvoř"})); // 1-byte length
+    ::testing::Values(
+        TypedValue{0x02, 0x74, "FEFF", "-2"}, TypedValue{0x03, 0x74, "2A000000", "42"},
+        TypedValue{0x04, 0x74, "0000C03F", "1.5"}, TypedValue{0x05, 0x74, "000000000000F83F", "1.5"},
+        TypedValue{0x06, 0x74, "983A000000000000", "1.5"},                 // currency: units of 1/10000
+        TypedValue{0x07, 0x74, "0000000000000240", "1900-01-01 06:00:00"}, // 2.25 days
+        TypedValue{0x07, 0x74, "000000000000F4BF", "1899-12-29 06:00:00"}, // -1.25 days
+        TypedValue{0x0B, 0x74, "FFFF", "True"}, TypedValue{0x0B, 0x74, "0000", "False"},
+        TypedValue{0x0E, 0x74, "0000 02 80 00000000 39300000 00000000", "-123.45"}, TypedValue{0x10, 0x74, "FF", "-1"},
+        TypedValue{0x11, 0x74, "FF", "255"}, TypedValue{0x12, 0x74, "FFFF", "65535"},
+        TypedValue{0x13, 0x74, "FFFFFFFF", "4294967295"}, TypedValue{0x14, 0x74, "FEFFFFFFFFFFFFFF", "-2"},
+        TypedValue{0x15, 0x74, "FFFFFFFFFFFFFFFF", "18446744073709551615"},
+        TypedValue{0x48, 0x74, "33221100 5544 7766 8899AABBCCDDEEFF", "{00112233-4455-6677-8899-aabbccddeeff}"},
+        TypedValue{0x85, 0x74, "E807 0200 1D00", "2024-02-29"}, TypedValue{0x86, 0x74, "1700 3B00 0100", "23:59:01"},
+        TypedValue{0x87, 0x74, "E807 0C00 0D00 1300 0900 3500 00E1F505", "2024-12-13 19:09:53"},
+        TypedValue{0x81, 0x64, "04 436166E9", "Café"},                                 // Windows-1252 text
+        TypedValue{0x82, 0x74, "4400 7600 6F00 5901 E100 6B00 2000 2000", "Dvořák  "}, // fixed: 8 wide
+        TypedValue{0x82, 0x64, "08 4400 7600 6F00 5901", "Dvoř"}));                    // 1-byte length
 
 struct BadFile
 {
@@ -271,8 +269,7 @@ void PrintTo(const BadFile &b, std::ostream *os)
 }
 
 class AdtgReaderRefuses : public ::testing::TestWithParam<BadFile>
-{
-};
+{};
 
 TEST_P(AdtgReaderRefuses, WithAReason)
 {
@@ -298,8 +295,7 @@ QByteArray goodRow()
 INSTANTIATE_TEST_SUITE_P(
     DamagedOrForeign, AdtgReaderRefuses,
     ::testing::Values(
-        BadFile{"empty file", {}},
-        BadFile{"a text file", QByteArray("Title\tYear\r\nSymphony\t1808\r\n")},
+        BadFile{"empty file", {}}, BadFile{"a text file", QByteArray("Title\tYear\r\nSymphony\t1808\r\n")},
         BadFile{"big-endian", hex("01 07 54 47 21 00 00 01 00") + oneTextColumn().done().mid(9)},
         BadFile{"no end mark", oneTextColumn().raw(goodRow()).done().chopped(1)},
         BadFile{"data after the end mark", oneTextColumn().raw(goodRow()).done() + "x"},

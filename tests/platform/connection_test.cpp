@@ -65,8 +65,7 @@ TEST_F(ConnectionTest, OpeningNeverCreatesAndRefusesWhatIsNotACatalogue)
 
 // A file that is refused is left exactly as it was: even an empty one gets no header, and nothing beside it.
 class RefusedFileTest : public ConnectionTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(RefusedFileTest, IsLeftByteForByte)
 {
@@ -108,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
 
 // A file that can only be read opens for reading, and says so, instead of failing at the first change.
 class ReadOnlyTest : public ConnectionTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(ReadOnlyTest, OpensForReadingAndWritesNothing)
 {
@@ -226,7 +224,8 @@ TEST_F(ConnectionTest, RecordsetRunsAgainWithNewValues)
 {
     for (const char *name : {"Bach", "bach", "Brahms"})
         cn.exec(QStringLiteral("INSERT INTO People (Name) VALUES (?)"), {QString::fromLatin1(name)});
-    Recordset rs = cn.query(QStringLiteral("SELECT Name FROM People WHERE Name = ? ORDER BY ID"), {QStringLiteral("BACH")});
+    Recordset rs =
+        cn.query(QStringLiteral("SELECT Name FROM People WHERE Name = ? ORDER BY ID"), {QStringLiteral("BACH")});
     ASSERT_TRUE(rs.next()); // left before its end
     EXPECT_EQ(rs.text(0), QStringLiteral("Bach"));
     const auto all = [&rs](const QVariantList &params) {

@@ -24,16 +24,15 @@ protected:
         env.sysBlock = programFile(QStringLiteral("sys/class/block"));
         env.byLabel = programFile(QStringLiteral("dev/disk/by-label"));
         QDir().mkpath(env.byLabel);
-        writeFile(QStringLiteral("mounts"),
-                  "/dev/sda2 / ext4 rw 0 0\n"
-                  "proc /proc proc rw 0 0\n"
-                  "tmpfs /run/user/1000 tmpfs rw 0 0\n"
-                  "/dev/sdb1 /media/me/USB\\040STICK vfat rw 0 0\n"
-                  "/dev/sr0 /media/me/BACH_CD iso9660 ro 0 0\n"
-                  "//server/music /mnt/music cifs rw 0 0\n"
-                  "server:/export /mnt/nfs nfs4 rw 0 0\n"
-                  "/dev/zram0 /var/cache zram rw 0 0\n"
-                  "overlay /var/lib/docker/x overlay rw 0 0\n");
+        writeFile(QStringLiteral("mounts"), "/dev/sda2 / ext4 rw 0 0\n"
+                                            "proc /proc proc rw 0 0\n"
+                                            "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+                                            "/dev/sdb1 /media/me/USB\\040STICK vfat rw 0 0\n"
+                                            "/dev/sr0 /media/me/BACH_CD iso9660 ro 0 0\n"
+                                            "//server/music /mnt/music cifs rw 0 0\n"
+                                            "server:/export /mnt/nfs nfs4 rw 0 0\n"
+                                            "/dev/zram0 /var/cache zram rw 0 0\n"
+                                            "overlay /var/lib/docker/x overlay rw 0 0\n");
         block(QStringLiteral("sda"), "0");
         // A USB stick's partition: the flag is on the disk that holds it.
         const QString disk = programFile(QStringLiteral("sys/devices/usb1/sdb"));
@@ -135,8 +134,10 @@ TEST_F(Drives, DriveOfAPath)
 
 TEST_F(Drives, JoinPathAddsOneSeparator)
 {
-    EXPECT_EQ(JoinPath(QStringLiteral("C:\\Data\\"), QStringLiteral("\\"), QStringLiteral("x")), QStringLiteral("C:\\Data\\x"));
-    EXPECT_EQ(JoinPath(QStringLiteral("C:\\Data"), QStringLiteral("\\"), QStringLiteral("x")), QStringLiteral("C:\\Data\\x"));
+    EXPECT_EQ(JoinPath(QStringLiteral("C:\\Data\\"), QStringLiteral("\\"), QStringLiteral("x")),
+              QStringLiteral("C:\\Data\\x"));
+    EXPECT_EQ(JoinPath(QStringLiteral("C:\\Data"), QStringLiteral("\\"), QStringLiteral("x")),
+              QStringLiteral("C:\\Data\\x"));
     EXPECT_EQ(JoinPath(QStringLiteral("/data"), QStringLiteral("/"), QStringLiteral("x")), QStringLiteral("/data/x"));
 }
 
@@ -191,7 +192,8 @@ TEST_F(Drives, NotEnoughSpaceIsSaid)
     huge.close();
     EXPECT_FALSE(CheckFreeSpace(huge.fileName(), programFolder(), true));
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_EQ(ui->messages().first(), QStringLiteral("There is not enough space in ") + programFolder() + QLatin1Char('.'));
+    EXPECT_EQ(ui->messages().first(),
+              QStringLiteral("There is not enough space in ") + programFolder() + QLatin1Char('.'));
     EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
 }
 

@@ -100,8 +100,7 @@ struct PathCase
 };
 
 class PathPieces : public ::testing::TestWithParam<PathCase>
-{
-};
+{};
 
 TEST_P(PathPieces, SplitAtTheLastSeparator)
 {
@@ -112,13 +111,13 @@ TEST_P(PathPieces, SplitAtTheLastSeparator)
     EXPECT_EQ(GetFolderPart(p, true), QString::fromUtf8(c.folderNoSep));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, PathPieces,
-    ::testing::Values(PathCase{"C:\\Music\\a.mp3", "a.mp3", "C:\\Music\\", "C:\\Music"},
-                      PathCase{"/home/me/Music/a.mp3", "a.mp3", "/home/me/Music/", "/home/me/Music"},
-                      PathCase{"a.mp3", "a.mp3", "", ""}, PathCase{"", "", "", ""},
-                      PathCase{" /music/ a b.mp3 ", "a b.mp3", "/music/", "/music"},
-                      PathCase{"/music/", "", "/music/", "/music"}));
+INSTANTIATE_TEST_SUITE_P(Paths, PathPieces,
+                         ::testing::Values(PathCase{"C:\\Music\\a.mp3", "a.mp3", "C:\\Music\\", "C:\\Music"},
+                                           PathCase{"/home/me/Music/a.mp3", "a.mp3", "/home/me/Music/",
+                                                    "/home/me/Music"},
+                                           PathCase{"a.mp3", "a.mp3", "", ""}, PathCase{"", "", "", ""},
+                                           PathCase{" /music/ a b.mp3 ", "a b.mp3", "/music/", "/music"},
+                                           PathCase{"/music/", "", "/music/", "/music"}));
 
 TEST(PathText, ExtensionsAndCleanNames)
 {
@@ -126,7 +125,8 @@ TEST(PathText, ExtensionsAndCleanNames)
     EXPECT_EQ(StripExtension(QStringLiteral("README")), QStringLiteral("README"));
     EXPECT_EQ(StripExtension(QStringLiteral("/my.dir/README")), QStringLiteral("/my"));
     EXPECT_EQ(CleanFileName(QStringLiteral(" Bach: Mass (BWV 232). ")), QStringLiteral("Bach Mass BWV 232"));
-    EXPECT_EQ(CleanFileName(QStringLiteral("a/b\\c?d*e&f$g@h`i!j'k.l:m,n(o)p\"q")), QStringLiteral("abcdefghijklmnopq"));
+    EXPECT_EQ(CleanFileName(QStringLiteral("a/b\\c?d*e&f$g@h`i!j'k.l:m,n(o)p\"q")),
+              QStringLiteral("abcdefghijklmnopq"));
     EXPECT_EQ(CleanFileName(QStringLiteral("Dvořák é")), QStringLiteral("Dvořák é"));
 }
 

@@ -87,13 +87,11 @@ TEST(HtmlDocument, PagesPastTheCapsAreRefusedWhole)
         // End tags left out, as HTML allows: the parser closes these, so they nest no deeper.
         {"paragraphs", repeated("<p>x", 5000), HtmlReading::Read},
         {"list items", "<ul>" + repeated("<li>x<span>y", 5000) + "</ul>", HtmlReading::Read},
-        {"rows and cells", "<table>" + repeated("<tr><td>a<td><b>b</b><div>c", 5000) + "</table>",
-         HtmlReading::Read},
+        {"rows and cells", "<table>" + repeated("<tr><td>a<td><b>b</b><div>c", 5000) + "</table>", HtmlReading::Read},
         {"options", "<select>" + repeated("<option>x", 5000) + "</select>", HtmlReading::Read},
         {"definitions", "<dl>" + repeated("<dt>x<dd>y", 5000) + "</dl>", HtmlReading::Read},
-        {"tags in script and comments", "<script>" + repeated("<div>", 5000) + "</script><!--"
-                                            + repeated("<div>", 5000) + "-->x",
-         HtmlReading::Read},
+        {"tags in script and comments",
+         "<script>" + repeated("<div>", 5000) + "</script><!--" + repeated("<div>", 5000) + "-->x", HtmlReading::Read},
     };
     for (const auto &c : cases) {
         const HtmlDocument doc = HtmlDocument::parse(c.html);
@@ -172,8 +170,8 @@ QByteArray text(const QByteArray &t)
 
 TEST(HtmlDocument, TheReadersOutputReadsAsATreeOrNotAtAll)
 {
-    const QByteArray page = open("HTML") + open("body") + open("a", {"href", "/x", "Class", "c"}) + text("link")
-                            + "C" + text(" after \xc3\xa9") + "CC";
+    const QByteArray page = open("HTML") + open("body") + open("a", {"href", "/x", "Class", "c"}) + text("link") + "C"
+                          + text(" after \xc3\xa9") + "CC";
     const HtmlDocument doc = HtmlDocument::fromTree(tree(page + "Z"));
     ASSERT_EQ(doc.reading(), HtmlReading::Read);
     EXPECT_EQ(doc.root().tag(), QStringLiteral("html"));

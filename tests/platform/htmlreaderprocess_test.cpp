@@ -39,8 +39,7 @@ struct FailingReader
 };
 
 class HtmlReaderFails : public ::testing::TestWithParam<FailingReader>
-{
-};
+{};
 
 TEST_P(HtmlReaderFails, ThePageIsUnreadAndTheNextOneReads)
 {
@@ -137,11 +136,7 @@ TEST(HtmlReaderDeathTest, AnAbortAfterAPageStillEndsTheProgram)
 class Warnings
 {
 public:
-    Warnings()
-        : m_previous(qInstallMessageHandler(&Warnings::keep))
-    {
-        s_seen.clear();
-    }
+    Warnings() : m_previous(qInstallMessageHandler(&Warnings::keep)) { s_seen.clear(); }
     ~Warnings() { qInstallMessageHandler(m_previous); }
     Warnings(const Warnings &) = delete;
     Warnings &operator=(const Warnings &) = delete;
@@ -154,8 +149,7 @@ private:
 };
 
 class HtmlReaderMissing : public test::ProgramFolderTest
-{
-};
+{};
 
 TEST_F(HtmlReaderMissing, APageIsUnreadAndTheLogNamesTheReader)
 {

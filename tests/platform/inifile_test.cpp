@@ -45,8 +45,7 @@ void PrintTo(const ReadCase &c, std::ostream *os)
 }
 
 class IniReadTest : public IniFileTest, public ::testing::WithParamInterface<ReadCase>
-{
-};
+{};
 
 TEST_P(IniReadTest, FindsValuesAsTheProfileFunctionsDo)
 {
@@ -57,22 +56,23 @@ TEST_P(IniReadTest, FindsValuesAsTheProfileFunctionsDo)
 
 INSTANTIATE_TEST_SUITE_P(
     Lookups, IniReadTest,
-    ::testing::Values(
-        ReadCase{"CaseInsensitiveNames", "[Data Folders]\r\nIMAGES=/x\r\n", "data folders", "images", QStringLiteral("/x")},
-        ReadCase{"TrimmedSectionAndKey", "[ section1 ]\r\n  key1  =  value  \r\n", " section1", "key1 ", QStringLiteral("value")},
-        ReadCase{"DoubleQuotesDropped", "[s]\nname2=\"val2\"\n", "s", "name2", QStringLiteral("val2")},
-        ReadCase{"SingleQuotesDropped", "[s]\nk='a b'\n", "s", "k", QStringLiteral("a b")},
-        ReadCase{"UnmatchedQuoteKept", "[s]\nk=\"a\n", "s", "k", QStringLiteral("\"a")},
-        ReadCase{"FirstSectionWins", "[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "j", std::nullopt},
-        ReadCase{"FirstKeyWins", "[s]\nk=1\nK=2\n", "s", "k", QStringLiteral("1")},
-        ReadCase{"SplitAtFirstEquals", "[s]\nk=a=b\n", "s", "k", QStringLiteral("a=b")},
-        ReadCase{"KeysBeforeAnySectionUnreachable", "k=1\n[s]\n", "s", "k", std::nullopt},
-        ReadCase{"LineWithoutEqualsHasNoValue", "[s]\nk\n", "s", "k", std::nullopt},
-        ReadCase{"HeaderUpToLastBracket", "[a]b]\nk=1\n", "a]b", "k", QStringLiteral("1")},
-        ReadCase{"CommentIsNotAKey", "[s]\n;k=1\n", "s", ";k", std::nullopt},
-        ReadCase{"ControlZAndTabsTrimmed", "[s]\n\tk=v\t\x1A\n", "s", "k", QStringLiteral("v")},
-        ReadCase{"EmptyValue", "[s]\nk=\n", "s", "k", QString()},
-        ReadCase{"MissingSection", "[s]\nk=1\n", "t", "k", std::nullopt}),
+    ::testing::Values(ReadCase{"CaseInsensitiveNames", "[Data Folders]\r\nIMAGES=/x\r\n", "data folders", "images",
+                               QStringLiteral("/x")},
+                      ReadCase{"TrimmedSectionAndKey", "[ section1 ]\r\n  key1  =  value  \r\n", " section1", "key1 ",
+                               QStringLiteral("value")},
+                      ReadCase{"DoubleQuotesDropped", "[s]\nname2=\"val2\"\n", "s", "name2", QStringLiteral("val2")},
+                      ReadCase{"SingleQuotesDropped", "[s]\nk='a b'\n", "s", "k", QStringLiteral("a b")},
+                      ReadCase{"UnmatchedQuoteKept", "[s]\nk=\"a\n", "s", "k", QStringLiteral("\"a")},
+                      ReadCase{"FirstSectionWins", "[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "j", std::nullopt},
+                      ReadCase{"FirstKeyWins", "[s]\nk=1\nK=2\n", "s", "k", QStringLiteral("1")},
+                      ReadCase{"SplitAtFirstEquals", "[s]\nk=a=b\n", "s", "k", QStringLiteral("a=b")},
+                      ReadCase{"KeysBeforeAnySectionUnreachable", "k=1\n[s]\n", "s", "k", std::nullopt},
+                      ReadCase{"LineWithoutEqualsHasNoValue", "[s]\nk\n", "s", "k", std::nullopt},
+                      ReadCase{"HeaderUpToLastBracket", "[a]b]\nk=1\n", "a]b", "k", QStringLiteral("1")},
+                      ReadCase{"CommentIsNotAKey", "[s]\n;k=1\n", "s", ";k", std::nullopt},
+                      ReadCase{"ControlZAndTabsTrimmed", "[s]\n\tk=v\t\x1A\n", "s", "k", QStringLiteral("v")},
+                      ReadCase{"EmptyValue", "[s]\nk=\n", "s", "k", QString()},
+                      ReadCase{"MissingSection", "[s]\nk=1\n", "t", "k", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, DefaultsAndBufferCut)
@@ -94,7 +94,8 @@ TEST_F(IniFileTest, WritesCreateFileSectionAndKeyWithoutBlankLines)
     EXPECT_EQ(bytes(), QByteArray("[A]\r\nk=1\r\nj= 2\r\n[B]\r\nx=\r\n"));
     // Leading blanks are written verbatim and read back trimmed.
     EXPECT_EQ(ini.value(QStringLiteral("A"), QStringLiteral("J")), QStringLiteral("2"));
-    EXPECT_FALSE(IniFile(m_dir.filePath(QStringLiteral("no/folder.ini"))).writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_FALSE(IniFile(m_dir.filePath(QStringLiteral("no/folder.ini")))
+                     .writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v")));
 }
 
 TEST_F(IniFileTest, WritesKeepEverythingElseOfAHandEditedFile)
@@ -103,7 +104,8 @@ TEST_F(IniFileTest, WritesKeepEverythingElseOfAHandEditedFile)
     IniFile ini(path());
     ASSERT_TRUE(ini.writeString(QStringLiteral("misc"), QStringLiteral("freedb"), QStringLiteral("new")));
     ASSERT_TRUE(ini.writeString(QStringLiteral("Misc"), QStringLiteral("WKey"), QStringLiteral("1")));
-    EXPECT_EQ(bytes(), QByteArray("; settings\n[Misc]\nMenu = 0\n; the server\nFreeDB=new\nWKey=1\n\n[Other]\nUnknown=keep\n"));
+    EXPECT_EQ(bytes(),
+              QByteArray("; settings\n[Misc]\nMenu = 0\n; the server\nFreeDB=new\nWKey=1\n\n[Other]\nUnknown=keep\n"));
     // Hand edits are seen at the next read.
     put(bytes().replace("Menu = 0", "Menu = 1"));
     EXPECT_EQ(ini.value(QStringLiteral("Misc"), QStringLiteral("Menu")), QStringLiteral("1"));
@@ -127,7 +129,8 @@ TEST_F(IniFileTest, ListsKeysAndSectionLines)
     put("[s]\na=1\n;c\nb\nc = 3\n");
     IniFile ini(path());
     EXPECT_EQ(ini.keyNames(QStringLiteral("S")), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
-    EXPECT_EQ(ini.sectionLines(QStringLiteral("s")), (QStringList{QStringLiteral("a=1"), QStringLiteral("b"), QStringLiteral("c=3")}));
+    EXPECT_EQ(ini.sectionLines(QStringLiteral("s")),
+              (QStringList{QStringLiteral("a=1"), QStringLiteral("b"), QStringLiteral("c=3")}));
 }
 
 TEST_F(IniFileTest, RefusesLineBreaksThatWouldChangeTheFile)
@@ -158,7 +161,8 @@ TEST_F(IniFileTest, KeepsTheEncodingItRead)
     EXPECT_EQ(ini.value(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("Dvořák"));
     ASSERT_TRUE(ini.writeString(QStringLiteral("s"), QStringLiteral("j"), QStringLiteral("1")));
     const QString after = QStringLiteral("[s]\r\nk=Dvořák\r\nj=1\r\n");
-    EXPECT_EQ(bytes(), QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(after.utf16()), after.size() * 2));
+    EXPECT_EQ(bytes(),
+              QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(after.utf16()), after.size() * 2));
 }
 
 } // namespace

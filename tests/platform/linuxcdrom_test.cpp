@@ -13,11 +13,11 @@ namespace {
 
 TEST(MountTable, ReadsDevicesAndMountPointsWithEscapes)
 {
-    const QList<LinuxCdRom::Mount> m = LinuxCdRom::parseMounts(
-        "proc /proc proc rw,nosuid 0 0\n"
-        "/dev/sr1 /media/me/Data\\040Disc\\011x iso9660 ro,nosuid 0 0\n"
-        "\n"
-        "/dev/sda1 / ext4 rw 0 0");
+    const QList<LinuxCdRom::Mount> m =
+        LinuxCdRom::parseMounts("proc /proc proc rw,nosuid 0 0\n"
+                                "/dev/sr1 /media/me/Data\\040Disc\\011x iso9660 ro,nosuid 0 0\n"
+                                "\n"
+                                "/dev/sda1 / ext4 rw 0 0");
     ASSERT_EQ(m.size(), 3);
     EXPECT_EQ(m[1].device, QStringLiteral("/dev/sr1"));
     EXPECT_EQ(m[1].mountPoint, QStringLiteral("/media/me/Data Disc\tx"));

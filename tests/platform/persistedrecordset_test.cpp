@@ -79,8 +79,8 @@ TEST_F(PersistedRecordsetTest, RoundTripsEveryTypeItWrites)
          QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)},
         {2, QString(""), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(),
          QDateTime(QDate(1850, 6, 1), QTime(6, 0), Qt::UTC)},
-        {2147483647, QStringLiteral("O'Brien"), QStringLiteral("Work\twith\r\nbreaks"), QString(), 7, 0, 0,
-         QVariant(), -0.5, QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)},
+        {2147483647, QStringLiteral("O'Brien"), QStringLiteral("Work\twith\r\nbreaks"), QString(), 7, 0, 0, QVariant(),
+         -0.5, QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)},
     };
     for (const QVariantList &r : rows)
         rs.addRow(r);
@@ -135,8 +135,7 @@ TEST_F(PersistedRecordsetTest, ReadsRowByRowByPositionAndNameInFileOrder)
     PersistedRecordset back = PersistedRecordset::open(path(QStringLiteral("b.amwl")));
     QStringList seen;
     for (back.moveFirst(); !back.eof(); back.moveNext())
-        seen << back.text(0) + QLatin1Char('/') + back.text(QStringLiteral("year")) + QLatin1Char('/') +
-                    back.text(3);
+        seen << back.text(0) + QLatin1Char('/') + back.text(QStringLiteral("year")) + QLatin1Char('/') + back.text(3);
     EXPECT_EQ(seen, (QStringList{"Symphony No. 3/1803/", "Fidelio/1805/Opera"}));
     EXPECT_THROW(back.moveNext(), RecordsetError);
     EXPECT_THROW(back.text(QStringLiteral("Composer")), RecordsetError);
@@ -214,9 +213,9 @@ PersistedRecordset composers()
     rs.appendField(QStringLiteral("CpsLname"), FieldType::VarWChar, 50);
     rs.appendField(QStringLiteral("CpsFname"), FieldType::VarWChar, 50);
     const QList<QVariantList> rows{
-        {1, "Bach", "Johann Sebastian"},     {2, "Bach", "Carl Philipp Emanuel"}, {3, "Offenbach", "Jacques"},
-        {4, "Dvořák", "Antonín"},           {5, "D'Anglebert", "Jean-Henri"},    {6, "Machaut", "Guillaume de"},
-        {7, "Anon_ymous", QVariant()},       {8, "Abel", "Carl Friedrich"},       {9, "ÉTIENNE", "Pierre"},
+        {1, "Bach", "Johann Sebastian"}, {2, "Bach", "Carl Philipp Emanuel"}, {3, "Offenbach", "Jacques"},
+        {4, "Dvořák", "Antonín"},        {5, "D'Anglebert", "Jean-Henri"},    {6, "Machaut", "Guillaume de"},
+        {7, "Anon_ymous", QVariant()},   {8, "Abel", "Carl Friedrich"},       {9, "ÉTIENNE", "Pierre"},
     };
     for (const QVariantList &r : rows)
         rs.addRow(r);
@@ -235,8 +234,7 @@ void PrintTo(const FilterCase &c, std::ostream *os)
 }
 
 class FilterTest : public ::testing::TestWithParam<FilterCase>
-{
-};
+{};
 
 } // namespace
 
@@ -256,33 +254,28 @@ TEST_P(FilterTest, SelectsTheRowsInFileOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, FilterTest,
-    ::testing::Values(
-        FilterCase{"(CpsLname LIKE '%bach%') OR (CpsFname LIKE '%bach%')", {1, 2, 3}},
-        FilterCase{"(CpsLname LIKE '%carl%') OR (CpsFname LIKE '%carl%')", {2, 8}},
-        FilterCase{"CpsLname LIKE 'B%'", {1, 2}},
-        FilterCase{"CpsLname LIKE 'b*'", {1, 2}},
-        FilterCase{"CpsLname LIKE '%ořá%'", {4}},
-        FilterCase{"CpsLname LIKE '%ORA%'", {}}, // accents are letters of their own
-        FilterCase{"CpsLname LIKE 'é%'", {9}},
-        FilterCase{"CpsLname LIKE '%D''Angle%'", {5}},
-        FilterCase{"CpsLname LIKE 'anon_y%'", {7}},
-        FilterCase{"CpsLname LIKE 'a_el'", {}}, // '_' is not a wildcard
-        FilterCase{"CpsFname LIKE '%'", {1, 2, 3, 4, 5, 6, 8, 9}}, // a null matches nothing
-        FilterCase{"ID = 4", {4}},
-        FilterCase{"id = '4'", {4}},
-        FilterCase{"ID = 4.0", {4}},
-        FilterCase{"CpsLname = 'bach'", {1, 2}},
-        FilterCase{"CpsLname = 'Bach' AND CpsFname LIKE 'J%'", {1}},
-        FilterCase{"CpsLname = 'Abel' OR CpsLname = 'Bach' AND CpsFname LIKE 'C%'", {2, 8}},
-        FilterCase{"(CpsLname = 'Abel' OR CpsLname = 'Bach') AND CpsFname LIKE 'C%'", {2, 8}},
-        FilterCase{"[CpsLname] like 'M%' or [CpsLname] like 'O%'", {3, 6}},
-        FilterCase{"", {1, 2, 3, 4, 5, 6, 7, 8, 9}}));
+    ::testing::Values(FilterCase{"(CpsLname LIKE '%bach%') OR (CpsFname LIKE '%bach%')", {1, 2, 3}},
+                      FilterCase{"(CpsLname LIKE '%carl%') OR (CpsFname LIKE '%carl%')", {2, 8}},
+                      FilterCase{"CpsLname LIKE 'B%'", {1, 2}}, FilterCase{"CpsLname LIKE 'b*'", {1, 2}},
+                      FilterCase{"CpsLname LIKE '%ořá%'", {4}},
+                      FilterCase{"CpsLname LIKE '%ORA%'", {}}, // accents are letters of their own
+                      FilterCase{"CpsLname LIKE 'é%'", {9}}, FilterCase{"CpsLname LIKE '%D''Angle%'", {5}},
+                      FilterCase{"CpsLname LIKE 'anon_y%'", {7}},
+                      FilterCase{"CpsLname LIKE 'a_el'", {}},                    // '_' is not a wildcard
+                      FilterCase{"CpsFname LIKE '%'", {1, 2, 3, 4, 5, 6, 8, 9}}, // a null matches nothing
+                      FilterCase{"ID = 4", {4}}, FilterCase{"id = '4'", {4}}, FilterCase{"ID = 4.0", {4}},
+                      FilterCase{"CpsLname = 'bach'", {1, 2}},
+                      FilterCase{"CpsLname = 'Bach' AND CpsFname LIKE 'J%'", {1}},
+                      FilterCase{"CpsLname = 'Abel' OR CpsLname = 'Bach' AND CpsFname LIKE 'C%'", {2, 8}},
+                      FilterCase{"(CpsLname = 'Abel' OR CpsLname = 'Bach') AND CpsFname LIKE 'C%'", {2, 8}},
+                      FilterCase{"[CpsLname] like 'M%' or [CpsLname] like 'O%'", {3, 6}},
+                      FilterCase{"", {1, 2, 3, 4, 5, 6, 7, 8, 9}}));
 
 TEST(FilterErrorTest, AnExpressionThatCannotBeEvaluatedIsRefused)
 {
-    for (const char *bad : {"CpsLname LIKE '%ab", "Composer = 'Bach'", "CpsLname LIKE", "CpsLname 'Bach'",
-                            "(CpsLname = 'Bach'", "CpsLname = 'Bach')", "ID LIKE 4", "CpsLname = 'a' XOR ID = 1",
-                            "CpsLname = 'a' AND", "ID > 3"}) {
+    for (const char *bad :
+         {"CpsLname LIKE '%ab", "Composer = 'Bach'", "CpsLname LIKE", "CpsLname 'Bach'", "(CpsLname = 'Bach'",
+          "CpsLname = 'Bach')", "ID LIKE 4", "CpsLname = 'a' XOR ID = 1", "CpsLname = 'a' AND", "ID > 3"}) {
         PersistedRecordset rs = composers();
         EXPECT_THROW(rs.setFilter(QString::fromLatin1(bad)), RecordsetError) << bad;
     }
@@ -297,7 +290,8 @@ TEST(FilterErrorTest, TheMessageQuotesTheFilterAsTyped)
             rs.setFilter(QString::fromLatin1(bad));
             ADD_FAILURE() << bad;
         } catch (const RecordsetError &e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(bad)))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"%1\"").arg(QString::fromLatin1(bad))))
+                << e.message().toStdString();
         }
     }
 }

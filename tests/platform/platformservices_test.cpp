@@ -89,9 +89,8 @@ TEST(ProgramManifestTest, AFileIsTrustedOnlyWhenItMatchesTheBuildsList)
     const QByteArray content("the library's bytes");
     put(QStringLiteral("lib.so"), content);
     EXPECT_TRUE(vl::ProgramFolder::matchesManifest(QStringLiteral("lib.so"))) << "no list: nothing to check against";
-    put(vl::ProgramFolder::manifestName(),
-        QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + ' ' + QByteArray::number(content.size()) +
-            " lib.so\n");
+    put(vl::ProgramFolder::manifestName(), QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + ' '
+                                               + QByteArray::number(content.size()) + " lib.so\n");
 
     struct Case
     {
@@ -132,7 +131,8 @@ TEST(PrivateTempFolderTest, EachProgramFolderHasItsOwn)
     const QString ofSecond = PrivateTempFolder::defaultPath();
     vl::ProgramFolder::setPath(QString());
     EXPECT_NE(ofFirst, ofSecond);
-    const QString user = QDir::tempPath() + QStringLiteral("/VlrnTemp-") + QString::number(::getuid()) + QLatin1Char('-');
+    const QString user =
+        QDir::tempPath() + QStringLiteral("/VlrnTemp-") + QString::number(::getuid()) + QLatin1Char('-');
     EXPECT_TRUE(ofFirst.startsWith(user)) << ofFirst.toStdString();
     EXPECT_TRUE(ofSecond.startsWith(user)) << ofSecond.toStdString();
 }
@@ -142,7 +142,8 @@ TEST(PrivateTempFolderTest, IsCreatedForTheUserOnly)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("VlrnTemp-test"));
     ASSERT_TRUE(PrivateTempFolder::ensure(path));
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+    EXPECT_EQ(QFileInfo(path).permissions()
+                  & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
     // An existing folder of ours is tightened; a link planted in its place is refused.
     QFile::setPermissions(path, QFile::Permissions(0x7777));

@@ -16,7 +16,8 @@ class RegistryStoreTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    RegistryStore store{dir.filePath(QStringLiteral("user/registry.ini")), dir.filePath(QStringLiteral("machine/registry.ini"))};
+    RegistryStore store{dir.filePath(QStringLiteral("user/registry.ini")),
+                        dir.filePath(QStringLiteral("machine/registry.ini"))};
     const RegistryScope user = RegistryScope::CurrentUser;
 };
 
@@ -44,8 +45,9 @@ TEST_F(RegistryStoreTest, ValuesRoundTripWithTheirTypes)
 TEST_F(RegistryStoreTest, NamesThatTheFileSyntaxWouldMisread)
 {
     const QString key = QStringLiteral("Software\\A]B");
-    const QStringList names = {QString(), QStringLiteral("a=b"), QStringLiteral(";c"), QStringLiteral("[d"),
-                               QStringLiteral(" e "), QStringLiteral("@"), QStringLiteral("100%")};
+    const QStringList names = {
+        QString(),           QStringLiteral("a=b"), QStringLiteral(";c"), QStringLiteral("[d"), QStringLiteral(" e "),
+        QStringLiteral("@"), QStringLiteral("100%")};
     for (const QString &n : names)
         ASSERT_TRUE(store.setValue(user, key, n, QStringLiteral("value of ") + n));
     for (const QString &n : names)
@@ -59,7 +61,8 @@ TEST_F(RegistryStoreTest, KeysFormATree)
     ASSERT_TRUE(store.createKey(user, QStringLiteral("Software\\Maker\\Two\\Deep")));
     EXPECT_TRUE(store.keyExists(user, QStringLiteral("software\\maker")));
     EXPECT_FALSE(store.keyExists(user, QStringLiteral("Software\\Other")));
-    EXPECT_EQ(store.subKeys(user, QStringLiteral("Software\\Maker")), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+    EXPECT_EQ(store.subKeys(user, QStringLiteral("Software\\Maker")),
+              (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
     // A key with subkeys is refused; a leaf goes, with its values.
     EXPECT_FALSE(store.deleteKey(user, QStringLiteral("Software\\Maker\\Two")));
     EXPECT_TRUE(store.deleteKey(user, QStringLiteral("Software\\Maker\\Two\\Deep")));
@@ -78,7 +81,8 @@ TEST_F(RegistryStoreTest, ScopesAreSeparateAndAnUnwritableOneFailsQuietly)
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     RegistryStore locked(dir.filePath(QStringLiteral("u.ini")), dir.filePath(QStringLiteral("blocker/registry.ini")));
-    EXPECT_FALSE(locked.setValue(RegistryScope::LocalMachine, QStringLiteral("K"), QStringLiteral("n"), QStringLiteral("v")));
+    EXPECT_FALSE(
+        locked.setValue(RegistryScope::LocalMachine, QStringLiteral("K"), QStringLiteral("n"), QStringLiteral("v")));
     EXPECT_FALSE(locked.createKey(RegistryScope::LocalMachine, QStringLiteral("K")));
 }
 

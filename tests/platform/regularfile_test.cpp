@@ -75,16 +75,18 @@ TEST_P(RegularFileTest, OnlyARegularFileIsRead)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, RegularFileTest,
-    testing::Values(SpecialFileCase{"plain", RegularFile::Status::Ok}, SpecialFileCase{"link", RegularFile::Status::Ok},
-                    SpecialFileCase{"fifo", RegularFile::Status::NotRegular},
-                    SpecialFileCase{"device", RegularFile::Status::NotRegular},
-                    SpecialFileCase{"folder", RegularFile::Status::NotRegular},
-                    SpecialFileCase{"socket", RegularFile::Status::NotRegular},
-                    SpecialFileCase{"dangling", RegularFile::Status::Missing},
-                    SpecialFileCase{"missing", RegularFile::Status::Missing}),
-    [](const testing::TestParamInfo<SpecialFileCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, RegularFileTest,
+                         testing::Values(SpecialFileCase{"plain", RegularFile::Status::Ok},
+                                         SpecialFileCase{"link", RegularFile::Status::Ok},
+                                         SpecialFileCase{"fifo", RegularFile::Status::NotRegular},
+                                         SpecialFileCase{"device", RegularFile::Status::NotRegular},
+                                         SpecialFileCase{"folder", RegularFile::Status::NotRegular},
+                                         SpecialFileCase{"socket", RegularFile::Status::NotRegular},
+                                         SpecialFileCase{"dangling", RegularFile::Status::Missing},
+                                         SpecialFileCase{"missing", RegularFile::Status::Missing}),
+                         [](const testing::TestParamInfo<SpecialFileCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RegularFileLimit, AFileLargerThanTheLimitIsRefusedWhole)
 {

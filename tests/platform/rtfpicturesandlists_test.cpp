@@ -25,9 +25,9 @@ QString outline(const QTextDocument &doc)
         text.replace(QChar::ObjectReplacementCharacter, QLatin1String("[picture]"));
         if (const QTextList *list = b.textList()) {
             static const QHash<int, QString> names{
-                {QTextListFormat::ListDisc, "disc"},           {QTextListFormat::ListDecimal, "decimal"},
-                {QTextListFormat::ListLowerAlpha, "alpha"},    {QTextListFormat::ListUpperAlpha, "ALPHA"},
-                {QTextListFormat::ListLowerRoman, "roman"},    {QTextListFormat::ListUpperRoman, "ROMAN"}};
+                {QTextListFormat::ListDisc, "disc"},        {QTextListFormat::ListDecimal, "decimal"},
+                {QTextListFormat::ListLowerAlpha, "alpha"}, {QTextListFormat::ListUpperAlpha, "ALPHA"},
+                {QTextListFormat::ListLowerRoman, "roman"}, {QTextListFormat::ListUpperRoman, "ROMAN"}};
             const QTextListFormat f = list->format();
             QString start;
             if (f.hasProperty(vl::RtfListStartProperty))
@@ -89,7 +89,10 @@ struct ListCase
     int lists;
 };
 
-void PrintTo(const ListCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RtfLists : public ::testing::TestWithParam<ListCase>
 {};
@@ -110,28 +113,30 @@ TEST_P(RtfLists, ReadAsListsAndWrittenBackAsLists)
     EXPECT_EQ(RtfWriter::write(back), written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfLists, ::testing::Values(
-    ListCase{"bullets of a rich-text box",
-             R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\pard{\pntext\f1\'b7\tab})"
-             R"({\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}}\fi-720\li720 One\par{\pntext\f1\'b7\tab}Two\par)"
-             R"(\pard After\par})",
-             "disc1:One|disc1:Two|After", 1},
-    ListCase{"numbers from 3",
-             R"({\rtf1\pard{\pntext 3.\tab}{\*\pn\pnlvlbody\pnindent0\pnstart3\pndec{\pntxta.}}\fi-360\li720 a\par)"
-             R"({\pntext 4.\tab}b\par})",
-             "decimal1@3:a|decimal1@3:b", 1},
-    ListCase{"letters and roman numbers",
-             R"({\rtf1\pard{\*\pn\pnlvlbody\pnucltr}x\par\pard{\*\pn\pnlvlbody\pnlcrm}y\par})",
-             "ALPHA1:x|roman1:y", 2},
-    ListCase{"list table paragraphs known by their markers",
-             R"({\rtf1{\listtext\f1\'b7\tab}\pard\fi-360\li720\ls1\ilvl0 dot\par)"
-             R"({\listtext\f1 o\tab}\pard\fi-360\li1440\ls1\ilvl1 inner\par)"
-             R"({\listtext 1.\tab}\pard\fi-360\li720\ls2 first\par{\listtext 2.\tab}\pard\fi-360\li720\ls2 second\par)"
-             R"({\listtext b)\tab}\pard\ls3 letter\par{\listtext iv.\tab}\pard\ls4 roman\par\pard plain\par})",
-             "disc1:dot|disc2:inner|decimal1:first|decimal1:second|alpha1:letter|roman1:roman|plain", 5},
-    ListCase{"a plain paragraph ends a list",
-             R"({\rtf1\pard{\*\pn\pnlvlblt}a\par\pard b\par\pard{\*\pn\pnlvlblt}c\par})",
-             "disc1:a|b|disc1:c", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RtfLists,
+    ::testing::Values(
+        ListCase{"bullets of a rich-text box",
+                 R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\pard{\pntext\f1\'b7\tab})"
+                 R"({\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}}\fi-720\li720 One\par{\pntext\f1\'b7\tab}Two\par)"
+                 R"(\pard After\par})",
+                 "disc1:One|disc1:Two|After", 1},
+        ListCase{"numbers from 3",
+                 R"({\rtf1\pard{\pntext 3.\tab}{\*\pn\pnlvlbody\pnindent0\pnstart3\pndec{\pntxta.}}\fi-360\li720 a\par)"
+                 R"({\pntext 4.\tab}b\par})",
+                 "decimal1@3:a|decimal1@3:b", 1},
+        ListCase{"letters and roman numbers",
+                 R"({\rtf1\pard{\*\pn\pnlvlbody\pnucltr}x\par\pard{\*\pn\pnlvlbody\pnlcrm}y\par})", "ALPHA1:x|roman1:y",
+                 2},
+        ListCase{
+            "list table paragraphs known by their markers",
+            R"({\rtf1{\listtext\f1\'b7\tab}\pard\fi-360\li720\ls1\ilvl0 dot\par)"
+            R"({\listtext\f1 o\tab}\pard\fi-360\li1440\ls1\ilvl1 inner\par)"
+            R"({\listtext 1.\tab}\pard\fi-360\li720\ls2 first\par{\listtext 2.\tab}\pard\fi-360\li720\ls2 second\par)"
+            R"({\listtext b)\tab}\pard\ls3 letter\par{\listtext iv.\tab}\pard\ls4 roman\par\pard plain\par})",
+            "disc1:dot|disc2:inner|decimal1:first|decimal1:second|alpha1:letter|roman1:roman|plain", 5},
+        ListCase{"a plain paragraph ends a list",
+                 R"({\rtf1\pard{\*\pn\pnlvlblt}a\par\pard b\par\pard{\*\pn\pnlvlblt}c\par})", "disc1:a|b|disc1:c", 2}));
 
 // ---- pictures ----
 
@@ -139,9 +144,9 @@ TEST(RtfPictures, PngAndJpegAreShownWithTheirBytesAndSizeAndWrittenBackUnchanged
 {
     const QByteArray png = encoded("PNG", {6, 4}), jpeg = encoded("JPEG", {8, 8});
     const QByteArray rtf = "{\\rtf1 a{\\pict\\pngblip\\picw6\\pich4\\picwgoal900\\pichgoal600 " + png.toHex()
-                           + "}b{\\*\\shppict{\\pict\\jpegblip\\picscalex50\\picscaley50 " + jpeg.toHex()
-                           + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}c{\\pict\\pngblip\\bin"
-                           + QByteArray::number(png.size()) + " " + png + "}}";
+                         + "}b{\\*\\shppict{\\pict\\jpegblip\\picscalex50\\picscaley50 " + jpeg.toHex()
+                         + "}}{\\nonshppict{\\pict\\wmetafile8 0100}}c{\\pict\\pngblip\\bin"
+                         + QByteArray::number(png.size()) + " " + png + "}}";
     QTextDocument doc;
     const vl::RtfReadResult r = RtfReader::read(rtf, doc);
     EXPECT_FALSE(r.damaged) << r.problem.toStdString();
@@ -183,11 +188,10 @@ TEST(RtfPictures, WhatCannotBeKeptIsCountedAndTheTextAroundItStays)
         {"enhanced metafile and bitmap", R"({\rtf1{\pict\emfblip 01}{\pict\dibitmap0 02}x})", 2, 0, "x"},
         {"PNG whose data does not read", R"({\rtf1 a{\pict\pngblip 89504e47}b})", 1, 0, "ab"},
         {"object with its shown text", R"({\rtf1 a{\object\objemb{\*\objdata 0102}{\result kept}}b})", 0, 1, "akeptb"},
-        {"object shown as a metafile",
-         R"({\rtf1{\object\objemb{\*\objdata 01}{\result{\pict\wmetafile8 01}}}x})", 0, 1, "x"},
+        {"object shown as a metafile", R"({\rtf1{\object\objemb{\*\objdata 01}{\result{\pict\wmetafile8 01}}}x})", 0, 1,
+         "x"},
         {"floating shape with its fallback text",
-         R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\pngblip 00}}}}{\shprslt fallback}}b})", 0, 1,
-         "afallbackb"},
+         R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\pngblip 00}}}}{\shprslt fallback}}b})", 0, 1, "afallbackb"},
         {"hidden picture", R"({\rtf1{\v{\pict\wmetafile8 01}}x})", 0, 0, "x"},
     };
     for (const auto &c : cases) {

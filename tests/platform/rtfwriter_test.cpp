@@ -62,7 +62,8 @@ void fillRichDocument(QTextDocument &doc)
     c.insertText(QStringLiteral("red"), fmt(QStringLiteral("Verdana"), 8, {}, Qt::red));
     c.insertText(QStringLiteral(" blue"), fmt(QStringLiteral("Verdana"), 8, QStringLiteral("iu"), QColor(0, 0, 192)));
     c.insertBlock(para(Qt::AlignHCenter), fmt(QStringLiteral("Tahoma"), 9));
-    c.insertText(QStringLiteral("Dvořák – Saint-Saëns € 日本 😀"), fmt(QStringLiteral("Tahoma"), 10.5, QStringLiteral("bs")));
+    c.insertText(QStringLiteral("Dvořák – Saint-Saëns € 日本 😀"),
+                 fmt(QStringLiteral("Tahoma"), 10.5, QStringLiteral("bs")));
     c.insertBlock(para(Qt::AlignRight, 20, -10, 8), fmt(QStringLiteral("Verdana"), 8));
     c.insertText(QStringLiteral("x"), fmt(QStringLiteral("Verdana"), 8));
     c.insertText(QStringLiteral("2"), fmt(QStringLiteral("Verdana"), 8, QStringLiteral("^")));
@@ -139,17 +140,14 @@ TEST_P(RtfWriterChars, EscapesAndEncodes)
         EXPECT_LT(static_cast<unsigned char>(ch), 0x80);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfWriterChars, ::testing::Values(
-    CharCase{u"a\\b{c}"_qs, " a\\\\b\\{c\\}"},
-    CharCase{u"café € “q”"_qs, " caf\\'e9 \\'80 \\'93q\\'94"},
-    CharCase{u"čř"_qs, "\\u269?\\u345?"},
-    CharCase{u"日本"_qs, "\\u26085?\\u26412?"},
-    CharCase{u"😀"_qs, "\\u-10179?\\u-8704?"},
-    CharCase{u"a\tb"_qs, " a\\tab b"},
-    CharCase{u"a\u2028b"_qs, " a\\line b"},
-    CharCase{u"1\u00A02"_qs, " 1\\~2"},
-    CharCase{u"\u00ADx"_qs, "\\-x"},
-    CharCase{u"x\uFFFC"_qs, " x"}));
+INSTANTIATE_TEST_SUITE_P(Cases, RtfWriterChars,
+                         ::testing::Values(CharCase{u"a\\b{c}"_qs, " a\\\\b\\{c\\}"},
+                                           CharCase{u"café € “q”"_qs, " caf\\'e9 \\'80 \\'93q\\'94"},
+                                           CharCase{u"čř"_qs, "\\u269?\\u345?"},
+                                           CharCase{u"日本"_qs, "\\u26085?\\u26412?"},
+                                           CharCase{u"😀"_qs, "\\u-10179?\\u-8704?"}, CharCase{u"a\tb"_qs, " a\\tab b"},
+                                           CharCase{u"a\u2028b"_qs, " a\\line b"}, CharCase{u"1\u00A02"_qs, " 1\\~2"},
+                                           CharCase{u"\u00ADx"_qs, "\\-x"}, CharCase{u"x\uFFFC"_qs, " x"}));
 
 TEST(RtfWriterTest, RoundTripKeepsTextAndFormats)
 {
@@ -180,10 +178,11 @@ TEST_P(RtfRoundTripText, KeepsTheText)
     EXPECT_EQ(back.blockCount(), doc.blockCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RtfRoundTripText, ::testing::Values(
-    u""_qs, u" leading and trailing "_qs, u"1st 2nd"_qs, u"\\par is text"_qs, u"{}{}}{"_qs,
-    u"line\n\nafter two"_qs, u"ends in a break\n"_qs, u"\n"_qs, u"Ελληνικά русский עברית"_qs,
-    u"mixed 日本語 and 한국어"_qs, u"tab\there"_qs));
+INSTANTIATE_TEST_SUITE_P(Cases, RtfRoundTripText,
+                         ::testing::Values(u""_qs, u" leading and trailing "_qs, u"1st 2nd"_qs, u"\\par is text"_qs,
+                                           u"{}{}}{"_qs, u"line\n\nafter two"_qs, u"ends in a break\n"_qs, u"\n"_qs,
+                                           u"Ελληνικά русский עברית"_qs, u"mixed 日本語 and 한국어"_qs,
+                                           u"tab\there"_qs));
 
 TEST(RtfWriterTest, DocumentDefaultsFillUnsetFormats)
 {

@@ -119,7 +119,8 @@ TEST_F(Shell, ATargetNoHandlerTakesIsNamedWithTheReason)
                              "its kind.")
                   .arg(doc)},
         {programFolder(),
-         QStringLiteral("The folder %1 could not be opened: no file manager is set up on this desktop.").arg(programFolder())},
+         QStringLiteral("The folder %1 could not be opened: no file manager is set up on this desktop.")
+             .arg(programFolder())},
         {QStringLiteral("https://example.org/a b"),
          QStringLiteral("The address https://example.org/a b could not be opened: no web browser is set up on this "
                         "desktop.")},
@@ -143,7 +144,12 @@ TEST_F(Shell, ProgramsFromTheCatalogueAreNeverStarted)
 {
     const QString script = make(QStringLiteral("run-me"), "#!/bin/sh\ntouch pwned\n", true);
     const QString desktopEntry = make(QStringLiteral("player.desktop"), "[Desktop Entry]\nExec=sh -c x\n");
-    const QString elf = make(QStringLiteral("tool"), QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0'), true);
+    const QString elf = make(QStringLiteral("tool"),
+                             QByteArray("\x7F"
+                                        "ELF\x02\x01\x01",
+                                        7)
+                                 + QByteArray(64, '\0'),
+                             true);
     const QString disguised = make(QStringLiteral("song.mp3.sh"), "#!/bin/sh\n");
     const QString execScript = make(QStringLiteral("notes"), "#!/usr/bin/env node\nrequire('x')\n", true);
     for (const QString &p : {script, desktopEntry, elf, disguised, execScript}) {
@@ -214,7 +220,8 @@ TEST_F(Shell, DeleteAnswersTrueOnlyWhenItFailed)
 {
     make(QStringLiteral("report_file/a.gif"));
     make(QStringLiteral("report.htm"));
-    EXPECT_FALSE(ShellDelete(programFile(QStringLiteral("report_file")), ShellFlags::Silent | ShellFlags::NoConfirmation));
+    EXPECT_FALSE(
+        ShellDelete(programFile(QStringLiteral("report_file")), ShellFlags::Silent | ShellFlags::NoConfirmation));
     EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("report_file"))));
     EXPECT_FALSE(ShellDelete(programFile(QStringLiteral("report.htm")), ShellFlags::Silent));
     EXPECT_TRUE(ShellDelete(programFile(QStringLiteral("report.htm")), ShellFlags::Silent));

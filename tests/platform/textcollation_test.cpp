@@ -21,15 +21,13 @@ void PrintTo(const LikeCase &c, std::ostream *os)
 }
 
 class LikeTest : public ::testing::TestWithParam<LikeCase>
-{
-};
+{};
 
 // Both readings, the texts' and SQLite's bytes (which compare plain ASCII as bytes), answer alike.
 TEST_P(LikeTest, MatchesAsSqlLikeIgnoringCase)
 {
     const LikeCase c = GetParam();
-    EXPECT_EQ(TextCollation::like(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), QLatin1Char('\\')),
-              c.match)
+    EXPECT_EQ(TextCollation::like(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text), QLatin1Char('\\')), c.match)
         << c.pattern << " vs " << c.text;
     EXPECT_EQ(TextCollation::likeUtf8(c.pattern, qsizetype(strlen(c.pattern)), c.text, qsizetype(strlen(c.text)), '\\'),
               c.match)
@@ -39,15 +37,18 @@ TEST_P(LikeTest, MatchesAsSqlLikeIgnoringCase)
 INSTANTIATE_TEST_SUITE_P(Cases, LikeTest,
                          ::testing::Values(LikeCase{"a%", "ABC", true}, LikeCase{"_b_", "aBc", true},
                                            LikeCase{"%ŘÁK", "Dvořák", true}, LikeCase{"%saëns%", "SAINT-SAËNS", true},
-                                           LikeCase{"a", "ab", false}, LikeCase{"", "", true},
-                                           LikeCase{"%", "", true}, LikeCase{"a%b%c", "aXbYc", true},
-                                           LikeCase{"a%b%c", "aXcYb", false}, LikeCase{"50\\%", "50%", true},
-                                           LikeCase{"50\\%", "500", false}, LikeCase{"\\_x", "ax", false},
-                                           LikeCase{"%%%a", "bbba", true}, LikeCase{"_", "é", true},
-                                           LikeCase{"__", "é", false}, LikeCase{"%ATA%", "Sonata 3", true},
-                                           LikeCase{"%ata%", "SONATE", false}, LikeCase{"[a]%", "[A] b", true},
-                                           LikeCase{"%k%", "3 \u212A", true}, LikeCase{"%\u212A", "kelvin k", true},
-                                           LikeCase{"%é%", "cafe", false}, LikeCase{"a_c", "a\x7f" "c", true},
+                                           LikeCase{"a", "ab", false}, LikeCase{"", "", true}, LikeCase{"%", "", true},
+                                           LikeCase{"a%b%c", "aXbYc", true}, LikeCase{"a%b%c", "aXcYb", false},
+                                           LikeCase{"50\\%", "50%", true}, LikeCase{"50\\%", "500", false},
+                                           LikeCase{"\\_x", "ax", false}, LikeCase{"%%%a", "bbba", true},
+                                           LikeCase{"_", "é", true}, LikeCase{"__", "é", false},
+                                           LikeCase{"%ATA%", "Sonata 3", true}, LikeCase{"%ata%", "SONATE", false},
+                                           LikeCase{"[a]%", "[A] b", true}, LikeCase{"%k%", "3 \u212A", true},
+                                           LikeCase{"%\u212A", "kelvin k", true}, LikeCase{"%é%", "cafe", false},
+                                           LikeCase{"a_c",
+                                                    "a\x7f"
+                                                    "c",
+                                                    true},
                                            LikeCase{"@", "@", true}, LikeCase{"`", "@", false}));
 
 TEST(TextCollationTest, FoldsCaseOfEveryLetterAndKeepsAccentsApart)
@@ -62,8 +63,8 @@ TEST(TextCollationTest, FoldsCaseOfEveryLetterAndKeepsAccentsApart)
 
 TEST(TextCollationTest, SortKeysOrderAsCompareDoes)
 {
-    const char *texts[] = {"bach", "Bach", "Dvořák", "DVORAK", "Albéniz", "albeniz", "Élise", "Eliza", "",
-                           "Saint-Saëns", "Schubert", "12 min", "9 min", "a b", "ab", "Zelenka"};
+    const char *texts[] = {"bach", "Bach",        "Dvořák",   "DVORAK", "Albéniz", "albeniz", "Élise", "Eliza",
+                           "",     "Saint-Saëns", "Schubert", "12 min", "9 min",   "a b",     "ab",    "Zelenka"};
     for (const char *a : texts) {
         for (const char *b : texts) {
             const QString x = QString::fromUtf8(a), y = QString::fromUtf8(b);
@@ -79,7 +80,21 @@ TEST(TextCollationTest, SortKeysOrderAsCompareDoes)
 // range takes part, punctuation, digits, controls and blanks among them.
 TEST(TextCollationTest, AsciiKeysOrderAsCompareDoes)
 {
-    QList<QByteArray> texts{"", "a", "A", "ab", "a b", "a-b", "a_b", "ab ", "Ab", "b", "10", "9", "a\tb", "a\x01" "b"};
+    QList<QByteArray> texts{"",
+                            "a",
+                            "A",
+                            "ab",
+                            "a b",
+                            "a-b",
+                            "a_b",
+                            "ab ",
+                            "Ab",
+                            "b",
+                            "10",
+                            "9",
+                            "a\tb",
+                            "a\x01"
+                            "b"};
     for (int c = 0; c < 128; ++c) {
         texts << QByteArray(1, char(c)) << QByteArray("x") + char(c) + "y";
     }

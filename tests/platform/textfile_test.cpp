@@ -12,7 +12,9 @@ using vl::TextFile;
 TEST(TextFileTest, ReadsUtf8AndFallsBackToWindows1252)
 {
     EXPECT_EQ(TextFile::decode(QByteArray("Dvo\xC5\x99\xC3\xA1k")), QStringLiteral("Dvořák"));
-    EXPECT_EQ(TextFile::decode(QByteArray("\xEF\xBB\xBF" "abc")), QStringLiteral("abc"));
+    EXPECT_EQ(TextFile::decode(QByteArray("\xEF\xBB\xBF"
+                                          "abc")),
+              QStringLiteral("abc"));
     // "Café – 5 €" in Windows-1252: é, the en dash and the euro sign are single bytes.
     EXPECT_EQ(TextFile::decode(QByteArray("Caf\xE9 \x96 5 \x80")), QStringLiteral("Café – 5 €"));
 }

@@ -16,8 +16,7 @@ struct ValCase
 };
 
 class ValTest : public ::testing::TestWithParam<ValCase>
-{
-};
+{};
 
 TEST_P(ValTest, ReadsTheLeadingNumber)
 {
@@ -27,9 +26,9 @@ TEST_P(ValTest, ReadsTheLeadingNumber)
 INSTANTIATE_TEST_SUITE_P(Texts, ValTest,
                          ::testing::Values(ValCase{"12#Cps", 12}, ValCase{"12", 12}, ValCase{"  1 2 3", 123},
                                            ValCase{"-3.5kg", -3.5}, ValCase{"1,5", 1}, ValCase{".5", 0.5},
-                                           ValCase{"abc", 0}, ValCase{"", 0}, ValCase{"1e3x", 1000},
-                                           ValCase{"2E", 2}, ValCase{"&HFF", 255}, ValCase{"&O17", 15},
-                                           ValCase{"&HFFFFFFFF", -1}, ValCase{"+7", 7}, ValCase{"\t42\n", 42}));
+                                           ValCase{"abc", 0}, ValCase{"", 0}, ValCase{"1e3x", 1000}, ValCase{"2E", 2},
+                                           ValCase{"&HFF", 255}, ValCase{"&O17", 15}, ValCase{"&HFFFFFFFF", -1},
+                                           ValCase{"+7", 7}, ValCase{"\t42\n", 42}));
 
 struct RoundCase
 {
@@ -38,8 +37,7 @@ struct RoundCase
 };
 
 class BankersRounding : public ::testing::TestWithParam<RoundCase>
-{
-};
+{};
 
 TEST_P(BankersRounding, HalvesGoToTheEvenNeighbour)
 {
@@ -81,15 +79,16 @@ TEST_P(FormatMask, FormatsAsTheMaskSays)
         << c.value << " " << c.mask;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, FormatMask,
-    ::testing::Values(FormatCase{1234567, "###,###,###,###", "1,234,567"}, FormatCase{0, "###,###,###,###", ""},
-                      FormatCase{999, "###,###", "999"}, FormatCase{1000, "#,##0", "1,000"},
-                      FormatCase{0, "#,##0", "0"}, FormatCase{5, "00", "05"}, FormatCase{12, "0000", "0012"},
-                      FormatCase{3.14159, "0.00", "3.14"}, FormatCase{2.5, "0", "3"}, FormatCase{-2.5, "0", "-3"},
-                      FormatCase{0.125, "0.00", "0.13"}, FormatCase{1, "#.##", "1."}, FormatCase{1.5, "0.0#", "1.5"},
-                      FormatCase{1234.5, "#,##0.00", "1,234.50"}, FormatCase{-0.001, "0.00", "0.00"},
-                      FormatCase{7, "0 min", "7 min"}));
+INSTANTIATE_TEST_SUITE_P(Masks, FormatMask,
+                         ::testing::Values(FormatCase{1234567, "###,###,###,###", "1,234,567"},
+                                           FormatCase{0, "###,###,###,###", ""}, FormatCase{999, "###,###", "999"},
+                                           FormatCase{1000, "#,##0", "1,000"}, FormatCase{0, "#,##0", "0"},
+                                           FormatCase{5, "00", "05"}, FormatCase{12, "0000", "0012"},
+                                           FormatCase{3.14159, "0.00", "3.14"}, FormatCase{2.5, "0", "3"},
+                                           FormatCase{-2.5, "0", "-3"}, FormatCase{0.125, "0.00", "0.13"},
+                                           FormatCase{1, "#.##", "1."}, FormatCase{1.5, "0.0#", "1.5"},
+                                           FormatCase{1234.5, "#,##0.00", "1,234.50"},
+                                           FormatCase{-0.001, "0.00", "0.00"}, FormatCase{7, "0 min", "7 min"}));
 
 TEST(FormatMask, UsesTheSeparatorsOfTheUsersLocale)
 {

@@ -37,12 +37,15 @@ struct QueryCatalogue
         chamber = ins(QStringLiteral("Genres"), {QStringLiteral("GenreName")}, {QStringLiteral("Chamber")});
         const QStringList cps{QStringLiteral("CpsLname"), QStringLiteral("CpsFname"), QStringLiteral("CpsY"),
                               QStringLiteral("CatAcr")};
-        brahms = ins(QStringLiteral("Cps"), cps,
-                     {QStringLiteral("Brahms"), QStringLiteral("Johannes"), QStringLiteral("1833-1897"), QStringLiteral("Op.")});
+        brahms = ins(
+            QStringLiteral("Cps"), cps,
+            {QStringLiteral("Brahms"), QStringLiteral("Johannes"), QStringLiteral("1833-1897"), QStringLiteral("Op.")});
         dvorak = ins(QStringLiteral("Cps"), cps,
                      {QStringLiteral("Dvořák"), QStringLiteral("Antonín"), QStringLiteral("1841-1904"), QVariant()});
-        mozart = ins(QStringLiteral("Cps"), cps, {QStringLiteral("Mozart"), QString(), QVariant(), QStringLiteral("K")});
-        obrien = ins(QStringLiteral("Cps"), cps, {QStringLiteral("O'Brien"), QStringLiteral("Pat"), QVariant(), QVariant()});
+        mozart =
+            ins(QStringLiteral("Cps"), cps, {QStringLiteral("Mozart"), QString(), QVariant(), QStringLiteral("K")});
+        obrien =
+            ins(QStringLiteral("Cps"), cps, {QStringLiteral("O'Brien"), QStringLiteral("Pat"), QVariant(), QVariant()});
         const QStringList pfr{QStringLiteral("PfrLname"), QStringLiteral("PfrFname"), QStringLiteral("PfrB"),
                               QStringLiteral("PfrD")};
         argerich = ins(QStringLiteral("Pfr"), pfr,
@@ -51,13 +54,15 @@ struct QueryCatalogue
                      {QStringLiteral("Kremer"), QStringLiteral("Gidon"), QStringLiteral("1947"), QStringLiteral("-")});
         solo = ins(QStringLiteral("Pfr"), pfr, {QStringLiteral("Solo"), QString(), QVariant(), QVariant()});
 
-        const QStringList work{QStringLiteral("CpsID"), QStringLiteral("CompTitle"), QStringLiteral("CompNbr"),
-                               QStringLiteral("InCollection"), QStringLiteral("GenreID"), QStringLiteral("Pers"),
+        const QStringList work{QStringLiteral("CpsID"),        QStringLiteral("CompTitle"), QStringLiteral("CompNbr"),
+                               QStringLiteral("InCollection"), QStringLiteral("GenreID"),   QStringLiteral("Pers"),
                                QStringLiteral("KeyID")};
-        sonata = ins(QStringLiteral("Compositions"), work, {brahms, QStringLiteral("Sonata"), QStringLiteral("3"), 1, chamber, 0, 2});
+        sonata = ins(QStringLiteral("Compositions"), work,
+                     {brahms, QStringLiteral("Sonata"), QStringLiteral("3"), 1, chamber, 0, 2});
         quartet = ins(QStringLiteral("Compositions"), work,
                       {brahms, QStringLiteral("Quartet"), QStringLiteral("10"), QVariant(), chamber, 0, 0});
-        rusalka = ins(QStringLiteral("Compositions"), work, {dvorak, QStringLiteral("Rusalka"), QString(), 0, opera, 1, 1});
+        rusalka =
+            ins(QStringLiteral("Compositions"), work, {dvorak, QStringLiteral("Rusalka"), QString(), 0, opera, 1, 1});
         figaro = ins(QStringLiteral("Compositions"), work,
                      {mozart, QStringLiteral("Figaro"), QStringLiteral("492"), 1, opera, 1, 1});
         nymph = ins(QStringLiteral("Personages"), {QStringLiteral("CompID"), QStringLiteral("PersonageName")},
@@ -69,8 +74,9 @@ struct QueryCatalogue
 
         const QStringList rec{QStringLiteral("RecTitle"), QStringLiteral("LabelID"), QStringLiteral("SupportID"),
                               QStringLiteral("SourceID"), QStringLiteral("ProdNbr"), QStringLiteral("Rating")};
-        sonatas = ins(QStringLiteral("Rec"), rec,
-                      {QStringLiteral("Brahms Sonatas"), decca, 1, studio, QStringLiteral("400 111"), QStringLiteral("Good")});
+        sonatas = ins(
+            QStringLiteral("Rec"), rec,
+            {QStringLiteral("Brahms Sonatas"), decca, 1, studio, QStringLiteral("400 111"), QStringLiteral("Good")});
         operaRec = ins(QStringLiteral("Rec"), rec,
                        {QStringLiteral("Dvořák & <Opera>"), erato, QVariant(), QVariant(), QVariant(), QVariant()});
         emptyRec = ins(QStringLiteral("Rec"), rec,
@@ -81,8 +87,12 @@ struct QueryCatalogue
         for (auto [r, c] : {std::pair{sonatas, brahms}, {operaRec, dvorak}, {live, mozart}, {live, brahms}})
             ins(QStringLiteral("CpsOnRec"), {QStringLiteral("RecID"), QStringLiteral("CpsID")}, {r, c});
         // Kremer's second recording is gone; his third still counts.
-        for (auto [r, p] : {std::pair{sonatas, argerich}, {sonatas, kremer}, {9999, kremer}, {operaRec, solo},
-                            {operaRec, 8888}, {operaRec, kremer}})
+        for (auto [r, p] : {std::pair{sonatas, argerich},
+                            {sonatas, kremer},
+                            {9999, kremer},
+                            {operaRec, solo},
+                            {operaRec, 8888},
+                            {operaRec, kremer}})
             ins(QStringLiteral("PfrOnRec"), {QStringLiteral("RecID"), QStringLiteral("PfrID")}, {r, p});
         const QStringList cor{QStringLiteral("CompID"), QStringLiteral("RecID"), QStringLiteral("CpsID"),
                               QStringLiteral("Pos"), QStringLiteral("ExtraitName")};
@@ -107,9 +117,11 @@ struct QueryCatalogue
         ins(QStringLiteral("CpsSubCat"), {QStringLiteral("CpsSubCatName"), QStringLiteral("CpsClassID")},
             {QStringLiteral("Baroque"), period});
         for (qint32 c : {brahms, dvorak})
-            ins(QStringLiteral("CpsSubCatJoin"), {QStringLiteral("CpsSubCatID"), QStringLiteral("CpsID")}, {romantic, c});
+            ins(QStringLiteral("CpsSubCatJoin"), {QStringLiteral("CpsSubCatID"), QStringLiteral("CpsID")},
+                {romantic, c});
         events = ins(QStringLiteral("UserDefClass"), {QStringLiteral("UserDefClassName")}, {QStringLiteral("Events")});
-        liveSub = ins(QStringLiteral("UserDefSubCat"), {QStringLiteral("UserDefSubCatName"), QStringLiteral("UserDefClassID")},
+        liveSub = ins(QStringLiteral("UserDefSubCat"),
+                      {QStringLiteral("UserDefSubCatName"), QStringLiteral("UserDefClassID")},
                       {QStringLiteral("Live"), events});
         concert = ins(QStringLiteral("UserDef"), {QStringLiteral("UserDefTitle")}, {QStringLiteral("Concert 1999")});
         plain = ins(QStringLiteral("UserDef"), {QStringLiteral("UserDefTitle")}, {QStringLiteral("Plain item")});
@@ -128,8 +140,9 @@ struct QueryCatalogue
             f.write("ID3");
         const QStringList media{QStringLiteral("RelatedID"), QStringLiteral("RelatedCat"), QStringLiteral("MediaTitle"),
                                 QStringLiteral("MediaFile"), QStringLiteral("MediaFolder")};
-        themeMedia = ins(QStringLiteral("Media"), media,
-                         {brahms, QStringLiteral("Cps"), QStringLiteral("Theme"), QStringLiteral("theme.mp3"), mediaFolder});
+        themeMedia =
+            ins(QStringLiteral("Media"), media,
+                {brahms, QStringLiteral("Cps"), QStringLiteral("Theme"), QStringLiteral("theme.mp3"), mediaFolder});
         windowsMedia = ins(QStringLiteral("Media"), media,
                            {brahms, QStringLiteral("Cps"), QStringLiteral("Old"), QStringLiteral("a.mp3"),
                             QStringLiteral("C:\\Music")});

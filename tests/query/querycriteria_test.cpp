@@ -8,12 +8,12 @@ namespace {
 
 TEST(QueryCriteriaTest, TreeHoldsTheTenRootsAndFortyFiveCriteriaInOrder)
 {
-    const QStringList expected{
-        "1#R",   "10#C",  "11#C", "12#C", "13#C", "14#C", "2#R",  "20#C", "21#C", "22#C", "23#C",
-        "24#C",  "25#C",  "26#C", "3#R",  "30#C", "37a#C", "37b#C", "38#C", "39#C", "31#C", "32#C",
-        "33#C",  "34#C",  "35#C", "36#C", "4#R",  "40#C", "41#C", "42#C", "43#C", "5#R",  "51#C",
-        "55#C",  "52#C",  "53#C", "54#C", "56#C", "10#R", "101#C", "6#R", "60#C", "7#R",  "70#C",
-        "71#C",  "8#R",   "80#C", "81#C", "82#C", "83#C", "84#C", "9#R",  "90#C", "91#C", "92#C"};
+    const QStringList expected{"1#R",  "10#C", "11#C", "12#C", "13#C", "14#C", "2#R",   "20#C",  "21#C", "22#C",
+                               "23#C", "24#C", "25#C", "26#C", "3#R",  "30#C", "37a#C", "37b#C", "38#C", "39#C",
+                               "31#C", "32#C", "33#C", "34#C", "35#C", "36#C", "4#R",   "40#C",  "41#C", "42#C",
+                               "43#C", "5#R",  "51#C", "55#C", "52#C", "53#C", "54#C",  "56#C",  "10#R", "101#C",
+                               "6#R",  "60#C", "7#R",  "70#C", "71#C", "8#R",  "80#C",  "81#C",  "82#C", "83#C",
+                               "84#C", "9#R",  "90#C", "91#C", "92#C"};
     QStringList keys;
     int direct = 0, value = 0, roots = 0;
     for (const QueryCriterion &c : QueryCriteria()) {
@@ -58,9 +58,17 @@ TEST(QueryCriteriaTest, ReportTitlesAndLinesFollowTheChosenRow)
     const CaptionCase cases[] = {
         {"92#C", "Figaro", "Mozart ", "", "Personages by work", {"Work: Figaro (Mozart )"}},
         {"92#C", "Figaro", "", "", "Personages by work", {"Work: Figaro ()"}},
-        {"43#C", "Concert", "Live", "Events", "Custom item relationships",
+        {"43#C",
+         "Concert",
+         "Live",
+         "Events",
+         "Custom item relationships",
          {"Category: Events", "Sub-category: Live", "Custom item: Concert"}},
-        {"26#C", "Susanna", "Figaro", "Mozart", "Performers on personages",
+        {"26#C",
+         "Susanna",
+         "Figaro",
+         "Mozart",
+         "Performers on personages",
          {"Personage: Susanna", "Work: Figaro", "Composer: Mozart"}},
         {"11#C", "Period", "Romantic", "", "Composers by classification", {"Category: Period", "Sub-category: Romantic"}},
         {"56#C", "C major", "", "", "Works by key", {"Key: C major"}},

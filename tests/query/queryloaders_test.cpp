@@ -55,7 +55,8 @@ TEST_F(QueryLoadersTest, ValueListsListEveryItemOfTheirKindInNameOrder)
         {ValueList::RecNoComposers, {"Empty Disc||||||"}},
         {ValueList::RecNoPerformers, {"Empty Disc||||||", "Mozart Live|Decca|400 222|CD|||"}},
         {ValueList::RecNoWorks, {"Empty Disc||||||"}},
-        {ValueList::RecNoTracks, {"Dvořák & <Opera>|Erato <&>|||||", "Empty Disc||||||", "Mozart Live|Decca|400 222|CD|||"}},
+        {ValueList::RecNoTracks,
+         {"Dvořák & <Opera>|Erato <&>|||||", "Empty Disc||||||", "Mozart Live|Decca|400 222|CD|||"}},
         {ValueList::CustomItems, {"Concert 1999|Live|Events", "Plain item||"}},
         {ValueList::Genres, {"Chamber", "Opera"}},
         // A personage's composer keeps the blank before an empty first name.
@@ -176,40 +177,72 @@ TEST_F(QueryLoadersTest, EachCriterionListsTheItemsOfTheChosenValue)
     using Q = QueryCatalogue;
     const ResultCase cases[] = {
         {"11#C", &Q::period, &Q::romantic, {"Brahms Johannes|1833-1897", "Dvořák Antonín|1841-1904"}, "c"},
-        {"12#C", &Q::kremer, nullptr,
-         {"Brahms Johannes|1833-1897|Quartet|Op. 10", "Brahms Johannes|1833-1897|Sonata|Op. 3", "Dvořák Antonín|1841-1904|Rusalka|"},
+        {"12#C",
+         &Q::kremer,
+         nullptr,
+         {"Brahms Johannes|1833-1897|Quartet|Op. 10", "Brahms Johannes|1833-1897|Sonata|Op. 3",
+          "Dvořák Antonín|1841-1904|Rusalka|"},
          "c"},
-        {"13#C", &Q::sonatas, nullptr,
-         {"2|Brahms Johannes|1833-1897|Sonata (Adagio)|Op. 3", "10|Brahms Johannes|1833-1897|Quartet|Op. 10"}, "c"},
-        {"14#C", &Q::decca, nullptr, {"Brahms Johannes|1833-1897|Brahms Sonatas|400 111|", "Mozart||Mozart Live|400 222|"}, "c"},
-        {"22#C", &Q::brahms, nullptr,
+        {"13#C",
+         &Q::sonatas,
+         nullptr,
+         {"2|Brahms Johannes|1833-1897|Sonata (Adagio)|Op. 3", "10|Brahms Johannes|1833-1897|Quartet|Op. 10"},
+         "c"},
+        {"14#C",
+         &Q::decca,
+         nullptr,
+         {"Brahms Johannes|1833-1897|Brahms Sonatas|400 111|", "Mozart||Mozart Live|400 222|"},
+         "c"},
+        {"22#C",
+         &Q::brahms,
+         nullptr,
          {"Argerich Martha|Sonata|3|||Brahms Sonatas", "Kremer Gidon|Quartet|10|||Brahms Sonatas",
           "Kremer Gidon|Sonata|3|||Brahms Sonatas"},
          "p"},
         // Past the recording that is gone and the performer row whose performer is gone.
         {"23#C", &Q::kremer, nullptr, {"Argerich Martha|Brahms Sonatas", "Solo|Dvořák & <Opera>"}, "p"},
         {"23#C", &Q::argerich, nullptr, {"Kremer Gidon|Brahms Sonatas"}, "p"},
-        {"24#C", &Q::operaRec, nullptr,
-         {"Kremer Gidon|Dvořák Antonín|1841-1904|Rusalka|||", "Solo|Dvořák Antonín|1841-1904|Rusalka|||"}, "p"},
+        {"24#C",
+         &Q::operaRec,
+         nullptr,
+         {"Kremer Gidon|Dvořák Antonín|1841-1904|Rusalka|||", "Solo|Dvořák Antonín|1841-1904|Rusalka|||"},
+         "p"},
         // A recording without support or source stays, its cells empty.
         {"25#C", &Q::erato, nullptr, {"Kremer Gidon|Dvořák & <Opera>|||||", "Solo|Dvořák & <Opera>|||||"}, "p"},
-        {"26#C", &Q::nymph, nullptr, {"Kremer Gidon|Dvořák & <Opera>|Erato <&>|", "Solo|Dvořák & <Opera>|Erato <&>|"}, "p"},
-        {"32#C", &Q::decca, nullptr, {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Mozart Live|Decca|400 222|CD|||"},
+        {"26#C",
+         &Q::nymph,
+         nullptr,
+         {"Kremer Gidon|Dvořák & <Opera>|Erato <&>|", "Solo|Dvořák & <Opera>|Erato <&>|"},
+         "p"},
+        {"32#C",
+         &Q::decca,
+         nullptr,
+         {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Mozart Live|Decca|400 222|CD|||"},
          "Recordings"},
-        {"33#C", &Q::brahms, nullptr, {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Mozart Live|Decca|400 222|CD|||"},
+        {"33#C",
+         &Q::brahms,
+         nullptr,
+         {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Mozart Live|Decca|400 222|CD|||"},
          "Recordings"},
         {"33#C", &Q::obrien, nullptr, {}, "Recordings"},
-        {"34#C", &Q::kremer, nullptr, {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Dvořák & <Opera>|Erato <&>|||||"},
+        {"34#C",
+         &Q::kremer,
+         nullptr,
+         {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Dvořák & <Opera>|Erato <&>|||||"},
          "Recordings"},
         {"36#C", &Q::studio, nullptr, {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|"}, "Recordings"},
         {"41#C", &Q::events, nullptr, {"Concert 1999|Live"}, "User"},
         {"42#C", &Q::events, &Q::liveSub, {"Concert 1999"}, "User"},
         {"51#C", &Q::brahms, nullptr, {"Quartet|10|||||", "Sonata|3|||||*"}, "Comp"},
-        {"52#C", &Q::kremer, nullptr,
+        {"52#C",
+         &Q::kremer,
+         nullptr,
          {"Brahms  Johannes|1833-1897|Quartet|Op. 10|||", "Brahms  Johannes|1833-1897|Sonata|Op. 3|||",
           "Dvořák  Antonín|1841-1904|Rusalka||||"},
          "Comp"},
-        {"53#C", &Q::sonatas, nullptr,
+        {"53#C",
+         &Q::sonatas,
+         nullptr,
          {"2|Brahms  Johannes|1833-1897|Sonata (Adagio)|Op. 3|||", "10|Brahms  Johannes|1833-1897|Quartet|Op. 10|||"},
          "Comp"},
         {"54#C", &Q::opera, nullptr, {"Dvořák  Antonín|1841-1904|Rusalka||||", "Mozart||Figaro|K 492|||"}, "Comp"},
@@ -264,9 +297,9 @@ TEST_F(QueryLoadersTest, HeadersFollowTheComposersAcronym)
         {"71#C", db.dvorak, {{2, "Opus"}}, -1}, // no acronym
         {"22#C", db.brahms, {{2, "Op."}}, -1},
         {"22#C", db.mozart, {{2, "Opus"}}, -1},
-        {"22#C", 4242, {{2, "Opus"}}, -1},      // a composer that is gone
+        {"22#C", 4242, {{2, "Opus"}}, -1}, // a composer that is gone
         {"55#C", db.brahms, {{1, "Op."}}, -1},
-        {"55#C", db.obrien, {}, -1},            // keeps the header of the node
+        {"55#C", db.obrien, {}, -1}, // keeps the header of the node
         {"13#C", db.sonatas, {}, 0},
         {"53#C", db.sonatas, {}, 0},
         {"53#C", db.emptyRec, {}, -1},
@@ -291,15 +324,13 @@ TEST_F(QueryLoadersTest, WorksOnRecordingsNameTheirPerformers)
     const QueryResults mozart = run("55#C", db.mozart);
     ASSERT_EQ(mozart.rows.size(), 1);
     EXPECT_EQ(mozart.rows[0].texts.value(14), QString());
-
 }
 
 TEST_F(QueryLoadersTest, WorksByKeyAndTracksUseTheSharedRows)
 {
     const QueryResults byKey = run("56#C", 1);
     EXPECT_EQ(texts(byKey.rows), (QStringList{"Rusalka||||Dvořák, Antonín (1841-1904)", "Figaro  K 492||||Mozart"}));
-    EXPECT_EQ(texts(run("56#C", 2).rows),
-              (QStringList{"Sonata  Op. 3||||Brahms, Johannes (1833-1897)"}));
+    EXPECT_EQ(texts(run("56#C", 2).rows), (QStringList{"Sonata  Op. 3||||Brahms, Johannes (1833-1897)"}));
     const QueryResults tracks = run("101#C", db.sonatas);
     EXPECT_EQ(texts(tracks.rows), (QStringList{"|DISC 1|", "1|Allegro|05:10", "2|Adagio|07:00"}));
     const QueryResults media = run("81#C", db.brahms);

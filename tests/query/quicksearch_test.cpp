@@ -21,7 +21,8 @@ protected:
         addComposer(QStringLiteral("100% [live]"), QStringLiteral("a\\b; --x"));
         addPerformer(QStringLiteral("Argerich"), QStringLiteral("Martha"));
         addPerformer(QStringLiteral("Quartetto \"Italiano\""));
-        const qint32 label = insert(QStringLiteral("Labels"), {QStringLiteral("LabelName")}, {QStringLiteral("Harmonia")});
+        const qint32 label =
+            insert(QStringLiteral("Labels"), {QStringLiteral("LabelName")}, {QStringLiteral("Harmonia")});
         addRecording(QStringLiteral("Preludes"), label, 1);
         addRecording(QStringLiteral("Prelude and fugue"), 0, 0);
         addRecording(QStringLiteral("Sonatas"), 999, 999); // label and support gone
@@ -46,13 +47,15 @@ TEST_F(QuickSearchTest, TheTextMatchesNamesAndTitlesAsAPattern)
         QStringList rows;
     } cases[] = {
         {0, "bac", {"Bach Johann Sebastian"}},
-        {0, "  ach  ", {"Bach Johann Sebastian"}},        // outer blanks do not count
-        {0, "JOHANN", {"Bach Johann Sebastian"}},         // the first name, any case
-        {0, "dvořák", {"Dvořák Antonín"}},               // accents, any case
-        {0, "d'a", {"D'Anglebert Jean-Henri"}},           // a quote is a quote
-        {0, "%%%", {"100% [live] a\\b; --x", "Bach Johann Sebastian", "D'Anglebert Jean-Henri",
-                    "Dvořák Antonín", "Satie "}},          // the user's "%" still matches anything
-        {0, "S_tie", {"Satie "}},                        // and "_" one character
+        {0, "  ach  ", {"Bach Johann Sebastian"}}, // outer blanks do not count
+        {0, "JOHANN", {"Bach Johann Sebastian"}},  // the first name, any case
+        {0, "dvořák", {"Dvořák Antonín"}},         // accents, any case
+        {0, "d'a", {"D'Anglebert Jean-Henri"}},    // a quote is a quote
+        {0,
+         "%%%",
+         {"100% [live] a\\b; --x", "Bach Johann Sebastian", "D'Anglebert Jean-Henri", "Dvořák Antonín",
+          "Satie "}},             // the user's "%" still matches anything
+        {0, "S_tie", {"Satie "}}, // and "_" one character
         {0, "[li", {"100% [live] a\\b; --x"}},
         {0, "a\\b", {"100% [live] a\\b; --x"}},
         {0, "; --", {"100% [live] a\\b; --x"}},

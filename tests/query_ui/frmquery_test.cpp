@@ -222,7 +222,8 @@ TEST_F(QueryWindowTest, ValueClickListsItsItemsAndMarksTheValue)
     frmQuery *w = open();
     clickNode(*w, QStringLiteral("33#C"));
     EXPECT_EQ(w->lv2()->Tag(), QStringLiteral("33#C"));
-    EXPECT_EQ(headers(w->lv3()), (QStringList{"Recording", "Label", "Prod. Nbr", "Support", "Source", "Rating", "Notes"}));
+    EXPECT_EQ(headers(w->lv3()),
+              (QStringList{"Recording", "Label", "Prod. Nbr", "Support", "Source", "Rating", "Notes"}));
     EXPECT_EQ(w->lv3()->count(), 0);
     EXPECT_EQ(w->reportTarget(), QStringLiteral("LV3"));
 
@@ -246,8 +247,8 @@ QList<int> bluePaintedRows(ItemListView &lv)
     const QImage shot = lv.viewport()->grab().toImage();
     QList<int> out;
     for (int r = 0; r < lv.count(); ++r) {
-        const QRect row = lv.visualRect(lv.model()->index(r, 0)).united(
-            lv.visualRect(lv.model()->index(r, lv.model()->columnCount() - 1)));
+        const QRect row = lv.visualRect(lv.model()->index(r, 0))
+                              .united(lv.visualRect(lv.model()->index(r, lv.model()->columnCount() - 1)));
         bool blue = false;
         for (int y = row.top(); y <= row.bottom() && !blue; ++y)
             for (int x = row.left(); x <= row.right() && !blue; ++x) {
@@ -264,9 +265,9 @@ QList<int> bluePaintedRows(ItemListView &lv)
 // marked.
 TEST_F(QueryWindowTest, TheChosenValueIsMarkedOnItsOwnRowOnly)
 {
-    const qint32 studioSub = db.ins(QStringLiteral("UserDefSubCat"),
-                                    {QStringLiteral("UserDefSubCatName"), QStringLiteral("UserDefClassID")},
-                                    {QStringLiteral("Studio"), db.events});
+    const qint32 studioSub =
+        db.ins(QStringLiteral("UserDefSubCat"), {QStringLiteral("UserDefSubCatName"), QStringLiteral("UserDefClassID")},
+               {QStringLiteral("Studio"), db.events});
     db.ins(QStringLiteral("UserDefSubCatJoin"), {QStringLiteral("UserDefSubCatID"), QStringLiteral("UserDefID")},
            {studioSub, db.concert});
     frmQuery *w = open();
@@ -302,8 +303,9 @@ TEST_F(QueryWindowTest, DoubleClickOpensCardsOnlyForCardRows)
     doubleClickRow(w->lv3(), 0); // a work: nothing
     clickNode(*w, QStringLiteral("40#C"));
     doubleClickRow(w->lv1(), 0);
-    EXPECT_EQ(factory.opened, (QStringList{QStringLiteral("%1#Cps").arg(db.brahms), QStringLiteral("%1#Pfr").arg(db.argerich),
-                                           QStringLiteral("%1#UserDef").arg(db.concert)}));
+    EXPECT_EQ(factory.opened,
+              (QStringList{QStringLiteral("%1#Cps").arg(db.brahms), QStringLiteral("%1#Pfr").arg(db.argerich),
+                           QStringLiteral("%1#UserDef").arg(db.concert)}));
 }
 
 TEST_F(QueryWindowTest, MediaRowsOpenOnlyFilesThatAreThere)
@@ -375,7 +377,8 @@ TEST_F(QueryWindowTest, AFailingListSaysSo)
     cn.exec(QStringLiteral("DROP TABLE Personages"));
     clickNode(*w, QStringLiteral("90#C"));
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages()[0].startsWith(QStringLiteral("The list could not be read."))) << ui->messages()[0].toStdString();
+    EXPECT_TRUE(ui->messages()[0].startsWith(QStringLiteral("The list could not be read.")))
+        << ui->messages()[0].toStdString();
     EXPECT_EQ(w->lv1()->count(), 0);
     EXPECT_EQ(w->reportTarget(), QStringLiteral("LV1"));
     EXPECT_EQ(headers(w->lv1()), (QStringList{"Name", "Work", "Composer"}));

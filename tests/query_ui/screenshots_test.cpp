@@ -15,8 +15,7 @@ namespace {
 // Pictures of the quick search and the item picker over a generated catalogue, for a look by hand:
 //   VL_SCREENSHOT_CATALOGUE=<catalogue written by vlgencat> test_query_ui --gtest_filter='*Generated*'
 class GeneratedCatalogueShots : public FreshCatalogueTest, protected WidgetFinder
-{
-};
+{};
 
 TEST_F(GeneratedCatalogueShots, QuickSearchAndPicker)
 {

@@ -77,9 +77,9 @@ TEST_F(RecRowDataTest, DamagedUnitCountsAndTitlesLoad)
 
 TEST(RecUnits, OnlyWholeNumbersFrom1To999AreValid)
 {
-    const std::pair<const char *, bool> cases[] = {{"1", true},   {" 12 ", true}, {"999", true}, {"0", false},
-                                                   {"-1", false}, {"", false},    {"a", false},  {"1000", false},
-                                                   {"2.5", false}, {"3a", false}, {"007", true}};
+    const std::pair<const char *, bool> cases[] = {{"1", true},    {" 12 ", true}, {"999", true}, {"0", false},
+                                                   {"-1", false},  {"", false},    {"a", false},  {"1000", false},
+                                                   {"2.5", false}, {"3a", false},  {"007", true}};
     for (const auto &[text, valid] : cases)
         EXPECT_EQ(RecRowData::UnitsValid(QString::fromLatin1(text)), valid) << text;
 }

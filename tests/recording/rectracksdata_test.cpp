@@ -45,8 +45,9 @@ TEST_F(RecTracksDataTest, ASaveMatchesStoredRowsByNumberAndLeavesOtherDiscsAlone
                                     {"4", "new 'quoted' 100%", "03.00"},
                                     {"5", "", "00.00", false}};
     RecTracksData::SaveDisc(cn, rec, 1, list);
-    EXPECT_EQ(tracks(), (QStringList{"1.1 t1 01:00", "1.2 t4 01:00", "1.3 t5 changed 02.30",
-                                     "1.4 new 'quoted' 100% 03.00", "2.1 other disc 4:30", "7.1 beyond the units 01:00"}));
+    EXPECT_EQ(tracks(),
+              (QStringList{"1.1 t1 01:00", "1.2 t4 01:00", "1.3 t5 changed 02.30", "1.4 new 'quoted' 100% 03.00",
+                           "2.1 other disc 4:30", "7.1 beyond the units 01:00"}));
 }
 
 TEST_F(RecTracksDataTest, LongPastesAreCutToTheColumns)

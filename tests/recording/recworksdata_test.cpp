@@ -34,7 +34,8 @@ protected:
     }
     qint64 onRec(qint32 comp, qint32 cps, qint32 pos, qint32 recId = 0)
     {
-        const qint64 id = insert("CompOnRec", {"CompID", "RecID", "CpsID", "Pos"}, {comp, recId ? recId : rec, cps, pos});
+        const qint64 id =
+            insert("CompOnRec", {"CompID", "RecID", "CpsID", "Pos"}, {comp, recId ? recId : rec, cps, pos});
         cn.exec("UPDATE Compositions SET InCollection = 1 WHERE CompID = ?", {comp});
         return id;
     }

@@ -14,8 +14,7 @@ using namespace vl;
 namespace {
 
 class RecChooserTest : public test::RecUiTest
-{
-};
+{};
 
 TEST_F(RecChooserTest, PicksALabelAndStaysOpenForTheNextPick)
 {
@@ -66,9 +65,9 @@ TEST_F(RecChooserTest, SearchMatchesTheStartOfARowWhateverTheCase)
             const char *typed;
             const char *found; // nullptr: nothing selected
         } cases[] = {
-            {"dec", "Decca"},       {"DECCA", "Decca"}, {"éb", "ébène"},  {"ÉB", "ébène"},
-            {"ång", "Ångström"},    {"é", "ébène"},     {"zü", "Zürich"}, {"decca records", nullptr},
-            {"zu", nullptr},
+            {"dec", "Decca"}, {"DECCA", "Decca"},         {"éb", "ébène"},
+            {"ÉB", "ébène"},  {"ång", "Ångström"},        {"é", "ébène"},
+            {"zü", "Zürich"}, {"decca records", nullptr}, {"zu", nullptr},
         };
         for (const auto &c : cases) {
             // Set rather than typed: the test's key clicks know ASCII only.
@@ -104,10 +103,10 @@ TEST_F(RecChooserTest, ANewSupportIsSelectedButTakenOnlyByOk)
         click(d, "cmd1Rem(2)");
         click(d, "cmdApply");
     });
-    EXPECT_EQ(cn.scalar("SELECT SupportType FROM Supports s JOIN Rec r ON r.SupportID = s.SupportID WHERE RecID = ?",
-                        {id})
-                  .toString(),
-              "Reel tape");
+    EXPECT_EQ(
+        cn.scalar("SELECT SupportType FROM Supports s JOIN Rec r ON r.SupportID = s.SupportID WHERE RecID = ?", {id})
+            .toString(),
+        "Reel tape");
 }
 
 TEST_F(RecChooserTest, NewOfTheWorksPanelWaitsForAComposer)

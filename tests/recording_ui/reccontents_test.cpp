@@ -58,10 +58,11 @@ protected:
     QStringList dump()
     {
         QStringList out;
-        for (const char *sql : {"SELECT RecID, CpsID FROM CpsOnRec ORDER BY 1, 2", "SELECT RecID, PfrID, Pos FROM PfrOnRec ORDER BY 1, 2",
-                                "SELECT CompOnRecID, CompID, RecID, ExtraitName, Pos, CpsID FROM CompOnRec ORDER BY 1",
-                                "SELECT CompOnRecID, PfrID, PersonageID FROM CompOnRecPfr ORDER BY 1, 2, 3",
-                                "SELECT CompID, InCollection FROM Compositions ORDER BY 1"}) {
+        for (const char *sql :
+             {"SELECT RecID, CpsID FROM CpsOnRec ORDER BY 1, 2", "SELECT RecID, PfrID, Pos FROM PfrOnRec ORDER BY 1, 2",
+              "SELECT CompOnRecID, CompID, RecID, ExtraitName, Pos, CpsID FROM CompOnRec ORDER BY 1",
+              "SELECT CompOnRecID, PfrID, PersonageID FROM CompOnRecPfr ORDER BY 1, 2, 3",
+              "SELECT CompID, InCollection FROM Compositions ORDER BY 1"}) {
             Recordset rs = cn.query(QString::fromLatin1(sql));
             while (rs.next()) {
                 QStringList f;
@@ -182,10 +183,12 @@ TEST_F(RecContentsTest, TheTypicalRoadFromANewRecordingToItsWorkDetails)
     });
     const qint32 id = qint32(cn.scalar("SELECT RecID FROM Rec WHERE RecTitle = 'Road'").toInt());
     EXPECT_EQ(count("CpsOnRec", "RecID = ?", {id}), 2);
-    EXPECT_EQ(cn.scalar("SELECT group_concat(PfrID) FROM (SELECT PfrID FROM PfrOnRec WHERE RecID = ? ORDER BY Pos)", {id})
-                  .toString(),
-              QStringLiteral("%1,%2").arg(kremer).arg(argerich));
-    Recordset rs = cn.query("SELECT CompID, Pos, ExtraitName, CompOnRecID FROM CompOnRec WHERE RecID = ? ORDER BY Pos", {id});
+    EXPECT_EQ(
+        cn.scalar("SELECT group_concat(PfrID) FROM (SELECT PfrID FROM PfrOnRec WHERE RecID = ? ORDER BY Pos)", {id})
+            .toString(),
+        QStringLiteral("%1,%2").arg(kremer).arg(argerich));
+    Recordset rs =
+        cn.query("SELECT CompID, Pos, ExtraitName, CompOnRecID FROM CompOnRec WHERE RecID = ? ORDER BY Pos", {id});
     QStringList works;
     qint64 last = 0;
     while (rs.next()) {
@@ -341,10 +344,10 @@ TEST_F(RecContentsTest, TheNotesOfTheArtistsAndWorksTabsFitInsideTheWindow)
             ASSERT_TRUE(clickTab(d, tab));
             const QRect r = hint->geometry();
             const QFontMetrics fm(hint->font());
-            const bool fits = hint->wordWrap() ? fm.boundingRect(QRect(0, 0, r.width(), 1000), Qt::TextWordWrap,
-                                                                 hint->text())
-                                                         .height() <= r.height()
-                                               : fm.horizontalAdvance(hint->text()) <= r.width();
+            const bool fits = hint->wordWrap()
+                                ? fm.boundingRect(QRect(0, 0, r.width(), 1000), Qt::TextWordWrap, hint->text()).height()
+                                      <= r.height()
+                                : fm.horizontalAdvance(hint->text()) <= r.width();
             EXPECT_TRUE(fits) << "tab " << tab << ": " << hint->text().toStdString();
             EXPECT_LE(r.right(), d.width() - 1) << "tab " << tab;
             EXPECT_LE(r.bottom(), child<QWidget>(d, "LinePic(1)")->geometry().top()) << "tab " << tab;
@@ -384,15 +387,15 @@ TEST_F(RecContentsTest, AWorkRecordedTwiceKeepsItsOwnExcerptPerformersAndPersona
         EXPECT_EQ(rows(*lvPfr), QStringList{"Kremer, Gidon"});
     });
     EXPECT_EQ(count("CompOnRecPfr", "CompOnRecID = ?", {second}), 3);
-    EXPECT_EQ(count("CompOnRecPfr", "CompOnRecID = ? AND PfrID = ? AND PersonageID IN (?, ?)", {second, argerich, a, b}), 2);
+    EXPECT_EQ(
+        count("CompOnRecPfr", "CompOnRecID = ? AND PfrID = ? AND PersonageID IN (?, ?)", {second, argerich, a, b}), 2);
     EXPECT_EQ(count("CompOnRecPfr", "CompOnRecID <> ?", {second}), 1);
     EXPECT_EQ(cn.scalar("SELECT ExtraitName FROM CompOnRec WHERE CompOnRecID = ?", {second}).toString(), "Second");
 }
 
 // A trigger refuses a write of each tab: nothing lands and the edits stay on screen.
 class RecContentsFailure : public RecContentsTest, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 TEST_P(RecContentsFailure, LeavesTheCatalogueAsItWasAndTheEditsOnScreen)
 {
@@ -442,7 +445,8 @@ TEST_P(RecContentsFailure, LeavesTheCatalogueAsItWasAndTheEditsOnScreen)
         ui->answerMessage(MsgResult::No);
     });
     EXPECT_EQ(dump(), before);
-    EXPECT_TRUE(ui->messages().value(0).startsWith("The changes could not be saved.")) << ui->messages().value(0).toStdString();
+    EXPECT_TRUE(ui->messages().value(0).startsWith("The changes could not be saved."))
+        << ui->messages().value(0).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, RecContentsFailure, ::testing::Values(2, 3, 4));

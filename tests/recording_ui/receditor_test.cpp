@@ -18,42 +18,44 @@ using namespace vl;
 namespace {
 
 class RecEditorTest : public test::RecUiTest
-{
-};
+{};
 
 TEST_F(RecEditorTest, ANewRecordingIsAppliedThenOpensItsCardOnTheContents)
 {
     RuntimeSettings.ShowRec = 1;
     qint32 shownId = 0;
-    const auto result = edit(0, [&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " New recording");
-        EXPECT_EQ(d.width(), twipsToPx(7700));
-        EXPECT_FALSE(clickTab(d, 5)) << "a recording never saved stays on its first tab";
-        EXPECT_FALSE(enabled(d, "cmdApply"));
-        EXPECT_TRUE(child<QCheckBox>(d, "Check1")->isVisible());
-        EXPECT_TRUE(child<QCheckBox>(d, "Check1")->isChecked());
-        type(d, "txt1Arr(6)", "Sub");
-        EXPECT_FALSE(enabled(d, "cmdApply")) << "no title yet";
-        type(d, "txt1Arr(0)", "  Kind of 'Blue' 100%  ");
-        EXPECT_TRUE(enabled(d, "cmdApply"));
-        EXPECT_FALSE(clickTab(d, 2)) << "pending changes keep the tab";
-        click(d, "cmdApply");
-        shownId = rec(d).Id;
-        ASSERT_GT(shownId, 0);
-        EXPECT_TRUE(rec(d).MustRefresh);
-        EXPECT_FALSE(enabled(d, "cmdApply"));
-        EXPECT_FALSE(enabled(d, "cmdCancel"));
-        EXPECT_FALSE(child<QCheckBox>(d, "Check1")->isVisible()) << "the card opens once";
-        EXPECT_FALSE(child<QLabel>(d, "LabAddDate")->text().isEmpty());
-        EXPECT_FALSE(child<QLabel>(d, "LabModDate")->text().isEmpty());
-        EXPECT_TRUE(clickTab(d, 5));
-        EXPECT_EQ(rec(d).helpTopic(), 6005);
-    }, true);
+    const auto result = edit(
+        0,
+        [&](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), " New recording");
+            EXPECT_EQ(d.width(), twipsToPx(7700));
+            EXPECT_FALSE(clickTab(d, 5)) << "a recording never saved stays on its first tab";
+            EXPECT_FALSE(enabled(d, "cmdApply"));
+            EXPECT_TRUE(child<QCheckBox>(d, "Check1")->isVisible());
+            EXPECT_TRUE(child<QCheckBox>(d, "Check1")->isChecked());
+            type(d, "txt1Arr(6)", "Sub");
+            EXPECT_FALSE(enabled(d, "cmdApply")) << "no title yet";
+            type(d, "txt1Arr(0)", "  Kind of 'Blue' 100%  ");
+            EXPECT_TRUE(enabled(d, "cmdApply"));
+            EXPECT_FALSE(clickTab(d, 2)) << "pending changes keep the tab";
+            click(d, "cmdApply");
+            shownId = rec(d).Id;
+            ASSERT_GT(shownId, 0);
+            EXPECT_TRUE(rec(d).MustRefresh);
+            EXPECT_FALSE(enabled(d, "cmdApply"));
+            EXPECT_FALSE(enabled(d, "cmdCancel"));
+            EXPECT_FALSE(child<QCheckBox>(d, "Check1")->isVisible()) << "the card opens once";
+            EXPECT_FALSE(child<QLabel>(d, "LabAddDate")->text().isEmpty());
+            EXPECT_FALSE(child<QLabel>(d, "LabModDate")->text().isEmpty());
+            EXPECT_TRUE(clickTab(d, 5));
+            EXPECT_EQ(rec(d).helpTopic(), 6005);
+        },
+        true);
     EXPECT_TRUE(result.mustRefresh);
     EXPECT_EQ(result.id, shownId);
     EXPECT_EQ(recTitle(shownId), "Kind of 'Blue' 100%");
-    auto row = cn.query("SELECT RecSubTitle, UnitsNbr, AddDate, ModDate, Rating, Spars FROM Rec WHERE RecID = ?",
-                        {shownId});
+    auto row =
+        cn.query("SELECT RecSubTitle, UnitsNbr, AddDate, ModDate, Rating, Spars FROM Rec WHERE RecID = ?", {shownId});
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.text(0), "Sub");
     EXPECT_EQ(row.integer(1), 1);
@@ -92,17 +94,16 @@ TEST_F(RecEditorTest, TheSwitchGuardIsAskedBeforeTheTabChanges)
 struct CloseCase
 {
     const char *name;
-    bool escape;             // Esc, else the Close button
-    bool failSave;           // a trigger refuses the update
-    bool emptyTitle;         // the title emptied: Apply off, yet the tab differs
+    bool escape;     // Esc, else the Close button
+    bool failSave;   // a trigger refuses the update
+    bool emptyTitle; // the title emptied: Apply off, yet the tab differs
     std::vector<MsgResult> answers;
     bool staysOpen;
     const char *storedTitle;
 };
 
 class RecCloseCheck : public RecEditorTest, public ::testing::WithParamInterface<CloseCase>
-{
-};
+{};
 
 TEST_P(RecCloseCheck, AsksAndActsOnTheAnswer)
 {
@@ -162,8 +163,7 @@ struct HeldCase
 };
 
 class RecHeldSpecs : public RecEditorTest, public ::testing::WithParamInterface<HeldCase>
-{
-};
+{};
 
 TEST_P(RecHeldSpecs, TypedNotesAreNeitherLeftNorClosedAway)
 {
@@ -212,11 +212,12 @@ TEST_F(RecEditorTest, CancelOfHeldSpecificationsShowsTheStoredValuesAndFreesTheT
     EXPECT_EQ(recTitle(id), "Stored");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Held, RecHeldSpecs,
-    ::testing::Values(HeldCase{"EmptiedTitle", "txt1Arr(0)", "", "At least you must insert the recording title."},
-                      HeldCase{"BadUnits", "txt1Arr(9)", "0", "The number of units must be a whole number from 1 to 999."}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Held, RecHeldSpecs,
+                         ::testing::Values(HeldCase{"EmptiedTitle", "txt1Arr(0)", "",
+                                                    "At least you must insert the recording title."},
+                                           HeldCase{"BadUnits", "txt1Arr(9)", "0",
+                                                    "The number of units must be a whole number from 1 to 999."}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecEditorTest, AFailedApplyLeavesTheCatalogueAndTheTypedValues)
 {

@@ -36,8 +36,8 @@ protected:
     QStringList stored(qint32 id)
     {
         QStringList out;
-        auto rs = cn.query("SELECT Disc, TrackNbr, TrackName, TrackLen FROM Tracks WHERE RecID = ? ORDER BY Disc, TrackNbr",
-                           {id});
+        auto rs = cn.query(
+            "SELECT Disc, TrackNbr, TrackName, TrackLen FROM Tracks WHERE RecID = ? ORDER BY Disc, TrackNbr", {id});
         while (rs.next())
             out << QStringLiteral("%1.%2 %3 %4").arg(rs.text(0), rs.text(1), rs.text(2), rs.text(3));
         return out;
@@ -46,8 +46,8 @@ protected:
 
 TEST_F(RecTracksTest, TracksAreEditedDiscByDisc)
 {
-    const qint32 id = addRecordingWithTracks("Discs", 3, {"1.1 A 01:00", "1.2 B 02:00", "1.3 C 03:45", "1.4 D 04:00",
-                                                         "1.5 E 05:00"});
+    const qint32 id =
+        addRecordingWithTracks("Discs", 3, {"1.1 A 01:00", "1.2 B 02:00", "1.3 C 03:45", "1.4 D 04:00", "1.5 E 05:00"});
     cards.add(QStringLiteral("%1#Rec").arg(id));
     edit(id, [&](QDialog &d) {
         ASSERT_TRUE(clickTab(d, 5));
@@ -90,7 +90,7 @@ TEST_F(RecTracksTest, TracksAreEditedDiscByDisc)
         EXPECT_TRUE(enabled(d, "cmd5AddTrack"));
     });
     EXPECT_EQ(stored(id), (QStringList{"1.1 A 01:00", "1.2 E 05:00", "1.3 D 04:00", "2.1 One 00.00", "2.2 Two 00.00",
-                                      "2.3 Three 00.00"}));
+                                       "2.3 Three 00.00"}));
     EXPECT_EQ(cards.cards[0]->calls, (QStringList{"LoadRecTracks", "front", "LoadRecTracks", "front"}));
 }
 
@@ -113,8 +113,7 @@ TEST_F(RecTracksTest, CloseInTheAddModeBeforeAnySetAsksNothing)
 // A damaged unit count (NULL or below 1) lists no disc: the tab offers nothing to type until the count is
 // mended, and then stores what is typed.
 class RecTracksNoDisc : public RecTracksTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(RecTracksNoDisc, LocksTheTabUntilTheUnitsAreMended)
 {
@@ -236,15 +235,17 @@ TEST_F(RecTracksTest, LoweringTheUnitsSaysHiddenTracksStayStored)
         EXPECT_TRUE(clickTab(d, 5));
         EXPECT_EQ(child<QComboBox>(d, "cboDisc")->count(), 2);
     });
-    EXPECT_EQ(ui->messages(),
-              QStringList{"The tracks of the discs above 2 stay stored but are hidden while the recording has 2 units."});
+    EXPECT_EQ(
+        ui->messages(),
+        QStringList{"The tracks of the discs above 2 stay stored but are hidden while the recording has 2 units."});
     EXPECT_EQ(stored(id).size(), 2);
 }
 
 TEST_F(RecTracksTest, TheDiscIdComesFromTheChosenDrive)
 {
     test::FakeCdRom drives;
-    drives.driveList = {{"/dev/sr0", {}, "audio cd"}, {"/dev/sr1", "/media/data", "BACKUP"}, {"/dev/sr2", {}, "Audio CD"}};
+    drives.driveList = {
+        {"/dev/sr0", {}, "audio cd"}, {"/dev/sr1", "/media/data", "BACKUP"}, {"/dev/sr2", {}, "Audio CD"}};
     drives.discs.insert("/dev/sr0", test::FakeCdRom::toc({150, 15000, 30000}, 45000));
     clsFreeDb expected;
     expected.LookupMediaByToc("150 15000 30000 45000", true);

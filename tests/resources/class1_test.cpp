@@ -39,7 +39,8 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        ASSERT_TRUE(QFile::exists(libraryFile())) << "the build puts " << Class1::fileName() << " in the program folder";
+        ASSERT_TRUE(QFile::exists(libraryFile()))
+            << "the build puts " << Class1::fileName() << " in the program folder";
         lib = std::make_unique<Class1>(libraryFile());
     }
 
@@ -105,9 +106,8 @@ TEST_P(CursorTest, IsMonochromeWithItsHotSpot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cursors, CursorTest,
-                         ::testing::Values(CursorCase{101, {0, 0}}, CursorCase{102, {0, 0}},
-                                           CursorCase{103, {15, 15}}, CursorCase{104, {15, 14}},
-                                           CursorCase{105, {13, 5}}));
+                         ::testing::Values(CursorCase{101, {0, 0}}, CursorCase{102, {0, 0}}, CursorCase{103, {15, 15}},
+                                           CursorCase{104, {15, 14}}, CursorCase{105, {13, 5}}));
 
 TEST_F(ResourceLibraryTest, LinkCursorPointsWithTheFingertip)
 {
@@ -209,13 +209,14 @@ TEST_P(MissingResourceTest, FailsWithAClearError)
 
 // Ids belong to their kind: a GIF id asked as a bitmap or a cursor, a bitmap id asked as a GIF, and ids
 // held by no kind at all.
-INSTANTIATE_TEST_SUITE_P(
-    KindsAreSeparate, MissingResourceTest,
-    ::testing::Values(MissingCase{Ask::Bitmap, 104}, MissingCase{Ask::Bitmap, 103}, MissingCase{Ask::Bitmap, 113},
-                      MissingCase{Ask::Bitmap, 116}, MissingCase{Ask::Cursor, 106}, MissingCase{Ask::Cursor, 113},
-                      MissingCase{Ask::Gif, 101}, MissingCase{Ask::Bitmap, 0}, MissingCase{Ask::Bitmap, 100},
-                      MissingCase{Ask::Cursor, 100}, MissingCase{Ask::Cursor, -1}, MissingCase{Ask::Gif, 117},
-                      MissingCase{Ask::Gif, 32767}, MissingCase{Ask::Gif, -32768}));
+INSTANTIATE_TEST_SUITE_P(KindsAreSeparate, MissingResourceTest,
+                         ::testing::Values(MissingCase{Ask::Bitmap, 104}, MissingCase{Ask::Bitmap, 103},
+                                           MissingCase{Ask::Bitmap, 113}, MissingCase{Ask::Bitmap, 116},
+                                           MissingCase{Ask::Cursor, 106}, MissingCase{Ask::Cursor, 113},
+                                           MissingCase{Ask::Gif, 101}, MissingCase{Ask::Bitmap, 0},
+                                           MissingCase{Ask::Bitmap, 100}, MissingCase{Ask::Cursor, 100},
+                                           MissingCase{Ask::Cursor, -1}, MissingCase{Ask::Gif, 117},
+                                           MissingCase{Ask::Gif, 32767}, MissingCase{Ask::Gif, -32768}));
 
 TEST_F(ResourceLibraryTest, BitmapErrorNamesTheKind)
 {
@@ -260,7 +261,9 @@ TEST_F(LibraryLoadTest, FileThatIsNoLibraryIsRefused)
 {
     QDir(programFolder()).mkdir(QStringLiteral("damaged"));
     const QString file = programFile(QStringLiteral("damaged/libvlrntres.so"));
-    writeFile(QStringLiteral("damaged/libvlrntres.so"), QByteArray("\x7f" "ELF this is not a library", 26));
+    writeFile(QStringLiteral("damaged/libvlrntres.so"), QByteArray("\x7f"
+                                                                   "ELF this is not a library",
+                                                                   26));
     expectRefused(file);
 }
 
@@ -325,7 +328,8 @@ TEST_F(ResourceLibraryTest, RegistrationRecordsPathAndVersion)
     ASSERT_TRUE(lib->registerServer(store, RegistryScope::CurrentUser));
     EXPECT_EQ(store.value(RegistryScope::CurrentUser, libraryKey, QStringLiteral("Path")),
               QFileInfo(libraryFile()).canonicalFilePath());
-    EXPECT_EQ(store.value(RegistryScope::CurrentUser, libraryKey, QStringLiteral("Version")), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(store.value(RegistryScope::CurrentUser, libraryKey, QStringLiteral("Version")),
+              QStringLiteral("1.0.0.0"));
     EXPECT_FALSE(store.keyExists(RegistryScope::LocalMachine, libraryKey));
 
     ASSERT_TRUE(lib->unregisterServer(store, RegistryScope::CurrentUser));

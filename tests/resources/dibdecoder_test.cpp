@@ -87,25 +87,18 @@ TEST_P(DamagedHeader, IsRefused)
 // info header at 22 (width 26, height 30, bit count 36).
 INSTANTIATE_TEST_SUITE_P(
     Headers, DamagedHeader,
-    ::testing::Values(Damage{"bitmap signature", false, 0, 2, 0x4d42 + 1},
-                      Damage{"bitmap pixels beyond the end", false, 10, 4, 0x7ffffff0},
-                      Damage{"bitmap zero width", false, 18, 4, 0},
-                      Damage{"bitmap negative width", false, 18, 4, -160},
-                      Damage{"bitmap huge width", false, 18, 4, 100000},
-                      Damage{"bitmap wider than its data", false, 18, 4, 161},
-                      Damage{"bitmap huge height", false, 22, 4, 1 << 30},
-                      Damage{"bitmap most negative height", false, 22, 4, INT32_MIN},
-                      Damage{"bitmap 32-bit", false, 28, 2, 32},
-                      Damage{"bitmap compressed", false, 30, 4, 1},
-                      Damage{"bitmap info header too long", false, 14, 4, 0x10000000},
-                      Damage{"cursor type of an icon", true, 2, 2, 1},
-                      Damage{"cursor without images", true, 4, 2, 0},
-                      Damage{"cursor hot spot outside", true, 10, 2, 32},
-                      Damage{"cursor image beyond the end", true, 18, 4, 0x7ffffff0},
-                      Damage{"cursor odd height", true, 30, 4, 63},
-                      Damage{"cursor taller than its data", true, 30, 4, 66},
-                      Damage{"cursor zero width", true, 26, 4, 0},
-                      Damage{"cursor 4-bit", true, 36, 2, 4}));
+    ::testing::Values(
+        Damage{"bitmap signature", false, 0, 2, 0x4d42 + 1},
+        Damage{"bitmap pixels beyond the end", false, 10, 4, 0x7ffffff0}, Damage{"bitmap zero width", false, 18, 4, 0},
+        Damage{"bitmap negative width", false, 18, 4, -160}, Damage{"bitmap huge width", false, 18, 4, 100000},
+        Damage{"bitmap wider than its data", false, 18, 4, 161}, Damage{"bitmap huge height", false, 22, 4, 1 << 30},
+        Damage{"bitmap most negative height", false, 22, 4, INT32_MIN}, Damage{"bitmap 32-bit", false, 28, 2, 32},
+        Damage{"bitmap compressed", false, 30, 4, 1}, Damage{"bitmap info header too long", false, 14, 4, 0x10000000},
+        Damage{"cursor type of an icon", true, 2, 2, 1}, Damage{"cursor without images", true, 4, 2, 0},
+        Damage{"cursor hot spot outside", true, 10, 2, 32},
+        Damage{"cursor image beyond the end", true, 18, 4, 0x7ffffff0}, Damage{"cursor odd height", true, 30, 4, 63},
+        Damage{"cursor taller than its data", true, 30, 4, 66}, Damage{"cursor zero width", true, 26, 4, 0},
+        Damage{"cursor 4-bit", true, 36, 2, 4}));
 
 TEST(DibDecoder, CursorMasksGiveBlackWhiteAndTransparent)
 {
@@ -116,7 +109,7 @@ TEST(DibDecoder, CursorMasksGiveBlackWhiteAndTransparent)
     const int transparencyMask = colourMask + 128;
     const int topRow = 31 * 4;
     // Top row: pixel 0 white, pixel 1 black, pixel 2 transparent, pixel 3 inverted (drawn black).
-    cur[colourMask + topRow] = char(0x90);      // bits for pixels 0 and 3
+    cur[colourMask + topRow] = char(0x90);       // bits for pixels 0 and 3
     cur[transparencyMask + topRow] = char(0x30); // bits for pixels 2 and 3
     const std::vector<unsigned char> data(cur.begin(), cur.end());
     DecodedPicture pic;

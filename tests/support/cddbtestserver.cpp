@@ -105,8 +105,8 @@ void CddbTestServer::serve(QTcpSocket *socket)
             body += QByteArray(6 * 1024 * 1024, 'x');
         const QByteArray type = page ? "text/html; charset=UTF-8" : "text/plain; charset=ISO-8859-1";
         const QByteArray out = "HTTP/1.0 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found")
-                               + "\r\nContent-Type: " + type + "\r\nContent-Length: "
-                               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                             + "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size())
+                             + "\r\nConnection: close\r\n\r\n" + body;
         if (m_fault != Fault::DripFeed) {
             socket->write(out);
             socket->disconnectFromHost();
@@ -189,7 +189,7 @@ QString CddbTestServer::cddbReply(const Request &r)
         if (m_sites.isEmpty())
             return QStringLiteral("401 No site information available.\n");
         return QStringLiteral("210 OK, site information follows ") + list + m_sites.join(u'\n')
-               + QStringLiteral("\n.\n");
+             + QStringLiteral("\n.\n");
     }
     if (c.value(0) != QStringLiteral("cddb"))
         return QStringLiteral("500 Unrecognized command.\n");
@@ -233,7 +233,7 @@ QString CddbTestServer::cddbReply(const Request &r)
         for (const Entry &e : std::as_const(m_entries)) {
             if (e.category == c[2] && e.discId == c[3]) {
                 return QStringLiteral("210 %1 %2 CD database entry follows ").arg(e.category, e.discId) + list
-                       + e.lines.join(u'\n') + QStringLiteral("\n.\n");
+                     + e.lines.join(u'\n') + QStringLiteral("\n.\n");
             }
         }
         return QStringLiteral("401 %1 %2 No such CD entry in database.\n").arg(c[2], c[3]);

@@ -15,12 +15,12 @@ class CddbTestServer : public QObject
 public:
     enum class Fault {
         None,
-        RefuseAll,   // every command: 500 Unknown developer email
-        HtmlPage,    // HTTP 404 with a web page
-        ReadError,   // queries answer, reads fail with 402
-        NeverAnswer, // takes the connection and stays silent
-        DripFeed,    // answers a few bytes at a time
-        Oversized,   // answers with megabytes of text after the reply
+        RefuseAll,      // every command: 500 Unknown developer email
+        HtmlPage,       // HTTP 404 with a web page
+        ReadError,      // queries answer, reads fail with 402
+        NeverAnswer,    // takes the connection and stays silent
+        DripFeed,       // answers a few bytes at a time
+        Oversized,      // answers with megabytes of text after the reply
         DropConnection, // closes the connection without a word
         BareMatch,      // queries answer "200 " and nothing more
     };
@@ -41,8 +41,7 @@ public:
     // An entry of the database: xmcd lines (LF or CR LF), without the reply header and the final ".".
     void addEntry(const QString &category, const QString &discId, const QString &xmcd);
     // A close match offered for a disc id the server does not hold.
-    void addInexact(const QString &queriedId, const QString &category, const QString &discId,
-                    const QString &title);
+    void addInexact(const QString &queriedId, const QString &category, const QString &discId, const QString &title);
     void setSites(const QStringList &lines) { m_sites = lines; }
     void setFault(Fault f) { m_fault = f; }
     void setLfOnly(bool lfOnly) { m_lfOnly = lfOnly; }

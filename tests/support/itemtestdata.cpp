@@ -26,7 +26,8 @@ qint32 ItemTest::insert(const QString &table, const QStringList &columns, const 
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+    cn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
             values);
     return qint32(cn.lastInsertId());
 }
@@ -38,7 +39,8 @@ qint32 ItemTest::count(const QString &table, const QString &where, const QVarian
 
 qint32 ItemTest::addComposer(const QString &last, const QString &first, const QString &dateNote)
 {
-    return insert(QStringLiteral("Cps"), {QStringLiteral("CpsLname"), QStringLiteral("CpsFname"), QStringLiteral("CpsY")},
+    return insert(QStringLiteral("Cps"),
+                  {QStringLiteral("CpsLname"), QStringLiteral("CpsFname"), QStringLiteral("CpsY")},
                   {last, first, dateNote});
 }
 
@@ -50,7 +52,8 @@ qint32 ItemTest::addPerformer(const QString &last, const QString &first)
 qint32 ItemTest::addRecording(const QString &title, qint32 labelId, qint32 supportId, qint32 sourceId)
 {
     return insert(QStringLiteral("Rec"),
-                  {QStringLiteral("RecTitle"), QStringLiteral("LabelID"), QStringLiteral("SupportID"), QStringLiteral("SourceID")},
+                  {QStringLiteral("RecTitle"), QStringLiteral("LabelID"), QStringLiteral("SupportID"),
+                   QStringLiteral("SourceID")},
                   {title, labelId, supportId, sourceId});
 }
 
@@ -61,14 +64,15 @@ qint32 ItemTest::addCustom(const QString &title)
 
 qint32 ItemTest::addWork(qint32 cpsId, const QString &title)
 {
-    return insert(QStringLiteral("Compositions"), {QStringLiteral("CompTitle"), QStringLiteral("CpsID"), QStringLiteral("InCollection")},
+    return insert(QStringLiteral("Compositions"),
+                  {QStringLiteral("CompTitle"), QStringLiteral("CpsID"), QStringLiteral("InCollection")},
                   {title, cpsId, 1});
 }
 
 qint32 ItemTest::addWorkOnRec(qint32 compId, qint32 recId, qint32 cpsId)
 {
-    return insert(QStringLiteral("CompOnRec"), {QStringLiteral("CompID"), QStringLiteral("RecID"), QStringLiteral("CpsID")},
-                  {compId, recId, cpsId});
+    return insert(QStringLiteral("CompOnRec"),
+                  {QStringLiteral("CompID"), QStringLiteral("RecID"), QStringLiteral("CpsID")}, {compId, recId, cpsId});
 }
 
 void ItemTest::addAttachments(qint32 id, const QString &kind)
@@ -84,14 +88,16 @@ void ItemTest::addAttachments(qint32 id, const QString &kind)
 
 void ItemTest::relate(qint32 userDefId, qint32 itemId, const QString &itemType)
 {
-    insert(QStringLiteral("Relations"), {QStringLiteral("UserDefID"), QStringLiteral("ItemID"), QStringLiteral("ItemType")},
+    insert(QStringLiteral("Relations"),
+           {QStringLiteral("UserDefID"), QStringLiteral("ItemID"), QStringLiteral("ItemType")},
            {userDefId, itemId, itemType});
 }
 
 QStringList ItemTest::relationRows()
 {
     QStringList out;
-    Recordset rs = cn.query(QStringLiteral("SELECT UserDefID, ItemType, ItemID FROM Relations ORDER BY UserDefID, ItemType, ItemID"));
+    Recordset rs = cn.query(
+        QStringLiteral("SELECT UserDefID, ItemType, ItemID FROM Relations ORDER BY UserDefID, ItemType, ItemID"));
     while (rs.next())
         out << QStringLiteral("%1-%2%3").arg(rs.integer(0)).arg(rs.text(1)).arg(rs.integer(2));
     return out;
@@ -119,9 +125,18 @@ void ItemTest::writeReferenceLists() const
     pfr.save(programFile(QStringLiteral("vlrpfr.dll")));
 }
 
-QString ItemTest::imageFile(qint64 id) const { return folders().images + QLatin1Char('/') + QString::number(id); }
-QString ItemTest::docFile(qint64 id) const { return folders().documents + QLatin1Char('/') + QString::number(id); }
-QString ItemTest::logoFile(qint64 id) const { return folders().labels + QLatin1Char('/') + QString::number(id); }
+QString ItemTest::imageFile(qint64 id) const
+{
+    return folders().images + QLatin1Char('/') + QString::number(id);
+}
+QString ItemTest::docFile(qint64 id) const
+{
+    return folders().documents + QLatin1Char('/') + QString::number(id);
+}
+QString ItemTest::logoFile(qint64 id) const
+{
+    return folders().labels + QLatin1Char('/') + QString::number(id);
+}
 
 void ItemTest::touch(const QString &path) const
 {

@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         FreshCatalogueTest::SetUp();
-        registry = std::make_unique<RegistryStore>(programFile(QStringLiteral("u.ini")), programFile(QStringLiteral("m.ini")));
+        registry =
+            std::make_unique<RegistryStore>(programFile(QStringLiteral("u.ini")), programFile(QStringLiteral("m.ini")));
         setRegistryStore(registry.get());
         setKeyring(&keys);
         setInteractive(ui.get());

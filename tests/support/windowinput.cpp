@@ -45,7 +45,8 @@ void WindowInput::click(QWidget *control, Qt::MouseButton button, Qt::KeyboardMo
     QWindow *w = windowOf(control);
     if (!w)
         return;
-    EXPECT_TRUE(control->isVisible()) << "a click on a control that is not shown: " << control->objectName().toStdString();
+    EXPECT_TRUE(control->isVisible()) << "a click on a control that is not shown: "
+                                      << control->objectName().toStdString();
     QTest::mouseClick(w, button, mods, inWindow(control, at));
 }
 

@@ -71,8 +71,7 @@ TEST(QtWebBrowser, ReportsLoadedPagesAndFailsOnErrorStatusClosedPortsAndOtherSch
 }
 
 class DownloadWindow : public test::WebEngineWindowTest
-{
-};
+{};
 
 TEST_F(DownloadWindow, ShowsTheLoopbackPageInPlaceOfTheNotice)
 {

@@ -12,8 +12,7 @@ using namespace vl;
 namespace {
 
 class BrowserModule : public test::WebEngineWindowTest
-{
-};
+{};
 
 // The program's way to the browser: no shared GL context until the first page, then the module's browser in
 // the download window; a module that is not there leaves the window's notice.

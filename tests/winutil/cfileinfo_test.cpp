@@ -16,8 +16,7 @@ struct SizeCase
 };
 
 class FormatFileSizeTest : public ::testing::TestWithParam<SizeCase>
-{
-};
+{};
 
 TEST_P(FormatFileSizeTest, UnitsAndExactCount)
 {
@@ -29,11 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, FormatFileSizeTest,
     ::testing::Values(SizeCase{0, "0 bytes"}, SizeCase{500, "500 bytes"}, SizeCase{1023, "1,023 bytes"},
                       SizeCase{1024, "1.00KB (1,024 bytes)"}, SizeCase{1536, "1.50KB (1,536 bytes)"},
-                      SizeCase{10239, "10.00KB (10,239 bytes)"},
-                      SizeCase{10240, "10.0KB (10,240 bytes)"}, SizeCase{102400, "100KB (102,400 bytes)"},
-                      SizeCase{1000000, "977KB (1,000,000 bytes)"},
-                      SizeCase{1048576, "1.00MB (1,048,576 bytes)"},
-                      SizeCase{52428800, "50.0MB (52,428,800 bytes)"},
+                      SizeCase{10239, "10.00KB (10,239 bytes)"}, SizeCase{10240, "10.0KB (10,240 bytes)"},
+                      SizeCase{102400, "100KB (102,400 bytes)"}, SizeCase{1000000, "977KB (1,000,000 bytes)"},
+                      SizeCase{1048576, "1.00MB (1,048,576 bytes)"}, SizeCase{52428800, "50.0MB (52,428,800 bytes)"},
                       SizeCase{524288000, "500MB (524,288,000 bytes)"},
                       // Sizes past 2 GB stay positive.
                       SizeCase{3000000000LL, "2.79GB (3,000,000,000 bytes)"},
@@ -158,9 +155,8 @@ TEST(FormatFileDate, LongDateThenLongTime)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QDateTime t(QDate(2024, 2, 29), QTime(13, 5, 9));
-    EXPECT_EQ(CFileInfo::FormatFileDate(t, english),
-              english.toString(t.date(), QLocale::LongFormat) + QLatin1Char(' ')
-                  + english.toString(t.time(), QLocale::LongFormat));
+    EXPECT_EQ(CFileInfo::FormatFileDate(t, english), english.toString(t.date(), QLocale::LongFormat) + QLatin1Char(' ')
+                                                         + english.toString(t.time(), QLocale::LongFormat));
     EXPECT_TRUE(CFileInfo::FormatFileDate(t, english).contains(QStringLiteral("2024")));
 }
 

@@ -40,8 +40,7 @@ struct VersionCase
 };
 
 class VersionTextTest : public ::testing::TestWithParam<VersionCase>
-{
-};
+{};
 
 TEST_P(VersionTextTest, FormatsTheVersionAsTheVersionTabShowsIt)
 {
@@ -145,7 +144,10 @@ TEST_F(VersionInfoTest, FilesWithoutAVersionBlockAreNotAvailable)
         put32(img, 0x400 + 16, 3);
         return img;
     }();
-    const QByteArray elf = QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(200, '\0');
+    const QByteArray elf = QByteArray("\x7f"
+                                      "ELF\x02\x01\x01",
+                                      7)
+                         + QByteArray(200, '\0');
     for (const QByteArray &bytes : {QByteArray(), QByteArray("MZ"), elf, noVersion, QByteArray(5000, 'x')}) {
         CFileVersionInfo info;
         info.setFullPathName(write(QStringLiteral("n.bin"), bytes));
@@ -206,7 +208,8 @@ TEST_F(VersionInfoTest, BlockLengthsBeyondTheirParentAreRefused)
 TEST_F(VersionInfoTest, KeysCompareWithoutCase)
 {
     const QByteArray res = versionResourceOf({});
-    EXPECT_EQ(pe::queryText(res, QStringLiteral("\\stringfileinfo\\040904b0\\companyname")), QStringLiteral("Acme Audio"));
+    EXPECT_EQ(pe::queryText(res, QStringLiteral("\\stringfileinfo\\040904b0\\companyname")),
+              QStringLiteral("Acme Audio"));
 }
 
 } // namespace

@@ -94,8 +94,7 @@ TEST_F(ClipboardFilesTest, FileManagerCopiedFilesFormat)
 {
     const QString a = file(QStringLiteral("g/a b.ogg"));
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("x-special/gnome-copied-files"),
-                  "copy\n" + QUrl::fromLocalFile(a).toEncoded() + "\n");
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + QUrl::fromLocalFile(a).toEncoded() + "\n");
     QGuiApplication::clipboard()->setMimeData(data);
     QStringList files;
     ASSERT_TRUE(GetClipboardFiles(files));

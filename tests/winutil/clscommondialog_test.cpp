@@ -84,8 +84,7 @@ struct CancelCase
 };
 
 class CancelErrorTest : public ::testing::TestWithParam<CancelCase>
-{
-};
+{};
 
 TEST_P(CancelErrorTest, RaisesError32755WithTheDialogAsSource)
 {
@@ -260,8 +259,7 @@ struct SplitCase
 };
 
 class GetAllFilesTest : public ::testing::TestWithParam<SplitCase>
-{
-};
+{};
 
 TEST_P(GetAllFilesTest, SplitsFolderAndNames)
 {
@@ -271,15 +269,16 @@ TEST_P(GetAllFilesTest, SplitsFolderAndNames)
 const QChar N(u'\0');
 INSTANTIATE_TEST_SUITE_P(
     Results, GetAllFilesTest,
-    ::testing::Values(SplitCase{QStringLiteral("/a.txt") + N, {QStringLiteral("/"), QStringLiteral("a.txt")}},
-                      SplitCase{QStringLiteral("/Music/x.mp3") + N, {QStringLiteral("/Music"), QStringLiteral("x.mp3")}},
-                      SplitCase{QStringLiteral("/home/u/Music/x.mp3") + N,
-                                {QStringLiteral("/home/u/Music"), QStringLiteral("x.mp3")}},
-                      SplitCase{QStringLiteral("/Music") + N + QStringLiteral("a.wav") + N + QStringLiteral("b.wav") + N,
-                                {QStringLiteral("/Music"), QStringLiteral("a.wav"), QStringLiteral("b.wav")}},
-                      SplitCase{QStringLiteral("/M") + N + QStringLiteral("a") + N + N + QStringLiteral("b") + N,
-                                {QStringLiteral("/M"), QStringLiteral("a"), QString(), QStringLiteral("b")}},
-                      SplitCase{QStringLiteral("/Music/x.mp3"), {QStringLiteral("/Music"), QStringLiteral("x.mp3")}}));
+    ::testing::Values(
+        SplitCase{QStringLiteral("/a.txt") + N, {QStringLiteral("/"), QStringLiteral("a.txt")}},
+        SplitCase{QStringLiteral("/Music/x.mp3") + N, {QStringLiteral("/Music"), QStringLiteral("x.mp3")}},
+        SplitCase{QStringLiteral("/home/u/Music/x.mp3") + N,
+                  {QStringLiteral("/home/u/Music"), QStringLiteral("x.mp3")}},
+        SplitCase{QStringLiteral("/Music") + N + QStringLiteral("a.wav") + N + QStringLiteral("b.wav") + N,
+                  {QStringLiteral("/Music"), QStringLiteral("a.wav"), QStringLiteral("b.wav")}},
+        SplitCase{QStringLiteral("/M") + N + QStringLiteral("a") + N + N + QStringLiteral("b") + N,
+                  {QStringLiteral("/M"), QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        SplitCase{QStringLiteral("/Music/x.mp3"), {QStringLiteral("/Music"), QStringLiteral("x.mp3")}}));
 
 TEST(CommonDialogHelpers, FiltersReachTheFileDialogAsPairs)
 {

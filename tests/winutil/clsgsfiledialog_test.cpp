@@ -37,7 +37,8 @@ TEST_F(GSFileDialogTest, SeveralFilesGiveFolderAndNames)
     EXPECT_TRUE(dlg.MultiSelect());
     EXPECT_EQ(dlg.FileTitle, QString());
     EXPECT_EQ(dlg.FilePath(), QStringLiteral("/music"));
-    EXPECT_EQ(dlg.FileList(), (QStringList{QStringLiteral("a.flac"), QStringLiteral("b.flac"), QStringLiteral("c.flac")}));
+    EXPECT_EQ(dlg.FileList(),
+              (QStringList{QStringLiteral("a.flac"), QStringLiteral("b.flac"), QStringLiteral("c.flac")}));
     const FileDialogRequest &r = ui.fileRequests().front();
     EXPECT_EQ(r.mode, FileDialogRequest::Mode::OpenMultiple);
     EXPECT_EQ(r.title, QStringLiteral("Select the files"));

@@ -52,8 +52,7 @@ void PrintTo(const WriteCase &c, std::ostream *os)
 }
 
 class cRegistryWriteTest : public cRegistryTest, public ::testing::WithParamInterface<WriteCase>
-{
-};
+{};
 
 TEST_P(cRegistryWriteTest, StoresByTypeAndValueKind)
 {
@@ -74,18 +73,18 @@ TEST_P(cRegistryWriteTest, StoresByTypeAndValueKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, cRegistryWriteTest,
-    ::testing::Values(
-        WriteCase{"PlainString", 1, QStringLiteral("C:\\Program"), 1, QStringLiteral("C:\\Program")},
-        WriteCase{"SinglePercentStaysPlain", 1, QStringLiteral("100% sure"), 1, QStringLiteral("100% sure")},
-        WriteCase{"AdjacentPercentsStayPlain", 1, QStringLiteral("a%%b"), 1, QStringLiteral("a%%b")},
-        WriteCase{"VariableBecomesExpandableAndReadsExpanded", 1, QStringLiteral("%VLTEST_FOLDER%/x"), 2,
-                  QStringLiteral("/data/x")},
-        WriteCase{"NumberAsLong", 4, QVariant(qint32(42)), 4, QVariant(qint32(42))},
-        WriteCase{"BigEndianWritesLittleEndian", 5, QVariant(qint32(258)), 4, QVariant(qint32(258))},
-        WriteCase{"NumberRefusesText", 4, QStringLiteral("42"), 0, {}},
-        WriteCase{"BytesRoundTrip", 3, QByteArray("\x01\x02\x03", 3), 3, QByteArray("\x01\x02\x03", 3)},
-        WriteCase{"BytesRefuseText", 3, QStringLiteral("abc"), 0, {}},
-        WriteCase{"MultiStringIsNotWritten", 7, QStringLiteral("a"), 0, {}}),
+    ::testing::Values(WriteCase{"PlainString", 1, QStringLiteral("C:\\Program"), 1, QStringLiteral("C:\\Program")},
+                      WriteCase{"SinglePercentStaysPlain", 1, QStringLiteral("100% sure"), 1,
+                                QStringLiteral("100% sure")},
+                      WriteCase{"AdjacentPercentsStayPlain", 1, QStringLiteral("a%%b"), 1, QStringLiteral("a%%b")},
+                      WriteCase{"VariableBecomesExpandableAndReadsExpanded", 1, QStringLiteral("%VLTEST_FOLDER%/x"), 2,
+                                QStringLiteral("/data/x")},
+                      WriteCase{"NumberAsLong", 4, QVariant(qint32(42)), 4, QVariant(qint32(42))},
+                      WriteCase{"BigEndianWritesLittleEndian", 5, QVariant(qint32(258)), 4, QVariant(qint32(258))},
+                      WriteCase{"NumberRefusesText", 4, QStringLiteral("42"), 0, {}},
+                      WriteCase{"BytesRoundTrip", 3, QByteArray("\x01\x02\x03", 3), 3, QByteArray("\x01\x02\x03", 3)},
+                      WriteCase{"BytesRefuseText", 3, QStringLiteral("abc"), 0, {}},
+                      WriteCase{"MultiStringIsNotWritten", 7, QStringLiteral("a"), 0, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(cRegistryTest, BigEndianAndMultiStringValuesRead)
@@ -148,8 +147,9 @@ TEST_F(cRegistryTest, FileTypeRegistration)
     EXPECT_FALSE(store.keyExists(machine, QStringLiteral("SOFTWARE\\Classes\\Velloran.Catalog\\shell\\play")));
     r.ClassKey = cRegistry::HKEY_CLASSES_ROOT;
     // Four items are not triples: nothing is written.
-    r.CreateAdditionalEXEAssociations(QStringLiteral("Velloran.Catalog"),
-                                      {QStringLiteral("play"), QStringLiteral("&Play"), QStringLiteral("cmd"), QStringLiteral("x")});
+    r.CreateAdditionalEXEAssociations(
+        QStringLiteral("Velloran.Catalog"),
+        {QStringLiteral("play"), QStringLiteral("&Play"), QStringLiteral("cmd"), QStringLiteral("x")});
     EXPECT_FALSE(store.keyExists(machine, QStringLiteral("SOFTWARE\\Classes\\Velloran.Catalog\\shell\\play")));
     r.CreateAdditionalEXEAssociations(QStringLiteral("Velloran.Catalog"),
                                       {QStringLiteral("play"), QStringLiteral("&Play"), QStringLiteral("cmd")});

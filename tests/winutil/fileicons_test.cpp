@@ -28,7 +28,8 @@ protected:
         for (const char *name : {"text-plain", "audio-x-generic"}) {
             QImage img(16, 16, QImage::Format_ARGB32);
             img.fill(Qt::darkCyan);
-            ASSERT_TRUE(img.save(theme + QStringLiteral("/16x16/mimetypes/") + QLatin1String(name) + QStringLiteral(".png")));
+            ASSERT_TRUE(
+                img.save(theme + QStringLiteral("/16x16/mimetypes/") + QLatin1String(name) + QStringLiteral(".png")));
         }
         oldPaths = QIcon::themeSearchPaths();
         oldTheme = QIcon::themeName();
@@ -72,8 +73,8 @@ TEST_F(FileIconsTest, FilesOfOneTypeShareOneImage)
     file(QStringLiteral("a.txt"), "one");
     file(QStringLiteral("b.txt"), "two");
     AddFileItemWithIcon(dir.path(), QStringLiteral("a.txt"), QStringLiteral("a"), QStringLiteral("M"), &lv, images);
-    AddFileItemWithIcon(dir.path() + QLatin1Char('/'), QStringLiteral("b.txt"), QStringLiteral("b"), QStringLiteral("M"),
-                        &lv, images);
+    AddFileItemWithIcon(dir.path() + QLatin1Char('/'), QStringLiteral("b.txt"), QStringLiteral("b"),
+                        QStringLiteral("M"), &lv, images);
     ASSERT_EQ(images.count(), FixedMediaImages + 1);
     const QString key = images.keyAt(FixedMediaImages);
     EXPECT_TRUE(key.endsWith(QLatin1Char('K')));

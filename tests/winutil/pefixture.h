@@ -68,7 +68,7 @@ struct VersionFields
     quint32 subType = 0;
     quint16 language = 0x0409;
     quint16 codePage = 0x04B0;
-    QString tableKey;                        // empty: from language and code page
+    QString tableKey; // empty: from language and code page
     QList<std::pair<QString, QString>> strings = {{QStringLiteral("CompanyName"), QStringLiteral("Acme Audio")},
                                                   {QStringLiteral("FileDescription"), QStringLiteral("Player")}};
     bool withTranslation = true;
@@ -95,9 +95,11 @@ inline QByteArray versionResourceOf(const VersionFields &s)
         QList<QByteArray> strings;
         for (const auto &[key, value] : s.strings)
             strings << versionBlock(key, utf16z(value), true);
-        const QString tableKey = s.tableKey.isEmpty()
-                                     ? QStringLiteral("%1%2").arg(s.language, 4, 16, QLatin1Char('0')).arg(s.codePage, 4, 16, QLatin1Char('0')).toUpper()
-                                     : s.tableKey;
+        const QString tableKey = s.tableKey.isEmpty() ? QStringLiteral("%1%2")
+                                                            .arg(s.language, 4, 16, QLatin1Char('0'))
+                                                            .arg(s.codePage, 4, 16, QLatin1Char('0'))
+                                                            .toUpper()
+                                                      : s.tableKey;
         children << versionBlock(QStringLiteral("StringFileInfo"), {}, true,
                                  {versionBlock(tableKey, {}, true, strings)});
     }

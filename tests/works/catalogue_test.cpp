@@ -143,7 +143,8 @@ TEST_F(CatalogueTest, ExportWritesSevenWideFieldsByGenreWithAbsentValuesAsNull)
     const qint32 early = genre("Alpha");
     const qint32 mw = mainWork("Well-Tempered Clavier");
     const qint32 gg = insert("Genres", {"GenreName"}, {"Keyboard"});
-    insert("Compositions", {"CompTitle", "CompSubTitle", "CompNbr", "CompYear", "CpsID", "CpsGenreID", "MainWorkID", "GenreID"},
+    insert("Compositions",
+           {"CompTitle", "CompSubTitle", "CompNbr", "CompYear", "CpsID", "CpsGenreID", "MainWorkID", "GenreID"},
            {"Prelude", "in C", "846", "1722", cps, late, mw, gg});
     work("Fugue", early);
     const QString path = dir.filePath("out.vlcg");
@@ -282,13 +283,19 @@ TEST_F(CatalogueTest, CheckRefusesBadFilesNamingRowAndField)
         {"empty title row 3", {good, good, with(0, "")}, CatalogFile::FieldNames(), "Work Title missed in Row: 3"},
         {"null title", {with(0, QVariant())}, CatalogFile::FieldNames(), "Work Title missed in Row: 1"},
         {"null genre", {good, with(5, QVariant())}, CatalogFile::FieldNames(), "Catalog Genre missed in Row: 2"},
-        {"long number", {good, with(2, QString(51, 'x'))}, CatalogFile::FieldNames(),
+        {"long number",
+         {good, with(2, QString(51, 'x'))},
+         CatalogFile::FieldNames(),
          "Row: 2, Field: 3: Invalid length\nMust be: 50"},
         {"control character", {with(3, "Main\nwork")}, CatalogFile::FieldNames(), "Row: 1, Field: 4: Invalid character"},
         // Titles and genres of all rows are checked before any length.
-        {"missing title after a long value", {with(2, QString(51, 'x')), good, with(0, "")}, CatalogFile::FieldNames(),
+        {"missing title after a long value",
+         {with(2, QString(51, 'x')), good, with(0, "")},
+         CatalogFile::FieldNames(),
          "Work Title missed in Row: 3"},
-        {"missing genre after a control character", {with(1, "a\tb"), with(5, "")}, CatalogFile::FieldNames(),
+        {"missing genre after a control character",
+         {with(1, "a\tb"), with(5, "")},
+         CatalogFile::FieldNames(),
          "Catalog Genre missed in Row: 2"},
     };
     for (const Case &c : cases) {
@@ -368,11 +375,10 @@ TEST_F(CatalogueTest, RemovalKeepsWhatRecordingsHoldAndTakesTheRestWithItsDepend
 {
     const qint32 own = genre("Own");
     const qint32 ownWork = work("Own work", own);
-    const PersistedRecordset rs = PersistedRecordset::open(
-        file({{"Held", "", "", "Held set", "", "Kept genre", ""},
-              {"Gone", "", "", "Gone set", "", "Gone genre", ""},
-              {"Gone too", "", "", QVariant(), "", "Kept genre", ""},
-              {"Joined", "", "", QVariant(), "", "Own", ""}}));
+    const PersistedRecordset rs = PersistedRecordset::open(file({{"Held", "", "", "Held set", "", "Kept genre", ""},
+                                                                 {"Gone", "", "", "Gone set", "", "Gone genre", ""},
+                                                                 {"Gone too", "", "", QVariant(), "", "Kept genre", ""},
+                                                                 {"Joined", "", "", QVariant(), "", "Own", ""}}));
     CatalogImport::Import(cn, cps, "Bach", "in.vlcg", rs);
     const qint32 held = cn.scalar("SELECT CompID FROM Compositions WHERE CompTitle = 'Held'").toInt();
     const qint32 gone = cn.scalar("SELECT CompID FROM Compositions WHERE CompTitle = 'Gone'").toInt();

@@ -31,7 +31,8 @@ TEST_F(WorksTest, ListsWorksByNumberThenTitleWithTheirJoinsAndMarkers)
     cn.exec("UPDATE Cps SET CatAcr = 'K' WHERE CpsID = ?", {cps});
     const qint32 mw = insert("MainWorks", {"MainWorkName", "CpsID"}, {"Requiem", cps});
     const qint32 cg = insert("CpsGenres", {"CpsGenreName", "CpsID"}, {"Sacred", cps});
-    insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "MainWorkID", "CpsGenreID", "InCollection", "Descr", "CompYear"},
+    insert("Compositions",
+           {"CompTitle", "CompNbr", "CpsID", "MainWorkID", "CpsGenreID", "InCollection", "Descr", "CompYear"},
            {"Lacrimosa", "626", cps, mw, cg, 1, 3, "1791"});
     insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection", "Descr"}, {"Adagio", "540", cps, 0, 0});
     insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Zaide", "540", cps});
@@ -74,8 +75,9 @@ TEST_F(WorksTest, ShortListGivesTitleAndNumberByNumberThenTitleWithItsCaptions)
     const ShortWorkList up = services().ElencoInLvS(cps);
     EXPECT_EQ(up.titleHeader, "Title (3)");
     EXPECT_EQ(up.numberHeader, "K");
-    EXPECT_EQ(shape(up), QStringList({QStringLiteral("%1 Adagio 540").arg(adagio), QStringLiteral("%1 Zaide 540").arg(zaide),
-                                      QStringLiteral("%1 Lacrimosa 626").arg(lacrimosa)}));
+    EXPECT_EQ(shape(up),
+              QStringList({QStringLiteral("%1 Adagio 540").arg(adagio), QStringLiteral("%1 Zaide 540").arg(zaide),
+                           QStringLiteral("%1 Lacrimosa 626").arg(lacrimosa)}));
     const ShortWorkList down = services().ElencoInLvS(cps, true);
     EXPECT_EQ(shape(down).first(), QStringLiteral("%1 Lacrimosa 626").arg(lacrimosa));
     EXPECT_EQ(shape(down).last(), QStringLiteral("%1 Adagio 540").arg(adagio));
@@ -142,10 +144,10 @@ protected:
     }
     qint32 rowsOf(qint32 work)
     {
-        return count("Compositions", "CompID = ?", {work}) + count("CompOnRec", "CompID = ?", {work}) +
-               count("Personages", "CompID = ?", {work}) +
-               count("Cards", "RelatedID = ? AND RelatedCat = 'Comp'", {work}) +
-               count("CompOnRecPfr", "CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec WHERE CompID = ?)", {work});
+        return count("Compositions", "CompID = ?", {work}) + count("CompOnRec", "CompID = ?", {work})
+             + count("Personages", "CompID = ?", {work})
+             + count("Cards", "RelatedID = ? AND RelatedCat = 'Comp'", {work})
+             + count("CompOnRecPfr", "CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec WHERE CompID = ?)", {work});
     }
 };
 
@@ -176,8 +178,7 @@ TEST_F(WorkDeletionTest, CancelDeletesNothing)
 
 // A failure at any table, on the second work of the batch, leaves both works whole.
 class WorkDeletionFailureTest : public WorkDeletionTest, public ::testing::WithParamInterface<const char *>
-{
-};
+{};
 
 TEST_P(WorkDeletionFailureTest, FailureAtAnyStepChangesNothing)
 {

@@ -31,7 +31,10 @@ TEST(PersonageTextTest, SplitsAtEveryLineEndTrimsAndMarksHeadings)
         {"CR alone", "Aida\rRadames", {"P:Aida", "P:Radames"}},
         {"blanks and empty lines", "  Aida  \r\n\r\n   \r\nAmneris", {"P:Aida", "P:Amneris"}},
         {"headings", "- Act I\r\nAida\r\n  -Act II", {"H:- Act I", "P:Aida", "H:-Act II"}},
-        {"control characters dropped", QString("Ai\x01" "da\x1b\r\nR\tx"), {"P:Aida", "P:R x"}},
+        {"control characters dropped",
+         QString("Ai\x01"
+                 "da\x1b\r\nR\tx"),
+         {"P:Aida", "P:R x"}},
         {"nothing", "", {}},
     };
     for (const Case &c : cases)

@@ -95,11 +95,12 @@ TEST_F(WorkDataTest, NewDescriptionWritesItsRowTheWorksDescrAndItsFile)
     const qint32 card = WorkData::AddDescription(cn, docs(), work, QString(300, 'x'), text);
     EXPECT_GT(card, 0);
     EXPECT_EQ(WorkData::LoadWork(cn, work)->descr, card);
-    EXPECT_EQ(cn.scalar("SELECT length(CardTitle) FROM Cards WHERE CardID = ? AND RelatedID = ? AND RelatedCat = 'Comp' "
-                        "AND OrderNbr = 1",
-                        {card, work})
-                  .toInt(),
-              100);
+    EXPECT_EQ(
+        cn.scalar("SELECT length(CardTitle) FROM Cards WHERE CardID = ? AND RelatedID = ? AND RelatedCat = 'Comp' "
+                  "AND OrderNbr = 1",
+                  {card, work})
+            .toInt(),
+        100);
     EXPECT_EQ(fileText(card), "Act one");
 
     text.setPlainText("Act two");

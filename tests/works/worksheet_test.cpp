@@ -147,7 +147,8 @@ TEST_F(WorkSheetTest, RecordingsListTitlesPerformersLabelAndNumberOncePerRecordi
     addWorkOnRec(work, r1, cps);
     addWorkOnRec(work, r1, cps); // the work twice on one recording
     addWorkOnRec(work, r2, cps);
-    const qint32 karajan = addPerformer("Karajan"), tebaldi = addPerformer("Tebaldi"), bergonzi = addPerformer("Bergonzi");
+    const qint32 karajan = addPerformer("Karajan"), tebaldi = addPerformer("Tebaldi"),
+                 bergonzi = addPerformer("Bergonzi");
     insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {r1, tebaldi, 1});
     insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {r1, karajan, 2});
     insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {r1, bergonzi, 1});

@@ -310,7 +310,8 @@ TEST_F(CatalogueWindowTest, ExportRefusesUnclassifiedWorksThenWritesTheFile)
 
 TEST_F(CatalogueWindowTest, ExportOfAWorkTheImportWouldRefuseNamesItAndWritesNoFile)
 {
-    cn.exec("UPDATE Compositions SET CpsGenreID = ?, CompSubTitle = ? WHERE CompID = ?", {sonatas, "Sequenza\tII", dies});
+    cn.exec("UPDATE Compositions SET CpsGenreID = ?, CompSubTitle = ? WHERE CompID = ?",
+            {sonatas, "Sequenza\tII", dies});
     ui->answerFolder(dir.path());
     onModal("frmCatMainWks", [&](QDialog &d) {
         act(d, "mnuFileExport")->trigger();
@@ -340,7 +341,9 @@ protected:
     }
     QString menuState(QDialog &d)
     {
-        return QStringLiteral("%1%2").arg(act(d, "mnuFileImport")->isEnabled()).arg(act(d, "mnuFileRemove")->isEnabled());
+        return QStringLiteral("%1%2")
+            .arg(act(d, "mnuFileImport")->isEnabled())
+            .arg(act(d, "mnuFileRemove")->isEnabled());
     }
 };
 
@@ -485,8 +488,10 @@ TEST_F(CatalogueImportTest, ImportedCatalogsAreListed)
         EXPECT_EQ(l->listModel()->row(0).color, QColor(255, 0, 0));
     });
     openCatList(nullptr);
-    insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"}, {cps, "Verdi Giuseppe", "verdi.vlcg", "2026-01-02 10:00:00"});
-    insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"}, {cps + 1, "Bach", "bach.vlcg", "2026-01-03 10:00:00"});
+    insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"},
+           {cps, "Verdi Giuseppe", "verdi.vlcg", "2026-01-02 10:00:00"});
+    insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"},
+           {cps + 1, "Bach", "bach.vlcg", "2026-01-03 10:00:00"});
     onModal("frmCatList", [&](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), " Imported catalogs");
         auto *l = child<ItemListView>(d, "LV");

@@ -22,12 +22,15 @@ protected:
     {
         WorksUiTest::SetUp();
         const qint32 genre = insert("CpsGenres", {"CpsGenreName", "CpsID"}, {"Operas", cps});
-        const qint32 main = insert("MainWorks", {"MainWorkName", "CpsID"}, {"A main work whose name runs past its column", cps});
-        const char *const titles[] = {"Aida", "Un ballo in maschera, melodramma in tre atti su libretto di Antonio Somma",
+        const qint32 main =
+            insert("MainWorks", {"MainWorkName", "CpsID"}, {"A main work whose name runs past its column", cps});
+        const char *const titles[] = {"Aida",
+                                      "Un ballo in maschera, melodramma in tre atti su libretto di Antonio Somma",
                                       "Otello", "Falstaff", "La traviata"};
         for (int i = 0; i < 5; ++i)
-            insert("Compositions", {"CompTitle", "CompSubTitle", "CompNbr", "CompYear", "CpsID", "CpsGenreID", "MainWorkID",
-                                    "InCollection", "Descr"},
+            insert("Compositions",
+                   {"CompTitle", "CompSubTitle", "CompNbr", "CompYear", "CpsID", "CpsGenreID", "MainWorkID",
+                    "InCollection", "Descr"},
                    {titles[i], "Sub", QString::number(i * 37 + 1), "1850", cps, i % 2 ? genre : 0, i % 3 ? main : 0,
                     i % 2, i == 1 ? 3 : 0});
     }
@@ -67,7 +70,8 @@ TEST_F(CellPaintingTest, TheWorksPanelDrawsItsCellsAsTheStyleDoes)
     panel.LoadCompositions();
     list->setColumnWidth(0, 120); // the long titles elided
     list->selectRow(1);
-    list->selectionModel()->select(list->listModel()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->selectionModel()->select(list->listModel()->index(3, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     for (bool active : {true, false}) {
         QApplication::setActiveWindow(active ? &host : nullptr);
         const auto [own, style] = pictures(host, {list});

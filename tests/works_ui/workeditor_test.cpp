@@ -40,8 +40,9 @@ protected:
         const qint32 cg = insert("CpsGenres", {"CpsGenreName", "CpsID"}, {"Stage", cps});
         const qint32 g = insert("Genres", {"GenreName"}, {"Opera"});
         insert("Genres", {"GenreName"}, {"Ballet"});
-        return insert("Compositions", {"CompTitle", "CompSubTitle", "CompNbr", "CompYear", "CpsID", "MainWorkID",
-                                       "CpsGenreID", "GenreID", "KeyID"},
+        return insert("Compositions",
+                      {"CompTitle", "CompSubTitle", "CompNbr", "CompYear", "CpsID", "MainWorkID", "CpsGenreID",
+                       "GenreID", "KeyID"},
                       {"Aida", "Opera in four acts", "12", "1871", cps, mw, cg, g, 3});
     }
 };
@@ -110,8 +111,9 @@ TEST_F(WorkEditorTest, AStoredWorkShowsItsValuesAndTracksChangesAgainstThem)
     });
     EXPECT_TRUE(services().ModificaWork(cps, work));
     EXPECT_EQ(ui->messages(), QStringList{"Do you want to save the current changes?"});
-    EXPECT_EQ(cn.scalar("SELECT GenreName FROM Genres JOIN Compositions USING (GenreID) WHERE CompID = ?", {work}).toString(),
-              "Ballet");
+    EXPECT_EQ(
+        cn.scalar("SELECT GenreName FROM Genres JOIN Compositions USING (GenreID) WHERE CompID = ?", {work}).toString(),
+        "Ballet");
     EXPECT_EQ(RuntimeSettings.WorkComboIndex, 0) << "Ballet is first by name";
 }
 

@@ -35,7 +35,10 @@ public:
     void setProgressHolderVisible(bool) override {}
     void setStatusText(const QString &) override {}
     QSize clientAreaSize() const override { return {900, 700}; }
-    void AddWindowTab(const QString &caption, const QString &tag, const QString &) override { tabs << caption + "|" + tag; }
+    void AddWindowTab(const QString &caption, const QString &tag, const QString &) override
+    {
+        tabs << caption + "|" + tag;
+    }
     void RimuoviTab(const QString &tag) override { removed << tag; }
     void ShowCardPopup(CardMenu menu) override
     {
@@ -54,7 +57,8 @@ protected:
     void SetUp() override
     {
         WorksUiTest::SetUp();
-        work = insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection"}, {"Rigoletto & Gilda", "3", cps, 1});
+        work = insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection"},
+                      {"Rigoletto & Gilda", "3", cps, 1});
         const qint32 support = insert("Supports", {"SupportType", "IconName"}, {"Disc", "CD"});
         rec1 = insert("Rec", {"RecTitle", "SupportID", "ProdNbr"}, {"Live 1955", support, "A-1"});
         rec2 = addRecording("Studio 1961");

@@ -48,20 +48,39 @@ void CardDocs::load(CardLoadStep s)
 bool CardDocs::runCardCommand(const CardCommandCall &call)
 {
     switch (call.command) {
-    case CardCommand::PreviousDoc: PreviousDoc(); return true;
-    case CardCommand::NextDoc: NextDoc(); return true;
-    case CardCommand::New_Doc: New_Doc(); return true;
-    case CardCommand::Edit_Doc: Edit_Doc(); return true;
-    case CardCommand::Rename_Doc: Rename_Doc(); return true;
-    case CardCommand::Remove_Doc: Remove_Doc(); return true;
-    case CardCommand::LoadDocList: LoadDocList(); return true;
-    case CardCommand::LoadDocsForSort: LoadDocsForSort(); return true;
-    case CardCommand::ExportDocToFile: ExportDocToFile(); return true;
+    case CardCommand::PreviousDoc:
+        PreviousDoc();
+        return true;
+    case CardCommand::NextDoc:
+        NextDoc();
+        return true;
+    case CardCommand::New_Doc:
+        New_Doc();
+        return true;
+    case CardCommand::Edit_Doc:
+        Edit_Doc();
+        return true;
+    case CardCommand::Rename_Doc:
+        Rename_Doc();
+        return true;
+    case CardCommand::Remove_Doc:
+        Remove_Doc();
+        return true;
+    case CardCommand::LoadDocList:
+        LoadDocList();
+        return true;
+    case CardCommand::LoadDocsForSort:
+        LoadDocsForSort();
+        return true;
+    case CardCommand::ExportDocToFile:
+        ExportDocToFile();
+        return true;
     case CardCommand::CopyDocText:
         if (m_text && !m_rows.isEmpty())
             QApplication::clipboard()->setText(RichText::plainText(*m_text->document()));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -155,8 +174,8 @@ void CardDocs::showCurrentRow()
     }
     m_positionText = QStringLiteral("%1 of %2").arg(m_rows.AbsolutePosition()).arg(m_rows.RecordCount());
     if (m_title)
-        m_title->setText(QStringLiteral("  ") + row->Title +
-                         (note.isEmpty() ? QString() : QStringLiteral("   (") + note + QLatin1Char(')')));
+        m_title->setText(QStringLiteral("  ") + row->Title
+                         + (note.isEmpty() ? QString() : QStringLiteral("   (") + note + QLatin1Char(')')));
     tellPositions();
 }
 
@@ -325,8 +344,8 @@ bool CardDocs::eventFilter(QObject *watched, QEvent *event)
         editOrNew();
         return true;
     }
-    if (watched == m_text && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+    if (watched == m_text && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         editOrNew();
         return true;
     }

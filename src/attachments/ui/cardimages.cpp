@@ -95,20 +95,39 @@ void CardImages::load(CardLoadStep s)
 bool CardImages::runCardCommand(const CardCommandCall &call)
 {
     switch (call.command) {
-    case CardCommand::PreviousImage: PreviousImage(); return true;
-    case CardCommand::NextImage: NextImage(); return true;
-    case CardCommand::ImportImageFromFile: ImportImageFromFile(call.replace); return true;
-    case CardCommand::PasteImageFromClipboard: PasteImageFromClipboard(call.replace); return true;
-    case CardCommand::Rename_Image: Rename_Image(); return true;
-    case CardCommand::Remove_Image: Remove_Image(); return true;
-    case CardCommand::ImagesAllToPic: ImagesAllToPic(); return true;
-    case CardCommand::LoadImagesForSort: LoadImagesForSort(); return true;
-    case CardCommand::ExportImageToFile: ExportImageToFile(); return true;
+    case CardCommand::PreviousImage:
+        PreviousImage();
+        return true;
+    case CardCommand::NextImage:
+        NextImage();
+        return true;
+    case CardCommand::ImportImageFromFile:
+        ImportImageFromFile(call.replace);
+        return true;
+    case CardCommand::PasteImageFromClipboard:
+        PasteImageFromClipboard(call.replace);
+        return true;
+    case CardCommand::Rename_Image:
+        Rename_Image();
+        return true;
+    case CardCommand::Remove_Image:
+        Remove_Image();
+        return true;
+    case CardCommand::ImagesAllToPic:
+        ImagesAllToPic();
+        return true;
+    case CardCommand::LoadImagesForSort:
+        LoadImagesForSort();
+        return true;
+    case CardCommand::ExportImageToFile:
+        ExportImageToFile();
+        return true;
     case CardCommand::CopyImage:
         if (!m_rows.isEmpty() && !m_picImage.isNull())
             QApplication::clipboard()->setImage(m_picImage);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -279,15 +298,20 @@ bool CardImages::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_imageBar) {
         switch (event->type()) {
-        case QEvent::MouseMove: skipFailingStep([this] { m_imageBar->setToolTip(imageBarTip()); }); break;
-        case QEvent::MouseButtonDblClick: skipFailingStep([this] { OpenImageViewer(); }); return true;
+        case QEvent::MouseMove:
+            skipFailingStep([this] { m_imageBar->setToolTip(imageBarTip()); });
+            break;
+        case QEvent::MouseButtonDblClick:
+            skipFailingStep([this] { OpenImageViewer(); });
+            return true;
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton) {
                 skipFailingStep([this] { popup(); });
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     } else if (watched == m_lblImageName) {
         if (event->type() == QEvent::MouseButtonDblClick) {
@@ -295,8 +319,8 @@ bool CardImages::eventFilter(QObject *watched, QEvent *event)
                 skipFailingStep([this] { Rename_Image(); });
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent *>(event)->buttons() == Qt::RightButton) {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->buttons() == Qt::RightButton) {
             skipFailingStep([this] { popup(); });
             return true;
         }
@@ -325,8 +349,8 @@ void CardImages::ImagesAllToPic()
             continue;
         skipFailingStep([&] {
             m_picImage = LoadImageOrMissed(file);
-            OpenNewFormPic(cardCaption(), row.Title, QString::number(row.ID),
-                           float(m_picImage.width() * TwipsPerPixel), float(m_picImage.height() * TwipsPerPixel));
+            OpenNewFormPic(cardCaption(), row.Title, QString::number(row.ID), float(m_picImage.width() * TwipsPerPixel),
+                           float(m_picImage.height() * TwipsPerPixel));
         });
     }
     if (const ImageDocRow *row = m_rows.current())
@@ -367,9 +391,9 @@ void CardImages::askTitleAndStore(bool replace)
         const QLabel *labelUp = w ? w->findChild<QLabel *>(QStringLiteral("LabelUp")) : nullptr;
         initial = defaultNewTitle(labelUp ? labelUp->text() : m_card.ShortCaption());
     }
-    const QString title = OpenNewFormInputBox(QStringLiteral("Add"), QStringLiteral("New image"),
-                                              QStringLiteral("Image title"), 250, initial, QStringLiteral("Images"),
-                                              QStringLiteral("New image title"), true);
+    const QString title =
+        OpenNewFormInputBox(QStringLiteral("Add"), QStringLiteral("New image"), QStringLiteral("Image title"), 250,
+                            initial, QStringLiteral("Images"), QStringLiteral("New image title"), true);
     if (title.isEmpty()) {
         undoPreview();
         return;
@@ -399,9 +423,8 @@ void CardImages::ImportImageFromFile(bool replace)
 {
     if (replace && m_rows.isEmpty())
         return;
-    const std::optional<QString> file = ChooseFileToOpen(
-        QStringLiteral("Import Image"), PictureOpenFilter(),
-        QStringLiteral("Image"));
+    const std::optional<QString> file =
+        ChooseFileToOpen(QStringLiteral("Import Image"), PictureOpenFilter(), QStringLiteral("Image"));
     if (!file)
         return;
     QString why;
@@ -452,9 +475,8 @@ void CardImages::Rename_Image()
     if (!row || !m_store)
         return;
     const QString title = OpenNewFormInputBox(QStringLiteral("Rename"), QStringLiteral("Rename Image"),
-                                              QStringLiteral("Image title"), 250, row->Title,
-                                              QStringLiteral("Images"), QStringLiteral("Rename the current image"),
-                                              false);
+                                              QStringLiteral("Image title"), 250, row->Title, QStringLiteral("Images"),
+                                              QStringLiteral("Rename the current image"), false);
     if (title.isEmpty())
         return;
     QString error;

@@ -33,8 +33,8 @@ ItemListRow mediaListRow(const MediaRow &row, const QString &iconKey)
 {
     ItemListRow r;
     r.id = row.id;
-    r.texts = {row.title, row.file, row.sizeKnown ? FormatSize12(row.size) : QString(), row.type, row.volumeName,
-               row.folder};
+    r.texts = {row.title, row.file,       row.sizeKnown ? FormatSize12(row.size) : QString(),
+               row.type,  row.volumeName, row.folder};
     r.icon = row.present ? iconKey : Dummy;
     if (!row.present)
         r.color = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
@@ -195,17 +195,17 @@ void CardMedia::Rename_Media()
     if (r < 0 || !Cn)
         return;
     const ItemListRow &row = m_lv->listModel()->row(r);
-    const QString answer = OpenNewFormInputBox(QStringLiteral("Rename"), QStringLiteral("Rename Media"),
-                                               QStringLiteral("Mediatitle"), MediaTextLimit, row.text(0),
-                                               QStringLiteral("Rename"), QStringLiteral("Rename the selected media"),
-                                               false);
+    const QString answer = OpenNewFormInputBox(
+        QStringLiteral("Rename"), QStringLiteral("Rename Media"), QStringLiteral("Mediatitle"), MediaTextLimit,
+        row.text(0), QStringLiteral("Rename"), QStringLiteral("Rename the selected media"), false);
     if (answer.isEmpty())
         return;
     try {
         if (!MediaStore(*Cn).rename(row.id, answer))
             return;
     } catch (const std::exception &e) {
-        msgBox(QStringLiteral("The title could not be changed: %1").arg(dbFailure(e)), MsgButtons::Ok, MsgIcon::Critical);
+        msgBox(QStringLiteral("The title could not be changed: %1").arg(dbFailure(e)), MsgButtons::Ok,
+               MsgIcon::Critical);
         return;
     }
     m_lv->listModel()->setRowText(r, answer);
@@ -292,15 +292,32 @@ void CardMedia::ShowMediaProperties()
 bool CardMedia::runCardCommand(const CardCommandCall &call)
 {
     switch (call.command) {
-    case CardCommand::ImportMediaFromFile: ImportMediaFromFile(); return true;
-    case CardCommand::ImportMediaFromClipboard: ImportMediaFromClipboard(); return true;
-    case CardCommand::Rename_Media: Rename_Media(); return true;
-    case CardCommand::Remove_Media: Remove_Media(); return true;
-    case CardCommand::Update_Media: Update_Media(); return true;
-    case CardCommand::OpenMediaFile: OpenMediaFile(); return true;
-    case CardCommand::ExploreMedia: ExploreMedia(); return true;
-    case CardCommand::ShowMediaProperties: ShowMediaProperties(); return true;
-    default: return false;
+    case CardCommand::ImportMediaFromFile:
+        ImportMediaFromFile();
+        return true;
+    case CardCommand::ImportMediaFromClipboard:
+        ImportMediaFromClipboard();
+        return true;
+    case CardCommand::Rename_Media:
+        Rename_Media();
+        return true;
+    case CardCommand::Remove_Media:
+        Remove_Media();
+        return true;
+    case CardCommand::Update_Media:
+        Update_Media();
+        return true;
+    case CardCommand::OpenMediaFile:
+        OpenMediaFile();
+        return true;
+    case CardCommand::ExploreMedia:
+        ExploreMedia();
+        return true;
+    case CardCommand::ShowMediaProperties:
+        ShowMediaProperties();
+        return true;
+    default:
+        return false;
     }
 }
 

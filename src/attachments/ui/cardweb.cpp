@@ -10,7 +10,6 @@
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
 
-
 namespace vl {
 
 CardWeb::CardWeb(ICardContext &card, ItemListView *lv) : m_card(card), m_lv(lv) {}
@@ -96,11 +95,20 @@ void CardWeb::OpenWeb()
 bool CardWeb::runCardCommand(const CardCommandCall &call)
 {
     switch (call.command) {
-    case CardCommand::New_Web: New_Web(); return true;
-    case CardCommand::Edit_Web: Edit_Web(); return true;
-    case CardCommand::Remove_Web: Remove_Web(); return true;
-    case CardCommand::OpenWeb: OpenWeb(); return true;
-    default: return false;
+    case CardCommand::New_Web:
+        New_Web();
+        return true;
+    case CardCommand::Edit_Web:
+        Edit_Web();
+        return true;
+    case CardCommand::Remove_Web:
+        Remove_Web();
+        return true;
+    case CardCommand::OpenWeb:
+        OpenWeb();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -94,8 +94,8 @@ frmFileInfo::frmFileInfo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
                          twipsToPx(285));
         // The window only shows: a click puts the box back as the file has it.
         connect(box, &QCheckBox::clicked, this, [this, box, i] {
-            const std::array<bool, 6> on = {m_info.attrReadOnly(), m_info.attrArchive(),  m_info.attrCompressed(),
-                                            m_info.attrHidden(),   m_info.attrSystem(),   m_info.attrTemporary()};
+            const std::array<bool, 6> on = {m_info.attrReadOnly(), m_info.attrArchive(), m_info.attrCompressed(),
+                                            m_info.attrHidden(),   m_info.attrSystem(),  m_info.attrTemporary()};
             box->setChecked(on[size_t(i)]);
         });
         m_attrs[size_t(i)] = box;

@@ -37,8 +37,7 @@ private:
     QWidget *m_version;
     QLabel *m_icon;
     QLineEdit *m_name;
-    QLineEdit *m_type, *m_location, *m_size, *m_compSize, *m_created, *m_modified, *m_accessed, *m_dosName,
-        *m_dosPath;
+    QLineEdit *m_type, *m_location, *m_size, *m_compSize, *m_created, *m_modified, *m_accessed, *m_dosName, *m_dosPath;
     std::array<QCheckBox *, 6> m_attrs{};
     QLineEdit *m_fileVer, *m_description, *m_copyright, *m_verValue;
     QListWidget *m_verList;

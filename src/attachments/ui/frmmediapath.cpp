@@ -37,7 +37,8 @@ frmMediaPath::frmMediaPath(QWidget *owner) : PlacedDialog(owner, QStringLiteral(
     m_band = new HeaderBand(this);
 
     m_options[0] = new QRadioButton(QStringLiteral("I want update only drive letters"), this);
-    m_options[1] = new QRadioButton(QStringLiteral("I want update a more complex path  (only for experienced users)"), this);
+    m_options[1] =
+        new QRadioButton(QStringLiteral("I want update a more complex path  (only for experienced users)"), this);
     for (int i = 0; i < 2; ++i) {
         m_options[size_t(i)]->setObjectName(QStringLiteral("OptArr(%1)").arg(i));
         connect(m_options[size_t(i)], &QRadioButton::clicked, this, [this, i] { switchMode(i); });

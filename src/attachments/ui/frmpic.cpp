@@ -50,7 +50,8 @@ void frmPic::onLoad()
     const qint64 id = m_imageId.toLongLong(&numeric);
     if (numeric && id > 0) {
         QString why;
-        const QImage picture = ImageStore::readPicture(DataFolders.Images + QLatin1Char('/') + QString::number(id), &why);
+        const QImage picture =
+            ImageStore::readPicture(DataFolders.Images + QLatin1Char('/') + QString::number(id), &why);
         m_image1->setPixmap(QPixmap::fromImage(picture));
     }
     Zoom = 1;
@@ -121,7 +122,8 @@ void frmPic::setPointerMode(int mode)
         m_image1->unsetCursor();
         return;
     }
-    const QIcon icon = IconRegistry::icon(ImageList::IL16, mode > 0 ? QStringLiteral("ZoomIn") : QStringLiteral("ZoomOut"));
+    const QIcon icon =
+        IconRegistry::icon(ImageList::IL16, mode > 0 ? QStringLiteral("ZoomIn") : QStringLiteral("ZoomOut"));
     m_image1->setCursor(icon.isNull() ? QCursor(Qt::CrossCursor) : QCursor(icon.pixmap(16, 16)));
 }
 
@@ -156,10 +158,17 @@ bool frmPic::eventFilter(QObject *watched, QEvent *event)
 bool frmPic::runCardCommand(const CardCommandCall &call)
 {
     switch (call.command) {
-    case CardCommand::Zoom: Zoom = call.zoom; return true;
-    case CardCommand::Image1: setPointerMode(call.zoom); return true;
-    case CardCommand::ResizeForm: ResizeForm(call.zoom); return true;
-    default: return false;
+    case CardCommand::Zoom:
+        Zoom = call.zoom;
+        return true;
+    case CardCommand::Image1:
+        setPointerMode(call.zoom);
+        return true;
+    case CardCommand::ResizeForm:
+        ResizeForm(call.zoom);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -131,7 +131,8 @@ void frmRTB::buildMenus()
     m_menu.value(QStringLiteral("mnuEditAlignLeft"))->setShortcut(Qt::CTRL | Qt::Key_L);
     m_menu.value(QStringLiteral("mnuEditAlignCenter"))->setShortcut(Qt::CTRL | Qt::Key_E);
     m_menu.value(QStringLiteral("mnuEditAlignRight"))->setShortcut(Qt::CTRL | Qt::Key_R);
-    connect(m_mnuFile, &QMenu::aboutToShow, this, [this] { m_menu.value(QStringLiteral("mnuFileSave"))->setEnabled(m_modified); });
+    connect(m_mnuFile, &QMenu::aboutToShow, this,
+            [this] { m_menu.value(QStringLiteral("mnuFileSave"))->setEnabled(m_modified); });
     connect(m_mnuEdit, &QMenu::aboutToShow, this, [this] { UpdateItems(); });
 }
 
@@ -228,8 +229,8 @@ QString frmRTB::newCaption(bool document) const
 void frmRTB::onLoad()
 {
     m_loading = true;
-    m_cbo->addItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
-                     QStringLiteral("12")});
+    m_cbo->addItems(
+        {QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")});
     m_rtb->document()->setDefaultFont(QFont(QStringLiteral("Verdana"), 8));
     const bool doc = m_args.mode == QLatin1String("Doc");
     setWindowIcon(IconRegistry::icon(ImageList::IL16, doc ? QStringLiteral("Doc") : QStringLiteral("Descr")));

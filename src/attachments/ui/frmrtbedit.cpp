@@ -14,13 +14,20 @@ namespace vl {
 QString frmRTB::UndoName(int kind)
 {
     switch (kind) {
-    case LastAction: return QStringLiteral("Last Action");
-    case Typing: return QStringLiteral("Typing");
-    case Delete: return QStringLiteral("Delete");
-    case DragDrop: return QStringLiteral("Drag Drop");
-    case CutKind: return QStringLiteral("Cut");
-    case PasteKind: return QStringLiteral("Paste");
-    default: return QString();
+    case LastAction:
+        return QStringLiteral("Last Action");
+    case Typing:
+        return QStringLiteral("Typing");
+    case Delete:
+        return QStringLiteral("Delete");
+    case DragDrop:
+        return QStringLiteral("Drag Drop");
+    case CutKind:
+        return QStringLiteral("Cut");
+    case PasteKind:
+        return QStringLiteral("Paste");
+    default:
+        return QString();
     }
 }
 
@@ -141,9 +148,10 @@ void frmRTB::followEditMenu()
 QAction *frmRTB::formatKeyAction(const QKeyEvent &key) const
 {
     const QKeySequence pressed(key.keyCombination());
-    for (QAction *a : {m_menu.value(QStringLiteral("mnuEditAlignLeft")), m_menu.value(QStringLiteral("mnuEditAlignCenter")),
-                       m_menu.value(QStringLiteral("mnuEditAlignRight")), m_buttons.value(QStringLiteral("Bold")), m_buttons.value(QStringLiteral("Italic")),
-                       m_buttons.value(QStringLiteral("Underline"))})
+    for (QAction *a :
+         {m_menu.value(QStringLiteral("mnuEditAlignLeft")), m_menu.value(QStringLiteral("mnuEditAlignCenter")),
+          m_menu.value(QStringLiteral("mnuEditAlignRight")), m_buttons.value(QStringLiteral("Bold")),
+          m_buttons.value(QStringLiteral("Italic")), m_buttons.value(QStringLiteral("Underline"))})
         if (a->shortcut() == pressed)
             return a;
     return nullptr;
@@ -169,8 +177,8 @@ bool frmRTB::eventFilter(QObject *watched, QEvent *event)
         }
         auto *k = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        if ((k->key() == Qt::Key_V && mods == Qt::ControlModifier) ||
-            (k->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)) {
+        if ((k->key() == Qt::Key_V && mods == Qt::ControlModifier)
+            || (k->key() == Qt::Key_Insert && mods == Qt::ShiftModifier)) {
             Paste();
             return true;
         }

@@ -79,10 +79,9 @@ bool frmRTB::saveByMode()
     IRtbSaveTarget *target = FindRtbSaveTarget(m_args.callerHandle);
     if (m_args.mode == QLatin1String("Doc")) {
         if (m_newDoc) {
-            const QString title = OpenNewFormInputBox(QStringLiteral("Doc"), QStringLiteral("Save document"),
-                                                      QStringLiteral("Document title"), 100, QString(),
-                                                      QStringLiteral("Doc"), QStringLiteral("Save current document"),
-                                                      false);
+            const QString title = OpenNewFormInputBox(
+                QStringLiteral("Doc"), QStringLiteral("Save document"), QStringLiteral("Document title"), 100,
+                QString(), QStringLiteral("Doc"), QStringLiteral("Save current document"), false);
             if (title.isEmpty() || !target || !target->Save_Doc(true, title, *m_rtb->document()))
                 return false;
             setWindowTitle(title);
@@ -147,9 +146,9 @@ bool frmRTB::mnuFileOpen_Click()
 {
     if (!askToSave(false))
         return false;
-    const std::optional<QString> chosen = ChooseFileToOpen(
-        QStringLiteral("Import text"), QStringLiteral("DocType (*.txt;*.rtf;*.doc)|*.txt;*.rtf;*.doc"),
-        QStringLiteral("Doc"));
+    const std::optional<QString> chosen =
+        ChooseFileToOpen(QStringLiteral("Import text"), QStringLiteral("DocType (*.txt;*.rtf;*.doc)|*.txt;*.rtf;*.doc"),
+                         QStringLiteral("Doc"));
     if (!chosen)
         return false;
     const QString path = *chosen;
@@ -169,8 +168,8 @@ bool frmRTB::mnuFileOpen_Click()
     }
     // Word's own format is no text: only RTF and plain text are imported.
     if (!RtfReader::isRtf(bytes) && bytes.left(65536).contains('\0')) {
-        msgBox(QStringLiteral("The file %1 is neither RTF nor text and cannot be imported.").arg(shown),
-               MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Import text"));
+        msgBox(QStringLiteral("The file %1 is neither RTF nor text and cannot be imported.").arg(shown), MsgButtons::Ok,
+               MsgIcon::Exclamation, QStringLiteral("Import text"));
         return false;
     }
     m_newDoc = true;

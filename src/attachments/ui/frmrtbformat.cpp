@@ -81,11 +81,15 @@ void frmRTB::selectionChanged()
     m_buttons.value(QStringLiteral("Align Left"))->setChecked(alignment == int(Qt::AlignLeft));
     m_buttons.value(QStringLiteral("Center"))->setChecked(alignment == int(Qt::AlignHCenter));
     m_buttons.value(QStringLiteral("Align Right"))->setChecked(alignment == int(Qt::AlignRight));
-    m_buttons.value(QStringLiteral("Bold"))->setChecked(
-        wholeSelection(c, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }));
-    m_buttons.value(QStringLiteral("Italic"))->setChecked(wholeSelection(c, [](const QTextCharFormat &f) { return f.fontItalic(); }));
-    m_buttons.value(QStringLiteral("Underline"))->setChecked(
-        wholeSelection(c, [](const QTextCharFormat &f) { return f.fontUnderline(); }));
+    m_buttons.value(QStringLiteral("Bold"))->setChecked(wholeSelection(c, [](const QTextCharFormat &f) {
+        return f.fontWeight() >= QFont::Bold;
+    }));
+    m_buttons.value(QStringLiteral("Italic"))->setChecked(wholeSelection(c, [](const QTextCharFormat &f) {
+        return f.fontItalic();
+    }));
+    m_buttons.value(QStringLiteral("Underline"))->setChecked(wholeSelection(c, [](const QTextCharFormat &f) {
+        return f.fontUnderline();
+    }));
     if (const auto size = uniformValue<double>(c, &pointSize)) {
         const QSignalBlocker quiet(m_cbo);
         m_cbo->setEditText(QString::number(*size));

@@ -102,9 +102,10 @@ void frmSort::loadRows()
     std::vector<ImageDocRow> rows;
     try {
         if (m_table == Table::Images)
-            rows = OwnedFileTable(*Cn, {}, {QStringLiteral("Images"), QStringLiteral("ImageID"),
-                                            QStringLiteral("ImageTitle"), 250})
-                       .rows(ItemId, Tipo);
+            rows =
+                OwnedFileTable(*Cn, {},
+                               {QStringLiteral("Images"), QStringLiteral("ImageID"), QStringLiteral("ImageTitle"), 250})
+                    .rows(ItemId, Tipo);
         else
             rows = DocumentRows(*Cn, ItemId, Tipo);
     } catch (const std::exception &) {
@@ -126,8 +127,12 @@ void frmSort::loadRows()
 void frmSort::cmdArr_Click(int index)
 {
     switch (index) {
-    case 0: move(-1); break;
-    case 1: move(1); break;
+    case 0:
+        move(-1);
+        break;
+    case 1:
+        move(1);
+        break;
     case 2:
         RetBool = false;
         reject();
@@ -139,9 +144,14 @@ void frmSort::cmdArr_Click(int index)
         RetBool = true;
         accept();
         break;
-    case 4: report(); break;
-    case 5: sendHelpKey(); break;
-    default: break;
+    case 4:
+        report();
+        break;
+    case 5:
+        sendHelpKey();
+        break;
+    default:
+        break;
     }
 }
 

@@ -23,9 +23,7 @@ constexpr int TabStripHeight = 360;
 
 } // namespace
 
-CardHeaderTabs::CardHeaderTabs(frmItem &card, std::optional<CardKind> kind)
-    : m_card(card)
-    , m_kind(kind)
+CardHeaderTabs::CardHeaderTabs(frmItem &card, std::optional<CardKind> kind) : m_card(card), m_kind(kind)
 {
     m_picUp = new CardBand(&card);
     m_picUp->setObjectName(QStringLiteral("picUp"));

@@ -12,8 +12,8 @@ QString CardListView::selectedTag() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (rows.isEmpty())
         return {};
-    const QModelIndex first = *std::min_element(rows.begin(), rows.end(),
-                                                [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    const QModelIndex first = *std::min_element(
+        rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     return first.data(LvTagRole).toString();
 }
 

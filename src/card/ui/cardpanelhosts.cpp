@@ -33,19 +33,16 @@ constexpr std::array<int, CardPanelCount> HostOfPanel = {0, 4, 5, 3, 1, 2, 6};
 } // namespace
 
 CardPanelHosts::CardPanelHosts(frmItem &card, qint32 id, std::optional<CardKind> kind)
-    : m_card(card)
-    , m_id(id)
-    , m_kind(kind)
+    : m_card(card), m_id(id), m_kind(kind)
 {
     m_hosts = new QStackedWidget(&card);
     m_hosts->setObjectName(QStringLiteral("picArr"));
     const std::array<const char *, CardPanelCount> captionNames = {"lblCardTitle", "Label5", "Label6", nullptr,
-                                                                   "Label1", "Label3", "Label7"};
-    const std::array<const char *, CardPanelCount> captionTexts = {"", "  Media files", "  Web links", nullptr,
-                                                                   "", "", "  Relationships"};
-    const std::array<CardList, CardPanelCount> hostList = {CardList::LV1, CardList::LV5, CardList::LV6,
-                                                           CardList::LV1, CardList::LV1, CardList::LV3,
-                                                           CardList::LV7};
+                                                                   "Label1",       "Label3", "Label7"};
+    const std::array<const char *, CardPanelCount> captionTexts = {"", "  Media files",  "  Web links", nullptr, "",
+                                                                   "", "  Relationships"};
+    const std::array<CardList, CardPanelCount> hostList = {CardList::LV1, CardList::LV5, CardList::LV6, CardList::LV1,
+                                                           CardList::LV1, CardList::LV3, CardList::LV7};
     for (int h = 0; h < CardPanelCount; ++h) {
         auto *host = new QWidget(m_hosts);
         host->setObjectName(indexed("picArr", h));
@@ -80,7 +77,7 @@ CardPanelHosts::CardPanelHosts(frmItem &card, qint32 id, std::optional<CardKind>
         m_hosts->addWidget(host);
         host->installEventFilter(this);
     }
-    const std::array<const char *, CardListCount> listNames = {"LV1", "LV3", "LV5", "LV6", "LV7",
+    const std::array<const char *, CardListCount> listNames = {"LV1",      "LV3",      "LV5",      "LV6",     "LV7",
                                                                "LvRec(0)", "LvRec(1)", "LvRec(2)", "LvRec(3)"};
 
     m_recording = new CardRecordingView(m_picArr[3]);
@@ -161,12 +158,14 @@ bool CardPanelHosts::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress && watched == m_vbartb1->viewport()) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             IMainWindow *mw = mainWindow();
-            RunCardPopup(m_card, [mw] {
-                if (mw) {
-                    mw->EnableMnuCard();
-                    mw->ShowCardPopup(CardMenu::CardDoc);
-                }
-            }, {CardCommand::New_Doc, CardCommand::Edit_Doc});
+            RunCardPopup(m_card,
+                         [mw] {
+                             if (mw) {
+                                 mw->EnableMnuCard();
+                                 mw->ShowCardPopup(CardMenu::CardDoc);
+                             }
+                         },
+                         {CardCommand::New_Doc, CardCommand::Edit_Doc});
             return true;
         }
     } else if (event->type() == QEvent::ContextMenu && watched == m_vbartb1->viewport()) {
@@ -251,7 +250,7 @@ void CardPanelHosts::listKey(CardList which, int key)
         if (!rows)
             return;
         command = key == Qt::Key_Return ? CardCommand::ShowWorkAsCard
-                  : key == Qt::Key_F2   ? CardCommand::Edit_Work
+                : key == Qt::Key_F2     ? CardCommand::Edit_Work
                                         : CardCommand::Remove_Work;
         break;
     case CardList::LV3:
@@ -307,17 +306,28 @@ void CardPanelHosts::listRightButton(CardList which)
     CardMenu menu = CardMenu::CardRecContents;
     switch (which) {
     case CardList::LV1: {
-        RunCardPopup(m_card, [mw] {
-            mw->EnableMnuCard();
-            mw->ShowCardPopup(CardMenu::CardComp);
-        }, {CardCommand::Manage_Catalog, CardCommand::Edit_Work, CardCommand::New_Work});
+        RunCardPopup(m_card,
+                     [mw] {
+                         mw->EnableMnuCard();
+                         mw->ShowCardPopup(CardMenu::CardComp);
+                     },
+                     {CardCommand::Manage_Catalog, CardCommand::Edit_Work, CardCommand::New_Work});
         return;
     }
-    case CardList::LV3: menu = CardMenu::CardRec; break;
-    case CardList::LV5: menu = CardMenu::CardMedia; break;
-    case CardList::LV6: menu = CardMenu::CardWeb; break;
-    case CardList::LV7: menu = CardMenu::CardRel; break;
-    default: break;
+    case CardList::LV3:
+        menu = CardMenu::CardRec;
+        break;
+    case CardList::LV5:
+        menu = CardMenu::CardMedia;
+        break;
+    case CardList::LV6:
+        menu = CardMenu::CardWeb;
+        break;
+    case CardList::LV7:
+        menu = CardMenu::CardRel;
+        break;
+    default:
+        break;
     }
     skipFailingStep([mw, menu] {
         mw->EnableMnuCard();

@@ -39,8 +39,7 @@ constexpr int SpecsHeight = 1550;
 
 } // namespace
 
-CardRecordingView::CardRecordingView(QWidget *host)
-    : QObject(host)
+CardRecordingView::CardRecordingView(QWidget *host) : QObject(host)
 {
     m_picToSplit = new Splitter(host, 1);
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));

@@ -36,10 +36,8 @@ void progress(int value)
 } // namespace
 
 frmItem::frmItem(qint32 id, const QString &tipo, QWidget *parent)
-    : MdiChild(QStringLiteral("frmItem"), QStringLiteral("frmItem"), parent)
-    , m_id(id)
-    , m_tipo(tipo)
-    , m_kind(cardKindFromCode(tipo))
+    : MdiChild(QStringLiteral("frmItem"), QStringLiteral("frmItem"), parent), m_id(id), m_tipo(tipo),
+      m_kind(cardKindFromCode(tipo))
 {
     setHelpContextId(this, HelpContext::CardWindow);
     buildControls();

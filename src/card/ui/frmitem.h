@@ -27,8 +27,11 @@ class CardPanelHosts;
 // of the program knows them by; members of a control array are named "name(index)" ("lblShow(3)",
 // "picArr(5)", "LvRec(1)"). The window is a frame: its header band and tabs, and its panels with their lists,
 // parts and recording split view, are collaborators that own their controls.
-class frmItem : public MdiChild, public ICardWindow, public ICardCommandTarget, public ICardContext,
-               public IRtbSaveTarget
+class frmItem : public MdiChild,
+                public ICardWindow,
+                public ICardCommandTarget,
+                public ICardContext,
+                public IRtbSaveTarget
 {
     Q_OBJECT
 public:

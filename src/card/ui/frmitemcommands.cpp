@@ -23,23 +23,48 @@ bool frmItem::runCardCommand(const CardCommandCall &call)
 bool frmItem::runOwnCommand(const CardCommandCall &call)
 {
     switch (call.command) {
-    case CardCommand::InvertiColoriLinguette: m_header->InvertiColoriLinguette(call.index); return true;
+    case CardCommand::InvertiColoriLinguette:
+        m_header->InvertiColoriLinguette(call.index);
+        return true;
     case CardCommand::SetStatus:
         if (const auto panel = cardPanelFromIndex(call.index))
             m_panels->showPanel(*panel);
         return true;
-    case CardCommand::SwitchToCompositions: m_panels->loadPanel(CardPanel::Comp); return true;
-    case CardCommand::LoadCompositions: LoadCompositions(); return true;
-    case CardCommand::LoadRecordings: LoadRecordings(); return true;
-    case CardCommand::LoadMedia: m_panels->loadPanel(CardPanel::Media); return true;
-    case CardCommand::LoadWeb: m_panels->loadPanel(CardPanel::Web); return true;
-    case CardCommand::LoadRelations: LoadRelations(); return true;
-    case CardCommand::ModificaItem: ModificaItem(); return true;
-    case CardCommand::GoToArtistCard: m_panels->recording().GoToArtistCard(); return true;
-    case CardCommand::RefreshRecordingContents: RefreshRecordingContents(); return true;
-    case CardCommand::Manage_Relations: Manage_Relations(); return true;
-    case CardCommand::GoToRelationCard: m_panels->GoToRelationCard(); return true;
-    default: return false;
+    case CardCommand::SwitchToCompositions:
+        m_panels->loadPanel(CardPanel::Comp);
+        return true;
+    case CardCommand::LoadCompositions:
+        LoadCompositions();
+        return true;
+    case CardCommand::LoadRecordings:
+        LoadRecordings();
+        return true;
+    case CardCommand::LoadMedia:
+        m_panels->loadPanel(CardPanel::Media);
+        return true;
+    case CardCommand::LoadWeb:
+        m_panels->loadPanel(CardPanel::Web);
+        return true;
+    case CardCommand::LoadRelations:
+        LoadRelations();
+        return true;
+    case CardCommand::ModificaItem:
+        ModificaItem();
+        return true;
+    case CardCommand::GoToArtistCard:
+        m_panels->recording().GoToArtistCard();
+        return true;
+    case CardCommand::RefreshRecordingContents:
+        RefreshRecordingContents();
+        return true;
+    case CardCommand::Manage_Relations:
+        Manage_Relations();
+        return true;
+    case CardCommand::GoToRelationCard:
+        m_panels->GoToRelationCard();
+        return true;
+    default:
+        return false;
     }
 }
 

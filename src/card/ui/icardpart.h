@@ -34,7 +34,7 @@ class ICardContext
 public:
     virtual ~ICardContext() = default;
     virtual qint32 cardId() const = 0;
-    virtual QString cardKind() const = 0; // "Cps", "Pfr", "Rec", "UserDef"
+    virtual QString cardKind() const = 0;     // "Cps", "Pfr", "Rec", "UserDef"
     virtual QString ShortCaption() const = 0; // the header is loaded before the parts are made
     virtual QWidget *cardWidget() = 0;
     // The panel's host, numbered by panel (not by host index).
@@ -55,9 +55,17 @@ public:
     // Fills what it keeps for the whole card (the card goes on whatever happens).
     virtual void load(CardLoadStep step) { (void)step; }
     // Fills the panel's list just before the card brings the panel forward; false when it is not its panel.
-    virtual bool fillPanel(CardPanel panel) { (void)panel; return false; }
+    virtual bool fillPanel(CardPanel panel)
+    {
+        (void)panel;
+        return false;
+    }
     // A command of the main window or of a list gesture; false when the part has no such member.
-    virtual bool runCardCommand(const CardCommandCall &call) { (void)call; return false; }
+    virtual bool runCardCommand(const CardCommandCall &call)
+    {
+        (void)call;
+        return false;
+    }
     // Adds what it knows to the state the main window reads (image and document counts, media row ...).
     virtual void addToState(CardState &state) const { (void)state; }
     // The side image panel changed its size (shown again, the card resized).

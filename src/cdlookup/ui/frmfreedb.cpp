@@ -85,8 +85,7 @@ void fitColumns(QTreeWidget &lv, int stretch)
 class ListPane : public QFrame
 {
 public:
-    ListPane(QWidget *parent, const QString &name)
-        : QFrame(parent)
+    ListPane(QWidget *parent, const QString &name) : QFrame(parent)
     {
         setObjectName(name);
         setFrameShape(QFrame::NoFrame);
@@ -109,10 +108,7 @@ protected:
 class LinkFilter : public QObject
 {
 public:
-    LinkFilter(QObject *parent, std::function<void()> onClick)
-        : QObject(parent)
-        , m_onClick(std::move(onClick))
-    {}
+    LinkFilter(QObject *parent, std::function<void()> onClick) : QObject(parent), m_onClick(std::move(onClick)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -130,8 +126,7 @@ private:
 
 } // namespace
 
-frmFreeDB::frmFreeDB(QWidget *owner)
-    : PlacedDialog(owner, QStringLiteral("frmFreeDB"), true)
+frmFreeDB::frmFreeDB(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmFreeDB"), true)
 {
     makeFixed(9300, 7650);
     setHelpTopic(HelpContext::FreeDbSearch);
@@ -242,7 +237,8 @@ void frmFreeDB::buildControls()
     m_cmdSearch = new QPushButton(QStringLiteral("Search"), this);
     m_cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     m_cmdSearch->setEnabled(false);
-    m_cmdSearch->setGeometry(left + inner - twipsToPx(1380), panel.top() + twipsToPx(90), twipsToPx(1380), twipsToPx(390));
+    m_cmdSearch->setGeometry(left + inner - twipsToPx(1380), panel.top() + twipsToPx(90), twipsToPx(1380),
+                             twipsToPx(390));
     connect(m_cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
 
     const int bottomTop = height() - twipsToPx(1170);
@@ -256,7 +252,8 @@ void frmFreeDB::buildControls()
     m_frameB = paneB;
     m_lva = makeList(paneA, QStringLiteral("LVA"), {QStringLiteral("Title")});
     m_lva->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lvb = makeList(paneB, QStringLiteral("LVB"), {QStringLiteral("Track"), QStringLiteral("Title"), QStringLiteral("Length")});
+    m_lvb = makeList(paneB, QStringLiteral("LVB"),
+                     {QStringLiteral("Track"), QStringLiteral("Title"), QStringLiteral("Length")});
     m_lvb->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lvb->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     paneA->list = m_lva;
@@ -437,8 +434,8 @@ void frmFreeDB::UpdateSearchButton()
 
 void frmFreeDB::SetSearchControlsEnabled(bool enabled)
 {
-    for (QWidget *wdg : std::initializer_list<QWidget *>{m_cmdSearch, m_tsChoose, m_picChoose[1], m_picChoose[2],
-                                                          m_lva, m_lvb, m_picBottom})
+    for (QWidget *wdg : std::initializer_list<QWidget *>{m_cmdSearch, m_tsChoose, m_picChoose[1], m_picChoose[2], m_lva,
+                                                         m_lvb, m_picBottom})
         wdg->setEnabled(enabled);
 }
 
@@ -469,7 +466,8 @@ void frmFreeDB::cmdSearch_Click()
 
     // Progress comes from the worker thread and is shown on this one.
     SearchProgressSink progress = [this](int percent, const QString &text) {
-        QMetaObject::invokeMethod(this, [this, percent, text] { showProgress(percent, text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, percent, text] { showProgress(percent, text); }, Qt::QueuedConnection);
     };
     auto outcome = std::make_shared<DiscResults>();
     const HttpClient::CancelToken cancel = m_cancel;

@@ -19,8 +19,7 @@ constexpr int kBandTwips = 1020;
 
 } // namespace
 
-frmFreeDbServers::frmFreeDbServers(QWidget *parent)
-    : PlacedDialog(parent, QStringLiteral("frmFreeDbServers"), false)
+frmFreeDbServers::frmFreeDbServers(QWidget *parent) : PlacedDialog(parent, QStringLiteral("frmFreeDbServers"), false)
 {
     resize(twipsToPx(7200), twipsToPx(5400));
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("FreeDB")));
@@ -100,7 +99,8 @@ void frmFreeDbServers::layoutControls()
 {
     const int band = m_band->height();
     m_frame->setGeometry(twipsToPx(120), band, width() - twipsToPx(240), height() - band);
-    m_lv->setGeometry(twipsToPx(30), twipsToPx(130), m_frame->width() - twipsToPx(60), m_frame->height() - twipsToPx(170));
+    m_lv->setGeometry(twipsToPx(30), twipsToPx(130), m_frame->width() - twipsToPx(60),
+                      m_frame->height() - twipsToPx(170));
     m_lv->setColumnWidth(0, m_lv->viewport()->width());
 }
 

@@ -136,7 +136,7 @@ void frmClass::buildMenus()
     for (const MenuItem &i : menuItems) {
         QMenu *m = menus.value(QString::fromLatin1(i.menu));
         QAction *a = QLatin1String(i.caption) == QLatin1String("-") ? m->addSeparator()
-                                                                     : m->addAction(QString::fromLatin1(i.caption));
+                                                                    : m->addAction(QString::fromLatin1(i.caption));
         a->setObjectName(QString::fromLatin1(i.name));
         a->setEnabled(i.enabled);
     }
@@ -236,7 +236,9 @@ void frmClass::EnableCatMenu()
     const bool tree = m_active == Control::Tree;
     const bool children = m_lv->count() >= 1 && !itemsShown();
     const int e = selectedEntryLevel();
-    const auto set = [this](const char *name, bool on) { findChild<QAction *>(QString::fromLatin1(name))->setEnabled(on); };
+    const auto set = [this](const char *name, bool on) {
+        findChild<QAction *>(QString::fromLatin1(name))->setEnabled(on);
+    };
     set("mnuCatNewCat", l == 1 && !global);
     set("mnuCatRenameCat", tree ? l == 2 : children && e == 2);
     set("mnuCatRemoveCat", tree ? l == 2 : children && e == 2);

@@ -91,12 +91,7 @@ private:
         QString name;
         int level = -1;
     };
-    enum class Control
-    {
-        Other,
-        Tree,
-        List
-    };
+    enum class Control { Other, Tree, List };
 
     void buildMenus();
     void IconsToMenus();

@@ -132,10 +132,11 @@ void frmClass::addChild(int level, const QString &caption, const QString &prompt
             },
             name))
         return;
-    QTreeWidgetItem *n =
-        addNode(parent, QStringLiteral("%1#%2%3").arg(id).arg(kind, category ? QStringLiteral("Class") : QStringLiteral("SubCat")),
-                name.trimmed(), QStringLiteral("%1#%2").arg(level).arg(kind),
-                category ? QStringLiteral("TvClass") : QStringLiteral("TvSubClass"));
+    QTreeWidgetItem *n = addNode(
+        parent,
+        QStringLiteral("%1#%2%3").arg(id).arg(kind, category ? QStringLiteral("Class") : QStringLiteral("SubCat")),
+        name.trimmed(), QStringLiteral("%1#%2").arg(level).arg(kind),
+        category ? QStringLiteral("TvClass") : QStringLiteral("TvSubClass"));
     parent->setExpanded(true);
     selectNode(n);
     ShowNodeList(parent);
@@ -143,7 +144,8 @@ void frmClass::addChild(int level, const QString &caption, const QString &prompt
 
 void frmClass::NewCategory()
 {
-    addChild(2, QStringLiteral("  New category"), QStringLiteral("Category name"), QStringLiteral("Add a new category"));
+    addChild(2, QStringLiteral("  New category"), QStringLiteral("Category name"),
+             QStringLiteral("Add a new category"));
 }
 
 void frmClass::NewSubCategory()
@@ -163,7 +165,8 @@ void frmClass::renameTarget(int level, const QString &caption, const QString &pr
     ClassTables tables(*Cn);
     if (nameAccepted(
             [&] {
-                return level == 2 ? tables.RenameCategory(t.kind, t.id, name) : tables.RenameSubCategory(t.kind, t.id, name);
+                return level == 2 ? tables.RenameCategory(t.kind, t.id, name)
+                                  : tables.RenameSubCategory(t.kind, t.id, name);
             },
             name))
         renameKey(t.key, name.trimmed());
@@ -171,7 +174,8 @@ void frmClass::renameTarget(int level, const QString &caption, const QString &pr
 
 void frmClass::RenameCategory()
 {
-    renameTarget(2, QStringLiteral("  Rename category"), QStringLiteral("Category name"), QStringLiteral("Rename category"));
+    renameTarget(2, QStringLiteral("  Rename category"), QStringLiteral("Category name"),
+                 QStringLiteral("Rename category"));
 }
 
 void frmClass::RenameSubCategory()

@@ -64,8 +64,8 @@ frmClassItem::frmClassItem(QWidget *owner) : PlacedDialog(owner, QStringLiteral(
     m_lv->header()->setSectionsClickable(true);
     m_lv->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Grid lines: a tree view draws none of its own.
-    m_lv->setStyleSheet(
-        QStringLiteral("QTreeWidget::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"));
+    m_lv->setStyleSheet(QStringLiteral(
+        "QTreeWidget::item { border-right: 1px solid palette(mid); border-bottom: 1px solid palette(mid); }"));
     f->addWidget(m_lv);
     layout->addWidget(frame, 1);
 

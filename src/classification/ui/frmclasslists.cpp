@@ -23,8 +23,8 @@ using namespace classwin;
 
 // ---- Tree ----
 
-QTreeWidgetItem *frmClass::addNode(QTreeWidgetItem *parent, const QString &key, const QString &text,
-                                   const QString &tag, const QString &icon)
+QTreeWidgetItem *frmClass::addNode(QTreeWidgetItem *parent, const QString &key, const QString &text, const QString &tag,
+                                   const QString &icon)
 {
     auto *n = parent ? new QTreeWidgetItem(parent, {text}) : new QTreeWidgetItem(m_tv, {text});
     n->setData(0, NodeKeyRole, key);
@@ -116,8 +116,8 @@ void frmClass::ShowNodeList(QTreeWidgetItem *node)
             for (int i = 0; i < node->childCount(); ++i) {
                 const QTreeWidgetItem *child = node->child(i);
                 m_entries << NodeEntry{keyOf(child), tagOf(child)};
-                rows << ItemListRow{qint32(m_entries.size()), {child->text(0)},
-                                    child->data(0, LvIconKeyRole).toString(), {}};
+                rows << ItemListRow{
+                    qint32(m_entries.size()), {child->text(0)}, child->data(0, LvIconKeyRole).toString(), {}};
             }
             m_lv->listModel()->setRows(std::move(rows));
         }

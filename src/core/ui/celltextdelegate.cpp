@@ -16,7 +16,8 @@ namespace {
 bool textSizeIrrelevant(const QStyleOptionViewItem &opt)
 {
     return opt.showDecorationSelected && !(opt.features & QStyleOptionViewItem::WrapText)
-        && !(opt.state & (QStyle::State_Editing | QStyle::State_HasFocus)) && !opt.text.isEmpty() && !opt.text.contains(QChar::LineSeparator)
+        && !(opt.state & (QStyle::State_Editing | QStyle::State_HasFocus)) && !opt.text.isEmpty()
+        && !opt.text.contains(QChar::LineSeparator)
         && (opt.decorationPosition == QStyleOptionViewItem::Left
             || opt.decorationPosition == QStyleOptionViewItem::Right);
 }

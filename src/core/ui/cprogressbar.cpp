@@ -66,11 +66,11 @@ cProgressBar::cProgressBar(QWidget *parent) : QWidget(parent), m_font(QStringLit
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-#define VL_SETTER(Name, member, Type)                                                                                  \
-    void cProgressBar::set##Name(Type v)                                                                               \
-    {                                                                                                                  \
-        member = v;                                                                                                    \
-        Draw();                                                                                                        \
+#define VL_SETTER(Name, member, Type) \
+    void cProgressBar::set##Name(Type v) \
+    { \
+        member = v; \
+        Draw(); \
     }
 VL_SETTER(Segments, m_segments, bool)
 VL_SETTER(XpStyle, m_xpStyle, bool)

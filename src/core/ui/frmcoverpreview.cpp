@@ -28,8 +28,8 @@ frmCoverPreview::frmCoverPreview(QWidget *owner) : PlacedDialog(owner, QStringLi
     m_toolbar->setIconSize(QSize(16, 16));
     m_toolbar->setStyleSheet(QStringLiteral("QToolBar#tbrSave { border: 1px solid palette(mid); "
                                             "background: palette(button); }"));
-    QAction *save = m_toolbar->addAction(IconRegistry::icon(ImageList::IL16, QStringLiteral("Save")),
-                                         QStringLiteral("Save"));
+    QAction *save =
+        m_toolbar->addAction(IconRegistry::icon(ImageList::IL16, QStringLiteral("Save")), QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("Save"));
     save->setToolTip(QStringLiteral("Save"));
     connect(save, &QAction::triggered, this, [this] { ExportPictureToFile(objPicture); });

@@ -49,7 +49,8 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
 
     m_check = new QCheckBox(QStringLiteral("Don't show me again"), this);
     m_check->setObjectName(QStringLiteral("Check1"));
-    m_check->setGeometry(twipsToPx(180), twipsToPx(1860), twipsToPx(2355), std::max(twipsToPx(195), m_check->sizeHint().height()));
+    m_check->setGeometry(twipsToPx(180), twipsToPx(1860), twipsToPx(2355),
+                         std::max(twipsToPx(195), m_check->sizeHint().height()));
 
     m_sepDark = line(this, QPalette::Dark, QStringLiteral("LineSep0"));
     m_sepLight = line(this, QPalette::Base, QStringLiteral("LineSep1"));

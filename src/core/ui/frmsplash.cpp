@@ -53,7 +53,8 @@ QPixmap drawLogo(int size)
     return pm;
 }
 
-QLabel *label(QWidget *parent, const QString &text, int pointSize, bool bold, const QColor &colour, const char *family = nullptr)
+QLabel *label(QWidget *parent, const QString &text, int pointSize, bool bold, const QColor &colour,
+              const char *family = nullptr)
 {
     auto *l = new QLabel(text, parent);
     QFont f = l->font();
@@ -75,9 +76,7 @@ QString frmSplash::VersionText(int major, int minor, int revision)
     return vl::VersionText(major, minor, revision);
 }
 
-frmSplash::frmSplash(QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
-    , m_about(SplashAsAbout)
+frmSplash::frmSplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_about(SplashAsAbout)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(ProgramTitle());
@@ -104,12 +103,14 @@ frmSplash::frmSplash(QWidget *parent)
     const QColor light(0xF2, 0xE6, 0xD0);
     lbl << label(this, ProgramTitle(), 34, true, gold, "Serif")
         << label(this, QStringLiteral("Cantavest"), 11, false, light)
-        << label(this, VersionText(ProgramVersionMajor(), ProgramVersionMinor(), ProgramVersionRevision()), 9, false, light)
+        << label(this, VersionText(ProgramVersionMajor(), ProgramVersionMinor(), ProgramVersionRevision()), 9, false,
+                 light)
         << label(this, QString(), 9, false, light);
     for (int i = 0; i < lbl.size(); ++i)
         lbl[i]->setObjectName(QStringLiteral("lbl_%1").arg(i));
-    Label2 = label(this, QStringLiteral("Warning: copying or distributing this program without permission is prohibited."), 7,
-                   false, QColor(0xB8, 0xA8, 0x90));
+    Label2 =
+        label(this, QStringLiteral("Warning: copying or distributing this program without permission is prohibited."),
+              7, false, QColor(0xB8, 0xA8, 0x90));
     Label2->setObjectName(QStringLiteral("Label2"));
 
     auto *text = new QVBoxLayout;

@@ -20,7 +20,6 @@ QFrame *OnePixelLine(QWidget *parent, const QString &name, QPalette::ColorRole r
     return f;
 }
 
-
 QFont dialogFont(double pointSize, bool bold)
 {
     QFont f(QStringLiteral("Tahoma"));

@@ -162,8 +162,8 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     m_browser->setOpenLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::follow);
 
-    QAction *back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"),
-                                   m_browser, &QTextBrowser::backward);
+    QAction *back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Back"), m_browser,
+                                   &QTextBrowser::backward);
     back->setObjectName(QStringLiteral("Back"));
     back->setShortcut(QKeySequence::Back);
     QAction *forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Forward"),
@@ -175,12 +175,12 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
     bar->addSeparator();
-    bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Contents"), this, [this] {
-           follow(pageUrl(QString::fromLatin1(HelpContentsPage)));
-       })->setObjectName(QStringLiteral("Contents"));
-    bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Index"), this, [this] {
-           follow(pageUrl(QString::fromLatin1(HelpIndexPage)));
-       })->setObjectName(QStringLiteral("Index"));
+    bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Contents"), this,
+                   [this] { follow(pageUrl(QString::fromLatin1(HelpContentsPage))); })
+        ->setObjectName(QStringLiteral("Contents"));
+    bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Index"), this,
+                   [this] { follow(pageUrl(QString::fromLatin1(HelpIndexPage))); })
+        ->setObjectName(QStringLiteral("Index"));
     // The window's own way out, also for a desktop whose window frame has no close box.
     auto *spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -10,8 +10,7 @@
 
 namespace vl {
 
-ItemListModel::ItemListModel(QObject *parent)
-    : QAbstractTableModel(parent)
+ItemListModel::ItemListModel(QObject *parent) : QAbstractTableModel(parent)
 {
     setColumnCount(1);
 }
@@ -224,7 +223,8 @@ void ItemListModel::applySort()
         }
         return ListTextCompare(m_rows.bytes(a, c), m_rows.bytes(b, c)) < 0;
     };
-    std::stable_sort(m_order.begin(), m_order.end(), [&](quint32 a, quint32 b) { return desc ? less(b, a) : less(a, b); });
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](quint32 a, quint32 b) { return desc ? less(b, a) : less(a, b); });
 }
 
 QString ItemListModel::iconKey(qsizetype stored, int column) const

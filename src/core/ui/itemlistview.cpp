@@ -5,9 +5,7 @@
 
 namespace vl {
 
-ItemListView::ItemListView(QWidget *parent)
-    : QTreeView(parent)
-    , m_model(new ItemListModel(this))
+ItemListView::ItemListView(QWidget *parent) : QTreeView(parent), m_model(new ItemListModel(this))
 {
     setModel(m_model);
     setRootIsDecorated(false);
@@ -89,8 +87,7 @@ void ItemListView::sortLvColumn(int column)
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_model->setHeaderIcon(c, {});
     // The order starts ascending, so the first click sorts descending.
-    const Qt::SortOrder order =
-        m_model->sortOrder() == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
+    const Qt::SortOrder order = m_model->sortOrder() == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_model->setHeaderIcon(column, order == Qt::DescendingOrder ? QStringLiteral("ChDown") : QStringLiteral("ChUp"));
     m_model->sort(column, order);
 }

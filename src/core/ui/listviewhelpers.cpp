@@ -212,9 +212,8 @@ void SortListView(QTreeWidget &lv, int column, bool ascending)
         keyed.reserve(items.size());
         for (QTreeWidgetItem *it : items)
             keyed.emplace_back(ListCellNumber(it->text(col)), it);
-        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
-            return ListNumberBefore(a.first, b.first, ascending);
-        });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [&](const Keyed &a, const Keyed &b) { return ListNumberBefore(a.first, b.first, ascending); });
         for (qsizetype i = 0; i < items.size(); ++i)
             items[i] = keyed[static_cast<size_t>(i)].second;
     });

@@ -112,10 +112,10 @@ void MdiChild::changeEvent(QEvent *event)
         disconnect(m_frameState);
         // Inside the child area the frame, not this widget, turns active.
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            m_frameState = connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                                   [this](Qt::WindowStates, Qt::WindowStates now) {
-                                       activeChanged(now.testFlag(Qt::WindowActive));
-                                   });
+            m_frameState =
+                connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+                    activeChanged(now.testFlag(Qt::WindowActive));
+                });
     } else if (event->type() == QEvent::ActivationChange && isWindow()) {
         activeChanged(isActiveWindow());
     }

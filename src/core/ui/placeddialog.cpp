@@ -23,8 +23,8 @@ PlacedDialog::PlacedDialog(QWidget *owner, const QString &name, bool positionOnl
 
 void PlacedDialog::makeFixed(int widthTwips, int heightTwips)
 {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPx(widthTwips), twipsToPx(heightTwips));
 }
 

@@ -10,10 +10,7 @@
 
 namespace vl {
 
-PopMenu::PopMenu(QObject *parent)
-    : QObject(parent)
-{
-}
+PopMenu::PopMenu(QObject *parent) : QObject(parent) {}
 
 void giveShortcutLetters(QMenu *menu)
 {

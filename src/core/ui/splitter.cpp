@@ -8,8 +8,7 @@
 namespace vl {
 
 Splitter::Splitter(QWidget *parent, int orientation)
-    : QWidget(parent)
-    , m_splitter(new QSplitter(orientation == 1 ? Qt::Vertical : Qt::Horizontal, this))
+    : QWidget(parent), m_splitter(new QSplitter(orientation == 1 ? Qt::Vertical : Qt::Horizontal, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

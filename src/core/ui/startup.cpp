@@ -72,8 +72,8 @@ void closeSplash()
 // The data folders of a new configuration, so that the first start finds them.
 void createDefaultFolders()
 {
-    for (const QString &folder : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media,
-                                  ReportSettings.OutputDir})
+    for (const QString &folder :
+         {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media, ReportSettings.OutputDir})
         if (!folder.isEmpty())
             QDir().mkpath(folder);
 }
@@ -163,7 +163,8 @@ std::optional<int> Main(const StartupOptions &options)
     } catch (const std::exception &e) {
         // A failure nothing above expected: say what it was and end, rather than run on without a window.
         closeSplash();
-        msgBox(QStringLiteral("Velloran cannot start:\n") + QString::fromLocal8Bit(e.what()), MsgButtons::Ok, MsgIcon::Critical);
+        msgBox(QStringLiteral("Velloran cannot start:\n") + QString::fromLocal8Bit(e.what()), MsgButtons::Ok,
+               MsgIcon::Critical);
         CloseDatabase();
         EndStartup();
         return 1;

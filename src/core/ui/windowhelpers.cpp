@@ -61,8 +61,8 @@ void SetTopMost(QWidget &window, bool onTop)
 void DrawFlatBorder(QWidget &control, QLabel &frameLabel, const QColor &colour, int width)
 {
     const int w = width <= 0 ? 1 : width;
-    const QColor c = (!colour.isValid() || colour == QColor(Qt::black)) ? control.palette().color(QPalette::Mid)
-                                                                          : colour;
+    const QColor c =
+        (!colour.isValid() || colour == QColor(Qt::black)) ? control.palette().color(QPalette::Mid) : colour;
     frameLabel.setText(QString());
     frameLabel.setAutoFillBackground(true);
     QPalette pal = frameLabel.palette();

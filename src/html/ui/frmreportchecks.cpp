@@ -103,7 +103,8 @@ frmReportChecks::frmReportChecks(QWidget *owner) : PlacedDialog(owner, QStringLi
         const char *caption;
         int left;
         int width;
-    } buttons[] = {{3, "Settings", 180, 1665}, {0, "OK", 1920, 1125}, {1, "Cancel", 3120, 1125}, {2, "Help", 4320, 1125}};
+    } buttons[] = {
+        {3, "Settings", 180, 1665}, {0, "OK", 1920, 1125}, {1, "Cancel", 3120, 1125}, {2, "Help", 4320, 1125}};
     for (const auto &b : buttons) {
         auto *btn = new QPushButton(QString::fromLatin1(b.caption), this);
         btn->setObjectName(QStringLiteral("cmdArr(%1)").arg(b.index));

@@ -26,10 +26,10 @@ class frmReportChecks : public PlacedDialog
 public:
     explicit frmReportChecks(QWidget *owner = nullptr);
 
-    QString Titolo;         // kept, not used
-    QVariant Intestazione;  // kept, not used
+    QString Titolo;        // kept, not used
+    QVariant Intestazione; // kept, not used
     const QAbstractItemModel *objLv = nullptr;
-    bool FromCard = false;  // kept, not used
+    bool FromCard = false; // kept, not used
 
     bool RetBool() const { return m_retBool; }
     const QStringList &RetHeaders() const { return m_retHeaders; }

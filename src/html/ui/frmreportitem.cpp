@@ -124,8 +124,8 @@ void frmReportItem::CheckRange()
     // Both boxes hold digits only (typed or pasted), so a number is its whole text.
     const qint16 a = RangeNumber(m_range[0]->text());
     const qint16 b = RangeNumber(m_range[1]->text());
-    m_ok->setEnabled(!m_range[0]->text().isEmpty() && !m_range[1]->text().isEmpty() && a <= TotPages
-                     && b <= TotPages && a != 0 && b != 0 && a <= b);
+    m_ok->setEnabled(!m_range[0]->text().isEmpty() && !m_range[1]->text().isEmpty() && a <= TotPages && b <= TotPages
+                     && a != 0 && b != 0 && a <= b);
 }
 
 void frmReportItem::keyPressEvent(QKeyEvent *event)

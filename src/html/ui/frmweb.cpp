@@ -51,7 +51,7 @@ void openWebBuilder(QWidget *owner)
 
 QStringList WebSiteKeptFolders()
 {
-    QStringList kept{AppPath(), WorkFolder, QDir::homePath(), DataFolders.Images, DataFolders.Documents,
+    QStringList kept{AppPath(),          WorkFolder,       QDir::homePath(), DataFolders.Images, DataFolders.Documents,
                      DataFolders.Labels, DataFolders.Media};
     if (!DataFolders.Database.isEmpty())
         kept << QFileInfo(DataFolders.Database).absolutePath();
@@ -122,8 +122,8 @@ void frmWeb::resizeEvent(QResizeEvent *event)
 
 void frmWeb::ReadWebChecks()
 {
-    const QStringList items = ReadIni(QStringLiteral("Checks"), QStringLiteral("Web"), ConfigFile)
-                                  .split(QLatin1Char(','));
+    const QStringList items =
+        ReadIni(QStringLiteral("Checks"), QStringLiteral("Web"), ConfigFile).split(QLatin1Char(','));
     for (qsizetype i = 0; i < items.size() && i < 8; ++i) {
         bool ok = false;
         const int v = items[i].trimmed().toInt(&ok);
@@ -153,13 +153,14 @@ void frmWeb::checkClicked()
 
 void frmWeb::UpdateStartButton()
 {
-    m_start->setEnabled(std::any_of(m_checks.begin(), m_checks.begin() + 4, [](QCheckBox *b) { return b->isChecked(); }));
+    m_start->setEnabled(
+        std::any_of(m_checks.begin(), m_checks.begin() + 4, [](QCheckBox *b) { return b->isChecked(); }));
 }
 
 WebSiteOptions frmWeb::options() const
 {
     WebSiteOptions o;
-    bool *fields[] = {&o.BuildCps, &o.BuildPfr,  &o.BuildRec,  &o.BuildCus,
+    bool *fields[] = {&o.BuildCps,     &o.BuildPfr,    &o.BuildRec,  &o.BuildCus,
                       &o.BuildRecList, &o.SkipNoImage, &o.SkipNoDoc, &o.OnlyFirstDoc};
     for (int i = 0; i < 8; ++i)
         *fields[i] = m_checks[size_t(i)]->isChecked();

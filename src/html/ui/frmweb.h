@@ -71,7 +71,7 @@ public:
     ~frmWebPages() override;
 
     WebSiteOptions Options;
-    int TickMs = 1000; // Timer1's interval; the run starts on its second tick
+    int TickMs = 1000;                                 // Timer1's interval; the run starts on its second tick
     std::function<void(WebSiteBuilder &)> BuilderHook; // tests: sees the builder before it runs
 
     bool running() const { return m_thread.joinable() && !m_finished; }

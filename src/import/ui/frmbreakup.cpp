@@ -77,7 +77,8 @@ void frmBreakUp::onLoad()
 void frmBreakUp::cmdBreak()
 {
     // The box shows the CR LF lines as plain lines; Save writes them back with CR LF.
-    m_textB->setPlainText(BreakUpText(m_textA->toPlainText(), m_txtChar->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_textB->setPlainText(
+        BreakUpText(m_textA->toPlainText(), m_txtChar->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     m_save->setEnabled(!m_textB->toPlainText().isEmpty());
 }
 
@@ -86,7 +87,8 @@ void frmBreakUp::cmdSave()
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::Save;
     request.title = QStringLiteral("Save to file");
-    request.initialDir = FilePath.isEmpty() ? GetLastDir(QStringLiteral("TextCleanup")) : QFileInfo(FilePath).absolutePath();
+    request.initialDir =
+        FilePath.isEmpty() ? GetLastDir(QStringLiteral("TextCleanup")) : QFileInfo(FilePath).absolutePath();
     request.filter = QStringLiteral("Text file (txt)|*.txt");
     const FileDialogResult r = interactive().fileDialog(request);
     if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty())

@@ -132,7 +132,9 @@ void frmImportWiz::cmdCheck()
                     paint();
                 });
             } catch (const DbError &e) {
-                failure = QStringLiteral("The check could not be completed.\r\nDatabase error #%1: %2").arg(e.code()).arg(e.message());
+                failure = QStringLiteral("The check could not be completed.\r\nDatabase error #%1: %2")
+                              .arg(e.code())
+                              .arg(e.message());
             }
             m_model->marksChanged();
             if (!failure.isEmpty())
@@ -188,8 +190,8 @@ void frmImportWiz::cmdStore()
     const QString text = GridToTabText(m_grid);
     while (!TextFile::write(path, text)) {
         const MsgResult answer = interactive().message(
-            {QStringLiteral("Error nr. 75  The file cannot be written.\r\nFile: ") + path, QStringLiteral("Export document"),
-             MsgIcon::Critical, MsgButtons::AbortRetryIgnore, 2});
+            {QStringLiteral("Error nr. 75  The file cannot be written.\r\nFile: ") + path,
+             QStringLiteral("Export document"), MsgIcon::Critical, MsgButtons::AbortRetryIgnore, 2});
         if (answer == MsgResult::Abort)
             return;
         if (answer != MsgResult::Retry)
@@ -297,8 +299,10 @@ void frmImportWiz::cmdImport()
             ScrollToRow(out.failedRow - 1);
         interactive().message({text + QStringLiteral("\r\nNothing was imported."), {}, MsgIcon::Exclamation});
     } else if (out.logFailed) {
-        interactive().message({ImportedRowsLine(out) + QStringLiteral("\r\nImport.log cannot be written: ") + out.logError,
-                               {}, MsgIcon::Exclamation});
+        interactive().message(
+            {ImportedRowsLine(out) + QStringLiteral("\r\nImport.log cannot be written: ") + out.logError,
+             {},
+             MsgIcon::Exclamation});
     } else {
         interactive().message({ImportedRowsLine(out), {}, MsgIcon::Information});
     }

@@ -52,7 +52,8 @@ QListWidget *mappingList(QWidget *parent, const QString &name)
 
 } // namespace
 
-frmImportWiz::frmImportWiz(QWidget *parent) : MdiChild(QStringLiteral("frmImportWiz"), QStringLiteral("frmImportWiz"), parent)
+frmImportWiz::frmImportWiz(QWidget *parent)
+    : MdiChild(QStringLiteral("frmImportWiz"), QStringLiteral("frmImportWiz"), parent)
 {
     setWindowTitle(QStringLiteral(" Import data from file"));
     m_model = new TextGridModel(m_grid, this);
@@ -167,7 +168,8 @@ void frmImportWiz::buildFirstStep(QWidget *frame)
     m_txtFile->setToolTip(QStringLiteral("Path of file"));
     m_txtFile->setBackgroundRole(QPalette::Button);
     m_cmdFile = makeButton(frame, QStringLiteral("cmdFile"), QStringLiteral("..."), QStringLiteral("Load file"));
-    m_cmdNotepad = makeButton(frame, QStringLiteral("cmdNotepad"), QStringLiteral("View"), QStringLiteral("Open in editor"));
+    m_cmdNotepad =
+        makeButton(frame, QStringLiteral("cmdNotepad"), QStringLiteral("View"), QStringLiteral("Open in editor"));
     m_cmdBreakUp = makeButton(frame, QStringLiteral("cmdBreakUp"), QStringLiteral("Break up"),
                               QStringLiteral("Break up lines of text into column"));
     auto *fileRow = new QHBoxLayout;
@@ -187,9 +189,10 @@ void frmImportWiz::buildFirstStep(QWidget *frame)
     m_lblDelimiter->setObjectName(QStringLiteral("lblDelimiter"));
     m_optTab = new QRadioButton(QStringLiteral("Tab Delimited (Fields are delimited by tabs)"), frame);
     m_optTab->setObjectName(QStringLiteral("OptDelimiter(0)"));
-    m_optCustom = new QRadioButton(QStringLiteral("Custom Delimited (Fields are delimited by any character you "
-                                                  "choose. All except the double quote (\") are allowed, including blank)"),
-                                   frame);
+    m_optCustom =
+        new QRadioButton(QStringLiteral("Custom Delimited (Fields are delimited by any character you "
+                                        "choose. All except the double quote (\") are allowed, including blank)"),
+                         frame);
     m_optCustom->setObjectName(QStringLiteral("OptDelimiter(1)"));
     auto *group = new QButtonGroup(frame);
     group->addButton(m_optTab, 0);
@@ -242,7 +245,8 @@ void frmImportWiz::buildFirstStep(QWidget *frame)
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { delimiterOptionClicked(id); });
     connect(m_txtDelimiter, &QLineEdit::textChanged, this, [this](const QString &t) {
         QPalette p = m_txtDelimiter->palette();
-        p.setColor(QPalette::Text, t == QLatin1String("\"") ? QColor(255, 0, 0) : palette().color(QPalette::WindowText));
+        p.setColor(QPalette::Text,
+                   t == QLatin1String("\"") ? QColor(255, 0, 0) : palette().color(QPalette::WindowText));
         m_txtDelimiter->setPalette(p);
         EnableNextButton();
     });
@@ -259,13 +263,15 @@ void frmImportWiz::buildFinalStep(QWidget *frame)
     m_lv->installEventFilter(this);
     lay->addWidget(m_lv, 1);
     auto *row = new QHBoxLayout;
-    auto *check = makeButton(frame, QStringLiteral("cmdCheck"), QStringLiteral("Check existing"),
-                             QStringLiteral("Check for similarities and differences between stored data and importing data"));
+    auto *check =
+        makeButton(frame, QStringLiteral("cmdCheck"), QStringLiteral("Check existing"),
+                   QStringLiteral("Check for similarities and differences between stored data and importing data"));
     m_cmdEdit = makeButton(frame, QStringLiteral("cmdEdit"), QStringLiteral("Edit"), QStringLiteral("Edit the grid"));
     auto *import = m_cmdImport = makeButton(frame, QStringLiteral("cmdImport"), QStringLiteral("Import"));
     auto *log = makeButton(frame, QStringLiteral("cmdLog"), QStringLiteral("View log"), QStringLiteral("Show the log"));
     auto *store = makeButton(frame, QStringLiteral("cmdStore"), QStringLiteral("Store"));
-    auto *rem = makeButton(frame, QStringLiteral("cmdRem"), QStringLiteral("Remove"), QStringLiteral("Remove selected item(s)"));
+    auto *rem = makeButton(frame, QStringLiteral("cmdRem"), QStringLiteral("Remove"),
+                           QStringLiteral("Remove selected item(s)"));
     import->setToolTip(QStringLiteral("Import the file"));
     for (QPushButton *b : {check, m_cmdEdit, rem, store, log})
         row->addWidget(b);

@@ -45,8 +45,8 @@ void frmImportWiz::ChooseSourceFile()
     FileDialogRequest request;
     request.title = QStringLiteral("Please select the file");
     request.initialDir = GetLastDir(QStringLiteral("List"));
-    request.filter = WorklistMode ? QStringLiteral("Velloran allmusic file (*.amwl)|*.amwl")
-                                  : QStringLiteral("Text (*.txt)|*.txt");
+    request.filter =
+        WorklistMode ? QStringLiteral("Velloran allmusic file (*.amwl)|*.amwl") : QStringLiteral("Text (*.txt)|*.txt");
     const FileDialogResult r = interactive().fileDialog(request);
     if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty())
         return;
@@ -113,7 +113,8 @@ bool frmImportWiz::WriteSchemaIni()
     if (dir.isDir() && !dir.isWritable()) {
         interactive().message({QStringLiteral("The folder: ") + ImportPaths.WorkDir
                                    + QStringLiteral(" must be writeable.\nCannot continue"),
-                               {}, MsgIcon::Critical});
+                               {},
+                               MsgIcon::Critical});
         return false;
     }
     QList<int> tags;
@@ -126,7 +127,8 @@ bool frmImportWiz::WriteSchemaIni()
         interactive().message({QStringLiteral("Error#: %1\n%2\nUnable to create schema.")
                                    .arg(int(f.error()))
                                    .arg(dir.isDir() ? f.errorString() : QStringLiteral("The work folder is missing.")),
-                               {}, MsgIcon::Critical});
+                               {},
+                               MsgIcon::Critical});
         return false;
     }
     return true;
@@ -162,7 +164,12 @@ void frmImportWiz::startLoad()
             if (probe)
                 probe(percent);
             QMetaObject::invokeMethod(
-                qApp, [self, percent] { if (self && self->isLoading()) showLoadProgress(percent); }, Qt::QueuedConnection);
+                qApp,
+                [self, percent] {
+                    if (self && self->isLoading())
+                        showLoadProgress(percent);
+                },
+                Qt::QueuedConnection);
         });
     });
     connect(m_loader, &QThread::finished, this, [this, result] {

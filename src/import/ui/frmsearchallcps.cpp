@@ -100,7 +100,8 @@ void frmSearchAllCps::onLoad()
     m_band->setIconKey(key);
     m_band->setTitle(composer() ? QStringLiteral("Import multiple composers from the internal list")
                                 : QStringLiteral("Import multiple performers from the internal list"));
-    m_band->setHint(QStringLiteral("Select the initial character. Check the items you want import and then click Import."));
+    m_band->setHint(
+        QStringLiteral("Select the initial character. Check the items you want import and then click Import."));
     setHelpTopic(composer() ? HelpContext::BatchImportComposers : HelpContext::BatchImportPerformers);
     QStringList columns = {QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Born"),
                            QStringLiteral("Death")};
@@ -242,8 +243,8 @@ void frmSearchAllCps::BatchImport()
     try {
         BatchImportEntries(*Cn, Tipo, chosen);
     } catch (const DbError &e) {
-        interactive().message({QStringLiteral("The import failed; nothing was added.\n%1").arg(e.message()), {},
-                               MsgIcon::Critical});
+        interactive().message(
+            {QStringLiteral("The import failed; nothing was added.\n%1").arg(e.message()), {}, MsgIcon::Critical});
         return;
     }
     m_import->setEnabled(false);

@@ -33,6 +33,7 @@ public:
             m_last = m_icons.insert(key, key.isEmpty() ? QIcon() : IconRegistry::icon(ImageList::IL16, key));
         return *m_last;
     }
+
 private:
     QHash<QString, QIcon> m_icons;
     QHash<QString, QIcon>::iterator m_last = m_icons.end();
@@ -77,14 +78,8 @@ class EntryItem : public QTreeWidgetItem
 {
 public:
     EntryItem(QExplicitlySharedDataPointer<const EntryFill> fill, qint32 offset, qint32 length, qint32 id, qint32 icon)
-        : QTreeWidgetItem(UserType)
-        , m_fill(std::move(fill))
-        , m_offset(offset)
-        , m_length(length)
-        , m_id(id)
-        , m_icon(icon)
-    {
-    }
+        : QTreeWidgetItem(UserType), m_fill(std::move(fill)), m_offset(offset), m_length(length), m_id(id), m_icon(icon)
+    {}
 
     QVariant data(int column, int role) const override
     {
@@ -203,8 +198,14 @@ std::optional<QByteArrayView> ElencoInLvText(const QTreeWidgetItem &item)
     return entry ? entry->fillText() : std::nullopt;
 }
 
-void ElencoInCombo(CMIT &cmit, qint16 kind, QComboBox &combo) { fillCombo(cmit, kind, combo, false); }
+void ElencoInCombo(CMIT &cmit, qint16 kind, QComboBox &combo)
+{
+    fillCombo(cmit, kind, combo, false);
+}
 
-void ElencoInImageCombo(CMIT &cmit, qint16 kind, QComboBox &combo) { fillCombo(cmit, kind, combo, true); }
+void ElencoInImageCombo(CMIT &cmit, qint16 kind, QComboBox &combo)
+{
+    fillCombo(cmit, kind, combo, true);
+}
 
 } // namespace vl

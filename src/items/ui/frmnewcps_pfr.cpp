@@ -110,7 +110,10 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : PlacedDialog(owner, QStringLitera
     m_sep = new ButtonSeparator(this);
 }
 
-frmNewCps_Pfr::~frmNewCps_Pfr() { delete m_sep; }
+frmNewCps_Pfr::~frmNewCps_Pfr()
+{
+    delete m_sep;
+}
 
 void frmNewCps_Pfr::onLoad()
 {
@@ -139,7 +142,8 @@ void frmNewCps_Pfr::onLoad()
         try {
             const auto v = composer() ? CpsPfrData::LoadComposer(*Cn, Id) : CpsPfrData::LoadPerformer(*Cn, Id);
             if (v) {
-                const std::array<QString, 6> texts = {v->lastName, v->firstName, v->born, v->dead, v->dateNote, v->catAcr};
+                const std::array<QString, 6> texts = {v->lastName, v->firstName, v->born,
+                                                      v->dead,     v->dateNote,  v->catAcr};
                 for (size_t i = 0; i < 6; ++i)
                     m_boxes[i]->setText(texts[i]);
             }
@@ -194,8 +198,8 @@ void frmNewCps_Pfr::ImportFromList()
     search.runModal();
     if (!search.RetBool)
         return;
-    const std::array<QString, 6> texts = {search.Cognome, search.Nome, search.Born, search.Dead, search.DateNote,
-                                          search.CatAcr};
+    const std::array<QString, 6> texts = {search.Cognome, search.Nome,     search.Born,
+                                          search.Dead,    search.DateNote, search.CatAcr};
     for (size_t i = 0; i < 6; ++i)
         m_boxes[i]->setText(texts[i]);
     m_listId = search.IntId;
@@ -214,8 +218,13 @@ void frmNewCps_Pfr::SaveItem()
             return;
         }
     }
-    const CpsPfrValues v{m_boxes[0]->text(), m_boxes[1]->text(), m_boxes[2]->text(), m_boxes[3]->text(),
-                         m_boxes[4]->text(), m_boxes[5]->text(), m_listId};
+    const CpsPfrValues v{m_boxes[0]->text(),
+                         m_boxes[1]->text(),
+                         m_boxes[2]->text(),
+                         m_boxes[3]->text(),
+                         m_boxes[4]->text(),
+                         m_boxes[5]->text(),
+                         m_listId};
     try {
         if (Id == 0) {
             const qint32 id = composer() ? CpsPfrData::InsertComposer(*Cn, v) : CpsPfrData::InsertPerformer(*Cn, v);

@@ -25,9 +25,9 @@ public:
     ~frmNewCps_Pfr() override;
 
     QString Tipo = QStringLiteral("Cps"); // "Cps" or "Pfr"
-    qint32 Id = 0;                         // in: the item to edit, 0 for new; out: the new item's id
-    bool ShowCheck = false;                // offers "Show Card when saved "
-    bool MustRefresh = false;              // an existing item was saved
+    qint32 Id = 0;                        // in: the item to edit, 0 for new; out: the new item's id
+    bool ShowCheck = false;               // offers "Show Card when saved "
+    bool MustRefresh = false;             // an existing item was saved
 
     void done(int result) override;
 

@@ -44,7 +44,7 @@ private:
     std::array<QString, 2> m_loadTexts;
     QLabel *m_preview; // imgLabel
     QPushButton *m_save;
-    QImage m_logo;     // the full-size picture (picLabel)
+    QImage m_logo; // the full-size picture (picLabel)
     QString m_loadedName;
     bool m_logoStored = false;
     bool m_textChanged = false;

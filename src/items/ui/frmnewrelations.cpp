@@ -31,10 +31,16 @@ namespace vl {
 namespace {
 
 // Option k shows the cards of kind k + 1: composers, performers, recordings.
-QString cardKindOf(int option) { return ItemKind::cardKind(qint16(ItemKind::Composer + option)); }
+QString cardKindOf(int option)
+{
+    return ItemKind::cardKind(qint16(ItemKind::Composer + option));
+}
 const QColor kBlue(0, 0, 255);
 
-qint32 tagOf(const QTreeWidgetItem *item) { return item->data(0, LvTagRole).toInt(); }
+qint32 tagOf(const QTreeWidgetItem *item)
+{
+    return item->data(0, LvTagRole).toInt();
+}
 
 } // namespace
 

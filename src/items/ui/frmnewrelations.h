@@ -27,9 +27,9 @@ public:
     explicit frmNewRelations(QWidget *owner = nullptr);
 
     qint32 Id = 0;
-    QString Tipo;          // "Cps", "Pfr", "Rec" or "UserDef"
-    QString Nome;          // shown under "Current card:"
-    bool RetBool = false;  // closed through Save and stored
+    QString Tipo;         // "Cps", "Pfr", "Rec" or "UserDef"
+    QString Nome;         // shown under "Current card:"
+    bool RetBool = false; // closed through Save and stored
 
 protected:
     void onLoad() override;

@@ -60,7 +60,10 @@ frmNewUserDef::frmNewUserDef(QWidget *owner) : PlacedDialog(owner, QStringLitera
     m_sep = new ButtonSeparator(this);
 }
 
-frmNewUserDef::~frmNewUserDef() { delete m_sep; }
+frmNewUserDef::~frmNewUserDef()
+{
+    delete m_sep;
+}
 
 void frmNewUserDef::onLoad()
 {

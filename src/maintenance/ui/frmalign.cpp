@@ -249,7 +249,8 @@ void frmAlign::RemoveOrphanRecords()
 {
     const QString name = Align::info(*m_kind).kindName;
     if (msgBox(QStringLiteral("Do you want to delete the orphan %1 records from the database?").arg(name),
-               MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete %1 records").arg(name)) != MsgResult::Yes)
+               MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete %1 records").arg(name))
+        != MsgResult::Yes)
         return;
     QList<qint64> ids;
     ItemListModel *m = m_lv->listModel();
@@ -258,8 +259,8 @@ void frmAlign::RemoveOrphanRecords()
     try {
         Align::removeRecords(*Cn, *m_kind, ids);
     } catch (const DbError &e) {
-        msgBox(QStringLiteral("The records could not be deleted; nothing was changed.\r\n") + e.message(), MsgButtons::Ok,
-               MsgIcon::Critical);
+        msgBox(QStringLiteral("The records could not be deleted; nothing was changed.\r\n") + e.message(),
+               MsgButtons::Ok, MsgIcon::Critical);
         return;
     }
     LoadAlignRecords();
@@ -306,7 +307,8 @@ void frmAlign::RemoveOrphanFiles()
 bool frmAlign::SaveOrphanFiles()
 {
     const Align::AttachmentKindInfo &k = Align::info(*m_kind);
-    const std::optional<QString> dest = interactive().folder(FolderRequest{QStringLiteral("Save %1 files").arg(k.kindName), {}});
+    const std::optional<QString> dest =
+        interactive().folder(FolderRequest{QStringLiteral("Save %1 files").arg(k.kindName), {}});
     if (!dest || dest->isEmpty())
         return false;
     ItemListModel *m = m_lv->listModel();

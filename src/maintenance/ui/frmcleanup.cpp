@@ -127,8 +127,8 @@ void frmCleanup::RunCleanup()
     // The bar follows the steps; their counts are told only once the commit has made them true.
     const Cleanup::RunResult r = Cleanup::run(*Cn, DataFolders.Documents, [this](int step, qint64) {
         m_bar->setValue(step + 1);
-        m_bar->setText(QString::fromLatin1(Cleanup::stepTexts(step).progressLabel) +
-                       QString::number(std::nearbyint(m_bar->Percent())) + QLatin1Char('%'));
+        m_bar->setText(QString::fromLatin1(Cleanup::stepTexts(step).progressLabel)
+                       + QString::number(std::nearbyint(m_bar->Percent())) + QLatin1Char('%'));
         m_bar->Draw();
     });
     if (!r.ok) {

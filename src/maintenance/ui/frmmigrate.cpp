@@ -155,8 +155,8 @@ void frmMigrate::ConfirmMigration()
     if (m_idTo == 0)
         return;
     MessageRequest q;
-    q.text = QStringLiteral("Do you want to migrate all the data from ") + m_from->text() + QStringLiteral("\r\nto ") +
-             m_to->text() + QLatin1Char('?');
+    q.text = QStringLiteral("Do you want to migrate all the data from ") + m_from->text() + QStringLiteral("\r\nto ")
+           + m_to->text() + QLatin1Char('?');
     q.title = QStringLiteral("Migrate ") + m_nome;
     q.icon = MsgIcon::Question;
     q.buttons = MsgButtons::OkCancel;

@@ -55,8 +55,7 @@ constexpr int TabCount = 6;
 
 } // namespace
 
-frmSettings::frmSettings(QWidget *owner)
-    : PlacedDialog(owner, QStringLiteral("frmSettings"), true)
+frmSettings::frmSettings(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmSettings"), true)
 {
     setWindowTitle(QStringLiteral(" Settings"));
     setWindowIcon(QIcon());

@@ -16,8 +16,8 @@ void frmSettings::UpdateApplyButton()
 {
     if (m_isLoading)
         return;
-    m_cmdApply->setEnabled(ColorsChanged() || FoldersChanged() || ProxyChanged() || MaintenanceChanged() ||
-                           MiscChanged() || WebBuilderChanged());
+    m_cmdApply->setEnabled(ColorsChanged() || FoldersChanged() || ProxyChanged() || MaintenanceChanged()
+                           || MiscChanged() || WebBuilderChanged());
 }
 
 bool frmSettings::Apply()
@@ -80,9 +80,9 @@ bool frmSettings::Apply()
         }
     }
     if (!failed.isEmpty()) {
-        msgBox(QStringLiteral("These settings could not be saved: ") + failed.join(QStringLiteral(", ")) +
-                   QStringLiteral(".\nCheck that the settings file can be written and that no value holds a "
-                                  "line break."),
+        msgBox(QStringLiteral("These settings could not be saved: ") + failed.join(QStringLiteral(", "))
+                   + QStringLiteral(".\nCheck that the settings file can be written and that no value holds a "
+                                    "line break."),
                MsgButtons::Ok, MsgIcon::Exclamation);
         UpdateApplyButton();
         return false;

@@ -39,15 +39,9 @@ int sizeIndex(const QComboBox *box, qint32 size)
 
 frmSettings::WebBuilderState frmSettings::webBuilderState() const
 {
-    return {swatchColour(m_repBack),
-            swatchColour(m_repText),
-            m_txtRepImage->text(),
-            m_txtOutputDir->text(),
-            m_txtMainPageTitle->text(),
-            m_cboHeader->currentIndex(),
-            m_cboText->currentIndex(),
-            m_cboTextType->currentIndex(),
-            m_checkSignature->isChecked() ? 1 : 0};
+    return {swatchColour(m_repBack),   swatchColour(m_repText),       m_txtRepImage->text(),
+            m_txtOutputDir->text(),    m_txtMainPageTitle->text(),    m_cboHeader->currentIndex(),
+            m_cboText->currentIndex(), m_cboTextType->currentIndex(), m_checkSignature->isChecked() ? 1 : 0};
 }
 
 ReportValues frmSettings::reportValues() const

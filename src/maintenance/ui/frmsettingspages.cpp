@@ -84,8 +84,8 @@ void frmSettings::buildColorsPage(QWidget *page)
     auto *cards = new QGroupBox(QStringLiteral(" Card colors "), page);
     cards->setObjectName(QStringLiteral("FrameColors(0)"));
     auto *g = new QGridLayout(cards);
-    const QStringList columns = {QStringLiteral("Background"), QStringLiteral("Foreground"),
-                                 QStringLiteral("Headers"), QStringLiteral("Tabs"), QStringLiteral("Default")};
+    const QStringList columns = {QStringLiteral("Background"), QStringLiteral("Foreground"), QStringLiteral("Headers"),
+                                 QStringLiteral("Tabs"), QStringLiteral("Default")};
     for (int c = 0; c < columns.size(); ++c)
         g->addWidget(new QLabel(columns.at(c), cards), 0, c + 1, Qt::AlignCenter);
     const QStringList rows = {QStringLiteral("Composer:"), QStringLiteral("Performer:"), QStringLiteral("Recording:"),
@@ -200,8 +200,8 @@ void frmSettings::buildProxyPage(QWidget *page)
     m_chkProxy->setPalette(cp);
     m_proxyFrame = new QFrame(page);
     m_proxyFrame->setObjectName(QStringLiteral("FrameProxy"));
-    m_proxyFrame->setStyleSheet(QStringLiteral("#FrameProxy { border: 1px solid %1; }")
-                                    .arg(colorFromRgbValue(XpColor1).name()));
+    m_proxyFrame->setStyleSheet(
+        QStringLiteral("#FrameProxy { border: 1px solid %1; }").arg(colorFromRgbValue(XpColor1).name()));
     auto *g = new QGridLayout(m_proxyFrame);
     const QStringList captions = {QStringLiteral("Proxy Server: "), QStringLiteral("Port:"),
                                   QStringLiteral("User name:"), QStringLiteral("Password:")};
@@ -269,9 +269,7 @@ void frmSettings::buildWebBuilderPage(QWidget *page)
     auto *g = new QGridLayout(page);
     g->setContentsMargins(0, 0, 0, 0);
     int row = 0;
-    const auto caption = [&](const QString &text) {
-        g->addWidget(new QLabel(text, page), row, 0);
-    };
+    const auto caption = [&](const QString &text) { g->addWidget(new QLabel(text, page), row, 0); };
     caption(QStringLiteral("Background color:"));
     m_repBack = swatch(page, QStringLiteral("LabelRepBackColor"));
     QPushButton *backButton = dotsButton(page, QStringLiteral("cmdRepBackColor"));

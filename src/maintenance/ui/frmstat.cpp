@@ -86,8 +86,9 @@ frmStat::frmStat(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmStat")
     QMenu *menu = m_menuBar->addMenu(QStringLiteral("Statistics"));
     menu->setObjectName(QStringLiteral("mnuStat"));
     for (const StatMenuItem &m : MenuItems) {
-        QAction *a = QString::fromLatin1(m.caption) == QLatin1String("-") ? menu->addSeparator()
-                                                                           : menu->addAction(QString::fromLatin1(m.caption));
+        QAction *a = QString::fromLatin1(m.caption) == QLatin1String("-")
+                       ? menu->addSeparator()
+                       : menu->addAction(QString::fromLatin1(m.caption));
         a->setObjectName(QString::fromLatin1(m.name));
     }
     giveShortcutLetters(menu);
@@ -230,8 +231,8 @@ void frmStat::DataFilesStatistics()
         addRow(lv, QStringLiteral("   Files"), QString(), QString::number(fig.files));
         addRow(lv, QStringLiteral("   Folder size (MB)"), QString(), Stat::megabytes(fig.bytes), orange, orange);
         addRow(lv, QStringLiteral("   Capacity (MB)"), QString(), Stat::megabytes(fig.totalBytes));
-        addRow(lv, QStringLiteral("   Used space (MB)"), QString(), Stat::megabytes(fig.totalBytes - fig.freeBytes), blue,
-               blue);
+        addRow(lv, QStringLiteral("   Used space (MB)"), QString(), Stat::megabytes(fig.totalBytes - fig.freeBytes),
+               blue, blue);
         // The figure as shown: a free space that rounds to 0.00 is red.
         const QString free = Stat::megabytes(fig.freeBytes);
         addRow(lv, QStringLiteral("   Free space (MB)"), QString(), free, purple,

@@ -50,8 +50,7 @@ bool isEntryNode(const QTreeWidgetItem *n)
 
 } // namespace
 
-frmManageFull::frmManageFull(QWidget *owner)
-    : PlacedDialog(owner, QStringLiteral("frmManageFull"), false)
+frmManageFull::frmManageFull(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmManageFull"), false)
 {
     // No smaller than 7700 by 5600 twips.
     setMinimumSize(twipsToPx(7700), twipsToPx(5600));
@@ -140,16 +139,16 @@ void frmManageFull::buildMenus()
     m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
     connect(item(m_mnuFile, QStringLiteral("mnuFileReport"), QStringLiteral("Report"), false), &QAction::triggered,
             this, &frmManageFull::MakeItemsReport);
-    connect(item(m_mnuFile, QStringLiteral("mnuFileClose"), QStringLiteral("Close"), true), &QAction::triggered,
-            this, &QDialog::close);
+    connect(item(m_mnuFile, QStringLiteral("mnuFileClose"), QStringLiteral("Close"), true), &QAction::triggered, this,
+            &QDialog::close);
     m_mnuManage = m_menuBar->addMenu(QStringLiteral("&Manage"));
     m_mnuManage->setObjectName(QStringLiteral("mnuManage"));
     connect(item(m_mnuManage, QStringLiteral("mnuManageNew"), QStringLiteral("Add new"), true), &QAction::triggered,
             this, &frmManageFull::AddEntry);
     connect(item(m_mnuManage, QStringLiteral("mnuManageEdit"), QStringLiteral("Edit"), false), &QAction::triggered,
             this, &frmManageFull::RenameEntry);
-    connect(item(m_mnuManage, QStringLiteral("mnuManageRemove"), QStringLiteral("Remove"), false),
-            &QAction::triggered, this, [this] {
+    connect(item(m_mnuManage, QStringLiteral("mnuManageRemove"), QStringLiteral("Remove"), false), &QAction::triggered,
+            this, [this] {
                 if (focusInList())
                     DeleteListEntries();
                 else
@@ -312,7 +311,9 @@ void frmManageFull::ShowEntries()
     for (int i = 0; root && i < root->childCount(); ++i) {
         QTreeWidgetItem *n = root->child(i);
         const QBrush fg = n->foreground(0);
-        rows.append(ItemListRow{n->data(0, LvTagRole).toInt(), {n->text(0)}, n->data(0, LvIconKeyRole).toString(),
+        rows.append(ItemListRow{n->data(0, LvTagRole).toInt(),
+                                {n->text(0)},
+                                n->data(0, LvIconKeyRole).toString(),
                                 fg.style() == Qt::NoBrush ? QColor() : fg.color()});
     }
     ItemListModel *model = m_lv->listModel();

@@ -8,8 +8,7 @@
 
 namespace vl {
 
-frmToolbox::frmToolbox(QWidget *owner)
-    : QWidget(owner, Qt::Tool)
+frmToolbox::frmToolbox(QWidget *owner) : QWidget(owner, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmToolbox"));
     setWindowTitle(QStringLiteral("Toolbox"));

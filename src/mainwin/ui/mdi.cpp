@@ -79,8 +79,7 @@ private:
     cProgressBar *m_bar;
 };
 
-MDI::MDI(QWidget *parent)
-    : QMainWindow(parent)
+MDI::MDI(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDI"));
     setWindowTitle(QStringLiteral("  ") + ProgramTitle());
@@ -210,10 +209,10 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
                 ProgramItems().AggiungiItem(kind, true);
         };
     };
-    const auto list = [](const char *key) {
-        return [key](MDI &w) { w.listCommand(QString::fromLatin1(key)); };
+    const auto list = [](const char *key) { return [key](MDI &w) { w.listCommand(QString::fromLatin1(key)); }; };
+    const auto manage = [](qint16 kind) {
+        return [kind](MDI &) { OpenNewFormManageFull(ItemKind::info(kind)->code); };
     };
-    const auto manage = [](qint16 kind) { return [kind](MDI &) { OpenNewFormManageFull(ItemKind::info(kind)->code); }; };
     const auto launch = [](void (*launcher)()) { return [launcher](MDI &) { launcher(); }; };
     const auto closeNamed = [](const char *form) {
         return [form](MDI &w) { w.CloseWindowsNamed(QString::fromLatin1(form)); };
@@ -290,19 +289,17 @@ const QList<MDI::MenuCommand> &MDI::menuCommands()
         {"mnuToolsUpdateMedia", "frmMediaPath", [](MDI &) { OpenNewFormMediaPath(); }},
         {"mnuToolsCleanup", "frmCleanup", [](MDI &w) { w.cleanupDatabase(); }},
         {"mnuToolsSettings", "frmSettings", [](MDI &) { OpenFormSettings(); }},
-        {"mnuWindowFit",
-         nullptr,
+        {"mnuWindowFit", nullptr,
          [](MDI &w) {
              if (QMdiSubWindow *sub = w.m_area->activeSubWindow())
                  FitFormToMdi(*sub);
          }},
-        {"mnuWindowCurrent",
-         nullptr,
+        {"mnuWindowCurrent", nullptr,
          [](MDI &w) {
              IFormWindow *child = w.activeChild();
              const QString name = child ? child->formName() : QString();
-             if (name == QLatin1String("frmItem") || name == QLatin1String("frmWork") ||
-                 name == QLatin1String("frmQuery"))
+             if (name == QLatin1String("frmItem") || name == QLatin1String("frmWork")
+                 || name == QLatin1String("frmQuery"))
                  if (QWidget *widget = FormRegistry::widgetOf(child))
                      widget->close();
          }},
@@ -364,8 +361,8 @@ void MDI::refreshOpenable()
     if (QAction *site = findChild<QAction *>(QStringLiteral("mnuHelpSite")))
         site->setEnabled(!MiscSettings.MakerSite.isEmpty());
     // A submenu none of whose items can run is greyed as a whole.
-    for (const char *sub : {"mnuToolsBatchImport", "mnuToolsCatalogs", "mnuToolsWebImport", "mnuToolsRun",
-                            "mnuToolsUtility"}) {
+    for (const char *sub :
+         {"mnuToolsBatchImport", "mnuToolsCatalogs", "mnuToolsWebImport", "mnuToolsRun", "mnuToolsUtility"}) {
         QMenu *m = findChild<QMenu *>(QString::fromLatin1(sub) + QStringLiteral("Menu"));
         if (!m)
             continue;
@@ -441,7 +438,8 @@ void MDI::wireMenus()
     // A toolbar drop-down shows the submenu alone: it enables its family first.
     for (const char *sub : {"mnuCardImagesMenu", "mnuCardDocMenu"})
         onShow(sub, [this] { EnableMnuCard(); });
-    for (const char *sub : {"mnuToolsBatchImportMenu", "mnuToolsCatalogsMenu", "mnuToolsWebImportMenu", "mnuToolsGoogleMenu"})
+    for (const char *sub :
+         {"mnuToolsBatchImportMenu", "mnuToolsCatalogsMenu", "mnuToolsWebImportMenu", "mnuToolsGoogleMenu"})
         onShow(sub, [this] {
             refreshOpenable();
             EnableMnuTools();
@@ -617,8 +615,8 @@ void MDI::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!ExitWithoutPrompt &&
-        msgBox(QStringLiteral("Exit the program?"), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
+    if (!ExitWithoutPrompt
+        && msgBox(QStringLiteral("Exit the program?"), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
         event->ignore();
         return;
     }
@@ -646,4 +644,3 @@ void MDI::closeEvent(QCloseEvent *event)
 }
 
 } // namespace vl
-

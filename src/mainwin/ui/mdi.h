@@ -90,8 +90,8 @@ public:
     void UncheckMnuShow() override;
     void EnableTbrsCard() override;
     void DisableAllTbrButtons() override;
-    void ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1,
-                                 bool back2, bool forward2) override;
+    void ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1, bool back2,
+                                 bool forward2) override;
     void AddWindowTab(const QString &caption, const QString &tag, const QString &iconKey) override;
     void AttivaTab(const QString &tag) override;
     void RimuoviTab(const QString &tag) override;

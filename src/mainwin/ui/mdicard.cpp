@@ -96,9 +96,12 @@ struct ShowItem
 };
 
 const ShowItem showItems[] = {
-    {"mnuShowDoc", CardPanel::Docs},  {"mnuShowComp", CardPanel::Comp},
-    {"mnuShowRec", CardPanel::Rec},   {"mnuShowWeb", CardPanel::Web},
-    {"mnuShowMedia", CardPanel::Media}, {"mnuShowRel", CardPanel::Rel},
+    {"mnuShowDoc", CardPanel::Docs},
+    {"mnuShowComp", CardPanel::Comp},
+    {"mnuShowRec", CardPanel::Rec},
+    {"mnuShowWeb", CardPanel::Web},
+    {"mnuShowMedia", CardPanel::Media},
+    {"mnuShowRel", CardPanel::Rel},
     {"mnuShowRecContents", CardPanel::RecContents},
 };
 
@@ -106,18 +109,30 @@ const ShowItem showItems[] = {
 const char *cardMenuName(CardMenu menu)
 {
     switch (menu) {
-    case CardMenu::Window: return "mnuWindow";
-    case CardMenu::Show: return "mnuShow";
-    case CardMenu::CardImages: return "mnuCardImagesMenu";
-    case CardMenu::CardDoc: return "mnuCardDocMenu";
-    case CardMenu::CardComp: return "mnuCardCompMenu";
-    case CardMenu::CardRec: return "mnuCardRecMenu";
-    case CardMenu::CardRecContents: return "mnuCardRecContentsMenu";
-    case CardMenu::CardMedia: return "mnuCardMediaMenu";
-    case CardMenu::CardWeb: return "mnuCardWebMenu";
-    case CardMenu::CardRel: return "mnuCardRelMenu";
-    case CardMenu::CardWorkCard: return "mnuCardWorkCardMenu";
-    case CardMenu::Zoom: return "mnuToolsZoomMenu";
+    case CardMenu::Window:
+        return "mnuWindow";
+    case CardMenu::Show:
+        return "mnuShow";
+    case CardMenu::CardImages:
+        return "mnuCardImagesMenu";
+    case CardMenu::CardDoc:
+        return "mnuCardDocMenu";
+    case CardMenu::CardComp:
+        return "mnuCardCompMenu";
+    case CardMenu::CardRec:
+        return "mnuCardRecMenu";
+    case CardMenu::CardRecContents:
+        return "mnuCardRecContentsMenu";
+    case CardMenu::CardMedia:
+        return "mnuCardMediaMenu";
+    case CardMenu::CardWeb:
+        return "mnuCardWebMenu";
+    case CardMenu::CardRel:
+        return "mnuCardRelMenu";
+    case CardMenu::CardWorkCard:
+        return "mnuCardWorkCardMenu";
+    case CardMenu::Zoom:
+        return "mnuToolsZoomMenu";
     }
     return "";
 }

@@ -204,14 +204,14 @@ void MDI::EnableMnuShow()
     const bool card = child->formName() == QLatin1String("frmItem");
     const QString kind = TipoFromKey(child->formTag());
     setItemsEnabled(*this, {
-        {"mnuShowDoc", card},
-        {"mnuShowComp", card && kind == QLatin1String("Cps")},
-        {"mnuShowRec", card && (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))},
-        {"mnuShowWeb", card},
-        {"mnuShowMedia", card},
-        {"mnuShowRel", card},
-        {"mnuShowRecContents", card && kind == QLatin1String("Rec")},
-    });
+                               {"mnuShowDoc", card},
+                               {"mnuShowComp", card && kind == QLatin1String("Cps")},
+                               {"mnuShowRec", card && (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))},
+                               {"mnuShowWeb", card},
+                               {"mnuShowMedia", card},
+                               {"mnuShowRel", card},
+                               {"mnuShowRecContents", card && kind == QLatin1String("Rec")},
+                           });
 }
 
 void MDI::EnableMnuTools()
@@ -228,8 +228,9 @@ void MDI::EnableMnuZoom()
     IFormWindow *child = activeChild();
     const bool pic = child && child->formName() == QLatin1String("frmPic");
     const int index = m_cboPic->currentIndex();
-    setItemsEnabled(*this, {
-        {"mnuToolsZoomIn", pic && index != 1}, {"mnuToolsZoomOut", pic && index != 10}, {"mnuToolsZoomNone", pic}});
+    setItemsEnabled(
+        *this,
+        {{"mnuToolsZoomIn", pic && index != 1}, {"mnuToolsZoomOut", pic && index != 10}, {"mnuToolsZoomNone", pic}});
 }
 
 void MDI::EnableMnuWindow()
@@ -241,16 +242,16 @@ void MDI::EnableMnuWindow()
     }
     const bool fit = isTabbedWindow(child->formName());
     setItemsEnabled(*this, {
-        {"mnuWindowFit", fit},
-        {"mnuWindowCurrent", fit},
-        {"mnuWindowTileH", true},
-        {"mnuWindowTileV", true},
-        {"mnuWindowTileC", true},
-        {"mnuWindowAll", true},
-        {"mnuWindowPic", CountFormInstances(QStringLiteral("frmPic")) > 0},
-        {"mnuWindowCards", CountFormInstances(QStringLiteral("frmItem")) > 0},
-        {"mnuWindowWorks", CountFormInstances(QStringLiteral("frmWork")) > 0},
-    });
+                               {"mnuWindowFit", fit},
+                               {"mnuWindowCurrent", fit},
+                               {"mnuWindowTileH", true},
+                               {"mnuWindowTileV", true},
+                               {"mnuWindowTileC", true},
+                               {"mnuWindowAll", true},
+                               {"mnuWindowPic", CountFormInstances(QStringLiteral("frmPic")) > 0},
+                               {"mnuWindowCards", CountFormInstances(QStringLiteral("frmItem")) > 0},
+                               {"mnuWindowWorks", CountFormInstances(QStringLiteral("frmWork")) > 0},
+                           });
 }
 
 } // namespace vl

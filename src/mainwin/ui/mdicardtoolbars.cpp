@@ -53,7 +53,8 @@ void MDI::wireToolbarButtons()
         default:
             break;
         }
-        auto *a = new QAction(IconRegistry::icon(list, QString::fromUtf16(b.image)), QString::fromUtf16(b.caption), bar);
+        auto *a =
+            new QAction(IconRegistry::icon(list, QString::fromUtf16(b.image)), QString::fromUtf16(b.caption), bar);
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf16(b.tooltip));
         a->setEnabled(!b.disabled);
@@ -143,14 +144,13 @@ void MDI::DisableAllTbrButtons()
     m_txtDoc->setEnabled(false);
 }
 
-void MDI::ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1,
-                                  bool back2, bool forward2)
+void MDI::ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1, bool back2,
+                                  bool forward2)
 {
     const auto shown = [](const QString &t) { return t == QLatin1String("-1") ? QString() : t; };
     m_txtImage->setText(shown(imagePos));
     m_txtDoc->setText(shown(docPos));
-    setItemsEnabled(*this, {
-        {"Back1", back1}, {"Forward1", forward1}, {"Back2", back2}, {"Forward2", forward2}});
+    setItemsEnabled(*this, {{"Back1", back1}, {"Forward1", forward1}, {"Back2", back2}, {"Forward2", forward2}});
 }
 
 // ---- Zoom box ----

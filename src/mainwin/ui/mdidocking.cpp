@@ -137,9 +137,9 @@ void MDI::gripReleased()
         return;
     m_gripDragging = false;
     const QRect main = frameGeometry();
-    const qint16 pos = ToolboxDropPosition(m_gripFromDocked, pxToTwips(m_frmToolbox->x()), pxToTwips(main.x()),
-                                           pxToTwips(main.width()), pxToTwips(width()),
-                                           pxToTwips(m_frmToolbox->width()));
+    const qint16 pos =
+        ToolboxDropPosition(m_gripFromDocked, pxToTwips(m_frmToolbox->x()), pxToTwips(main.x()),
+                            pxToTwips(main.width()), pxToTwips(width()), pxToTwips(m_frmToolbox->width()));
     if (pos != 0) {
         placePane(pos);
         m_picToolbox->show();
@@ -148,8 +148,8 @@ void MDI::gripReleased()
 
 bool MDI::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tv->viewport() && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+    if (watched == m_tv->viewport() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         // A right click loads nothing and leaves the node clicked last selected.
         return true;
     }

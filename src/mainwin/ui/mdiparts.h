@@ -18,7 +18,10 @@ namespace vl {
 Q_DECLARE_LOGGING_CATEGORY(lcMdi)
 
 // The kinds the toolbox pane lists are those with cards; nullptr for any other.
-inline const ItemKind::Info *listedKind(qint16 kind) { return ItemKind::hasCard(kind) ? ItemKind::info(kind) : nullptr; }
+inline const ItemKind::Info *listedKind(qint16 kind)
+{
+    return ItemKind::hasCard(kind) ? ItemKind::info(kind) : nullptr;
+}
 
 // A cursor of the resource library; the fallback when the library cannot give it.
 QCursor resCursor(qint16 id, Qt::CursorShape fallback);

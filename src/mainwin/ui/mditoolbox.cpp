@@ -52,7 +52,6 @@ protected:
     }
 };
 
-
 QFrame *paneFrame(const QString &name, QWidget *content)
 {
     auto *f = new QFrame;
@@ -172,9 +171,7 @@ void MDI::SetupTbrToolbox()
         a->setCheckable(true);
         a->setChecked(pressed);
         group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, key] {
-            switchView(key == QLatin1String("Browse") ? 2 : 3);
-        });
+        connect(a, &QAction::triggered, this, [this, key] { switchView(key == QLatin1String("Browse") ? 2 : 3); });
     };
     add(QStringLiteral("Manage"), QStringLiteral("Manage"), QStringLiteral("Manage collection"), true);
     add(QStringLiteral("Browse"), QStringLiteral("Class"), QStringLiteral("Browse classifications"), false);
@@ -296,9 +293,9 @@ void MDI::PopolaLV2(qint32 selectId)
         // Until the count is known the header names the kind only, not the list shown before.
         const QString caption = ItemKind::isValid(ListKind) ? ItemKind::info(ListKind)->caption : QString();
         const ItemRowsFirstStep first{FirstScreenRows, [this, model, &caption](const ItemListBytes &rows) {
-            model->setHeaderText(0, caption);
-            m_lv2->paintFirstScreen(rows);
-        }};
+                                          model->setHeaderText(0, caption);
+                                          m_lv2->paintFirstScreen(rows);
+                                      }};
         model->setRows(ProgramItems().ListRows(ListKind, {}, model->sortColumn() < 0 ? &first : nullptr));
         model->setHeaderText(0, CMIT::ListHeader(ListKind, model->rowCount()));
         m_lv2->autoSizeColumns();
@@ -374,8 +371,8 @@ void MDI::nodeClicked(QTreeWidgetItem *node)
         PopolaLV1Unclassified();
     else
         PopolaLV1(id);
-    m_lv1->listModel()->setHeaderText(0, node->text(0) + QStringLiteral(" (") + QString::number(m_lv1->count()) +
-                                             QLatin1Char(')'));
+    m_lv1->listModel()->setHeaderText(0, node->text(0) + QStringLiteral(" (") + QString::number(m_lv1->count())
+                                             + QLatin1Char(')'));
 }
 
 void MDI::PopolaLV1(qint32 subCategoryId)

@@ -158,7 +158,8 @@ void MDI::SearchItemInShop()
 
 void MDI::ShowWebDisclaimer(const QString &which)
 {
-    const QString key = which == QLatin1String("QueryWeb") ? QStringLiteral("QueryWebDisc") : QStringLiteral("Allmusic");
+    const QString key =
+        which == QLatin1String("QueryWeb") ? QStringLiteral("QueryWebDisc") : QStringLiteral("Allmusic");
     const QString value = ReadIni(QStringLiteral("Checks"), key, ConfigFile);
     // "1" and any other text but "0" mean: not again.
     if (!value.isEmpty() && value != QLatin1String("0"))
@@ -207,8 +208,7 @@ void MDI::radarAnimationTick()
     if (m_radarFrame == 0)
         m_radarFrame = 1;
     if (m_radarButton)
-        m_radarButton->setIcon(
-            IconRegistry::icon(ImageList::ILRadar, QStringLiteral("Radar%1").arg(m_radarFrame)));
+        m_radarButton->setIcon(IconRegistry::icon(ImageList::ILRadar, QStringLiteral("Radar%1").arg(m_radarFrame)));
     if (++m_radarFrame == 5)
         m_radarFrame = 1;
 }

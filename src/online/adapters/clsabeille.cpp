@@ -4,9 +4,7 @@
 
 namespace vl {
 
-clsAbeille::clsAbeille(SearchState &state, QObject *parent)
-    : HtmlSiteAdapter(state, 7, parent)
-{}
+clsAbeille::clsAbeille(SearchState &state, QObject *parent) : HtmlSiteAdapter(state, 7, parent) {}
 
 QString clsAbeille::domain() const
 {
@@ -91,8 +89,8 @@ ListReading clsAbeille::ParseResultList(const HtmlPage &page)
 
 QStringList clsAbeille::SplitLabelLine(const QString &text)
 {
-    QString line = text.left(text.indexOf(QStringLiteral("\r\n")) < 0 ? text.size()
-                                                                      : text.indexOf(QStringLiteral("\r\n")));
+    QString line =
+        text.left(text.indexOf(QStringLiteral("\r\n")) < 0 ? text.size() : text.indexOf(QStringLiteral("\r\n")));
     line = RemoveNoCase(line, QStringLiteral("Label :"));
     QStringList parts = line.split(u'-');
     // Proper case: each word's first letter upper case, the rest lower.
@@ -119,8 +117,8 @@ bool clsAbeille::InArray(const QStringList &list, const QString &name)
 
 void clsAbeille::ParseReferenceLine(const QString &label, const QString &text, ItemRow &item)
 {
-    const QStringList parts = RemoveNoCase(text, label).split(QStringLiteral(" - "), Qt::KeepEmptyParts,
-                                                              Qt::CaseInsensitive);
+    const QStringList parts =
+        RemoveNoCase(text, label).split(QStringLiteral(" - "), Qt::KeepEmptyParts, Qt::CaseInsensitive);
     item.ProdNbr = vb::Trim(parts.value(0));
     if (parts.size() > 1)
         item.Barcode = vb::Trim(parts[1]);
@@ -141,7 +139,9 @@ void clsAbeille::ParsePerformerLines(const QString &text, QStringList &artists)
         t = RemoveNoCase(t, QString::fromLatin1(gone));
     for (const QString &line : t.split(QStringLiteral("\r\n"))) {
         const QStringList parts = line.split(QStringLiteral(" - "), Qt::KeepEmptyParts, Qt::CaseInsensitive);
-        auto nameOf = [](const QString &part) { return vb::Trim(part.left(part.indexOf(u',') < 0 ? part.size() : part.indexOf(u','))); };
+        auto nameOf = [](const QString &part) {
+            return vb::Trim(part.left(part.indexOf(u',') < 0 ? part.size() : part.indexOf(u',')));
+        };
         if (parts.size() == 1) {
             if (const QString name = nameOf(parts[0]); !name.isEmpty())
                 artists.append(name);
@@ -180,8 +180,8 @@ FoundItem clsAbeille::ParseDetailPage(const HtmlPage &page, const QString &domai
                     found.artists.append(name);
             }
         } else if (cls == u"prixcejour") {
-            item.Price = vb::Trim(
-                RemoveNoCase(text, QStringLiteral("Prix permanent ") + domain + QStringLiteral(" : ")));
+            item.Price =
+                vb::Trim(RemoveNoCase(text, QStringLiteral("Prix permanent ") + domain + QStringLiteral(" : ")));
         }
     }
     item.Title = vb::Trim(title);
@@ -207,8 +207,8 @@ FoundItem clsAbeille::ParseDetailPage(const HtmlPage &page, const QString &domai
         if (paragraphs.size() >= 3) {
             const QString third = paragraphs[2]->innerText();
             if (third.contains(QStringLiteral("Plus de disques"))) {
-                const QStringList parts = paragraphs[1]->innerText().split(QStringLiteral(" / "), Qt::KeepEmptyParts,
-                                                                           Qt::CaseInsensitive);
+                const QStringList parts =
+                    paragraphs[1]->innerText().split(QStringLiteral(" / "), Qt::KeepEmptyParts, Qt::CaseInsensitive);
                 if (parts.size() > 1)
                     ParsePerformerLines(QString(parts[1]).replace(u',', QStringLiteral(",  - ")), found.artists);
             } else {

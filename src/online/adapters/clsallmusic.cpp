@@ -43,8 +43,8 @@ Page loadPage(const QUrl &url, const HttpClient::CancelToken &cancel, int timeou
     }
     if (!r.answered) {
         page.error = r.errorCode == HttpClient::kTooLargeError
-                         ? QStringLiteral("Allmusic: the page is too large.")
-                         : QStringLiteral("Allmusic: the site cannot be reached (%1).").arg(r.errorText);
+                       ? QStringLiteral("Allmusic: the page is too large.")
+                       : QStringLiteral("Allmusic: the site cannot be reached (%1).").arg(r.errorText);
         return page;
     }
     if (r.status != 200) {
@@ -72,8 +72,7 @@ void post(QObject *owner, std::function<void()> fn)
 
 } // namespace
 
-clsAllmusic::clsAllmusic(SearchState &state, QObject *parent)
-    : HtmlSiteAdapter(state, kSite, parent)
+clsAllmusic::clsAllmusic(SearchState &state, QObject *parent) : HtmlSiteAdapter(state, kSite, parent)
 {
     setHost(HostSetting());
 }
@@ -197,7 +196,7 @@ void clsAllmusic::ParseTrackPage(const HtmlPage &page, FoundItem &found)
         if (titleCell < 0)
             titleCell = TrimBlanks(cellText(cells.value(4))).isEmpty() ? 3 : 4;
         found.tracks.append(FoundTrack{0, disc, number, vb::RTrim(cellText(cells.value(titleCell))),
-                                     TrimBlanks(cellText(cells.value(5)))});
+                                       TrimBlanks(cellText(cells.value(5)))});
     }
     found.item.Units = QString::number(disc);
 }
@@ -358,7 +357,8 @@ bool clsAllmusic::GetWorks(qint32 index, WorksProgress progress, WorksDone done)
         if (page.ok) {
             qint32 count = WorksPageCount(page.doc);
             if (count > kMaxWorklistPages) {
-                note = QStringLiteral("Allmusic: the work list claims %1 pages; only the first page was read.").arg(count);
+                note =
+                    QStringLiteral("Allmusic: the work list claims %1 pages; only the first page was read.").arg(count);
                 count = 1;
             }
             if (count < 2) {

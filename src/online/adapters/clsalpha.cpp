@@ -51,21 +51,19 @@ QString text(const HtmlElement *e)
 
 } // namespace
 
-clsAlpha::clsAlpha(SearchState &state, QObject *parent)
-    : HtmlSiteAdapter(state, 9, parent)
-{}
+clsAlpha::clsAlpha(SearchState &state, QObject *parent) : HtmlSiteAdapter(state, 9, parent) {}
 
 QString clsAlpha::BuildSearchUrl() const
 {
     const QString base = QStringLiteral("http://") + host() + QStringLiteral("/search");
     if (m_barcodeSearch)
-        return base + QStringLiteral("-ean?q=") + EncodeCriterion(m_barcode, QStringLiteral("%20")) +
-               QStringLiteral("&s=rd&c=101");
+        return base + QStringLiteral("-ean?q=") + EncodeCriterion(m_barcode, QStringLiteral("%20"))
+             + QStringLiteral("&s=rd&c=101");
     if (!m_title.isEmpty())
-        return base + QStringLiteral("-title?q=") + EncodeCriterion(m_title, QStringLiteral("%20")) +
-               QStringLiteral("&s=rd&c=101");
-    return base + QStringLiteral("?q=") + EncodeCriterion(m_artist, QStringLiteral("%20")) +
-           QStringLiteral("&c=101&qt=&x=36&y=11");
+        return base + QStringLiteral("-title?q=") + EncodeCriterion(m_title, QStringLiteral("%20"))
+             + QStringLiteral("&s=rd&c=101");
+    return base + QStringLiteral("?q=") + EncodeCriterion(m_artist, QStringLiteral("%20"))
+         + QStringLiteral("&c=101&qt=&x=36&y=11");
 }
 
 HtmlSiteAdapter::ListReader clsAlpha::listReader() const
@@ -98,8 +96,8 @@ HtmlSiteAdapter::DetailReader clsAlpha::detailReader() const
 void clsAlpha::applyListReading(const ListReading &reading)
 {
     const QString zero = caption() + QStringLiteral(": Found 0 item.");
-    if (reading.kind == ListReading::Kind::NotFound ||
-        (reading.kind == ListReading::Kind::Other && reading.code == AdvancedSearchPage)) {
+    if (reading.kind == ListReading::Kind::NotFound
+        || (reading.kind == ListReading::Kind::Other && reading.code == AdvancedSearchPage)) {
         logAndStatus(zero);
         finishSite();
         return;
@@ -152,7 +150,8 @@ ListReading clsAlpha::ParseResultList(const HtmlPage &page)
                 e.url = page.link(a->attribute(QStringLiteral("href")));
             QString label;
             const HtmlElement *cell = dataCell(page);
-            if (const HtmlElement *box = firstOfClass(page.tags(QStringLiteral("table")), QStringLiteral("contentbox"))) {
+            if (const HtmlElement *box =
+                    firstOfClass(page.tags(QStringLiteral("table")), QStringLiteral("contentbox"))) {
                 for (const HtmlElement *tr : box->elementsByTag(QStringLiteral("tr"))) {
                     const auto cells = tr->elementsByTag(QStringLiteral("td"));
                     if (cells.isEmpty())
@@ -162,8 +161,8 @@ ListReading clsAlpha::ParseResultList(const HtmlPage &page)
                         label = vb::Trim(text(cells.value(1)));
                 }
             }
-            e.title = text(cell ? cell->elementsByTag(QStringLiteral("h2")).value(0) : nullptr) +
-                      QStringLiteral(" (") + label + u')';
+            e.title = text(cell ? cell->elementsByTag(QStringLiteral("h2")).value(0) : nullptr) + QStringLiteral(" (")
+                    + label + u')';
             r.entries.append(e);
             r.count = 1;
         }
@@ -232,8 +231,7 @@ FoundItem clsAlpha::ParseDetailPage(const HtmlPage &page, const QString &host)
             continue;
         }
         ++track;
-        FoundTrack row{0, disc, track, vb::Trim(cells[1]->innerText().remove(QStringLiteral("\r\n"))),
-                       std::nullopt};
+        FoundTrack row{0, disc, track, vb::Trim(cells[1]->innerText().remove(QStringLiteral("\r\n"))), std::nullopt};
         if (const QString length = cells[3]->innerText(); !length.isEmpty())
             row.TrackLen = vb::Trim(QString(length).remove(u'[').remove(u']'));
         found.tracks.append(row);
@@ -280,8 +278,8 @@ QString clsAlpha::BuildCoverUrl(const QString &pageUrl, const QString &host)
     // Only a page of the shop itself names a cover there.
     if (rest.isEmpty() || rest.contains(u':') || rest.contains(u'/'))
         return QString(QLatin1String(""));
-    return QStringLiteral("http://") + host + QStringLiteral("/cover/l/") + rest.right(3) + u'/' + rest +
-           QStringLiteral(".jpg");
+    return QStringLiteral("http://") + host + QStringLiteral("/cover/l/") + rest.right(3) + u'/' + rest
+         + QStringLiteral(".jpg");
 }
 
 } // namespace vl

@@ -176,10 +176,8 @@ QString serviceError(const QDomDocument &doc)
 } // namespace
 
 clsAmazon::clsAmazon(SearchState &state, QObject *parent)
-    : QObject(parent)
-    , SiteAdapter(state)
-    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
-    , m_fetcher(new HttpFetcher(this))
+    : QObject(parent), SiteAdapter(state), m_clock([] { return QDateTime::currentDateTimeUtc(); }),
+      m_fetcher(new HttpFetcher(this))
 {
     m_pool.setMaxThreadCount(2);
 }
@@ -229,8 +227,7 @@ QString clsAmazon::CanonicalQuery(const QueryParams &params)
     QList<std::pair<QByteArray, QByteArray>> encoded;
     for (const auto &[name, value] : params)
         encoded.append({QUrl::toPercentEncoding(name), QUrl::toPercentEncoding(value)});
-    std::stable_sort(encoded.begin(), encoded.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(encoded.begin(), encoded.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QByteArray query;
     for (const auto &[name, value] : encoded) {
         if (!query.isEmpty())
@@ -257,9 +254,9 @@ QString clsAmazon::BuildRequestUrl(const QString &key) const
     const QString host = countryHost(key).toLower();
     // A host only: anything that would change the path or the scheme is refused.
     const QUrl probe(QStringLiteral("http://") + host, QUrl::StrictMode);
-    if (host.isEmpty() || !probe.isValid() || probe.host().isEmpty() || !probe.path().isEmpty() ||
-        probe.hasQuery() || probe.hasFragment() || !probe.userInfo().isEmpty() || m_accessKey.isEmpty() ||
-        m_partnerTag.isEmpty() || m_secretKey.isEmpty())
+    if (host.isEmpty() || !probe.isValid() || probe.host().isEmpty() || !probe.path().isEmpty() || probe.hasQuery()
+        || probe.hasFragment() || !probe.userInfo().isEmpty() || m_accessKey.isEmpty() || m_partnerTag.isEmpty()
+        || m_secretKey.isEmpty())
         return QString();
     QueryParams params{{QStringLiteral("Service"), QStringLiteral("AWSECommerceService")},
                        {QStringLiteral("SubscriptionId"), m_accessKey},
@@ -279,8 +276,8 @@ QString clsAmazon::BuildRequestUrl(const QString &key) const
     params.append({QStringLiteral("Timestamp"), Timestamp(m_clock())});
     const QString query = CanonicalQuery(params);
     const QString signature = RequestSignature(host, query, m_secretKey);
-    return QStringLiteral("http://") + host + QStringLiteral("/onca/xml?") + query + QStringLiteral("&Signature=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(signature));
+    return QStringLiteral("http://") + host + QStringLiteral("/onca/xml?") + query + QStringLiteral("&Signature=")
+         + QString::fromLatin1(QUrl::toPercentEncoding(signature));
 }
 
 AmazonReply clsAmazon::ParseItemsXml(const QByteArray &xml)
@@ -421,9 +418,8 @@ void clsAmazon::sendCountryRequest(SiteIndex i)
     Country &c = m_countries[size_t(i)];
     c.running = true;
     const quint64 generation = ++c.generation;
-    c.request = m_fetcher->get(QUrl(address, QUrl::StrictMode), [this, i, generation](const FetchResult &r) {
-        onCountryLoaded(i, generation, r);
-    });
+    c.request = m_fetcher->get(QUrl(address, QUrl::StrictMode),
+                               [this, i, generation](const FetchResult &r) { onCountryLoaded(i, generation, r); });
 }
 
 void clsAmazon::onCountryLoaded(SiteIndex i, quint64 generation, const FetchResult &reply)
@@ -487,11 +483,11 @@ void clsAmazon::reportItems(SiteIndex i, const AmazonReply &reply)
             const qint64 id = m_results->storeItem(a.found);
             if (m_tvDest && m_tvDest->expandSiteRoot(key)) {
                 const ItemRow &it = a.found.item;
-                m_tvDest->addResultNode(
-                    key, ResultNode{it.DetailPageUrl.value_or(QString()),
-                                    it.Title.value_or(QString()) + QStringLiteral(" (") +
-                                        it.Manufacturer.value_or(QString()) + QStringLiteral(")"),
-                                    SiteNodeIcon(!a.found.artists.isEmpty(), a.hasTracks), QString::number(id)});
+                m_tvDest->addResultNode(key, ResultNode{it.DetailPageUrl.value_or(QString()),
+                                                        it.Title.value_or(QString()) + QStringLiteral(" (")
+                                                            + it.Manufacturer.value_or(QString()) + QStringLiteral(")"),
+                                                        SiteNodeIcon(!a.found.artists.isEmpty(), a.hasTracks),
+                                                        QString::number(id)});
             }
         }
         const qint32 p = Percent(k, n);

@@ -24,9 +24,7 @@ const HtmlElement *firstParagraph(const HtmlPage &page, const std::function<bool
 
 } // namespace
 
-clsMedieval::clsMedieval(SearchState &state, QObject *parent)
-    : HtmlSiteAdapter(state, 11, parent)
-{}
+clsMedieval::clsMedieval(SearchState &state, QObject *parent) : HtmlSiteAdapter(state, 11, parent) {}
 
 const QString &clsMedieval::BasePath()
 {
@@ -39,8 +37,8 @@ QString clsMedieval::BuildSearchUrl() const
     QString words = EncodeCriterion(m_title, QStringLiteral("+"));
     if (!m_artist.isEmpty())
         words += u'+' + EncodeCriterion(m_artist, QStringLiteral("+"));
-    return QStringLiteral("http://") + host() + BasePath() + QStringLiteral("search.cgi?q=") + words +
-           QStringLiteral("&all=y");
+    return QStringLiteral("http://") + host() + BasePath() + QStringLiteral("search.cgi?q=") + words
+         + QStringLiteral("&all=y");
 }
 
 void clsMedieval::applyListReading(const ListReading &reading)
@@ -114,8 +112,8 @@ FoundItem clsMedieval::ParseDetailPage(const HtmlPage &page)
     item.Title = page.title;
     item.Units = QString::number(disc);
 
-    if (const HtmlElement *p = firstParagraph(
-            page, [](const QString &text) { return text.startsWith(QStringLiteral("Performers:")); }))
+    if (const HtmlElement *p =
+            firstParagraph(page, [](const QString &text) { return text.startsWith(QStringLiteral("Performers:")); }))
         found.artists = ReadPerformers(p->innerText());
     if (const HtmlElement *p = firstParagraph(page, [](const QString &text) {
             return text.contains(QStringLiteral("Recording site and date:"), Qt::CaseInsensitive);

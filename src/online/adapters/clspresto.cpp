@@ -22,16 +22,14 @@ QString firstHeading(const QList<const HtmlElement *> &headings)
 
 } // namespace
 
-clsPresto::clsPresto(SearchState &state, QObject *parent)
-    : HtmlSiteAdapter(state, 8, parent)
-{}
+clsPresto::clsPresto(SearchState &state, QObject *parent) : HtmlSiteAdapter(state, 8, parent) {}
 
 QString clsPresto::BuildSearchUrl() const
 {
     // One criterion only: the title, else the artist.
     const QString term = m_title.isEmpty() ? m_artist : m_title;
-    return QStringLiteral("http://") + host() + QStringLiteral("/search.php?searchString=") +
-           EncodeCriterion(term, QStringLiteral("%20"));
+    return QStringLiteral("http://") + host() + QStringLiteral("/search.php?searchString=")
+         + EncodeCriterion(term, QStringLiteral("%20"));
 }
 
 HtmlSiteAdapter::DetailReader clsPresto::detailReader() const
@@ -205,10 +203,9 @@ void clsPresto::applyListReading(const ListReading &reading)
             break;
         const qint64 id = m_results->storeItem(item);
         if (m_tvDest && m_tvDest->expandSiteRoot(siteKey()))
-            m_tvDest->addResultNode(siteKey(),
-                                    ResultNode{QString(), reading.entries.value(i).title,
-                                               SiteNodeIcon(!item.artists.isEmpty(), !item.tracks.isEmpty()),
-                                               QString::number(id)});
+            m_tvDest->addResultNode(siteKey(), ResultNode{QString(), reading.entries.value(i).title,
+                                                          SiteNodeIcon(!item.artists.isEmpty(), !item.tracks.isEmpty()),
+                                                          QString::number(id)});
     }
     finishSite();
 }

@@ -6,8 +6,7 @@ namespace vl {
 
 namespace {
 
-const HtmlElement *firstWith(const QList<const HtmlElement *> &elements, const QString &attribute,
-                             const QString &value)
+const HtmlElement *firstWith(const QList<const HtmlElement *> &elements, const QString &attribute, const QString &value)
 {
     for (const HtmlElement *e : elements) {
         if (e->attribute(attribute) == value)
@@ -23,9 +22,7 @@ QString cellText(const HtmlElement *e)
 
 } // namespace
 
-clsTower::clsTower(SearchState &state, QObject *parent)
-    : HtmlSiteAdapter(state, 6, parent)
-{}
+clsTower::clsTower(SearchState &state, QObject *parent) : HtmlSiteAdapter(state, 6, parent) {}
 
 QString clsTower::BuildSearchUrl() const
 {
@@ -40,8 +37,8 @@ QString clsTower::BuildSearchUrl() const
 ListReading clsTower::ParseResultList(const HtmlPage &page)
 {
     ListReading reading;
-    const HtmlElement *table = firstWith(page.tags(QStringLiteral("table")), QStringLiteral("id"),
-                                         QStringLiteral("mercResults"));
+    const HtmlElement *table =
+        firstWith(page.tags(QStringLiteral("table")), QStringLiteral("id"), QStringLiteral("mercResults"));
     if (!table)
         return reading;
     const auto rows = table->elementsByTag(QStringLiteral("tr"));

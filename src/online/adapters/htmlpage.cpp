@@ -27,8 +27,8 @@ QString decodeAs(const QByteArray &charset, const QByteArray &body, bool &ok)
         QStringDecoder d(QStringDecoder::Utf8);
         return d.decode(body);
     }
-    if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" || charset == "windows-1252" ||
-        charset == "cp1252")
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii" || charset == "windows-1252"
+        || charset == "cp1252")
         return CodePage(1252).decode(body); // browsers read Latin-1 as Windows-1252
     if (auto d = QStringDecoder(charset.constData()); d.isValid())
         return d.decode(body);

@@ -17,10 +17,7 @@ void ClearDetailRecord(ItemRow &item)
 }
 
 HtmlSiteAdapter::HtmlSiteAdapter(SearchState &state, SiteIndex site, QObject *parent)
-    : QObject(parent)
-    , SiteAdapter(state)
-    , m_site(site)
-    , m_fetcher(new HttpFetcher(this))
+    : QObject(parent), SiteAdapter(state), m_site(site), m_fetcher(new HttpFetcher(this))
 {
     m_pool.setMaxThreadCount(1);
     connect(&m_state, &SearchState::searchAbortRequested, this, [this] {
@@ -96,8 +93,7 @@ void HtmlSiteAdapter::runOffThread(Work work, Then then)
         }
         // The destructor waits for this pool, so the adapter is alive while the result is posted.
         QMetaObject::invokeMethod(
-            self.data(), [out = std::move(out), then = std::move(then)]() mutable { then(out); },
-            Qt::QueuedConnection);
+            self.data(), [out = std::move(out), then = std::move(then)]() mutable { then(out); }, Qt::QueuedConnection);
     });
 }
 
@@ -232,10 +228,9 @@ bool HtmlSiteAdapter::storeWithNode(const FoundItem &item, const QString &nodeTe
         return false;
     const qint64 id = m_results->storeItem(item);
     if (m_tvDest && m_tvDest->expandSiteRoot(siteKey()))
-        m_tvDest->addResultNode(siteKey(),
-                                ResultNode{QString(), nodeText, SiteNodeIcon(!item.artists.isEmpty(),
-                                                                             !item.tracks.isEmpty()),
-                                           QString::number(id)});
+        m_tvDest->addResultNode(siteKey(), ResultNode{QString(), nodeText,
+                                                      SiteNodeIcon(!item.artists.isEmpty(), !item.tracks.isEmpty()),
+                                                      QString::number(id)});
     return true;
 }
 

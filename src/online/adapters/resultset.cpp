@@ -66,8 +66,8 @@ QList<FoundTrack> ResultSet::tracksOf(qint64 itemId) const
     }
     // Null sorts first, as the recordset's sort did.
     std::stable_sort(out.begin(), out.end(), [](const FoundTrack &a, const FoundTrack &b) {
-        return std::pair(a.Disc.value_or(LLONG_MIN), a.TrackNbr.value_or(LLONG_MIN)) <
-               std::pair(b.Disc.value_or(LLONG_MIN), b.TrackNbr.value_or(LLONG_MIN));
+        return std::pair(a.Disc.value_or(LLONG_MIN), a.TrackNbr.value_or(LLONG_MIN))
+             < std::pair(b.Disc.value_or(LLONG_MIN), b.TrackNbr.value_or(LLONG_MIN));
     });
     return out;
 }

@@ -15,8 +15,7 @@ using OptText = std::optional<QString>;
 struct ItemRow
 {
     qint64 ItemID = 0;
-    OptText Asin, Title, DetailPageUrl, ImageUrl, Support, Barcode, Manufacturer, ReleaseDate, Units, Price,
-        ProdNbr;
+    OptText Asin, Title, DetailPageUrl, ImageUrl, Support, Barcode, Manufacturer, ReleaseDate, Units, Price, ProdNbr;
 };
 
 // One row of rsTracks: a track of a found item.

@@ -41,9 +41,7 @@ const SiteInfo *SiteByKey(const QString &key)
     return nullptr;
 }
 
-SearchState::SearchState(QObject *parent)
-    : QObject(parent)
-{}
+SearchState::SearchState(QObject *parent) : QObject(parent) {}
 
 qint32 SearchState::SiteState(SiteIndex i) const
 {

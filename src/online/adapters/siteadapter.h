@@ -28,9 +28,7 @@ using DetailDone = std::function<void(const DetailOutcome &)>;
 class SiteAdapter
 {
 public:
-    explicit SiteAdapter(SearchState &state)
-        : m_state(state)
-    {}
+    explicit SiteAdapter(SearchState &state) : m_state(state) {}
     virtual ~SiteAdapter() = default;
     SiteAdapter(const SiteAdapter &) = delete;
     SiteAdapter &operator=(const SiteAdapter &) = delete;

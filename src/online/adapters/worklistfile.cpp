@@ -44,7 +44,7 @@ std::optional<QString> WorklistFile::save(const QString &path, const QList<Workl
         QString out;
         for (const WorklistRow &r : rows)
             out += oneLine(r.Title) + u'\t' + oneLine(r.Year) + u'\t' + oneLine(r.CatalogGenre) + u'\t'
-                   + oneLine(r.GlobalGenre) + QLatin1String("\r\n");
+                 + oneLine(r.GlobalGenre) + QLatin1String("\r\n");
         if (!TextFile::write(path, out))
             return QStringLiteral("The file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(path));
         return std::nullopt;

@@ -18,7 +18,8 @@ const HtmlElement *expansionTable(const HtmlDocument &page)
 
 bool sameSite(const QUrl &link, const QUrl &base)
 {
-    return IsWebAddress(link) && link.host().compare(base.host(), Qt::CaseInsensitive) == 0 && link.port(80) == base.port(80);
+    return IsWebAddress(link) && link.host().compare(base.host(), Qt::CaseInsensitive) == 0
+        && link.port(80) == base.port(80);
 }
 
 } // namespace
@@ -26,8 +27,8 @@ bool sameSite(const QUrl &link, const QUrl &base)
 QUrl ComposerSearchUrl(const QUrl &base, const QString &name)
 {
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(name));
-    return base.resolved(QUrl(QStringLiteral("/cg/amg.dll?p=amg&sql=1:") + encoded + QStringLiteral("~C"),
-                              QUrl::StrictMode));
+    return base.resolved(
+        QUrl(QStringLiteral("/cg/amg.dll?p=amg&sql=1:") + encoded + QStringLiteral("~C"), QUrl::StrictMode));
 }
 
 QList<ComposerEntry> ParseComposerPage(const HtmlDocument &page, const QUrl &pageUrl, const QUrl &base)
@@ -50,7 +51,8 @@ QList<ComposerEntry> ParseComposerPage(const HtmlDocument &page, const QUrl &pag
         const QUrl link = pageUrl.resolved(QUrl(href));
         if (href.isEmpty() || !sameSite(link, base))
             continue;
-        out.append({QString(cells[2]->text().trimmed() + QStringLiteral("  ") + cells[4]->text().trimmed()).trimmed(), link});
+        out.append(
+            {QString(cells[2]->text().trimmed() + QStringLiteral("  ") + cells[4]->text().trimmed()).trimmed(), link});
     }
     return out;
 }

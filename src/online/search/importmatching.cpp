@@ -32,23 +32,23 @@ qint32 FindSupportId(Connection &cn, const QString &type)
     const QString t = type.trimmed();
     if (t.isEmpty())
         return 0;
-    return firstId(cn, QStringLiteral("SELECT SupportID FROM Supports WHERE SupportType = ? ORDER BY SupportID LIMIT 1"),
-                   {t});
+    return firstId(
+        cn, QStringLiteral("SELECT SupportID FROM Supports WHERE SupportType = ? ORDER BY SupportID LIMIT 1"), {t});
 }
 
 qint32 FindComposerId(Connection &cn, const QString &last, const QString &first)
 {
-    const QString sql = QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = ? AND ") +
-                        QString::fromLatin1(kFirstNameTest).arg(QStringLiteral("CpsFname")) +
-                        QStringLiteral(" ORDER BY CpsID LIMIT 1");
+    const QString sql = QStringLiteral("SELECT CpsID FROM Cps WHERE CpsLname = ? AND ")
+                      + QString::fromLatin1(kFirstNameTest).arg(QStringLiteral("CpsFname"))
+                      + QStringLiteral(" ORDER BY CpsID LIMIT 1");
     return firstId(cn, sql, {last, first, first});
 }
 
 qint32 FindPerformerId(Connection &cn, const QString &last, const QString &first)
 {
-    const QString sql = QStringLiteral("SELECT PfrID FROM Pfr WHERE PfrLname = ? AND ") +
-                        QString::fromLatin1(kFirstNameTest).arg(QStringLiteral("PfrFname")) +
-                        QStringLiteral(" ORDER BY PfrID LIMIT 1");
+    const QString sql = QStringLiteral("SELECT PfrID FROM Pfr WHERE PfrLname = ? AND ")
+                      + QString::fromLatin1(kFirstNameTest).arg(QStringLiteral("PfrFname"))
+                      + QStringLiteral(" ORDER BY PfrID LIMIT 1");
     return firstId(cn, sql, {last, first, first});
 }
 
@@ -70,8 +70,8 @@ qint32 ComposerRefList::find(const QString &last, const QString &first) const
     for (const QVariantList &row : m_rs.getRows()) {
         if (row.size() <= ReferenceList::CpsFname)
             continue;
-        if (same(PersistedRecordset::toText(row[ReferenceList::CpsLname]), last) &&
-            same(PersistedRecordset::toText(row[ReferenceList::CpsFname]), first))
+        if (same(PersistedRecordset::toText(row[ReferenceList::CpsLname]), last)
+            && same(PersistedRecordset::toText(row[ReferenceList::CpsFname]), first))
             return row[ReferenceList::CpsId].toInt();
     }
     return 0;

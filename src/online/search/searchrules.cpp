@@ -40,11 +40,10 @@ bool BarcodeReady(const QString &trimmed)
 
 const QStringList &DataRowCaptions()
 {
-    static const QStringList captions{QStringLiteral("Title:"),   QStringLiteral("Support:"),
-                                      QStringLiteral("Label:"),   QStringLiteral("Prod #:"),
-                                      QStringLiteral("Units:"),   QStringLiteral("Price:"),
-                                      QStringLiteral("Release Date:"), QStringLiteral("Barcode:"),
-                                      QStringLiteral("Image:")};
+    static const QStringList captions{
+        QStringLiteral("Title:"),        QStringLiteral("Support:"), QStringLiteral("Label:"),
+        QStringLiteral("Prod #:"),       QStringLiteral("Units:"),   QStringLiteral("Price:"),
+        QStringLiteral("Release Date:"), QStringLiteral("Barcode:"), QStringLiteral("Image:")};
     return captions;
 }
 

@@ -17,7 +17,17 @@ bool BarcodeReady(const QString &trimmed);
 
 // The nine captions of the specifications lists, rows 1 to 9.
 const QStringList &DataRowCaptions();
-enum DataRow { RowTitle = 1, RowSupport, RowLabel, RowProdNbr, RowUnits, RowPrice, RowReleaseDate, RowBarcode, RowImage };
+enum DataRow {
+    RowTitle = 1,
+    RowSupport,
+    RowLabel,
+    RowProdNbr,
+    RowUnits,
+    RowPrice,
+    RowReleaseDate,
+    RowBarcode,
+    RowImage
+};
 
 // The site-list check marks stored under Checks/Sites: entry k sets row k + 1; an entry that is no number,
 // and any after the twelfth, leaves its row alone (no value).

@@ -121,8 +121,7 @@ private:
 
 // Creates the composers and performers the catalogue lacks; the artists get their catalogue ids (and lose
 // the reference-list mark) in the copy handed in, which the caller takes over once everything committed.
-void createMissingArtists(Connection &cn, clsDb &db, const QString &composerListPath,
-                          QList<WebImportArtist> &artists)
+void createMissingArtists(Connection &cn, clsDb &db, const QString &composerListPath, QList<WebImportArtist> &artists)
 {
     ComposerList refList(composerListPath);
     for (WebImportArtist &a : artists) {
@@ -145,8 +144,9 @@ void createMissingArtists(Connection &cn, clsDb &db, const QString &composerList
                                     guard(db, "Cps", "CatAcr", at(ReferenceList::CpsCatAcr)), a.id});
             } else {
                 // No match, or an entry the list no longer has: the composer is made from the found names.
-                a.id = insertNamed(cn, "INSERT INTO Cps (CpsLname, CpsFname) VALUES (?, ?)",
-                                   {guard(db, "Cps", "CpsLname", a.lastName), guard(db, "Cps", "CpsFname", a.firstName)});
+                a.id =
+                    insertNamed(cn, "INSERT INTO Cps (CpsLname, CpsFname) VALUES (?, ?)",
+                                {guard(db, "Cps", "CpsLname", a.lastName), guard(db, "Cps", "CpsFname", a.firstName)});
             }
             a.fromReferenceList = false;
         } else if (a.kind == QLatin1String("p") && a.id == 0) {
@@ -215,7 +215,7 @@ void insertTracks(Connection &cn, clsDb &db, qint32 recId, const QList<WebImport
         if (t.disc == 0)
             continue;
         discs[t.disc] << TrackEntry{t.number, guard(db, "Tracks", "TrackName", t.title),
-                                          guard(db, "Tracks", "TrackLen", t.time)};
+                                    guard(db, "Tracks", "TrackLen", t.time)};
     }
     for (auto it = discs.cbegin(); it != discs.cend(); ++it)
         RecTracksData::SaveDisc(cn, recId, it.key(), it.value());
@@ -295,8 +295,8 @@ void writeBack(WebImportData &data, const SharedIds &ids, const QList<WebImportA
 
 bool HasImportData(const WebImportData &d)
 {
-    for (const QString *v : {&d.title, &d.support, &d.label, &d.prodNbr, &d.units, &d.price, &d.relDate, &d.barcode,
-                             &d.image})
+    for (const QString *v :
+         {&d.title, &d.support, &d.label, &d.prodNbr, &d.units, &d.price, &d.relDate, &d.barcode, &d.image})
         if (!v->isEmpty())
             return true;
     return false;
@@ -376,8 +376,8 @@ void updateRecRow(Connection &cn, qint32 recId, const QString &title, const Shar
         set("LabelID", shared.label);
     if (shared.support != 0)
         set("SupportID", shared.support);
-    for (const auto &[value, column] : {std::pair{&v.prodNbr, "ProdNbr"}, {&v.barcode, "Barcode"},
-                                        {&v.price, "Price"}, {&v.relDate, "RelDate"}})
+    for (const auto &[value, column] :
+         {std::pair{&v.prodNbr, "ProdNbr"}, {&v.barcode, "Barcode"}, {&v.price, "Price"}, {&v.relDate, "RelDate"}})
         if (!value->isEmpty())
             set(column, *value);
     if (v.units != 0)
@@ -392,8 +392,8 @@ void updateRecRow(Connection &cn, qint32 recId, const QString &title, const Shar
 
 } // namespace
 
-WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &places, qint32 recId,
-                                      WebImportData &data, const QString &importTitle)
+WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &places, qint32 recId, WebImportData &data,
+                                      const QString &importTitle)
 {
     WebImportOutcome out;
     std::optional<qint64> newImage;
@@ -478,7 +478,8 @@ QString BuildUpdateSummary(Connection &cn, qint32 recId, const WebImportData &da
             };
             for (const auto &r : rows)
                 if (!r.now.isEmpty() && !r.old.isEmpty() && r.now != r.old)
-                    block += CRLF + QString::fromLatin1(r.oldLabel) + r.old + CRLF + QString::fromLatin1(r.newLabel) + r.now;
+                    block +=
+                        CRLF + QString::fromLatin1(r.oldLabel) + r.old + CRLF + QString::fromLatin1(r.newLabel) + r.now;
             const struct
             {
                 QString now;
@@ -496,8 +497,8 @@ QString BuildUpdateSummary(Connection &cn, qint32 recId, const WebImportData &da
                 try {
                     Recordset rs = cn.query(QString::fromLatin1(r.sql), {r.storedId});
                     if (rs.next())
-                        block += CRLF + QString::fromLatin1(r.oldLabel) + rs.text(0) + CRLF +
-                                 QString::fromLatin1(r.newLabel) + r.now;
+                        block += CRLF + QString::fromLatin1(r.oldLabel) + rs.text(0) + CRLF
+                               + QString::fromLatin1(r.newLabel) + r.now;
                 } catch (const DbError &) {
                 }
             }
@@ -506,7 +507,8 @@ QString BuildUpdateSummary(Connection &cn, qint32 recId, const WebImportData &da
             try {
                 if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Images WHERE RelatedID = ? AND RelatedCat = 'Rec'"),
                               {recId})
-                        .toLongLong() > 0)
+                        .toLongLong()
+                    > 0)
                     block += CRLF + QStringLiteral("Image: will be replaced.");
             } catch (const DbError &) {
             }
@@ -515,22 +517,23 @@ QString BuildUpdateSummary(Connection &cn, qint32 recId, const WebImportData &da
             summary += QStringLiteral("SPECIFICATIONS:") + CRLF + block + CRLF + CRLF;
     }
     if (artists && !data.artists.isEmpty()) {
-        summary += QStringLiteral("ARTISTS:") + CRLF + QStringLiteral("The following artists will be added") +
-                   QStringLiteral(" to the existing ones (unless duplicates):") + CRLF;
+        summary += QStringLiteral("ARTISTS:") + CRLF + QStringLiteral("The following artists will be added")
+                 + QStringLiteral(" to the existing ones (unless duplicates):") + CRLF;
         for (const WebImportArtist &a : data.artists)
-            summary += guard(db, "Cps", "CpsLname", a.firstName) + QLatin1Char(' ') +
-                       guard(db, "Cps", "CpsLname", a.lastName) + CRLF;
+            summary += guard(db, "Cps", "CpsLname", a.firstName) + QLatin1Char(' ')
+                     + guard(db, "Cps", "CpsLname", a.lastName) + CRLF;
     }
     if (tracks) {
         try {
             if (cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tracks WHERE RecID = ?"), {recId}).toLongLong() > 0)
-                summary += QStringLiteral("TRACKS:") + CRLF + QStringLiteral("CAUTION: ALL the old tracks will be replaced.") + CRLF;
+                summary += QStringLiteral("TRACKS:") + CRLF
+                         + QStringLiteral("CAUTION: ALL the old tracks will be replaced.") + CRLF;
         } catch (const DbError &) {
         }
     }
     if (!summary.isEmpty())
-        summary = QStringLiteral("UDTATE RECORDING: ") + CRLF + CRLF + CRLF + CRLF +
-                  QStringLiteral("The following modifications will be made:") + CRLF + CRLF + summary;
+        summary = QStringLiteral("UDTATE RECORDING: ") + CRLF + CRLF + CRLF + CRLF
+                + QStringLiteral("The following modifications will be made:") + CRLF + CRLF + summary;
     return summary + CRLF + QStringLiteral("Confirm?") + CRLF;
 }
 
@@ -559,7 +562,8 @@ bool askNewSearch(const WebImportOutcome &o, const QString &done)
     if (!o.coverNote.isEmpty())
         msgBox(o.coverNote, MsgButtons::Ok, MsgIcon::Exclamation);
     return msgBox(done + CRLF + QStringLiteral("Clear all results and start a new search?"), MsgButtons::YesNo,
-                  MsgIcon::Information) == MsgResult::Yes;
+                  MsgIcon::Information)
+        == MsgResult::Yes;
 }
 
 } // namespace

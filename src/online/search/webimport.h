@@ -58,8 +58,8 @@ bool HasImportCover(const WebImportData &data);
 // Where an import writes besides the catalogue.
 struct WebImportPlaces
 {
-    QString imagesFolder;      // the cover's bitmap file goes here
-    QString composerListPath;  // the composer reference list, read for rows carrying the "VRC" mark
+    QString imagesFolder;     // the cover's bitmap file goes here
+    QString composerListPath; // the composer reference list, read for rows carrying the "VRC" mark
 };
 
 // How one import or update ended. Nothing at all is written unless ok.
@@ -82,8 +82,8 @@ WebImportOutcome WriteNewRecording(Connection &cn, const WebImportPlaces &places
 // ModDate, the cover (the first picture's file replaced, or a first picture added), the artists added to
 // its links (none removed, none twice) when the artists list holds something, and all its tracks replaced
 // when the tracks list holds something. A recording that is gone is reported and nothing is written.
-WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &places, qint32 recId,
-                                      WebImportData &data, const QString &importTitle);
+WebImportOutcome WriteRecordingUpdate(Connection &cn, const WebImportPlaces &places, qint32 recId, WebImportData &data,
+                                      const QString &importTitle);
 
 // The confirmation text of an update of recording recId; specs, artists and tracks say which lists hold
 // something. Always ends with "Confirm?".

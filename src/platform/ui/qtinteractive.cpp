@@ -176,8 +176,7 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 
 std::optional<QString> QtInteractive::folder(const FolderRequest &r)
 {
-    const QString dir = QFileDialog::getExistingDirectory(dialogOwner(), titleOr(r.title),
-                                                          r.initialDir);
+    const QString dir = QFileDialog::getExistingDirectory(dialogOwner(), titleOr(r.title), r.initialDir);
     if (dir.isEmpty())
         return std::nullopt;
     return dir;
@@ -241,9 +240,9 @@ PrintResult QtInteractive::print(const PrintRequest &r)
     result.copies = printer.copyCount();
     result.collate = printer.collateCopies();
     result.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    result.duplex = printer.duplex() == QPrinter::DuplexLongSide    ? 1
-                    : printer.duplex() == QPrinter::DuplexShortSide ? 2
-                                                                    : 0;
+    result.duplex = printer.duplex() == QPrinter::DuplexLongSide  ? 1
+                  : printer.duplex() == QPrinter::DuplexShortSide ? 2
+                                                                  : 0;
     result.printRange = printer.printRange() == QPrinter::PageRange;
     result.printSelection = printer.printRange() == QPrinter::Selection;
     return result;

@@ -50,15 +50,15 @@ QString failureText(const std::exception &error)
 {
     const auto *db = dynamic_cast<const DbError *>(&error);
     return QStringLiteral("The list could not be read.\r\n")
-           + (db ? QStringLiteral("Database error #%1: %2").arg(db->code()).arg(db->message())
-                 : QString::fromUtf8(error.what()));
+         + (db ? QStringLiteral("Database error #%1: %2").arg(db->code()).arg(db->message())
+               : QString::fromUtf8(error.what()));
 }
 
 // A row's identity in its list: its tag and, for the category lists, its sub-category's.
 QString rowKey(const QModelIndex &index)
 {
     return index.siblingAtColumn(0).data(LvTagRole).toString() + QLatin1Char('/')
-           + index.siblingAtColumn(1).data(LvCellTagRole).toString();
+         + index.siblingAtColumn(1).data(LvCellTagRole).toString();
 }
 
 // The chosen value's row among the others: the rows of one custom item (one a sub-category) share their tags,
@@ -304,9 +304,9 @@ void frmQuery::fillList(ItemListView *lv, ValueList list)
     ItemListModel *m = lv->listModel();
     bool shown = false;
     const ValueListFirstStep first{FirstScreenRows, [lv, &shown](const ItemListBytes &rows) {
-        lv->paintFirstScreen(rows);
-        shown = true;
-    }};
+                                       lv->paintFirstScreen(rows);
+                                       shown = true;
+                                   }};
     ItemListBytes rows = LoadValueList(*Cn, list, m_txtSearch->text(), WKeyNames, &first);
     if (shown) {
         // The whole list replaces the first screen's rows (the header keeps its widths through the reset):
@@ -441,9 +441,9 @@ void frmQuery::CriterionCaption()
 
 void frmQuery::MakeListReport()
 {
-    ItemListView *lv = m_reportTarget == QLatin1String("LV1")   ? m_lv1
-                       : m_reportTarget == QLatin1String("LV3") ? m_lv3
-                                                                : nullptr;
+    ItemListView *lv = m_reportTarget == QLatin1String("LV1") ? m_lv1
+                     : m_reportTarget == QLatin1String("LV3") ? m_lv3
+                                                              : nullptr;
     if (!lv || lv->count() == 0)
         return;
     CriterionCaption();
@@ -578,7 +578,8 @@ bool frmQuery::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_tv1->viewport()
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease)) {
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::MouseButtonRelease)) {
         // A right click neither switches the criterion nor holds back the next click.
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
             return true;

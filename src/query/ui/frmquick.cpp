@@ -109,8 +109,8 @@ void frmQuick::onLoad()
     m_band->setTitle(QStringLiteral("Quick search for a card"));
     m_band->setHint(QStringLiteral("Select the card type and enter a search string (3 characters at least)."));
     for (const QuickSearchKind &k : quickSearchKinds())
-        m_ic->addItem(IconRegistry::icon(ImageList::IL16, QString::fromLatin1(k.icon)),
-                      QString::fromLatin1(k.caption), QString::fromLatin1(k.key));
+        m_ic->addItem(IconRegistry::icon(ImageList::IL16, QString::fromLatin1(k.icon)), QString::fromLatin1(k.caption),
+                      QString::fromLatin1(k.key));
     m_ic->setCurrentIndex(-1);
     m_lv->setGeometry(twipsToPx(30), twipsToPx(130), m_frame->width() - twipsToPx(60),
                       m_frame->height() - twipsToPx(170));

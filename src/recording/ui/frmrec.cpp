@@ -62,8 +62,9 @@ protected:
     }
     void keyPressEvent(QKeyEvent *e) override
     {
-        if (refused() && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Home
-                          || e->key() == Qt::Key_End))
+        if (refused()
+            && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right || e->key() == Qt::Key_Home
+                || e->key() == Qt::Key_End))
             return;
         QTabBar::keyPressEvent(e);
     }
@@ -78,10 +79,7 @@ protected:
 class RecTabWidget : public QTabWidget
 {
 public:
-    explicit RecTabWidget(QWidget *parent) : QTabWidget(parent), bar(new GuardedTabBar)
-    {
-        setTabBar(bar);
-    }
+    explicit RecTabWidget(QWidget *parent) : QTabWidget(parent), bar(new GuardedTabBar) { setTabBar(bar); }
     GuardedTabBar *bar;
 
 protected:
@@ -144,12 +142,13 @@ frmRec::frmRec(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmRec"), t
     m_chooser = new RecChooser(*this, this);
     placeTw(m_chooser, 7680, 840, 4215, 4995);
     connect(m_chooser, &RecChooser::chosen, m_specs, &RecSpecsPage::takeChosen);
-    connect(m_chooser, &RecChooser::chosenRows, this, [this](const QString &kind, const QList<QTreeWidgetItem *> &rows) {
-        if (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))
-            m_artists->addChosen(kind, rows);
-        else
-            m_details->addChosen(kind, rows);
-    });
+    connect(m_chooser, &RecChooser::chosenRows, this,
+            [this](const QString &kind, const QList<QTreeWidgetItem *> &rows) {
+                if (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))
+                    m_artists->addChosen(kind, rows);
+                else
+                    m_details->addChosen(kind, rows);
+            });
     connect(m_chooser, &RecChooser::worksChosen, this, [this] {
         m_works->AddChosenWorks();
         m_works->updateControls();
@@ -419,11 +418,19 @@ void frmRec::RefreshRecCard(int tab)
     if (ICardWindow *card = w->cardWindow()) {
         QList<void (ICardWindow::*)()> loads;
         switch (tab) {
-        case 1: loads = {&ICardWindow::LoadRecData, &ICardWindow::LoadRecSpecs}; break;
-        case 2: loads = {&ICardWindow::LoadRecArtists, &ICardWindow::LoadRecContents}; break;
+        case 1:
+            loads = {&ICardWindow::LoadRecData, &ICardWindow::LoadRecSpecs};
+            break;
+        case 2:
+            loads = {&ICardWindow::LoadRecArtists, &ICardWindow::LoadRecContents};
+            break;
         case 3:
-        case 4: loads = {&ICardWindow::LoadRecContents}; break;
-        default: loads = {&ICardWindow::LoadRecTracks}; break;
+        case 4:
+            loads = {&ICardWindow::LoadRecContents};
+            break;
+        default:
+            loads = {&ICardWindow::LoadRecTracks};
+            break;
         }
         for (auto load : loads) {
             try {

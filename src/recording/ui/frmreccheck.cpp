@@ -171,8 +171,8 @@ void frmRecCheck::RunRecCheck()
         m->setHeaderText(0, QStringLiteral("Recordings: ") + QString::number(i + 1));
         if (pb) {
             pb->setValue(qint32(i + 1));
-            pb->setText(QStringLiteral("Progress: ") + QString::number(std::nearbyint(pb->percent())) +
-                        QLatin1Char('%'));
+            pb->setText(QStringLiteral("Progress: ") + QString::number(std::nearbyint(pb->percent()))
+                        + QLatin1Char('%'));
         }
         if (i + 1 == found.size() || sincePaint.elapsed() >= RepaintMs) {
             QApplication::processEvents();

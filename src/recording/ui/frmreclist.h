@@ -17,9 +17,9 @@ class frmRecList : public PlacedDialog
 public:
     explicit frmRecList(QWidget *owner = nullptr);
 
-    qint32 ItemId = 0;  // in: the work's CompID
-    QString WorkTitle;  // in: shown in the caption
-    qint32 RetId = 0;   // out: the chosen RecID, 0 for none
+    qint32 ItemId = 0; // in: the work's CompID
+    QString WorkTitle; // in: shown in the caption
+    qint32 RetId = 0;  // out: the chosen RecID, 0 for none
 
 protected:
     void onLoad() override;

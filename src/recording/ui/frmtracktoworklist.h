@@ -19,9 +19,9 @@ public:
     explicit frmTrackToWorklist(QWidget *owner = nullptr);
 
     bool RetBool = false;
-    qint32 RetId = 0;       // CpsID of the chosen composer
-    QString RetName;        // the composer as listed
-    QStringList RetValues;  // the titles in list order
+    qint32 RetId = 0;      // CpsID of the chosen composer
+    QString RetName;       // the composer as listed
+    QStringList RetValues; // the titles in list order
 
     void addComposer(const QString &text, qint32 cpsId);
     // Preselects a single composer, then lists the titles.

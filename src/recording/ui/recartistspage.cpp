@@ -87,8 +87,8 @@ void RecArtistsPage::loadTab()
 
 void RecArtistsPage::fillList(int list)
 {
-    const QList<RecArtist> rows = list == 0 ? RecContentsData::Composers(*Cn, editor().Id)
-                                            : RecContentsData::Performers(*Cn, editor().Id);
+    const QList<RecArtist> rows =
+        list == 0 ? RecContentsData::Composers(*Cn, editor().Id) : RecContentsData::Performers(*Cn, editor().Id);
     QTreeWidget *lv = m_lists[list];
     lv->clear();
     const QString key = QString::fromLatin1(icons[size_t(list)]);
@@ -158,8 +158,8 @@ QList<qint64> RecArtistsPage::checkedWorks() const
 
 bool RecArtistsPage::PerformerWorksChanged() const
 {
-    return editor().chooser().kind() == QLatin1String("WksOnPfr") && m_worksPerformer != 0 &&
-           checkedWorks() != m_worksSnapshot;
+    return editor().chooser().kind() == QLatin1String("WksOnPfr") && m_worksPerformer != 0
+        && checkedWorks() != m_worksSnapshot;
 }
 
 bool RecArtistsPage::tabChanged() const

@@ -80,7 +80,8 @@ bool startsAsUpper(const QTreeWidgetItem &item, const QString &upper)
         return true;
     };
     if (const std::optional<QByteArrayView> bytes = ElencoInLvText(item)) {
-        if (const auto same = compareAscii(bytes->size(), [&bytes](qsizetype i) { return char16_t(uchar(bytes->at(i))); }))
+        if (const auto same =
+                compareAscii(bytes->size(), [&bytes](qsizetype i) { return char16_t(uchar(bytes->at(i))); }))
             return *same;
     }
     const QString text = item.text(0);
@@ -224,8 +225,7 @@ void RecChooser::showKind(const QString &kind, const QString &caption)
     m_bar->setText(caption);
     m_listPage->raise();
     setListEnabled(true);
-    m_list->setSelectionMode(info->multi ? QAbstractItemView::ExtendedSelection
-                                         : QAbstractItemView::SingleSelection);
+    m_list->setSelectionMode(info->multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     m_list->setHeaderHidden(info->header && !*info->header);
     if (info->header && *info->header)
         m_list->headerItem()->setText(0, QString::fromLatin1(info->header));

@@ -96,8 +96,7 @@ RecSpecsPage::RecSpecsPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
         m_txt[size_t(b.index)] = box;
     }
     // Label, support and source are picked, never typed.
-    const std::array<std::pair<int, const char *>, 3> picked = {
-        {{1, "support"}, {2, "source"}, {3, "label"}}};
+    const std::array<std::pair<int, const char *>, 3> picked = {{{1, "support"}, {2, "source"}, {3, "label"}}};
     const std::array<const char *, 3> kinds = {"Support", "Source", "Label"};
     for (const auto &[i, what] : picked) {
         QLineEdit *box = m_txt[size_t(i)];
@@ -158,8 +157,8 @@ RecSpecsPage::RecSpecsPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
     connect(m_ref, &QCheckBox::clicked, this, [this] { onEdit(); });
 
     // The two dates, each in a flat frame of the theme colour.
-    const std::array<std::pair<const char *, const char *>, 2> dates = {{{"Added:", "LabAddDate"},
-                                                                         {"Modified:", "LabModDate"}}};
+    const std::array<std::pair<const char *, const char *>, 2> dates = {
+        {{"Added:", "LabAddDate"}, {"Modified:", "LabModDate"}}};
     for (int k = 0; k < 2; ++k) {
         auto *shape = new QFrame(this);
         shape->setObjectName(QStringLiteral("Shape%1").arg(k + 1));
@@ -268,7 +267,7 @@ bool RecSpecsPage::RecTextsChanged() const
 bool RecSpecsPage::RecFieldsChanged() const
 {
     return RecTextsChanged() || m_spars->currentText() != m_sparsTag || m_rating->currentText() != m_ratingTag
-           || (m_ref->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) != m_refTag;
+        || (m_ref->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) != m_refTag;
 }
 
 bool RecSpecsPage::unitsValid() const

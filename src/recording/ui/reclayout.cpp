@@ -21,8 +21,8 @@ QTreeWidget *recListView(QWidget *parent, const QString &name, int columns, bool
     return lv;
 }
 
-QPushButton *recButton(QWidget *parent, const QString &name, const QString &text, const QString &tip, int left,
-                       int top, int width)
+QPushButton *recButton(QWidget *parent, const QString &name, const QString &text, const QString &tip, int left, int top,
+                       int width)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);

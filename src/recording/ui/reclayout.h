@@ -25,8 +25,8 @@ inline QLabel *captionTw(QWidget *parent, const QString &name, const QString &te
 }
 
 // A button of a page, off until its command is set up.
-QPushButton *recButton(QWidget *parent, const QString &name, const QString &text, const QString &tip, int left,
-                       int top, int width);
+QPushButton *recButton(QWidget *parent, const QString &name, const QString &text, const QString &tip, int left, int top,
+                       int width);
 // A 16-pixel picture of IL16 beside a button.
 QLabel *recImage(QWidget *parent, const QString &name, const QString &key, int left, int top);
 

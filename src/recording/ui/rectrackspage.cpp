@@ -123,8 +123,8 @@ RecTracksPage::RecTracksPage(frmRec &editor, QWidget *parent) : RecTabPage(edito
     for (int d = 0; d < 2; ++d)
         connect(m_move[size_t(d)], &QPushButton::clicked, this, [this, d] { MoveTrack(d); });
 
-    auto *toWorks = captionTw(this, QStringLiteral("lblTrToWork"), QStringLiteral("Tracks to worklist:"), 3300,
-                              3680, 1500);
+    auto *toWorks =
+        captionTw(this, QStringLiteral("lblTrToWork"), QStringLiteral("Tracks to worklist:"), 3300, 3680, 1500);
     (void)toWorks;
     recImage(this, QStringLiteral("imgTrToWork(0)"), QStringLiteral("Track"), 4950, 3680);
     recImage(this, QStringLiteral("imgTrToWork(1)"), QStringLiteral("Comp"), 5220, 3680);

@@ -22,7 +22,7 @@ class RecTracksPage : public RecTabPage
 public:
     RecTracksPage(frmRec &editor, QWidget *parent);
 
-    void loadTab() override; // LoadTrackRows, FillDiscCombo, LoadDiscIdRows, the disc choice
+    void loadTab() override;  // LoadTrackRows, FillDiscCombo, LoadDiscIdRows, the disc choice
     void enterTab() override; // TakeTracksSnapshot
     bool tabChanged() const override;
     bool canApply() const override;

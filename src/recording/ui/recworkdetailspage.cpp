@@ -37,8 +37,10 @@ RecWorkDetailsPage::RecWorkDetailsPage(frmRec &editor, QWidget *parent) : RecTab
     connect(m_back, &QAction::triggered, this, [this] { moveWork(-1); });
     connect(m_forward, &QAction::triggered, this, [this] { moveWork(1); });
 
-    const std::array<std::pair<const char *, const char *>, 4> boxes = {
-        {{"txt4Cps", "Composer:"}, {"txt4Comp", "Work:"}, {"txt4SubTitle", "Subtitle:"}, {"txt4Extrait", "Extrait name:"}}};
+    const std::array<std::pair<const char *, const char *>, 4> boxes = {{{"txt4Cps", "Composer:"},
+                                                                         {"txt4Comp", "Work:"},
+                                                                         {"txt4SubTitle", "Subtitle:"},
+                                                                         {"txt4Extrait", "Extrait name:"}}};
     std::array<QLineEdit *, 4> edits{};
     for (int i = 0; i < 4; ++i) {
         const int y = 520 + 380 * i;
@@ -145,8 +147,8 @@ void RecWorkDetailsPage::ShowCurrentWork()
             QList<WorkPerformer> linked = RecWorkDetailsData::Performers(*Cn, w.compOnRecId);
             // In the order of the recording's performers; one not on the recording is not listed.
             for (const auto &[name, id] : editor().performerEntries()) {
-                const auto it = std::find_if(linked.begin(), linked.end(),
-                                             [id](const WorkPerformer &p) { return p.pfrId == id; });
+                const auto it =
+                    std::find_if(linked.begin(), linked.end(), [id](const WorkPerformer &p) { return p.pfrId == id; });
                 if (it == linked.end())
                     continue;
                 auto *item = new QTreeWidgetItem({name});
@@ -301,7 +303,8 @@ QList<WorkPerformer> RecWorkDetailsPage::listedPerformers() const
         WorkPerformer p;
         p.pfrId = item->data(0, LvTagRole).toInt();
         if (workHasPersonages())
-            for (const QString &id : item->data(1, LvCellTagRole).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            for (const QString &id :
+                 item->data(1, LvCellTagRole).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 if (id.toInt() > 0)
                     p.personageIds << id.toInt();
         out << p;

@@ -34,8 +34,8 @@ RecWorksChooser::RecWorksChooser(QWidget *parent) : QWidget(parent)
     m_cps = combos[0];
     m_show = combos[1];
     m_cat = combos[2];
-    m_show->addItems({QStringLiteral("All / Unclassifieds"), QStringLiteral("Catalog genres"),
-                      QStringLiteral("Mainworks")});
+    m_show->addItems(
+        {QStringLiteral("All / Unclassifieds"), QStringLiteral("Catalog genres"), QStringLiteral("Mainworks")});
     m_show->setCurrentIndex(-1);
     m_list = recListView(this, QStringLiteral("LvWorks"), 2, true);
     m_list->setHeaderLabels({QStringLiteral("Work"), QStringLiteral("Opus")});
@@ -127,8 +127,8 @@ void RecWorksChooser::chooseShow()
     } else if (show == 1 || show == 2) {
         m_cat->clear();
         try {
-            const QList<NamedId> cats = show == 1 ? WorkData::CatalogGenres(*Cn, composerId())
-                                                  : WorkData::MainWorks(*Cn, composerId());
+            const QList<NamedId> cats =
+                show == 1 ? WorkData::CatalogGenres(*Cn, composerId()) : WorkData::MainWorks(*Cn, composerId());
             for (const NamedId &c : cats)
                 m_cat->addItem(c.name, c.id);
         } catch (const std::exception &) {

@@ -104,8 +104,8 @@ QStringList RecWorksPage::signature() const
         const QTreeWidgetItem *c = m_tree->topLevelItem(i);
         out << c->data(0, LvTagRole).toString();
         for (int j = 0; j < c->childCount(); ++j)
-            out << c->child(j)->data(0, LvTagRole).toString() + QLatin1Char('|') +
-                       c->child(j)->data(0, NodeKeyRole).toString();
+            out << c->child(j)->data(0, LvTagRole).toString() + QLatin1Char('|')
+                       + c->child(j)->data(0, NodeKeyRole).toString();
     }
     return out;
 }

@@ -75,9 +75,9 @@ frmCatImport::frmCatImport(QWidget *owner) : PlacedDialog(owner, QStringLiteral(
     connect(help, &QPushButton::clicked, this, [this] { sendHelpKey(); });
 
     ItemListModel *model = m_lv->listModel();
-    const QStringList captions{QStringLiteral("Title"),     QStringLiteral("Subtitle"),
-                               QStringLiteral("Opus#"),     QStringLiteral("Main work"),
-                               QStringLiteral("Year"),      QStringLiteral("Catalog genre"),
+    const QStringList captions{QStringLiteral("Title"),       QStringLiteral("Subtitle"),
+                               QStringLiteral("Opus#"),       QStringLiteral("Main work"),
+                               QStringLiteral("Year"),        QStringLiteral("Catalog genre"),
                                QStringLiteral("Global genre")};
     model->setColumnCount(int(captions.size()));
     for (int i = 0; i < captions.size(); ++i)

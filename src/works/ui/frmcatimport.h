@@ -17,9 +17,9 @@ class frmCatImport : public PlacedDialog
 public:
     explicit frmCatImport(QWidget *owner = nullptr);
 
-    QString Intestazione;                   // in: the header text; " preview" follows it
+    QString Intestazione;                       // in: the header text; " preview" follows it
     const PersistedRecordset *RsFile = nullptr; // in: the opened file, read only
-    bool RetBool = false;                   // out: Import was pressed
+    bool RetBool = false;                       // out: Import was pressed
 
     // Fills the list from RsFile. A failure says why and closes the dialog: false.
     bool FillGrid();

@@ -67,8 +67,8 @@ void frmCatList::onLoad()
     QList<ItemListRow> rows;
     try {
         for (const ImportedCatalog &c : CatalogImport::List(*Cn))
-            rows.append(ItemListRow{c.id, {c.cpsName, c.fileName, regionalDate(c.dateAdded)},
-                                    QStringLiteral("Catalog"), {}});
+            rows.append(
+                ItemListRow{c.id, {c.cpsName, c.fileName, regionalDate(c.dateAdded)}, QStringLiteral("Catalog"), {}});
     } catch (const std::exception &e) {
         qCWarning(lcCatList) << "imported catalogs:" << e.what();
     }

@@ -40,13 +40,13 @@ const CatalogueViewTexts &texts(int view)
         {"CpsGenre", "Genres  ", "Catalog genres", "Catalog genres", "Manage catalog genres", "Catalog genres",
          "Catalog genre: ", "Assign to genre", "Assign selected work(s) to genre", "New catalog genre", "Genre name",
          "Insert a new genre to the composer catalog", "  Rename catalog genre", "Genre name",
-         "Rename composer catalog genre", "Remove Catalog genre", "The following genre will be removed: ",
-         "Remove Catalog genres", "The following genres will be removed: "},
-        {"MainWork", "Main works", "Main works", "Main works", "Manage main works", "Mainworks", "Main work: ",
-         "Assign to main work", "Assign selected work(s) to main work", "New mainwork", "Mainwork name",
+         "Rename composer catalog genre", "Remove Catalog genre",
+         "The following genre will be removed: ", "Remove Catalog genres", "The following genres will be removed: "},
+        {"MainWork", "Main works", "Main works", "Main works", "Manage main works", "Mainworks",
+         "Main work: ", "Assign to main work", "Assign selected work(s) to main work", "New mainwork", "Mainwork name",
          "Insert a new main work to the composer catalog", "  Rename main work", "Main work name",
-         "Rename catalog main work", "Remove Mainwork", "The following mainworks will be removed: ",
-         "Remove mainworks", "The following mainworks will be removed: "},
+         "Rename catalog main work", "Remove Mainwork", "The following mainworks will be removed: ", "Remove mainworks",
+         "The following mainworks will be removed: "},
     };
     return t[view];
 }
@@ -337,7 +337,6 @@ void frmCatMainWks::setView(int view)
     m_trees->setCurrentIndex(view);
     m_lists->setCurrentIndex(view);
 }
-
 
 bool frmCatMainWks::eventFilter(QObject *watched, QEvent *event)
 {

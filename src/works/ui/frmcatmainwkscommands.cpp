@@ -287,8 +287,7 @@ void frmCatMainWks::DeleteSelectedWorks()
 void frmCatMainWks::MakeCatalogReport()
 {
     const QTreeWidgetItem *node = m_tv[m_view]->currentItem();
-    ListReport(CpsName, {tr8(texts(m_view).reportPrefix) + (node ? node->text(0) : QString())},
-               *m_lv[m_view]->model());
+    ListReport(CpsName, {tr8(texts(m_view).reportPrefix) + (node ? node->text(0) : QString())}, *m_lv[m_view]->model());
 }
 
 void frmCatMainWks::ExportCatalog()
@@ -386,8 +385,7 @@ void frmCatMainWks::ImportCatalog()
     try {
         WaitCursorGuard wait;
         MainProgress progress(QStringLiteral("Updating Data....."), rs.recordCount());
-        CatalogImport::Import(*Cn, CpsId, CpsName, fileName, rs,
-                              [&progress](int done, int) { progress.step(done); });
+        CatalogImport::Import(*Cn, CpsId, CpsName, fileName, rs, [&progress](int done, int) { progress.step(done); });
     } catch (const std::exception &e) {
         setEnabled(true);
         msgBox(QString::fromUtf8(e.what()), MsgButtons::Ok, MsgIcon::Exclamation);

@@ -105,8 +105,8 @@ void frmCatMainWks::ListWorks(int view)
     const QColor inCollection = colorFromRgbValue(ColorSettings.WksFC);
     QList<ItemListRow> rows;
     for (const CatalogueWork &w : m_data->worksOf(viewOf(view), m_selTag[view].toInt()))
-        rows.append(ItemListRow{w.id, {w.title, w.number}, QStringLiteral("Comp"),
-                                w.inCollection ? inCollection : QColor()});
+        rows.append(
+            ItemListRow{w.id, {w.title, w.number}, QStringLiteral("Comp"), w.inCollection ? inCollection : QColor()});
     model->setRows(std::move(rows));
     model->setHeaderText(0, QStringLiteral("Title (") + QString::number(model->rowCount()) + QLatin1Char(')'));
     // The number column comes from the nodes' list, where it had no caption: it must show the catalogue's.

@@ -20,10 +20,10 @@ inline const QString RootTag = QStringLiteral("Root");
 
 struct CatalogueViewTexts
 {
-    const char *key;        // toolbar button, node image
-    const char *button;     // toolbar caption
+    const char *key;    // toolbar button, node image
+    const char *button; // toolbar caption
     const char *tooltip;
-    const char *title;      // header title, Edit menu
+    const char *title; // header title, Edit menu
     const char *subtitle;
     const char *rootText;
     const char *reportPrefix;

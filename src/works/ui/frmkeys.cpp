@@ -29,8 +29,8 @@ frmKeys::frmKeys(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmKeys")
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::SelectedClicked);
+    m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::SelectedClicked);
     m_list->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid palette(mid); }"));
     m_list->setGeometry(twipsToPx(30), twipsToPx(130), twipsToPx(2415 - 60), twipsToPx(4155 - 170));
     m_list->setColumnWidth(0, m_list->width() - twipsToPx(300));

@@ -32,8 +32,8 @@ void frmNewComposition::LoadDescription()
     if (m_held.descr > 0) {
         QString why;
         if (!RichText::loadFile(WorkData::DescriptionFile(DataFolders.Documents, m_held.descr), *m_rtb->document(),
-                                nullptr, &why) &&
-            !why.isEmpty())
+                                nullptr, &why)
+            && !why.isEmpty())
             msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
         QTextCursor c(m_rtb->document());
         c.select(QTextCursor::Document);
@@ -68,7 +68,8 @@ void frmNewComposition::EditDescription()
 void frmNewComposition::RemoveDescription()
 {
     if (msgBox(QStringLiteral("Do you want to remove this description?"), MsgButtons::OkCancel, MsgIcon::Question,
-               QStringLiteral("Remove description")) != MsgResult::Ok)
+               QStringLiteral("Remove description"))
+        != MsgResult::Ok)
         return;
     m_rtb->clear();
     m_descrRemoved = true;
@@ -85,7 +86,8 @@ bool frmNewComposition::SaveDescription()
             WorkData::RemoveDescription(*Cn, DataFolders.Documents, IdWork, m_held.descr);
             m_held.descr = 0;
         } else {
-            m_held.descr = WorkData::AddDescription(*Cn, DataFolders.Documents, IdWork, m_held.title, *m_rtb->document());
+            m_held.descr =
+                WorkData::AddDescription(*Cn, DataFolders.Documents, IdWork, m_held.title, *m_rtb->document());
         }
     } catch (const std::exception &e) {
         ReportSaveFailure(e);

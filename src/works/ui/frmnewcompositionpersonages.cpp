@@ -54,9 +54,9 @@ void frmNewComposition::RefreshPersonageButtons()
 
 void frmNewComposition::AddPersonage()
 {
-    const QString name = OpenNewFormInputBox(QStringLiteral("Add"), QStringLiteral("New personage"),
-                                             QStringLiteral("Personage name"), 100, {}, QStringLiteral("Pers"),
-                                             QStringLiteral("Add a new personage"), false);
+    const QString name =
+        OpenNewFormInputBox(QStringLiteral("Add"), QStringLiteral("New personage"), QStringLiteral("Personage name"),
+                            100, {}, QStringLiteral("Pers"), QStringLiteral("Add a new personage"), false);
     if (name.isEmpty())
         return;
     AddPersonageItem(name, 0);
@@ -70,8 +70,8 @@ void frmNewComposition::RenamePersonage()
     if (!item || !item->isSelected())
         return;
     const QString name = OpenNewFormInputBox(QStringLiteral("Rename"), QStringLiteral("Rename personage"),
-                                             QStringLiteral("Personage name"), 100, item->text(), QStringLiteral("Pers"),
-                                             QStringLiteral("Rename personage"), false);
+                                             QStringLiteral("Personage name"), 100, item->text(),
+                                             QStringLiteral("Pers"), QStringLiteral("Rename personage"), false);
     if (name.isEmpty())
         return;
     item->setText(name);

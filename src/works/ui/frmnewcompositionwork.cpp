@@ -148,8 +148,8 @@ void frmNewComposition::AddComposerEntry(int list)
         const QString name = OpenNewFormInputBox(
             QStringLiteral("Add"), main ? QStringLiteral("New Main work") : QStringLiteral("New catalog genre"),
             main ? QStringLiteral("MainWork name") : QStringLiteral("Genre name"), main ? 250 : 100, {},
-            QStringLiteral("Catalog"), main ? QStringLiteral("Add a new main work") : QStringLiteral("Add a new catalog genre"),
-            false);
+            QStringLiteral("Catalog"),
+            main ? QStringLiteral("Add a new main work") : QStringLiteral("Add a new catalog genre"), false);
         if (name.isEmpty())
             return;
         bool duplicate = false;
@@ -161,7 +161,8 @@ void frmNewComposition::AddComposerEntry(int list)
             continue;
         }
         try {
-            const qint32 id = main ? WorkData::AddMainWork(*Cn, IdCps, name) : WorkData::AddCatalogGenre(*Cn, IdCps, name);
+            const qint32 id =
+                main ? WorkData::AddMainWork(*Cn, IdCps, name) : WorkData::AddCatalogGenre(*Cn, IdCps, name);
             box->addItem(name, id);
             box->setCurrentIndex(box->count() - 1);
         } catch (const std::exception &e) {

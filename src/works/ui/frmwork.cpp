@@ -186,7 +186,7 @@ void frmWork::ExportToFile()
         MessageRequest m;
         m.title = QStringLiteral("Export document");
         m.text = QStringLiteral("Error nr. ") + QString::number(why.number) + QStringLiteral("  ") + why.text
-                 + QStringLiteral(".\r\nFile: ") + chosen;
+               + QStringLiteral(".\r\nFile: ") + chosen;
         m.icon = MsgIcon::Critical;
         m.buttons = MsgButtons::AbortRetryIgnore;
         m.defaultButton = 2;

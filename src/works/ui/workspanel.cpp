@@ -38,8 +38,8 @@ WorksPanel::WorksPanel(ItemListView *lv, bool withGestures, QObject *parent) : Q
     }
     ItemListModel *m = m_lv->listModel();
     m->setColumnCount(8);
-    const char *const captions[] = {"Title", "Opus", "Sub title", "Main work", "Year", "Catalog genre", "In Collection",
-                                    "Description"};
+    const char *const captions[] = {"Title", "Opus",          "Sub title",     "Main work",
+                                    "Year",  "Catalog genre", "In Collection", "Description"};
     for (int c = 0; c < 8; ++c)
         m->setHeaderText(c, QLatin1String(captions[c]));
     const int widths[] = {4000, 1000, 2000, 2000, 700};
@@ -63,8 +63,8 @@ void WorksPanel::LoadCompositions()
     const bool bold = MiscSettings.WorkInBold != 0;
     for (const WorkRow &w : list.rows) {
         ItemListRow r{w.id,
-                      {w.title, w.number, w.subTitle, w.mainWork, w.year, w.cpsGenre,
-                       w.inCollection ? star : QString(), w.hasDescription ? star : QString()},
+                      {w.title, w.number, w.subTitle, w.mainWork, w.year, w.cpsGenre, w.inCollection ? star : QString(),
+                       w.hasDescription ? star : QString()},
                       QStringLiteral("Comp"),
                       {}};
         if (w.inCollection || w.hasDescription) {

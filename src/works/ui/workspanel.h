@@ -8,7 +8,6 @@
 
 namespace vl {
 
-
 // The works panel of a composer's card: fills the card's list LV1 with the composer's works and runs the
 // commands on them. The card hands it the commands it answers and reads its part of the card's state.
 class WorksPanel : public QObject, public ICardCommandTarget

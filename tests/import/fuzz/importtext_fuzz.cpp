@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray body = eol < 0 ? input : input.mid(eol + 1);
 
     QString delimiter = head.left(1);
-    const bool tab = delimiter.isEmpty() || delimiter[0].unicode() < 0x20 || delimiter[0].isSurrogate()
-                     || delimiter == u"\"";
+    const bool tab =
+        delimiter.isEmpty() || delimiter[0].unicode() < 0x20 || delimiter[0].isSurrogate() || delimiter == u"\"";
     if (tab)
         delimiter.clear();
     QList<int> tags;

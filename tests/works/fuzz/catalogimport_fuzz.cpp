@@ -31,8 +31,10 @@ struct Catalogue
     }
     qint64 rows()
     {
-        return cn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Compositions) + (SELECT COUNT(*) FROM "
-                                        "Catalogs)")).toLongLong();
+        return cn
+            .scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Compositions) + (SELECT COUNT(*) FROM "
+                                   "Catalogs)"))
+            .toLongLong();
     }
 };
 
@@ -60,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qint64 before = c.rows();
     vl::Transaction outer(c.cn); // rolled back: every input starts from the same catalogue
     try {
-        const int added = vl::CatalogImport::Import(c.cn, c.composer, QStringLiteral("Fuzz"), QStringLiteral("in.vlcg"), rs);
+        const int added =
+            vl::CatalogImport::Import(c.cn, c.composer, QStringLiteral("Fuzz"), QStringLiteral("in.vlcg"), rs);
         if (added != rs.recordCount() || c.rows() != before + added + 1)
             std::abort();
     } catch (const std::exception &) {

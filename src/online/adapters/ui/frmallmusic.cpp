@@ -48,8 +48,7 @@ IProgressBar *mainBar()
 } // namespace
 
 frmAllmusic::frmAllmusic(QWidget *owner)
-    : PlacedDialog(owner, QStringLiteral("frmAllmusic"), false)
-    , m_site(std::make_unique<clsAllmusic>(m_searchState))
+    : PlacedDialog(owner, QStringLiteral("frmAllmusic"), false), m_site(std::make_unique<clsAllmusic>(m_searchState))
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(twipsToPx(kMinWidthTwips), twipsToPx(kMinHeightTwips));
@@ -108,9 +107,7 @@ void frmAllmusic::buildControls()
     m_cmdGet->setObjectName(QStringLiteral("cmdGet"));
     m_cmdGet->setEnabled(false);
     m_cmdGet->setAutoDefault(false);
-    connect(m_cmdGet, &QPushButton::clicked, this, [this] {
-        FetchWorkList();
-    });
+    connect(m_cmdGet, &QPushButton::clicked, this, [this] { FetchWorkList(); });
 
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("Frame"));
@@ -524,8 +521,8 @@ void frmAllmusic::cmdSave_Click()
     const bool asText = m_checkSave->isChecked();
     const QString fileName = WorklistFileName(m_cbo->currentText(), asText);
     QString folder;
-    if (!BrowseForFolder(QStringLiteral("Saving: ") + fileName + QStringLiteral("\r\nPlease select the destination folder"),
-                         folder))
+    if (!BrowseForFolder(
+            QStringLiteral("Saving: ") + fileName + QStringLiteral("\r\nPlease select the destination folder"), folder))
         return;
     if (!folder.endsWith(u'/'))
         folder += u'/';

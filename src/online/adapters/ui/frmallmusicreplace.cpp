@@ -19,8 +19,7 @@ frmAllmusicReplace::~frmAllmusicReplace()
     delete m_lineSep; // not a widget: the window does not own it
 }
 
-frmAllmusicReplace::frmAllmusicReplace(QWidget *owner)
-    : PlacedDialog(owner, QStringLiteral("frmAllmusicReplace"), true)
+frmAllmusicReplace::frmAllmusicReplace(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmAllmusicReplace"), true)
 {
     makeFixed(4890, 2700);
     setWindowTitle(QStringLiteral(" Replace genre"));

@@ -24,8 +24,7 @@ namespace {
 const QString kLastValues = QStringLiteral("LastValues");
 } // namespace
 
-frmImportRecWeb::frmImportRecWeb(QWidget *owner)
-    : PlacedDialog(owner, QStringLiteral("frmImportRecWeb"), true)
+frmImportRecWeb::frmImportRecWeb(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmImportRecWeb"), true)
 {
     makeFixed(5400, 3960);
     setWindowTitle(QStringLiteral(" Import recording"));

@@ -75,7 +75,8 @@ void frmQueryWeb::onLoad()
     m_checkSynchro->setChecked(ok && synchro != 0);
     m_synchroTabs = m_checkSynchro->isChecked();
 
-    const int type = SearchTypeFromSetting(ReadIni(QStringLiteral("Runtime"), QStringLiteral("QueryWebType"), ConfigFile));
+    const int type =
+        SearchTypeFromSetting(ReadIni(QStringLiteral("Runtime"), QStringLiteral("QueryWebType"), ConfigFile));
     {
         const QSignalBlocker block(m_tsChoose);
         m_tsChoose->setCurrentIndex(type - 1);
@@ -239,8 +240,10 @@ void frmQueryWeb::ShowSearchProgress()
         taking << (checked(row) && !row->isDisabled());
     }
     m_search->resetState();
-    const QString criteria = m_barcodeMode ? m_txtArr[2]->text().trimmed()
-                                           : QString(m_txtArr[0]->text().trimmed() + QLatin1Char(' ') + m_txtArr[1]->text().trimmed()).trimmed();
+    const QString criteria =
+        m_barcodeMode
+            ? m_txtArr[2]->text().trimmed()
+            : QString(m_txtArr[0]->text().trimmed() + QLatin1Char(' ') + m_txtArr[1]->text().trimmed()).trimmed();
     m_searchRunning = true;
     m_cmdStartSearch->setText(QStringLiteral("Stop"));
     {
@@ -406,8 +409,8 @@ bool frmQueryWeb::eventFilter(QObject *watched, QEvent *event)
 void frmQueryWeb::SaveSettings()
 {
     WriteIni(QStringLiteral("Runtime"), QStringLiteral("QueryWebType"), QString::number(m_searchType), ConfigFile);
-    WriteIni(QStringLiteral("Checks"), QStringLiteral("Synchro"), m_checkSynchro->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-             ConfigFile);
+    WriteIni(QStringLiteral("Checks"), QStringLiteral("Synchro"),
+             m_checkSynchro->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), ConfigFile);
     SaveSiteChecks();
 }
 

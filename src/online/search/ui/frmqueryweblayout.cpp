@@ -86,7 +86,8 @@ void frmQueryWeb::buildControls()
         m_picButtons[i]->setObjectName(QStringLiteral("picButtons(%1)").arg(i + 1));
     }
     place(m_picButtons[0], 7620, 720, 4095, 495);
-    m_cmdStartSearch = button(m_picButtons[0], QStringLiteral("cmdStartSearch"), QStringLiteral("Start"), 60, 60, 1065, 315);
+    m_cmdStartSearch =
+        button(m_picButtons[0], QStringLiteral("cmdStartSearch"), QStringLiteral("Start"), 60, 60, 1065, 315);
     m_cmdNewSearch = button(m_picButtons[0], QStringLiteral("cmdNewSearch"), QStringLiteral("New"), 1140, 60, 645, 315);
     m_cmdHelp = button(m_picButtons[0], QStringLiteral("cmdHelp"), QStringLiteral("Help"), 1800, 60, 1065, 315);
     m_cmdClose = button(m_picButtons[0], QStringLiteral("cmdClose"), QStringLiteral("Close"), 2880, 60, 1065, 315);
@@ -133,10 +134,11 @@ void frmQueryWeb::buildControls()
         place(stack, left, 1600 + kTabRowTwips, 3795, 5115 - kTabRowTwips);
         return bar;
     };
-    m_tsSites = strip(QStringLiteral("TsSites"), {QStringLiteral("Sites"), QStringLiteral("Results"), QStringLiteral("Logs")},
-                      60, m_stSites);
-    m_tsData = strip(QStringLiteral("TsData"),
-                     {QStringLiteral("Specifications"), QStringLiteral("Artists"), QStringLiteral("Tracks")}, 3960, m_stData);
+    m_tsSites = strip(QStringLiteral("TsSites"),
+                      {QStringLiteral("Sites"), QStringLiteral("Results"), QStringLiteral("Logs")}, 60, m_stSites);
+    m_tsData =
+        strip(QStringLiteral("TsData"),
+              {QStringLiteral("Specifications"), QStringLiteral("Artists"), QStringLiteral("Tracks")}, 3960, m_stData);
     m_tsImport = strip(QStringLiteral("TsImport"),
                        {QStringLiteral("Specifications"), QStringLiteral("Artists"), QStringLiteral("Tracks"),
                         QStringLiteral("Cover")},
@@ -180,7 +182,8 @@ void frmQueryWeb::buildControls()
 
     place(m_picButtons[1], 7920, 6195, 3675, 500);
     m_cmdClearData = button(m_picButtons[1], QStringLiteral("cmdClearData"), QStringLiteral("Clear"), 0, 90, 855, 345);
-    m_cmdDeleteData = button(m_picButtons[1], QStringLiteral("cmdDeleteData"), QStringLiteral("Delete"), 900, 90, 855, 345);
+    m_cmdDeleteData =
+        button(m_picButtons[1], QStringLiteral("cmdDeleteData"), QStringLiteral("Delete"), 900, 90, 855, 345);
     m_cmdImport = button(m_picButtons[1], QStringLiteral("cmdImport"), QStringLiteral("Import"), 2520, 90, 1095, 345);
 
     m_sb = new QStatusBar(this);
@@ -206,8 +209,8 @@ void frmQueryWeb::buildControls()
     m_rtb->setReadOnly(true);
     m_rtb->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    m_preview = std::make_unique<QueryWebPreview>(*this, *m_search, *m_sbPanel, m_picData[0], m_picData[1],
-                                                  m_picData[2]);
+    m_preview =
+        std::make_unique<QueryWebPreview>(*this, *m_search, *m_sbPanel, m_picData[0], m_picData[1], m_picData[2]);
     m_import = std::make_unique<QueryWebImportLists>(*this, *m_search, m_picImport[0], m_picImport[1], m_picImport[2],
                                                      m_picImport[3]);
 

@@ -36,21 +36,22 @@ void frmQueryWeb::TV_NodeClick(QTreeWidgetItem *node)
     const QString site = node->parent()->data(0, LvTagRole).toString();
     node->setData(0, QueryWebSearch::NodeKeyRole, address);
     m_detailNode = node;
-    const bool started = m_search->queryDetail(site, address, [this, node](std::optional<qint32> itemId, const QString &image, bool aborted) {
-        m_sbPanel->clear();
-        if (node != m_detailNode) // the tree was cleared meanwhile
-            return;
-        m_detailNode = nullptr;
-        if (itemId) {
-            node->setData(0, LvTagRole, *itemId);
-            node->setData(0, LvIconKeyRole, image);
-            node->setIcon(0, IconRegistry::icon(ImageList::IL16, image));
-            m_preview->ShowItem(*itemId);
-        } else if (!aborted) {
-            m_sbPanel->setText(QStringLiteral("No details could be read from this page."));
-        }
-        FinishNodeClick();
-    });
+    const bool started = m_search->queryDetail(
+        site, address, [this, node](std::optional<qint32> itemId, const QString &image, bool aborted) {
+            m_sbPanel->clear();
+            if (node != m_detailNode) // the tree was cleared meanwhile
+                return;
+            m_detailNode = nullptr;
+            if (itemId) {
+                node->setData(0, LvTagRole, *itemId);
+                node->setData(0, LvIconKeyRole, image);
+                node->setIcon(0, IconRegistry::icon(ImageList::IL16, image));
+                m_preview->ShowItem(*itemId);
+            } else if (!aborted) {
+                m_sbPanel->setText(QStringLiteral("No details could be read from this page."));
+            }
+            FinishNodeClick();
+        });
     if (started)
         m_sbPanel->setText(QStringLiteral("Retrieving data....Press ESC to Abort"));
     else {
@@ -70,9 +71,9 @@ void frmQueryWeb::FinishNodeClick()
 
 void frmQueryWeb::EnableSearchInputs(bool enabled)
 {
-    const QList<QWidget *> inputs{m_tsChoose,      m_tsSites,       m_tsData,        m_tsImport,  m_stSites,
-                                  m_stData,        m_stImport,      m_picChoose[0],  m_picChoose[1], m_picButtons[0],
-                                  m_picButtons[1], m_checkAll,      m_picGoto,       m_checkSynchro};
+    const QList<QWidget *> inputs{m_tsChoose,      m_tsSites,  m_tsData,       m_tsImport,     m_stSites,
+                                  m_stData,        m_stImport, m_picChoose[0], m_picChoose[1], m_picButtons[0],
+                                  m_picButtons[1], m_checkAll, m_picGoto,      m_checkSynchro};
     for (QWidget *w : inputs)
         w->setEnabled(enabled);
 }

@@ -21,7 +21,7 @@ namespace vl {
 namespace {
 
 constexpr qint64 kButtonFace = 0x8000000F;
-constexpr qint64 kMagenta = 0xC000C0; // RGB(192, 0, 192)
+constexpr qint64 kMagenta = 0xC000C0;  // RGB(192, 0, 192)
 constexpr qint64 kBlueText = 0xFF0000; // RGB(0, 0, 255)
 constexpr int kRowTop = 960;
 constexpr int kRowHeight = 285;

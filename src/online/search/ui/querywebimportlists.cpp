@@ -28,9 +28,10 @@ QueryWebImportLists::QueryWebImportLists(QWidget &window, QueryWebSearch &search
     : m_window(window), m_search(search), m_pages{specsPage, artistsPage, tracksPage, coverPage}
 {
     m_lvData = list(m_pages[0], QStringLiteral("LvData"), {QStringLiteral("Data"), QStringLiteral("Value")}, false);
-    m_lvArtist = list(m_pages[1], QStringLiteral("LvArtist"), {QStringLiteral("Last Name"), QStringLiteral("First Name")}, true);
-    m_lvTracks = list(m_pages[2], QStringLiteral("LvTracks"), {QStringLiteral("#"), QStringLiteral("Title"), QStringLiteral("Time")},
-                      false);
+    m_lvArtist =
+        list(m_pages[1], QStringLiteral("LvArtist"), {QStringLiteral("Last Name"), QStringLiteral("First Name")}, true);
+    m_lvTracks = list(m_pages[2], QStringLiteral("LvTracks"),
+                      {QStringLiteral("#"), QStringLiteral("Title"), QStringLiteral("Time")}, false);
     // The kept tracks hide their selection without the focus; the other lists go on showing it.
     QPalette tracksPal = m_lvTracks->palette();
     tracksPal.setColor(QPalette::Inactive, QPalette::Highlight, tracksPal.color(QPalette::Base));
@@ -228,7 +229,8 @@ void QueryWebImportLists::LvData_DblClick()
     if (row == RowTitle) {
         RenameImportTitle();
     } else if (row == RowSupport || row == RowLabel) {
-        const ChooseItemResult chosen = OpenNewFormChooseItem(row == RowSupport ? QStringLiteral("Support") : QStringLiteral("Label"));
+        const ChooseItemResult chosen =
+            OpenNewFormChooseItem(row == RowSupport ? QStringLiteral("Support") : QStringLiteral("Label"));
         if (chosen.Id > 0) {
             it->setText(1, chosen.RetValue1);
             it->setForeground(1, kBlue);
@@ -239,10 +241,10 @@ void QueryWebImportLists::LvData_DblClick()
 
 void QueryWebImportLists::RenameImportTitle()
 {
-    const QString title = OpenNewFormInputBox(QStringLiteral("Recordings"), QStringLiteral("  Rename recording"),
-                                              QStringLiteral("Recording title"), 250,
-                                              m_lvData->topLevelItem(RowTitle - 1)->text(1), QStringLiteral("Recordings"),
-                                              QStringLiteral("Change the title of the recording"), false);
+    const QString title =
+        OpenNewFormInputBox(QStringLiteral("Recordings"), QStringLiteral("  Rename recording"),
+                            QStringLiteral("Recording title"), 250, m_lvData->topLevelItem(RowTitle - 1)->text(1),
+                            QStringLiteral("Recordings"), QStringLiteral("Change the title of the recording"), false);
     if (!title.isEmpty())
         m_lvData->topLevelItem(RowTitle - 1)->setText(1, title);
 }

@@ -59,7 +59,8 @@ QueryWebPreview::QueryWebPreview(QWidget &window, QueryWebSearch &search, QLabel
 
     // Preview: artists
     QWidget *p2 = artistsPage;
-    m_lvArtistPrev = list(p2, QStringLiteral("LvArtistPrev"), {QStringLiteral("Last Name"), QStringLiteral("First Name")}, true);
+    m_lvArtistPrev =
+        list(p2, QStringLiteral("LvArtistPrev"), {QStringLiteral("Last Name"), QStringLiteral("First Name")}, true);
     label(p2, QStringLiteral("Last Name:"), 60, 2100, 810, 195, QStringLiteral("Label4"));
     label(p2, QStringLiteral("First Name:"), 1480, 2100, 825, 195, QStringLiteral("Label5"));
     for (int i = 0; i < 2; ++i) {
@@ -69,7 +70,8 @@ QueryWebPreview::QueryWebPreview(QWidget &window, QueryWebSearch &search, QLabel
         m_txtArtistPrev[i]->installEventFilter(this);
     }
     m_cmdArtistPrevSet = button(p2, QStringLiteral("cmdArtistPrevSet"), QStringLiteral("Set"), 0, 2340, 675, 315);
-    auto *shapeArtist = label(p2, QStringLiteral(" Selected items: "), 120, 2700, 1155, 195, QStringLiteral("lblShapeArtist"));
+    auto *shapeArtist =
+        label(p2, QStringLiteral(" Selected items: "), 120, 2700, 1155, 195, QStringLiteral("lblShapeArtist"));
     shapeArtist->setAutoFillBackground(true);
     m_checkSwap = new QCheckBox(QStringLiteral("Swap"), p2);
     m_checkSwap->setObjectName(QStringLiteral("CheckSwap"));
@@ -78,17 +80,20 @@ QueryWebPreview::QueryWebPreview(QWidget &window, QueryWebSearch &search, QLabel
     m_cmdArtistRemove = button(p2, QStringLiteral("cmdArtistRemove"), QStringLiteral("Remove"), 2520, 3000, 975, 315);
     label(p2, QString(), 1485, 3390, 240, 240, QStringLiteral("imgCps"))
         ->setPixmap(IconRegistry::picture(ImageList::IL16, QStringLiteral("c")));
-    m_cmdArtistSetCps = button(p2, QStringLiteral("cmdArtistSetCps"), QStringLiteral("Set as composers"), 1800, 3360, 1695, 315);
+    m_cmdArtistSetCps =
+        button(p2, QStringLiteral("cmdArtistSetCps"), QStringLiteral("Set as composers"), 1800, 3360, 1695, 315);
     label(p2, QString(), 1485, 3750, 240, 240, QStringLiteral("imgPfr"))
         ->setPixmap(IconRegistry::picture(ImageList::IL16, QStringLiteral("p")));
-    m_cmdArtistSetPfr = button(p2, QStringLiteral("cmdArtistSetPfr"), QStringLiteral("Set as performers"), 1800, 3720, 1695, 315);
+    m_cmdArtistSetPfr =
+        button(p2, QStringLiteral("cmdArtistSetPfr"), QStringLiteral("Set as performers"), 1800, 3720, 1695, 315);
     m_cmdArtistSelect = button(p2, QStringLiteral("cmdArtistSelect"), QStringLiteral("Select all"), 0, 0, 1155, 345);
-    m_cmdCapitalize[1] = button(p2, QStringLiteral("cmdCapitalize(2)"), QStringLiteral("Keep artists"), 0, 0, 2145, 345);
+    m_cmdCapitalize[1] =
+        button(p2, QStringLiteral("cmdCapitalize(2)"), QStringLiteral("Keep artists"), 0, 0, 2145, 345);
 
     // Preview: tracks
     QWidget *p3 = tracksPage;
-    m_lvTracksPrev = list(p3, QStringLiteral("LvTracksPrev"), {QStringLiteral("#"), QStringLiteral("Title"), QStringLiteral("Time")},
-                          false);
+    m_lvTracksPrev = list(p3, QStringLiteral("LvTracksPrev"),
+                          {QStringLiteral("#"), QStringLiteral("Title"), QStringLiteral("Time")}, false);
     m_txtTracksPrev = new QLineEdit(p3);
     m_txtTracksPrev->setObjectName(QStringLiteral("txtTracksPrev"));
     place(m_txtTracksPrev, 60, 3720, 2835, 315);
@@ -110,7 +115,8 @@ QueryWebPreview::QueryWebPreview(QWidget &window, QueryWebSearch &search, QLabel
     connect(m_cmdArtistSetCps, &QPushButton::clicked, this, [this] { SetArtistRole(QStringLiteral("c")); });
     connect(m_cmdArtistSetPfr, &QPushButton::clicked, this, [this] { SetArtistRole(QStringLiteral("p")); });
     connect(m_cmdArtistRemove, &QPushButton::clicked, this, [this] { cmdArtistRemove_Click(); });
-    connect(m_cmdArtistSelect, &QPushButton::clicked, this, [this] { SelectToggle(m_cmdArtistSelect, m_lvArtistPrev); });
+    connect(m_cmdArtistSelect, &QPushButton::clicked, this,
+            [this] { SelectToggle(m_cmdArtistSelect, m_lvArtistPrev); });
     connect(m_lvTracksPrev, &QTreeWidget::itemClicked, this, [this] { LvTracksPrev_Click(); });
     connect(m_cmdTracksPrevSet, &QPushButton::clicked, this, [this] { cmdTracksPrevSet_Click(); });
 }
@@ -133,14 +139,16 @@ void QueryWebPreview::layout()
     };
     place(m_lvDataPrev, 60, 60, pxToTwips(m_pages[0]->width()) - 120, 2700);
     frameOf(m_lvDataPrev, QStringLiteral("lblDataPrev"));
-    foot(m_pages[0], m_cmdCapitalize[0], m_cmdDataSelect, QStringLiteral("LineData1(0)"), QStringLiteral("LineData1(1)"));
+    foot(m_pages[0], m_cmdCapitalize[0], m_cmdDataSelect, QStringLiteral("LineData1(0)"),
+         QStringLiteral("LineData1(1)"));
     rightOf(m_cmdDataPrevSet, m_pages[0]);
     m_txtDataPrev->setGeometry(m_txtDataPrev->x(), m_txtDataPrev->y(),
                                m_cmdDataPrevSet->x() - m_txtDataPrev->x() - twipsToPx(60), m_txtDataPrev->height());
 
     place(m_lvArtistPrev, 60, 60, pxToTwips(m_pages[1]->width()) - 120, 2000);
     frameOf(m_lvArtistPrev, QStringLiteral("lblArtistPrev"));
-    foot(m_pages[1], m_cmdCapitalize[1], m_cmdArtistSelect, QStringLiteral("LineData2(0)"), QStringLiteral("LineData2(1)"));
+    foot(m_pages[1], m_cmdCapitalize[1], m_cmdArtistSelect, QStringLiteral("LineData2(0)"),
+         QStringLiteral("LineData2(1)"));
     etched(m_pages[1], QStringLiteral("LineData2(2)"), QStringLiteral("LineData2(3)"), 2800);
     m_pages[1]->findChild<QLabel *>(QStringLiteral("lblShapeArtist"))->raise();
     rightOf(m_cmdArtistPrevSet, m_pages[1]);
@@ -150,7 +158,8 @@ void QueryWebPreview::layout()
     foot(m_pages[2], m_cmdCapitalize[2], nullptr, QStringLiteral("LineData3(0)"), QStringLiteral("LineData3(1)"));
     rightOf(m_cmdTracksPrevSet, m_pages[2]);
     m_txtTracksPrev->setGeometry(m_txtTracksPrev->x(), m_txtTracksPrev->y(),
-                                 m_cmdTracksPrevSet->x() - m_txtTracksPrev->x() - twipsToPx(60), m_txtTracksPrev->height());
+                                 m_cmdTracksPrevSet->x() - m_txtTracksPrev->x() - twipsToPx(60),
+                                 m_txtTracksPrev->height());
 
     m_cmdDataSelect->setProperty("Tag", QStringLiteral("0"));
     m_cmdDataSelect->setText(QStringLiteral("Uncheck all"));
@@ -229,8 +238,8 @@ void QueryWebPreview::ShowItemData(qint32 itemId)
     const auto preview = m_search.preview(itemId);
     if (!preview)
         return;
-    const QStringList values{preview->title, preview->support, preview->label, preview->prodNbr,
-                             preview->units, preview->price, preview->releaseDate, preview->barcode};
+    const QStringList values{preview->title, preview->support, preview->label,       preview->prodNbr,
+                             preview->units, preview->price,   preview->releaseDate, preview->barcode};
     for (int r = 0; r < values.size(); ++r)
         m_lvDataPrev->topLevelItem(r)->setText(1, values[r]);
     const bool hasCover = !preview->imageUrl.isEmpty();
