@@ -109,7 +109,7 @@ TEST_F(NewCatalogueTest, AddedColumnsGetTheirDefaults)
 TEST_F(NewCatalogueTest, ShippedCatalogueMatchesTheSchema)
 {
     Connection shipped;
-    shipped.open(shippedFile(QStringLiteral("Velloran.vlb")));
+    shipped.open(shippedFile(QStringLiteral("Velloran.empty.vlb")));
     ASSERT_EQ(shipped.tables(), cn.tables());
     for (const QString &t : cn.tables()) {
         const auto a = shipped.columns(t);
