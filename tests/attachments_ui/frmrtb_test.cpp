@@ -2,7 +2,7 @@
 
 #include "attachments/ui/frmrtb.h"
 #include "platform/richtext.h"
-#include "support/specialfiles.h"
+#include "support/fifoinplace.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "support/fakekeyring.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
-#include "support/specialfiles.h"
+#include "support/fifoinplace.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "html/ui/cardreportpart.h"
 #include "html/ui/reportdialogs.h"
 #include "support/fakedesktop.h"
-#include "support/specialfiles.h"
+#include "support/fifoinplace.h"
 
 #include <QDir>
 #include <QFile>

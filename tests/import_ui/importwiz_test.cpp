@@ -4,7 +4,7 @@
 #include "platform/idesktop.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
-#include "support/specialfiles.h"
+#include "support/fifoinplace.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 #include "platform/regularfile.h"
-#include "support/specialfiles.h"
+#include "support/fifoinplace.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "workstest.h"
 
 #include "core/globals.h"
-#include "support/specialfiles.h"
+#include "support/fifoinplace.h"
 #include "works/cwks.h"
 #include "works/ui/frmimportpers.h"
 #include "works/workdata.h"
