@@ -95,7 +95,7 @@ struct CardCommandCall
 {
     CardCommand command;
     bool replace = false; // ImportImageFromFile, PasteImageFromClipboard
-    qint16 index = 0;     // InvertiColoriLinguette
+    qint16 index = 0;     // InvertiColoriLinguette; ResizeForm: the zoom box's entry
     qint16 zoom = 0;      // Zoom, Image1, ResizeForm
 };
 

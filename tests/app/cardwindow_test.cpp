@@ -68,6 +68,8 @@ protected:
             if (answer != modals.end())
                 answer->second(d);
             d.close();
+            // As the window manager does: the dialog's parent is active again, and with it its active card.
+            frame->activateWindow();
             return d.result();
         });
     }
@@ -233,7 +235,7 @@ TEST_F(CardWindowProgramTest, TheCardReportPrintsTheDocumentTheCardShows)
 
 // Disabled until mended: in the assembled card window the works part still names the composer's old name, and
 // a viewer made active again does not bring back its chosen zoom entry.
-TEST_F(CardWindowProgramTest, DISABLED_TheWorksPanelOpensTheCatalogueUnderTheComposersName)
+TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersName)
 {
     const qint32 cps =
         insert(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
@@ -257,7 +259,7 @@ TEST_F(CardWindowProgramTest, DISABLED_TheWorksPanelOpensTheCatalogueUnderTheCom
     EXPECT_FALSE(title.contains(QStringLiteral("Bach"))) << title.toStdString();
 }
 
-TEST_F(CardWindowProgramTest, DISABLED_ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActive)
+TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActive)
 {
     const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
     const qint32 image = insert(QStringLiteral("INSERT INTO Images (ImageTitle, RelatedID, RelatedCat, OrderNbr) "

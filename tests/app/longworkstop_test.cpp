@@ -8,6 +8,7 @@
 #include "online/adapters/ui/frmallmusic.h"
 #include "online_adapters/worklistsite.h"
 #include "core/configfile.h"
+#include "support/testscreen.h"
 #include "support/windowinput.h"
 
 #include <QAction>
@@ -29,6 +30,9 @@
 
 namespace vl::test {
 namespace {
+
+// The import wizard needs a screen wider than the default test screen, as it does on a real one.
+const TestScreenRequest screen(1280, 1024);
 
 enum class Work { ImportRun, ImportLoad, WebSite, WorkList };
 enum class Input { Click, Space, Enter, Esc, CloseBox };
@@ -267,9 +271,7 @@ TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
     }
 }
 
-// The import wizard is wider than the offscreen screen of 800 pixels: its File, Next and Stop lie beyond the
-// main window, where no click reaches, even maximised. These rows run once the screen holds the wizard.
-INSTANTIATE_TEST_SUITE_P(DISABLED_ImportWizardBeyondTheScreen, LongWorkStopTest,
+INSTANTIATE_TEST_SUITE_P(ImportWizard, LongWorkStopTest,
                          ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
                                            StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
                                            StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},

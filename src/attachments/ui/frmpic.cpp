@@ -165,6 +165,9 @@ bool frmPic::runCardCommand(const CardCommandCall &call)
         setPointerMode(call.zoom);
         return true;
     case CardCommand::ResizeForm:
+        // The fitted entry and a preset can have one size; the box says which of them was chosen.
+        if (ZoomPercent(call.index, m_fittedZoom) == call.zoom)
+            m_zoomIndex = call.index;
         ResizeForm(call.zoom);
         return true;
     default:

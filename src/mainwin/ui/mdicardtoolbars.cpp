@@ -179,6 +179,7 @@ void MDI::zoomChosen(int)
     }
     CardCommandCall call{CardCommand::ResizeForm};
     call.zoom = qint16(LeadingNumber(m_cboPic->currentText()));
+    call.index = qint16(m_cboPic->currentIndex());
     runCardItem(call);
 }
 
