@@ -6,6 +6,7 @@
 #include "app/programwindows.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
+#include "app/desktopscreen.h"
 #include "support/mainwindowtest.h"
 
 #include <QMdiArea>

@@ -222,8 +222,8 @@ TEST_F(CardWindowProgramTest, TheCardReportPrintsTheDocumentTheCardShows)
     ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
     menu("mnuCardDocForward");
     modals[QStringLiteral("frmReportItem")] = [](QDialog &d) {
-        QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")), Qt::LeftButton);
-        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
+        WindowInput::click(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")));
+        WindowInput::clickButton(d, QStringLiteral("cmdOk"));
     };
     menu("mnuCardDocReport");
     QFile f(clsReport::reportPath());
@@ -249,8 +249,8 @@ TEST_F(CardWindowProgramTest, TheWorksPanelOpensTheCatalogueUnderTheComposersNam
 
     // Renamed while his card is open: the catalogue and the names of its files follow.
     modals[QStringLiteral("frmNewCps_Pfr")] = [](QDialog &d) {
-        WidgetFinder::type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Telemann"));
-        WidgetFinder::click(d, QStringLiteral("cmdArr(1)"));
+        WindowInput::typeInto(d, QStringLiteral("txtArr(0)"), QStringLiteral("Telemann"));
+        WindowInput::clickButton(d, QStringLiteral("cmdArr(1)"));
     };
     ASSERT_TRUE(ProgramItems().ModificaItem(ItemKind::Composer, cps, QString()));
     modals[QStringLiteral("frmCatMainWks")] = [&title](QDialog &d) { title = d.windowTitle(); };
@@ -278,11 +278,11 @@ TEST_F(CardWindowProgramTest, ThePictureViewerOwnsTheZoomBoxAndItsMenuWhileActiv
     ASSERT_TRUE(viewer);
     auto *image1 = viewer->widget()->findChild<QLabel *>(QStringLiteral("Image1"));
     ASSERT_TRUE(image1);
-    EXPECT_EQ(popupsDuring([image1] { QTest::mousePress(image1, Qt::RightButton, {}, QPoint(10, 10)); }),
+    EXPECT_EQ(popupsDuring([image1] { WindowInput::click(image1, Qt::RightButton, {}, QPoint(10, 10)); }),
               QStringList{QStringLiteral("mnuToolsZoomMenu")});
 
     // Another window active: the box is emptied and takes no choice; the viewer gets its entry back.
-    QTest::keyClick(zoom, Qt::Key_Down);
+    WindowInput::key(zoom, Qt::Key_Down);
     QTest::qWait(20);
     const int chosen = zoom->currentIndex();
     EXPECT_GT(chosen, 0);
@@ -353,7 +353,7 @@ TEST_F(CardWindowProgramTest, TheSortDialogSelectsTheRowItMoved)
     QString current;
     modals[QStringLiteral("frmSort")] = [&](QDialog &d) {
         auto *lv = d.findChild<QTreeWidget *>(QStringLiteral("LV"));
-        d.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"))->click();
+        WindowInput::clickButton(d, QStringLiteral("cmdArr(1)"));
         for (QTreeWidgetItem *i : lv->selectedItems())
             selected << i->text(0);
         current = lv->currentItem() ? lv->currentItem()->text(0) : QString();
@@ -371,12 +371,7 @@ TEST_F(CardWindowProgramTest, TheDocumentViewShowsTheCardsPopupOnly)
     ASSERT_TRUE(card);
     QWidget *viewport = card->findChild<QTextEdit *>(QStringLiteral("VBARTB1"))->viewport();
     const QPoint at(20, 10);
-    EXPECT_EQ(popupsDuring([&] {
-                  QTest::mousePress(viewport, Qt::RightButton, {}, at);
-                  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-                  QApplication::sendEvent(viewport, &menuEvent);
-                  QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
-              }),
+    EXPECT_EQ(popupsDuring([&] { WindowInput::click(viewport, Qt::RightButton, {}, at); }),
               QStringList{QStringLiteral("mnuCardDocMenu")});
 }
 

@@ -17,6 +17,7 @@
 #include "support/mainwindowtest.h"
 #include "support/modalscripts.h"
 #include "support/widgetfinder.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,7 +131,7 @@ protected:
     {
         auto *ts = child<QTabWidget>(d, QStringLiteral("TS"));
         QTabBar *bar = ts->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab - 1).center());
+        WindowInput::click(bar, Qt::LeftButton, {}, bar->tabRect(tab - 1).center());
         return ts->currentIndex() == tab - 1;
     }
     static void inputBox(QDialog &d, const QString &text)
@@ -205,7 +206,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         });
         modals->on(QStringLiteral("frmSearchCps_Pfr"), [](QDialog &d) {
             type(d, QStringLiteral("txtSearch"), QStringLiteral("vivaldi"));
-            QTest::keyClick(box(d, QStringLiteral("txtSearch")), Qt::Key_Return);
+            WindowInput::key(box(d, QStringLiteral("txtSearch")), Qt::Key_Return);
             auto *lv = child<QTreeWidget>(d, QStringLiteral("LV"));
             ASSERT_EQ(texts(*lv), QStringList{QStringLiteral("Vivaldi")});
             lv->setCurrentItem(lv->topLevelItem(0));
@@ -416,7 +417,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         SCOPED_TRACE("4. the cards of the composer, the performer and the recording, switched by their tabs");
         frame->chooseKind(ItemKind::Performer);
         mainList()->selectById(carmignola);
-        QTest::keyClick(mainList(), Qt::Key_Return);
+        WindowInput::key(mainList(), Qt::Key_Return);
         const QStringList tags{QStringLiteral("%1#Cps").arg(vivaldi), QStringLiteral("%1#Pfr").arg(carmignola),
                                QStringLiteral("%1#Rec").arg(rec)};
         QTabBar *ts = frame->tabStrip();
@@ -437,7 +438,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
                 if (ts->tabData(i).toString() == tag)
                     index = i;
             ASSERT_GE(index, 0);
-            QTest::mouseClick(ts, Qt::LeftButton, {}, ts->tabRect(index).center());
+            WindowInput::click(ts, Qt::LeftButton, {}, ts->tabRect(index).center());
             EXPECT_EQ(ts->currentIndex(), index);
             QMdiSubWindow *active = frame->mdiArea()->activeSubWindow();
             ASSERT_TRUE(active);
@@ -580,12 +581,12 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         ASSERT_TRUE(byClass);
         byClass->parent()->setExpanded(true);
         query->tree()->scrollToItem(byClass);
-        QTest::mouseClick(query->tree()->viewport(), Qt::LeftButton, {},
-                          query->tree()->visualItemRect(byClass).center());
+        WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {},
+                           query->tree()->visualItemRect(byClass).center());
         ASSERT_EQ(query->lv2()->count(), 1);
         EXPECT_EQ(query->lv2()->listModel()->row(0).text(0), QStringLiteral("Concertos"));
         query->lv2()->selectRow(0);
-        QTest::keyClick(query->lv2(), Qt::Key_Return);
+        WindowInput::key(query->lv2(), Qt::Key_Return);
         EXPECT_EQ(texts(query->lv3()), QStringList{QStringLiteral("Le quattro stagioni")});
 
         modals->on(QStringLiteral("frmReportChecks"), [](QDialog &d) { click(d, QStringLiteral("cmdArr(0)")); });
@@ -656,7 +657,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         EXPECT_EQ(dump(), before);
         frame->chooseKind(ItemKind::Composer);
         mainList()->selectById(vivaldi);
-        QTest::keyClick(mainList(), Qt::Key_Return);
+        WindowInput::key(mainList(), Qt::Key_Return);
         frmItem *composer = card(vivaldi, QStringLiteral("Cps"));
         ASSERT_TRUE(composer);
         EXPECT_EQ(composer->cardState().imageCount, 1);

@@ -8,7 +8,6 @@
 #include "online/adapters/ui/frmallmusic.h"
 #include "online_adapters/worklistsite.h"
 #include "core/configfile.h"
-#include "support/testscreen.h"
 #include "support/windowinput.h"
 
 #include <QAction>
@@ -30,9 +29,6 @@
 
 namespace vl::test {
 namespace {
-
-// The import wizard needs a screen wider than the default test screen, as it does on a real one.
-const TestScreenRequest screen(1280, 1024);
 
 enum class Work { ImportRun, ImportLoad, WebSite, WorkList };
 enum class Input { Click, Space, Enter, Esc, CloseBox };
@@ -172,7 +168,8 @@ void LongWorkStopTest::importLoad()
     give(child<QWidget>(*wiz, QString::fromLatin1(GetParam().control)));
     acted = true;
     if (alive && alive->isVisible()) {
-        EXPECT_TRUE(loaded.wait(20000));
+        // The reader may have ended while the input was given.
+        EXPECT_TRUE(QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }, 20000));
         EXPECT_EQ(alive->CurrentStep, 0);
         EXPECT_EQ(alive->grid().rowCount(), 0);
     } else {

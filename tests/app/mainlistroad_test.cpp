@@ -8,6 +8,7 @@
 #include "core/ui/listrows.h"
 #include "items/cmit.h"
 #include "platform/recordset.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QHash>
@@ -105,8 +106,8 @@ TEST_F(MainListRoadTest, ASortedListIsShownSortedFromItsFirstPaint)
 {
     chooseKind("Rec");
     QHeaderView *head = list->header();
-    QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
-                      QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    WindowInput::click(head->viewport(), Qt::LeftButton, {},
+                       QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
     ASSERT_EQ(list->listModel()->sortColumn(), 0);
     const QStringList sorted = shownRows();
     chooseKind("Cps");

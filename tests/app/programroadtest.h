@@ -8,9 +8,11 @@
 #include "core/globals.h"
 #include "mainwin/ui/mdi.h"
 #include "support/fakedesktop.h"
+#include "app/desktopscreen.h"
 #include "support/mainwindowtest.h"
 #include "support/modalscripts.h"
 #include "support/widgetfinder.h"
+#include "support/windowinput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +26,10 @@ namespace vl::test {
 class ProgramRoadTest : public MainWindowTest, protected WidgetFinder
 {
 protected:
+    // A person's clicks and typing reach a window's controls through the window.
+    static void click(QWidget &w, const QString &name) { WindowInput::clickButton(w, name); }
+    static void type(QWidget &w, const QString &name, const QString &text) { WindowInput::typeInto(w, name, text); }
+
     void SetUp() override
     {
         MainWindowTest::SetUp();

@@ -287,9 +287,9 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     ASSERT_TRUE(wiz);
     WidgetFinder::child<QComboBox>(*wiz, QStringLiteral("IC1"))->setCurrentIndex(4);
     ui->answerFiles({source});
-    WidgetFinder::click(*wiz, QStringLiteral("cmdFile"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdFile"));
     QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
-    WidgetFinder::click(*wiz, QStringLiteral("cmdNext"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdNext"));
     ASSERT_TRUE(loaded.wait(20000));
     ASSERT_EQ(wiz->grid().rowCount(), 300);
 
@@ -300,12 +300,12 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
             QTimer::singleShot(0, wiz, watch);
             return;
         }
-        QTest::mouseClick(WidgetFinder::button(*wiz, QStringLiteral("cmdStop")), Qt::LeftButton);
+        WindowInput::clickButton(*wiz, QStringLiteral("cmdStop"));
         clicked = true;
     };
     QTimer::singleShot(0, wiz, watch);
     const qsizetype shown = ui->messages().size();
-    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
     EXPECT_TRUE(clicked);
     EXPECT_EQ(ui->messages().mid(shown), QStringList{QStringLiteral("Nothing was imported.")});
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres);
@@ -314,7 +314,7 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     EXPECT_FALSE(WidgetFinder::button(*wiz, QStringLiteral("cmdStop"))->isVisible());
 
     // Run again without a stop: every row lands.
-    WidgetFinder::click(*wiz, QStringLiteral("cmdImport"));
+    WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres + 300);
     EXPECT_EQ(ui->messages().mid(shown),
               (QStringList{QStringLiteral("Nothing was imported."), QStringLiteral("Imported: 300 of 300 rows.")}));

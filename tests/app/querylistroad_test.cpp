@@ -9,6 +9,7 @@
 #include "core/ui/listrows.h"
 #include "query/queryvaluelists.h"
 #include "query/ui/frmquery.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(node);
         node->parent()->setExpanded(true);
         query->tree()->scrollToItem(node);
-        QTest::mouseClick(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(node).center());
+        WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(node).center());
     }
 
     QList<qint32> shownIds() const
@@ -132,8 +133,8 @@ TEST_F(QueryListRoadTest, AHeaderClickDuringTheFillSortsTheWholeList)
     EXPECT_TRUE(inTitleOrder(Qt::DescendingOrder));
 
     // Clicked again once whole, the list turns.
-    QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
-                      QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
+    WindowInput::click(head->viewport(), Qt::LeftButton, {},
+                       QPoint(head->sectionViewportPosition(0) + 5, head->height() / 2));
     EXPECT_EQ(query->lv1()->count(), Recordings);
     EXPECT_TRUE(inTitleOrder(Qt::AscendingOrder));
 }

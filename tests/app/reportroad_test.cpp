@@ -5,6 +5,7 @@
 #include "core/ui/itemlistview.h"
 #include "html/clsreport.h"
 #include "query/ui/frmquery.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
     ASSERT_TRUE(all);
     all->parent()->setExpanded(true);
     query->tree()->scrollToItem(all);
-    QTest::mouseClick(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(all).center());
+    WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(all).center());
     ASSERT_EQ(query->lv1()->count(), Rows);
 
     modals->on(QStringLiteral("frmReportChecks"), [&](QDialog &d) {

@@ -16,6 +16,7 @@
 #include "support/fakecdrom.h"
 #include "support/scriptedinteractive.h"
 #include "support/widgetfinder.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -105,8 +106,8 @@ TEST_F(WebPageReading, TheCddbWebSearchSaysTheResultPageCannotBeRead)
         auto *window = dynamic_cast<frmFreeDB *>(&d);
         ASSERT_TRUE(window);
         const auto search = [&] {
-            WidgetFinder::type(d, QStringLiteral("txtSearch"), QStringLiteral("bach"));
-            QTest::keyClick(WidgetFinder::box(d, QStringLiteral("txtSearch")), Qt::Key_Return);
+            WindowInput::typeInto(d, QStringLiteral("txtSearch"), QStringLiteral("bach"));
+            WindowInput::key(WidgetFinder::box(d, QStringLiteral("txtSearch")), Qt::Key_Return);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !window->searching(); }, 20000));
         };
         auto *found = WidgetFinder::child<QTreeWidget>(d, QStringLiteral("LVA"));
@@ -148,11 +149,11 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
         const auto idle = [&] { return QTest::qWaitFor([&] { return !window->busy(); }, 20000); };
         // The composer's page is read by a sound reader; `spoil` spoils the one of the work list.
         const auto fetch = [&](const std::function<void()> &spoil) {
-            WidgetFinder::type(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
-            WidgetFinder::click(d, QStringLiteral("cmdSearch"));
+            WindowInput::typeInto(d, QStringLiteral("txtSearch"), QStringLiteral("Bach"));
+            WindowInput::clickButton(d, QStringLiteral("cmdSearch"));
             EXPECT_TRUE(idle());
             spoil();
-            WidgetFinder::click(d, QStringLiteral("cmdGet"));
+            WindowInput::clickButton(d, QStringLiteral("cmdGet"));
         };
         for (const ReaderFault &f : kFaults) {
             SCOPED_TRACE(f.what);
@@ -173,7 +174,7 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
         QTest::qWait(200);
         QElapsedTimer clock;
         clock.start();
-        QTest::keyClick(&d, Qt::Key_Escape);
+        WindowInput::keyToWindow(&d, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->busy(); }, HtmlReaderProcess::kWallLimitMs));
         EXPECT_LT(clock.elapsed(), HtmlReaderProcess::kWallLimitMs);
         EXPECT_TRUE(d.isVisible());

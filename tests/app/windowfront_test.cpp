@@ -9,6 +9,7 @@
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
 #include "support/mainwindowtest.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QDialog>
@@ -123,7 +124,7 @@ TEST_F(WindowFrontTest, AClickOnATabBringsItsWindowForward)
         for (int i = 0; i < strip()->count(); ++i)
             if (strip()->tabData(i).toString() == tag)
                 index = i;
-        QTest::mouseClick(strip(), Qt::LeftButton, {}, strip()->tabRect(index).center());
+        WindowInput::click(strip(), Qt::LeftButton, {}, strip()->tabRect(index).center());
         expectInFront(tag);
     }
 }

@@ -1,5 +1,6 @@
 #include "core/ui/itemlistview.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -107,13 +108,22 @@ void ItemListView::autoSizeColumns()
 void ItemListView::paintFirstScreen(const QList<ItemListRow> &rows)
 {
     m_model->setRows(rows);
-    autoSizeColumns();
-    repaint();
+    showFirstScreen();
 }
 
 void ItemListView::paintFirstScreen(ItemListBytes rows)
 {
     m_model->setRows(std::move(rows));
+    showFirstScreen();
+}
+
+void ItemListView::showFirstScreen()
+{
+    // The layout runs now, not at the next event, so the first screen is painted with the scroll bar the rest
+    // of the list keeps, and the last column does not narrow under the person's eyes. The scroll area shows its
+    // bars in a queued call.
+    executeDelayedItemsLayout();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     autoSizeColumns();
     repaint();
 }

@@ -49,6 +49,7 @@ protected:
 
 private:
     void requestOpen();
+    void showFirstScreen();
 
     ItemListModel *m_model;
     QString m_tag;
