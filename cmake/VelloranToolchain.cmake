@@ -24,7 +24,8 @@ elseif(VL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-set(VL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+set(VL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter
+    -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false maybe-uninitialized warnings in Qt and std::optional code at -O2.
   list(APPEND VL_WARNINGS -Wno-maybe-uninitialized)
@@ -32,6 +33,11 @@ endif()
 if(VL_WERROR)
   list(APPEND VL_WARNINGS -Werror)
 endif()
+
+# Every text conversion between bytes and QString names its encoding, no URL is parsed from a bare string,
+# and concatenations build one string. Set for the whole tree so that the precompiled header sees them too.
+add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+                        QT_USE_QSTRINGBUILDER QT_NO_FOREACH)
 
 if(VL_FUZZ)
   # Every library the targets reach is instrumented for libFuzzer's coverage; the fuzzers run under the
