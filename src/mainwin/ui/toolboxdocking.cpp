@@ -30,8 +30,10 @@ ToolboxDocking::ToolboxDocking(MDI &frame, ToolboxPane &pane, QHBoxLayout &cente
         s->setMaxSize(2000);
         s->setSplitSize(8);
     }
-    m_pane.hideLabel()->installEventFilter(this);
-    m_pane.grip()->installEventFilter(this);
+    m_hideLabel = m_pane.hideLabel();
+    m_grip = m_pane.grip();
+    m_hideLabel->installEventFilter(this);
+    m_grip->installEventFilter(this);
     // The toolbox switch.
     m_toggle = frame.findChild<QAction *>(QStringLiteral("PicToolboxHideShow"));
     if (m_toggle) {
@@ -172,19 +174,19 @@ void ToolboxDocking::gripReleased()
 
 bool ToolboxDocking::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pane.hideLabel() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_hideLabel && event->type() == QEvent::MouseButtonRelease) {
         if (m_toggle)
             m_toggle->setChecked(false);
         HideToolbox();
         return true;
     }
-    if (watched == m_pane.grip()) {
+    if (watched == m_grip) {
         // The grip also gets paint, enter and other events that are no mouse events.
         auto *me = dynamic_cast<QMouseEvent *>(event);
         switch (me ? event->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
             if (me->button() == Qt::LeftButton) {
-                m_pane.grip()->setCursor(resCursor(ResCursorGripDrag, Qt::ClosedHandCursor));
+                m_grip->setCursor(resCursor(ResCursorGripDrag, Qt::ClosedHandCursor));
                 gripPressed(me->globalPosition().toPoint());
             }
             return true;
@@ -193,7 +195,7 @@ bool ToolboxDocking::eventFilter(QObject *watched, QEvent *event)
             return true;
         case QEvent::MouseButtonRelease:
             if (me->button() == Qt::LeftButton) {
-                m_pane.grip()->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
+                m_grip->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
                 gripReleased();
             }
             return true;

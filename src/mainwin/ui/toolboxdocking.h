@@ -46,6 +46,9 @@ private:
     ToolboxPane &m_pane;
     QHBoxLayout &m_centerLayout;
     QAction *m_toggle = nullptr; // the toolbox switch of the top band
+    // What the filter watches, kept here: the pane goes before this object when the window is deleted.
+    QWidget *m_grip = nullptr;
+    QObject *m_hideLabel = nullptr;
     frmToolbox *m_frmToolbox = nullptr;
     cMDISplit *m_splitLeft = nullptr;
     cMDISplit *m_splitRight = nullptr;
