@@ -19,6 +19,7 @@
 #include "firstpaintclock.h"
 #include "items/cmit.h"
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/toolboxpane.h"
 #include "platform/connection.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
@@ -112,10 +113,10 @@ void BM_SwitchToRecordings(benchmark::State &state)
     vl::bench::FirstPaintClock clock;
     lv2().viewport()->installEventFilter(&clock);
     measure(
-        state, "recordings", false, [] { window().chooseKind(1); },
+        state, "recordings", false, [] { window().toolboxPane()->chooseKind(1); },
         [&clock] {
             clock.arm();
-            window().chooseKind(3);
+            window().toolboxPane()->chooseKind(3);
             QApplication::processEvents();
         });
     lv2().viewport()->removeEventFilter(&clock);
@@ -133,7 +134,7 @@ void BM_RawRecordingsSorted(benchmark::State &state)
 void BM_SortRecordings(benchmark::State &state)
 {
     measure(
-        state, "sorted", false, [] { window().chooseKind(3); },
+        state, "sorted", false, [] { window().toolboxPane()->chooseKind(3); },
         [] {
             lv2().sortLvColumn(0);
             QApplication::processEvents();
@@ -156,8 +157,8 @@ void BM_FindByPrefix(benchmark::State &state)
     measure(
         state, "prefix", false,
         [txt] {
-            if (window().ListKind != 3)
-                window().chooseKind(3);
+            if (window().listKind() != 3)
+                window().toolboxPane()->chooseKind(3);
             txt->clear();
         },
         [txt] {
@@ -264,8 +265,8 @@ void BM_GoToCardTenRecordings(benchmark::State &state)
         state, "gotocard", false,
         [] {
             closeCards();
-            if (window().ListKind != 3)
-                window().chooseKind(3);
+            if (window().listKind() != 3)
+                window().toolboxPane()->chooseKind(3);
             vl::ItemListView &list = lv2();
             list.clearSelection();
             QItemSelection pick;

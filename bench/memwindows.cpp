@@ -11,6 +11,7 @@
 #include "core/itemkind.h"
 #include "core/launchers.h"
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/toolboxpane.h"
 #include "query/ui/frmquery.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ void openWindows(int settleSeconds, int triesLeft)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     printPeak("start, composer list shown");
-    mdi->chooseKind(vl::ItemKind::Recording);
+    mdi->toolboxPane()->chooseKind(vl::ItemKind::Recording);
     QApplication::processEvents();
     printPeak("recordings list shown");
     vl::OpenCard(1, QStringLiteral("Cps"));

@@ -8,6 +8,7 @@
 #include "core/itemkind.h"
 #include "items/ui/programitems.h"
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/cardshowmenus.h"
 #include "platform/richtext.h"
 #include "platform/ui/modalrunner.h"
 #include "support/fakedesktop.h"
@@ -115,7 +116,7 @@ protected:
         ASSERT_TRUE(a) << item;
         // What opening the menus does first.
         frame->EnableMnuCard();
-        frame->EnableMnuShow();
+        frame->cardMenus()->EnableMnuShow();
         ASSERT_TRUE(a->isEnabled()) << item;
         a->trigger();
         QTest::qWait(10);

@@ -10,6 +10,7 @@
 #include "core/ui/itemlistview.h"
 #include "html/clsreport.h"
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/toolboxpane.h"
 #include "platform/recordset.h"
 #include "query/ui/frmquery.h"
 #include "recording/ui/frmrec.h"
@@ -235,7 +236,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         EXPECT_EQ(text(QStringLiteral("SELECT PfrFname || '|' || PfrB FROM Pfr WHERE PfrID = ?"), {carmignola}),
                   QStringLiteral("Giuliano|1951"));
         EXPECT_FALSE(cardWindow(carmignola, QStringLiteral("Pfr")));
-        frame->chooseKind(ItemKind::Performer);
+        frame->toolboxPane()->chooseKind(ItemKind::Performer);
         EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Carmignola, Giuliano")});
 
         // A work of the composer from his card, for the recording to hold beside one made on the spot.
@@ -356,7 +357,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
             EXPECT_FALSE(enabled(d, QStringLiteral("cmdApply")));
             click(d, QStringLiteral("cmdClose"));
         });
-        frame->chooseKind(ItemKind::Recording);
+        frame->toolboxPane()->chooseKind(ItemKind::Recording);
         pick(QStringLiteral("mnuFileRec"));
         ASSERT_GT(rec, 0);
         EXPECT_EQ(text(QStringLiteral("SELECT RecTitle || '|' || UnitsNbr FROM Rec WHERE RecID = ?"), {rec}),
@@ -415,7 +416,7 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
 
     {
         SCOPED_TRACE("4. the cards of the composer, the performer and the recording, switched by their tabs");
-        frame->chooseKind(ItemKind::Performer);
+        frame->toolboxPane()->chooseKind(ItemKind::Performer);
         mainList()->selectById(carmignola);
         WindowInput::key(mainList(), Qt::Key_Return);
         const QStringList tags{QStringLiteral("%1#Cps").arg(vivaldi), QStringLiteral("%1#Pfr").arg(carmignola),
@@ -652,10 +653,10 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         cn.open(cataloguePath());
         Cn = &cn;
         openMainWindow();
-        frame->chooseKind(ItemKind::Recording);
+        frame->toolboxPane()->chooseKind(ItemKind::Recording);
         EXPECT_EQ(texts(mainList()), QStringList{QStringLiteral("Le quattro stagioni    (Sony Classical)")});
         EXPECT_EQ(dump(), before);
-        frame->chooseKind(ItemKind::Composer);
+        frame->toolboxPane()->chooseKind(ItemKind::Composer);
         mainList()->selectById(vivaldi);
         WindowInput::key(mainList(), Qt::Key_Return);
         frmItem *composer = card(vivaldi, QStringLiteral("Cps"));

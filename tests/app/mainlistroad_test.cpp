@@ -3,6 +3,7 @@
 #include "app/firstpaintrows.h"
 #include "app/programroadtest.h"
 
+#include "core/itemkind.h"
 #include "core/ui/itemlistmodel.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"

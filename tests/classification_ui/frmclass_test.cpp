@@ -7,6 +7,7 @@
 #include "core/ui/listrows.h"
 #include "core/ui/splitter.h"
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/toolboxpane.h"
 #include "platform/idesktop.h"
 #include "platform/twips.h"
 #include "support/fakedesktop.h"
@@ -359,7 +360,7 @@ TEST_F(ClassWindowContents, TheMainWindowsBrowsePaneFollowsAfterTheWindowCloses)
 {
     auto *frame = new MDI;
     frame->show();
-    frame->switchView(2);
+    frame->toolboxPane()->switchView(2);
     auto *tv = frame->findChild<QTreeWidget *>(QStringLiteral("TV"));
     auto *lv1 = frame->findChild<ItemListView *>(QStringLiteral("LV1"));
     ASSERT_TRUE(tv && lv1);

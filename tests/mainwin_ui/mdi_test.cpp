@@ -1,4 +1,6 @@
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/toolboxdocking.h"
+#include "mainwin/ui/toolboxpane.h"
 
 #include "core/ui/itemlistmodel.h"
 #include "core/ui/itemlistview.h"
@@ -61,8 +63,8 @@ TEST_F(MdiTest, OpensOnTheComposerListAndSwitchesKinds)
     open();
     ItemListView *lv2 = lv("LV2");
     ASSERT_TRUE(lv2);
-    EXPECT_EQ(frame->ToolboxMode, 3);
-    EXPECT_EQ(frame->ListKind, 1);
+    EXPECT_EQ(frame->toolboxPane()->toolboxMode(), 3);
+    EXPECT_EQ(frame->listKind(), 1);
     EXPECT_EQ(lv2->count(), 4);
     EXPECT_EQ(lv2->Tag(), QStringLiteral("Cps"));
     EXPECT_TRUE(lv2->listModel()->headerText(0).startsWith(QStringLiteral("Composers: 4")));
@@ -71,13 +73,13 @@ TEST_F(MdiTest, OpensOnTheComposerListAndSwitchesKinds)
     EXPECT_TRUE(frame->findChild<QMenu *>(QStringLiteral("mnuFile")));
     EXPECT_FALSE(frame->findChild<QAction *>(QStringLiteral("mnuToolsQuick"))->isEnabled());
 
-    frame->chooseKind(3);
+    frame->toolboxPane()->chooseKind(3);
     EXPECT_EQ(lv2->count(), 1);
     EXPECT_EQ(lv2->Tag(), QStringLiteral("Rec"));
     EXPECT_FALSE(button("tbrList", "Migrate")->isEnabled());
     EXPECT_TRUE(button("tbrList", "GoToCard")->isEnabled());
     EXPECT_FALSE(frame->findChild<QLineEdit *>(QStringLiteral("txtList"))->isEnabled());
-    frame->chooseKind(4);
+    frame->toolboxPane()->chooseKind(4);
     EXPECT_EQ(lv2->count(), 0);
     EXPECT_FALSE(button("tbrList", "Edit")->isEnabled());
     EXPECT_TRUE(button("tbrList", "New")->isEnabled());
@@ -114,8 +116,8 @@ TEST_F(MdiTest, DoubleClickOrEnterOpensTheCardOfTheCurrentItem)
 TEST_F(MdiTest, BrowseViewListsSubCategoriesUnclassifiedAndIgnoresARepeatedClick)
 {
     open();
-    frame->switchView(2);
-    EXPECT_EQ(frame->ToolboxMode, 2);
+    frame->toolboxPane()->switchView(2);
+    EXPECT_EQ(frame->toolboxPane()->toolboxMode(), 2);
     auto *tv = frame->findChild<QTreeWidget *>(QStringLiteral("TV"));
     ItemListView *lv1 = lv("LV1");
     QTreeWidgetItem *root = tv->topLevelItem(0);
@@ -144,12 +146,12 @@ TEST_F(MdiTest, BrowseViewListsSubCategoriesUnclassifiedAndIgnoresARepeatedClick
     EXPECT_EQ(lv1->count(), 3);
 
     // The kind chooser rebuilds the tree of the browse view only.
-    frame->chooseKind(2);
+    frame->toolboxPane()->chooseKind(2);
     EXPECT_EQ(tv->topLevelItem(0)->text(0), QStringLiteral("Performers"));
     EXPECT_EQ(tv->topLevelItem(0)->childCount(), 1);
     EXPECT_EQ(lv("LV2")->Tag(), QStringLiteral("Cps"));
-    frame->switchView(3);
-    EXPECT_EQ(frame->ListKind, 1);
+    frame->toolboxPane()->switchView(3);
+    EXPECT_EQ(frame->listKind(), 1);
 }
 
 TEST_F(MdiTest, PaneDocksFloatsAndHides)
@@ -157,19 +159,19 @@ TEST_F(MdiTest, PaneDocksFloatsAndHides)
     ToolboxSettings.Position = -1;
     ToolboxSettings.Visible = true;
     open();
-    EXPECT_EQ(frame->splitLeft()->pane(), frame->toolboxPane());
-    EXPECT_EQ(frame->splitRight()->pane(), nullptr);
-    frame->placePane(0);
+    EXPECT_EQ(frame->toolboxDocking()->splitLeft()->pane(), frame->toolboxPane());
+    EXPECT_EQ(frame->toolboxDocking()->splitRight()->pane(), nullptr);
+    frame->toolboxDocking()->placePane(0);
     EXPECT_EQ(ToolboxSettings.Position, 0);
-    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->floatingToolbox());
-    EXPECT_EQ(frame->splitLeft()->pane(), nullptr);
-    frame->placePane(1);
-    EXPECT_EQ(frame->splitRight()->pane(), frame->toolboxPane());
-    EXPECT_FALSE(frame->floatingToolbox()->isVisible());
-    frame->HideToolbox();
+    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->toolboxDocking()->floatingToolbox());
+    EXPECT_EQ(frame->toolboxDocking()->splitLeft()->pane(), nullptr);
+    frame->toolboxDocking()->placePane(1);
+    EXPECT_EQ(frame->toolboxDocking()->splitRight()->pane(), frame->toolboxPane());
+    EXPECT_FALSE(frame->toolboxDocking()->floatingToolbox()->isVisible());
+    frame->toolboxDocking()->HideToolbox();
     EXPECT_FALSE(ToolboxSettings.Visible);
     EXPECT_FALSE(frame->toolboxPane()->isVisible());
-    frame->ShowToolbox();
+    frame->toolboxDocking()->ShowToolbox();
     EXPECT_TRUE(frame->toolboxPane()->isVisible());
 }
 
@@ -178,10 +180,10 @@ TEST_F(MdiTest, HiddenFloatingPaneStartsInsideTheHiddenWindow)
     ToolboxSettings.Position = 0;
     ToolboxSettings.Visible = false;
     open();
-    EXPECT_FALSE(frame->floatingToolbox()->isVisible());
-    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->floatingToolbox());
-    frame->ShowToolbox();
-    EXPECT_TRUE(frame->floatingToolbox()->isVisible());
+    EXPECT_FALSE(frame->toolboxDocking()->floatingToolbox()->isVisible());
+    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->toolboxDocking()->floatingToolbox());
+    frame->toolboxDocking()->ShowToolbox();
+    EXPECT_TRUE(frame->toolboxDocking()->floatingToolbox()->isVisible());
     EXPECT_TRUE(frame->toolboxPane()->isVisible());
 }
 
@@ -371,19 +373,19 @@ TEST_F(MdiTest, DraggingTheGripFloatsThePaneAndDropsItOnAnEdge)
 
     sendMouse(grip, QEvent::MouseButtonPress, start);
     sendMouse(grip, QEvent::MouseMove, middle);
-    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->floatingToolbox());
+    EXPECT_EQ(frame->toolboxPane()->parentWidget(), frame->toolboxDocking()->floatingToolbox());
     sendMouse(grip, QEvent::MouseButtonRelease, middle);
     EXPECT_EQ(ToolboxSettings.Position, 0);
-    EXPECT_TRUE(frame->floatingToolbox()->isVisible());
-    EXPECT_EQ(frame->splitLeft()->pane(), nullptr);
+    EXPECT_TRUE(frame->toolboxDocking()->floatingToolbox()->isVisible());
+    EXPECT_EQ(frame->toolboxDocking()->splitLeft()->pane(), nullptr);
 
     const QPoint from = grip->mapToGlobal(QPoint(40, 5));
     sendMouse(grip, QEvent::MouseButtonPress, from);
     sendMouse(grip, QEvent::MouseMove, from + QPoint(1150, 0));
     sendMouse(grip, QEvent::MouseButtonRelease, from + QPoint(1150, 0));
     EXPECT_EQ(ToolboxSettings.Position, 1);
-    EXPECT_EQ(frame->splitRight()->pane(), frame->toolboxPane());
-    EXPECT_FALSE(frame->floatingToolbox()->isVisible());
+    EXPECT_EQ(frame->toolboxDocking()->splitRight()->pane(), frame->toolboxPane());
+    EXPECT_FALSE(frame->toolboxDocking()->floatingToolbox()->isVisible());
     EXPECT_TRUE(frame->toolboxPane()->isVisible());
 
     // A right button on the grip changes nothing.

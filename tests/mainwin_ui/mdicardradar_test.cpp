@@ -26,9 +26,9 @@ class RadarTest : public MdiCardTest
 protected:
     void poll()
     {
-        QSignalSpy done(frame.data(), &MDI::radarPollDone);
-        frame->radarPollTick();
-        ASSERT_TRUE(frame->radarPolling());
+        QSignalSpy done(frame->radar(), &DiscRadar::radarPollDone);
+        frame->radar()->radarPollTick();
+        ASSERT_TRUE(frame->radar()->radarPolling());
         ASSERT_TRUE(done.wait(5000));
     }
 };
@@ -55,11 +55,11 @@ TEST_F(RadarTest, OpensTheCardOfAKnownDiscOnceWhileItStays)
     open();
     QAction *radar = action(QStringLiteral("Radar"));
     ASSERT_TRUE(radar);
-    EXPECT_FALSE(frame->discTimer()->isActive());
+    EXPECT_FALSE(frame->radar()->discTimer()->isActive());
     radar->trigger();
-    EXPECT_TRUE(frame->radarOn());
-    EXPECT_TRUE(frame->discTimer()->isActive());
-    EXPECT_TRUE(frame->radarTimer()->isActive());
+    EXPECT_TRUE(frame->radar()->radarOn());
+    EXPECT_TRUE(frame->radar()->discTimer()->isActive());
+    EXPECT_TRUE(frame->radar()->radarTimer()->isActive());
 
     poll();
     EXPECT_EQ(factory.opened, QStringList{"5#Rec"});
@@ -77,10 +77,10 @@ TEST_F(RadarTest, OpensTheCardOfAKnownDiscOnceWhileItStays)
     poll();
     EXPECT_EQ(factory.opened, (QStringList{"5#Rec", "5#Rec"}));
     // Off and on again with the disc still in: opened again; the button shows its first frame once off.
-    frame->radarAnimationTick();
-    frame->radarAnimationTick();
+    frame->radar()->radarAnimationTick();
+    frame->radar()->radarAnimationTick();
     radar->trigger();
-    EXPECT_FALSE(frame->discTimer()->isActive());
+    EXPECT_FALSE(frame->radar()->discTimer()->isActive());
     EXPECT_EQ(radar->icon().pixmap(16).toImage(),
               IconRegistry::icon(ImageList::ILRadar, QStringLiteral("Radar1")).pixmap(16).toImage());
     radar->trigger();
@@ -92,7 +92,7 @@ TEST_F(RadarTest, NoDriveOrADriveGoneMidPollOpensNothing)
 {
     FakeCdRom drives;
     open();
-    frame->setRadarOn(true);
+    frame->radar()->setRadarOn(true);
     poll();
     EXPECT_TRUE(factory.opened.isEmpty());
     // A listed drive that no longer answers.
@@ -100,9 +100,9 @@ TEST_F(RadarTest, NoDriveOrADriveGoneMidPollOpensNothing)
     poll();
     EXPECT_TRUE(factory.opened.isEmpty());
     // Switched off while nothing polls: a tick does nothing.
-    frame->setRadarOn(false);
-    frame->radarPollTick();
-    EXPECT_FALSE(frame->radarPolling());
+    frame->radar()->setRadarOn(false);
+    frame->radar()->radarPollTick();
+    EXPECT_FALSE(frame->radar()->radarPolling());
 }
 
 } // namespace

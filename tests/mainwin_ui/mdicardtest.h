@@ -3,6 +3,8 @@
 // The main window with fake child windows, as the card-protocol tests drive it.
 
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/cardtoolbars.h"
+#include "mainwin/ui/discradar.h"
 
 #include "core/cardcommands.h"
 #include "core/configfile.h"

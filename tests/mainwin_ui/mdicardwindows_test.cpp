@@ -226,20 +226,20 @@ TEST_F(MdiCardTest, ZoomFollowsThePictureWindow)
 
     auto *cbo = frame->findChild<QComboBox *>(QStringLiteral("cboPic"));
     pic.log.clear();
-    frame->LockCboPic = true;
+    frame->cardToolbars()->setLockCboPic(true);
     cbo->setCurrentIndex(4);
     emit cbo->activated(4);
     EXPECT_TRUE(pic.log.isEmpty());
-    EXPECT_FALSE(frame->LockCboPic);
+    EXPECT_FALSE(frame->cardToolbars()->lockCboPic());
     emit cbo->activated(4);
     EXPECT_EQ(pic.log, QStringList{"ResizeForm 70"});
 
     // With a card active nothing happens and the lock keeps its value.
     MdiCardChild card(QStringLiteral("frmItem"), QStringLiteral("1#Cps"));
     activate(card);
-    frame->LockCboPic = true;
+    frame->cardToolbars()->setLockCboPic(true);
     emit cbo->activated(2);
-    EXPECT_TRUE(frame->LockCboPic);
+    EXPECT_TRUE(frame->cardToolbars()->lockCboPic());
     EXPECT_TRUE(card.log.isEmpty());
     emit zoomMenu->aboutToShow();
     EXPECT_FALSE(enabled(QStringLiteral("mnuToolsZoomNone")));

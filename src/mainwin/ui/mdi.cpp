@@ -1,51 +1,35 @@
 #include "mainwin/ui/mdi.h"
-#include "winutil/olecolor.h"
 
 #include "core/class1.h"
 #include "core/clsdb.h"
 #include "core/configfile.h"
 #include "core/databasestartup.h"
 #include "core/globals.h"
-#include "platform/idesktop.h"
-#include "core/helpcontexts.h"
 #include "core/iconregistry.h"
-#include "core/itemkind.h"
 #include "core/iwindowregistry.h"
-#include "core/launchers.h"
+#include "core/ui/cprogressbar.h"
 #include "core/ui/formregistry.h"
-#include "core/ui/frmsplash.h"
-#include "core/ui/help.h"
-#include "core/cardcommands.h"
-#include "core/iwindowfactory.h"
-#include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
-#include "mainwin/cdradar.h"
 #include "maintenance/ui/frmfloat.h"
+#include "mainwin/ui/cardshowmenus.h"
+#include "mainwin/ui/cardtoolbars.h"
+#include "mainwin/ui/discradar.h"
 #include "mainwin/ui/frmtoolbox.h"
-#include "core/ui/itemlistview.h"
+#include "mainwin/ui/mainmenus.h"
 #include "mainwin/ui/mdimenus.h"
 #include "mainwin/ui/mdiparts.h"
-#include "core/ui/popmenu.h"
-#include "core/ui/splitter.h"
+#include "mainwin/ui/toolboxdocking.h"
+#include "mainwin/ui/toolboxpane.h"
+#include "mainwin/ui/windowtabstrip.h"
 #include "platform/iinteractive.h"
-#include "platform/ui/modalrunner.h"
-#include "core/ui/cmdisplit.h"
-#include "core/ui/cprogressbar.h"
-#include "items/ui/programitems.h"
+#include "winutil/olecolor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QStandardPaths>
-#include <QTabBar>
-#include <QThread>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -65,7 +49,36 @@ QCursor resCursor(qint16 id, Qt::CursorShape fallback)
     }
 }
 
-class MDI::ProgressAdapter : public IProgressBar
+void setItemsEnabled(const QObject &window, std::initializer_list<std::pair<const char *, bool>> states)
+{
+    for (const auto &[item, on] : states)
+        if (QAction *a = window.findChild<QAction *>(QString::fromLatin1(item)))
+            a->setEnabled(on);
+}
+
+bool isTabbedWindow(const QString &name)
+{
+    return name == QLatin1String("frmItem") || name == QLatin1String("frmQuery") || name == QLatin1String("frmWork");
+}
+
+void disableMenuFamily(const QObject &window, const QString &prefix)
+{
+    static const QStringList designedDisabled = [] {
+        QStringList out;
+        for (const MdiMenuItem &i : mdiMenuItems())
+            if (i.disabled)
+                out << QString::fromUtf16(i.name);
+        return out;
+    }();
+    for (const QString &name : designedDisabled)
+        if (name.startsWith(prefix))
+            if (QAction *a = window.findChild<QAction *>(name))
+                a->setEnabled(false);
+}
+
+namespace {
+
+class ProgressAdapter : public IProgressBar
 {
 public:
     explicit ProgressAdapter(cProgressBar *bar) : m_bar(bar) {}
@@ -79,13 +92,14 @@ private:
     cProgressBar *m_bar;
 };
 
+} // namespace
+
 MDI::MDI(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDI"));
     setWindowTitle(QStringLiteral("  ") + ProgramTitle());
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_radar = std::make_unique<RadarMemory>();
 
     m_center = new QWidget(this);
     m_centerLayout = new QHBoxLayout(m_center);
@@ -114,23 +128,11 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     statusBar()->setObjectName(QStringLiteral("SB"));
     statusBar()->addWidget(panel, 1);
 
-    m_splitLeft = new cMDISplit(this);
-    m_splitRight = new cMDISplit(this);
-    for (cMDISplit *s : {m_splitLeft, m_splitRight}) {
-        s->setMaxSize(2000);
-        s->setSplitSize(8);
-    }
-
     buildTopBand();
-    buildMenus();
-    buildPane();
-
-    // The splitter of the pane: tree above, LV1 below; restored from its entry, else 40.
-    m_picToSplit->setPanes(m_frameTV, m_frame1);
-    m_picToSplit->setMinPaneSize(60);
-    if (!LoadSplitters(this))
-        m_picToSplit->setSplitterPos(40);
-    m_picToSplit->hide();
+    new MainMenus(*this, m_sbText);
+    m_cardMenus = new CardShowMenus(*this);
+    m_radar = new DiscRadar(*this);
+    m_pane = new ToolboxPane(*this, m_center);
 
     // The shared progress bar.
     m_pb->setMin(0);
@@ -143,17 +145,10 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     m_progress = std::make_unique<ProgressAdapter>(m_pb);
     m_pbAction->setVisible(false);
 
-    ToolboxMode = 3;
-    ListKind = ItemKind::Composer;
-    SetupTbrToolbox();
-    SetupTbrToolboxChoose();
-    SetupTbrList();
-    PlaceToolbox();
+    m_docking = new ToolboxDocking(*this, *m_pane, *m_centerLayout);
     setMainWindow(this);
-    PopolaLV2(0);
-    PopolaTV();
-    for (QAction *a : m_tbrToolbox->actions())
-        a->setProperty("Tag", ListKind);
+    m_pane->PopolaLV2(0);
+    m_pane->PopolaTV();
 
     // Maximised at every start; the size covers desktops whose window manager does not maximise.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -163,10 +158,6 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
 
 MDI::~MDI()
 {
-    if (m_radarThread) {
-        m_radarThread->wait();
-        delete m_radarThread;
-    }
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -176,284 +167,7 @@ void MDI::finishLoad()
     CheckDataFolders();
 }
 
-// ---- Menus and the top band ----
-
-void MDI::buildMenus()
-{
-    m_popMenu = new PopMenu(this);
-    m_popMenu->setOfficeXPStyle(MiscSettings.Menu != 0);
-    m_popMenu->setFontName(QStringLiteral("Tahoma"));
-    menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    QMenuBar *bar = menuBar();
-    // Actions first, pictures and help texts once the control serves the window.
-    buildMdiMenus(bar, nullptr);
-    m_popMenu->AttachForm(this);
-    for (const MdiMenuItem &i : mdiMenuItems()) {
-        const QString name = QString::fromUtf16(i.name);
-        const QString image = QString::fromUtf16(i.image);
-        if (!image.isEmpty())
-            m_popMenu->setItemImage(name, IconRegistry::index(ImageList::IL16, image) - 1);
-        if (i.help && *i.help)
-            m_popMenu->setItemHelpText(name, QString::fromUtf16(i.help));
-    }
-    connect(m_popMenu, &PopMenu::MenuSelect, this,
-            [this](const QString &name, int, bool closed) { showMenuHelp(m_sbText, *m_popMenu, name, closed); });
-    wireMenus();
-}
-
-const QList<MDI::MenuCommand> &MDI::menuCommands()
-{
-    const auto newItem = [](qint16 kind) {
-        return [kind](MDI &) {
-            if (Cn)
-                ProgramItems().AggiungiItem(kind, true);
-        };
-    };
-    const auto list = [](const char *key) { return [key](MDI &w) { w.listCommand(QString::fromLatin1(key)); }; };
-    const auto manage = [](qint16 kind) {
-        return [kind](MDI &) { OpenNewFormManageFull(ItemKind::info(kind)->code); };
-    };
-    const auto launch = [](void (*launcher)()) { return [launcher](MDI &) { launcher(); }; };
-    const auto closeNamed = [](const char *form) {
-        return [form](MDI &w) { w.CloseWindowsNamed(QString::fromLatin1(form)); };
-    };
-    const auto zoom = [](qint16 pointer, bool setZoom) {
-        return [pointer, setZoom](MDI &w) {
-            CardCommandCall image{CardCommand::Image1};
-            image.zoom = pointer;
-            w.runCardItem(image);
-            if (setZoom) {
-                CardCommandCall z{CardCommand::Zoom};
-                z.zoom = pointer;
-                w.runCardItem(z);
-            }
-        };
-    };
-    const auto run = [](const char *item) { return [item](MDI &w) { w.runProgram(QString::fromLatin1(item)); }; };
-    static const QList<MenuCommand> commands{
-        {"mnuFileCps", nullptr, newItem(ItemKind::Composer)},
-        {"mnuFilePfr", nullptr, newItem(ItemKind::Performer)},
-        {"mnuFileRec", nullptr, newItem(ItemKind::Recording)},
-        {"mnuFileUser", nullptr, newItem(ItemKind::Custom)},
-        {"mnuFileExit", nullptr, [](MDI &w) { w.close(); }},
-        {"mnuToolboxGoto", nullptr, list("GoToCard")},
-        {"mnuToolboxRefresh", nullptr, list("Refresh")},
-        {"mnuToolboxAdd", nullptr, list("New")},
-        {"mnuToolboxEdit", nullptr, list("Edit")},
-        {"mnuToolboxDelete", nullptr, list("Delete")},
-        {"mnuToolboxMigrate", nullptr, list("Migrate")},
-        {"mnuManageGenres", "frmManageFull", manage(ItemKind::Genre)},
-        {"mnuManageLabels", "frmManageFull", manage(ItemKind::Label)},
-        {"mnuManageSupports", "frmManageFull", manage(ItemKind::Support)},
-        {"mnuManageSources", "frmManageFull", manage(ItemKind::Source)},
-        {"mnuToolsQuick", "frmQuick",
-         [](MDI &) {
-             const QuickSearchResult r = OpenNewFormQuick();
-             if (r.RetId != 0)
-                 OpenCard(r.RetId, r.Tipo);
-         }},
-        {"mnuToolsManageClass", "frmClass", launch(&OpenNewFormClass)},
-        {"mnuToolsBatchImportCps", "frmSearchAllCps", [](MDI &) { OpenNewFormSearchAllCps(QStringLiteral("Cps")); }},
-        {"mnuToolsBatchImportPfr", "frmSearchAllCps", [](MDI &) { OpenNewFormSearchAllCps(QStringLiteral("Pfr")); }},
-        {"mnuToolsCatalogsUploads", "frmUpload", launch(&OpenNewFormUpload)},
-        {"mnuToolsCatalogsDownloads", "frmDownload", launch(&OpenNewFormDownload)},
-        {"mnuToolsCatalogsList", "frmCatList", launch(&OpenNewFormCatList)},
-        {"mnuToolsWebImportWorklist", "frmAllmusic",
-         [](MDI &w) {
-             w.ShowWebDisclaimer(QStringLiteral("Allmusic"));
-             OpenNewFormAllmusic();
-         }},
-        {"mnuToolsWebImportRec", "frmQueryWeb",
-         [](MDI &w) {
-             w.ShowWebDisclaimer(QStringLiteral("QueryWeb"));
-             OpenNewFormQueryWeb();
-         }},
-        {"mnuToolsWebImportFreeDB", "frmFreeDB", launch(&OpenNewFormFreeDB)},
-        {"mnuToolsImport", "frmImportWiz", launch(&OpenFormImportWiz)},
-        {"mnuToolsWebBuilder", "frmWeb", launch(&OpenNewFormWeb)},
-        {"mnuToolsGoogleGeneric", nullptr, [](MDI &w) { w.SearchItemOnWeb(false); }},
-        {"mnuToolsGoogleImages", nullptr, [](MDI &w) { w.SearchItemOnWeb(true); }},
-        {"mnuToolsAmazon", nullptr, [](MDI &w) { w.SearchItemInShop(); }},
-        {"mnuToolsQuery", "frmQuery", launch(&OpenFormQuery)},
-        {"mnuToolsGlobalStat", "frmStat", launch(&OpenNewFormStat)},
-        {"mnuToolsZoomIn", nullptr, zoom(1, true)},
-        {"mnuToolsZoomOut", nullptr, zoom(-1, true)},
-        {"mnuToolsZoomNone", nullptr, zoom(0, false)},
-        {"mnuToolsChar", "frmChar", launch(&OpenNewFormChar)},
-        {"mnuToolsVolume", nullptr, run("mnuToolsVolume")},
-        {"mnuToolsNotepad", nullptr, run("mnuToolsNotepad")},
-        {"mnuToolsWordpad", nullptr, run("mnuToolsWordpad")},
-        {"mnuToolsBrowser", nullptr, run("mnuToolsBrowser")},
-        {"mnuToolsRecCheck", "frmRecCheck", launch(&OpenNewFormRecCheck)},
-        {"mnuToolsAlign", "frmAlign", launch(&OpenNewFormAlign)},
-        {"mnuToolsUpdateMedia", "frmMediaPath", [](MDI &) { OpenNewFormMediaPath(); }},
-        {"mnuToolsCleanup", "frmCleanup", [](MDI &w) { w.cleanupDatabase(); }},
-        {"mnuToolsSettings", "frmSettings", [](MDI &) { OpenFormSettings(); }},
-        {"mnuWindowFit", nullptr,
-         [](MDI &w) {
-             if (QMdiSubWindow *sub = w.m_area->activeSubWindow())
-                 FitFormToMdi(*sub);
-         }},
-        {"mnuWindowCurrent", nullptr,
-         [](MDI &w) {
-             IFormWindow *child = w.activeChild();
-             const QString name = child ? child->formName() : QString();
-             if (name == QLatin1String("frmItem") || name == QLatin1String("frmWork")
-                 || name == QLatin1String("frmQuery"))
-                 if (QWidget *widget = FormRegistry::widgetOf(child))
-                     widget->close();
-         }},
-        {"mnuWindowPic", nullptr, closeNamed("frmPic")},
-        {"mnuWindowCards", nullptr, closeNamed("frmItem")},
-        {"mnuWindowWorks", nullptr, closeNamed("frmWork")},
-        {"mnuWindowAll", nullptr, [](MDI &w) { w.closeAllWindows(); }},
-        {"mnuWindowTileH", nullptr, [](MDI &w) { w.tile(Qt::Horizontal); }},
-        {"mnuWindowTileV", nullptr, [](MDI &w) { w.tile(Qt::Vertical); }},
-        {"mnuWindowTileC", nullptr, [](MDI &w) { w.m_area->cascadeSubWindows(); }},
-        {"mnuHelpHelp", nullptr, [](MDI &w) { SendHelpKey(&w); }},
-        {"mnuHelpWhatsNew", nullptr, [](MDI &w) { ShowHelp(HelpContext::WhatsNew, &w); }},
-        {"mnuHelpAbout", nullptr, [](MDI &w) { w.showAbout(); }},
-        {"mnuHelpSite", nullptr, [](MDI &) { openOnDesktop(QUrl(MiscSettings.MakerSite)); }},
-    };
-    return commands;
-}
-
-void MDI::runMenuItem(const QString &item)
-{
-    for (const MenuCommand &c : menuCommands()) {
-        if (item != QLatin1String(c.item))
-            continue;
-        try {
-            c.run(*this);
-        } catch (const std::exception &e) {
-            // A window that fails to open leaves the main window as it was.
-            qCWarning(lcMdi, "%s failed: %s", c.item, e.what());
-        }
-        return;
-    }
-}
-
-void MDI::refreshOpenable()
-{
-    QSet<QString> followed; // items whose toolbar buttons grey with them
-    for (const MenuCommand &c : menuCommands()) {
-        if (!c.form)
-            continue;
-        const QString item = QString::fromLatin1(c.item);
-        followed.insert(item);
-        if (QAction *a = findChild<QAction *>(item))
-            a->setEnabled(windowFactory().canOpen(QString::fromLatin1(c.form)));
-    }
-    for (auto it = m_programs.cbegin(); it != m_programs.cend(); ++it) {
-        followed.insert(it.key());
-        if (QAction *a = findChild<QAction *>(it.key()))
-            a->setEnabled(!it.value().isEmpty());
-    }
-    for (const MdiToolbarButton &b : mdiToolbarButtons()) {
-        const QString item = QString::fromUtf16(b.item);
-        if (b.style != MdiButtonStyle::Normal || !followed.contains(item))
-            continue;
-        QAction *button = findChild<QAction *>(QString::fromUtf16(b.key));
-        QAction *a = findChild<QAction *>(item);
-        if (button && a)
-            button->setEnabled(a->isEnabled());
-    }
-    if (QAction *site = findChild<QAction *>(QStringLiteral("mnuHelpSite")))
-        site->setEnabled(!MiscSettings.MakerSite.isEmpty());
-    // A submenu none of whose items can run is greyed as a whole.
-    for (const char *sub :
-         {"mnuToolsBatchImport", "mnuToolsCatalogs", "mnuToolsWebImport", "mnuToolsRun", "mnuToolsUtility"}) {
-        QMenu *m = findChild<QMenu *>(QString::fromLatin1(sub) + QStringLiteral("Menu"));
-        if (!m)
-            continue;
-        bool any = false;
-        for (QAction *a : m->actions())
-            any = any || (!a->isSeparator() && a->isEnabled());
-        m->menuAction()->setEnabled(any);
-    }
-}
-
-void MDI::wireMenus()
-{
-    setHelpContextId(this, HelpContext::MainWindow);
-    QSet<QString> wired;
-    for (const MenuCommand &c : menuCommands()) {
-        const QString name = QString::fromLatin1(c.item);
-        wired.insert(name);
-        if (QAction *a = findChild<QAction *>(name))
-            connect(a, &QAction::triggered, this, [this, name] { runMenuItem(name); });
-    }
-    wireCardMenus();
-    for (const MdiMenuItem &i : mdiMenuItems()) {
-        const QString name = QString::fromUtf16(i.name);
-        QAction *a = findChild<QAction *>(name);
-        if (!a || a->menu() || a->isSeparator() || QString::fromUtf16(i.parent).isEmpty())
-            continue;
-        // Card and Show items run card commands; anything else without a command has nothing to run.
-        const bool card = name.startsWith(QLatin1String("mnuCard")) || name.startsWith(QLatin1String("mnuShow"));
-        if (!card && !wired.contains(name))
-            a->setEnabled(false);
-    }
-    // The Run programs that this machine has.
-    const auto find = [](std::initializer_list<const char *> names) {
-        for (const char *n : names) {
-            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(n));
-            if (!path.isEmpty())
-                return path;
-        }
-        return QString();
-    };
-    m_programs.insert(QStringLiteral("mnuToolsVolume"), find({"pavucontrol"}));
-    m_programs.insert(QStringLiteral("mnuToolsNotepad"),
-                      find({"gnome-text-editor", "gedit", "kwrite", "mousepad", "xed", "pluma", "featherpad"}));
-    m_programs.insert(QStringLiteral("mnuToolsWordpad"), find({"lowriter", "libreoffice", "abiword", "calligrawords"}));
-    m_programs.insert(QStringLiteral("mnuToolsBrowser"), find({"x-www-browser"}));
-    wireToolbarButtons();
-    refreshOpenable();
-
-    if (QMenu *toolbox = findChild<QMenu *>(QStringLiteral("mnuToolbox"))) {
-        connect(toolbox, &QMenu::aboutToShow, this, [this, toolbox] {
-            const bool on = m_lv2->isVisible() && ToolboxSettings.Visible;
-            for (QAction *a : toolbox->actions())
-                if (!a->isSeparator())
-                    a->setEnabled(on);
-        });
-    }
-    const auto onShow = [this](const char *menu, auto run) {
-        if (QMenu *m = findChild<QMenu *>(QString::fromLatin1(menu)))
-            connect(m, &QMenu::aboutToShow, this, run);
-    };
-    onShow("mnuWindow", [this] {
-        EnableMnuWindow();
-        fillWindowList(findChild<QMenu *>(QStringLiteral("mnuWindow")));
-    });
-    onShow("mnuShow", [this] { EnableMnuShow(); });
-    onShow("mnuHelp", [this] { refreshOpenable(); });
-    onShow("mnuCard", [this] { EnableMnuCard(); });
-    onShow("mnuTools", [this] {
-        refreshOpenable();
-        EnableMnuTools();
-    });
-    onShow("mnuToolsZoomMenu", [this] { EnableMnuZoom(); });
-    // A toolbar drop-down shows the submenu alone: it enables its family first.
-    for (const char *sub : {"mnuCardImagesMenu", "mnuCardDocMenu"})
-        onShow(sub, [this] { EnableMnuCard(); });
-    for (const char *sub :
-         {"mnuToolsBatchImportMenu", "mnuToolsCatalogsMenu", "mnuToolsWebImportMenu", "mnuToolsGoogleMenu"})
-        onShow(sub, [this] {
-            refreshOpenable();
-            EnableMnuTools();
-        });
-    if (QMenu *file = findChild<QMenu *>(QStringLiteral("mnuFile")))
-        connect(file, &QMenu::aboutToShow, m_popMenu, &PopMenu::RefreshMenus);
-    // The Window menu pops up over the empty child-window area.
-    connect(m_area, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (m_area->childAt(pos) && m_area->childAt(pos) != m_area->viewport())
-            return;
-        if (QMenu *window = findChild<QMenu *>(QStringLiteral("mnuWindow")))
-            window->popup(m_area->mapToGlobal(pos));
-    });
-}
+// ---- The top band ----
 
 void MDI::buildTopBand()
 {
@@ -492,7 +206,6 @@ void MDI::buildTopBand()
         for (QToolBar *t : rows[r])
             addToolBar(Qt::TopToolBarArea, t);
     }
-    m_tbrPicToolbox = findChild<QToolBar *>(QStringLiteral("tbrPicToolbox"));
     m_pb = new cProgressBar;
     m_pb->setObjectName(QStringLiteral("PB"));
     m_pb->setFixedSize(twipsToPx(2600), 18);
@@ -502,67 +215,41 @@ void MDI::buildTopBand()
     m_pbAction = progress->addWidget(m_pb);
     m_pbAction->setVisible(false);
 
-    // The editors that sit on the placeholders.
-    m_txtImage = new QLineEdit;
-    m_txtImage->setObjectName(QStringLiteral("txtImage"));
-    m_txtDoc = new QLineEdit;
-    m_txtDoc->setObjectName(QStringLiteral("txtDoc"));
-    for (QLineEdit *e : {m_txtImage, m_txtDoc}) {
-        e->setReadOnly(true);
-        e->setAlignment(Qt::AlignCenter);
-        e->setFixedWidth(twipsToPx(800));
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    m_cboPic = new QComboBox;
-    m_cboPic->setObjectName(QStringLiteral("cboPic"));
-    m_cboPic->setToolTip(QStringLiteral("Resize active picture-box"));
-    m_cboPic->setFixedWidth(twipsToPx(800) + 12);
-    connect(m_cboPic, &QComboBox::activated, this, &MDI::zoomChosen);
-
-    // The timers of the CD radar, off until its button is pressed.
-    m_timerRadar = new QTimer(this);
-    m_timerRadar->setObjectName(QStringLiteral("TimerRadar"));
-    m_timerRadar->setInterval(500);
-    connect(m_timerRadar, &QTimer::timeout, this, &MDI::radarAnimationTick);
-    m_timerIds = new QTimer(this);
-    m_timerIds->setObjectName(QStringLiteral("TimerIds"));
-    m_timerIds->setInterval(5000);
-    connect(m_timerIds, &QTimer::timeout, this, &MDI::radarPollTick);
+    // The editors that sit on the placeholders of the card and picture toolbars.
+    m_cardBars = new CardToolbars(*this);
 
     // The tab strip of open windows, in the bottom band.
     auto *bottom = band(QStringLiteral("picBottom"));
-    m_ts = new QTabBar;
-    m_ts->setObjectName(QStringLiteral("TS"));
-    m_ts->setDocumentMode(true);
-    m_ts->setDrawBase(false);
-    m_ts->setExpanding(false);
-    m_ts->setUsesScrollButtons(true);
-    m_ts->setElideMode(Qt::ElideRight);
-    m_ts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // The strip keeps a tab's height while empty: were the child area to shrink when the first window adds
-    // its tab, that window, just sized to the area, would lose its bottom edge. Tabs carry their window's
-    // icon, which may make them taller than a caption alone.
-    m_ts->addTab(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")), QStringLiteral("X"));
-    m_ts->setMinimumHeight(m_ts->sizeHint().height());
-    m_ts->removeTab(0);
-    bottom->addWidget(m_ts);
+    m_tabs = new WindowTabStrip;
+    bottom->addWidget(m_tabs);
     addToolBar(Qt::BottomToolBarArea, bottom);
-    connect(m_ts, &QTabBar::tabBarClicked, this, &MDI::tabClicked);
 }
 
-void MDI::showAbout()
+QTabBar *MDI::tabStrip() const
 {
-    SplashAsAbout = true;
-    frmSplash about(this);
-    execModal(about);
-    SplashAsAbout = false;
+    return m_tabs;
 }
 
 // ---- IMainWindow ----
 
+qint16 MDI::listKind() const
+{
+    return m_pane->listKind();
+}
+
+void MDI::PopolaLV2(qint32 selectId)
+{
+    m_pane->PopolaLV2(selectId);
+}
+
+void MDI::ReloadBrowsePane()
+{
+    m_pane->ReloadBrowsePane();
+}
+
 bool MDI::isItemListVisible() const
 {
-    return m_lv2->isVisible();
+    return m_pane->isItemListVisible();
 }
 
 IProgressBar *MDI::mainProgressBar()
@@ -590,6 +277,101 @@ QSize MDI::clientAreaSize() const
     return m_area->viewport()->size();
 }
 
+// ---- The active child ----
+
+void MDI::childActivated(IFormWindow &child)
+{
+    m_activeChild = &child;
+}
+
+void MDI::childDeactivated(IFormWindow &child)
+{
+    if (m_activeChild == &child)
+        m_activeChild = nullptr;
+}
+
+void MDI::childClosed(IFormWindow &child)
+{
+    if (m_activeChild == &child)
+        m_activeChild = nullptr;
+}
+
+IFormWindow *MDI::activeChild() const
+{
+    if (m_activeChild)
+        return m_activeChild;
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    return sub && sub->widget() ? FormRegistry::instance().formOf(sub->widget()) : nullptr;
+}
+
+// ---- What the card windows ask, carried out by the parts ----
+
+void MDI::EnableMnuCard()
+{
+    m_cardMenus->EnableMnuCard();
+}
+
+void MDI::CheckMnuShow()
+{
+    m_cardMenus->CheckMnuShow();
+}
+
+void MDI::UncheckMnuShow()
+{
+    m_cardMenus->UncheckMnuShow();
+}
+
+void MDI::ShowCardPopup(CardMenu menu)
+{
+    m_cardMenus->ShowCardPopup(menu);
+}
+
+void MDI::ShowPanel(CardPanel panel)
+{
+    m_cardMenus->ShowPanel(panel);
+}
+
+void MDI::EnableTbrsCard()
+{
+    m_cardBars->EnableTbrsCard();
+}
+
+void MDI::DisableAllTbrButtons()
+{
+    m_cardBars->DisableAllTbrButtons();
+}
+
+void MDI::ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1, bool back2,
+                                  bool forward2)
+{
+    m_cardBars->ManageImagesDocsTextBox(imagePos, docPos, back1, forward1, back2, forward2);
+}
+
+void MDI::FillZoomBox(const QStringList &entries, int selected)
+{
+    m_cardBars->FillZoomBox(entries, selected);
+}
+
+void MDI::EnableZoomBox(bool on)
+{
+    m_cardBars->EnableZoomBox(on);
+}
+
+void MDI::AddWindowTab(const QString &caption, const QString &tag, const QString &iconKey)
+{
+    m_tabs->AddWindowTab(caption, tag, iconKey);
+}
+
+void MDI::AttivaTab(const QString &tag)
+{
+    m_tabs->AttivaTab(tag);
+}
+
+void MDI::RimuoviTab(const QString &tag)
+{
+    m_tabs->RimuoviTab(tag);
+}
+
 // ---- Closing ----
 
 void MDI::closeAllWindows()
@@ -609,9 +391,7 @@ void MDI::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (m_deleting) {
-        // The catalogue stays open until the running delete has ended; the window closes then.
-        m_closeAfterDelete = true;
+    if (m_pane->holdCloseForDelete()) {
         event->ignore();
         return;
     }
@@ -623,11 +403,10 @@ void MDI::closeEvent(QCloseEvent *event)
     m_closed = true;
     m_pbAction->setVisible(false);
     SaveSplitters(this);
-    const int paneWidth = ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_picToolbox->maximumWidth();
-    ToolboxSettings.Width = pxToTwips(paneWidth);
+    ToolboxSettings.Width = pxToTwips(m_docking->paneWidth());
     WriteToolboxSettings(ToolboxSettings.Width, ToolboxSettings.Visible, ToolboxSettings.Position);
     SaveRuntimeSettings();
-    m_frmToolbox->hide();
+    m_docking->floatingToolbox()->hide();
     closeAllWindows();
     auto *maintenance = new frmFloat;
     maintenance->setAttribute(Qt::WA_DeleteOnClose);

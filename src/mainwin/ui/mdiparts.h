@@ -27,6 +27,8 @@ inline const ItemKind::Info *listedKind(qint16 kind)
 QCursor resCursor(qint16 id, Qt::CursorShape fallback);
 // Enables or disables each named action of the window.
 void setItemsEnabled(const QObject &window, std::initializer_list<std::pair<const char *, bool>> states);
+// Puts the items of a menu family whose names start with prefix back into their designed disabled state.
+void disableMenuFamily(const QObject &window, const QString &prefix);
 // The windows the tab strip lists.
 bool isTabbedWindow(const QString &name);
 

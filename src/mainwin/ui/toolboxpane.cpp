@@ -1,4 +1,4 @@
-#include "mainwin/ui/mdi.h"
+#include "mainwin/ui/toolboxpane.h"
 
 #include "classification/browsequeries.h"
 #include "core/class1.h"
@@ -6,17 +6,24 @@
 #include "core/iconregistry.h"
 #include "core/itemkind.h"
 #include "core/launchers.h"
+#include "core/ui/cprogressbar.h"
 #include "core/ui/itemlistview.h"
-#include "mainwin/ui/mdiparts.h"
 #include "core/ui/splitter.h"
-#include "platform/dberror.h"
+#include "core/windowplacement.h"
+#include "items/savefailure.h"
 #include "items/ui/programitems.h"
+#include "mainwin/ui/mdi.h"
+#include "mainwin/ui/mdiparts.h"
+#include "platform/dberror.h"
 
+#include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,7 +31,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-// The toolbox pane: its views, the kind chooser and the lists it fills.
+#include <optional>
+#include <utility>
 
 namespace vl {
 
@@ -65,27 +73,15 @@ QFrame *paneFrame(const QString &name, QWidget *content)
 
 } // namespace
 
-// ---- The toolbox pane ----
-
-QToolBar *MDI::newPaneToolbar(const QString &name)
+ToolboxPane::ToolboxPane(MDI &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
 {
-    auto *t = new QToolBar(m_picToolbox);
-    t->setObjectName(name);
-    t->setIconSize(QSize(16, 16));
-    t->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
-    return t;
-}
-
-void MDI::buildPane()
-{
-    m_picToolbox = new QWidget(m_center);
-    m_picToolbox->setObjectName(QStringLiteral("picToolbox"));
-    auto *layout = new QVBoxLayout(m_picToolbox);
+    setObjectName(QStringLiteral("picToolbox"));
+    auto *layout = new QVBoxLayout(this);
     // Room on both sides for the sizing band of the pane's splitter.
     layout->setContentsMargins(8, 2, 10, 6);
     layout->setSpacing(4);
 
-    m_picLines = new GripBar(m_picToolbox);
+    m_picLines = new GripBar(this);
     m_picLines->setFixedHeight(twipsToPx(300));
     m_picLines->setCursor(resCursor(ResCursorGrip, Qt::SizeAllCursor));
     auto *gl = new QHBoxLayout(m_picLines);
@@ -102,11 +98,9 @@ void MDI::buildPane()
     m_lblToolbox1->setCursor(resCursor(ResCursorLink, Qt::PointingHandCursor));
     m_lblToolbox0->setCursor(Qt::ArrowCursor);
     m_lblToolbox1->setAutoFillBackground(true);
-    m_lblToolbox1->installEventFilter(this);
     gl->addWidget(m_lblToolbox0);
     gl->addStretch(1);
     gl->addWidget(m_lblToolbox1);
-    m_picLines->installEventFilter(this);
     layout->addWidget(m_picLines);
 
     // The view switch above the kind chooser: both fit the narrowest pane.
@@ -115,7 +109,7 @@ void MDI::buildPane()
     m_tbrToolboxChoose = newPaneToolbar(QStringLiteral("tbrToolboxChoose"));
     layout->addWidget(m_tbrToolbox);
     layout->addWidget(m_tbrToolboxChoose);
-    auto *sep = new QFrame(m_picToolbox);
+    auto *sep = new QFrame(this);
     sep->setFrameShape(QFrame::HLine);
     sep->setFrameShadow(QFrame::Sunken);
     layout->addWidget(sep);
@@ -133,17 +127,17 @@ void MDI::buildPane()
     m_lv1 = new ItemListView;
     m_lv1->setObjectName(QStringLiteral("LV1"));
     m_lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_lv1, &ItemListView::openRequested, this, [this](qint32 id) { openFromList(m_lv1, id); });
+    connect(m_lv1, &ItemListView::openRequested, this, [this](qint32 id) { OpenCard(id, m_lv1->Tag()); });
     m_frameTV = paneFrame(QStringLiteral("FrameTV"), m_tv);
     m_frame1 = paneFrame(QStringLiteral("Frame1"), m_lv1);
-    m_picToSplit = new Splitter(m_picToolbox, 1);
+    m_picToSplit = new Splitter(this, 1);
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
     layout->addWidget(m_picToSplit, 1);
 
     // Manage view: the list commands, then the quick search and the letter filter on a row of their own.
     m_tbrList = newPaneToolbar(QStringLiteral("tbrList"));
     layout->addWidget(m_tbrList);
-    m_searchRow = new QWidget(m_picToolbox);
+    m_searchRow = new QWidget(this);
     m_searchRow->setObjectName(QStringLiteral("searchRow"));
     m_searchLayout = new QHBoxLayout(m_searchRow);
     m_searchLayout->setContentsMargins(2, 0, 2, 0);
@@ -152,16 +146,48 @@ void MDI::buildPane()
     m_lv2->setObjectName(QStringLiteral("LV2"));
     m_lv2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lv2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lv2, &ItemListView::openRequested, this, [this](qint32 id) { openFromList(m_lv2, id); });
+    connect(m_lv2, &ItemListView::openRequested, this, [this](qint32 id) { OpenCard(id, m_lv2->Tag()); });
     connect(m_lv2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (QMenu *m = findChild<QMenu *>(QStringLiteral("mnuToolbox")))
+        if (QMenu *m = m_frame.findChild<QMenu *>(QStringLiteral("mnuToolbox")))
             m->popup(m_lv2->viewport()->mapToGlobal(pos));
     });
     m_frame2 = paneFrame(QStringLiteral("Frame2"), m_lv2);
     layout->addWidget(m_frame2, 1);
+
+    // The splitter of the browse view: tree above, LV1 below; restored from its entry, else 40.
+    m_picToSplit->setPanes(m_frameTV, m_frame1);
+    m_picToSplit->setMinPaneSize(60);
+    if (!LoadSplitters(&frame))
+        m_picToSplit->setSplitterPos(40);
+    m_picToSplit->hide();
+
+    SetupTbrToolbox();
+    SetupTbrToolboxChoose();
+    SetupTbrList();
+    for (QAction *a : m_tbrToolbox->actions())
+        a->setProperty("Tag", ListKind);
 }
 
-void MDI::SetupTbrToolbox()
+bool ToolboxPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tv->viewport() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        // A right click loads nothing and leaves the node clicked last selected.
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QToolBar *ToolboxPane::newPaneToolbar(const QString &name)
+{
+    auto *t = new QToolBar(this);
+    t->setObjectName(name);
+    t->setIconSize(QSize(16, 16));
+    t->setStyleSheet(QStringLiteral("QToolBar { border: none; }"));
+    return t;
+}
+
+void ToolboxPane::SetupTbrToolbox()
 {
     auto *group = new QActionGroup(this);
     const auto add = [&](const QString &key, const QString &image, const QString &tip, bool pressed) {
@@ -177,7 +203,7 @@ void MDI::SetupTbrToolbox()
     add(QStringLiteral("Browse"), QStringLiteral("Class"), QStringLiteral("Browse classifications"), false);
 }
 
-void MDI::SetupTbrToolboxChoose()
+void ToolboxPane::SetupTbrToolboxChoose()
 {
     m_kindGroup = new QActionGroup(this);
     for (qint16 k = ItemKind::First; k <= ItemKind::LastWithCard; ++k) {
@@ -192,7 +218,7 @@ void MDI::SetupTbrToolboxChoose()
     }
 }
 
-void MDI::SetupTbrList()
+void ToolboxPane::SetupTbrList()
 {
     const auto add = [this](const QString &key, const QString &image, const QString &tip) {
         QAction *a = m_tbrList->addAction(IconRegistry::icon(ImageList::IL16, image), QString());
@@ -233,7 +259,7 @@ void MDI::SetupTbrList()
     m_searchLayout->addWidget(m_filterButton);
 }
 
-void MDI::switchView(qint16 mode)
+void ToolboxPane::switchView(qint16 mode)
 {
     const bool browse = mode == 2;
     m_lblToolbox0->setText(browse ? QStringLiteral("Browse") : QStringLiteral("Manage"));
@@ -253,7 +279,7 @@ void MDI::switchView(qint16 mode)
     }
 }
 
-void MDI::chooseKind(qint16 kind)
+void ToolboxPane::chooseKind(qint16 kind)
 {
     if (!ItemKind::hasCard(kind))
         return;
@@ -276,7 +302,7 @@ void MDI::chooseKind(qint16 kind)
 
 // ---- Lists and tree ----
 
-void MDI::PopolaLV2(qint32 selectId)
+void ToolboxPane::PopolaLV2(qint32 selectId)
 {
     m_txtList->blockSignals(true);
     m_txtList->clear();
@@ -305,7 +331,7 @@ void MDI::PopolaLV2(qint32 selectId)
     EnableTbrList();
 }
 
-void MDI::EnableTbrList()
+void ToolboxPane::EnableTbrList()
 {
     const int n = m_lv2->count();
     for (QAction *a : m_tbrList->actions()) {
@@ -321,7 +347,7 @@ void MDI::EnableTbrList()
     m_txtList->setEnabled(n >= 2);
 }
 
-void MDI::PopolaTV()
+void ToolboxPane::PopolaTV()
 {
     const ItemKind::Info *info = listedKind(ListKind);
     if (!info)
@@ -356,7 +382,7 @@ void MDI::PopolaTV()
     m_rootNode->setExpanded(true);
 }
 
-void MDI::nodeClicked(QTreeWidgetItem *node)
+void ToolboxPane::nodeClicked(QTreeWidgetItem *node)
 {
     if (!node || node == m_lastNode)
         return;
@@ -375,7 +401,7 @@ void MDI::nodeClicked(QTreeWidgetItem *node)
                                              + QLatin1Char(')'));
 }
 
-void MDI::PopolaLV1(qint32 subCategoryId)
+void ToolboxPane::PopolaLV1(qint32 subCategoryId)
 {
     const ItemKind::Info *info = listedKind(ListKind);
     if (!info || !Cn)
@@ -396,7 +422,7 @@ void MDI::PopolaLV1(qint32 subCategoryId)
     }
 }
 
-void MDI::PopolaLV1Unclassified()
+void ToolboxPane::PopolaLV1Unclassified()
 {
     const ItemKind::Info *info = listedKind(ListKind);
     if (!info || !Cn)
@@ -413,7 +439,7 @@ void MDI::PopolaLV1Unclassified()
     m_lv1->autoSizeColumns();
 }
 
-void MDI::quickSearch(const QString &text)
+void ToolboxPane::quickSearch(const QString &text)
 {
     const QString s = text.trimmed();
     if (s.isEmpty())
@@ -421,7 +447,12 @@ void MDI::quickSearch(const QString &text)
     m_lv2->selectRow(m_lv2->listModel()->findPrefix(s));
 }
 
-void MDI::ReloadBrowsePane()
+bool ToolboxPane::isItemListVisible() const
+{
+    return m_lv2->isVisible();
+}
+
+void ToolboxPane::ReloadBrowsePane()
 {
     // The node shown before comes back when it is still there; a deleted one leaves the list empty.
     const QVariant shown = m_lastNode ? m_lastNode->data(0, LvTagRole) : QVariant();
@@ -438,6 +469,122 @@ void MDI::ReloadBrowsePane()
             return;
         }
     }
+}
+
+// ---- The item list's commands ----
+
+bool ToolboxPane::holdCloseForDelete()
+{
+    // The catalogue stays open until the running delete has ended; the window closes then.
+    if (m_deleting)
+        m_closeAfterDelete = true;
+    return m_deleting;
+}
+
+void ToolboxPane::listCommand(const QString &key)
+{
+    if (!Cn)
+        return;
+    if (key == QLatin1String("GoToCard")) {
+        // At most ten cards at a time, in list order.
+        const QList<qint32> ids = m_lv2->selectedIds();
+        const QString kind = m_lv2->Tag();
+        for (qsizetype i = 0; i < ids.size() && i < 10; ++i) {
+            OpenCard(ids.at(i), kind);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    } else if (key == QLatin1String("Refresh")) {
+        PopolaLV2(0);
+    } else if (key == QLatin1String("New")) {
+        ProgramItems().AggiungiItem(ListKind, true);
+    } else if (key == QLatin1String("Edit")) {
+        if (const qint32 id = m_lv2->currentId())
+            ProgramItems().ModificaItem(ListKind, id, QString());
+    } else if (key == QLatin1String("Migrate")) {
+        const QModelIndex cur = m_lv2->currentIndex();
+        if (!cur.isValid())
+            return;
+        const ItemListRow &row = m_lv2->listModel()->row(cur.row());
+        if (ProgramItems().Migra(ListKind, row.id, row.texts.value(0)))
+            PopolaLV2(0);
+    } else if (key == QLatin1String("Delete")) {
+        deleteSelected();
+    }
+}
+
+void ToolboxPane::deleteSelected()
+{
+    // The loop below lets events through: a second Delete waits for this one to end.
+    if (m_deleting)
+        return;
+    QString names;
+    const QList<qint32> ids = m_lv2->selectedIds();
+    const QStringList texts = m_lv2->selectedTexts();
+    if (ids.isEmpty())
+        return;
+    for (const QString &t : texts)
+        names += t + QStringLiteral("\r\n");
+    CMIT cmit = ProgramItems();
+    if (!cmit.ConfermaEliminazione(names))
+        return;
+    m_deleting = true;
+    if (ListKind == ItemKind::Composer)
+        cmit.CloseAllOpenFormWork(ids);
+    qint32 next = 0;
+    if (!ids.isEmpty()) {
+        const int last = m_lv2->listModel()->rowOfId(ids.last());
+        if (last >= 0 && last + 1 < m_lv2->count())
+            next = m_lv2->listModel()->rowId(last + 1);
+    }
+    cProgressBar *pb = m_frame.MainProgressBar();
+    pb->setMax(qint32(ids.size()));
+    pb->setValue(0);
+    m_frame.setProgressHolderVisible(true);
+    QString failed;
+    std::optional<DbError> failure;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        try {
+            cmit.EliminaItem(ListKind, ids[i]);
+        } catch (const DbError &e) {
+            failed += texts.value(i) + QStringLiteral("\r\n");
+            failure = e;
+        }
+        pb->setValue(pb->Value() + 1);
+        pb->setText(QStringLiteral("Progress: ") + QString::number(qRound(pb->Percent())) + QLatin1Char('%'));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    pb->setValue(0);
+    m_frame.setProgressHolderVisible(false);
+    m_deleting = false;
+    if (failure)
+        ReportDeleteFailure(failed, *failure);
+    PopolaLV2(next);
+    if (std::exchange(m_closeAfterDelete, false))
+        m_frame.close();
+}
+
+void ToolboxPane::letterFilter(QAction *entry)
+{
+    if (!entry || !Cn)
+        return;
+    m_filterTag = 1;
+    m_filterButton->setIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("NoFilter")));
+    m_filterButton->setToolTip(QStringLiteral("Filter remove"));
+    const QString letter = entry->data().toString();
+    m_lv2->listModel()->setRows(ProgramItems().ListRows(ListKind, letter));
+    m_lv2->listModel()->setHeaderText(0, CMIT::ListHeader(ListKind, m_lv2->count()));
+    for (QAction *a : m_filterMenu->actions())
+        a->setText(QStringLiteral("&") + a->data().toString());
+    entry->setText(QStringLiteral("&") + letter + QStringLiteral(" \u00AB"));
+}
+
+void ToolboxPane::removeLetterFilter()
+{
+    if (m_filterTag != 1)
+        return;
+    PopolaLV2(0);
+    for (QAction *a : m_filterMenu->actions())
+        a->setText(QStringLiteral("&") + a->data().toString());
 }
 
 } // namespace vl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QComboBox;
+class QLineEdit;
+
+namespace vl {
+
+class MDI;
+
+// The card toolbars of the main window as the active card drives them: the image and document buttons with
+// the two position boxes between them, and the zoom box of the picture windows.
+class CardToolbars : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CardToolbars(MDI &frame);
+
+    // The editor that sits on the placeholder key of a toolbar ("txtImage", "txtDoc", else the zoom box).
+    QWidget *editor(const QString &key) const;
+    int zoomIndex() const;
+    // Set, the next choice in the zoom box resizes nothing and clears it.
+    bool lockCboPic() const { return LockCboPic; }
+    void setLockCboPic(bool on) { LockCboPic = on; }
+
+    void EnableTbrsCard();
+    void DisableAllTbrButtons();
+    void ManageImagesDocsTextBox(const QString &imagePos, const QString &docPos, bool back1, bool forward1, bool back2,
+                                 bool forward2);
+    void FillZoomBox(const QStringList &entries, int selected);
+    void EnableZoomBox(bool on);
+
+private:
+    void zoomChosen();
+
+    MDI &m_frame;
+    QLineEdit *m_txtImage = nullptr;
+    QLineEdit *m_txtDoc = nullptr;
+    QComboBox *m_cboPic = nullptr;
+    bool LockCboPic = false;
+};
+
+} // namespace vl
