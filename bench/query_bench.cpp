@@ -1,7 +1,7 @@
 // The query window on the generated catalogue, from the click to the filled list, each as a ratio to the raw
 // SQLite query for the same rows: the busiest composer and performer in the criteria that list by them, a
-// title fragment in all recordings, all recordings, the tracks of a recording and the recordings without
-// tracks over every track:
+// title fragment in all recordings, all recordings, the tracks of a recording, the recordings without
+// tracks over every track, and the quick search of recordings:
 //   vlbench_query [--benchmark_filter=...]
 // The catalogue is the generator's default; VL_BENCH_SCALE=10 generates one ten times as large,
 // VL_BENCH_CATALOGUE=file runs on one vlgencat wrote before.
@@ -13,6 +13,7 @@
 #include "firstpaintclock.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
+#include "query/quicksearch.h"
 #include "query/ui/frmquery.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
@@ -321,8 +322,31 @@ BENCHMARK(BM_RawTitleFragment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryTitleFragment)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RawWithoutTracks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryWithoutTracks)->Unit(benchmark::kMillisecond)->Iterations(5);
+// --- the quick search of recordings, as a person types "ata" ---
+void BM_RawQuickSearch(benchmark::State &s)
+{
+    measure(
+        s, "quick ata", true, [] {},
+        [] {
+            vl::bench::readRawQuery(
+                catalogue(),
+                QStringLiteral("SELECT Rec.RecID, Rec.RecTitle, Supports.IconName, Labels.LabelName FROM Rec "
+                               "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID "
+                               "LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID "
+                               "WHERE (Rec.RecTitle LIKE '%ata%') ORDER BY Rec.RecTitle"));
+        });
+}
+void BM_QuickSearch(benchmark::State &s)
+{
+    measure(
+        s, "quick ata", false, [] {},
+        [] { benchmark::DoNotOptimize(vl::QuickSearch(catalogue(), 2, QStringLiteral("ata"))); });
+}
+
 BENCHMARK(BM_Raw101)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Query101)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RawQuickSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void saveScreenshots()
 {

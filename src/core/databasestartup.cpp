@@ -151,7 +151,7 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
         return;
     const QDir folder = real.absoluteDir();
     for (const QString &name :
-         {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"), real.fileName() + QStringLiteral(".tmp")}) {
+         {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"), QString(real.fileName() + u".tmp")}) {
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat st
         {};

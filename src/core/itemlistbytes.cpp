@@ -1,5 +1,6 @@
 #include "core/itemlistbytes.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vl {
@@ -36,6 +37,10 @@ void ItemListBytes::addCell(Span text)
 ItemListBytes::Span ItemListBytes::addText(QByteArrayView text)
 {
     const Span s{quint32(m_bytes.size()), quint32(text.size())};
+    // Grown here, not by append: append keeps the old block until the text is copied, so it cannot realloc in
+    // place, and every growth of a list of 500,000 rows copied and faulted in the whole block again.
+    if (m_bytes.capacity() - m_bytes.size() < text.size())
+        m_bytes.reserve(std::max<qsizetype>(m_bytes.size() * 2, 1 << 16) + text.size());
     m_bytes.append(text);
     return s;
 }

@@ -4,41 +4,7 @@
 
 #include <sqlite3.h>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
-
 namespace vl {
-
-namespace {
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx"))) void zeroUpperAvx()
-{
-    _mm256_zeroupper();
-}
-#endif
-
-// glibc copies a 16 to 31 byte text, as SQLite does with each such text a row returns, through xmm0 with an
-// AVX load. While the vector registers' upper halves are left dirty by earlier code, the caller's first SSE
-// instruction that writes xmm0 (the compiler zeroes each new local with one) must wait for that load: about
-// 250 ns a row, which tripled the performer list (its names are that long). Clearing the upper halves after
-// each step removes the wait; a processor without AVX has no such state. VL_VZEROUPPER=0 in the environment
-// leaves them dirty, so that the list benchmarks compare both without a rebuild.
-void clearVectorUpperHalves()
-{
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool avx = [] {
-        bool set = false;
-        const int value = qEnvironmentVariableIntValue("VL_VZEROUPPER", &set);
-        return __builtin_cpu_supports("avx") && (!set || value != 0);
-    }();
-    if (avx)
-        zeroUpperAvx();
-#endif
-}
-
-} // namespace
 
 Recordset::Recordset(sqlite3_stmt *stmt, Connection *cn) : m_stmt(stmt), m_cn(cn)
 {
@@ -85,10 +51,8 @@ bool Recordset::next()
     if (!m_stmt || m_atEnd)
         return false;
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW) {
-        clearVectorUpperHalves();
+    if (rc == SQLITE_ROW)
         return true;
-    }
     m_atEnd = true;
     if (rc == SQLITE_DONE)
         return false;

@@ -268,16 +268,16 @@ TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ImportWizard, LongWorkStopTest,
-                         ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
-                                           StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
-                                           StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},
-                                           StopCase{"ImportRunEsc", Work::ImportRun, "cmdStop", Input::Esc},
-                                           StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
-                                           StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
-                                           StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose",
-                                                    Input::Click}),
-                         [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ImportWizard, LongWorkStopTest,
+    ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
+                      StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
+                      StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},
+                      StopCase{"ImportRunEsc", Work::ImportRun, "cmdStop", Input::Esc},
+                      StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
+                      StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
+                      StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose", Input::Click}),
+    [](const ::testing::TestParamInfo<StopCase> &testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, LongWorkStopTest,
                          ::testing::Values(StopCase{"WebSiteClickCancel", Work::WebSite, "cmdCancel", Input::Click},
@@ -286,7 +286,9 @@ INSTANTIATE_TEST_SUITE_P(EveryStop, LongWorkStopTest,
                                            StopCase{"WebSiteCloseBox", Work::WebSite, "cmdCancel", Input::CloseBox},
                                            StopCase{"WorkListFetchEsc", Work::WorkList, "", Input::Esc},
                                            StopCase{"WorkListFetchCloseBox", Work::WorkList, "", Input::CloseBox}),
-                         [](const ::testing::TestParamInfo<StopCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StopCase> &testInfo) {
+                             return std::string(testInfo.param.name);
+                         });
 
 } // namespace
 } // namespace vl::test

@@ -304,10 +304,10 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
         clicked = true;
     };
     QTimer::singleShot(0, wiz, watch);
-    const qsizetype shown = ui->messages().size();
+    const qsizetype said = ui->messages().size();
     WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
     EXPECT_TRUE(clicked);
-    EXPECT_EQ(ui->messages().mid(shown), QStringList{QStringLiteral("Nothing was imported.")});
+    EXPECT_EQ(ui->messages().mid(said), QStringList{QStringLiteral("Nothing was imported.")});
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres);
     EXPECT_FALSE(wiz->isImporting());
     EXPECT_TRUE(wiz->isEnabled());
@@ -316,7 +316,7 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     // Run again without a stop: every row lands.
     WindowInput::clickButton(*wiz, QStringLiteral("cmdImport"));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres + 300);
-    EXPECT_EQ(ui->messages().mid(shown),
+    EXPECT_EQ(ui->messages().mid(said),
               (QStringList{QStringLiteral("Nothing was imported."), QStringLiteral("Imported: 300 of 300 rows.")}));
     // The rows are in: a second click cannot add them again.
     EXPECT_FALSE(WidgetFinder::button(*wiz, QStringLiteral("cmdImport"))->isEnabled());

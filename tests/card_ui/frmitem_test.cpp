@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "User",
                                {"Documents", "Media", "Web links", "Relationships"},
                                {0, 1, 2, 3, 4, 5, 10, 0}}),
-    [](const auto &info) { return std::string(info.param.kind); });
+    [](const auto &testInfo) { return std::string(testInfo.param.kind); });
 
 TEST_F(CardWindowTest, TabsArePackedFromTheLeftWithTheirGap)
 {
@@ -576,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelLogo,
                                            LogoCase{"tall", {}, QSize(60, 160), QRect(43, 13, 35, 93)},
                                            LogoCase{"notAPicture", QByteArray("not a picture"), {}, {}},
                                            LogoCase{"damaged", QByteArray("\x89PNG\r\n\x1a\nbroken", 14), {}, {}}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CardWindowTest, F1OnAListOpensTheCardsHelpPage)
 {

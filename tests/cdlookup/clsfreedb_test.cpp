@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "FreeDbError: 200\r\nThe server's reply is incomplete: it names no disc.", 1},
                       FailureCase{"no_answer", CddbTestServer::Fault::NeverAnswer,
                                   "FreeDbError: 4\r\nThe server did not answer within 0.2 seconds.", 1}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CddbLookup, UnreachableServerIsReported)
 {

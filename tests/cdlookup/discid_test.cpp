@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   262463,
                                   "930da90b"},
                       RecordedToc{"almost_eighty_minutes", {150, 120150, 240150}, 359850, "1212bc03"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DiscId, AgreesWithLibdiscidOnManyTables)
 {

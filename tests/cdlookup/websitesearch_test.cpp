@@ -240,7 +240,8 @@ TEST(WebSiteRequest, WordsAreEncoded)
     for (const auto &[text, words] : cases) {
         const QUrl url = WebSearchCountUrl(kRoot, QString::fromUtf8(text));
         const QByteArray q = url.toEncoded(QUrl::FullyEncoded);
-        EXPECT_TRUE(q.startsWith("http://site.test/freedb_search.php?words=" + QByteArray(words) + "&allfields=NO"))
+        EXPECT_TRUE(
+            q.startsWith(QByteArray("http://site.test/freedb_search.php?words=" + QByteArray(words) + "&allfields=NO")))
             << q.toStdString();
         EXPECT_TRUE(q.contains("&cats")) << q.toStdString();
         EXPECT_EQ(WebSearchPageUrl(kRoot, QString::fromUtf8(text), 3).toEncoded().right(7), QByteArray("&page=3"));

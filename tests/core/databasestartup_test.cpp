@@ -69,7 +69,7 @@ TEST_P(NotACatalogueTest, EndsTheStartLeavingTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, NotACatalogueTest, ::testing::Values("foreign", "zero bytes"),
-                         [](const auto &info) { return testName(info.param); });
+                         [](const auto &testInfo) { return testName(testInfo.param); });
 
 TEST_F(OpenDatabaseTest, AnOldCatalogueWithoutTheUpgradesTablesOpens)
 {

@@ -69,7 +69,7 @@ TEST_F(StartupDataTest, KeyNamesFileEdges)
     EXPECT_EQ(keyCount(), 0) << "a short file adds nothing";
 
     QByteArray tooLong = keyFile(180, true);
-    tooLong.replace("Key 50\r\n", QByteArray(51, 'x') + "\r\n");
+    tooLong.replace("Key 50\r\n", QByteArray(QByteArray(51, 'x') + "\r\n"));
     writeFile(QStringLiteral("long.dat"), tooLong);
     EXPECT_THROW(ImportWKeys(cn, programFile(QStringLiteral("long.dat"))), DbError);
     EXPECT_EQ(keyCount(), 0);

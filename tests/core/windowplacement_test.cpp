@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"TwoNumbersSizableWindow", "1500;3000", false, false, {1, 2}, {100, 50}},
                       PlacementCase{"NotANumber", "1500;abc;4500;6000", false, false, {1, 2}, {100, 50}},
                       PlacementCase{"Empty", "", true, false, {1, 2}, {100, 50}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowPlacementTest, SplitterPositions)
 {

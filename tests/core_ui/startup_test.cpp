@@ -201,7 +201,7 @@ TEST_P(MissingProgramFileTest, EndsNamingTheFirstMissingFile)
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingProgramFileTest,
                          ::testing::Values("libvlrntres.so", "vlrcps.dll", "vlrpfr.dll", "WKeys.dat"),
-                         [](const auto &info) { return testName(info.param); });
+                         [](const auto &testInfo) { return testName(testInfo.param); });
 
 TEST_F(StartupTest, ADamagedResourceLibraryIsToldAsMissingBeforeAnythingLoadsIt)
 {
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNamesCase{"DamagedFileAndEmptyTable", "0", true, 1, 0, ""},
                       KeyNamesCase{"DamagedFileAndChosenLanguageMissing", "1, 2", true, 5, 0, ""},
                       KeyNamesCase{"DamagedFileNotNeeded", "1, 2, 3, 4, 5", true, 4, 36, "Do maggiore"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A start-up step that waits (a keyring, a notice) lets events run; the splash timer is made to tick then.
 void waitAsADesktopWould()
@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, WaitDuringStartTest,
     ::testing::Values(WaitCase{"KeyringAskedForTheProxyPassword", "Address=proxy.example\r\nPort=8080\r\n", true},
                       WaitCase{"NoKeyringNotice", "Address=proxy.example\r\nPassword=old\r\n", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A main window that notes how it was closed.
 class ClosingWindow final : public QWidget
@@ -571,8 +571,9 @@ TEST_P(TerminationTest, BeforeTheMainWindowOpensItClosesAsSoonAsItOpens)
     EXPECT_EQ(window->closedWithoutPrompt, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP),
-                         [](const auto &info) { return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGHUP"); });
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP), [](const auto &testInfo) {
+    return std::string(testInfo.param == SIGTERM ? "SIGTERM" : "SIGHUP");
+});
 
 TEST_F(StartupTest, NoDialogIsOwnedByTheSplash)
 {

@@ -160,10 +160,10 @@ TEST_F(HelpWindowTest, OpensBesideTheModalWindowItBelongsTo)
         modal.show();
         ASSERT_TRUE(ShowHelp(HelpContext::MainWindow, &modal));
         ASSERT_TRUE(helpWindow());
-        const QRect help = helpWindow()->frameGeometry();
-        EXPECT_FALSE(help.intersects(modal.frameGeometry()));
-        EXPECT_TRUE(area.contains(help));
-        EXPECT_GE(help.width(), 320);
+        const QRect shown = helpWindow()->frameGeometry();
+        EXPECT_FALSE(shown.intersects(modal.frameGeometry()));
+        EXPECT_TRUE(area.contains(shown));
+        EXPECT_GE(shown.width(), 320);
         test::HelpProbe::closeHelp();
     }
 }

@@ -172,7 +172,7 @@ TEST_P(GoldenPages, AreWrittenByteForByteAndValid)
 INSTANTIATE_TEST_SUITE_P(Pages, GoldenPages,
                          ::testing::Values("list", "list_nosignature", "list_hostile", "list_empty", "card_docs",
                                            "card_contents", "card_contents_nopicture", "card_list"),
-                         [](const auto &info) { return std::string(info.param); });
+                         [](const auto &testInfo) { return std::string(testInfo.param); });
 
 // A list far past the writer's 64 KB runs, its cells mixing what the page escapes, drops and numbers
 // (characters past Latin-1, pairs of surrogates and lone ones at a cell's ends, banned controls): the page's

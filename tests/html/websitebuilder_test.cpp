@@ -83,7 +83,7 @@ TEST_P(WebSiteOptionsTest, EveryPageIsValidAndEveryLinkResolves)
 INSTANTIATE_TEST_SUITE_P(Combinations, WebSiteOptionsTest,
                          ::testing::Values("11111000", "11111100", "11111010", "11111110", "11111001", "00010000",
                                            "10100000", "01000111", "00100000"),
-                         [](const auto &info) { return std::string(info.param); });
+                         [](const auto &testInfo) { return std::string(testInfo.param); });
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -240,7 +240,8 @@ TEST_F(WebSiteBuilderTest, PagesAreTitledAsTheyAreHeaded)
         WebSiteBuilder b(cn, allKinds(), env);
         ASSERT_EQ(b.run(), WebSiteOutcome::Done) << b.message().toStdString();
         const QByteArray page = sitePage(QString::fromLatin1(c.page));
-        EXPECT_TRUE(page.contains("<title>" + QByteArray(c.title) + "</title>")) << page.left(900).toStdString();
+        EXPECT_TRUE(page.contains(QByteArray("<title>" + QByteArray(c.title) + "</title>")))
+            << page.left(900).toStdString();
     }
 }
 

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Imported: 2 of 4 rows.\r\n",
                  "SELECT GenreID, GenreName FROM Genres ORDER BY GenreID",
                  {"1|Baroque", "2|Bar_que", "3|Rock'n'Roll"}}),
-    [](const ::testing::TestParamInfo<TypeCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TypeCase> &testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ImportUnits, FollowTheRoundingRuleAndRefuseWhatDoesNotFitSixteenBits)
 {

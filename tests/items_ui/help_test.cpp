@@ -70,6 +70,6 @@ TEST_P(EditorHelpTest, HelpButtonAndF1OpenTheWindowsPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, EditorHelpTest, ::testing::ValuesIn(editorHelpCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_P(CleanupCaseTest, CountsTheRowsEachStepChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CleanupCaseTest, ::testing::ValuesIn(Cases),
-                         [](const auto &info) { return testName(info.param.name); });
+                         [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 class CleanupTest : public FreshCatalogueTest
 {

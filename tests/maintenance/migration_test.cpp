@@ -152,8 +152,8 @@ TEST_P(SharedListMigration, RepointsTheRowsThatUseTheSource)
     EXPECT_EQ(count(cn, QString::fromLatin1(GetParam().check)), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SharedListMigration, ::testing::ValuesIn(SharedCases), [](const auto &info) {
-    return testName(ItemKind::info(info.param.kind)->table.toStdString());
+INSTANTIATE_TEST_SUITE_P(Kinds, SharedListMigration, ::testing::ValuesIn(SharedCases), [](const auto &testInfo) {
+    return testName(ItemKind::info(testInfo.param.kind)->table.toStdString());
 });
 
 TEST_F(MigrationTest, LabelLogoFollowsOnlyWhenTheTargetHasNone)

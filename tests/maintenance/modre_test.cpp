@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Copies, CancelledCopyTest,
                          ::testing::Values(CancelCase{"recopy", 1, 3, false, "the backup", {}},
                                            CancelCase{"backup file", 2, 2, true, "older backup", "older copy"},
                                            CancelCase{"database copy", 3, 3, true, "the backup", "older copy"}),
-                         [](const auto &info) { return testName(info.param.name); });
+                         [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)
 {
@@ -285,7 +285,7 @@ TEST_P(LinkedCatalogueTest, IsReplacedAtTheLinksTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LinkedCatalogueTest, ::testing::Values("compact", "recopy"),
-                         [](const auto &info) { return testName(info.param); });
+                         [](const auto &testInfo) { return testName(testInfo.param); });
 
 TEST_F(ExitMaintenanceTest, ACatalogueOpenedReadOnlyIsLeftAlone)
 {
@@ -388,7 +388,7 @@ TEST_P(SameFolderTest, IsRefusedWithTheMessageAfterTheEarlierSteps)
 
 INSTANTIATE_TEST_SUITE_P(Forms, SameFolderTest,
                          ::testing::Values("plain", "other case", "dot", "dot-dot", "link", "no separator"),
-                         [](const auto &info) { return testName(info.param); });
+                         [](const auto &testInfo) { return testName(testInfo.param); });
 
 } // namespace
 } // namespace vl::test

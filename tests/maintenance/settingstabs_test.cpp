@@ -72,10 +72,10 @@ TEST_F(SettingsTabsTest, ColoursAreWrittenFromTheRecordInFileOrder)
     ASSERT_TRUE(WriteColorSettings());
     const QStringList lines = section(QStringLiteral("Colors"));
     ASSERT_EQ(lines.size(), 20);
-    QStringList keys;
+    QStringList names;
     for (const QString &l : lines)
-        keys << l.section(QLatin1Char('='), 0, 0);
-    EXPECT_EQ(keys, ColorKeysInFileOrder());
+        names << l.section(QLatin1Char('='), 0, 0);
+    EXPECT_EQ(names, ColorKeysInFileOrder());
     EXPECT_EQ(lines.first(), QStringLiteral("MdiBack=-2147483636"));
     EXPECT_EQ(lines.at(1), QStringLiteral("CpsBC=255"));
     EXPECT_EQ(lines.last(), QStringLiteral("WkcBC=32896"));

@@ -94,7 +94,7 @@ TEST_P(ManageFullHelpTest, HelpMenuF1AndThePickerOpenTheListsSection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ManageFullHelpTest, ::testing::ValuesIn(listHelpCases),
-                         [](const auto &info) { return std::string(info.param.tipo); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.tipo); });
 
 class MainWindowHelpTest : public MainWindowTest
 {

@@ -103,7 +103,7 @@ TEST_P(RefusedFileTest, IsLeftByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
                          ::testing::Values("zero bytes", "damaged", "foreign", "lacks a required table"),
-                         [](const auto &info) { return test::testName(info.param); });
+                         [](const auto &testInfo) { return test::testName(testInfo.param); });
 
 // A file that can only be read opens for reading, and says so, instead of failing at the first change.
 class ReadOnlyTest : public ConnectionTest, public ::testing::WithParamInterface<const char *>
@@ -145,7 +145,7 @@ TEST_P(ReadOnlyTest, OpensForReadingAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Ways, ReadOnlyTest,
                          ::testing::Values("asked for", "write-protected file", "write-protected folder"),
-                         [](const auto &info) { return test::testName(info.param); });
+                         [](const auto &testInfo) { return test::testName(testInfo.param); });
 
 TEST_F(ConnectionTest, SecondOpenerIsLockedOut)
 {

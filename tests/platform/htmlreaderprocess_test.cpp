@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HtmlReaderFails,
                                            FailingReader{"garbage", HtmlReading::Broken},
                                            // Killed past its wall-clock limit.
                                            FailingReader{"hang", HtmlReading::TooLarge}),
-                         [](const auto &info) { return std::string(info.param.mode); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.mode); });
 
 TEST(HtmlReader, APageTheParserTakesMinutesOnEndsAtTheWallLimit)
 {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"ControlZAndTabsTrimmed", "[s]\n\tk=v\t\x1A\n", "s", "k", QStringLiteral("v")},
                       ReadCase{"EmptyValue", "[s]\nk=\n", "s", "k", QString()},
                       ReadCase{"MissingSection", "[s]\nk=1\n", "t", "k", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(IniFileTest, DefaultsAndBufferCut)
 {

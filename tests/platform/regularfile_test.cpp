@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RegularFileTest,
                                          SpecialFileCase{"socket", RegularFile::Status::NotRegular},
                                          SpecialFileCase{"dangling", RegularFile::Status::Missing},
                                          SpecialFileCase{"missing", RegularFile::Status::Missing}),
-                         [](const testing::TestParamInfo<SpecialFileCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SpecialFileCase> &testInfo) {
+                             return std::string(testInfo.param.name);
                          });
 
 TEST(RegularFileLimit, AFileLargerThanTheLimitIsRefusedWhole)

@@ -134,7 +134,7 @@ TEST_P(RtfWriterChars, EscapesAndEncodes)
     QTextDocument doc;
     QTextCursor(&doc).insertText(GetParam().text, fmt(QStringLiteral("Verdana"), 8));
     const QByteArray rtf = RtfWriter::write(doc);
-    EXPECT_TRUE(rtf.contains("\\fs16" + GetParam().rtf + "\\par")) << rtf.constData();
+    EXPECT_TRUE(rtf.contains(QByteArray("\\fs16" + GetParam().rtf + "\\par"))) << rtf.constData();
     // Only ASCII goes into the file.
     for (char ch : rtf)
         EXPECT_LT(static_cast<unsigned char>(ch), 0x80);

@@ -19,10 +19,10 @@ using test::RecordingDesktop;
 class RecordingProgress : public IFileProgress
 {
 public:
-    void begin(const QString &, qint64 total) override
+    void begin(const QString &, qint64 size) override
     {
         ++begun;
-        this->total = total;
+        total = size;
     }
     bool step(qint64 done) override
     {

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"EscYes", true, false, false, {MsgResult::Yes}, false, "New"},
                       CloseCase{"EmptiedTitleYes", false, false, true, {MsgResult::Yes, MsgResult::Ok}, true, "Old"},
                       CloseCase{"EmptiedTitleNo", true, false, true, {MsgResult::No}, false, "Old"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A typed value Apply cannot store (an emptied title, a bad unit count) must not let other typed fields of
 // the tab be left behind: the tab holds, and closing asks and says why Yes cannot save.
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Held, RecHeldSpecs,
                                                     "At least you must insert the recording title."},
                                            HeldCase{"BadUnits", "txt1Arr(9)", "0",
                                                     "The number of units must be a whole number from 1 to 999."}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RecEditorTest, AFailedApplyLeavesTheCatalogueAndTheTypedValues)
 {

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"BytesRoundTrip", 3, QByteArray("\x01\x02\x03", 3), 3, QByteArray("\x01\x02\x03", 3)},
                       WriteCase{"BytesRefuseText", 3, QStringLiteral("abc"), 0, {}},
                       WriteCase{"MultiStringIsNotWritten", 7, QStringLiteral("a"), 0, {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(cRegistryTest, BigEndianAndMultiStringValuesRead)
 {

@@ -110,6 +110,7 @@ void CardToolbars::zoomChosen()
     }
     CardCommandCall call{CardCommand::ResizeForm};
     call.zoom = qint16(LeadingNumber(m_cboPic->currentText()));
+    call.index = qint16(m_cboPic->currentIndex());
     RunCardMenuCommand(call);
 }
 
