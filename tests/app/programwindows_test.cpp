@@ -139,7 +139,7 @@ TEST_F(ProgramWindowsTest, TheWorksListsSortTheirNumberColumnsAsNumbers)
     const qint32 cps = qint32(cn.lastInsertId());
     for (const char *number : {"101", "13", "2", "104", "45"})
         cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CpsID) VALUES (?, ?, ?)"),
-                {QStringLiteral("Symphony ") + QLatin1String(number), QLatin1String(number), cps});
+                {QString(QStringLiteral("Symphony ") + QLatin1String(number)), QLatin1String(number), cps});
     const QStringList numbers{"2", "13", "45", "101", "104"};
     const auto column = [](const ItemListView &lv, int c) {
         QStringList out;

@@ -141,7 +141,7 @@ TEST_F(MediaPathTest, OkStaysOffForTargetsThatAreNoExistingFullFolder)
         pathMode(d);
         type(d, QStringLiteral("txtArr(0)"), QStringLiteral("\\\\nas\\music"));
         for (const QString &to : {QStringLiteral("\\\\nas\\other"), QStringLiteral("D:"), QStringLiteral("relative"),
-                                  usb + QStringLiteral("/missing"), QStringLiteral("\\\\nas\\music")}) {
+                                  QString(usb + QStringLiteral("/missing")), QStringLiteral("\\\\nas\\music")}) {
             type(d, QStringLiteral("txtArr(1)"), to);
             EXPECT_FALSE(button(d, QStringLiteral("cmdOk"))->isEnabled()) << to.toStdString();
         }

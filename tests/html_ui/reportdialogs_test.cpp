@@ -288,8 +288,8 @@ TEST_F(ReportChecksDialog, AListOfMoreThan32767RowsIsReportedToItsLastRow)
         type(d, "txtRange(1)", QStringLiteral("50000"));
         click(d, "cmdArr(0)");
     });
-    LongList list;
-    ListReport(QStringLiteral("Recordings"), {QStringLiteral("All")}, list);
+    LongList longList;
+    ListReport(QStringLiteral("Recordings"), {QStringLiteral("All")}, longList);
     EXPECT_EQ(modals.shownCount(QStringLiteral("frmReportChecks")), 1);
     const QByteArray html = page();
     EXPECT_TRUE(html.contains("r40000c1"));

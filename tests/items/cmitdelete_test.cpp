@@ -77,7 +77,7 @@ protected:
         p.compOnRec = addWorkOnRec(p.work1, p.rec, p.cps);
         insert("CompOnRecPfr", {"CompOnRecID", "PfrID"}, {p.compOnRec, p.pfr});
         insert("Tracks", {"RecID", "Disc", "TrackNbr", "TrackName", "TrackLen"}, {p.rec, 1, 1, "Allegro", "5:00"});
-        insert("DiscIds", {"RecID", "DiscNbr", "DiscId"}, {p.rec, 1, "a10b2c0" + n});
+        insert("DiscIds", {"RecID", "DiscNbr", "DiscId"}, {p.rec, 1, QString("a10b2c0" + n)});
         for (const auto &[id, type] : {QPair<qint32, QString>{p.cps, "Cps"}, {p.pfr, "Pfr"}, {p.rec, "Rec"}})
             insert("Relations", {"UserDefID", "ItemID", "ItemType"}, {p.user, id, type});
         return p;

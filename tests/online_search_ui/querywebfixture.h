@@ -152,14 +152,14 @@ protected:
         QTimer::singleShot(150, &m_context, [this] {
             if (!m_pending)
                 return;
-            DetailDone done = std::move(m_pending);
+            DetailDone finish = std::move(m_pending);
             m_pending = nullptr;
             if (!storeOnDetail) {
-                done(DetailOutcome{});
+                finish(DetailOutcome{});
                 return;
             }
             const qint64 id = m_results->storeItem(item(QStringLiteral("Detail of ") + m_pendingUrl, 1));
-            done(DetailOutcome{id, SiteNodeIcon(true, true)});
+            finish(DetailOutcome{id, SiteNodeIcon(true, true)});
         });
     }
 
