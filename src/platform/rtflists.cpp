@@ -98,7 +98,9 @@ std::optional<RtfParser::ListKey> RtfParser::listOf(const ParaProps &p) const
     ListKey k;
     // A numbering group says what the list is; a list-table entry is known by the marker it shows.
     k.style = p.listStyle != 0 ? p.listStyle : int(markerStyle(m_marker));
-    k.indent = p.listId > 0 ? p.listLevel + 1 : std::max(1, qRound(p.li / 720.0));
+    // Deeper indents are saved as the deepest, so they are read as it too: two paragraphs that save alike
+    // must belong to one list already.
+    k.indent = p.listId > 0 ? p.listLevel + 1 : std::clamp(qRound(p.li / 720.0), 1, RtfMaxListIndent);
     return k;
 }
 
