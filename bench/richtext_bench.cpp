@@ -94,22 +94,33 @@ void BM_HtmlRoundTrip(benchmark::State &state)
 }
 
 // Paragraphs as word processors write list items: the old numbering group with its shown marker (\pntext), or
-// the newer list table's marker (\listtext), against the same paragraphs without a list.
+// the newer list table's marker (\listtext), bulleted or numbered, against the same paragraphs without a list.
 QByteArray paragraphsRtf(int count, int kind)
 {
     QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\n";
+    if (kind == 4)
+        rtf += "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext"
+               "\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+               "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}\n";
     for (int i = 0; i < count; ++i) {
+        const QByteArray number = QByteArray::number(i + 1);
         if (kind == 1)
             rtf += "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}"
                    "\\fi-360\\li720 ";
         else if (kind == 2)
             rtf += "{\\listtext\\f1\\'b7\\tab}\\ls1\\fi-360\\li720 ";
+        else if (kind == 3)
+            rtf += "{\\pntext\\f0 " + number
+                 + ".\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li720 ";
+        else if (kind == 4)
+            rtf += "{\\listtext\\f0 " + number + ".\\tab}\\ls1\\ilvl0\\fi-360\\li720 ";
         rtf += "Item number " + QByteArray::number(i) + " of the list\\par\n";
     }
     return rtf + "}";
 }
 
-// Arguments: paragraphs, kind (0 plain, 1 \pntext bullets, 2 \listtext bullets).
+// Arguments: paragraphs, kind (0 plain, 1 \pntext bullets, 2 \listtext bullets, 3 \pntext numbers, 4 \listtext
+// numbers).
 void BM_RtfReadParagraphs(benchmark::State &state)
 {
     const QByteArray rtf = paragraphsRtf(int(state.range(0)), int(state.range(1)));
@@ -148,7 +159,7 @@ BENCHMARK(BM_LongLineLayout)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_RtfReadParagraphs)
-    ->ArgsProduct({{10'000, 50'000}, {0, 1, 2}})
+    ->ArgsProduct({{10'000, 50'000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);

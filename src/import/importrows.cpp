@@ -257,8 +257,8 @@ class RowImporter
 {
 public:
     RowImporter(Connection &cn, const ImportRequest &request)
-        : m_cn(cn), m_request(request), m_lookups(cn, request.composerId), m_statements(cn),
-          m_performers(cn, m_statements), m_stamp(Connection::timestamp(request.when))
+        : m_request(request), m_lookups(cn, request.composerId), m_statements(cn), m_performers(cn, m_statements),
+          m_stamp(Connection::timestamp(request.when))
     {}
 
     // The row's log line, empty for none; sets refused when the catalogue already held the row.
@@ -350,7 +350,6 @@ private:
         return name;
     }
 
-    Connection &m_cn;
     const ImportRequest &m_request;
     ImportLookups m_lookups;
     RunStatements m_statements;

@@ -94,8 +94,11 @@ struct ImportTableData
     {
         if (!windows1252) {
             // A U+FEFF that starts a field is text (the file's own mark is gone already); fromUtf8 would drop it.
-            if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-                return QChar(0xFEFF) + QString::fromUtf8(data + 3, size - 3);
+            if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+                QStringDecoder utf8(QStringDecoder::Utf8,
+                                    QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+                return utf8.decode(QByteArrayView(data, size));
+            }
             return QString::fromUtf8(data, size);
         }
         return TextFile::decodeWindows1252(QByteArray::fromRawData(data, size));

@@ -18,10 +18,6 @@ RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc)
         setWrapping(doc, true);
         const RtfReadResult r = RtfReader::read(bytes, doc);
         fitWrapping(doc);
-        // The reader's last step (the final paragraph joined with the empty one its mark opened, given back
-        // its character format) leaves that block with no lines in a view that had laid the document out
-        // already, so a document of one paragraph showed blank until the view's width changed.
-        doc.markContentsDirty(0, doc.characterCount());
         return r;
     }
     const bool undo = doc.isUndoRedoEnabled();

@@ -10,9 +10,12 @@ namespace {
 
 constexpr int kMaxListStart = 32767;
 // Qt marks every paragraph of a list dirty each time one joins it, so one list of n paragraphs costs n * n / 2
-// steps to build (50,000 bullets took minutes). A bullet shows nothing that counts the paragraphs before it,
-// so a long run of bullets is kept as consecutive lists of this many paragraphs, which show and save alike.
+// steps to build (50,000 list paragraphs took minutes). A long run of list paragraphs is therefore kept as
+// consecutive lists of at most these many. A bullet shows nothing that counts the paragraphs before it, so
+// bullets show and save alike. A numbered run goes on from where the list before it ended and is saved so;
+// Qt 6.4 cannot show a list's start, so the view numbers each part of a run longer than this from 1.
 constexpr int kBulletsPerList = 16;
+constexpr int kNumbersPerList = 500;
 
 bool isBullet(int style)
 {
@@ -95,7 +98,9 @@ std::optional<RtfParser::ListKey> RtfParser::listOf(const ParaProps &p) const
     ListKey k;
     // A numbering group says what the list is; a list-table entry is known by the marker it shows.
     k.style = p.listStyle != 0 ? p.listStyle : int(markerStyle(m_marker));
-    k.indent = p.listId > 0 ? p.listLevel + 1 : std::max(1, qRound(p.li / 720.0));
+    // Deeper indents are saved as the deepest, so they are read as it too: two paragraphs that save alike
+    // must belong to one list already.
+    k.indent = p.listId > 0 ? p.listLevel + 1 : std::clamp(qRound(p.li / 720.0), 1, RtfMaxListIndent);
     return k;
 }
 
@@ -110,7 +115,9 @@ void RtfParser::joinList(const ParaProps &p)
         m_list = nullptr;
         return;
     }
-    if (m_list && *key == m_listKey && !(isBullet(key->style) && m_listItems >= kBulletsPerList)) {
+    const bool sameList = m_list && *key == m_listKey;
+    const bool bullet = isBullet(key->style);
+    if (sameList && m_listItems < (bullet ? kBulletsPerList : kNumbersPerList)) {
         m_list->add(m_cursor.block());
         ++m_listItems;
         return;
@@ -118,13 +125,15 @@ void RtfParser::joinList(const ParaProps &p)
     QTextListFormat f;
     f.setStyle(QTextListFormat::Style(key->style));
     f.setIndent(key->indent);
-    const int start = p.listStyle != 0                           ? p.listStart
+    const int start = sameList && !bullet                        ? m_listStart + m_listItems
+                    : p.listStyle != 0                           ? p.listStart
                     : key->style == QTextListFormat::ListDecimal ? markerNumber(marker)
                                                                  : 1;
     if (start != 1)
         f.setProperty(RtfListStartProperty, start);
     m_list = m_cursor.createList(f);
     m_listKey = *key;
+    m_listStart = start;
     m_listItems = 1;
 }
 

@@ -187,6 +187,7 @@ private:
     bool m_markerSeen = false;
     QTextList *m_list = nullptr;
     ListKey m_listKey;
+    int m_listStart = 1;
     int m_listItems = 0;
 };
 

@@ -21,8 +21,12 @@ RtfReadResult RtfReader::read(const QByteArray &rtf, QTextDocument &doc)
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor cursor(&doc);
+    // One change for the whole read: a view lays the document out once, not after every step of the reader
+    // (three times for a document of one paragraph, each a whole layout of it).
+    cursor.beginEditBlock();
     RtfParser parser(rtf, cursor, true);
     RtfReadResult r = parser.run();
+    cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     if (!isRtf(rtf) && !r.damaged) {
         r.damaged = true;

@@ -30,6 +30,8 @@ struct RtfReadResult
 // The first number of a numbered list, kept on the list's format for the writer (Qt's list format holds
 // none).
 inline constexpr int RtfListStartProperty = QTextFormat::UserProperty + 0x5246;
+// The deepest list indent read and written (nine levels, as the list table has).
+inline constexpr int RtfMaxListIndent = 9;
 
 class RtfReader
 {

@@ -247,7 +247,7 @@ private:
     {
         const QTextListFormat f = list.format();
         const QByteArray fontWord = "\\f" + QByteArray::number(font);
-        out += "\\fi-360\\li" + QByteArray::number(720 * std::clamp(f.indent(), 1, 9));
+        out += "\\fi-360\\li" + QByteArray::number(720 * std::clamp(f.indent(), 1, RtfMaxListIndent));
         QByteArray numbering;
         QString marker;
         const int start = f.hasProperty(RtfListStartProperty) ? f.intProperty(RtfListStartProperty) : 1;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -218,43 +219,78 @@ TEST_P(SpecialDocumentFile, IsRefusedByNameAndNothingWaits)
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDocumentFile, testing::Values("fifo", "device", "folder"));
 
 // Reading list paragraphs once took time in the square of their number: 50,000 bullets took 149 s, with the
-// old numbering group's marker and the list table's alike.
-class LongBulletList : public DocumentEditorTest, public testing::WithParamInterface<const char *>
+// old numbering group's marker and the list table's alike, and numbered paragraphs as long.
+struct LongListCase
+{
+    const char *name;
+    const char *marker; // %1: the paragraph's number
+    QTextListFormat::Style style;
+};
+
+void PrintTo(const LongListCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LongList : public DocumentEditorTest, public testing::WithParamInterface<LongListCase>
 {};
 
-TEST_P(LongBulletList, OpensInTheEditorWhole)
+TEST_P(LongList, OpensInTheEditorWholeAndIsSavedNumberedAsItWas)
 {
-    constexpr int Bullets = 50000;
+    constexpr int Items = 50000;
     QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Verdana;}{\f1\fcharset2 Symbol;}}\pard\f0\fs16 )";
-    for (int i = 0; i < Bullets; ++i)
-        rtf += GetParam() + QByteArray(R"(\fi-720\li720 Item )") + QByteArray::number(i) + "\\par\n";
+    for (int i = 0; i < Items; ++i)
+        rtf += QString::fromLatin1(GetParam().marker).arg(i + 1).toLatin1() + QByteArray(R"(\fi-720\li720 Item )")
+             + QByteArray::number(i) + "\\par\n";
     rtf += "}";
     const qint32 id = addRtfDoc(rtf);
     QElapsedTimer clock;
     clock.start();
     frmItem *card = open(cps, "Cps");
     ASSERT_TRUE(card);
-    int bullets = 0;
+    int items = 0;
     QString last;
     modals->on("frmRTB", [&](QDialog &d) {
         for (QTextBlock b = rtb(d)->document()->begin(); b.isValid(); b = b.next())
-            if (b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc)
-                ++bullets;
+            if (b.textList() && b.textList()->format().style() == GetParam().style)
+                ++items;
         last = rtb(d)->document()->lastBlock().text();
+        // A guard against the old minutes, not a measure.
+        EXPECT_LT(clock.elapsed(), 60000);
+        typeAtEnd(d, "y");
+        action(d, "Save")->trigger();
         d.close();
     });
     run(*card, CardCommand::Edit_Doc);
-    // A guard against the old minutes, not a measure.
-    EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_EQ(bullets, Bullets);
-    EXPECT_EQ(last, QStringLiteral("Item %1").arg(Bullets - 1));
+    EXPECT_EQ(items, Items);
+    EXPECT_EQ(last, QStringLiteral("Item %1").arg(Items - 1));
     EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
-    EXPECT_GT(fileBytes(id).size(), 0);
+    // Every paragraph is saved with the marker it showed in the file: numbers run on from 1 to the last.
+    const QString saved = QString::fromLatin1(fileBytes(id));
+    static const QRegularExpression shownMarker(QStringLiteral(R"(\{\\pntext\\f\d+ ?(.*?)\\tab\})"));
+    int n = 0, wrong = 0;
+    QString bullet;
+    for (const QRegularExpressionMatch &m : shownMarker.globalMatch(saved)) {
+        if (++n == 1)
+            bullet = m.captured(1);
+        const QString expected =
+            GetParam().style == QTextListFormat::ListDecimal ? QStringLiteral("%1.").arg(n) : bullet;
+        if (m.captured(1) != expected && ++wrong < 5)
+            ADD_FAILURE() << "paragraph " << n << " saved with " << m.captured(1).toStdString();
+    }
+    EXPECT_EQ(n, Items);
 }
 
-INSTANTIATE_TEST_SUITE_P(Markers, LongBulletList,
-                         testing::Values(R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})",
-                                         R"({\listtext\f1\'b7\tab}\ls1)"));
+INSTANTIATE_TEST_SUITE_P(
+    Markers, LongList,
+    testing::Values(
+        LongListCase{"pntext bullets", R"({\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}})",
+                     QTextListFormat::ListDisc},
+        LongListCase{"listtext bullets", R"({\listtext\f1\'b7\tab}\ls1)", QTextListFormat::ListDisc},
+        LongListCase{"pntext numbers",
+                     R"({\pntext\f0 %1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart1\pndec{\pntxta.}})",
+                     QTextListFormat::ListDecimal},
+        LongListCase{"listtext numbers", R"({\listtext\f0 %1.\tab}\ls1\ilvl0)", QTextListFormat::ListDecimal}));
 
 // One unbroken 2 MB line once froze the view for two minutes in Qt's text layout.
 TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)

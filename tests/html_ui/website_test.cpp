@@ -141,7 +141,7 @@ TEST_F(WebPagesWindows, StartHandsTheChoicesToTheBuilderWindow)
         click(d, QStringLiteral("cmdCancel"));
         click(d, QStringLiteral("cmdClose"));
     });
-    modal.on(QStringLiteral("frmWeb"), [this](QDialog &d) {
+    modal.on(QStringLiteral("frmWeb"), [](QDialog &d) {
         snapshot(d, QStringLiteral("frmWeb.png"));
         QTest::keyClick(&d, Qt::Key_Return);
     });

@@ -102,6 +102,11 @@ TEST_F(ImportSourceTest, ReaderTable)
          {"A", QStringLiteral("\uFEFFB")},
          {"1", QStringLiteral("\uFEFF2")}},
         {"utf16_mark_after_mark", utf16le(QStringLiteral("\uFEFFA\t1")), {}, {QStringLiteral("\uFEFFA")}, {"1"}},
+        {"utf16_two_marks_after_mark",
+         utf16le(QStringLiteral("\uFEFF\uFEFFA\t\uFEFF\uFEFF1")),
+         {},
+         {QStringLiteral("\uFEFF\uFEFFA")},
+         {QStringLiteral("\uFEFF\uFEFF1")}},
         {"utf8_mark_in_text",
          "\xEF\xBB\xBF"
          "A\t1\n\xEF\xBB\xBF"

@@ -44,7 +44,7 @@ TEST_F(SearchAllCpsTest, LettersMarksCountsCheckRulesAndImport)
     const qint32 taken = addComposer("Bach", "J. S.");
     cn.exec("UPDATE Cps SET VRC = 1 WHERE CpsID = ?", {taken});
     test::ModalScripts modals;
-    modals.on("frmSearchAllCps", [this](QDialog &d) {
+    modals.on("frmSearchAllCps", [](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), " Batch import composers");
         EXPECT_EQ(child<QComboBox>(d, "cbo")->count(), 26);
         EXPECT_EQ(child<QComboBox>(d, "cbo")->currentIndex(), -1);

@@ -138,6 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"a plain paragraph ends a list",
                  R"({\rtf1\pard{\*\pn\pnlvlblt}a\par\pard b\par\pard{\*\pn\pnlvlblt}c\par})", "disc1:a|b|disc1:c", 2}));
 
+// A long numbered run is kept as several lists; each goes on from the number the one before ended with, and
+// the file saves and reads back with every paragraph's number.
+TEST(RtfLists, ALongNumberedRunKeepsItsNumbersThroughASave)
+{
+    QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}})";
+    for (int i = 0; i < 1100; ++i)
+        rtf += R"({\pntext\f0 )" + QByteArray::number(i + 3)
+             + R"(.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart3\pndec{\pntxta.}}\fi-360\li720 Item\par)";
+    rtf += "}";
+    const auto starts = [](const QTextDocument &doc) {
+        QList<int> found;
+        const QTextList *last = nullptr;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.textList() && b.textList() != last) {
+                last = b.textList();
+                found << last->format().intProperty(vl::RtfListStartProperty);
+            }
+        return found;
+    };
+    QTextDocument doc;
+    RtfReader::read(rtf, doc);
+    EXPECT_EQ(starts(doc), (QList<int>{3, 503, 1003}));
+
+    const QByteArray written = RtfWriter::write(doc);
+    for (int n : {3, 502, 503, 1102})
+        EXPECT_TRUE(written.contains(" " + QByteArray::number(n) + ".\\tab}")) << n;
+    EXPECT_FALSE(written.contains(" 1103.\\tab}"));
+    QTextDocument back;
+    RtfReader::read(written, back);
+    EXPECT_EQ(starts(back), starts(doc));
+    EXPECT_EQ(RtfWriter::write(back), written);
+}
+
 // ---- pictures ----
 
 TEST(RtfPictures, PngAndJpegAreShownWithTheirBytesAndSizeAndWrittenBackUnchanged)

@@ -129,7 +129,7 @@ frmManageFull::~frmManageFull()
 
 void frmManageFull::buildMenus()
 {
-    const auto item = [this](QMenu *menu, const QString &name, const QString &caption, bool enabled) {
+    const auto item = [](QMenu *menu, const QString &name, const QString &caption, bool enabled) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(name);
         a->setEnabled(enabled);

@@ -118,9 +118,10 @@ RecSpecsPage::RecSpecsPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
         placeTw(rem, 6860, y, 330, 300);
         const QString kind = QString::fromLatin1(kinds[size_t(i - 1)]);
         connect(add, &QPushButton::clicked, this, [this, kind] { this->editor().chooser().openFor(kind); });
-        connect(rem, &QPushButton::clicked, this, [this, i] {
-            (i == 1 ? m_fields.SupportID : i == 2 ? m_fields.SourceID : m_fields.LabelID) = 0;
-            m_txt[size_t(i)]->clear();
+        // A copy: clang 14 cannot capture a structured binding.
+        connect(rem, &QPushButton::clicked, this, [this, row = i] {
+            (row == 1 ? m_fields.SupportID : row == 2 ? m_fields.SourceID : m_fields.LabelID) = 0;
+            m_txt[size_t(row)]->clear();
         });
     }
 

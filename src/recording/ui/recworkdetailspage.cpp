@@ -147,8 +147,9 @@ void RecWorkDetailsPage::ShowCurrentWork()
             QList<WorkPerformer> linked = RecWorkDetailsData::Performers(*Cn, w.compOnRecId);
             // In the order of the recording's performers; one not on the recording is not listed.
             for (const auto &[name, id] : editor().performerEntries()) {
-                const auto it =
-                    std::find_if(linked.begin(), linked.end(), [id](const WorkPerformer &p) { return p.pfrId == id; });
+                // A copy: clang 14 cannot capture a structured binding.
+                const auto it = std::find_if(linked.begin(), linked.end(),
+                                             [pfrId = id](const WorkPerformer &p) { return p.pfrId == pfrId; });
                 if (it == linked.end())
                     continue;
                 auto *item = new QTreeWidgetItem({name});

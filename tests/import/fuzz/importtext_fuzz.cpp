@@ -61,7 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Cut by hand: a regular expression matches nothing in text that holds a lone surrogate.
     QStringList lines;
     // The loader keeps the text as UTF-8, where a lone surrogate of a broken UTF-16 file has no place.
-    const QString text = QString::fromUtf8(vl::TextFile::decodeAny(body).toUtf8());
+    // fromUtf8 drops a U+FEFF that starts the text, but only the file's own mark is not text.
+    const QByteArray utf8 = vl::TextFile::decodeAny(body).toUtf8();
+    QString text = QString::fromUtf8(utf8);
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        text.prepend(QChar(0xFEFF));
     QString line;
     for (const QChar c : text) {
         if (c != u'\r' && c != u'\n') {
