@@ -50,6 +50,25 @@ constexpr MenuItem menuItems[] = {
     {"mnuHelp", "mnuHelpHelp", "&Help", true, "Help", "Help"},
 };
 
+PopMenu *makePopMenu(QWidget *form, QLabel *statusBar)
+{
+    auto *pop = new PopMenu(form);
+    pop->setOfficeXPStyle(MiscSettings.Menu != 0);
+    pop->setFontName(QStringLiteral("Tahoma"));
+    pop->AttachForm(form);
+    for (const MenuItem &i : menuItems) {
+        if (!*i.icon)
+            continue;
+        const QString name = QString::fromLatin1(i.name);
+        pop->setItemImage(name, IconRegistry::index(ImageList::IL16, QString::fromLatin1(i.icon)) - 1);
+        pop->setItemHelpText(name, QString::fromLatin1(i.help));
+    }
+    QObject::connect(pop, &PopMenu::MenuSelect, form, [statusBar, pop](const QString &name, int, bool closed) {
+        showMenuHelp(statusBar, *pop, name, closed);
+    });
+    return pop;
+}
+
 } // namespace
 
 using namespace classwin;
@@ -158,23 +177,6 @@ void frmClass::buildMenus()
     connect(m_mnuItems, &QMenu::aboutToShow, this, &frmClass::EnableItemsMenu);
 }
 
-void frmClass::IconsToMenus()
-{
-    m_popMenu = new PopMenu(this);
-    m_popMenu->setOfficeXPStyle(MiscSettings.Menu != 0);
-    m_popMenu->setFontName(QStringLiteral("Tahoma"));
-    m_popMenu->AttachForm(this);
-    for (const MenuItem &i : menuItems) {
-        if (!*i.icon)
-            continue;
-        const QString name = QString::fromLatin1(i.name);
-        m_popMenu->setItemImage(name, IconRegistry::index(ImageList::IL16, QString::fromLatin1(i.icon)) - 1);
-        m_popMenu->setItemHelpText(name, QString::fromLatin1(i.help));
-    }
-    connect(m_popMenu, &PopMenu::MenuSelect, this,
-            [this](const QString &name, int, bool closed) { showMenuHelp(m_sb, *m_popMenu, name, closed); });
-}
-
 void frmClass::onLoad()
 {
     setWindowTitle(QStringLiteral("  Manage classifications"));
@@ -187,7 +189,7 @@ void frmClass::onLoad()
     if (!LoadSplitters(this))
         m_picToSplit->setSplitterPos(40);
     ResetClassList();
-    IconsToMenus();
+    m_popMenu = makePopMenu(this, m_sb);
     BuildClassTree();
     m_tv->setFocus();
 }

@@ -94,7 +94,6 @@ private:
     enum class Control { Other, Tree, List };
 
     void buildMenus();
-    void IconsToMenus();
     void BuildClassTree();
     QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &text, const QString &tag,
                              const QString &icon);
@@ -109,9 +108,6 @@ private:
     Target target() const;
     int selectedEntryLevel() const;
     bool itemsShown() const;
-    QString askName(const QString &caption, const QString &prompt, const QString &header, const QString &initial);
-    // Runs a write that checks its name; true when it wrote, after telling the user why when it did not.
-    bool nameAccepted(const std::function<NameCheck()> &write, const QString &name);
     void addChild(int level, const QString &caption, const QString &prompt, const QString &header);
     void renameTarget(int level, const QString &caption, const QString &prompt, const QString &header);
     void deleteTarget(int level, const QString &title);
@@ -119,7 +115,6 @@ private:
     // Row of the entry that stands for the node of that key; -1 when none.
     int entryRow(const QString &key) const;
     void removeItemRow(qint32 id);
-    void RefreshClassifiedCards(const QString &kind, qint32 id);
     void selectNode(QTreeWidgetItem *node);
 
     HeaderBand *m_band = nullptr;

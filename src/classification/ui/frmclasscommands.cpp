@@ -29,6 +29,46 @@ QString reportKindPrefix(qint16 kind)
     return kind == ItemKind::Custom ? QStringLiteral("Custom items: ") : ItemKind::headerLabel(kind);
 }
 
+QString askClassName(const QString &caption, const QString &prompt, const QString &header, const QString &initial)
+{
+    return OpenNewFormInputBox(QString(), caption, prompt, ClassNameLength, initial, QStringLiteral("Class"), header,
+                               false);
+}
+
+// Runs a write that checks its name; true when it wrote, after telling the user why when it did not.
+bool nameAccepted(const std::function<NameCheck()> &write, const QString &name)
+{
+    NameCheck check = NameCheck::Empty;
+    try {
+        check = write();
+    } catch (const DbError &e) {
+        ReportSaveFailure(e);
+        return false;
+    }
+    switch (check) {
+    case NameCheck::Free:
+        return true;
+    case NameCheck::Taken:
+        msgBox(name + QStringLiteral(" alredy exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
+        return false;
+    case NameCheck::TooLong:
+        msgBox(QStringLiteral("A name holds at most %1 characters.").arg(ClassNameLength), MsgButtons::Ok,
+               MsgIcon::Exclamation);
+        return false;
+    case NameCheck::Empty:
+        break;
+    }
+    return false;
+}
+
+// The open card of the item shows its classification again.
+void refreshClassifiedCard(const QString &kind, qint32 id)
+{
+    if (IFormWindow *card = FindFormByTag(QStringLiteral("frmItem"), CardKey(id, kind)))
+        if (ICardWindow *c = card->cardWindow())
+            c->LoadClassificazione();
+}
+
 } // namespace
 
 using namespace classwin;
@@ -63,38 +103,6 @@ frmClass::Target frmClass::target() const
     return t;
 }
 
-QString frmClass::askName(const QString &caption, const QString &prompt, const QString &header, const QString &initial)
-{
-    return OpenNewFormInputBox(QString(), caption, prompt, ClassNameLength, initial, QStringLiteral("Class"), header,
-                               false);
-}
-
-bool frmClass::nameAccepted(const std::function<NameCheck()> &write, const QString &name)
-{
-    NameCheck check = NameCheck::Empty;
-    try {
-        check = write();
-    } catch (const DbError &e) {
-        ReportSaveFailure(e);
-        return false;
-    }
-    switch (check) {
-    case NameCheck::Free:
-        m_changed = true;
-        return true;
-    case NameCheck::Taken:
-        msgBox(name + QStringLiteral(" alredy exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
-        return false;
-    case NameCheck::TooLong:
-        msgBox(QStringLiteral("A name holds at most %1 characters.").arg(ClassNameLength), MsgButtons::Ok,
-               MsgIcon::Exclamation);
-        return false;
-    case NameCheck::Empty:
-        break;
-    }
-    return false;
-}
-
 void frmClass::renameKey(const QString &key, const QString &name)
 {
     if (QTreeWidgetItem *n = m_nodes.value(key))
@@ -120,7 +128,7 @@ void frmClass::addChild(int level, const QString &caption, const QString &prompt
     if (!Cn || levelOf(parent) != level - 1 || (category && keyType(keyOf(parent)) != QLatin1String("Cat")))
         return;
     const QString kind = TipoFromKey(tagOf(parent));
-    const QString name = askName(caption, prompt, header, QString());
+    const QString name = askClassName(caption, prompt, header, QString());
     if (name.isEmpty())
         return;
     qint32 id = 0;
@@ -132,6 +140,7 @@ void frmClass::addChild(int level, const QString &caption, const QString &prompt
             },
             name))
         return;
+    m_changed = true;
     QTreeWidgetItem *n = addNode(
         parent,
         QStringLiteral("%1#%2%3").arg(id).arg(kind, category ? QStringLiteral("Class") : QStringLiteral("SubCat")),
@@ -159,7 +168,7 @@ void frmClass::renameTarget(int level, const QString &caption, const QString &pr
     const Target t = target();
     if (!Cn || t.level != level)
         return;
-    const QString name = askName(caption, prompt, header, t.name);
+    const QString name = askClassName(caption, prompt, header, t.name);
     if (name.isEmpty())
         return;
     ClassTables tables(*Cn);
@@ -168,8 +177,10 @@ void frmClass::renameTarget(int level, const QString &caption, const QString &pr
                 return level == 2 ? tables.RenameCategory(t.kind, t.id, name)
                                   : tables.RenameSubCategory(t.kind, t.id, name);
             },
-            name))
+            name)) {
+        m_changed = true;
         renameKey(t.key, name.trimmed());
+    }
 }
 
 void frmClass::RenameCategory()
@@ -270,14 +281,7 @@ void frmClass::ClassifySelectedItem()
         ShowNodeList(currentNode());
     else
         RefreshGlobalViewRow(kind, row.id);
-    RefreshClassifiedCards(kind, row.id);
-}
-
-void frmClass::RefreshClassifiedCards(const QString &kind, qint32 id)
-{
-    if (IFormWindow *card = FindFormByTag(QStringLiteral("frmItem"), CardKey(id, kind)))
-        if (ICardWindow *c = card->cardWindow())
-            c->LoadClassificazione();
+    refreshClassifiedCard(kind, row.id);
 }
 
 // ---- Report ----

@@ -59,6 +59,52 @@ void drawEdge(QPainter &p, const EdgeRect &r, const QColor &outerTL, const QColo
     ring({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, innerTL, innerBR);
 }
 
+int textFlags(qint32 alignX, qint32 alignY)
+{
+    int flags = Qt::TextSingleLine;
+    flags |= alignX == 2 ? Qt::AlignRight : (alignX == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
+    flags |= alignY == 2 ? Qt::AlignBottom : (alignY == 0 ? Qt::AlignTop : Qt::AlignVCenter);
+    return flags;
+}
+
+void drawText(QPainter &p, const QRect &rc, const QColor &color, const QString &text, const QFont &font, int flags)
+{
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(rc, flags, text);
+}
+
+void drawBorder(QPainter &p, const QRect &outerRect, qint32 borderStyle, qint32 appearance)
+{
+    const EdgeRect o = edgeOf(outerRect);
+    const int L = o.left, T = o.top, R = o.right, B = o.bottom;
+    if (borderStyle != 1 && borderStyle != 2)
+        return;
+    const bool sunken = borderStyle == 1;
+    switch (appearance) {
+    case 0:
+        polyline(p, {{L, T}, {R - 1, T}, {R - 1, B - 1}, {L, B - 1}, {L, T}}, Qt::black);
+        break;
+    case 1:
+        if (sunken) {
+            polyline(p, {{L, B - 1}, {L, T}, {R, T}}, sys(16));
+            polyline(p, {{R - 1, T + 1}, {R - 1, B - 1}, {L, B - 1}}, sys(20));
+        } else {
+            polyline(p, {{L, B - 2}, {L, T}, {R - 1, T}}, sys(20));
+            polyline(p, {{R - 1, T}, {R - 1, B - 1}, {L - 1, B - 1}}, sys(16));
+        }
+        break;
+    case 2:
+        if (sunken)
+            drawEdge(p, o, sys(16), sys(20), sys(21), sys(22));
+        else
+            drawEdge(p, o, sys(22), sys(21), sys(20), sys(16));
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 cProgressBar::cProgressBar(QWidget *parent) : QWidget(parent), m_font(QStringLiteral("Tahoma"), 8)
@@ -144,21 +190,6 @@ void cProgressBar::DrawToDC(QPainter &painter, const QRect &area) const
     painter.restore();
 }
 
-int cProgressBar::textFlags() const
-{
-    int flags = Qt::TextSingleLine;
-    flags |= m_textAlignX == 2 ? Qt::AlignRight : (m_textAlignX == 0 ? Qt::AlignLeft : Qt::AlignHCenter);
-    flags |= m_textAlignY == 2 ? Qt::AlignBottom : (m_textAlignY == 0 ? Qt::AlignTop : Qt::AlignVCenter);
-    return flags;
-}
-
-void cProgressBar::drawText(QPainter &p, const QRect &rc, const QColor &color, const QString &text) const
-{
-    p.setFont(m_font);
-    p.setPen(color);
-    p.drawText(rc, textFlags(), text);
-}
-
 void cProgressBar::drawClassic(QPainter &p, const QRect &area) const
 {
     ProgressLayoutInput in;
@@ -183,8 +214,9 @@ void cProgressBar::drawClassic(QPainter &p, const QRect &area) const
     const QRect bar = layout.bar.toQRect();
     const bool withText = m_showText && !m_text.isEmpty();
     const QString padded = QLatin1Char(' ') + m_text + QLatin1Char(' ');
+    const int flags = textFlags(m_textAlignX, m_textAlignY);
     if (withText)
-        drawText(p, rc, oleColor(m_foreColor).value_or(palette().color(QPalette::WindowText)), padded);
+        drawText(p, rc, oleColor(m_foreColor).value_or(palette().color(QPalette::WindowText)), padded, m_font, flags);
 
     p.save();
     p.setClipRect(bar);
@@ -200,41 +232,11 @@ void cProgressBar::drawClassic(QPainter &p, const QRect &area) const
         for (const EdgeRect &gap : layout.gaps)
             p.fillRect(gap.toQRect(), *back);
     if (withText)
-        drawText(p, rc, oleColor(m_barForeColor).value_or(palette().color(QPalette::HighlightedText)), padded);
+        drawText(p, rc, oleColor(m_barForeColor).value_or(palette().color(QPalette::HighlightedText)), padded, m_font,
+                 flags);
     p.restore();
 
-    drawBorder(p, layout.outer.toQRect());
-}
-
-void cProgressBar::drawBorder(QPainter &p, const QRect &outerRect) const
-{
-    const EdgeRect o = edgeOf(outerRect);
-    const int L = o.left, T = o.top, R = o.right, B = o.bottom;
-    if (m_borderStyle != 1 && m_borderStyle != 2)
-        return;
-    const bool sunken = m_borderStyle == 1;
-    switch (m_appearance) {
-    case 0:
-        polyline(p, {{L, T}, {R - 1, T}, {R - 1, B - 1}, {L, B - 1}, {L, T}}, Qt::black);
-        break;
-    case 1:
-        if (sunken) {
-            polyline(p, {{L, B - 1}, {L, T}, {R, T}}, sys(16));
-            polyline(p, {{R - 1, T + 1}, {R - 1, B - 1}, {L, B - 1}}, sys(20));
-        } else {
-            polyline(p, {{L, B - 2}, {L, T}, {R - 1, T}}, sys(20));
-            polyline(p, {{R - 1, T}, {R - 1, B - 1}, {L - 1, B - 1}}, sys(16));
-        }
-        break;
-    case 2:
-        if (sunken)
-            drawEdge(p, o, sys(16), sys(20), sys(21), sys(22));
-        else
-            drawEdge(p, o, sys(22), sys(21), sys(20), sys(16));
-        break;
-    default:
-        break;
-    }
+    drawBorder(p, layout.outer.toQRect(), m_borderStyle, m_appearance);
 }
 
 void cProgressBar::drawThemed(QPainter &p, const QRect &area) const
@@ -279,7 +281,7 @@ void cProgressBar::drawThemed(QPainter &p, const QRect &area) const
         label.rect = st->subElementRect(QStyle::SE_ProgressBarContents, &opt, this);
         label.text = m_text;
         label.textVisible = true;
-        label.textAlignment = Qt::Alignment(textFlags() & ~Qt::TextSingleLine);
+        label.textAlignment = Qt::Alignment(textFlags(m_textAlignX, m_textAlignY) & ~Qt::TextSingleLine);
         label.fontMetrics = QFontMetrics(m_font);
         p.setFont(m_font);
         st->drawControl(QStyle::CE_ProgressBarLabel, &label, &p, this);

@@ -73,9 +73,6 @@ protected:
 private:
     void drawClassic(QPainter &p, const QRect &area) const;
     void drawThemed(QPainter &p, const QRect &area) const;
-    void drawBorder(QPainter &p, const QRect &outer) const;
-    void drawText(QPainter &p, const QRect &rc, const QColor &color, const QString &text) const;
-    int textFlags() const;
     EdgeRect barFor(qint32 value) const;
 
     QString m_tag;

@@ -104,10 +104,6 @@ private:
     void InitWizard();
     void ShowStep(qint16 step);
     void SetStepHeader();
-    void LoadFieldTables();
-    void FillFieldLists();
-    bool ChooseComposer();
-    void SetGridIconKey(qint16 step);
     void dataTypeChosen(int index);
     void worklistClicked(bool ticked);
     void cmdListAdd();
@@ -117,11 +113,9 @@ private:
     void delimiterOptionClicked(int index);
     void GoNext();
     void cmdBack();
-    bool WriteSchemaIni();
     void startLoad();
     void loadDone(const ImportLoad &load);
     void PrepareGrid();
-    void sizeColumns();
     void gridSelectionChanged();
     void setBusy(bool busy);
     void setImporting(bool importing);
@@ -132,7 +126,6 @@ private:
     frmImportEdit *makeEditor();
     // The grid's rows changed since the last import: Import takes them again.
     void gridRowsChanged();
-    void ScrollToRow(qint32 row);
 
     HeaderBand *m_band;
     QWidget *m_frame0;

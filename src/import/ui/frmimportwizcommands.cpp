@@ -88,6 +88,13 @@ private:
     qint32 m_min;
 };
 
+void scrollToRow(QTableView *view, const QAbstractItemModel &model, qint32 row)
+{
+    const QModelIndex at = model.index(row, 0);
+    view->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(at);
+}
+
 } // namespace
 
 void frmImportWiz::setImporting(bool importing)
@@ -296,7 +303,7 @@ void frmImportWiz::cmdImport()
         text = out.error + (out.failedRow > 0 ? QStringLiteral(" (row %1)").arg(out.failedRow) : QString());
     if (!out.committed && !text.isEmpty()) {
         if (out.failedRow > 0)
-            ScrollToRow(out.failedRow - 1);
+            scrollToRow(m_lv, *m_model, out.failedRow - 1);
         interactive().message({text + QStringLiteral("\r\nNothing was imported."), {}, MsgIcon::Exclamation});
     } else if (out.logFailed) {
         interactive().message(
@@ -306,13 +313,6 @@ void frmImportWiz::cmdImport()
     } else {
         interactive().message({ImportedRowsLine(out), {}, MsgIcon::Information});
     }
-}
-
-void frmImportWiz::ScrollToRow(qint32 row)
-{
-    const QModelIndex at = m_model->index(row, 0);
-    m_lv->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_lv->scrollTo(at);
 }
 
 void frmImportWiz::ReloadOpenComposerWorks()

@@ -23,6 +23,69 @@
 
 namespace vl {
 
+namespace {
+
+bool chooseComposer(qint32 &composerId)
+{
+    const ChooseItemResult r = OpenNewFormChooseItem(QStringLiteral("Cps"), composerId);
+    if (r.Id <= 0)
+        return false;
+    composerId = r.Id;
+    return true;
+}
+
+// The icon of the data type's rows; a type without one keeps the key it had.
+QString gridIconKeyOf(qint16 tipo, const QString &current)
+{
+    QString key = current;
+    for (const ImportDataType &t : ImportDataTypes())
+        if (t.tipo == tipo)
+            key = t.iconKey;
+    return key;
+}
+
+bool writeSchemaIni(const frmImportWiz::Paths &paths, bool tabDelimited, const QString &delimiter,
+                    const QList<int> &tags)
+{
+    const QFileInfo dir(paths.WorkDir);
+    if (dir.isDir() && !dir.isWritable()) {
+        interactive().message(
+            {QStringLiteral("The folder: ") + paths.WorkDir + QStringLiteral(" must be writeable.\nCannot continue"),
+             {},
+             MsgIcon::Critical});
+        return false;
+    }
+    const QString text = SchemaIniText(paths.CopyName, tabDelimited, delimiter, tags);
+    QSaveFile f(paths.WorkDir + QStringLiteral("Schema.ini"));
+    const QByteArray bytes = text.toUtf8();
+    if (!dir.isDir() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        interactive().message({QStringLiteral("Error#: %1\n%2\nUnable to create schema.")
+                                   .arg(int(f.error()))
+                                   .arg(dir.isDir() ? f.errorString() : QStringLiteral("The work folder is missing.")),
+                               {},
+                               MsgIcon::Critical});
+        return false;
+    }
+    return true;
+}
+
+void sizeGridColumns(QTableView *view, const TextGrid &grid, const QStringList &fields)
+{
+    // The caption and a sample of rows set each width; measuring every row of a large file would stall.
+    const QFontMetrics fm = view->fontMetrics();
+    const int sample = std::min(grid.rowCount(), 200);
+    for (int c = 0; c < fields.size(); ++c) {
+        int w = fm.horizontalAdvance(fields[c]) + 24;
+        for (int r = 0; r < sample; ++r)
+            w = std::max(w, fm.horizontalAdvance(grid.cell(r, c)) + 12);
+        if (c == 0)
+            w += 20;
+        view->setColumnWidth(c, std::min(w, 400));
+    }
+}
+
+} // namespace
+
 void frmImportWiz::showLoadProgress(int percent)
 {
     IMainWindow *mw = mainWindow();
@@ -63,31 +126,13 @@ void frmImportWiz::fileTextChanged()
     EnableNextButton();
 }
 
-bool frmImportWiz::ChooseComposer()
-{
-    const ChooseItemResult r = OpenNewFormChooseItem(QStringLiteral("Cps"), ComposerId);
-    if (r.Id <= 0)
-        return false;
-    ComposerId = r.Id;
-    return true;
-}
-
-void frmImportWiz::SetGridIconKey(qint16 step)
-{
-    if (step != 0)
-        return;
-    for (const ImportDataType &t : ImportDataTypes())
-        if (t.tipo == Tipo)
-            GridIconKey = t.iconKey;
-}
-
 void frmImportWiz::GoNext()
 {
     if (isLoading())
         return;
-    SetGridIconKey(CurrentStep);
     if (CurrentStep == 0) {
-        if (Tipo == ImportTipo::Works && !ChooseComposer()) {
+        GridIconKey = gridIconKeyOf(Tipo, GridIconKey);
+        if (Tipo == ImportTipo::Works && !chooseComposer(ComposerId)) {
             EnableNextButton();
             return;
         }
@@ -95,7 +140,10 @@ void frmImportWiz::GoNext()
             loadDone(LoadWorklist(m_txtFile->text(), int(AvailableFields.size())));
             return;
         }
-        if (!WriteSchemaIni()) {
+        QList<int> tags;
+        for (int k = 0; k < m_lv2->count(); ++k)
+            tags << m_lv2->item(k)->data(Qt::UserRole).toInt();
+        if (!writeSchemaIni(ImportPaths, m_optTab->isChecked(), m_txtDelimiter->text(), tags)) {
             m_txtFile->clear();
             ImportPaths.SourcePath.clear();
             EnableNextButton();
@@ -105,33 +153,6 @@ void frmImportWiz::GoNext()
         return;
     }
     EnableNextButton();
-}
-
-bool frmImportWiz::WriteSchemaIni()
-{
-    const QFileInfo dir(ImportPaths.WorkDir);
-    if (dir.isDir() && !dir.isWritable()) {
-        interactive().message({QStringLiteral("The folder: ") + ImportPaths.WorkDir
-                                   + QStringLiteral(" must be writeable.\nCannot continue"),
-                               {},
-                               MsgIcon::Critical});
-        return false;
-    }
-    QList<int> tags;
-    for (int k = 0; k < m_lv2->count(); ++k)
-        tags << m_lv2->item(k)->data(Qt::UserRole).toInt();
-    const QString text = SchemaIniText(ImportPaths.CopyName, m_optTab->isChecked(), m_txtDelimiter->text(), tags);
-    QSaveFile f(ImportPaths.WorkDir + QStringLiteral("Schema.ini"));
-    const QByteArray bytes = text.toUtf8();
-    if (!dir.isDir() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        interactive().message({QStringLiteral("Error#: %1\n%2\nUnable to create schema.")
-                                   .arg(int(f.error()))
-                                   .arg(dir.isDir() ? f.errorString() : QStringLiteral("The work folder is missing.")),
-                               {},
-                               MsgIcon::Critical});
-        return false;
-    }
-    return true;
 }
 
 void frmImportWiz::setBusy(bool busy)
@@ -215,7 +236,7 @@ void frmImportWiz::PrepareGrid()
     m_grid.reset(m_importRs);
     m_model->gridChanged();
     gridRowsChanged();
-    sizeColumns();
+    sizeGridColumns(m_lv, m_grid, AvailableFields);
 }
 
 void frmImportWiz::PopolaGriglia()
@@ -223,22 +244,7 @@ void frmImportWiz::PopolaGriglia()
     m_grid.refill();
     m_model->gridChanged();
     gridRowsChanged();
-    sizeColumns();
-}
-
-void frmImportWiz::sizeColumns()
-{
-    // The caption and a sample of rows set each width; measuring every row of a large file would stall.
-    const QFontMetrics fm = m_lv->fontMetrics();
-    const int sample = std::min(m_grid.rowCount(), 200);
-    for (int c = 0; c < AvailableFields.size(); ++c) {
-        int w = fm.horizontalAdvance(AvailableFields[c]) + 24;
-        for (int r = 0; r < sample; ++r)
-            w = std::max(w, fm.horizontalAdvance(m_grid.cell(r, c)) + 12);
-        if (c == 0)
-            w += 20;
-        m_lv->setColumnWidth(c, std::min(w, 400));
-    }
+    sizeGridColumns(m_lv, m_grid, AvailableFields);
 }
 
 } // namespace vl

@@ -20,32 +20,34 @@ void setBoxColour(QLineEdit *box, bool enabled)
     box->setBackgroundRole(enabled ? QPalette::Base : QPalette::Button);
 }
 
-} // namespace
-
-void frmImportWiz::LoadFieldTables()
+// The data type's fields and their widths; a type without fields keeps the lists as they were.
+void loadFieldTables(qint16 tipo, QStringList &fields, QList<qint16> &maxLens)
 {
-    const QList<ImportField> fields = ImportFields(Tipo);
-    if (fields.isEmpty())
+    const QList<ImportField> all = ImportFields(tipo);
+    if (all.isEmpty())
         return;
-    AvailableFields.clear();
-    MaxLenFields.clear();
-    for (const ImportField &f : fields) {
-        AvailableFields << f.name;
-        MaxLenFields << f.maxLen;
+    fields.clear();
+    maxLens.clear();
+    for (const ImportField &f : all) {
+        fields << f.name;
+        maxLens << f.maxLen;
     }
 }
 
-void frmImportWiz::FillFieldLists()
+// The first field is always mapped; the others wait in the list of the available ones.
+void fillFieldLists(const QStringList &fields, QListWidget *available, QListWidget *mapped)
 {
-    for (int i = 1; i < AvailableFields.size(); ++i) {
-        auto *item = new QListWidgetItem(AvailableFields[i], m_lv1);
+    for (int i = 1; i < fields.size(); ++i) {
+        auto *item = new QListWidgetItem(fields[i], available);
         item->setData(Qt::UserRole, i);
     }
-    if (!AvailableFields.isEmpty()) {
-        auto *item = new QListWidgetItem(AvailableFields[0], m_lv2);
+    if (!fields.isEmpty()) {
+        auto *item = new QListWidgetItem(fields[0], mapped);
         item->setData(Qt::UserRole, 0);
     }
 }
+
+} // namespace
 
 void frmImportWiz::dataTypeChosen(int index)
 {
@@ -58,8 +60,8 @@ void frmImportWiz::dataTypeChosen(int index)
     m_checkAllmusic->setVisible(Tipo == ImportTipo::Works);
     m_lv1->clear();
     m_lv2->clear();
-    LoadFieldTables();
-    FillFieldLists();
+    loadFieldTables(Tipo, AvailableFields, MaxLenFields);
+    fillFieldLists(AvailableFields, m_lv1, m_lv2);
     m_cmdFile->setEnabled(Tipo != 0);
     ResetDelimiterControls();
     EnableNextButton();
@@ -76,8 +78,8 @@ void frmImportWiz::worklistClicked(bool ticked)
         m_lv2->clear();
         ImportPaths.SourcePath.clear();
         m_txtFile->clear();
-        LoadFieldTables();
-        FillFieldLists();
+        loadFieldTables(Tipo, AvailableFields, MaxLenFields);
+        fillFieldLists(AvailableFields, m_lv1, m_lv2);
         m_lv1->clearSelection();
         for (int row : {2, 4, 5}) // "Year", "Catalog genre", "Global genre"
             if (QListWidgetItem *item = m_lv1->item(row))
