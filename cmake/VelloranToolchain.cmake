@@ -34,13 +34,10 @@ if(VL_WERROR)
   list(APPEND VL_WARNINGS -Werror)
 endif()
 
-# Concatenations build one string, for the whole tree: it changes what an inline function of a header returns,
-# so every target must see it alike.
-add_compile_definitions(QT_USE_QSTRINGBUILDER QT_NO_FOREACH)
-# Every text conversion between bytes and QString names its encoding and no URL is parsed from a bare string,
-# in the program's own code. They only take conversions away, so tests and benchmarks, whose tables of ASCII
-# literals are their data, build without them and still see the same definitions.
-set(VL_STRICT_TEXT_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
+# Every text conversion between bytes and QString names its encoding, no URL is parsed from a bare string and
+# no Qt foreach, in the program's own code. They only take conversions away, so tests and benchmarks, whose
+# tables of ASCII literals are their data, build without them and still see the same definitions.
+set(VL_STRICT_TEXT_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_FOREACH)
 
 if(VL_FUZZ)
   # Every library the targets reach is instrumented for libFuzzer's coverage; the fuzzers run under the

@@ -150,8 +150,8 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
     if (real.filePath().isEmpty())
         return;
     const QDir folder = real.absoluteDir();
-    for (const QString &name :
-         {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"), QString(real.fileName() + u".tmp")}) {
+    for (const QString &name : {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"),
+                                QString(real.fileName() + QStringLiteral(".tmp"))}) {
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat st
         {};

@@ -15,7 +15,7 @@ constexpr int kMaxListStart = 32767;
 // bullets show and save alike. A numbered run goes on from where the list before it ended and is saved so;
 // Qt 6.4 cannot show a list's start, so the view numbers each part of a run longer than this from 1.
 constexpr int kBulletsPerList = 16;
-constexpr int kNumbersPerList = 500;
+constexpr int kNumbersPerList = 2000;
 
 bool isBullet(int style)
 {

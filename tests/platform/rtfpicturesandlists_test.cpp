@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RtfLists, ALongNumberedRunKeepsItsNumbersThroughASave)
 {
     QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}})";
-    for (int i = 0; i < 1100; ++i)
+    for (int i = 0; i < 4400; ++i)
         rtf += R"({\pntext\f0 )" + QByteArray::number(i + 3)
              + R"(.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart3\pndec{\pntxta.}}\fi-360\li720 Item\par)";
     rtf += "}";
@@ -159,12 +159,12 @@ TEST(RtfLists, ALongNumberedRunKeepsItsNumbersThroughASave)
     };
     QTextDocument doc;
     RtfReader::read(rtf, doc);
-    EXPECT_EQ(starts(doc), (QList<int>{3, 503, 1003}));
+    EXPECT_EQ(starts(doc), (QList<int>{3, 2003, 4003}));
 
     const QByteArray written = RtfWriter::write(doc);
-    for (int n : {3, 502, 503, 1102})
+    for (int n : {3, 2002, 2003, 4402})
         EXPECT_TRUE(written.contains(" " + QByteArray::number(n) + ".\\tab}")) << n;
-    EXPECT_FALSE(written.contains(" 1103.\\tab}"));
+    EXPECT_FALSE(written.contains(" 4403.\\tab}"));
     QTextDocument back;
     RtfReader::read(written, back);
     EXPECT_EQ(starts(back), starts(doc));
