@@ -15,10 +15,8 @@
 #include "core/itemkind.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
-#include "platform/transaction.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QVarLengthArray>
 
 namespace vl {

@@ -2,7 +2,6 @@
 #include "items/cmit.h"
 
 #include "core/cardkeys.h"
-#include "core/iformwindow.h"
 #include "core/itemkind.h"
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
@@ -10,7 +9,6 @@
 #include "platform/iinteractive.h"
 #include "platform/transaction.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 namespace vl {
