@@ -1,5 +1,6 @@
 // Reading and writing a 1 MB rich-text document as RTF, against Qt's own HTML round trip of the same
-// document; reading 10,000 and 50,000 list paragraphs; laying out one unbroken line of up to 10 MB.
+// document; reading 10,000 and 50,000 list paragraphs; laying out one unbroken line of up to 10 MB, alone and
+// in a shown text box.
 // Run by hand: build/bench/richtext_bench
 #include "platform/richtext.h"
 #include "platform/rtfreader.h"
@@ -7,8 +8,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
 #include <benchmark/benchmark.h>
@@ -150,6 +152,38 @@ void BM_LongLineLayout(benchmark::State &state)
     }
 }
 
+// One unbroken line of the given size in KB read into a shown text box, as the document editor shows it: the
+// time to its first screen, the longest the box kept its events waiting while it laid out the rest, and the
+// time until the whole was laid out.
+void BM_LongLineShown(benchmark::State &state)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(int(state.range(0)) * 1024, 'x') + "}";
+    for (auto _ : state) {
+        QTextEdit view;
+        view.resize(800, 600);
+        view.show();
+        QElapsedTimer clock;
+        clock.start();
+        vl::RichText::load(rtf, *view.document());
+        view.viewport()->grab();
+        const double first = double(clock.nsecsElapsed()) / 1e6;
+        qint64 grown = clock.nsecsElapsed();
+        QObject::connect(view.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                         [&] { grown = clock.nsecsElapsed(); });
+        qint64 longest = 0;
+        // The layout goes on from a timer; it is taken as done when the size has not grown for half a second.
+        while (clock.nsecsElapsed() - grown < 500'000'000) {
+            const qint64 before = clock.nsecsElapsed();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            longest = std::max(longest, clock.nsecsElapsed() - before);
+        }
+        state.counters["first_screen_ms"] = first;
+        state.counters["longest_wait_ms"] = double(longest) / 1e6;
+        state.counters["laid_out_ms"] = double(grown) / 1e6;
+    }
+}
+
+BENCHMARK(BM_LongLineShown)->Arg(2048)->Arg(10240)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LongLineLayout)
     ->Args({256, 0})
     ->Args({512, 0})
@@ -185,7 +219,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     largeDocument(); // built once, outside every measurement
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,11 +1,13 @@
 #include "platform/richtext.h"
 
+#include "platform/displayparagraphs.h"
 #include "platform/regularfile.h"
 #include "platform/rtfwriter.h"
 #include "platform/textfile.h"
 
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -23,19 +25,25 @@ RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc)
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     const QString text = TextFile::decode(bytes);
+    doc.clear();
     // Set before the text goes in, so that a view lays it out once, and as it will show.
     setWrapping(doc, hasLongRun(text));
-    doc.setPlainText(text);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    DisplayParagraphs::split(doc);
+    cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     return {};
 }
 
-bool RichText::hasLongRun(QStringView text)
+bool RichText::hasLongRun(QStringView text, qsizetype *run)
 {
-    qsizetype run = 0;
+    qsizetype own = 0;
+    qsizetype &n = run ? *run : own;
     for (QChar c : text) {
-        run = c.isSpace() || c == QChar::ObjectReplacementCharacter ? 0 : run + 1;
-        if (run > LongRun)
+        n = c.isSpace() || c == QChar::ObjectReplacementCharacter ? 0 : n + 1;
+        if (n > LongRun)
             return true;
     }
     return false;
@@ -53,9 +61,15 @@ void RichText::setWrapping(QTextDocument &doc, bool anywhere)
 
 void RichText::fitWrapping(QTextDocument &doc)
 {
+    // A run goes on through the parts a long paragraph is shown in: each part is short, but laid out at word
+    // boundaries every line of a part would search the whole of its run for a break.
     bool anywhere = false;
-    for (QTextBlock b = doc.begin(); b.isValid() && !anywhere; b = b.next())
-        anywhere = b.length() > LongRun && hasLongRun(b.text());
+    qsizetype run = 0;
+    for (QTextBlock b = doc.begin(); b.isValid() && !anywhere; b = b.next()) {
+        if (!DisplayParagraphs::continuesPrevious(b))
+            run = 0;
+        anywhere = hasLongRun(b.text(), &run);
+    }
     setWrapping(doc, anywhere);
 }
 
@@ -88,7 +102,7 @@ QString RichText::plainText(const QTextDocument &doc)
     QString out;
     out.reserve(doc.characterCount() + doc.blockCount());
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (b != doc.begin())
+        if (b != doc.begin() && !DisplayParagraphs::continuesPrevious(b))
             out += QLatin1String("\r\n");
         QString t = b.text();
         t.remove(QChar::ObjectReplacementCharacter);

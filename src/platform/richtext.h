@@ -35,7 +35,8 @@ public:
     static QString plainText(const QTextDocument &doc);
 
 private:
-    static bool hasLongRun(QStringView text);
+    // run, when given, is the length of the run the text goes on from, and is left at the run it ends in.
+    static bool hasLongRun(QStringView text, qsizetype *run = nullptr);
     static void setWrapping(QTextDocument &doc, bool anywhere);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/rtfreader.h"
 
+#include "platform/displayparagraphs.h"
 #include "platform/rtfparser.h"
 
 #include <QTextCursor>
@@ -26,6 +27,7 @@ RtfReadResult RtfReader::read(const QByteArray &rtf, QTextDocument &doc)
     cursor.beginEditBlock();
     RtfParser parser(rtf, cursor, true);
     RtfReadResult r = parser.run();
+    DisplayParagraphs::split(doc);
     cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     if (!isRtf(rtf) && !r.damaged) {

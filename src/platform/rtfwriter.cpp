@@ -1,5 +1,7 @@
 #include "platform/rtfwriter.h"
 
+#include "platform/displayparagraphs.h"
+
 #include "platform/codepage.h"
 #include "platform/rtfreader.h"
 #include "platform/twips.h"
@@ -75,8 +77,11 @@ public:
         Props current;
         bool first = true;
         for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
-            body += "\\pard";
-            paragraph(body, block.blockFormat());
+            const bool continues = DisplayParagraphs::continuesPrevious(block);
+            if (!continues) {
+                body += "\\pard";
+                paragraph(body, block.blockFormat());
+            }
             if (first) {
                 // Fix the starting font and size rather than rely on a reader's defaults.
                 const Props p =
@@ -86,7 +91,7 @@ public:
                 current.halfPoints = p.halfPoints;
                 first = false;
             }
-            if (const QTextList *list = block.textList())
+            if (const QTextList *list = block.textList(); list && !continues)
                 listItem(body, *list, block, current.font);
             bool empty = true;
             for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -105,7 +110,8 @@ public:
             }
             if (empty)
                 switch_(body, current, props(block.charFormat()));
-            body += "\\par\r\n";
+            if (!DisplayParagraphs::continuesPrevious(block.next()))
+                body += "\\par\r\n";
         }
 
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";

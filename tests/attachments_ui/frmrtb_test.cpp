@@ -315,10 +315,12 @@ TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
     EXPECT_GE(shown, 0);
     EXPECT_LT(shown, 60000);
     EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    QFile file(docFile(id));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\\par\r\n"), 1) << "the line is stored whole";
     QTextDocument stored;
     ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
-    EXPECT_EQ(stored.blockCount(), 1) << "the line is stored whole";
-    EXPECT_EQ(stored.toPlainText(), QString::fromLatin1(line + "y"));
+    EXPECT_EQ(RichText::plainText(stored), QString::fromLatin1(line + "y"));
 }
 
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)

@@ -1,0 +1,129 @@
+#include "platform/displayparagraphs.h"
+#include "platform/richtext.h"
+#include "platform/rtfwriter.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+using vl::DisplayParagraphs;
+using vl::RichText;
+using vl::RtfWriter;
+
+namespace {
+
+struct LongParagraphCase
+{
+    const char *name;
+    QByteArray file;
+    QString text; // as RichText::plainText gives it
+    int paragraphs;
+};
+
+QString repeated(const QString &s, int n)
+{
+    return s.repeated(n);
+}
+
+std::vector<LongParagraphCase> longParagraphCases()
+{
+    const QString x = repeated(QStringLiteral("x"), 10'000);
+    const QString words = repeated(QStringLiteral("word "), 3'000);
+    // A clef outside the basic plane after one letter, so that a part's end falls inside a surrogate pair.
+    const QString clefs = QStringLiteral("a") + repeated(QString::fromUcs4(U"\U0001D11E"), 5'000);
+    return {
+        {"PlainUnbroken", x.toUtf8(), x, 1},
+        {"PlainWords", words.toUtf8(), words, 1},
+        {"PlainSurrogates", clefs.toUtf8(), clefs, 1},
+        {"PlainLinesAround", ("a\r\n" + x + "\r\nb").toUtf8(), QStringLiteral("a\r\n") + x + QStringLiteral("\r\nb"),
+         3},
+        {"RtfUnbroken", "{\\rtf1\\ansi " + x.toLatin1() + "\\par second}", x + QStringLiteral("\r\nsecond"), 2},
+        {"RtfFormatsInside",
+         "{\\rtf1\\ansi " + x.left(3000).toLatin1() + "{\\b " + x.left(3000).toLatin1() + "}" + x.left(3000).toLatin1()
+             + "}",
+         x.left(9000), 1},
+    };
+}
+
+class LongParagraphs : public testing::TestWithParam<LongParagraphCase>
+{};
+
+int paragraphMarks(const QByteArray &rtf)
+{
+    return int(rtf.count("\\par\r\n"));
+}
+
+// Parts are short for the view, whole in every text and file made from the document.
+TEST_P(LongParagraphs, AreShownInPartsAndKeptWhole)
+{
+    const LongParagraphCase &c = GetParam();
+    QTextDocument doc;
+    RichText::load(c.file, doc);
+    EXPECT_GT(doc.blockCount(), c.paragraphs);
+    int paragraphs = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        EXPECT_LE(b.length() - 1, DisplayParagraphs::PartLength);
+        paragraphs += DisplayParagraphs::continuesPrevious(b) ? 0 : 1;
+        const QString t = b.text();
+        EXPECT_FALSE(!t.isEmpty() && (t.front().isLowSurrogate() || t.back().isHighSurrogate()))
+            << "part " << b.blockNumber() << " cuts a character in two";
+    }
+    EXPECT_EQ(paragraphs, c.paragraphs);
+    EXPECT_EQ(RichText::plainText(doc), c.text);
+
+    const QByteArray saved = RtfWriter::write(doc);
+    EXPECT_EQ(paragraphMarks(saved), c.paragraphs);
+    QTextDocument again;
+    RichText::load(saved, again);
+    EXPECT_EQ(RichText::plainText(again), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongParagraphs, testing::ValuesIn(longParagraphCases()),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+TEST(DisplayParagraphsTest, WordsEndAPartWhereTheyCan)
+{
+    QTextDocument doc;
+    RichText::load(repeated(QStringLiteral("word "), 3'000).toUtf8(), doc);
+    for (QTextBlock b = doc.begin(); b.next().isValid(); b = b.next())
+        EXPECT_TRUE(b.text().endsWith(QLatin1Char(' '))) << b.blockNumber();
+}
+
+TEST(DisplayParagraphsTest, ShortParagraphsAndListItemsStayWhole)
+{
+    const QByteArray item = QByteArray(6'000, 'x');
+    QTextDocument doc;
+    RichText::load("{\\rtf1\\ansi short\\par {\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}" + item + "\\par}",
+                   doc);
+    ASSERT_EQ(doc.blockCount(), 2);
+    EXPECT_TRUE(doc.begin().next().textList());
+    EXPECT_EQ(doc.begin().next().text(), QString::fromLatin1(item));
+}
+
+// What the user breaks or joins is saved as such: a paragraph made by typing carries no mark, whatever the
+// format of the part it was typed in.
+TEST(DisplayParagraphsTest, BreaksTheUserMakesAreSavedAndPartsTheUserJoinsStayJoined)
+{
+    const QString x = repeated(QStringLiteral("x"), 10'000);
+    QTextDocument doc;
+    RichText::load(x.toUtf8(), doc);
+    ASSERT_GE(doc.blockCount(), 3);
+
+    QTextCursor c(doc.begin().next());
+    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 10);
+    const int breakAt = c.position() - 1; // less the part's own break before it
+    c.insertBlock();
+    // The break between the first two parts, deleted as the Delete key does at the first part's end.
+    QTextCursor join(doc.begin());
+    join.movePosition(QTextCursor::EndOfBlock);
+    join.deleteChar();
+
+    QTextDocument again;
+    RichText::load(RtfWriter::write(doc), again);
+    EXPECT_EQ(RichText::plainText(again), x.left(breakAt) + QStringLiteral("\r\n") + x.mid(breakAt));
+}
+
+} // namespace
