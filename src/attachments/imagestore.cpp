@@ -10,7 +10,10 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <cstdlib>
 #include <limits>
+
+#include <sys/mman.h>
 
 namespace vl {
 
@@ -24,6 +27,25 @@ namespace {
 quint32 le32(const uchar *p)
 {
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// A picture of many megapixels is a new block of tens of megabytes at each read, which the system hands out a
+// page at a time as it is first written: thousands of page faults, each costly in a virtual machine. Asked
+// for in huge pages, the block comes in a few dozen.
+QImage newPicture(int width, int height)
+{
+    constexpr qsizetype Huge = 2 * 1024 * 1024;
+    const qsizetype bytes = qsizetype(width) * height * 4;
+    if (bytes < Huge)
+        return QImage(width, height, QImage::Format_RGB32);
+    const qsizetype size = (bytes + Huge - 1) / Huge * Huge;
+    void *block = std::aligned_alloc(Huge, size_t(size));
+    if (!block)
+        return {};
+    madvise(block, size_t(size), MADV_HUGEPAGE);
+    return QImage(
+        static_cast<uchar *>(block), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+        [](void *p) { std::free(p); }, block);
 }
 
 // The bitmaps the program writes itself (uncompressed, 24 bits a pixel) are read straight from the mapped
@@ -53,7 +75,7 @@ QImage readOwnBitmap(QFile &file)
     const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
     if (offset < 14 + header || qint64(offset) + stride * rows > size)
         return {};
-    QImage picture(width, int(rows), QImage::Format_RGB32);
+    QImage picture = newPicture(width, int(rows));
     if (picture.isNull())
         return {};
     for (qint64 y = 0; y < rows; ++y) {
