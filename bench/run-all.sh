@@ -9,7 +9,8 @@ build=${1:-build}
 cores=${2:-6,7}
 status=0
 for bench in "$build"/bench/vlbench_* "$build"/bench/*_bench; do
-    [ -x "$bench" ] || continue
+    # The build keeps generated-code folders beside the programs under the same names.
+    [ -f "$bench" ] && [ -x "$bench" ] || continue
     echo "== $(basename "$bench")   load: $(cut -d' ' -f1-3 /proc/loadavg)"
     case $(basename "$bench") in
     website_bench) # a program of its own, not the benchmark library's: it takes no repetitions

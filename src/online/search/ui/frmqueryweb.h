@@ -43,6 +43,8 @@ public:
 
     // Site-list check marks in row order.
     QList<bool> siteChecks() const;
+    // The search and its results, for the benchmark that shows a stored result without a site.
+    QueryWebSearch *search() const { return m_search.get(); }
 
 protected:
     void onLoad() override;
