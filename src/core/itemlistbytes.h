@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace vl {
 
 // The rows of a list kept once: every cell's text as UTF-8 in one block, and per row its id, icon, colour, tag
@@ -108,9 +110,8 @@ private:
     QByteArrayView spanBytes(Span s) const { return QByteArrayView(m_bytes.constData() + s.offset, s.size); }
 
     QByteArray m_bytes;
-    // Qt's lists of plain records grow by realloc, in place where the heap allows; std::vector copies.
-    QList<Span> m_cells;
-    QList<Row> m_rows;
+    std::vector<Span> m_cells;
+    std::vector<Row> m_rows;
     QList<IconKey> m_icons{IconKey{}};
     QList<QColor> m_colors{QColor()};
     QList<QList<ListCell>> m_cellLists{QList<ListCell>()};
