@@ -11,8 +11,8 @@ namespace {
 struct Place
 {
     int column = 0;
-    int rank = 0; // the sub-category's place in the tree, which is name order within each category
-    QString name;
+    int rank = 0;    // the sub-category's place in the tree, which is name order within each category
+    QByteArray name; // UTF-8, as the list keeps its texts
 };
 
 } // namespace
@@ -24,7 +24,7 @@ GlobalViewCells::GlobalViewCells(const QList<CategoryNode> &tree, const QList<Me
     int rank = 0;
     for (int c = 0; c < tree.size(); ++c)
         for (const SubCategoryNode &s : tree[c].subCategories)
-            places.insert(s.id, Place{c, rank++, s.name + QLatin1Char(' ')});
+            places.insert(s.id, Place{c, rank++, (s.name + QLatin1Char(' ')).toUtf8()});
 
     struct Hit
     {
@@ -52,7 +52,7 @@ GlobalViewCells::GlobalViewCells(const QList<CategoryNode> &tree, const QList<Me
     }
 }
 
-const QStringList *GlobalViewCells::find(qint32 item) const
+const QList<QByteArray> *GlobalViewCells::find(qint32 item) const
 {
     const auto it = std::lower_bound(m_items.begin(), m_items.end(), item);
     return it != m_items.end() && *it == item ? &m_cells[std::size_t(it - m_items.begin())] : nullptr;
@@ -60,26 +60,26 @@ const QStringList *GlobalViewCells::find(qint32 item) const
 
 QStringList GlobalViewCells::row(qint32 item) const
 {
-    if (const QStringList *cells = find(item))
-        return *cells;
-    QStringList empty;
-    empty.resize(m_categories);
-    return empty;
+    QStringList texts;
+    appendRow(item, texts);
+    return texts;
 }
 
 void GlobalViewCells::appendRow(qint32 item, QStringList &texts) const
 {
-    if (const QStringList *cells = find(item))
-        texts += *cells;
-    else
+    if (const QList<QByteArray> *cells = find(item)) {
+        for (const QByteArray &cell : *cells)
+            texts += QString::fromUtf8(cell);
+    } else {
         texts.resize(texts.size() + m_categories);
+    }
 }
 
 void GlobalViewCells::appendCells(qint32 item, ItemListBytes &rows) const
 {
-    if (const QStringList *cells = find(item)) {
-        for (const QString &cell : *cells)
-            rows.addCell(cell.toUtf8());
+    if (const QList<QByteArray> *cells = find(item)) {
+        for (const QByteArray &cell : *cells)
+            rows.addCell(QByteArrayView(cell));
         return;
     }
     for (int c = 0; c < m_categories; ++c)

@@ -3,6 +3,7 @@
 #include "classification/classtables.h"
 #include "core/itemlistbytes.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QStringList>
 
@@ -28,11 +29,12 @@ public:
 
 private:
     // The cells of the items with memberships, by item id.
-    const QStringList *find(qint32 item) const;
+    const QList<QByteArray> *find(qint32 item) const;
 
     int m_categories = 0;
     std::vector<qint32> m_items; // ascending
-    std::vector<QStringList> m_cells;
+    // Kept as UTF-8, the list's own form: made once per membership, not converted once per row.
+    std::vector<QList<QByteArray>> m_cells;
 };
 
 } // namespace vl
