@@ -207,11 +207,12 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                      {"UserDef", std::max(1, c.composers / 20)}};
         for (const auto &k : kinds) {
             const QByteArray kind(k.kind);
-            Insert cls(cn, ("INSERT INTO " + kind + "Class (" + kind + "ClassName) VALUES (?)").constData());
-            Insert sub(cn,
-                       ("INSERT INTO " + kind + "SubCat (" + kind + "SubCatName, " + kind + "ClassID) VALUES (?, ?)")
-                           .constData());
-            Insert join(cn, ("INSERT INTO " + kind + "SubCatJoin (" + kind + "SubCatID, " + kind + "ID) VALUES (?, ?)")
+            Insert cls(cn, QByteArray("INSERT INTO " + kind + "Class (" + kind + "ClassName) VALUES (?)").constData());
+            Insert sub(cn, QByteArray("INSERT INTO " + kind + "SubCat (" + kind + "SubCatName, " + kind
+                                      + "ClassID) VALUES (?, ?)")
+                               .constData());
+            Insert join(cn, QByteArray("INSERT INTO " + kind + "SubCatJoin (" + kind + "SubCatID, " + kind
+                                       + "ID) VALUES (?, ?)")
                                 .constData());
             for (int i = 1; i <= 10; ++i) {
                 cls(QByteArray("Category ") + QByteArray::number(i));
