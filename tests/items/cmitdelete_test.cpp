@@ -118,9 +118,9 @@ protected:
                                   "CpsOnRec", "Cps"})
                 d.rows << qMakePair(QString::fromLatin1(t), where("CpsID", p.cps));
             const QString works = QStringLiteral("(%1, %2)").arg(p.work1).arg(p.work2);
-            d.rows << qMakePair(QStringLiteral("Personages"), u"CompID IN "_s + works);
+            d.rows << qMakePair(QStringLiteral("Personages"), QString(u"CompID IN "_s + works));
             d.rows << qMakePair(QStringLiteral("CompOnRecPfr"), where("CompOnRecID", p.compOnRec));
-            d.rows << qMakePair(QStringLiteral("Cards"), u"RelatedCat = 'Comp' AND RelatedID IN "_s + works);
+            d.rows << qMakePair(QStringLiteral("Cards"), QString(u"RelatedCat = 'Comp' AND RelatedID IN "_s + works));
             Recordset docs =
                 cn.query(u"SELECT CardID FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN "_s + works);
             while (docs.next())

@@ -266,7 +266,7 @@ TEST_F(AllmusicWorklist, AllPagesAreReadWithProgress)
     EXPECT_EQ(site.Works().first().Title, QStringLiteral("Work p1 n0"));
     EXPECT_EQ(site.Works().last().Title, QStringLiteral("Work p10 n2"));
     EXPECT_EQ(percents, QList<qint32>({20, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-    EXPECT_EQ(server.requests.count(composerLinkTarget(1) + "~10~T2BB"), 1);
+    EXPECT_EQ(server.requests.count(QByteArray(composerLinkTarget(1) + "~10~T2BB")), 1);
 }
 
 TEST_F(AllmusicWorklist, OnePageWithoutPagingRowIsComplete)
@@ -288,14 +288,14 @@ TEST_F(AllmusicWorklist, EscOnPageFourKeepsPagesOneToThreeAndAsksNoFurther)
     ASSERT_TRUE(searchFor(QStringLiteral("Bach")));
     QList<qint32> percents;
     const QString note = fetch(0, &percents, [&] {
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return server.requests.contains(composerLinkTarget(1) + "~4~T2BB"); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return server.requests.contains(QByteArray(composerLinkTarget(1) + "~4~T2BB")); }, 10000));
         site.CancelWorklist();
     });
     EXPECT_TRUE(note.isEmpty());
     EXPECT_EQ(site.Works().size(), 9);
     EXPECT_EQ(percents.last(), 30);
-    EXPECT_FALSE(server.requests.contains(composerLinkTarget(1) + "~5~T2BB"));
+    EXPECT_FALSE(server.requests.contains(QByteArray(composerLinkTarget(1) + "~5~T2BB")));
 }
 
 TEST_F(AllmusicWorklist, APageThatFailsEndsTheFetchWithItsReasonKeepingEarlierRows)
@@ -315,7 +315,7 @@ TEST_F(AllmusicWorklist, APageThatFailsEndsTheFetchWithItsReasonKeepingEarlierRo
     const QString note = fetch(0);
     EXPECT_TRUE(note.contains(QStringLiteral("404"))) << note.toStdString();
     EXPECT_EQ(site.Works(), QList<WorklistRow>({{u"One"_s, u"1"_s, u"a"_s, u"b"_s}}));
-    EXPECT_FALSE(gap.requests.contains(composerLinkTarget(1) + "~3~T2BB"));
+    EXPECT_FALSE(gap.requests.contains(QByteArray(composerLinkTarget(1) + "~3~T2BB")));
 
     // Broken or empty markup holds no rows but is no failure.
     gap.addPage(composerLinkTarget(1) + "~2~T2BB", "<html><table id=\"ExpansionTable1\"><tr class=\"visible\"><td>");
@@ -334,7 +334,7 @@ TEST_F(AllmusicWorklist, AHostilePageCountReadsPageOneAndSaysTheRestWasRefused)
     const QString note = fetch(0);
     EXPECT_EQ(site.Works().size(), 1);
     EXPECT_TRUE(note.contains(QStringLiteral("5000000"))) << note.toStdString();
-    EXPECT_FALSE(server.requests.contains(composerLinkTarget(1) + "~2~T2BB"));
+    EXPECT_FALSE(server.requests.contains(QByteArray(composerLinkTarget(1) + "~2~T2BB")));
 }
 
 TEST_F(AllmusicWorklist, AnIndexOutsideTheListDoesNothing)
@@ -363,7 +363,8 @@ TEST_F(AllmusicWorklist, DestroyingTheSiteDuringAFetchEndsIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched; }, 10000));
     bool ended = false;
     ASSERT_TRUE(local->GetWorks(0, {}, [&](const QString &) { ended = true; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.contains(composerLinkTarget(1) + "~2~T2BB"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.contains(QByteArray(composerLinkTarget(1) + "~2~T2BB")); },
+                                10000));
     local.reset();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ended);
