@@ -47,7 +47,8 @@ QString sampleDocumentHtml(int bytes, unsigned seed)
         html += QStringLiteral("<p>");
         for (int w = 0; w < 60; ++w) {
             const QString word = QString::fromUtf8(words[rng.bounded(int(std::size(words)))]);
-            html += w % 17 == 3 ? QStringLiteral("<i>") + word + QStringLiteral("</i> ") : word + QLatin1Char(' ');
+            html += w % 17 == 3 ? QString(QStringLiteral("<i>") + word + QStringLiteral("</i> "))
+                                : QString(word + QLatin1Char(' '));
         }
         html += QStringLiteral("</p>");
     }

@@ -77,26 +77,27 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
     {
         Insert g(cn, "INSERT INTO Genres (GenreName) VALUES (?)");
         for (int i = 1; i <= genres; ++i)
-            g(QByteArray("Genre ") + QByteArray::number(i));
+            g(QByteArray("Genre " + QByteArray::number(i)));
         Insert l(cn, "INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)");
         for (int i = 1; i <= labels; ++i)
-            l(QByteArray("Label ") + QByteArray::number(i),
-              QByteArray("https://label") + QByteArray::number(i) + ".example");
+            l(QByteArray("Label " + QByteArray::number(i)),
+              QByteArray("https://label" + QByteArray::number(i) + ".example"));
         Insert s(cn, "INSERT INTO Sources (SourceType) VALUES (?)");
         for (int i = 1; i <= sources; ++i)
-            s(QByteArray("Source ") + QByteArray::number(i));
+            s(QByteArray("Source " + QByteArray::number(i)));
     }
     {
         Insert cps(cn,
                    "INSERT INTO Cps (CpsLname, CpsFname, CpsY, CpsB, CpsD, CatAcr, VRC) VALUES (?, ?, '', ?, ?, ?, 0)");
         for (int i = 1; i <= c.composers; ++i) {
             const int born = 1550 + int(rng.bounded(400));
-            cps(QByteArray(pick(rng, lastNames)) + ' ' + QByteArray::number(i), pick(rng, firstNames),
+            cps(QByteArray(QByteArray(pick(rng, lastNames)) + ' ' + QByteArray::number(i)), pick(rng, firstNames),
                 QByteArray::number(born), QByteArray::number(born + 30 + int(rng.bounded(60))), i % 3 ? "BWV" : "");
         }
         Insert pfr(cn, "INSERT INTO Pfr (PfrLname, PfrFname, PfrB, PfrD) VALUES (?, ?, '', '')");
         for (int i = 1; i <= c.performers; ++i)
-            pfr(QByteArray(pick(rng, lastNames)) + "-Ensemble " + QByteArray::number(i), pick(rng, firstNames));
+            pfr(QByteArray(QByteArray(pick(rng, lastNames)) + "-Ensemble " + QByteArray::number(i)),
+                pick(rng, firstNames));
     }
     {
         Insert mw(cn, "INSERT INTO MainWorks (CpsID, MainWorkName) VALUES (?, ?)");
@@ -115,7 +116,7 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         for (int i = 1; i <= c.works; ++i) {
             const int cps = 1 + int(rng.bounded(c.composers));
             workComposer.push_back(cps);
-            w(QByteArray(pick(rng, workWords)) + " No. " + QByteArray::number(i % 40 + 1),
+            w(QByteArray(QByteArray(pick(rng, workWords)) + " No. " + QByteArray::number(i % 40 + 1)),
               QByteArray::number(i % 900 + 1), QByteArray::number(1600 + int(rng.bounded(400))), cps,
               (cps - 1) * 2 + 1 + int(rng.bounded(2)), 1 + int(rng.bounded(genres)), int(rng.bounded(37)));
         }
@@ -133,9 +134,9 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         Insert disc(cn, "INSERT INTO DiscIds (RecID, DiscNbr, DiscId) VALUES (?, 1, ?)");
         const int tracksPerRec = std::max(1, c.tracks / std::max(1, c.recordings));
         for (int r = 1; r <= c.recordings; ++r) {
-            rec(QByteArray(pick(rng, workWords)) + " recording " + QByteArray::number(r), 1 + int(rng.bounded(labels)),
-                1 + int(rng.bounded(11)), 1 + int(rng.bounded(sources)), QByteArray::number(100000 + r),
-                QByteArray::number(4000000000000LL + r));
+            rec(QByteArray(QByteArray(pick(rng, workWords)) + " recording " + QByteArray::number(r)),
+                1 + int(rng.bounded(labels)), 1 + int(rng.bounded(11)), 1 + int(rng.bounded(sources)),
+                QByteArray::number(100000 + r), QByteArray::number(4000000000000LL + r));
             for (int k = 0; k < 2; ++k) {
                 const int comp = 1 + int(rng.bounded(c.works));
                 const int cps = workComposer[std::size_t(comp)];
@@ -147,8 +148,8 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                 pfrOn(r, pfr, k);
             }
             for (int t = 1; t <= tracksPerRec; ++t)
-                trk(r, t, QByteArray("Movement ") + QByteArray::number(t),
-                    QByteArray("04:3") + QByteArray::number(t % 10));
+                trk(r, t, QByteArray("Movement " + QByteArray::number(t)),
+                    QByteArray("04:3" + QByteArray::number(t % 10)));
             disc(r, QByteArray::number(0x10000000 + r, 16));
         }
     }
@@ -177,7 +178,7 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                 if (!f.exists() && f.open(QIODevice::WriteOnly))
                     f.write(QByteArray(1000 + n % 50, '\0'));
             }
-            media(rec, QByteArray("Track ") + QByteArray::number(n % 50 + 1), name, folder, 1000 + n % 50);
+            media(rec, QByteArray("Track " + QByteArray::number(n % 50 + 1)), name, folder, 1000 + n % 50);
         };
         for (int k = 0; k < 6 && k < c.recordings; ++k)
             addMedia(1);
@@ -190,7 +191,7 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
         Insert ud(cn, "INSERT INTO UserDef (UserDefTitle) VALUES (?)");
         Insert rel(cn, "INSERT INTO Relations (UserDefID, ItemID, ItemType) VALUES (?, ?, ?)");
         for (int u = 1; u <= std::max(1, c.composers / 20); ++u) {
-            ud(QByteArray("Festival ") + QByteArray::number(u));
+            ud(QByteArray("Festival " + QByteArray::number(u)));
             rel(u, 1 + int(rng.bounded(c.composers)), "Cps");
             rel(u, 1 + int(rng.bounded(c.recordings)), "Rec");
         }
@@ -207,16 +208,17 @@ void generateCatalogue(Connection &cn, const GeneratorCounts &c)
                      {"UserDef", std::max(1, c.composers / 20)}};
         for (const auto &k : kinds) {
             const QByteArray kind(k.kind);
-            Insert cls(cn, ("INSERT INTO " + kind + "Class (" + kind + "ClassName) VALUES (?)").constData());
-            Insert sub(cn,
-                       ("INSERT INTO " + kind + "SubCat (" + kind + "SubCatName, " + kind + "ClassID) VALUES (?, ?)")
-                           .constData());
-            Insert join(cn, ("INSERT INTO " + kind + "SubCatJoin (" + kind + "SubCatID, " + kind + "ID) VALUES (?, ?)")
+            Insert cls(cn, QByteArray("INSERT INTO " + kind + "Class (" + kind + "ClassName) VALUES (?)").constData());
+            Insert sub(cn, QByteArray("INSERT INTO " + kind + "SubCat (" + kind + "SubCatName, " + kind
+                                      + "ClassID) VALUES (?, ?)")
+                               .constData());
+            Insert join(cn, QByteArray("INSERT INTO " + kind + "SubCatJoin (" + kind + "SubCatID, " + kind
+                                       + "ID) VALUES (?, ?)")
                                 .constData());
             for (int i = 1; i <= 10; ++i) {
-                cls(QByteArray("Category ") + QByteArray::number(i));
+                cls(QByteArray("Category " + QByteArray::number(i)));
                 for (int j = 1; j <= 5; ++j)
-                    sub(QByteArray("Sub ") + QByteArray::number(j), i);
+                    sub(QByteArray("Sub " + QByteArray::number(j)), i);
             }
             for (int id = 1; id <= k.count; ++id)
                 join(1 + int(rng.bounded(50)), id);

@@ -85,10 +85,10 @@ void BM_RewritePathAll(benchmark::State &state)
         const auto t0 = Clock::now();
         cn.exec(QStringLiteral("UPDATE Media SET MediaFolder = ? || substr(MediaFolder, ?) "
                                "WHERE MediaFolder = ? OR substr(MediaFolder, 1, ?) = ?"),
-                {from, from.size() + 1, from, from.size() + 1, from + QLatin1Char('/')});
+                {from, from.size() + 1, from, from.size() + 1, QString(from + QLatin1Char('/'))});
         cn.exec(QStringLiteral("UPDATE Media SET MediaFolder = ? || substr(MediaFolder, ?) "
                                "WHERE MediaFolder = ? OR substr(MediaFolder, 1, ?) = ?"),
-                {from, to.size() + 1, to, to.size() + 1, to + QLatin1Char('/')});
+                {from, to.size() + 1, to, to.size() + 1, QString(to + QLatin1Char('/'))});
         const auto t1 = Clock::now();
         benchmark::DoNotOptimize(vl::RewritePathAll(cn, from, to).changed);
         const auto t2 = Clock::now();

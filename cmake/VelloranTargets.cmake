@@ -14,28 +14,17 @@
 
 set(VL_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/vl_pch.h)
 
-# One precompiled header for the program's code and one for tests and benchmarks, as their definitions differ.
+# One precompiled header for every target: all of them see the same definitions.
 function(vl_setup_pch)
-  foreach(_pch vl_pch vl_test_pch)
-    add_library(${_pch} OBJECT ${CMAKE_SOURCE_DIR}/cmake/vl_pch.cpp)
-    target_link_libraries(${_pch} PUBLIC Qt6::Core)
-    target_compile_options(${_pch} PRIVATE ${VL_WARNINGS})
-    target_precompile_headers(${_pch} PRIVATE ${VL_PCH_HEADER})
-  endforeach()
-  target_compile_definitions(vl_pch PRIVATE ${VL_STRICT_TEXT_DEFINITIONS})
+  add_library(vl_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/vl_pch.cpp)
+  target_link_libraries(vl_pch PUBLIC Qt6::Core)
+  target_compile_options(vl_pch PRIVATE ${VL_WARNINGS})
+  target_precompile_headers(vl_pch PRIVATE ${VL_PCH_HEADER})
 endfunction()
 
-# Tests, their support, fuzzers and benchmarks are built without the strict text definitions.
 function(_vl_common target)
   target_compile_options(${target} PRIVATE ${VL_WARNINGS})
-  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/" _in_tests)
-  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/bench/" _in_bench)
-  if(_in_tests EQUAL 0 OR _in_bench EQUAL 0)
-    target_precompile_headers(${target} REUSE_FROM vl_test_pch)
-  else()
-    target_compile_definitions(${target} PRIVATE ${VL_STRICT_TEXT_DEFINITIONS})
-    target_precompile_headers(${target} REUSE_FROM vl_pch)
-  endif()
+  target_precompile_headers(${target} REUSE_FROM vl_pch)
 endfunction()
 
 function(vl_library name)

@@ -34,10 +34,13 @@ if(VL_WERROR)
   list(APPEND VL_WARNINGS -Werror)
 endif()
 
-# Every text conversion between bytes and QString names its encoding, no URL is parsed from a bare string and
-# no Qt foreach, in the program's own code. They only take conversions away, so tests and benchmarks, whose
-# tables of ASCII literals are their data, build without them and still see the same definitions.
-set(VL_STRICT_TEXT_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_FOREACH)
+# Every text conversion between bytes and QString names its encoding, no URL is parsed from a bare string, a
+# concatenation builds one string and no Qt foreach, for the whole tree: the string builder changes what an inline
+# function of a header returns, so every target must see the same definitions. A concatenation kept in `auto`
+# holds references to its operands; name the type (QString, QByteArray) wherever one is stored or returned.
+set(VL_STRICT_TEXT_DEFINITIONS QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_USE_QSTRINGBUILDER QT_NO_FOREACH)
+add_compile_definitions(${VL_STRICT_TEXT_DEFINITIONS})
 
 if(VL_FUZZ)
   # Every library the targets reach is instrumented for libFuzzer's coverage; the fuzzers run under the

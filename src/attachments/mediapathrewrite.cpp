@@ -146,7 +146,7 @@ QString folderRoot(const QString &folder, const QList<MountEntry> &mounts)
     if (!f.startsWith(QLatin1Char('/')))
         return {};
     const QStringList parts = f.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    auto firstParts = [&](int n) { return QLatin1Char('/') + parts.mid(0, n).join(QLatin1Char('/')); };
+    auto firstParts = [&](int n) -> QString { return QLatin1Char('/') + parts.mid(0, n).join(QLatin1Char('/')); };
     if (parts.size() >= 3 && parts.at(0) == QLatin1String("media"))
         return firstParts(3);
     if (parts.size() >= 4 && parts.at(0) == QLatin1String("run") && parts.at(1) == QLatin1String("media"))

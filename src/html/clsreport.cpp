@@ -424,7 +424,7 @@ void clsReport::GetRecSpecs(const QAbstractItemModel &lv)
     supportLine += QStringLiteral("  -  <B>Spars:</B>") + HtmlText(spars);
     const QString labelLine = HtmlText(label) + QStringLiteral("  -  <B>Prod#:</B>") + HtmlText(prod);
     const QString c = cellStart(QStringLiteral("70%"));
-    const auto row = [&c](const QString &content, const QString &extra = {}) {
+    const auto row = [&c](const QString &content, const QString &extra = {}) -> QString {
         return line(QStringLiteral("<tr>"), 2) + line(c, 3) + line(content, 4) + extra
              + line(QStringLiteral("</td>"), 3) + line(QStringLiteral("</tr>"), 2);
     };
@@ -491,7 +491,7 @@ void clsReport::GetRecArtists(const QAbstractItemModel &lv)
             s = s.left(s.size() - 1).trimmed();
         return s;
     };
-    const auto row = [this](const QString &caption, const QString &names) {
+    const auto row = [this](const QString &caption, const QString &names) -> QString {
         return line(QStringLiteral("<tr>"), 2) + line(cellStart(QStringLiteral("10%")), 3)
              + line(QStringLiteral("<b>") + caption + QStringLiteral("</b>"), 4) + line(QStringLiteral("</td>"), 3)
              + line(cellStart(QStringLiteral("90%")), 3) + line(HtmlText(names), 4) + line(QStringLiteral("</td>"), 3)
@@ -529,7 +529,7 @@ void clsReport::GetRecTracks(const QAbstractItemModel &lv)
         return;
     QString t = HtmlSectionTitle(QStringLiteral("<b>TRACKS</b>"), ReportSettings.TextFontSize, true, false);
     t += line(QStringLiteral("<table style=\"width: 100%\">"));
-    const auto cells = [this](const QString &a, const QString &b, const QString &c) {
+    const auto cells = [this](const QString &a, const QString &b, const QString &c) -> QString {
         return line(QStringLiteral("<tr>"), 2) + line(cellStart(QStringLiteral("5%")), 3) + line(a, 4)
              + line(QStringLiteral("</td>"), 3) + line(cellStart(QStringLiteral("85%")), 3) + line(b, 4)
              + line(QStringLiteral("</td>"), 3) + line(cellStart(QStringLiteral("10%")), 3) + line(c, 4)

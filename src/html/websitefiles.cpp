@@ -122,8 +122,8 @@ bool WebSiteBuilder::copyAttachments()
             const auto image = m_snap.firstImage.constFind(attachmentKey(cat, id));
             if (image == m_snap.firstImage.cend())
                 continue;
-            copies << std::pair{m_env.folders.Images + QLatin1Char('/') + QString::number(image->id),
-                                QString::number(image->id)};
+            copies << std::pair<QString, QString>{m_env.folders.Images + QLatin1Char('/') + QString::number(image->id),
+                                                  QString::number(image->id)};
             what << std::pair{false, image->id};
         }
     }
@@ -132,8 +132,8 @@ bool WebSiteBuilder::copyAttachments()
         if (const qint32 label = m_snap.rec.value(id).LabelID; label != 0)
             labels.insert(label);
     for (qint32 label : labels) {
-        copies << std::pair{m_env.folders.Labels + QLatin1Char('/') + QString::number(label),
-                            QString::number(label) + QStringLiteral("Lab")};
+        copies << std::pair<QString, QString>{m_env.folders.Labels + QLatin1Char('/') + QString::number(label),
+                                              QString::number(label) + QStringLiteral("Lab")};
         what << std::pair{true, label};
     }
     std::vector<char> copied(size_t(copies.size()), 0);

@@ -22,7 +22,7 @@ QString WebSiteBuilder::MakeRecSpecBlock(const WebRecRow &r) const
 {
     const QString cellStart = ln(18, QStringLiteral("<td style=\"width: 70%; font-size: ") + pt(m_site.TextFontSize)
                                          + QStringLiteral(";\">"));
-    const auto blank = [](const QString &v) { return QLatin1Char(' ') + HtmlText(v); };
+    const auto blank = [](const QString &v) -> QString { return QLatin1Char(' ') + HtmlText(v); };
     QString support = blank(r.SupportType);
     if (!r.UnitsNbr.isEmpty())
         support += QStringLiteral(" (") + HtmlText(r.UnitsNbr) + QLatin1Char(')');
@@ -43,7 +43,7 @@ QString WebSiteBuilder::MakeRecSpecBlock(const WebRecRow &r) const
                           + QStringLiteral("Lab\" width=\"70\" alt = \"\">"))
              + ln(21, QStringLiteral("</td>"));
     out += ln(21, QStringLiteral("</tr>"));
-    const auto row = [&](int spaces, const QString &content) {
+    const auto row = [&](int spaces, const QString &content) -> QString {
         return ln(21, QStringLiteral("<tr>")) + cellStart + sp(spaces) + content + Nl + ln(24, QStringLiteral("</td>"))
              + ln(21, QStringLiteral("</tr>"));
     };

@@ -55,7 +55,7 @@ QList<QueryCriterion> buildCriteria()
                               lines,
                               load};
     };
-    auto line = [](const char *prefix, const char *field) {
+    auto line = [](const char *prefix, const char *field) -> QString {
         return QString::fromLatin1(prefix) + QLatin1Char('{') + QLatin1String(field) + QLatin1Char('}');
     };
     const QStringList classLines{line("Category: ", "T"), line("Sub-category: ", "S1")};

@@ -25,6 +25,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -192,48 +194,50 @@ protected:
     void fill()
     {
         using L = QStringList;
-        data.cps = insert("Cps", L{"CpsLname", "CpsFname", "CpsY"}, {"Bach", "Johann Sebastian", "1685-1750"});
-        data.pfr = insert("Pfr", L{"PfrLname", "PfrFname"}, {"Gould", "Glenn"});
-        data.user = insert("UserDef", L{"UserDefTitle"}, {"Keyboard music"});
-        data.label = insert("Labels", L{"LabelName"}, {"Sony"});
+        data.cps = insert(u"Cps"_s, L{u"CpsLname"_s, u"CpsFname"_s, u"CpsY"_s},
+                          {u"Bach"_s, u"Johann Sebastian"_s, u"1685-1750"_s});
+        data.pfr = insert(u"Pfr"_s, L{u"PfrLname"_s, u"PfrFname"_s}, {u"Gould"_s, u"Glenn"_s});
+        data.user = insert(u"UserDef"_s, L{u"UserDefTitle"_s}, {u"Keyboard music"_s});
+        data.label = insert(u"Labels"_s, L{u"LabelName"_s}, {u"Sony"_s});
         const qint32 support = cn.scalar(QStringLiteral("SELECT min(SupportID) FROM Supports")).toInt();
-        data.rec = insert("Rec", L{"RecTitle", "LabelID", "SupportID", "UnitsNbr"},
-                          {"Goldberg Variations", data.label, support, 2});
-        data.work = insert("Compositions", L{"CompTitle", "CpsID", "InCollection", "CompNbr"},
-                           {"Goldberg Variations", data.cps, 1, "BWV 988"});
-        const qint32 onRec =
-            insert("CompOnRec", L{"CompID", "RecID", "CpsID", "Pos"}, {data.work, data.rec, data.cps, 1});
-        insert("CompOnRecPfr", L{"CompOnRecID", "PfrID"}, {onRec, data.pfr});
-        insert("CpsOnRec", L{"RecID", "CpsID"}, {data.rec, data.cps});
-        insert("PfrOnRec", L{"RecID", "PfrID", "Pos"}, {data.rec, data.pfr, 1});
+        data.rec = insert(u"Rec"_s, L{u"RecTitle"_s, u"LabelID"_s, u"SupportID"_s, u"UnitsNbr"_s},
+                          {u"Goldberg Variations"_s, data.label, support, 2});
+        data.work = insert(u"Compositions"_s, L{u"CompTitle"_s, u"CpsID"_s, u"InCollection"_s, u"CompNbr"_s},
+                           {u"Goldberg Variations"_s, data.cps, 1, u"BWV 988"_s});
+        const qint32 onRec = insert(u"CompOnRec"_s, L{u"CompID"_s, u"RecID"_s, u"CpsID"_s, u"Pos"_s},
+                                    {data.work, data.rec, data.cps, 1});
+        insert(u"CompOnRecPfr"_s, L{u"CompOnRecID"_s, u"PfrID"_s}, {onRec, data.pfr});
+        insert(u"CpsOnRec"_s, L{u"RecID"_s, u"CpsID"_s}, {data.rec, data.cps});
+        insert(u"PfrOnRec"_s, L{u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {data.rec, data.pfr, 1});
         for (int disc = 1; disc <= 2; ++disc)
             for (int track = 1; track <= 3; ++track)
-                insert("Tracks", L{"RecID", "Disc", "TrackNbr", "TrackName", "TrackLen"},
-                       {data.rec, disc, track, QStringLiteral("Variatio %1").arg((disc - 1) * 3 + track), "02:10"});
-        insert("DiscIds", L{"RecID", "DiscNbr", "DiscId"}, {data.rec, 1, "8a0b5f0c"});
-        insert("Relations", L{"UserDefID", "ItemID", "ItemType"}, {data.user, data.rec, "Rec"});
+                insert(u"Tracks"_s, L{u"RecID"_s, u"Disc"_s, u"TrackNbr"_s, u"TrackName"_s, u"TrackLen"_s},
+                       {data.rec, disc, track, QStringLiteral("Variatio %1").arg((disc - 1) * 3 + track), u"02:10"_s});
+        insert(u"DiscIds"_s, L{u"RecID"_s, u"DiscNbr"_s, u"DiscId"_s}, {data.rec, 1, u"8a0b5f0c"_s});
+        insert(u"Relations"_s, L{u"UserDefID"_s, u"ItemID"_s, u"ItemType"_s}, {data.user, data.rec, u"Rec"_s});
 
-        const L owner{"RelatedID", "RelatedCat", "OrderNbr"};
-        data.image = insert("Images", L{"ImageTitle"} + owner, {"Portrait", data.cps, "Cps", 1});
+        const L owner{u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s};
+        data.image = insert(u"Images"_s, L{u"ImageTitle"_s} + owner, {u"Portrait"_s, data.cps, u"Cps"_s, 1});
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         ASSERT_TRUE(picture.save(DataFolders.Images + u'/' + QString::number(data.image), "PNG"));
-        data.doc = insert("Cards", L{"CardTitle"} + owner, {"Notes", data.cps, "Cps", 1});
+        data.doc = insert(u"Cards"_s, L{u"CardTitle"_s} + owner, {u"Notes"_s, data.cps, u"Cps"_s, 1});
         write(DataFolders.Documents + u'/' + QString::number(data.doc),
               "{\\rtf1\\ansi Notes on the Goldberg Variations.\\par}");
-        data.web = insert("Web", L{"WebAlias", "RelatedID", "RelatedCat", "WebUrl"},
-                          {"Biography", data.cps, "Cps", "https://example.org/bach"});
+        data.web = insert(u"Web"_s, L{u"WebAlias"_s, u"RelatedID"_s, u"RelatedCat"_s, u"WebUrl"_s},
+                          {u"Biography"_s, data.cps, u"Cps"_s, u"https://example.org/bach"_s});
         data.mediaFolder = folder(QStringLiteral("Media"));
         data.mediaPath = data.mediaFolder + QStringLiteral("/aria.flac");
         write(data.mediaPath, QByteArray(4096, 'a'));
-        data.media =
-            insert("Media", L{"RelatedID", "RelatedCat", "MediaTitle", "MediaFile", "MediaFolder", "MediaSize"},
-                   {data.rec, "Rec", "Aria", "aria.flac", data.mediaFolder, 4096});
+        data.media = insert(
+            u"Media"_s,
+            L{u"RelatedID"_s, u"RelatedCat"_s, u"MediaTitle"_s, u"MediaFile"_s, u"MediaFolder"_s, u"MediaSize"_s},
+            {data.rec, u"Rec"_s, u"Aria"_s, u"aria.flac"_s, data.mediaFolder, 4096});
 
-        data.otherCps = insert("Cps", L{"CpsLname"}, {"Vivaldi"});
-        data.otherPfr = insert("Pfr", L{"PfrLname"}, {"Argerich"});
-        data.otherRec = insert("Rec", L{"RecTitle", "SupportID"}, {"The Four Seasons", support});
-        data.otherUser = insert("UserDef", L{"UserDefTitle"}, {"Gifts"});
+        data.otherCps = insert(u"Cps"_s, L{u"CpsLname"_s}, {u"Vivaldi"_s});
+        data.otherPfr = insert(u"Pfr"_s, L{u"PfrLname"_s}, {u"Argerich"_s});
+        data.otherRec = insert(u"Rec"_s, L{u"RecTitle"_s, u"SupportID"_s}, {u"The Four Seasons"_s, support});
+        data.otherUser = insert(u"UserDef"_s, L{u"UserDefTitle"_s}, {u"Gifts"_s});
     }
 
     QList<QMdiSubWindow *> subWindows() const { return frame->mdiArea()->subWindowList(); }

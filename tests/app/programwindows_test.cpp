@@ -48,6 +48,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -126,8 +128,8 @@ TEST_F(ProgramWindowsTest, CardsOpenOncePerItemInTheMainWindowsChildArea)
     OpenCard(id, QStringLiteral("Cps"));
     const QList<QMdiSubWindow *> subs = frame->mdiArea()->subWindowList();
     ASSERT_EQ(subs.size(), 1);
-    EXPECT_EQ(subs[0]->widget()->objectName(), "frmItem");
-    EXPECT_EQ(subs[0]->windowTitle(), "  Bach");
+    EXPECT_EQ(subs[0]->widget()->objectName(), u"frmItem"_s);
+    EXPECT_EQ(subs[0]->windowTitle(), u"  Bach"_s);
     frame->mdiArea()->closeAllSubWindows();
 }
 
@@ -140,7 +142,7 @@ TEST_F(ProgramWindowsTest, TheWorksListsSortTheirNumberColumnsAsNumbers)
     for (const char *number : {"101", "13", "2", "104", "45"})
         cn.exec(QStringLiteral("INSERT INTO Compositions (CompTitle, CompNbr, CpsID) VALUES (?, ?, ?)"),
                 {QString(QStringLiteral("Symphony ") + QLatin1String(number)), QLatin1String(number), cps});
-    const QStringList numbers{"2", "13", "45", "101", "104"};
+    const QStringList numbers{u"2"_s, u"13"_s, u"45"_s, u"101"_s, u"104"_s};
     const auto column = [](const ItemListView &lv, int c) {
         QStringList out;
         for (int r = 0; r < lv.count(); ++r)
@@ -219,7 +221,7 @@ TEST_F(ProgramWindowsTest, TheRecordingEditorEditsAStoredRecordingsTracks)
         return d.result();
     });
     itemEditors().EditRec(rec, false);
-    const QStringList edited{"Aria 03:52", "Variatio 1 01:56", "Variatio 2 00.00"};
+    const QStringList edited{u"Aria 03:52"_s, u"Variatio 1 01:56"_s, u"Variatio 2 00.00"_s};
     EXPECT_EQ(before, edited.first(2));
     EXPECT_EQ(after, edited);
     QStringList stored;

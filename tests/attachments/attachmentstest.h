@@ -16,7 +16,7 @@ protected:
         ItemTest::SetUp();
         QDir().mkpath(folders().images);
         QDir().mkpath(folders().documents);
-        cps = addComposer("Verdi", "Giuseppe");
+        cps = addComposer(QStringLiteral("Verdi"), QStringLiteral("Giuseppe"));
     }
     // Every file of a folder, sorted.
     static QStringList filesIn(const QString &folder)

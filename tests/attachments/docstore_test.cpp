@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -29,18 +31,18 @@ TEST_F(DocStoreTest, ASavedDocumentReopensUnchanged)
     QTextCursor c(&doc);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    bold.setFontFamilies({"Verdana"});
+    bold.setFontFamilies({u"Verdana"_s});
     bold.setFontPointSize(10);
-    c.insertText("Première ", bold);
+    c.insertText(u"Première "_s, bold);
     QTextCharFormat plain;
-    plain.setFontFamilies({"Verdana"});
+    plain.setFontFamilies({u"Verdana"_s});
     plain.setFontPointSize(8);
-    c.insertText("partie — Dvořák", plain);
+    c.insertText(u"partie — Dvořák"_s, plain);
     c.insertBlock();
-    c.insertText("second line", plain);
+    c.insertText(u"second line"_s, plain);
 
     QString error;
-    const auto row = store().add(cps, "Cps", "Notes", doc, &error);
+    const auto row = store().add(cps, u"Cps"_s, u"Notes"_s, doc, &error);
     ASSERT_TRUE(row) << error.toStdString();
     EXPECT_EQ(row->OrderNbr, 1);
     const QByteArray first = bytesOf(store().fileOf(row->ID));
@@ -58,49 +60,53 @@ TEST_F(DocStoreTest, ASavedDocumentReopensUnchanged)
     // Saving what was read gives the same file again.
     ASSERT_TRUE(store().rewrite(row->ID, back, nullptr));
     EXPECT_EQ(bytesOf(store().fileOf(row->ID)), first);
-    EXPECT_EQ(count("Cards"), 1);
+    EXPECT_EQ(count(u"Cards"_s), 1);
 }
 
 TEST_F(DocStoreTest, FailuresLeaveRowsAndFilesAsTheyWere)
 {
-    const auto kept = store().add(cps, "Cps", "Kept", *text("old"), nullptr);
+    const auto kept = store().add(cps, u"Cps"_s, u"Kept"_s, *text(u"old"_s), nullptr);
     ASSERT_TRUE(kept);
     const QByteArray before = bytesOf(store().fileOf(kept->ID));
 
-    failOn("INSERT", "Cards");
+    failOn(u"INSERT"_s, u"Cards"_s);
     QString error;
-    EXPECT_FALSE(store().add(cps, "Cps", "New", *text("new"), &error));
+    EXPECT_FALSE(store().add(cps, u"Cps"_s, u"New"_s, *text(u"new"_s), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(count("Cards"), 1);
+    EXPECT_EQ(count(u"Cards"_s), 1);
     EXPECT_EQ(filesIn(folders().documents).size(), 1);
 
-    failOn("DELETE", "Cards");
+    failOn(u"DELETE"_s, u"Cards"_s);
     EXPECT_FALSE(store().remove(kept->ID, nullptr));
     EXPECT_EQ(bytesOf(store().fileOf(kept->ID)), before);
 
     plainFileInstead(folders().documents);
-    EXPECT_FALSE(store().rewrite(kept->ID, *text("changed"), &error));
-    EXPECT_TRUE(error.contains("missing"));
-    EXPECT_EQ(count("Cards"), 1);
+    EXPECT_FALSE(store().rewrite(kept->ID, *text(u"changed"_s), &error));
+    EXPECT_TRUE(error.contains(u"missing"_s));
+    EXPECT_EQ(count(u"Cards"_s), 1);
 }
 
 TEST_F(DocStoreTest, TheCardReadsByNumberAndTheListInTheDatabasesOrder)
 {
-    const qint32 c = insert("Cards", {"CardTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {"C", cps, "Cps", 1});
-    const qint32 a = insert("Cards", {"CardTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {"A", cps, "Cps", 3});
-    const qint32 b = insert("Cards", {"CardTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {"B", cps, "Cps", 2});
-    insert("Cards", {"CardTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {"Description", cps, "Comp", 1});
+    const qint32 c = insert(u"Cards"_s, {u"CardTitle"_s, u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s},
+                            {u"C"_s, cps, u"Cps"_s, 1});
+    const qint32 a = insert(u"Cards"_s, {u"CardTitle"_s, u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s},
+                            {u"A"_s, cps, u"Cps"_s, 3});
+    const qint32 b = insert(u"Cards"_s, {u"CardTitle"_s, u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s},
+                            {u"B"_s, cps, u"Cps"_s, 2});
+    insert(u"Cards"_s, {u"CardTitle"_s, u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s},
+           {u"Description"_s, cps, u"Comp"_s, 1});
     QList<qint64> ordered, listed;
-    for (const ImageDocRow &r : DocumentRows(cn, cps, "Cps"))
+    for (const ImageDocRow &r : DocumentRows(cn, cps, u"Cps"_s))
         ordered << r.ID;
-    for (const ImageDocRow &r : DocumentRowsUnordered(cn, cps, "Cps"))
+    for (const ImageDocRow &r : DocumentRowsUnordered(cn, cps, u"Cps"_s))
         listed << r.ID;
     EXPECT_EQ(ordered, (QList<qint64>{c, b, a}));
     EXPECT_EQ(listed, (QList<qint64>{c, a, b}));
 
-    ASSERT_TRUE(store().sort(cps, "Cps", {a}, nullptr));
-    EXPECT_EQ(cn.scalar("SELECT OrderNbr FROM Cards WHERE CardID = ?", {a}).toInt(), 1);
-    const auto added = store().add(cps, "Cps", "Next", *text("x"), nullptr);
+    ASSERT_TRUE(store().sort(cps, u"Cps"_s, {a}, nullptr));
+    EXPECT_EQ(cn.scalar(u"SELECT OrderNbr FROM Cards WHERE CardID = ?"_s, {a}).toInt(), 1);
+    const auto added = store().add(cps, u"Cps"_s, u"Next"_s, *text(u"x"_s), nullptr);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->OrderNbr, 3) << "after the highest number, 2";
 }

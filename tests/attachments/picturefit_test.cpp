@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -46,9 +48,9 @@ TEST(PictureFitTest, TheViewerOpensFittedInto4000Twips)
 
 TEST(PictureFitTest, ZoomClicksStepThroughThePresets)
 {
-    EXPECT_EQ(ZoomEntries(42).first(), "42%");
+    EXPECT_EQ(ZoomEntries(42).first(), u"42%"_s);
     EXPECT_EQ(ZoomEntries(42).size(), 11);
-    EXPECT_EQ(ZoomEntries(42).last(), "10%");
+    EXPECT_EQ(ZoomEntries(42).last(), u"10%"_s);
     const struct
     {
         int from, zoom;

@@ -8,6 +8,8 @@
 
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 
 void AttachmentsWindowFactory::rtb(const RtbArgs &args)
@@ -41,8 +43,8 @@ void AttachmentsUiTest::TearDown()
 qint32 AttachmentsUiTest::addImage(qint32 owner, const QString &kind, const QString &title, qint32 order, QColor color,
                                    QSize size)
 {
-    const qint32 id =
-        insert("Images", {"ImageTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {title, owner, kind, order});
+    const qint32 id = insert(u"Images"_s, {u"ImageTitle"_s, u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s},
+                             {title, owner, kind, order});
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(color);
     picture.save(imageFile(id), "BMP");
@@ -52,8 +54,8 @@ qint32 AttachmentsUiTest::addImage(qint32 owner, const QString &kind, const QStr
 qint32 AttachmentsUiTest::addDoc(qint32 owner, const QString &kind, const QString &title, qint32 order,
                                  const QString &text)
 {
-    const qint32 id =
-        insert("Cards", {"CardTitle", "RelatedID", "RelatedCat", "OrderNbr"}, {title, owner, kind, order});
+    const qint32 id = insert(u"Cards"_s, {u"CardTitle"_s, u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s},
+                             {title, owner, kind, order});
     QTextDocument doc;
     doc.setPlainText(text);
     RichText::saveFile(docFile(id), doc);

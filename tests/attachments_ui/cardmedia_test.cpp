@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -46,7 +48,7 @@ TEST_F(CardMediaTest, PanelListsTheCardsMediaWithMissingFilesGreyAndGhosted)
 
     EXPECT_FALSE(card->cardState().hasSelectedMedia);
     selectRows(list, {1});
-    snapshot(*card, "frmItem-media.png");
+    snapshot(*card, u"frmItem-media.png"_s);
     EXPECT_TRUE(card->cardState().hasSelectedMedia);
     EXPECT_TRUE(card->cardState().selectedMediaGhosted);
     // A missing file is neither opened nor shown in the properties window.

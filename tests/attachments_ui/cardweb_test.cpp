@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -29,7 +31,7 @@ TEST_F(CardWebTest, AddsALinkWhoseUrlHoldsAHashAndOpensItWhole)
         EXPECT_FALSE(button(d, QStringLiteral("cmdArr(0)"))->isEnabled());
         type(d, QStringLiteral("txtArr(0)"), QStringLiteral("Liner notes"));
         type(d, QStringLiteral("txtArr(1)"), QStringLiteral("  ") + url);
-        snapshot(d, "frmNewWeb.png");
+        snapshot(d, u"frmNewWeb.png"_s);
         click(d, QStringLiteral("cmdArr(0)"));
     });
     run(*card, CardCommand::New_Web);
@@ -39,7 +41,7 @@ TEST_F(CardWebTest, AddsALinkWhoseUrlHoldsAHashAndOpensItWhole)
     EXPECT_EQ(webUrlFromTag(list->model()->index(0, 0).data(LvTagRole).toString()), url);
 
     selectRows(list, {0});
-    snapshot(*card, "frmItem-web.png");
+    snapshot(*card, u"frmItem-web.png"_s);
     EXPECT_TRUE(card->cardState().hasSelectedWebLink);
     run(*card, CardCommand::OpenWeb);
     ASSERT_EQ(desktopFake.opened.size(), 1);

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -48,7 +50,7 @@ TEST_F(FileInfoTest, AnAudioFileShowsTheGeneralPageOnlyAndItsBoxesChangeNothing)
         QTest::mouseClick(readOnly, Qt::LeftButton);
         EXPECT_TRUE(readOnly->isChecked());
         EXPECT_TRUE(d.windowTitle().startsWith(QStringLiteral(" Properties - ")));
-        snapshot(d, "frmFileInfo-general.png");
+        snapshot(d, u"frmFileInfo-general.png"_s);
     });
     w.runModal();
     EXPECT_EQ(scripts.runs(), 1);
@@ -85,7 +87,7 @@ TEST_F(FileInfoTest, AProgramFileWithAVersionBlockShowsTheVersionPage)
         EXPECT_EQ(list->currentRow(), 0);
         EXPECT_FALSE(box(d, QStringLiteral("txtVerInfo"))->text().isEmpty());
         tabs->setCurrentIndex(1);
-        snapshot(d, "frmFileInfo-version.png");
+        snapshot(d, u"frmFileInfo-version.png"_s);
     });
     w.runModal();
     EXPECT_EQ(scripts.runs(), 1);

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -74,7 +76,7 @@ TEST_F(MediaPathTest, DriveOfAllRowsAsksWithTheCountAndRewritesOnlyThatDrive)
         choose(d, QStringLiteral("cboArr(0)"), QStringLiteral("D:"));
         choose(d, QStringLiteral("cboArr(1)"), usb);
         ASSERT_TRUE(button(d, QStringLiteral("cmdOk"))->isEnabled());
-        snapshot(d, "frmMediaPath-drive.png");
+        snapshot(d, u"frmMediaPath-drive.png"_s);
         ui->answerMessage(MsgResult::No);
         click(d, QStringLiteral("cmdOk"));
         EXPECT_EQ(folderOf(bach), QStringLiteral("d:\\music\\bach"));
@@ -148,7 +150,7 @@ TEST_F(MediaPathTest, OkStaysOffForTargetsThatAreNoExistingFullFolder)
         // A share as From is accepted: rows move from a share to a local folder.
         type(d, QStringLiteral("txtArr(1)"), usb);
         EXPECT_TRUE(button(d, QStringLiteral("cmdOk"))->isEnabled());
-        snapshot(d, "frmMediaPath-path.png");
+        snapshot(d, u"frmMediaPath-path.png"_s);
     });
     w.runModal();
     EXPECT_FALSE(w.RetBool);

@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -17,7 +19,7 @@ class FrmPicTest : public test::AttachmentsUiTest
 protected:
     frmPic *openViewer(qint32 id, float w, float h)
     {
-        openPicture(&area, PicArgs{"Card", "Title & more", QString::number(id), w, h});
+        openPicture(&area, PicArgs{u"Card"_s, u"Title & more"_s, QString::number(id), w, h});
         QCoreApplication::processEvents();
         auto *sub = area.activeSubWindow();
         return sub ? qobject_cast<frmPic *>(sub->widget()) : nullptr;
@@ -26,19 +28,19 @@ protected:
 
 TEST_F(FrmPicTest, TheViewerOpensFittedAndStepsThroughTheZoomEntries)
 {
-    const qint32 cps = addComposer("Verdi");
-    const qint32 id = addImage(cps, "Cps", "Big", 1, Qt::red, {640, 480});
+    const qint32 cps = addComposer(u"Verdi"_s);
+    const qint32 id = addImage(cps, u"Cps"_s, u"Big"_s, 1, Qt::red, {640, 480});
     frmPic *pic = openViewer(id, 9600, 7200);
     ASSERT_TRUE(pic);
-    EXPECT_EQ(pic->windowTitle(), "Title & more");
+    EXPECT_EQ(pic->windowTitle(), u"Title & more"_s);
     EXPECT_EQ(pic->FittedZoom(), 42);
-    EXPECT_EQ(pic->cardState().name, "frmPic");
+    EXPECT_EQ(pic->cardState().name, u"frmPic"_s);
     auto *frame = qobject_cast<QMdiSubWindow *>(pic->parentWidget());
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->size(), QSize(twipsToPx(4032), twipsToPx(3024))) << "activation applies the fitted 42%";
     EXPECT_EQ(pic->Image1()->geometry(), pic->rect());
     EXPECT_FALSE(pic->Image1()->pixmap().isNull());
-    snapshot(*frame, "PictureViewer.png");
+    snapshot(*frame, u"PictureViewer.png"_s);
 
     // Zoom In mode: clicks go 50%, 60% ... 100%, where the mode ends.
     pic->runCardCommand({CardCommand::Image1, false, 0, 1});

@@ -22,6 +22,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -29,12 +31,12 @@ namespace {
 class DocumentEditorTest : public test::AttachmentsUiTest
 {
 protected:
-    static QAction *action(QDialog &d, const char *name) { return d.findChild<QAction *>(name); }
-    static QTextEdit *rtb(QDialog &d) { return d.findChild<QTextEdit *>("RTB"); }
+    static QAction *action(QDialog &d, const char *name) { return d.findChild<QAction *>(QString::fromLatin1(name)); }
+    static QTextEdit *rtb(QDialog &d) { return d.findChild<QTextEdit *>(u"RTB"_s); }
     // A document of the composer's card stored as the given RTF.
     qint32 addRtfDoc(const QByteArray &rtf)
     {
-        const qint32 id = addDoc(cps, "Cps", "Programme", 1, "placeholder");
+        const qint32 id = addDoc(cps, u"Cps"_s, u"Programme"_s, 1, u"placeholder"_s);
         QFile f(docFile(id));
         if (f.open(QIODevice::WriteOnly))
             f.write(rtf);
@@ -55,7 +57,7 @@ protected:
     void SetUp() override
     {
         AttachmentsUiTest::SetUp();
-        cps = addComposer("Verdi", "Giuseppe");
+        cps = addComposer(u"Verdi"_s, u"Giuseppe"_s);
     }
     qint32 cps = 0;
 };
@@ -117,25 +119,25 @@ TEST_F(DocumentEditorTest, ADocumentsPictureAndBulletListShowInTheEditorAndSurvi
                   + "}"
                     R"(\par{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'b7}}\fi-720\li720 First\par)"
                     R"({\pntext\f1\'b7\tab}Second\par\pard End\par})");
-    frmItem *card = open(cps, "Cps");
+    frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
-    modals->on("frmRTB", [&](QDialog &d) {
-        EXPECT_EQ(outline(*rtb(d)->document()), "Intro [picture]|bullet:First|bullet:Second|End");
+    modals->on(u"frmRTB"_s, [&](QDialog &d) {
+        EXPECT_EQ(outline(*rtb(d)->document()), u"Intro [picture]|bullet:First|bullet:Second|End"_s);
         // The picture is painted, not only held.
         QApplication::processEvents();
         EXPECT_GT(redPixels(rtb(d)->viewport()->grab().toImage()), 30 * 20);
-        snapshot(d, "DocumentEditorPictureAndList.png");
-        typeAtEnd(d, " and more");
+        snapshot(d, u"DocumentEditorPictureAndList.png"_s);
+        typeAtEnd(d, u" and more"_s);
         action(d, "Save")->trigger();
         d.close();
     });
     run(*card, CardCommand::Edit_Doc);
-    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"; "_s).toStdString();
     QTextDocument stored;
     RtfReadResult read;
     ASSERT_TRUE(RichText::loadFile(docFile(id), stored, &read));
     EXPECT_TRUE(read.keepsEverything());
-    EXPECT_EQ(outline(stored), "Intro [picture]|bullet:First|bullet:Second|End and more");
+    EXPECT_EQ(outline(stored), u"Intro [picture]|bullet:First|bullet:Second|End and more"_s);
     EXPECT_EQ(firstPicture(stored), png);
 }
 
@@ -144,18 +146,18 @@ TEST_F(DocumentEditorTest, WhatTheEditorCannotKeepIsNamedAndTheStoredFileStaysUn
     const qint32 id = addRtfDoc(R"({\rtf1\ansi Text {\pict\wmetafile8\picw10\pich10 0100090000}and )"
                                 R"({\object\objemb{\*\objclass Paint}{\*\objdata 0102}{\result shown}}\par})");
     const QByteArray original = fileBytes(id);
-    frmItem *card = open(cps, "Cps");
+    frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
-    modals->on("frmRTB", [&](QDialog &d) {
+    modals->on(u"frmRTB"_s, [&](QDialog &d) {
         auto &editor = static_cast<frmRTB &>(d);
         ASSERT_EQ(ui->messages().size(), 1);
         EXPECT_TRUE(ui->messages().first().contains(
-            "1 picture in a format other than PNG or JPEG and 1 embedded object, which the editor cannot"));
-        typeAtEnd(d, " edited");
+            u"1 picture in a format other than PNG or JPEG and 1 embedded object, which the editor cannot"_s));
+        typeAtEnd(d, u" edited"_s);
         // No keeps the stored file; the save and the closing that asked for it do not happen.
         ui->answerMessage(MsgResult::No);
         action(d, "Save")->trigger();
-        EXPECT_TRUE(ui->messages().last().startsWith("Saving will remove from the document 1 picture"));
+        EXPECT_TRUE(ui->messages().last().startsWith(u"Saving will remove from the document 1 picture"_s));
         EXPECT_TRUE(editor.isModified());
         EXPECT_EQ(fileBytes(id), original);
         ui->answerMessage(MsgResult::Yes); // save the changes?
@@ -168,7 +170,7 @@ TEST_F(DocumentEditorTest, WhatTheEditorCannotKeepIsNamedAndTheStoredFileStaysUn
         action(d, "Save")->trigger();
         EXPECT_FALSE(editor.isModified());
         const qsizetype asked = ui->messages().size();
-        typeAtEnd(d, " again");
+        typeAtEnd(d, u" again"_s);
         action(d, "Save")->trigger();
         EXPECT_EQ(ui->messages().size(), asked);
         d.close();
@@ -176,7 +178,7 @@ TEST_F(DocumentEditorTest, WhatTheEditorCannotKeepIsNamedAndTheStoredFileStaysUn
     run(*card, CardCommand::Edit_Doc);
     QTextDocument stored;
     ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
-    EXPECT_EQ(stored.toPlainText(), "Text and shown edited again");
+    EXPECT_EQ(stored.toPlainText(), u"Text and shown edited again"_s);
 }
 
 // A document file that is no regular file once blocked the program for ever (a FIFO) or read until memory ran
@@ -190,19 +192,19 @@ TEST_P(SpecialDocumentFile, IsRefusedByNameAndNothingWaits)
     const QString path = docFile(id);
     const QString kind = QString::fromLatin1(GetParam());
     std::optional<test::FifoInPlace> fifo;
-    if (kind == "fifo") {
+    if (kind == u"fifo"_s) {
         fifo.emplace(path);
         ASSERT_TRUE(fifo->made());
-    } else if (kind == "device") {
+    } else if (kind == u"device"_s) {
         ASSERT_TRUE(test::LinkToDevZero(path));
     } else {
         QFile::remove(path);
         ASSERT_TRUE(QDir().mkdir(path));
     }
-    frmItem *card = open(cps, "Cps");
+    frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
     bool shown = false;
-    modals->on("frmRTB", [&](QDialog &d) {
+    modals->on(u"frmRTB"_s, [&](QDialog &d) {
         shown = true;
         EXPECT_TRUE(rtb(d)->document()->isEmpty());
         d.close();
@@ -213,7 +215,7 @@ TEST_P(SpecialDocumentFile, IsRefusedByNameAndNothingWaits)
         EXPECT_FALSE(fifo->unblocked()) << "the editor waited on the FIFO";
     }
     EXPECT_TRUE(ui->messages().contains(QStringLiteral("%1 is not a regular file and is not read.").arg(path)))
-        << ui->messages().join("; ").toStdString();
+        << ui->messages().join(u"; "_s).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDocumentFile, testing::Values("fifo", "device", "folder"));
@@ -246,25 +248,25 @@ TEST_P(LongList, OpensInTheEditorWholeAndIsSavedNumberedAsItWas)
     const qint32 id = addRtfDoc(rtf);
     QElapsedTimer clock;
     clock.start();
-    frmItem *card = open(cps, "Cps");
+    frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
     int items = 0;
     QString last;
-    modals->on("frmRTB", [&](QDialog &d) {
+    modals->on(u"frmRTB"_s, [&](QDialog &d) {
         for (QTextBlock b = rtb(d)->document()->begin(); b.isValid(); b = b.next())
             if (b.textList() && b.textList()->format().style() == GetParam().style)
                 ++items;
         last = rtb(d)->document()->lastBlock().text();
         // A guard against the old minutes, not a measure.
         EXPECT_LT(clock.elapsed(), 60000);
-        typeAtEnd(d, "y");
+        typeAtEnd(d, u"y"_s);
         action(d, "Save")->trigger();
         d.close();
     });
     run(*card, CardCommand::Edit_Doc);
     EXPECT_EQ(items, Items);
     EXPECT_EQ(last, QStringLiteral("Item %1").arg(Items - 1));
-    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"; "_s).toStdString();
     // Every paragraph is saved with the marker it showed in the file: numbers run on from 1 to the last.
     const QString saved = QString::fromLatin1(fileBytes(id));
     static const QRegularExpression shownMarker(QStringLiteral(R"(\{\\pntext\\f\d+ ?(.*?)\\tab\})"));
@@ -299,14 +301,14 @@ TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
     const qint32 id = addRtfDoc("{\\rtf1\\ansi " + line + "}");
     QElapsedTimer clock;
     clock.start();
-    frmItem *card = open(cps, "Cps");
+    frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
     qint64 shown = -1;
-    modals->on("frmRTB", [&](QDialog &d) {
+    modals->on(u"frmRTB"_s, [&](QDialog &d) {
         QApplication::processEvents();
         rtb(d)->viewport()->grab();
         shown = clock.elapsed();
-        typeAtEnd(d, "y");
+        typeAtEnd(d, u"y"_s);
         action(d, "Save")->trigger();
         d.close();
     });
@@ -314,7 +316,7 @@ TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
     // A guard against the old minutes, not a measure.
     EXPECT_GE(shown, 0);
     EXPECT_LT(shown, 60000);
-    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join("; ").toStdString();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"; "_s).toStdString();
     QFile file(docFile(id));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\\par\r\n"), 1) << "the line is stored whole";
@@ -325,11 +327,11 @@ TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
 
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)
 {
-    frmRTB editor(nullptr, RtbArgs{{}, {}, 0, false, "Doc"});
+    frmRTB editor(nullptr, RtbArgs{{}, {}, 0, false, u"Doc"_s});
     editor.show();
     QTextEdit *box = editor.RTB();
     box->setFocus();
-    QTest::keyClicks(box, "some words");
+    QTest::keyClicks(box, u"some words"_s);
     const auto selectAll = [box] {
         box->selectAll();
         return box->textCursor();
@@ -350,7 +352,7 @@ TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)
     for (const auto &k : keys) {
         selectAll();
         QTest::keyClick(box, k.key, Qt::ControlModifier);
-        EXPECT_EQ(box->toPlainText(), "some words") << k.what;
+        EXPECT_EQ(box->toPlainText(), u"some words"_s) << k.what;
         EXPECT_TRUE(k.holds(selectAll())) << k.what;
     }
     // The same key again takes the attribute off; the toolbar button shows the state.
@@ -365,13 +367,13 @@ TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)
 
 TEST_F(DocumentEditorTest, TheToolbarUndoAndRedoFollowTheEditMenuWithoutOpeningIt)
 {
-    frmRTB editor(nullptr, RtbArgs{{}, {}, 0, false, "Doc"});
+    frmRTB editor(nullptr, RtbArgs{{}, {}, 0, false, u"Doc"_s});
     editor.show();
     QTextEdit *box = editor.RTB();
     QAction *undo = action(editor, "Undo"), *redo = action(editor, "Redo");
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
-    QTest::keyClicks(box, "typed");
+    QTest::keyClicks(box, u"typed"_s);
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->isEnabled(), action(editor, "mnuEditUndo")->isEnabled());
     QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
@@ -379,14 +381,14 @@ TEST_F(DocumentEditorTest, TheToolbarUndoAndRedoFollowTheEditMenuWithoutOpeningI
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(redo->isEnabled());
     redo->trigger();
-    EXPECT_EQ(box->toPlainText(), "typed");
+    EXPECT_EQ(box->toPlainText(), u"typed"_s);
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
     // Opening the menu still names the step.
-    auto *menu = editor.findChild<QMenu *>("mnuEdit");
+    auto *menu = editor.findChild<QMenu *>(u"mnuEdit"_s);
     menu->popup(QPoint(0, 0));
-    EXPECT_EQ(action(editor, "mnuEditUndo")->text(), "&Undo Typing");
-    snapshot(*menu, "DocumentEditorEditMenu.png");
+    EXPECT_EQ(action(editor, "mnuEditUndo")->text(), u"&Undo Typing"_s);
+    snapshot(*menu, u"DocumentEditorEditMenu.png"_s);
     menu->hide();
     editor.hide();
 }

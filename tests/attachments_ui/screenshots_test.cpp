@@ -2,6 +2,8 @@
 
 #include "core/globals.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -22,11 +24,11 @@ TEST_F(GeneratedCatalogueShots, MediaAndWebPanels)
     area.resize(1100, 650);
     if (frmItem *card = openPanel(1, QStringLiteral("Rec"), CardCommand::LoadMedia)) {
         selectRows(lv(*card, QStringLiteral("LV5")), {1});
-        snapshot(*card, "generated-media.png");
+        snapshot(*card, u"generated-media.png"_s);
         close(card);
     }
     if (frmItem *card = openPanel(1, QStringLiteral("Cps"), CardCommand::LoadWeb)) {
-        snapshot(*card, "generated-web.png");
+        snapshot(*card, u"generated-web.png"_s);
         close(card);
     }
     Cn = &cn;

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -74,20 +76,20 @@ TEST(CardTexts, PerformersLines)
     };
     const QList<Case> cases{
         {{}, ""},
-        {{"Kremer"}, "Kremer"},
-        {{"Kremer", "Argerich"}, "Kremer /  Argerich"},
-        {{"A", "", "B"}, "A /  /  / B"},
-        {{"Van  Dam"}, "Van / Dam"},
-        {{" Pad ", "X"}, "Pad /  / X"},
+        {{u"Kremer"_s}, "Kremer"},
+        {{u"Kremer"_s, u"Argerich"_s}, "Kremer /  Argerich"},
+        {{u"A"_s, u""_s, u"B"_s}, "A /  /  / B"},
+        {{u"Van  Dam"_s}, "Van / Dam"},
+        {{u" Pad "_s, u"X"_s}, "Pad /  / X"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PerformersLine(c.names), QString::fromLatin1(c.line)) << c.names.join(u',').toStdString();
 
     const QList<Case> work{
         {{}, ""},
-        {{"Kremer, Gidon"}, "Kremer, Gidon"},
-        {{"Kremer, Gidon", "Argerich, Martha", "Maisky"}, "Kremer, Gidon / Argerich, Martha / Maisky"},
-        {{"Odd   name"}, "Odd / name"},
+        {{u"Kremer, Gidon"_s}, "Kremer, Gidon"},
+        {{u"Kremer, Gidon"_s, u"Argerich, Martha"_s, u"Maisky"_s}, "Kremer, Gidon / Argerich, Martha / Maisky"},
+        {{u"Odd   name"_s}, "Odd / name"},
     };
     for (const Case &c : work)
         EXPECT_EQ(CompOnRecPfrLine(c.names), QString::fromLatin1(c.line)) << c.names.join(u',').toStdString();
@@ -132,15 +134,16 @@ TEST_F(CardRowsTest, RecordingSpecifications)
     EXPECT_TRUE(specs.found);
     EXPECT_EQ(specs.labelId, label);
     EXPECT_EQ(rowTexts(specs.rows),
-              (QStringList{"LABEL:|Archiv", "PROD. #:|P1", "SUPPORT:|Vinyl", "BARCODE:|0028", "LOCAT. #:|S3",
-                           "SOURCE:|Gift", "UNITS:|2", "SPARS:|DDD", "REL. DATE:|1999", "PRICE:|12,50", "RATING:|Good",
-                           "REFERENCE:|", "NOTES:|N", "ADDED:|05.03.24", "MODIFIED:|06.03.24 14:30:15"}));
+              (QStringList{u"LABEL:|Archiv"_s, u"PROD. #:|P1"_s, u"SUPPORT:|Vinyl"_s, u"BARCODE:|0028"_s,
+                           u"LOCAT. #:|S3"_s, u"SOURCE:|Gift"_s, u"UNITS:|2"_s, u"SPARS:|DDD"_s, u"REL. DATE:|1999"_s,
+                           u"PRICE:|12,50"_s, u"RATING:|Good"_s, u"REFERENCE:|"_s, u"NOTES:|N"_s, u"ADDED:|05.03.24"_s,
+                           u"MODIFIED:|06.03.24 14:30:15"_s}));
     // Tags and icons: the support row and the reference row only.
     QStringList marks;
     for (const ItemListRow &r : specs.rows)
         marks << r.tag + QLatin1Char('/') + r.cell(1).icon;
-    EXPECT_EQ(marks,
-              (QStringList{"/", "/", "Vinyl/Vinyl", "/", "/", "/", "/", "/", "/", "/", "/", "/heart", "/", "/", "/"}));
+    EXPECT_EQ(marks, (QStringList{u"/"_s, u"/"_s, u"Vinyl/Vinyl"_s, u"/"_s, u"/"_s, u"/"_s, u"/"_s, u"/"_s, u"/"_s,
+                                  u"/"_s, u"/"_s, u"/heart"_s, u"/"_s, u"/"_s, u"/"_s}));
 
     // No label, support, source, units or dates, not a reference recording.
     const qint32 bare = insert(QStringLiteral("Rec"),
@@ -149,9 +152,10 @@ TEST_F(CardRowsTest, RecordingSpecifications)
     const RecSpecs empty = RecSpecsInLv(cn, bare);
     EXPECT_TRUE(empty.found);
     EXPECT_EQ(empty.labelId, 0);
-    EXPECT_EQ(rowTexts(empty.rows), (QStringList{"LABEL:|", "PROD. #:|", "SUPPORT:|", "BARCODE:|", "LOCAT. #:|",
-                                                 "SOURCE:|", "UNITS:|", "SPARS:|N/A", "REL. DATE:|", "PRICE:|",
-                                                 "RATING:|N/A", "REFERENCE:|", "NOTES:|", "ADDED:|", "MODIFIED:|"}));
+    EXPECT_EQ(rowTexts(empty.rows),
+              (QStringList{u"LABEL:|"_s, u"PROD. #:|"_s, u"SUPPORT:|"_s, u"BARCODE:|"_s, u"LOCAT. #:|"_s, u"SOURCE:|"_s,
+                           u"UNITS:|"_s, u"SPARS:|N/A"_s, u"REL. DATE:|"_s, u"PRICE:|"_s, u"RATING:|N/A"_s,
+                           u"REFERENCE:|"_s, u"NOTES:|"_s, u"ADDED:|"_s, u"MODIFIED:|"_s}));
     for (const ItemListRow &r : empty.rows)
         EXPECT_TRUE(r.cell(1).icon.isEmpty()) << r.texts.first().toStdString();
 
@@ -175,11 +179,12 @@ TEST_F(CardRowsTest, ArtistsComposersFirst)
     cpsOnRec(rec, anon);
 
     const QList<ItemListRow> rows = RecArtistsInLv(cn, rec);
-    EXPECT_EQ(rowTexts(rows), (QStringList{"Bach, J. S. (1685-1750)", "Anonymous", "Abreu", "Bream, Julian", "Zu, Z"}));
-    EXPECT_EQ(rowTags(rows), (QStringList{QString::number(cps) + "#Cps", QString::number(anon) + "#Cps",
-                                          QString::number(pfrA) + "#Pfr", QString::number(pfrB) + "#Pfr",
-                                          QString::number(pfrZ) + "#Pfr"}));
-    EXPECT_EQ(rowIcons(rows), (QStringList{"c", "c", "p", "p", "p"}));
+    EXPECT_EQ(rowTexts(rows),
+              (QStringList{u"Bach, J. S. (1685-1750)"_s, u"Anonymous"_s, u"Abreu"_s, u"Bream, Julian"_s, u"Zu, Z"_s}));
+    EXPECT_EQ(rowTags(rows), (QStringList{QString::number(cps) + u"#Cps"_s, QString::number(anon) + u"#Cps"_s,
+                                          QString::number(pfrA) + u"#Pfr"_s, QString::number(pfrB) + u"#Pfr"_s,
+                                          QString::number(pfrZ) + u"#Pfr"_s}));
+    EXPECT_EQ(rowIcons(rows), (QStringList{u"c"_s, u"c"_s, u"p"_s, u"p"_s, u"p"_s}));
     EXPECT_TRUE(CountArtists(rows));
     EXPECT_FALSE(CountArtists(rows.mid(2)));
     EXPECT_FALSE(CountArtists(rows.mid(0, 2)));
@@ -226,10 +231,10 @@ TEST_F(CardRowsTest, WorksOnARecording)
     insert(QStringLiteral("CompOnRecPfr"), {QStringLiteral("CompOnRecID"), QStringLiteral("PfrID")}, {r2, kremer});
 
     const QList<ItemListRow> rows = RecContentsInLv(cn, rec);
-    EXPECT_EQ(
-        rowTexts(rows),
-        (QStringList{"|Bach, J. S. (1685)|Song    |", "1|Bach, J. S. (1685)|Suite   BWV 1007 |Maisky / Kremer, Gidon",
-                     "2|Beethoven|Sonata   Opus 13  (Adagio)|Kremer, Gidon", "3|Bach, J. S. (1685)|Song     (Aria)|"}));
+    EXPECT_EQ(rowTexts(rows), (QStringList{u"|Bach, J. S. (1685)|Song    |"_s,
+                                           u"1|Bach, J. S. (1685)|Suite   BWV 1007 |Maisky / Kremer, Gidon"_s,
+                                           u"2|Beethoven|Sonata   Opus 13  (Adagio)|Kremer, Gidon"_s,
+                                           u"3|Bach, J. S. (1685)|Song     (Aria)|"_s}));
     EXPECT_EQ(rowTags(rows),
               (QStringList{QString::number(r4), QString::number(r1), QString::number(r2), QString::number(r3)}));
     EXPECT_EQ(rows.at(1).cell(1).tag, QString::number(bach));
@@ -274,10 +279,10 @@ TEST_F(CardRowsTest, TracksByDisc)
     track(1, 9, "Nine", "0:59");
     for (bool icons : {false, true}) {
         const QList<ItemListRow> rows = RecTracksInLv(cn, rec, icons);
-        EXPECT_EQ(rowTexts(rows), (QStringList{"|DISC 1|", "9|Nine|0:59", "10|Ten|1:00", "|DISC 2|", "1|Prelude|2:10",
-                                               "2|Gigue|3:01"}));
+        EXPECT_EQ(rowTexts(rows), (QStringList{u"|DISC 1|"_s, u"9|Nine|0:59"_s, u"10|Ten|1:00"_s, u"|DISC 2|"_s,
+                                               u"1|Prelude|2:10"_s, u"2|Gigue|3:01"_s}));
         const QString t = icons ? QStringLiteral("Track") : QString();
-        EXPECT_EQ(rowIcons(rows), (QStringList{"", t, t, "", t, t}));
+        EXPECT_EQ(rowIcons(rows), (QStringList{u""_s, t, t, u""_s, t, t}));
         EXPECT_EQ(rows.at(1).id, 1);
         EXPECT_EQ(rows.at(4).id, 2);
         EXPECT_TRUE(rows.at(0).cell(1).bold);
@@ -329,11 +334,12 @@ TEST_F(CardRowsTest, RelationsOfACustomItemSkipItemsThatAreGone)
     cn.exec(QStringLiteral("DELETE FROM Cps WHERE CpsID = ?"), {gone});
 
     const QList<ItemListRow> rows = RelationRows(cn, usr, CardKind::UserDef);
-    EXPECT_EQ(rowTexts(rows), (QStringList{"Johann Bach", "Martha Argerich", "Goldberg", "", "G. F. Handel   1685"}));
-    EXPECT_EQ(rowTags(rows),
-              (QStringList{QString::number(cps) + "#Cps", QString::number(pfr) + "#Pfr", QString::number(rec) + "#Rec",
-                           QString::number(untitled) + "#Rec", QString::number(years) + "#Cps"}));
-    EXPECT_EQ(rowIcons(rows), (QStringList{"c", "p", "Recordings", "Recordings", "c"}));
+    EXPECT_EQ(rowTexts(rows),
+              (QStringList{u"Johann Bach"_s, u"Martha Argerich"_s, u"Goldberg"_s, u""_s, u"G. F. Handel   1685"_s}));
+    EXPECT_EQ(rowTags(rows), (QStringList{QString::number(cps) + u"#Cps"_s, QString::number(pfr) + u"#Pfr"_s,
+                                          QString::number(rec) + u"#Rec"_s, QString::number(untitled) + u"#Rec"_s,
+                                          QString::number(years) + u"#Cps"_s}));
+    EXPECT_EQ(rowIcons(rows), (QStringList{u"c"_s, u"p"_s, u"Recordings"_s, u"Recordings"_s, u"c"_s}));
     EXPECT_EQ(RelationsHeader(rows.size()), QStringLiteral("Related to (5)"));
     EXPECT_EQ(RelationsHeader(0), QStringLiteral("Related to (0)"));
     EXPECT_TRUE(RelationRows(cn, 999, CardKind::UserDef).isEmpty());
@@ -355,10 +361,11 @@ TEST_F(CardRowsTest, CustomItemsRelatedToAnItem)
     cn.exec(QStringLiteral("DELETE FROM UserDef WHERE UserDefID = ?"), {gone});
 
     const QList<ItemListRow> rows = RelationRows(cn, pfr, CardKind::Pfr);
-    EXPECT_EQ(rowTexts(rows), (QStringList{"Two & more   (First / Alpha)", "Plain   ( / )"}));
-    EXPECT_EQ(rowTags(rows), (QStringList{QString::number(two) + "#UserDef", QString::number(plain) + "#UserDef"}));
-    EXPECT_EQ(rowIcons(rows), (QStringList{"User", "User"}));
-    EXPECT_EQ(rowTexts(RelationRows(cn, rec, CardKind::Rec)), (QStringList{"Plain   ( / )"}));
+    EXPECT_EQ(rowTexts(rows), (QStringList{u"Two & more   (First / Alpha)"_s, u"Plain   ( / )"_s}));
+    EXPECT_EQ(rowTags(rows),
+              (QStringList{QString::number(two) + u"#UserDef"_s, QString::number(plain) + u"#UserDef"_s}));
+    EXPECT_EQ(rowIcons(rows), (QStringList{u"User"_s, u"User"_s}));
+    EXPECT_EQ(rowTexts(RelationRows(cn, rec, CardKind::Rec)), (QStringList{u"Plain   ( / )"_s}));
     EXPECT_TRUE(RelationRows(cn, pfr, CardKind::Cps).isEmpty());
 }
 

@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 
 bool CardAreaFactory::openCardWindow(qint32 id, const QString &kind)
@@ -129,7 +131,8 @@ qint32 CardWindowTest::intValue(const QString &sql, const QVariantList &params)
 
 void LoggingPart::load(CardLoadStep step)
 {
-    m_log << QStringLiteral("load %1 %2").arg(step == CardLoadStep::Images ? "Images" : "Docs", m_card.ShortCaption());
+    m_log << QStringLiteral("load %1 %2")
+                 .arg(step == CardLoadStep::Images ? u"Images"_s : u"Docs"_s, m_card.ShortCaption());
 }
 
 bool LoggingPart::fillPanel(CardPanel panel)

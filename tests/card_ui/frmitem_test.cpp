@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace vl::test {
@@ -56,16 +58,16 @@ TEST_P(CardKinds, OpensOncePerItemWithItsHeaderTabsAndTheMainWindowsTab)
 
     frmItem *card = open(id, kind);
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->objectName(), "frmItem");
+    EXPECT_EQ(card->objectName(), u"frmItem"_s);
     EXPECT_EQ(card->windowTitle(), QLatin1String(c.caption));
-    EXPECT_EQ(child<QLabel>(*card, "LabelUp")->text(), QString(c.caption).mid(2));
+    EXPECT_EQ(child<QLabel>(*card, u"LabelUp"_s)->text(), QString::fromLatin1(c.caption).mid(2));
     EXPECT_EQ(visibleTabs(*card), c.tabs);
     EXPECT_EQ(main.bar.values, c.progress);
     EXPECT_EQ(main.bar.max, 10);
-    EXPECT_EQ(card->Status(), "Docs");
-    EXPECT_EQ(frontHost(*card)->objectName(), "picArr(0)");
-    EXPECT_TRUE(
-        main.events.contains(QStringLiteral("AddWindowTab %1|%2|%3").arg(card->ShortCaption(), tag, c.tabIcon)));
+    EXPECT_EQ(card->Status(), u"Docs"_s);
+    EXPECT_EQ(frontHost(*card)->objectName(), u"picArr(0)"_s);
+    EXPECT_TRUE(main.events.contains(
+        QStringLiteral("AddWindowTab %1|%2|%3").arg(card->ShortCaption(), tag, QString::fromLatin1(c.tabIcon))));
 
     // Opening it again brings the same window forward; no second tab.
     EXPECT_EQ(open(id, kind), card);
@@ -74,10 +76,10 @@ TEST_P(CardKinds, OpensOncePerItemWithItsHeaderTabsAndTheMainWindowsTab)
 
     // Every tab it shows switches its panel, and the panel's host comes forward.
     const std::map<QString, std::pair<QString, QString>> panels = {
-        {"Documents", {"Docs", "picArr(0)"}},   {"Works", {"Comp", "picArr(4)"}},
-        {"Recordings", {"Rec", "picArr(5)"}},   {"Rec. contents", {"RecContents", "picArr(3)"}},
-        {"Media", {"Media", "picArr(1)"}},      {"Web links", {"Web", "picArr(2)"}},
-        {"Relationships", {"Rel", "picArr(6)"}}};
+        {u"Documents"_s, {u"Docs"_s, u"picArr(0)"_s}},   {u"Works"_s, {u"Comp"_s, u"picArr(4)"_s}},
+        {u"Recordings"_s, {u"Rec"_s, u"picArr(5)"_s}},   {u"Rec. contents"_s, {u"RecContents"_s, u"picArr(3)"_s}},
+        {u"Media"_s, {u"Media"_s, u"picArr(1)"_s}},      {u"Web links"_s, {u"Web"_s, u"picArr(2)"_s}},
+        {u"Relationships"_s, {u"Rel"_s, u"picArr(6)"_s}}};
     for (int i = 6; i >= 0; --i) {
         auto *tab = card->findChild<QLabel *>(QStringLiteral("lblShow(%1)").arg(i));
         if (tab->isHidden())
@@ -92,9 +94,9 @@ TEST_P(CardKinds, OpensOncePerItemWithItsHeaderTabsAndTheMainWindowsTab)
     // A main window that does not tell its active child: the card switches itself.
     main.active = nullptr;
     main.events.clear();
-    clickLabel(*card, "lblShow(5)");
-    EXPECT_EQ(card->Status(), "Web");
-    EXPECT_TRUE(main.events.filter("ShowPanel").isEmpty());
+    clickLabel(*card, u"lblShow(5)"_s);
+    EXPECT_EQ(card->Status(), u"Web"_s);
+    EXPECT_TRUE(main.events.filter(u"ShowPanel"_s).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,22 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{"Cps",
                                "  Johann Sebastian Bach     1685-1750",
                                "c",
-                               {"Documents", "Works", "Recordings", "Media", "Web links", "Relationships"},
+                               {u"Documents"_s, u"Works"_s, u"Recordings"_s, u"Media"_s, u"Web links"_s,
+                                u"Relationships"_s},
                                {0, 1, 2, 3, 4, 5, 10, 0}},
                       KindCase{"Pfr",
                                "  Martha Argerich  (1941 - ?)",
                                "p",
-                               {"Documents", "Recordings", "Media", "Web links", "Relationships"},
+                               {u"Documents"_s, u"Recordings"_s, u"Media"_s, u"Web links"_s, u"Relationships"_s},
                                {0, 1, 2, 3, 4, 5, 10, 0}},
                       KindCase{"Rec",
                                "  Goldberg Variations",
                                "Recordings",
-                               {"Documents", "Rec. contents", "Media", "Web links", "Relationships"},
+                               {u"Documents"_s, u"Rec. contents"_s, u"Media"_s, u"Web links"_s, u"Relationships"_s},
                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}},
                       KindCase{"UserDef",
                                "  Wigmore Hall",
                                "User",
-                               {"Documents", "Media", "Web links", "Relationships"},
+                               {u"Documents"_s, u"Media"_s, u"Web links"_s, u"Relationships"_s},
                                {0, 1, 2, 3, 4, 5, 10, 0}}),
     [](const auto &testInfo) { return std::string(testInfo.param.kind); });
 
@@ -138,22 +141,22 @@ TEST_F(CardWindowTest, TellsTheMainWindowOfItsLoadActivationAndClosingInOrder)
     frmItem *card = open(id, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
     const QString tag = card->formTag();
-    QStringList expected = {"UncheckMnuShow",
-                            "CheckMnuShow",
-                            "CheckMnuShow",
-                            "EnableTbrsCard",
-                            "ManageImagesDocsTextBox -1 -1",
-                            "AttivaTab " + tag,
-                            "activated frmItem " + tag};
-    const QStringList loaded = main.events.filter(QRegularExpression("^(?!AddWindowTab)"));
+    QStringList expected = {u"UncheckMnuShow"_s,
+                            u"CheckMnuShow"_s,
+                            u"CheckMnuShow"_s,
+                            u"EnableTbrsCard"_s,
+                            u"ManageImagesDocsTextBox -1 -1"_s,
+                            u"AttivaTab "_s + tag,
+                            u"activated frmItem "_s + tag};
+    const QStringList loaded = main.events.filter(QRegularExpression(u"^(?!AddWindowTab)"_s));
     EXPECT_EQ(loaded, expected);
 
     main.events.clear();
     close(card);
-    EXPECT_EQ(main.events.first(), "DisableAllTbrButtons");
-    EXPECT_TRUE(main.events.contains("RimuoviTab " + tag));
-    EXPECT_EQ(main.events.last(), "closed frmItem " + tag);
-    EXPECT_LT(main.events.indexOf("RimuoviTab " + tag), main.events.indexOf("closed frmItem " + tag));
+    EXPECT_EQ(main.events.first(), u"DisableAllTbrButtons"_s);
+    EXPECT_TRUE(main.events.contains(u"RimuoviTab "_s + tag));
+    EXPECT_EQ(main.events.last(), u"closed frmItem "_s + tag);
+    EXPECT_LT(main.events.indexOf(u"RimuoviTab "_s + tag), main.events.indexOf(u"closed frmItem "_s + tag));
 }
 
 TEST_F(CardWindowTest, NamesAndTitlesAreShownAsPlainTextWithTheAmpersand)
@@ -161,10 +164,10 @@ TEST_F(CardWindowTest, NamesAndTitlesAreShownAsPlainTextWithTheAmpersand)
     const qint32 id = addCustom(QStringLiteral("<b>Smith</b> & Sons <img src=x>"));
     frmItem *card = open(id, QStringLiteral("UserDef"));
     ASSERT_TRUE(card);
-    auto *title = child<QLabel>(*card, "LabelUp");
+    auto *title = child<QLabel>(*card, u"LabelUp"_s);
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
-    EXPECT_EQ(title->text(), "<b>Smith</b> & Sons <img src=x>");
-    EXPECT_EQ(child<QLabel>(*card, "LabelClass")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), u"<b>Smith</b> & Sons <img src=x>"_s);
+    EXPECT_EQ(child<QLabel>(*card, u"LabelClass"_s)->textFormat(), Qt::PlainText);
     EXPECT_TRUE(
         main.events.contains(QStringLiteral("AddWindowTab <b>Smith</b> & Sons <img src=x>|%1#UserDef|User").arg(id)));
 }
@@ -173,17 +176,17 @@ TEST_F(CardWindowTest, TheSidePanelHidesAndShowsMovingTheHostsAndTheTabs)
 {
     frmItem *card = open(addComposer(QStringLiteral("Bach")), QStringLiteral("Cps"));
     ASSERT_TRUE(card);
-    auto *hosts = card->findChild<QStackedWidget *>("picArr");
-    auto *tabs = child<QWidget>(*card, "picShow");
-    auto *toggle = child<QLabel>(*card, "LabelBar");
-    EXPECT_EQ(toggle->text(), "Hide panel");
+    auto *hosts = card->findChild<QStackedWidget *>(u"picArr"_s);
+    auto *tabs = child<QWidget>(*card, u"picShow"_s);
+    auto *toggle = child<QLabel>(*card, u"LabelBar"_s);
+    EXPECT_EQ(toggle->text(), u"Hide panel"_s);
     EXPECT_TRUE(card->Panel());
     EXPECT_EQ(hosts->x(), twipsToPx(4030));
     EXPECT_EQ(tabs->x(), twipsToPx(4000));
-    EXPECT_EQ(child<QWidget>(*card, "picUp")->height(), twipsToPx(1700));
+    EXPECT_EQ(child<QWidget>(*card, u"picUp"_s)->height(), twipsToPx(1700));
 
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_EQ(toggle->text(), "Show panel");
+    EXPECT_EQ(toggle->text(), u"Show panel"_s);
     EXPECT_FALSE(card->Panel());
     EXPECT_EQ(hosts->x(), twipsToPx(30));
     EXPECT_EQ(tabs->x(), twipsToPx(60));
@@ -192,7 +195,7 @@ TEST_F(CardWindowTest, TheSidePanelHidesAndShowsMovingTheHostsAndTheTabs)
         EXPECT_EQ(child<QWidget>(*card, QStringLiteral("picArr(%1)").arg(h))->size(), hosts->size()) << h;
 
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_EQ(toggle->text(), "Hide panel");
+    EXPECT_EQ(toggle->text(), u"Hide panel"_s);
     EXPECT_EQ(hosts->x(), twipsToPx(4030));
 }
 
@@ -205,26 +208,26 @@ TEST_F(CardWindowTest, TheRecordingsPanelListsSortsAndOpensTheRecordingCard)
         insert(QStringLiteral("CpsOnRec"), {QStringLiteral("RecID"), QStringLiteral("CpsID")}, {r, bach});
     frmItem *card = open(bach, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
-    clickLabel(*card, "lblShow(2)");
-    CardListView *list = lv(*card, "LV3");
+    clickLabel(*card, u"lblShow(2)"_s);
+    CardListView *list = lv(*card, u"LV3"_s);
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->listModel()->headerText(0), "Title (2)");
-    EXPECT_EQ(child<QLabel>(*card, "Label3")->text(), "  On recordings");
-    EXPECT_EQ(child<QLabel>(*card, "Label1")->text(), "  Works");
+    EXPECT_EQ(list->listModel()->headerText(0), u"Title (2)"_s);
+    EXPECT_EQ(child<QLabel>(*card, u"Label3"_s)->text(), u"  On recordings"_s);
+    EXPECT_EQ(child<QLabel>(*card, u"Label1"_s)->text(), u"  Works"_s);
 
     // Header clicks sort by the texts, the order turning on every click.
     list->header()->sectionClicked(0);
-    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Brandenburg Concertos");
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), u"Brandenburg Concertos"_s);
     list->header()->sectionClicked(0);
-    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Art of Fugue");
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), u"Art of Fugue"_s);
     // A refresh shows the query's order again; the next click still turns the order it had.
     list->header()->sectionClicked(0);
-    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Brandenburg Concertos");
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), u"Brandenburg Concertos"_s);
     cn.exec(QStringLiteral("UPDATE Rec SET RecTitle = 'Air' WHERE RecID = ?"), {b});
     EXPECT_TRUE(card->runCardCommand(CardCommandCall{CardCommand::LoadRecordings}));
-    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Air");
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), u"Air"_s);
     list->header()->sectionClicked(0);
-    EXPECT_EQ(list->listModel()->row(0).texts.value(0), "Air");
+    EXPECT_EQ(list->listModel()->row(0).texts.value(0), u"Air"_s);
     EXPECT_EQ(list->listModel()->sortOrder(), Qt::AscendingOrder);
 
     // Without a selection Enter opens nothing; with one it opens that recording's card.
@@ -241,8 +244,8 @@ TEST_F(CardWindowTest, APerformerCardNamesItsPanelsAsAPerformers)
 {
     frmItem *card = open(addPerformer(QStringLiteral("Gould")), QStringLiteral("Pfr"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(child<QLabel>(*card, "Label1")->text(), "  Perform");
-    EXPECT_EQ(child<QLabel>(*card, "Label3")->text(), "  On recordings");
+    EXPECT_EQ(child<QLabel>(*card, u"Label1"_s)->text(), u"  Perform"_s);
+    EXPECT_EQ(child<QLabel>(*card, u"Label3"_s)->text(), u"  On recordings"_s);
 }
 
 struct RememberedCase
@@ -287,10 +290,10 @@ TEST_F(CardWindowTest, PanelSplitTabAndSplitterSurviveAReopenAndClosingWritesNot
             .toString();
     frmItem *card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(child<QLabel>(*card, "LabelRecSubTitle")->text(), "sub");
-    clickLabel(*card, "lblShow(3)");
-    clickLabel(*card, "lblShapeRec(1)");
-    auto *split = child<Splitter>(*card, "picToSplit");
+    EXPECT_EQ(child<QLabel>(*card, u"LabelRecSubTitle"_s)->text(), u"sub"_s);
+    clickLabel(*card, u"lblShow(3)"_s);
+    clickLabel(*card, u"lblShapeRec(1)"_s);
+    auto *split = child<Splitter>(*card, u"picToSplit"_s);
     split->setSplitterPos(30);
     close(card);
     EXPECT_EQ(intValue(QStringLiteral("SELECT LastState FROM Rec WHERE RecID = ?"), {rec}), 3);
@@ -303,19 +306,19 @@ TEST_F(CardWindowTest, PanelSplitTabAndSplitterSurviveAReopenAndClosingWritesNot
 
     card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->Status(), "RecContents");
+    EXPECT_EQ(card->Status(), u"RecContents"_s);
     EXPECT_EQ(card->LastStateRec(), 1);
-    EXPECT_EQ(card->findChild<QStackedWidget *>("LvRecStack")->currentWidget()->objectName(), "LvRec(3)");
-    EXPECT_EQ(child<Splitter>(*card, "picToSplit")->SplitterPos(), 30);
+    EXPECT_EQ(card->findChild<QStackedWidget *>(u"LvRecStack"_s)->currentWidget()->objectName(), u"LvRec(3)"_s);
+    EXPECT_EQ(child<Splitter>(*card, u"picToSplit"_s)->SplitterPos(), 30);
 
     // The works tab comes back the same way; a stored position outside 1-99 gives the default.
-    clickLabel(*card, "lblShapeRec(0)");
+    clickLabel(*card, u"lblShapeRec(0)"_s);
     close(card);
     cn.exec(QStringLiteral("UPDATE Rec SET LastStateRecSplitterPos = 0 WHERE RecID = ?"), {rec});
     card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(card->findChild<QStackedWidget *>("LvRecStack")->currentWidget()->objectName(), "LvRec(2)");
-    EXPECT_EQ(child<Splitter>(*card, "picToSplit")->SplitterPos(), 50);
+    EXPECT_EQ(card->findChild<QStackedWidget *>(u"LvRecStack"_s)->currentWidget()->objectName(), u"LvRec(2)"_s);
+    EXPECT_EQ(child<Splitter>(*card, u"picToSplit"_s)->SplitterPos(), 50);
 }
 
 TEST_F(CardWindowTest, ACardClosedWithoutAPanelStoresDocuments)
@@ -345,16 +348,16 @@ TEST_F(CardWindowTest, TheRecordingContentsListsFillAndOpenTheArtistAndTheEditor
                {rec, t == 3 ? 2 : 1, t, QStringLiteral("Aria %1").arg(t), QStringLiteral("3:05")});
     frmItem *card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(lv(*card, "LvRec(0)")->count(), 15);
-    EXPECT_EQ(lv(*card, "LvRec(1)")->count(), 2);
-    EXPECT_EQ(lv(*card, "LvRec(2)")->count(), 1);
-    EXPECT_EQ(lv(*card, "LvRec(3)")->count(), 5); // two disc headings and three tracks
-    EXPECT_FALSE(lv(*card, "LvRec(0)")->header()->isVisible());
+    EXPECT_EQ(lv(*card, u"LvRec(0)"_s)->count(), 15);
+    EXPECT_EQ(lv(*card, u"LvRec(1)"_s)->count(), 2);
+    EXPECT_EQ(lv(*card, u"LvRec(2)"_s)->count(), 1);
+    EXPECT_EQ(lv(*card, u"LvRec(3)"_s)->count(), 5); // two disc headings and three tracks
+    EXPECT_FALSE(lv(*card, u"LvRec(0)"_s)->header()->isVisible());
     EXPECT_TRUE(card->CountArtists());
     EXPECT_EQ(card->cardState().lvRec1Count, 2);
 
     // Go to artist card: the performer's card opens.
-    lv(*card, "LvRec(1)")->selectRow(1);
+    lv(*card, u"LvRec(1)"_s)->selectRow(1);
     EXPECT_TRUE(card->runCardCommand(CardCommandCall{CardCommand::GoToArtistCard}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(find(QStringLiteral("%1#Pfr").arg(gould)));
@@ -370,9 +373,9 @@ TEST_F(CardWindowTest, TheRecordingContentsListsFillAndOpenTheArtistAndTheEditor
         QList<qint32> opened;
     } editors;
     setItemEditors(&editors);
-    key(lv(*card, "LvRec(0)"), Qt::Key_Return);
-    key(lv(*card, "LvRec(3)"), Qt::Key_F2);
-    key(lv(*card, "LvRec(2)"), Qt::Key_Delete);
+    key(lv(*card, u"LvRec(0)"_s), Qt::Key_Return);
+    key(lv(*card, u"LvRec(3)"_s), Qt::Key_F2);
+    key(lv(*card, u"LvRec(2)"_s), Qt::Key_Delete);
     setItemEditors(nullptr);
     EXPECT_EQ(editors.opened, (QList<qint32>{rec, rec}));
 }
@@ -386,10 +389,10 @@ TEST_F(CardWindowTest, TheRelationsPanelListsBothSidesAndGoesToTheRelatedCard)
 
     frmItem *card = open(hall, QStringLiteral("UserDef"));
     ASSERT_TRUE(card);
-    clickLabel(*card, "lblShow(6)");
-    CardListView *list = lv(*card, "LV7");
+    clickLabel(*card, u"lblShow(6)"_s);
+    CardListView *list = lv(*card, u"LV7"_s);
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->listModel()->headerText(0), "Related to (1)");
+    EXPECT_EQ(list->listModel()->headerText(0), u"Related to (1)"_s);
     list->selectRow(0);
     key(list, Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -397,14 +400,14 @@ TEST_F(CardWindowTest, TheRelationsPanelListsBothSidesAndGoesToTheRelatedCard)
     ASSERT_TRUE(composer);
 
     composer->runCardCommand(CardCommandCall{CardCommand::LoadRelations});
-    EXPECT_EQ(composer->Status(), "Rel");
-    EXPECT_EQ(lv(*composer, "LV7")->count(), 1);
+    EXPECT_EQ(composer->Status(), u"Rel"_s);
+    EXPECT_EQ(lv(*composer, u"LV7"_s)->count(), 1);
 
     // F2 opens the relations editor; cancelled, the list stays as it was.
-    modals->on("frmNewRelations", [](QDialog &d) { d.reject(); });
-    key(lv(*composer, "LV7"), Qt::Key_F2);
-    EXPECT_EQ(modals->shownCount("frmNewRelations"), 1);
-    EXPECT_EQ(lv(*composer, "LV7")->count(), 1);
+    modals->on(u"frmNewRelations"_s, [](QDialog &d) { d.reject(); });
+    key(lv(*composer, u"LV7"_s), Qt::Key_F2);
+    EXPECT_EQ(modals->shownCount(u"frmNewRelations"_s), 1);
+    EXPECT_EQ(lv(*composer, u"LV7"_s)->count(), 1);
 }
 
 TEST_F(CardWindowTest, TheRightButtonShowsTheListsMenuAndRunsADeferredCommandAfterIt)
@@ -413,22 +416,22 @@ TEST_F(CardWindowTest, TheRightButtonShowsTheListsMenuAndRunsADeferredCommandAft
     const qint32 id = addComposer(QStringLiteral("Bach"));
     frmItem *card = open(id, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(partLog, (QStringList{"load Images Bach", "load Docs Bach"}));
-    clickLabel(*card, "lblShow(1)");
-    EXPECT_EQ(partLog.last(), "fill Comp");
-    EXPECT_EQ(card->Status(), "Comp");
+    EXPECT_EQ(partLog, (QStringList{u"load Images Bach"_s, u"load Docs Bach"_s}));
+    clickLabel(*card, u"lblShow(1)"_s);
+    EXPECT_EQ(partLog.last(), u"fill Comp"_s);
+    EXPECT_EQ(card->Status(), u"Comp"_s);
 
     // "Add new work" chosen in the popup waits for it to close, then runs once on this card.
     main.events.clear();
     main.onPopup = [&](CardMenu) {
         RunCardMenuCommand(CardCommandCall{CardCommand::New_Work});
-        EXPECT_TRUE(partLog.filter("New_Work").isEmpty());
+        EXPECT_TRUE(partLog.filter(u"New_Work"_s).isEmpty());
     };
-    CardListView *works = lv(*card, "LV1");
+    CardListView *works = lv(*card, u"LV1"_s);
     QTest::mousePress(works->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(main.events,
-              (QStringList{"EnableMnuCard", QStringLiteral("ShowCardPopup %1").arg(int(CardMenu::CardComp))}));
-    EXPECT_EQ(partLog.filter("New_Work").size(), 1);
+              (QStringList{u"EnableMnuCard"_s, QStringLiteral("ShowCardPopup %1").arg(int(CardMenu::CardComp))}));
+    EXPECT_EQ(partLog.filter(u"New_Work"_s).size(), 1);
     EXPECT_FALSE(CardPopupActive);
     EXPECT_FALSE(PendingCommand);
 
@@ -441,7 +444,7 @@ TEST_F(CardWindowTest, TheRightButtonShowsTheListsMenuAndRunsADeferredCommandAft
                                                                   {"LvRec(2)", CardMenu::CardRecContents}};
     for (const auto &[name, menu] : menus) {
         main.events.clear();
-        CardListView *l = lv(*card, name);
+        CardListView *l = lv(*card, QString::fromLatin1(name));
         QTest::mousePress(l->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         EXPECT_EQ(main.events.value(1), QStringLiteral("ShowCardPopup %1").arg(int(menu))) << name;
     }
@@ -467,9 +470,9 @@ TEST_F(CardWindowTest, CommandsTheCardLacksAreRefusedAndAPartAnswersItsOwn)
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->runCardCommand(CardCommandCall{CardCommand::New_Work}));
     EXPECT_EQ(card->cardState().imageCount, 3);
-    CardListView *works = lv(*card, "LV1");
+    CardListView *works = lv(*card, u"LV1"_s);
     key(works, Qt::Key_Return);
-    EXPECT_TRUE(partLog.filter("ShowWorkAsCard").isEmpty());
+    EXPECT_TRUE(partLog.filter(u"ShowWorkAsCard"_s).isEmpty());
     ItemListRow mass;
     mass.id = 7;
     mass.texts = {QStringLiteral("Mass in B minor")};
@@ -477,9 +480,9 @@ TEST_F(CardWindowTest, CommandsTheCardLacksAreRefusedAndAPartAnswersItsOwn)
     key(works, Qt::Key_Return);
     key(works, Qt::Key_F2);
     key(works, Qt::Key_Delete);
-    EXPECT_EQ(partLog.mid(partLog.size() - 3), (QStringList{"ShowWorkAsCard", "Edit_Work", "Remove_Work"}));
+    EXPECT_EQ(partLog.mid(partLog.size() - 3), (QStringList{u"ShowWorkAsCard"_s, u"Edit_Work"_s, u"Remove_Work"_s}));
     close(card);
-    EXPECT_EQ(partLog.last(), "closing");
+    EXPECT_EQ(partLog.last(), u"closing"_s);
 }
 
 TEST_F(CardWindowTest, CardStateTellsWhatTheMainWindowReads)
@@ -487,7 +490,7 @@ TEST_F(CardWindowTest, CardStateTellsWhatTheMainWindowReads)
     const qint32 id = addComposer(QStringLiteral("Bach"));
     frmItem *card = open(id, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
-    CardListView *works = lv(*card, "LV1");
+    CardListView *works = lv(*card, u"LV1"_s);
     ItemListRow row;
     row.id = 7;
     row.texts = {QStringLiteral("Mass"), {}, {}, {}, {}, {}, QStringLiteral("*")};
@@ -495,25 +498,25 @@ TEST_F(CardWindowTest, CardStateTellsWhatTheMainWindowReads)
     works->selectRow(0);
     works->setFocus();
     const CardState s = card->cardState();
-    EXPECT_EQ(s.name, "frmItem");
+    EXPECT_EQ(s.name, u"frmItem"_s);
     EXPECT_EQ(s.Tag, QStringLiteral("%1#Cps").arg(id));
-    EXPECT_EQ(s.Status, "Docs");
+    EXPECT_EQ(s.Status, u"Docs"_s);
     EXPECT_TRUE(s.Panel);
-    EXPECT_EQ(s.ShortCaption, "Bach");
+    EXPECT_EQ(s.ShortCaption, u"Bach"_s);
     EXPECT_EQ(s.lv1Count, 1);
     EXPECT_TRUE(s.hasSelectedWork);
-    EXPECT_EQ(s.selectedWorkTag, "7");
-    EXPECT_EQ(s.selectedWorkText, "Mass");
+    EXPECT_EQ(s.selectedWorkTag, u"7"_s);
+    EXPECT_EQ(s.selectedWorkText, u"Mass"_s);
     EXPECT_TRUE(s.selectedWorkInCollection);
-    EXPECT_EQ(s.activeControlName, "LV1");
+    EXPECT_EQ(s.activeControlName, u"LV1"_s);
 }
 
 TEST_F(CardWindowTest, AnUnknownKindOpensAnEmptyCard)
 {
     frmItem *card = open(5, QStringLiteral("Cps'; DROP TABLE Cps; --"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(child<QLabel>(*card, "LabelUp")->text(), "");
-    EXPECT_EQ(visibleTabs(*card), (QStringList{"Documents", "Media", "Web links", "Relationships"}));
+    EXPECT_EQ(child<QLabel>(*card, u"LabelUp"_s)->text(), u""_s);
+    EXPECT_EQ(visibleTabs(*card), (QStringList{u"Documents"_s, u"Media"_s, u"Web links"_s, u"Relationships"_s}));
     EXPECT_GE(intValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Cps'")), 1);
     close(card);
 }
@@ -525,9 +528,9 @@ TEST_F(CardWindowTest, AnItemDeletedUnderItsCardLeavesItEmptyAndClosesCleanly)
     ASSERT_TRUE(card);
     cn.exec(QStringLiteral("DELETE FROM Cps WHERE CpsID = ?"), {id});
     card->LoadItemData();
-    EXPECT_EQ(card->windowTitle(), "  ");
+    EXPECT_EQ(card->windowTitle(), u"  "_s);
     EXPECT_TRUE(card->runCardCommand(CardCommandCall{CardCommand::LoadRecordings}));
-    EXPECT_EQ(lv(*card, "LV3")->count(), 0);
+    EXPECT_EQ(lv(*card, u"LV3"_s)->count(), 0);
     // The item services close it as they close any loaded window: the window itself, not its frame.
     card->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -561,7 +564,7 @@ TEST_P(LabelLogo, IsFittedInItsSquareOrLeftOutWhenTheFileIsNoPicture)
     }
     frmItem *card = open(addRecording(QStringLiteral("Goldberg"), label), QStringLiteral("Rec"));
     ASSERT_TRUE(card);
-    auto *logo = child<QLabel>(*card, "imgLabel");
+    auto *logo = child<QLabel>(*card, u"imgLabel"_s);
     if (c.shown.isNull()) {
         EXPECT_TRUE(logo->pixmap().isNull());
     } else {
@@ -583,10 +586,10 @@ TEST_F(CardWindowTest, F1OnAListOpensTheCardsHelpPage)
     HelpProbe help;
     frmItem *card = open(addComposer(QStringLiteral("Bach")), QStringLiteral("Cps"));
     ASSERT_TRUE(card);
-    clickLabel(*card, "lblShow(2)");
-    lv(*card, "LV3")->setFocus();
-    QTest::keyClick(lv(*card, "LV3"), Qt::Key_F1);
-    EXPECT_EQ(HelpProbe::shownPage(), "card.html");
+    clickLabel(*card, u"lblShow(2)"_s);
+    lv(*card, u"LV3"_s)->setFocus();
+    QTest::keyClick(lv(*card, u"LV3"_s), Qt::Key_F1);
+    EXPECT_EQ(HelpProbe::shownPage(), u"card.html"_s);
     HelpProbe::closeHelp();
 }
 

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -252,33 +254,37 @@ TEST_F(ClassWindowContents, TheMenusAreEnabledFromTheActiveControlAndTheSelectio
         const char *entry; // selected in the list; nullptr for none
         QStringList on;
     } cases[] = {
-        {"tree on a global view", "1#Glo", false, nullptr, {"mnuFileReport"}},
-        {"tree on Categories", "1#Cat", false, nullptr, {"mnuCatNewCat", "mnuFileReport"}},
+        {"tree on a global view", "1#Glo", false, nullptr, {u"mnuFileReport"_s}},
+        {"tree on Categories", "1#Cat", false, nullptr, {u"mnuCatNewCat"_s, u"mnuFileReport"_s}},
         {"tree on a category",
          "category",
          false,
          nullptr,
-         {"mnuCatRenameCat", "mnuCatRemoveCat", "mnuCatNewSubCat", "mnuFileReport"}},
+         {u"mnuCatRenameCat"_s, u"mnuCatRemoveCat"_s, u"mnuCatNewSubCat"_s, u"mnuFileReport"_s}},
         {"tree on an empty category",
          "empty",
          false,
          nullptr,
-         {"mnuCatRenameCat", "mnuCatRemoveCat", "mnuCatNewSubCat"}},
-        {"tree on a sub-category", "sub", false, nullptr, {"mnuCatRenameSubCat", "mnuCatRemoveSubCat", "mnuFileReport"}},
+         {u"mnuCatRenameCat"_s, u"mnuCatRemoveCat"_s, u"mnuCatNewSubCat"_s}},
+        {"tree on a sub-category",
+         "sub",
+         false,
+         nullptr,
+         {u"mnuCatRenameSubCat"_s, u"mnuCatRemoveSubCat"_s, u"mnuFileReport"_s}},
         {"list of categories",
          "1#Cat",
          true,
          "Form",
-         {"mnuCatNewCat", "mnuCatRenameCat", "mnuCatRemoveCat", "mnuFileReport"}},
-        {"list of categories, none selected", "1#Cat", true, nullptr, {"mnuCatNewCat", "mnuFileReport"}},
+         {u"mnuCatNewCat"_s, u"mnuCatRenameCat"_s, u"mnuCatRemoveCat"_s, u"mnuFileReport"_s}},
+        {"list of categories, none selected", "1#Cat", true, nullptr, {u"mnuCatNewCat"_s, u"mnuFileReport"_s}},
         {"list of sub-categories",
          "category",
          true,
          "Baroque",
-         {"mnuCatNewSubCat", "mnuCatRenameSubCat", "mnuCatRemoveSubCat", "mnuFileReport"}},
-        {"list of a kind", "Cps", true, "Categories", {"mnuFileReport"}},
-        {"list of items", "sub", true, "Brahms Johannes (1833-1897)", {"mnuItemsClassify", "mnuFileReport"}},
-        {"global view", "1#Glo", true, nullptr, {"mnuItemsClassify", "mnuFileReport"}},
+         {u"mnuCatNewSubCat"_s, u"mnuCatRenameSubCat"_s, u"mnuCatRemoveSubCat"_s, u"mnuFileReport"_s}},
+        {"list of a kind", "Cps", true, "Categories", {u"mnuFileReport"_s}},
+        {"list of items", "sub", true, "Brahms Johannes (1833-1897)", {u"mnuItemsClassify"_s, u"mnuFileReport"_s}},
+        {"global view", "1#Glo", true, nullptr, {u"mnuItemsClassify"_s, u"mnuFileReport"_s}},
     };
     auto w = open();
     for (const auto &c : cases) {

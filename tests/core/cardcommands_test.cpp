@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -198,8 +200,8 @@ TEST_F(CardCommandRun, RunsAtOnceOnTheActiveChildWithItsArguments)
     RunCardMenuCommand({C::ImportImageFromFile, true});
     RunCardMenuCommand({.command = C::InvertiColoriLinguette, .index = 3});
     RunCardMenuCommand({C::New_Work}); // deferrable, but no popup is open
-    EXPECT_EQ(log, QStringList({"frmItem ImportImageFromFile 1 0 0", "frmItem InvertiColoriLinguette 0 3 0",
-                                "frmItem New_Work 0 0 0"}));
+    EXPECT_EQ(log, QStringList({u"frmItem ImportImageFromFile 1 0 0"_s, u"frmItem InvertiColoriLinguette 0 3 0"_s,
+                                u"frmItem New_Work 0 0 0"_s}));
     EXPECT_FALSE(PendingCommand.has_value());
 }
 
@@ -217,7 +219,7 @@ TEST_F(CardCommandRun, WhatTheActiveWindowCannotAnswerDoesNothing)
     RunCardMenuCommand({C::GoToCard});
     setMainWindow(nullptr);
     RunCardMenuCommand({C::GoToCard});
-    EXPECT_EQ(log, QStringList({"frmItem Remove_Work 0 0 0", "frmWork ModificaWork 0 0 0"}));
+    EXPECT_EQ(log, QStringList({u"frmItem Remove_Work 0 0 0"_s, u"frmWork ModificaWork 0 0 0"_s}));
     EXPECT_FALSE(PendingCommand.has_value());
     EXPECT_FALSE(CardPopupActive);
 }
@@ -238,14 +240,20 @@ const std::initializer_list<CardCommand> docText = {C::New_Doc, C::Edit_Doc};
 const std::initializer_list<CardCommand> workText = {C::ModificaWork};
 
 const PopupCase popupCases[] = {
-    {"new work from the works list", false, worksList, C::New_Work, {}, {"frmItem New_Work 0 0 0"}, {}},
-    {"edit work from the works list", false, worksList, C::Edit_Work, {}, {"frmItem Edit_Work 0 0 0"}, {}},
-    {"catalog from the works list", false, worksList, C::Manage_Catalog, {}, {"frmItem Manage_Catalog 0 0 0"}, {}},
-    {"new document from the text", false, docText, C::New_Doc, {}, {"frmItem New_Doc 0 0 0"}, {}},
-    {"edit document from the text", false, docText, C::Edit_Doc, {}, {"frmItem Edit_Doc 0 0 0"}, {}},
-    {"edit from the work window", true, workText, C::ModificaWork, {}, {"frmWork ModificaWork 0 0 0"}, {}},
+    {"new work from the works list", false, worksList, C::New_Work, {}, {u"frmItem New_Work 0 0 0"_s}, {}},
+    {"edit work from the works list", false, worksList, C::Edit_Work, {}, {u"frmItem Edit_Work 0 0 0"_s}, {}},
+    {"catalog from the works list", false, worksList, C::Manage_Catalog, {}, {u"frmItem Manage_Catalog 0 0 0"_s}, {}},
+    {"new document from the text", false, docText, C::New_Doc, {}, {u"frmItem New_Doc 0 0 0"_s}, {}},
+    {"edit document from the text", false, docText, C::Edit_Doc, {}, {u"frmItem Edit_Doc 0 0 0"_s}, {}},
+    {"edit from the work window", true, workText, C::ModificaWork, {}, {u"frmWork ModificaWork 0 0 0"_s}, {}},
     {"dismissed", false, worksList, std::nullopt, {}, {}, {}},
-    {"an item that opens nothing runs at once", false, worksList, C::Remove_Work, {"frmItem Remove_Work 0 0 0"}, {}, {}},
+    {"an item that opens nothing runs at once",
+     false,
+     worksList,
+     C::Remove_Work,
+     {u"frmItem Remove_Work 0 0 0"_s},
+     {},
+     {}},
     {"another window's command is left for it", false, docText, C::New_Work, {}, {}, C::New_Work},
 };
 

@@ -2,6 +2,8 @@
 #include "platform/recordset.h"
 #include "support/freshcatalogue.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -22,28 +24,27 @@ class NewCatalogueTest : public test::FreshCatalogueTest
 TEST_F(NewCatalogueTest, HoldsEveryTableInItsBindingColumnOrder)
 {
     const QStringList tables = cn.tables();
-    EXPECT_EQ(tables.size(), 38) << tables.join(',');
+    EXPECT_EQ(tables.size(), 38) << tables.join(u',');
     for (const TableDef &t : CatalogueSchema::tables())
         EXPECT_TRUE(tables.contains(t.name)) << t.name.toStdString();
 
     // Tables the program reads and writes by position.
     EXPECT_EQ(columnNames(cn, QStringLiteral("Cps")).mid(0, 8),
-              QString("CpsID,CpsLname,CpsFname,CpsY,CpsB,CpsD,CatAcr,VRC").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("Pfr")).mid(0, 6),
-              QString("PfrID,PfrLname,PfrFname,PfrB,PfrD,VRC").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("Labels")), QString("LabelID,LabelName,LabelUrl").split(','));
+              u"CpsID,CpsLname,CpsFname,CpsY,CpsB,CpsD,CatAcr,VRC"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("Pfr")).mid(0, 6), u"PfrID,PfrLname,PfrFname,PfrB,PfrD,VRC"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("Labels")), u"LabelID,LabelName,LabelUrl"_s.split(u','));
     const QStringList comp = columnNames(cn, QStringLiteral("Compositions"));
     EXPECT_EQ(comp.mid(0, 9),
-              QString("CompID,CompTitle,CompSubTitle,CompNbr,CompYear,CpsID,MainWorkID,CpsGenreID,GenreID").split(','));
-    EXPECT_EQ(comp.mid(11, 3), QString("Pers,wkl,KeyID").split(','));
+              u"CompID,CompTitle,CompSubTitle,CompNbr,CompYear,CpsID,MainWorkID,CpsGenreID,GenreID"_s.split(u','));
+    EXPECT_EQ(comp.mid(11, 3), u"Pers,wkl,KeyID"_s.split(u','));
     EXPECT_EQ(columnNames(cn, QStringLiteral("CompOnRec")).mid(0, 5),
-              QString("CompID,RecID,ExtraitName,Pos,CpsID").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("CompOnRecPfr")), QString("CompOnRecID,PfrID,PersonageID").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("WKeys")), QString("WKeysID,LangID,KeyID,KeyName").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("Web")), QString("WebID,WebAlias,RelatedID,RelatedCat,WebUrl").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("Relations")).mid(1), QString("UserDefID,ItemID,ItemType").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("RecSubCat")), QString("RecSubCatID,RecSubCatName,RecClassID").split(','));
-    EXPECT_EQ(columnNames(cn, QStringLiteral("UserDefSubCatJoin")), QString("UserDefSubCatID,UserDefID").split(','));
+              u"CompID,RecID,ExtraitName,Pos,CpsID"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("CompOnRecPfr")), u"CompOnRecID,PfrID,PersonageID"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("WKeys")), u"WKeysID,LangID,KeyID,KeyName"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("Web")), u"WebID,WebAlias,RelatedID,RelatedCat,WebUrl"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("Relations")).mid(1), u"UserDefID,ItemID,ItemType"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("RecSubCat")), u"RecSubCatID,RecSubCatName,RecClassID"_s.split(u','));
+    EXPECT_EQ(columnNames(cn, QStringLiteral("UserDefSubCatJoin")), u"UserDefSubCatID,UserDefID"_s.split(u','));
     EXPECT_EQ(columnNames(cn, QStringLiteral("Rec")).size(), 21);
 }
 
@@ -56,7 +57,7 @@ TEST_F(NewCatalogueTest, IsDeliveredWithSupportsUpgradeCodesAndKeyNames)
         EXPECT_TRUE(rs.boolean(3));
         icons << rs.text(2);
     }
-    EXPECT_EQ(icons, QString("CD,Cassette,DAT,DVD,VHS,Vinyl,PCM,Minidisc,Sacd,BluRay,HdDvd").split(','));
+    EXPECT_EQ(icons, u"CD,Cassette,DAT,DVD,VHS,Vinyl,PCM,Minidisc,Sacd,BluRay,HdDvd"_s.split(u','));
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT SupportID FROM Supports WHERE SupportType = 'cd'")).toInt(), 1);
 
     QList<int> codes;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -27,21 +29,24 @@ TEST_F(ConfigFileTest, FirstStartWritesEveryDefaultThenTheAddedKeys)
     LoadSettings();
 
     const IniFile ini(ConfigFile);
-    EXPECT_EQ(ini.sectionNames(), (QStringList{"DefColors", "Colors", "Reports", "Proxy settings", "Data folders",
-                                               "Maintenance", "Misc", "Toolbox", "Runtime"}));
-    const QStringList colourKeys = {"MdiBack", "CpsBC", "PfrBC", "RecBC", "CusBC", "CpsFC", "PfrFC",
-                                    "RecFC",   "CusFC", "CpsLC", "PfrLC", "RecLC", "CusLC", "CpsHC",
-                                    "PfrHC",   "RecHC", "CusHC", "WksFC", "WkcFC", "WkcBC"};
+    EXPECT_EQ(ini.sectionNames(),
+              (QStringList{u"DefColors"_s, u"Colors"_s, u"Reports"_s, u"Proxy settings"_s, u"Data folders"_s,
+                           u"Maintenance"_s, u"Misc"_s, u"Toolbox"_s, u"Runtime"_s}));
+    const QStringList colourKeys = {u"MdiBack"_s, u"CpsBC"_s, u"PfrBC"_s, u"RecBC"_s, u"CusBC"_s,
+                                    u"CpsFC"_s,   u"PfrFC"_s, u"RecFC"_s, u"CusFC"_s, u"CpsLC"_s,
+                                    u"PfrLC"_s,   u"RecLC"_s, u"CusLC"_s, u"CpsHC"_s, u"PfrHC"_s,
+                                    u"RecHC"_s,   u"CusHC"_s, u"WksFC"_s, u"WkcFC"_s, u"WkcBC"_s};
     EXPECT_EQ(ini.keyNames(QStringLiteral("Colors")), colourKeys);
     EXPECT_EQ(ini.keyNames(QStringLiteral("DefColors")), colourKeys);
     // TextFontType, CopyDb and DestFolder come from the upgrade that follows the defaults.
     EXPECT_EQ(ini.keyNames(QStringLiteral("Reports")),
-              (QStringList{"BackgroundColor", "BackgroundImage", "HeaderFontSize", "TextFontSize", "TextFontColor",
-                           "OutputDir", "Signature", "TextFontType"}));
-    EXPECT_EQ(ini.keyNames(QStringLiteral("Maintenance")), (QStringList{"Compact", "Backup", "CopyDb", "DestFolder"}));
+              (QStringList{u"BackgroundColor"_s, u"BackgroundImage"_s, u"HeaderFontSize"_s, u"TextFontSize"_s,
+                           u"TextFontColor"_s, u"OutputDir"_s, u"Signature"_s, u"TextFontType"_s}));
+    EXPECT_EQ(ini.keyNames(QStringLiteral("Maintenance")),
+              (QStringList{u"Compact"_s, u"Backup"_s, u"CopyDb"_s, u"DestFolder"_s}));
     EXPECT_EQ(ini.keyNames(QStringLiteral("Runtime")),
-              (QStringList{"ClassCps", "ClassPfr", "ClassRec", "ClassCus", "ShowCps", "ShowPfr", "ShowRec", "ShowCus",
-                           "HtmlColor1", "HtmlColor2"}));
+              (QStringList{u"ClassCps"_s, u"ClassPfr"_s, u"ClassRec"_s, u"ClassCus"_s, u"ShowCps"_s, u"ShowPfr"_s,
+                           u"ShowRec"_s, u"ShowCus"_s, u"HtmlColor1"_s, u"HtmlColor2"_s}));
     EXPECT_EQ(fileValue("Toolbox", "Visible"), QStringLiteral("-1"));
     EXPECT_EQ(fileValue("Data folders", "Database"), programFile(QStringLiteral("Velloran.vlb")));
     EXPECT_EQ(fileValue("Reports", "OutputDir"), programFile(QStringLiteral("Velloran_Html")));

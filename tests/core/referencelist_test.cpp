@@ -8,6 +8,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -35,19 +37,19 @@ TEST_F(ShippedReferenceListTest, AComposerNameFragmentFindsItsEntriesInFileOrder
                      + row[ReferenceList::CpsFname].toString();
         ids << row[ReferenceList::CpsId].toInt();
     }
-    EXPECT_EQ(names,
-              (QStringList{"Auerbach, Lera", "Bach, Carl Philipp Emanuel", "Bach, Johann Christian",
-                           "Bach, Johann Christoph", "Bach, Johann Christoph Friedrich", "Bach, Johann Sebastian",
-                           "Bach, Wilhelm Friedemann", "Erlebach, Philipp Heinrich", "Offenbach, Jacques"}));
+    EXPECT_EQ(names, (QStringList{u"Auerbach, Lera"_s, u"Bach, Carl Philipp Emanuel"_s, u"Bach, Johann Christian"_s,
+                                  u"Bach, Johann Christoph"_s, u"Bach, Johann Christoph Friedrich"_s,
+                                  u"Bach, Johann Sebastian"_s, u"Bach, Wilhelm Friedemann"_s,
+                                  u"Erlebach, Philipp Heinrich"_s, u"Offenbach, Jacques"_s}));
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())); // the table gave ids in file order at the start
 
     // Read one row at a time by position, as the search dialog does.
     rs.setFilter(QStringLiteral("ID = ") + QString::number(ids[5]));
     ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.text(ReferenceList::CpsBorn), "1685");
-    EXPECT_EQ(rs.text(ReferenceList::CpsDeath), "1750");
-    EXPECT_EQ(rs.text(ReferenceList::CpsDateNote), "1685-1750");
-    EXPECT_EQ(rs.text(ReferenceList::CpsCatAcr), "BWV");
+    EXPECT_EQ(rs.text(ReferenceList::CpsBorn), u"1685"_s);
+    EXPECT_EQ(rs.text(ReferenceList::CpsDeath), u"1750"_s);
+    EXPECT_EQ(rs.text(ReferenceList::CpsDateNote), u"1685-1750"_s);
+    EXPECT_EQ(rs.text(ReferenceList::CpsCatAcr), u"BWV"_s);
 }
 
 TEST_F(ShippedReferenceListTest, BothListsHaveTheirLayoutAndWholeEntries)
@@ -62,12 +64,12 @@ TEST_F(ShippedReferenceListTest, BothListsHaveTheirLayoutAndWholeEntries)
     };
     const QList<Expect> lists{
         {ReferenceList::Kind::Composers,
-         {"ID", "CpsLname", "CpsFname", "CpsBorn", "CpsDeath", "CpsDateNote", "CpsCatAcr"},
+         {u"ID"_s, u"CpsLname"_s, u"CpsFname"_s, u"CpsBorn"_s, u"CpsDeath"_s, u"CpsDateNote"_s, u"CpsCatAcr"_s},
          {4, 50, 50, 4, 4, 20, 10},
          ReferenceList::CpsLname,
          400},
         {ReferenceList::Kind::Performers,
-         {"ID", "PfrBorn", "PfrDeath", "PfrFname", "PfrLname"},
+         {u"ID"_s, u"PfrBorn"_s, u"PfrDeath"_s, u"PfrFname"_s, u"PfrLname"_s},
          {4, 4, 4, 50, 50},
          ReferenceList::PfrLname,
          300},
@@ -99,12 +101,12 @@ TEST_F(ShippedReferenceListTest, PerformersAreFoundByLastNameWithTheirYears)
     QStringList found;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         found << rs.text(ReferenceList::PfrLname) + QLatin1Char(' ') + rs.text(ReferenceList::PfrBorn);
-    EXPECT_EQ(found, (QStringList{"Berliner Philharmoniker 1882", "Münchner Philharmoniker 1893",
-                                  "Wiener Philharmoniker 1842"}));
+    EXPECT_EQ(found, (QStringList{u"Berliner Philharmoniker 1882"_s, u"Münchner Philharmoniker 1893"_s,
+                                  u"Wiener Philharmoniker 1842"_s}));
     rs.setFilter(QStringLiteral("PfrLname = 'Karajan'"));
     ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.text(ReferenceList::PfrFname), "Herbert von");
-    EXPECT_EQ(rs.text(ReferenceList::PfrDeath), "1989");
+    EXPECT_EQ(rs.text(ReferenceList::PfrFname), u"Herbert von"_s);
+    EXPECT_EQ(rs.text(ReferenceList::PfrDeath), u"1989"_s);
 }
 
 // The shipped files are exactly what the tables in data/ say.
@@ -144,7 +146,7 @@ TEST(ReferenceListSourceTest, ABadTableIsRefusedNamingTheLine)
     const PersistedRecordset ok = ReferenceList::fromSource(
         ReferenceList::Kind::Performers, header + QStringLiteral("\r\n12\tBach\tJohann\t1685\t1750\r\n"));
     ASSERT_EQ(ok.recordCount(), 1);
-    EXPECT_EQ(ok.getRows().first(), (QVariantList{12, "1685", "1750", "Johann", "Bach"}));
+    EXPECT_EQ(ok.getRows().first(), (QVariantList{12, u"1685"_s, u"1750"_s, u"Johann"_s, u"Bach"_s}));
 }
 
 // Catches slips in the tables: a death before the birth, an impossible life span, a date note that

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -14,23 +16,23 @@ namespace {
 const QMap<QString, QStringList> &addedColumns()
 {
     static const QMap<QString, QStringList> m = {
-        {"Compositions", {"wkl", "KeyID"}},
-        {"CpsGenres", {"wkl"}},
-        {"MainWorks", {"wkl"}},
-        {"Cps", {"wkl", "LastState"}},
-        {"Pfr", {"VRC", "LastState"}},
-        {"PfrOnRec", {"Pos"}},
-        {"Rec",
-         {"RecSubTitle", "Barcode", "LocationCode", "UnitsNbr", "Spars", "RelDate", "Price", "RefRec", "AddDate",
-          "ModDate", "LastState", "LastStateRec", "LastStateRecSplitterPos"}},
-        {"UserDef", {"LastState"}},
-        {"Supports", {"DefIcon"}},
-        {"Media", {"MediaFolder", "MediaSize", "MediaType", "VolumeName", "VolumeType"}},
+        {u"Compositions"_s, {u"wkl"_s, u"KeyID"_s}},
+        {u"CpsGenres"_s, {u"wkl"_s}},
+        {u"MainWorks"_s, {u"wkl"_s}},
+        {u"Cps"_s, {u"wkl"_s, u"LastState"_s}},
+        {u"Pfr"_s, {u"VRC"_s, u"LastState"_s}},
+        {u"PfrOnRec"_s, {u"Pos"_s}},
+        {u"Rec"_s,
+         {u"RecSubTitle"_s, u"Barcode"_s, u"LocationCode"_s, u"UnitsNbr"_s, u"Spars"_s, u"RelDate"_s, u"Price"_s,
+          u"RefRec"_s, u"AddDate"_s, u"ModDate"_s, u"LastState"_s, u"LastStateRec"_s, u"LastStateRecSplitterPos"_s}},
+        {u"UserDef"_s, {u"LastState"_s}},
+        {u"Supports"_s, {u"DefIcon"_s}},
+        {u"Media"_s, {u"MediaFolder"_s, u"MediaSize"_s, u"MediaType"_s, u"VolumeName"_s, u"VolumeType"_s}},
     };
     return m;
 }
 
-const QStringList upgradeTables = {"DbUpgrades", "Tracks", "Catalogs", "WKeys", "DiscIds"};
+const QStringList upgradeTables = {u"DbUpgrades"_s, u"Tracks"_s, u"Catalogs"_s, u"WKeys"_s, u"DiscIds"_s};
 
 struct SchemaRow
 {
@@ -65,7 +67,7 @@ void PrintTo(const SchemaRow &r, std::ostream *os)
     for (const auto &c : r.columns)
         *os << std::get<0>(c).toStdString() << ' ' << std::get<1>(c).toStdString()
             << " def=" << std::get<3>(c).toStdString() << " nn=" << std::get<2>(c) << " pk=" << std::get<4>(c) << ", ";
-    *os << ") indexes " << r.indexes.join(',').toStdString();
+    *os << ") indexes " << r.indexes.join(u',').toStdString();
 }
 
 class SchemaUpgradeTest : public test::ProgramFolderTest
@@ -108,7 +110,7 @@ protected:
                     {QStringLiteral("S%1").arg(i), QStringLiteral("I%1").arg(i)});
         cn.exec(QStringLiteral("INSERT INTO Supports (SupportType, IconName) VALUES ('Tape', 'Support')"));
         const QVariantList ratings = {QStringLiteral("1"), QStringLiteral("2"),   QStringLiteral("3"),
-                                      QStringLiteral("4"), QStringLiteral("5"),   QString(""),
+                                      QStringLiteral("4"), QStringLiteral("5"),   u""_s,
                                       QVariant(),          QStringLiteral("Good")};
         for (const QVariant &r : ratings)
             cn.exec(QStringLiteral(
@@ -191,7 +193,7 @@ TEST_F(SchemaUpgradeTest, DataFixesMapOldValues)
         EXPECT_EQ(rs.text(3), QStringLiteral("N/A"));
         EXPECT_FALSE(rs.text(4).isEmpty());
     }
-    EXPECT_EQ(ratings, QString("Poor,Fair,Good,Very good,Excellent,N/A,N/A,Good").split(','));
+    EXPECT_EQ(ratings, u"Poor,Fair,Good,Very good,Excellent,N/A,N/A,Good"_s.split(u','));
 
     // Ids name files on disk: the rebuilt table must not hand out an id that was used before.
     cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('new')"));
@@ -202,9 +204,8 @@ TEST_F(SchemaUpgradeTest, DataFixesMapOldValues)
     Recordset s = cn.query(QStringLiteral("SELECT SupportID, IconName, DefIcon FROM Supports ORDER BY SupportID"));
     while (s.next())
         supports << QStringLiteral("%1:%2:%3").arg(s.integer(0)).arg(s.text(1)).arg(s.integer(2));
-    EXPECT_EQ(supports, QString("1:I1:1,2:I2:1,3:I3:1,4:I4:1,5:I5:1,6:I6:1,7:I7:1,8:I8:1,9:Support:0,"
-                                "10:Sacd:1,11:BluRay:1,12:HdDvd:1")
-                            .split(','));
+    EXPECT_EQ(supports, u"1:I1:1,2:I2:1,3:I3:1,4:I4:1,5:I5:1,6:I6:1,7:I7:1,8:I8:1,9:Support:0,"
+                        "10:Sacd:1,11:BluRay:1,12:HdDvd:1"_s.split(u','));
 }
 
 TEST_F(SchemaUpgradeTest, MediaRowsLearnTheirFolderOrGo)

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(StartupDataTest, KeyNamesAreAddedOnlyForMissingLanguages)
 
 TEST_F(StartupDataTest, ShippedKeyNamesFileFillsFiveLanguages)
 {
-    const QStringList expectedFirst = {"C major", "Do majeur", "C-Dur", "Do maggiore", "Do mayor"};
+    const QStringList expectedFirst = {u"C major"_s, u"Do majeur"_s, u"C-Dur"_s, u"Do maggiore"_s, u"Do mayor"_s};
     for (int lang = 1; lang <= 5; ++lang) {
         EXPECT_EQ(keyCount(QStringLiteral("LangID = %1").arg(lang)), 36);
         EXPECT_EQ(

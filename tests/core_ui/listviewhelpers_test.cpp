@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -47,9 +49,9 @@ protected:
 
 TEST_F(ListViews, SelectionQueries)
 {
-    add("1", "Bach")->setSelected(true);
-    add("2", "Brahms");
-    add("3", "Berg", "1885")->setSelected(true);
+    add(u"1"_s, u"Bach"_s)->setSelected(true);
+    add(u"2"_s, u"Brahms"_s);
+    add(u"3"_s, u"Berg"_s, u"1885"_s)->setSelected(true);
     EXPECT_EQ(LvSelectedCount(lv), 2);
     EXPECT_EQ(LvSelectedTags(lv), (QList<qint32>{1, 3}));
     EXPECT_EQ(LvSelectedSubItems(lv, 1), (QStringList{QString(), QStringLiteral("1885")}));
@@ -60,7 +62,7 @@ TEST_F(ListViews, SelectionQueries)
     lv.clearSelection();
     EXPECT_FALSE(LvHasSelection(lv));
     EXPECT_TRUE(LvSelectedTags(lv).isEmpty());
-    add("12#Cps", "Tagged")->setSelected(true);
+    add(u"12#Cps"_s, u"Tagged"_s)->setSelected(true);
     EXPECT_THROW(LvSelectedTags(lv), std::invalid_argument);
 }
 
@@ -80,9 +82,9 @@ TEST_F(ListViews, SelectedCountShowsFromTwoOn)
 
 TEST_F(ListViews, SelectByIdReadsTheNumberAtTheStartOfTheTag)
 {
-    add("7", "a")->setSelected(true);
-    add("12#Cps", "b");
-    add("12", "c");
+    add(u"7"_s, u"a"_s)->setSelected(true);
+    add(u"12#Cps"_s, u"b"_s);
+    add(u"12"_s, u"c"_s);
     LvSelectById(12, lv);
     ASSERT_EQ(lv.selectedItems().size(), 1);
     EXPECT_EQ(lv.selectedItems().first()->text(0), QStringLiteral("b"));
@@ -97,8 +99,8 @@ TEST_F(ListViews, SelectByIdReadsTheNumberAtTheStartOfTheTag)
 
 TEST_F(ListViews, ExportWritesOneLinePerItem)
 {
-    add("1", "Bach", "1685", "5");
-    add("2", "Berg", "", "4");
+    add(u"1"_s, u"Bach"_s, u"1685"_s, u"5"_s);
+    add(u"2"_s, u"Berg"_s, u""_s, u"4"_s);
     const QString path = programFile(QStringLiteral("list.txt"));
     ASSERT_TRUE(ExportLvToText(lv, path, QStringLiteral(";")));
     EXPECT_EQ(TextFile::read(path).value_or(QString()), QStringLiteral("Bach;1685;5\r\nBerg;;4\r\n"));
@@ -110,15 +112,15 @@ TEST_F(ListViews, ExportWritesOneLinePerItem)
 
 TEST_F(ListViews, TextSortTurnsOnEveryClick)
 {
-    add("1", "brahms", "1833");
-    add("2", "Bach", "1685");
-    add("3", "Berg", "1885");
+    add(u"1"_s, u"brahms"_s, u"1833"_s);
+    add(u"2"_s, u"Bach"_s, u"1685"_s);
+    add(u"3"_s, u"Berg"_s, u"1885"_s);
     SortLvColumn(lv, 0); // first click: descending
-    EXPECT_EQ(column(0), (QStringList{"brahms", "Berg", "Bach"}));
+    EXPECT_EQ(column(0), (QStringList{u"brahms"_s, u"Berg"_s, u"Bach"_s}));
     EXPECT_EQ(lv.headerItem()->data(0, LvIconKeyRole).toString(), QStringLiteral("ChDown"));
     EXPECT_FALSE(lv.headerItem()->icon(0).isNull());
     SortLvColumn(lv, 1); // another column: the order still turns
-    EXPECT_EQ(column(1), (QStringList{"1685", "1833", "1885"}));
+    EXPECT_EQ(column(1), (QStringList{u"1685"_s, u"1833"_s, u"1885"_s}));
     EXPECT_EQ(lv.headerItem()->data(1, LvIconKeyRole).toString(), QStringLiteral("ChUp"));
     EXPECT_TRUE(lv.headerItem()->icon(0).isNull());
     SortLvColumn(lv, 2);
@@ -127,13 +129,13 @@ TEST_F(ListViews, TextSortTurnsOnEveryClick)
 
 TEST_F(ListViews, SortKeepsTheSelection)
 {
-    add("1", "c")->setSelected(true);
-    add("2", "a");
-    add("3", "b");
+    add(u"1"_s, u"c"_s)->setSelected(true);
+    add(u"2"_s, u"a"_s);
+    add(u"3"_s, u"b"_s);
     lv.setCurrentItem(lv.topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     SortLvColumn(lv, 0);
     SortLvColumn(lv, 0);
-    EXPECT_EQ(column(0), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(column(0), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     ASSERT_EQ(lv.selectedItems().size(), 1);
     EXPECT_EQ(lv.selectedItems().first()->text(0), QStringLiteral("c"));
     EXPECT_EQ(lv.currentItem()->text(0), QStringLiteral("c"));
@@ -142,28 +144,28 @@ TEST_F(ListViews, SortKeepsTheSelection)
 TEST_F(ListViews, NumericSortReadsCommaAndPointAlike)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    add("1", "a", {}, "10");
-    add("2", "b", {}, "1,5");
-    add("3", "c", {}, "");
-    add("4", "d", {}, "0.5");
-    add("5", "e", {}, "n/a");
-    add("6", "f", {}, "1.5");
-    add("7", "g", {}, "-2");
+    add(u"1"_s, u"a"_s, {}, u"10"_s);
+    add(u"2"_s, u"b"_s, {}, u"1,5"_s);
+    add(u"3"_s, u"c"_s, {}, u""_s);
+    add(u"4"_s, u"d"_s, {}, u"0.5"_s);
+    add(u"5"_s, u"e"_s, {}, u"n/a"_s);
+    add(u"6"_s, u"f"_s, {}, u"1.5"_s);
+    add(u"7"_s, u"g"_s, {}, u"-2"_s);
     SortListView(lv, 3, true);
-    EXPECT_EQ(column(0), (QStringList{"g", "c", "d", "b", "f", "a", "e"}));
+    EXPECT_EQ(column(0), (QStringList{u"g"_s, u"c"_s, u"d"_s, u"b"_s, u"f"_s, u"a"_s, u"e"_s}));
     SortListView(lv, 3, false);
-    EXPECT_EQ(column(0), (QStringList{"a", "b", "f", "d", "c", "g", "e"}));
+    EXPECT_EQ(column(0), (QStringList{u"a"_s, u"b"_s, u"f"_s, u"d"_s, u"c"_s, u"g"_s, u"e"_s}));
     QLocale::setDefault(QLocale::system());
 }
 
 TEST_F(ListViews, NumericSortInACommaLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    add("1", "a", {}, "2,25");
-    add("2", "b", {}, "2,5");
-    add("3", "c", {}, "10");
+    add(u"1"_s, u"a"_s, {}, u"2,25"_s);
+    add(u"2"_s, u"b"_s, {}, u"2,5"_s);
+    add(u"3"_s, u"c"_s, {}, u"10"_s);
     SortListView(lv, 3, true);
-    EXPECT_EQ(column(0), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(column(0), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     QLocale::setDefault(QLocale::system());
 }
 
@@ -194,7 +196,7 @@ TEST_F(ListViews, TenThousandRows)
 TEST_F(ListViews, AutoSizeFitsContentsAndHeader)
 {
     lv.setHeaderLabels({QStringLiteral("A very long header text"), QStringLiteral("B")});
-    add("1", "x", QStringLiteral("a much longer cell text than the header"));
+    add(u"1"_s, u"x"_s, QStringLiteral("a much longer cell text than the header"));
     lv.show();
     LvAutoSizeColumns(lv);
     const QFontMetrics fm(lv.font());

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QSortFilterProxyModel>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -238,7 +240,7 @@ TEST_F(ReportBuilder, ACardPictureIsSavedUnderItsCleanTitleOrLeftOut)
         EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE")));
         if (c.file) {
             EXPECT_TRUE(QFileInfo(workFile(QStringLiteral("report_file/") + QString::fromLatin1(c.file))).isFile());
-            EXPECT_TRUE(html.contains(QStringLiteral("src=\"report_file/") + QString::fromLatin1(c.file) + "\""));
+            EXPECT_TRUE(html.contains(u"src=\"report_file/"_s + QString::fromLatin1(c.file) + u"\""_s));
         } else {
             EXPECT_FALSE(html.contains(QStringLiteral("width=\"200\"")));
             EXPECT_TRUE(html.contains(QStringLiteral("<td style=\"width: 100%; font-size: 14pt;\">")));

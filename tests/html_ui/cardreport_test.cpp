@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -78,7 +80,7 @@ TEST_F(CardReportTest, ARecordingPrintsItsContents)
     frmItem *card = open(rec, QStringLiteral("Rec"));
     ASSERT_TRUE(card);
     card->runCardCommand(CardCommandCall{CardCommand::SetStatus, false, qint16(CardPanel::RecContents)});
-    ASSERT_EQ(card->Status(), "RecContents");
+    ASSERT_EQ(card->Status(), u"RecContents"_s);
     makeReport(*card);
     const QString html = report();
     EXPECT_TRUE(html.contains(QStringLiteral("<title>Goldberg &lt;Variations&gt;</title>")));
@@ -101,7 +103,7 @@ TEST_F(CardReportTest, AListPanelPrintsItsListAfterTheColumnsAndRowsDialog)
     frmItem *card = open(bach, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
     card->runCardCommand(CardCommandCall{CardCommand::LoadRecordings});
-    ASSERT_EQ(card->Status(), "Rec");
+    ASSERT_EQ(card->Status(), u"Rec"_s);
     modals->on(QStringLiteral("frmReportChecks"), [](QDialog &d) {
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdArr(0)")), Qt::LeftButton);
     });
@@ -146,9 +148,9 @@ TEST_F(CardReportTest, TheCurrentDocumentIsTheOneAtItsPositionOnTheCard)
     addCardPartFactory([](ICardContext &) { return std::make_unique<SecondDocumentShown>(); });
     frmItem *card = open(bach, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
-    ASSERT_EQ(card->Status(), "Docs");
+    ASSERT_EQ(card->Status(), u"Docs"_s);
     modals->on(QStringLiteral("frmReportItem"), [](QDialog &d) {
-        EXPECT_EQ(d.findChild<QRadioButton *>(QStringLiteral("OptArr(0)"))->text(), "All documents  (3)");
+        EXPECT_EQ(d.findChild<QRadioButton *>(QStringLiteral("OptArr(0)"))->text(), u"All documents  (3)"_s);
         QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(1)")), Qt::LeftButton);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
     });
@@ -178,7 +180,7 @@ TEST_F(CardReportTest, ADocumentThatIsNoRegularFileIsNamedAndTheOthersPrint)
     ASSERT_TRUE(fifo.made());
     frmItem *card = open(bach, QStringLiteral("Cps"));
     ASSERT_TRUE(card);
-    ASSERT_EQ(card->Status(), "Docs");
+    ASSERT_EQ(card->Status(), u"Docs"_s);
     modals->on(QStringLiteral("frmReportItem"), [](QDialog &d) {
         QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("OptArr(0)")), Qt::LeftButton);
         QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdOk")), Qt::LeftButton);
@@ -189,7 +191,7 @@ TEST_F(CardReportTest, ADocumentThatIsNoRegularFileIsNamedAndTheOthersPrint)
     EXPECT_TRUE(html.contains(QStringLiteral("Text of Life")));
     EXPECT_TRUE(html.contains(QStringLiteral("Text of Letters")));
     EXPECT_TRUE(ui->messages().contains(QStringLiteral("%1 is not a regular file and is not read.").arg(files.at(1))))
-        << ui->messages().join("; ").toStdString();
+        << ui->messages().join(u"; "_s).toStdString();
 }
 
 } // namespace

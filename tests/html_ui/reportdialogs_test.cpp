@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -57,18 +59,18 @@ protected:
 TEST_F(ReportChecksDialog, OpensWithEveryColumnAndRowAndTheFirstColumnFixed)
 {
     makeList(3, 10);
-    EXPECT_EQ(dlg->windowTitle(), " Report settings");
-    snapshot(*dlg, "frmReportChecks.png");
-    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "1");
-    EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "10");
+    EXPECT_EQ(dlg->windowTitle(), u" Report settings"_s);
+    snapshot(*dlg, u"frmReportChecks.png"_s);
+    EXPECT_EQ(box(*dlg, u"txtRange(0)"_s)->text(), u"1"_s);
+    EXPECT_EQ(box(*dlg, u"txtRange(1)"_s)->text(), u"10"_s);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(check(i)->isChecked());
         EXPECT_EQ(check(i)->text(), QStringLiteral("Column %1").arg(i + 1));
     }
     EXPECT_FALSE(check(0)->isEnabled());
     EXPECT_TRUE(check(1)->isEnabled());
-    EXPECT_EQ(child<QLabel>(*dlg, "LabelShape1")->text(), " Columns ");
-    EXPECT_FALSE(button(*dlg, "cmdArr(3)")->isEnabled()) << "no settings dialog in this program yet";
+    EXPECT_EQ(child<QLabel>(*dlg, u"LabelShape1"_s)->text(), u" Columns "_s);
+    EXPECT_FALSE(button(*dlg, u"cmdArr(3)"_s)->isEnabled()) << "no settings dialog in this program yet";
 }
 
 TEST_F(ReportChecksDialog, OkHandsBackTheChosenColumnsAndRows)
@@ -84,9 +86,9 @@ TEST_F(ReportChecksDialog, OkHandsBackTheChosenColumnsAndRows)
         int rowFrom, rowTo;
         qint16 count;
     } cases[] = {
-        {"all", {}, "1", "10", {"Column 1", "Column 2", "Column 3"}, {0, 1, 2}, 1, 10, 9},
-        {"second column left out", {1}, "1", "10", {"Column 1", "Column 3"}, {0, 2}, 1, 10, 9},
-        {"one row", {}, "4", "4", {"Column 1", "Column 2", "Column 3"}, {0, 1, 2}, 4, 4, 1},
+        {"all", {}, "1", "10", {u"Column 1"_s, u"Column 2"_s, u"Column 3"_s}, {0, 1, 2}, 1, 10, 9},
+        {"second column left out", {1}, "1", "10", {u"Column 1"_s, u"Column 3"_s}, {0, 2}, 1, 10, 9},
+        {"one row", {}, "4", "4", {u"Column 1"_s, u"Column 2"_s, u"Column 3"_s}, {0, 1, 2}, 4, 4, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +96,7 @@ TEST_F(ReportChecksDialog, OkHandsBackTheChosenColumnsAndRows)
         for (int i : c.unchecked)
             check(i)->setChecked(false);
         range(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
-        click(*dlg, "cmdArr(0)");
+        click(*dlg, u"cmdArr(0)"_s);
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_TRUE(dlg->RetBool());
         EXPECT_EQ(dlg->RetHeaders(), c.headers);
@@ -131,16 +133,16 @@ TEST_F(ReportChecksDialog, ABadRangeSaysWhatIsWrongAndKeepsTheDialogOpenWithoutA
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to);
         makeList(2, 10);
-        EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "");
+        EXPECT_EQ(child<QLabel>(*dlg, u"lblRangeHint"_s)->text(), u""_s);
         range(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
-        EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), c.hint) << "said while typing";
-        button(*dlg, "cmdArr(1)")->setFocus();
-        click(*dlg, "cmdArr(0)");
+        EXPECT_EQ(child<QLabel>(*dlg, u"lblRangeHint"_s)->text(), QString::fromLatin1(c.hint)) << "said while typing";
+        button(*dlg, u"cmdArr(1)"_s)->setFocus();
+        click(*dlg, u"cmdArr(0)"_s);
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_FALSE(dlg->RetBool());
-        EXPECT_TRUE(box(*dlg, c.mend)->hasFocus());
+        EXPECT_TRUE(box(*dlg, QString::fromLatin1(c.mend))->hasFocus());
         // Cancel always closes.
-        click(*dlg, "cmdArr(1)");
+        click(*dlg, u"cmdArr(1)"_s);
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_FALSE(dlg->RetBool());
     }
@@ -151,24 +153,24 @@ TEST_F(ReportChecksDialog, BadBoxesLetTheFocusGoSoThatEitherCanBeMended)
 {
     makeList(2, 10);
     range(QStringLiteral("0"), QStringLiteral("99"));
-    snapshot(*dlg, "frmReportChecks-badrange.png");
+    snapshot(*dlg, u"frmReportChecks-badrange.png"_s);
     // Both boxes wrong: leaving either leaves it, and nothing hands the focus back afterwards.
-    box(*dlg, "txtRange(0)")->setFocus();
+    box(*dlg, u"txtRange(0)"_s)->setFocus();
     QApplication::processEvents();
-    EXPECT_TRUE(box(*dlg, "txtRange(0)")->hasFocus());
-    box(*dlg, "txtRange(1)")->setFocus();
+    EXPECT_TRUE(box(*dlg, u"txtRange(0)"_s)->hasFocus());
+    box(*dlg, u"txtRange(1)"_s)->setFocus();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    EXPECT_TRUE(box(*dlg, "txtRange(1)")->hasFocus());
+    EXPECT_TRUE(box(*dlg, u"txtRange(1)"_s)->hasFocus());
     check(1)->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(check(1)->hasFocus());
     // The To box mended first, with the From box still wrong.
-    type(*dlg, "txtRange(1)", QStringLiteral("8"));
-    EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "From: a row from 1 to 10.");
-    type(*dlg, "txtRange(0)", QStringLiteral("3"));
-    EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "");
-    click(*dlg, "cmdArr(0)");
+    type(*dlg, u"txtRange(1)"_s, QStringLiteral("8"));
+    EXPECT_EQ(child<QLabel>(*dlg, u"lblRangeHint"_s)->text(), u"From: a row from 1 to 10."_s);
+    type(*dlg, u"txtRange(0)"_s, QStringLiteral("3"));
+    EXPECT_EQ(child<QLabel>(*dlg, u"lblRangeHint"_s)->text(), u""_s);
+    click(*dlg, u"cmdArr(0)"_s);
     EXPECT_TRUE(dlg->RetBool());
     EXPECT_EQ(dlg->RowFrom(), 3);
     EXPECT_EQ(dlg->RowTo(), 8);
@@ -177,12 +179,12 @@ TEST_F(ReportChecksDialog, BadBoxesLetTheFocusGoSoThatEitherCanBeMended)
 TEST_F(ReportChecksDialog, TheRangeBoxesTakeDigitsOnlyTypedOrPasted)
 {
     makeList(2, 10);
-    type(*dlg, "txtRange(1)", QStringLiteral("1a-2"));
-    EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "12");
+    type(*dlg, u"txtRange(1)"_s, QStringLiteral("1a-2"));
+    EXPECT_EQ(box(*dlg, u"txtRange(1)"_s)->text(), u"12"_s);
     QApplication::clipboard()->setText(QStringLiteral("x3 4"));
-    box(*dlg, "txtRange(0)")->selectAll();
-    box(*dlg, "txtRange(0)")->paste();
-    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "34");
+    box(*dlg, u"txtRange(0)"_s)->selectAll();
+    box(*dlg, u"txtRange(0)"_s)->paste();
+    EXPECT_EQ(box(*dlg, u"txtRange(0)"_s)->text(), u"34"_s);
 }
 
 TEST_F(ReportChecksDialog, EscAndTheCloseBoxCancel)
@@ -193,7 +195,7 @@ TEST_F(ReportChecksDialog, EscAndTheCloseBoxCancel)
         // Also with a wrong range, which used to hold the focus.
         range(QStringLiteral("0"), QStringLiteral("9"));
         if (esc)
-            QTest::keyClick(box(*dlg, "txtRange(1)"), Qt::Key_Escape);
+            QTest::keyClick(box(*dlg, u"txtRange(1)"_s), Qt::Key_Escape);
         else
             dlg->close();
         EXPECT_FALSE(dlg->isVisible());
@@ -205,19 +207,19 @@ TEST_F(ReportChecksDialog, EscAndTheCloseBoxCancel)
 TEST_F(ReportChecksDialog, AListWithoutRowsCannotBeConfirmed)
 {
     makeList(2, 0);
-    EXPECT_EQ(box(*dlg, "txtRange(1)")->text(), "0");
-    EXPECT_EQ(child<QLabel>(*dlg, "lblRangeHint")->text(), "The list has no rows.");
-    click(*dlg, "cmdArr(0)");
+    EXPECT_EQ(box(*dlg, u"txtRange(1)"_s)->text(), u"0"_s);
+    EXPECT_EQ(child<QLabel>(*dlg, u"lblRangeHint"_s)->text(), u"The list has no rows."_s);
+    click(*dlg, u"cmdArr(0)"_s);
     EXPECT_TRUE(dlg->isVisible());
 }
 
 TEST_F(ReportChecksDialog, ManyColumnsScrollInsideTheirFrame)
 {
     makeList(25, 2);
-    auto *area = child<QScrollArea>(*dlg, "ColumnsArea");
+    auto *area = child<QScrollArea>(*dlg, u"ColumnsArea"_s);
     QWidget *pane = area->widget();
     EXPECT_GT(pane->height(), area->viewport()->height());
-    snapshot(*dlg, "frmReportChecks-25columns.png");
+    snapshot(*dlg, u"frmReportChecks-25columns.png"_s);
     // The first 18 in three columns of six; the rest go on down the third column.
     EXPECT_EQ(check(6)->y(), check(0)->y());
     EXPECT_EQ(check(12)->y(), check(0)->y());
@@ -226,7 +228,7 @@ TEST_F(ReportChecksDialog, ManyColumnsScrollInsideTheirFrame)
     EXPECT_LE(check(24)->geometry().bottom(), pane->height());
     area->ensureWidgetVisible(check(24));
     check(24)->setChecked(false);
-    click(*dlg, "cmdArr(0)");
+    click(*dlg, u"cmdArr(0)"_s);
     EXPECT_EQ(dlg->RetHeaders().size(), 24);
 }
 
@@ -280,13 +282,13 @@ TEST_F(ReportChecksDialog, AListOfMoreThan32767RowsIsReportedToItsLastRow)
     setReportDialogs(&real);
     ModalScripts modals(true);
     modals.on(QStringLiteral("frmReportChecks"), [](QDialog &d) {
-        EXPECT_EQ(box(d, "txtRange(1)")->text(), QString::number(LongList::Rows));
-        EXPECT_EQ(child<QLabel>(d, "lblRangeHint")->text(), "");
-        type(d, "txtRange(0)", QStringLiteral("40000"));
-        type(d, "txtRange(1)", QStringLiteral("50001"));
-        EXPECT_EQ(child<QLabel>(d, "lblRangeHint")->text(), "To: a row from 1 to 50000.");
-        type(d, "txtRange(1)", QStringLiteral("50000"));
-        click(d, "cmdArr(0)");
+        EXPECT_EQ(box(d, u"txtRange(1)"_s)->text(), QString::number(LongList::Rows));
+        EXPECT_EQ(child<QLabel>(d, u"lblRangeHint"_s)->text(), u""_s);
+        type(d, u"txtRange(0)"_s, QStringLiteral("40000"));
+        type(d, u"txtRange(1)"_s, QStringLiteral("50001"));
+        EXPECT_EQ(child<QLabel>(d, u"lblRangeHint"_s)->text(), u"To: a row from 1 to 50000."_s);
+        type(d, u"txtRange(1)"_s, QStringLiteral("50000"));
+        click(d, u"cmdArr(0)"_s);
     });
     LongList longList;
     ListReport(QStringLiteral("Recordings"), {QStringLiteral("All")}, longList);
@@ -307,10 +309,11 @@ TEST_F(ReportChecksDialog, EveryColumnCanBeReachedAndReadAsTheProgramOpensIt)
         QStringList headers;
     } cases[] = {
         {"a card's works list",
-         {"Title", "Nbr", "Sub title", "Main work", "Year", "Catalog genre", "In Collection", "Description", "Notes"}},
+         {u"Title"_s, u"Nbr"_s, u"Sub title"_s, u"Main work"_s, u"Year"_s, u"Catalog genre"_s, u"In Collection"_s,
+          u"Description"_s, u"Notes"_s}},
         {"long names",
-         {"Title", "Recording title as the label prints it", "Main work", "Performers of the recording", "Year",
-          "Catalog genre", "In Collection"}},
+         {u"Title"_s, u"Recording title as the label prints it"_s, u"Main work"_s, u"Performers of the recording"_s,
+          u"Year"_s, u"Catalog genre"_s, u"In Collection"_s}},
     };
     ReportDialogs real;
     setReportDialogs(&real);
@@ -361,17 +364,17 @@ protected:
 TEST_F(ReportItemDialog, AllOrCurrentDocuments)
 {
     open(4, 2);
-    EXPECT_EQ(dlg->windowTitle(), " Report range");
-    EXPECT_EQ(opt(0)->text(), "All documents  (4)");
+    EXPECT_EQ(dlg->windowTitle(), u" Report range"_s);
+    EXPECT_EQ(opt(0)->text(), u"All documents  (4)"_s);
     EXPECT_TRUE(opt(0)->isChecked());
-    EXPECT_FALSE(box(*dlg, "txtRange(0)")->isEnabled());
-    click(*dlg, "cmdOk");
+    EXPECT_FALSE(box(*dlg, u"txtRange(0)"_s)->isEnabled());
+    click(*dlg, u"cmdOk"_s);
     EXPECT_TRUE(dlg->RetBool());
     EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{1, 4}));
 
     open(4, 2);
     QTest::mouseClick(opt(1), Qt::LeftButton);
-    click(*dlg, "cmdOk");
+    click(*dlg, u"cmdOk"_s);
     EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{2, 2}));
 }
 
@@ -386,18 +389,18 @@ TEST_F(ReportItemDialog, ARangeEnablesOkOnlyWhenItFits)
                  {"0", "2", false}, {"1", "5", false}, {"4", "4", true}, {"1", "99999", false}};
     open(4, 2);
     QTest::mouseClick(opt(2), Qt::LeftButton);
-    EXPECT_TRUE(box(*dlg, "txtRange(0)")->isEnabled());
-    snapshot(*dlg, "frmReportItem.png");
+    EXPECT_TRUE(box(*dlg, u"txtRange(0)"_s)->isEnabled());
+    snapshot(*dlg, u"frmReportItem.png"_s);
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.from) + ".." + c.to);
-        type(*dlg, "txtRange(0)", QString::fromLatin1(c.from));
-        type(*dlg, "txtRange(1)", QString::fromLatin1(c.to));
-        EXPECT_EQ(button(*dlg, "cmdOk")->isEnabled(), c.ok);
+        type(*dlg, u"txtRange(0)"_s, QString::fromLatin1(c.from));
+        type(*dlg, u"txtRange(1)"_s, QString::fromLatin1(c.to));
+        EXPECT_EQ(button(*dlg, u"cmdOk"_s)->isEnabled(), c.ok);
     }
-    type(*dlg, "txtRange(0)", QStringLiteral("2x"));
-    type(*dlg, "txtRange(1)", QStringLiteral("3"));
-    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "2");
-    click(*dlg, "cmdOk");
+    type(*dlg, u"txtRange(0)"_s, QStringLiteral("2x"));
+    type(*dlg, u"txtRange(1)"_s, QStringLiteral("3"));
+    EXPECT_EQ(box(*dlg, u"txtRange(0)"_s)->text(), u"2"_s);
+    click(*dlg, u"cmdOk"_s);
     EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{2, 3}));
 }
 
@@ -405,13 +408,13 @@ TEST_F(ReportItemDialog, AnotherOptionEnablesOkAgainAndKeepsTheBoxes)
 {
     open(4, 2);
     QTest::mouseClick(opt(2), Qt::LeftButton);
-    type(*dlg, "txtRange(0)", QStringLiteral("3"));
-    type(*dlg, "txtRange(1)", QStringLiteral("1"));
-    EXPECT_FALSE(button(*dlg, "cmdOk")->isEnabled());
+    type(*dlg, u"txtRange(0)"_s, QStringLiteral("3"));
+    type(*dlg, u"txtRange(1)"_s, QStringLiteral("1"));
+    EXPECT_FALSE(button(*dlg, u"cmdOk"_s)->isEnabled());
     QTest::mouseClick(opt(0), Qt::LeftButton);
-    EXPECT_TRUE(button(*dlg, "cmdOk")->isEnabled());
-    EXPECT_EQ(box(*dlg, "txtRange(0)")->text(), "3");
-    EXPECT_FALSE(box(*dlg, "txtRange(0)")->isEnabled());
+    EXPECT_TRUE(button(*dlg, u"cmdOk"_s)->isEnabled());
+    EXPECT_EQ(box(*dlg, u"txtRange(0)"_s)->text(), u"3"_s);
+    EXPECT_FALSE(box(*dlg, u"txtRange(0)"_s)->isEnabled());
 }
 
 TEST_F(ReportItemDialog, OneDocumentAllowsOnlyAllAndEscOrCloseCancel)

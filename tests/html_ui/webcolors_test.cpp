@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -27,8 +29,8 @@ protected:
         QTest::mouseClick(child<QLabel>(*dlg, QStringLiteral("%1(%2)").arg(QLatin1String(kind)).arg(i)),
                           Qt::LeftButton);
     }
-    QString info(int tab) { return child<QLabel>(*dlg, tab == 1 ? "lblColorName1" : "lblColorName2")->text(); }
-    int tab() { return child<QTabWidget>(*dlg, "TS")->currentIndex(); }
+    QString info(int tab) { return child<QLabel>(*dlg, tab == 1 ? u"lblColorName1"_s : u"lblColorName2"_s)->text(); }
+    int tab() { return child<QTabWidget>(*dlg, u"TS"_s)->currentIndex(); }
     std::unique_ptr<frmWebColors> dlg;
 };
 
@@ -49,12 +51,12 @@ TEST_F(WebColors, OpensOnTheSwatchOfTheCurrentColour)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.info);
         open(qint32(c.colour));
-        EXPECT_EQ(dlg->windowTitle(), " Html color picker");
+        EXPECT_EQ(dlg->windowTitle(), u" Html color picker"_s);
         EXPECT_EQ(tab(), c.tab);
         EXPECT_TRUE(child<QLabel>(*dlg, QLatin1String(c.marker))->isVisibleTo(dlg.get()));
         EXPECT_EQ(info(c.tab + 1), QLatin1String(c.info));
         snapshot(*dlg, QStringLiteral("frmWebColors-tab%1.png").arg(c.tab + 1));
-        click(*dlg, "cmdOk");
+        click(*dlg, u"cmdOk"_s);
         EXPECT_EQ(dlg->Colore, qint32(c.colour));
     }
 }
@@ -63,25 +65,25 @@ TEST_F(WebColors, AquaAndFuchsiaAreNamedOnTheirOwnSwatches)
 {
     open(0xFFFF00);
     swatch("lblNamed", 28);
-    EXPECT_EQ(info(1), "Aqua (#00FFFF)  - RGB: 0,255,255");
+    EXPECT_EQ(info(1), u"Aqua (#00FFFF)  - RGB: 0,255,255"_s);
     swatch("lblNamed", 113);
-    EXPECT_EQ(info(1), "Fuchsia (#FF00FF)  - RGB: 255,0,255");
+    EXPECT_EQ(info(1), u"Fuchsia (#FF00FF)  - RGB: 255,0,255"_s);
     swatch("lblNamed", 15);
-    EXPECT_EQ(info(1), "Magenta (#FF00FF)  - RGB: 255,0,255");
+    EXPECT_EQ(info(1), u"Magenta (#FF00FF)  - RGB: 255,0,255"_s);
 }
 
 TEST_F(WebColors, OkReturnsTheLastSwatchCancelAndCloseKeepTheColour)
 {
     open(0);
     swatch("lblNamed", 4);
-    child<QTabWidget>(*dlg, "TS")->setCurrentIndex(1);
+    child<QTabWidget>(*dlg, u"TS"_s)->setCurrentIndex(1);
     swatch("lblSafety", 0); // #330099
-    click(*dlg, "cmdOk");
+    click(*dlg, u"cmdOk"_s);
     EXPECT_EQ(dlg->Colore, 0x990033);
 
     open(0x123456);
     swatch("lblNamed", 4);
-    click(*dlg, "cmdCancel");
+    click(*dlg, u"cmdCancel"_s);
     EXPECT_EQ(dlg->Colore, 0x123456);
 
     open(0x123456);
@@ -93,7 +95,7 @@ TEST_F(WebColors, OkReturnsTheLastSwatchCancelAndCloseKeepTheColour)
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_TRUE(dlg->isVisible());
     // No swatch chosen: OK keeps the colour instead of handing back black.
-    click(*dlg, "cmdOk");
+    click(*dlg, u"cmdOk"_s);
     EXPECT_EQ(dlg->Colore, 0x123456);
 }
 
@@ -111,10 +113,10 @@ TEST_F(WebColors, TheSwatchesHoldEveryNamedAndWebSafeColourOnce)
     for (qint32 c : safe)
         for (int shift : {0, 8, 16})
             EXPECT_EQ(((c >> shift) & 0xFF) % 0x33, 0);
-    EXPECT_EQ(ColorToHtml(safe.at(0)), "#330099");
-    EXPECT_EQ(ColorToHtml(safe.at(15)), "#6600CC");
-    EXPECT_EQ(ColorToHtml(safe.at(208)), "#6699CC");
-    EXPECT_EQ(ColorToHtml(safe.at(215)), "#000000");
+    EXPECT_EQ(ColorToHtml(safe.at(0)), u"#330099"_s);
+    EXPECT_EQ(ColorToHtml(safe.at(15)), u"#6600CC"_s);
+    EXPECT_EQ(ColorToHtml(safe.at(208)), u"#6699CC"_s);
+    EXPECT_EQ(ColorToHtml(safe.at(215)), u"#000000"_s);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -85,7 +87,7 @@ TEST_F(WebPagesWindows, OptionBoxesFollowTheirRules)
         QFile::remove(ConfigFile);
         frmWeb dlg;
         dlg.show();
-        EXPECT_EQ(dlg.windowTitle(), " Web pages builder");
+        EXPECT_EQ(dlg.windowTitle(), u" Web pages builder"_s);
         for (const char *p = c.clicks; *p; ++p)
             QTest::mouseClick(box(dlg, *p - '0'), Qt::LeftButton, {}, QPoint(6, 6));
         EXPECT_EQ(box(dlg, 4)->isEnabled(), c.box4Enabled);
@@ -158,14 +160,15 @@ TEST_F(WebPagesWindows, CompleteRunShowsItsCountAndCloseOpensTheSite)
 {
     auto w = pagesWindow(allKinds());
     w->show();
-    EXPECT_EQ(w->windowTitle(), "Deleting existing files......");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->windowTitle() == " Building web pages........please wait"; }, 30000));
+    EXPECT_EQ(w->windowTitle(), u"Deleting existing files......"_s);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->windowTitle() == u" Building web pages........please wait"_s; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
     // The caption no longer asks to wait once the run is over.
-    EXPECT_EQ(w->windowTitle(), " Web pages built");
+    EXPECT_EQ(w->windowTitle(), u" Web pages built"_s);
     const int pages = int(QDir(outputDir()).entryList({QStringLiteral("*.htm")}).size());
     EXPECT_EQ(label(*w, 0), QStringLiteral("%1 pages created").arg(pages));
-    EXPECT_EQ(label(*w, 1), "Done");
+    EXPECT_EQ(label(*w, 1), u"Done"_s);
     auto *bar = child<cProgressBar>(*w, QStringLiteral("pic"));
     EXPECT_EQ(bar->Value(), bar->Max());
     EXPECT_EQ(bar->Max(), pages);
@@ -194,7 +197,7 @@ TEST_F(WebPagesWindows, SkippedFilesAreNamedWhenTheBuildEnds)
     auto w = pagesWindow(allKinds());
     w->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
-    EXPECT_EQ(w->windowTitle(), " Web pages built");
+    EXPECT_EQ(w->windowTitle(), u" Web pages built"_s);
     EXPECT_FALSE(QFile::exists(outputDir() + QStringLiteral("/images/2Lab")));
     ASSERT_EQ(ui->messages().size(), 1);
     const QString shown = ui->messages()[0];
@@ -230,12 +233,12 @@ TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
         w->TickMs = 1000;
         w->show();
         click(*w, QStringLiteral("cmdCancel"));
-        EXPECT_EQ(label(*w, 0), "Aborted");
-        EXPECT_EQ(label(*w, 1), "Aborted");
-        EXPECT_EQ(w->windowTitle(), " Web pages not built");
+        EXPECT_EQ(label(*w, 0), u"Aborted"_s);
+        EXPECT_EQ(label(*w, 1), u"Aborted"_s);
+        EXPECT_EQ(w->windowTitle(), u" Web pages not built"_s);
         QTest::qWait(2200);
-        EXPECT_EQ(label(*w, 0), "Aborted");
-        EXPECT_EQ(w->windowTitle(), " Web pages not built");
+        EXPECT_EQ(label(*w, 0), u"Aborted"_s);
+        EXPECT_EQ(w->windowTitle(), u" Web pages not built"_s);
     }
     {
         auto w = pagesWindow(allKinds());
@@ -245,10 +248,10 @@ TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
         snapshot(*w, QStringLiteral("frmWebPages.png"));
         test::WindowInput::click(button(*w, QStringLiteral("cmdCancel")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
-        EXPECT_EQ(label(*w, 0), "Aborted");
-        EXPECT_EQ(label(*w, 1), "Aborted");
-        EXPECT_EQ(child<cProgressBar>(*w, QStringLiteral("pic"))->Text(), "Aborted");
-        EXPECT_EQ(w->windowTitle(), " Web pages not built");
+        EXPECT_EQ(label(*w, 0), u"Aborted"_s);
+        EXPECT_EQ(label(*w, 1), u"Aborted"_s);
+        EXPECT_EQ(child<cProgressBar>(*w, QStringLiteral("pic"))->Text(), u"Aborted"_s);
+        EXPECT_EQ(w->windowTitle(), u" Web pages not built"_s);
         snapshot(*w, QStringLiteral("frmWebPages-aborted.png"));
         click(*w, QStringLiteral("cmdClose"));
     }
@@ -281,7 +284,7 @@ TEST_F(WebPagesWindows, RefusedFolderIsNamedAndLeftAlone)
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages()[0].contains(foreign));
     EXPECT_TRUE(label(*w, 0).isEmpty());
-    EXPECT_EQ(w->windowTitle(), " Web pages not built");
+    EXPECT_EQ(w->windowTitle(), u" Web pages not built"_s);
     EXPECT_EQ(QDir(foreign).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("notes.txt")});
     click(*w, QStringLiteral("cmdClose"));

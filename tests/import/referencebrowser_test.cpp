@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -34,44 +36,44 @@ QStringList names(const QList<ReferenceEntry> &entries)
 
 TEST_F(ReferenceBrowserTest, LetterListsEntriesInFileOrderAndMarksThoseInTheCatalogue)
 {
-    const QList<ReferenceEntry> b = letter("Cps", 'B');
-    EXPECT_EQ(names(b), (QStringList{"Bach,Johann Sebastian", "Bach,Carl Philipp Emanuel"}));
-    EXPECT_TRUE(letter("Cps", 'Z').isEmpty());
+    const QList<ReferenceEntry> b = letter(u"Cps"_s, u'B');
+    EXPECT_EQ(names(b), (QStringList{u"Bach,Johann Sebastian"_s, u"Bach,Carl Philipp Emanuel"_s}));
+    EXPECT_TRUE(letter(u"Cps"_s, u'Z').isEmpty());
 
     // Two cards from entry 1, one card of another name carrying entry 2's id, one card not from the list.
-    const qint32 a = addComposer("Bach", "J. S.");
-    const qint32 c = addComposer("Bach", "Johann Sebastian");
-    const qint32 moved = addComposer("Vach", "C. P. E.");
-    addComposer("Brahms", "Johannes");
-    cn.exec("UPDATE Cps SET VRC = 1 WHERE CpsID IN (?, ?)", {a, c});
-    cn.exec("UPDATE Cps SET VRC = 2 WHERE CpsID = ?", {moved});
-    const ArchivedMarks marks = MarkArchived(b, ArchivedListIds(cn, "Cps", 'B'));
+    const qint32 a = addComposer(u"Bach"_s, u"J. S."_s);
+    const qint32 c = addComposer(u"Bach"_s, u"Johann Sebastian"_s);
+    const qint32 moved = addComposer(u"Vach"_s, u"C. P. E."_s);
+    addComposer(u"Brahms"_s, u"Johannes"_s);
+    cn.exec(u"UPDATE Cps SET VRC = 1 WHERE CpsID IN (?, ?)"_s, {a, c});
+    cn.exec(u"UPDATE Cps SET VRC = 2 WHERE CpsID = ?"_s, {moved});
+    const ArchivedMarks marks = MarkArchived(b, ArchivedListIds(cn, u"Cps"_s, u'B'));
     EXPECT_EQ(marks.marked, (QList<bool>{true, false})); // the renamed card counts under its own letter only
     EXPECT_EQ(marks.count, 2);
 }
 
 TEST_F(ReferenceBrowserTest, BatchImportAddsOnceAndAdoptsANamesakeWithoutListId)
 {
-    const qint32 typed = addPerformer("ARGERICH", "martha"); // typed by hand, VRC 0
-    const QList<ReferenceEntry> a = letter("Pfr", 'A');
-    const QList<ReferenceEntry> b = letter("Pfr", 'B');
-    EXPECT_EQ(BatchImportEntries(cn, "Pfr", a + b), 1);
-    EXPECT_EQ(count("Pfr"), 2);
-    EXPECT_EQ(cn.scalar("SELECT VRC FROM Pfr WHERE PfrID = ?", {typed}).toInt(), 7);
-    EXPECT_EQ(cn.scalar("SELECT PfrB || '|' || VRC FROM Pfr WHERE PfrLname = 'Berliner Philharmoniker'").toString(),
-              "|8");
+    const qint32 typed = addPerformer(u"ARGERICH"_s, u"martha"_s); // typed by hand, VRC 0
+    const QList<ReferenceEntry> a = letter(u"Pfr"_s, u'A');
+    const QList<ReferenceEntry> b = letter(u"Pfr"_s, u'B');
+    EXPECT_EQ(BatchImportEntries(cn, u"Pfr"_s, a + b), 1);
+    EXPECT_EQ(count(u"Pfr"_s), 2);
+    EXPECT_EQ(cn.scalar(u"SELECT VRC FROM Pfr WHERE PfrID = ?"_s, {typed}).toInt(), 7);
+    EXPECT_EQ(cn.scalar(u"SELECT PfrB || '|' || VRC FROM Pfr WHERE PfrLname = 'Berliner Philharmoniker'"_s).toString(),
+              u"|8"_s);
     // A second run adds nothing.
-    EXPECT_EQ(BatchImportEntries(cn, "Pfr", a + b), 0);
-    EXPECT_EQ(count("Pfr"), 2);
+    EXPECT_EQ(BatchImportEntries(cn, u"Pfr"_s, a + b), 0);
+    EXPECT_EQ(count(u"Pfr"_s), 2);
 
-    EXPECT_EQ(BatchImportEntries(cn, "Cps", letter("Cps", 'D')), 1);
-    EXPECT_EQ(cn.scalar("SELECT CpsLname || '|' || CpsY || '|' || VRC FROM Cps").toString(), "D'Anglebert|?-?|5");
+    EXPECT_EQ(BatchImportEntries(cn, u"Cps"_s, letter(u"Cps"_s, u'D')), 1);
+    EXPECT_EQ(cn.scalar(u"SELECT CpsLname || '|' || CpsY || '|' || VRC FROM Cps"_s).toString(), u"D'Anglebert|?-?|5"_s);
 }
 
 TEST_F(ReferenceBrowserTest, AFailedBatchAddsNothing)
 {
-    cn.execScript("CREATE TRIGGER fail AFTER INSERT ON Cps WHEN NEW.CpsLname = 'Bach' AND NEW.VRC = 2 "
-                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    EXPECT_THROW(BatchImportEntries(cn, "Cps", letter("Cps", 'B')), DbError);
-    EXPECT_EQ(count("Cps"), 0);
+    cn.execScript(u"CREATE TRIGGER fail AFTER INSERT ON Cps WHEN NEW.CpsLname = 'Bach' AND NEW.VRC = 2 "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
+    EXPECT_THROW(BatchImportEntries(cn, u"Cps"_s, letter(u"Cps"_s, u'B')), DbError);
+    EXPECT_EQ(count(u"Cps"_s), 0);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -100,42 +102,42 @@ TEST(GridEngines, ReplaceIsOnePassWithoutOverlapAndFoldsCaseUnlessAsked)
 
 TEST(GridEngines, InsertAndEditAndScope)
 {
-    TextGrid g = gridOf({"27", "Sonata", ""});
-    ApplyInsert(g, 1, "Op. ", InsertAt::Prepend, GridScope::All);
-    EXPECT_EQ(g.cell(0, 1), "Op. 27");
-    EXPECT_EQ(g.cell(2, 1), "Op. ");
+    TextGrid g = gridOf({u"27"_s, u"Sonata"_s, u""_s});
+    ApplyInsert(g, 1, u"Op. "_s, InsertAt::Prepend, GridScope::All);
+    EXPECT_EQ(g.cell(0, 1), u"Op. 27"_s);
+    EXPECT_EQ(g.cell(2, 1), u"Op. "_s);
 
-    TextGrid h = gridOf({"Sonata", "Trio"});
+    TextGrid h = gridOf({u"Sonata"_s, u"Trio"_s});
     h.setSelected(1, true);
-    ApplyInsert(h, 1, " (arr.)", InsertAt::Append, GridScope::Selected);
-    EXPECT_EQ(h.cell(0, 1), "Sonata");
-    EXPECT_EQ(h.cell(1, 1), "Trio (arr.)");
+    ApplyInsert(h, 1, u" (arr.)"_s, InsertAt::Append, GridScope::Selected);
+    EXPECT_EQ(h.cell(0, 1), u"Sonata"_s);
+    EXPECT_EQ(h.cell(1, 1), u"Trio (arr.)"_s);
 
     // Selected rows only, none selected: nothing changes.
-    TextGrid n = gridOf({"a", "b"});
-    ApplyReplace(n, 1, "a", "z", false, GridScope::Selected);
-    ApplySplit(n, 1, SplitMode::Position, {}, "1", SplitKeep::Right, 2, GridScope::Selected);
-    EXPECT_EQ(n.cells(), gridOf({"a", "b"}).cells());
+    TextGrid n = gridOf({u"a"_s, u"b"_s});
+    ApplyReplace(n, 1, u"a"_s, u"z"_s, false, GridScope::Selected);
+    ApplySplit(n, 1, SplitMode::Position, {}, u"1"_s, SplitKeep::Right, 2, GridScope::Selected);
+    EXPECT_EQ(n.cells(), gridOf({u"a"_s, u"b"_s}).cells());
 
     // Edit: the current row only; no current row changes nothing; an empty value clears.
-    TextGrid e = gridOf({"a", "b"});
-    ApplyEdit(e, 1, "z");
-    EXPECT_EQ(e.cells(), gridOf({"a", "b"}).cells());
+    TextGrid e = gridOf({u"a"_s, u"b"_s});
+    ApplyEdit(e, 1, u"z"_s);
+    EXPECT_EQ(e.cells(), gridOf({u"a"_s, u"b"_s}).cells());
     e.setCurrentRow(1);
-    ApplyEdit(e, 1, "");
-    EXPECT_EQ(e.cell(0, 1), "a");
-    EXPECT_EQ(e.cell(1, 1), "");
+    ApplyEdit(e, 1, u""_s);
+    EXPECT_EQ(e.cell(0, 1), u"a"_s);
+    EXPECT_EQ(e.cell(1, 1), u""_s);
 }
 
 TEST(GridEngines, RefillTakesEachRowFromItsOwnRecordAfterRemoval)
 {
-    TextGrid g = gridOf({"a", "b", "c"});
+    TextGrid g = gridOf({u"a"_s, u"b"_s, u"c"_s});
     g.removeRows({0});
-    g.setCell(0, 1, "edited");
-    g.refill({{"", "A", ""}, {"", "B", ""}, {"", "C", ""}});
+    g.setCell(0, 1, u"edited"_s);
+    g.refill({{u""_s, u"A"_s, u""_s}, {u""_s, u"B"_s, u""_s}, {u""_s, u"C"_s, u""_s}});
     ASSERT_EQ(g.rowCount(), 2);
-    EXPECT_EQ(g.cell(0, 1), "B");
-    EXPECT_EQ(g.cell(1, 1), "C");
+    EXPECT_EQ(g.cell(0, 1), u"B"_s);
+    EXPECT_EQ(g.cell(1, 1), u"C"_s);
 }
 
 TEST(GridEngines, UndoSnapshotKeepsLongCellsWhole)
@@ -143,8 +145,8 @@ TEST(GridEngines, UndoSnapshotKeepsLongCellsWhole)
     const QString longText(250 + 50, QLatin1Char('x'));
     TextGrid g = gridOf({longText});
     const QList<QStringList> snap = g.cells();
-    ApplyReplace(g, 1, "x", "", false, GridScope::All);
-    EXPECT_EQ(g.cell(0, 1), "");
+    ApplyReplace(g, 1, u"x"_s, u""_s, false, GridScope::All);
+    EXPECT_EQ(g.cell(0, 1), u""_s);
     g.restore(snap);
     EXPECT_EQ(g.cell(0, 1), longText);
 }
@@ -170,26 +172,28 @@ TEST(BreakUp, OneTrimmedValuePerLine)
 
 TEST(GridEngines, EditedCellsFollowTheirRowsThroughSortRemoveAndUndo)
 {
-    TextGrid g = gridOf({"c", "a", "b"});
-    g.setCell(0, 2, "edited c");
+    TextGrid g = gridOf({u"c"_s, u"a"_s, u"b"_s});
+    g.setCell(0, 2, u"edited c"_s);
     g.setMark(0, 1, CellMark::Red);
     g.sortByColumn(1, true);
-    EXPECT_EQ(g.cells(), (QList<QStringList>{{"", "a", ""}, {"", "b", ""}, {"", "c", "edited c"}}));
+    EXPECT_EQ(g.cells(),
+              (QList<QStringList>{{u""_s, u"a"_s, u""_s}, {u""_s, u"b"_s, u""_s}, {u""_s, u"c"_s, u"edited c"_s}}));
     EXPECT_EQ(g.mark(2, 1), CellMark::Red);
     EXPECT_EQ(g.source(2), 0);
 
     // Undo by position: after a sort between Apply and Undo each position gets back the cells it had.
     const TextGridSnapshot snap = g.snapshot();
-    ApplyInsert(g, 1, "x", InsertAt::Append, GridScope::All);
+    ApplyInsert(g, 1, u"x"_s, InsertAt::Append, GridScope::All);
     g.sortByColumn(1, false);
     g.restore(snap);
-    EXPECT_EQ(g.cells(), (QList<QStringList>{{"", "a", ""}, {"", "b", ""}, {"", "c", "edited c"}}));
+    EXPECT_EQ(g.cells(),
+              (QList<QStringList>{{u""_s, u"a"_s, u""_s}, {u""_s, u"b"_s, u""_s}, {u""_s, u"c"_s, u"edited c"_s}}));
 
     // A cell given back its source's text is no longer kept apart; removed rows take their edits along.
-    const qint64 plain = gridOf({"c", "a", "b"}).bytesHeld();
-    g.setCell(2, 2, "");
+    const qint64 plain = gridOf({u"c"_s, u"a"_s, u"b"_s}).bytesHeld();
+    g.setCell(2, 2, u""_s);
     g.removeRows({0});
-    EXPECT_EQ(g.cells(), (QList<QStringList>{{"", "b", ""}, {"", "c", ""}}));
+    EXPECT_EQ(g.cells(), (QList<QStringList>{{u""_s, u"b"_s, u""_s}, {u""_s, u"c"_s, u""_s}}));
     g.refill();
     EXPECT_EQ(g.mark(1, 1), CellMark::Plain);
     EXPECT_LE(g.bytesHeld(), plain);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ItemTest::SetUp();
-        WorkFolder = programFile("work");
+        WorkFolder = programFile(QStringLiteral("work"));
         wiz = std::make_unique<frmImportWiz>();
         wiz->resize(900, 600);
         wiz->show();
@@ -45,7 +45,7 @@ protected:
         wiz.reset();
         ItemTest::TearDown();
     }
-    QListWidget *lv(const char *name) { return child<QListWidget>(*wiz, name); }
+    QListWidget *lv(const char *name) { return child<QListWidget>(*wiz, QString::fromLatin1(name)); }
     QStringList items(const char *name)
     {
         QStringList out;
@@ -53,7 +53,7 @@ protected:
             out << lv(name)->item(i)->text();
         return out;
     }
-    void choose(int tipo) { child<QComboBox>(*wiz, "IC1")->setCurrentIndex(tipo - 1); }
+    void choose(int tipo) { child<QComboBox>(*wiz, QStringLiteral("IC1"))->setCurrentIndex(tipo - 1); }
     void select(const char *list, const QStringList &texts)
     {
         lv(list)->clearSelection();
@@ -73,12 +73,12 @@ protected:
     void pickFile(const QString &path)
     {
         ui->answerFiles({path});
-        click(*wiz, "cmdFile");
+        click(*wiz, QStringLiteral("cmdFile"));
     }
     void next()
     {
         QSignalSpy done(wiz.get(), &frmImportWiz::loadFinished);
-        click(*wiz, "cmdNext");
+        click(*wiz, QStringLiteral("cmdNext"));
         if (wiz->isLoading()) {
             ASSERT_TRUE(done.wait(20000));
         }

@@ -19,81 +19,83 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using test::ImportWizTest;
 
 TEST_F(ImportWizTest, BulkEditorAppliesUndoesAndReloads)
 {
     choose(2);
-    select("LV1", {"First Name"});
-    click(*wiz, "cmdListAdd");
-    pickFile(source("people.txt", "Argerich\tMartha\nPires\tMaria João\n"));
+    select("LV1", {u"First Name"_s});
+    click(*wiz, u"cmdListAdd"_s);
+    pickFile(source(u"people.txt"_s, "Argerich\tMartha\nPires\tMaria João\n"));
     next();
     ASSERT_EQ(wiz->CurrentStep, 2);
-    auto *grid = child<QTableView>(*wiz, "LV");
+    auto *grid = child<QTableView>(*wiz, u"LV"_s);
     grid->selectRow(1);
-    click(*wiz, "cmdEdit");
+    click(*wiz, u"cmdEdit"_s);
     frmImportEdit *ed = wiz->editor();
     ASSERT_TRUE(ed && ed->isVisible());
-    EXPECT_EQ(ed->windowTitle(), " Edit item(s)");
-    EXPECT_EQ(box(*ed, "txtEdit")->text(), "Pires");
-    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+    EXPECT_EQ(ed->windowTitle(), u" Edit item(s)"_s);
+    EXPECT_EQ(box(*ed, u"txtEdit"_s)->text(), u"Pires"_s);
+    EXPECT_FALSE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
-    auto *tabs = child<QTabWidget>(*ed, "TS");
+    auto *tabs = child<QTabWidget>(*ed, u"TS"_s);
     tabs->setCurrentIndex(1);
-    child<QComboBox>(*ed, "cboReplace")->setCurrentIndex(1);
-    box(*ed, "txtSearch")->setText("ma");
-    box(*ed, "txtReplace")->setText("MA");
-    click(*ed, "cmdApply");
-    EXPECT_EQ(wiz->grid().cell(0, 1), "MArtha");
-    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), "MArtha");
-    EXPECT_TRUE(button(*ed, "cmdUndo")->isEnabled());
+    child<QComboBox>(*ed, u"cboReplace"_s)->setCurrentIndex(1);
+    box(*ed, u"txtSearch"_s)->setText(u"ma"_s);
+    box(*ed, u"txtReplace"_s)->setText(u"MA"_s);
+    click(*ed, u"cmdApply"_s);
+    EXPECT_EQ(wiz->grid().cell(0, 1), u"MArtha"_s);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), u"MArtha"_s);
+    EXPECT_TRUE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
     tabs->setCurrentIndex(3);
-    child<QComboBox>(*ed, "cboInsert")->setCurrentIndex(0);
-    box(*ed, "txtInsert")->setText("X");
-    click(*ed, "cmdApply");
-    EXPECT_EQ(wiz->grid().cell(0, 0), "XArgerich");
+    child<QComboBox>(*ed, u"cboInsert"_s)->setCurrentIndex(0);
+    box(*ed, u"txtInsert"_s)->setText(u"X"_s);
+    click(*ed, u"cmdApply"_s);
+    EXPECT_EQ(wiz->grid().cell(0, 0), u"XArgerich"_s);
     // Undo returns to just before the last Apply, and only once.
-    click(*ed, "cmdUndo");
-    EXPECT_EQ(wiz->grid().cell(0, 0), "Argerich");
-    EXPECT_EQ(wiz->grid().cell(0, 1), "MArtha");
-    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+    click(*ed, u"cmdUndo"_s);
+    EXPECT_EQ(wiz->grid().cell(0, 0), u"Argerich"_s);
+    EXPECT_EQ(wiz->grid().cell(0, 1), u"MArtha"_s);
+    EXPECT_FALSE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
     // An empty Search changes nothing and leaves Undo off.
     tabs->setCurrentIndex(1);
-    box(*ed, "txtSearch")->clear();
-    click(*ed, "cmdApply");
-    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+    box(*ed, u"txtSearch"_s)->clear();
+    click(*ed, u"cmdApply"_s);
+    EXPECT_FALSE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
-    click(*ed, "cmdReload");
-    EXPECT_EQ(wiz->grid().cell(0, 1), "Martha");
-    EXPECT_FALSE(button(*ed, "cmdUndo")->isEnabled());
+    click(*ed, u"cmdReload"_s);
+    EXPECT_EQ(wiz->grid().cell(0, 1), u"Martha"_s);
+    EXPECT_FALSE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
     // Close hides; Edit shows it again on the tab it showed.
-    click(*ed, "cmdClose");
+    click(*ed, u"cmdClose"_s);
     EXPECT_FALSE(ed->isVisible());
-    click(*wiz, "cmdEdit");
+    click(*wiz, u"cmdEdit"_s);
     EXPECT_TRUE(ed->isVisible());
     EXPECT_EQ(tabs->currentIndex(), 1);
-    EXPECT_EQ(child<QComboBox>(*ed, "cboReplace")->currentIndex(), 1);
-    snapshot(*ed, "frmImportEdit.png");
-    click(*wiz, "cmdBack");
+    EXPECT_EQ(child<QComboBox>(*ed, u"cboReplace"_s)->currentIndex(), 1);
+    snapshot(*ed, u"frmImportEdit.png"_s);
+    click(*wiz, u"cmdBack"_s);
     EXPECT_FALSE(ed->isVisible());
 }
 
 TEST_F(ImportWizTest, SplitColumnsAndSurplusChoiceExcludeEachOther)
 {
     choose(2);
-    select("LV1", {"First Name"});
-    click(*wiz, "cmdListAdd");
-    pickFile(source("people.txt", "Argerich, Martha\n"));
+    select("LV1", {u"First Name"_s});
+    click(*wiz, u"cmdListAdd"_s);
+    pickFile(source(u"people.txt"_s, "Argerich, Martha\n"));
     next();
-    click(*wiz, "cmdEdit");
+    click(*wiz, u"cmdEdit"_s);
     frmImportEdit *ed = wiz->editor();
-    child<QTabWidget>(*ed, "TS")->setCurrentIndex(2);
-    auto *split = child<QComboBox>(*ed, "cboSplit(0)");
-    auto *surplus = child<QComboBox>(*ed, "cboSurplus");
+    child<QTabWidget>(*ed, u"TS"_s)->setCurrentIndex(2);
+    auto *split = child<QComboBox>(*ed, u"cboSplit(0)"_s);
+    auto *surplus = child<QComboBox>(*ed, u"cboSurplus"_s);
     split->setCurrentIndex(0);
     surplus->setCurrentIndex(0);
     EXPECT_EQ(surplus->currentIndex(), -1);
@@ -101,25 +103,25 @@ TEST_F(ImportWizTest, SplitColumnsAndSurplusChoiceExcludeEachOther)
     split->setCurrentIndex(1);
     EXPECT_EQ(surplus->currentIndex(), -1);
     split->setCurrentIndex(0);
-    child<QCheckBox>(*ed, "CheckSurplus")->setChecked(true);
+    child<QCheckBox>(*ed, u"CheckSurplus"_s)->setChecked(true);
     surplus->setCurrentIndex(1);
-    box(*ed, "txtSplit(0)")->setText(",");
-    click(*ed, "cmdApply");
-    EXPECT_EQ(wiz->grid().cell(0, 0), "Martha");
-    EXPECT_EQ(wiz->grid().cell(0, 1), "Argerich");
+    box(*ed, u"txtSplit(0)"_s)->setText(u","_s);
+    click(*ed, u"cmdApply"_s);
+    EXPECT_EQ(wiz->grid().cell(0, 0), u"Martha"_s);
+    EXPECT_EQ(wiz->grid().cell(0, 1), u"Argerich"_s);
 }
 
 TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
 {
     choose(4);
-    select("LV1", {"Url"});
-    click(*wiz, "cmdListAdd");
-    pickFile(source("labels.txt", "beta\thttp://b\nAlpha\thttp://a\ngamma\tx\ty\n"));
+    select("LV1", {u"Url"_s});
+    click(*wiz, u"cmdListAdd"_s);
+    pickFile(source(u"labels.txt"_s, "beta\thttp://b\nAlpha\thttp://a\ngamma\tx\ty\n"));
     next();
     ASSERT_EQ(wiz->CurrentStep, 2);
-    auto *grid = child<QTableView>(*wiz, "LV");
+    auto *grid = child<QTableView>(*wiz, u"LV"_s);
     // Remove with nothing selected removes nothing; Delete removes the selection.
-    click(*wiz, "cmdRem");
+    click(*wiz, u"cmdRem"_s);
     EXPECT_EQ(wiz->grid().rowCount(), 3);
     grid->selectRow(2);
     QTest::keyClick(grid, Qt::Key_Delete);
@@ -128,26 +130,26 @@ TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
     // A header click sorts by the collation; a second click reverses.
     QHeaderView *header = grid->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
-    EXPECT_EQ(wiz->grid().cell(0, 0), "Alpha");
+    EXPECT_EQ(wiz->grid().cell(0, 0), u"Alpha"_s);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
-    EXPECT_EQ(wiz->grid().cell(0, 0), "beta");
+    EXPECT_EQ(wiz->grid().cell(0, 0), u"beta"_s);
     // Reload still fills each row from its own line.
-    wiz->grid().setCell(0, 1, "changed");
+    wiz->grid().setCell(0, 1, u"changed"_s);
     wiz->PopolaGriglia();
-    EXPECT_EQ(wiz->grid().cell(0, 1), "http://b");
+    EXPECT_EQ(wiz->grid().cell(0, 1), u"http://b"_s);
 
     // Store: ".txt" appended unless the name ends in exactly ".txt"; the second Store asks nothing.
-    wiz->grid().setCell(0, 1, "tab\there");
-    ui->answerFiles({programFile("list.TXT")});
-    click(*wiz, "cmdStore");
-    QFile stored(programFile("list.TXT.txt"));
+    wiz->grid().setCell(0, 1, u"tab\there"_s);
+    ui->answerFiles({programFile(u"list.TXT"_s)});
+    click(*wiz, u"cmdStore"_s);
+    QFile stored(programFile(u"list.TXT.txt"_s));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), QByteArray("beta\ttab here\r\nAlpha\thttp://a\r\n"));
     stored.close();
-    EXPECT_TRUE(wiz->windowTitle().endsWith(" (" + programFile("list.TXT.txt") + ")"));
+    EXPECT_TRUE(wiz->windowTitle().endsWith(u" ("_s + programFile(u"list.TXT.txt"_s) + u")"_s));
     const qsizetype asked = ui->fileRequests().size();
-    wiz->grid().setCell(1, 0, "Omega");
-    click(*wiz, "cmdStore");
+    wiz->grid().setCell(1, 0, u"Omega"_s);
+    click(*wiz, u"cmdStore"_s);
     EXPECT_EQ(ui->fileRequests().size(), asked);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_TRUE(stored.readAll().contains("Omega\thttp://a\r\n"));
@@ -155,15 +157,15 @@ TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
     // View log opens Import.log of the program folder when there is one.
     test::RecordingDesktop desktop;
     setDesktop(&desktop);
-    click(*wiz, "cmdLog");
+    click(*wiz, u"cmdLog"_s);
     EXPECT_TRUE(desktop.opened.isEmpty());
-    QFile log(programFile("Import.log"));
+    QFile log(programFile(u"Import.log"_s));
     ASSERT_TRUE(log.open(QIODevice::WriteOnly));
     log.close();
-    click(*wiz, "cmdLog");
+    click(*wiz, u"cmdLog"_s);
     setDesktop(nullptr);
     ASSERT_EQ(desktop.opened.size(), 1);
-    EXPECT_TRUE(desktop.opened.first().toLocalFile().endsWith("/Import.log"));
+    EXPECT_TRUE(desktop.opened.first().toLocalFile().endsWith(u"/Import.log"_s));
 }
 
 namespace {
@@ -180,7 +182,7 @@ struct CheckMainWindow : test::RecordingMainWindow, IProgressBar
     {
         text = t;
         if (!t.isEmpty())
-            texts << t + (wizard && wizard->isEnabled() ? " (input)" : "");
+            texts << t + (wizard && wizard->isEnabled() ? u" (input)"_s : u""_s);
     }
     double percent() const override { return 0; }
 
@@ -195,22 +197,22 @@ QString markOf(const QAbstractItemModel *model, int row, int column)
 {
     const QVariant v = model->index(row, column).data(Qt::ForegroundRole);
     if (!v.isValid())
-        return ".";
+        return u"."_s;
     const QColor c = v.value<QBrush>().color();
-    return c == QColor(255, 0, 0) ? "R" : c == QColor(8, 27, 204) ? "B" : "?";
+    return c == QColor(255, 0, 0) ? u"R"_s : c == QColor(8, 27, 204) ? u"B"_s : u"?"_s;
 }
 
 } // namespace
 
 TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
 {
-    const qint32 bach = addComposer("Bach", "Johann Sebastian");
-    const qint32 other = addComposer("Mozart");
-    addWork(bach, "Mass in B minor");
-    addWork(other, "Requiem");
-    insert("MainWorks", {"CpsID", "MainWorkName"}, {bach, "Clavier-Übung"});
-    insert("CpsGenres", {"CpsID", "CpsGenreName"}, {bach, "Cantatas"});
-    insert("Genres", {"GenreName"}, {"Baroque"});
+    const qint32 bach = addComposer(u"Bach"_s, u"Johann Sebastian"_s);
+    const qint32 other = addComposer(u"Mozart"_s);
+    addWork(bach, u"Mass in B minor"_s);
+    addWork(other, u"Requiem"_s);
+    insert(u"MainWorks"_s, {u"CpsID"_s, u"MainWorkName"_s}, {bach, u"Clavier-Übung"_s});
+    insert(u"CpsGenres"_s, {u"CpsID"_s, u"CpsGenreName"_s}, {bach, u"Cantatas"_s});
+    insert(u"Genres"_s, {u"GenreName"_s}, {u"Baroque"_s});
     CheckMainWindow main;
     main.wizard = wiz.get();
     setMainWindow(&main);
@@ -218,19 +220,19 @@ TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
         &main, [](IMainWindow *) { setMainWindow(nullptr); });
 
     choose(1);
-    select("LV1", {"Main work", "Catalog genre", "Global genre"});
-    click(*wiz, "cmdListAdd");
-    pickFile(source("works.txt", "mass in b MINOR\tclavier-übung\tCantatas\tbaroque\r\n"
-                                 "Requiem\tO'Brien\t\tRock\r\n"));
+    select("LV1", {u"Main work"_s, u"Catalog genre"_s, u"Global genre"_s});
+    click(*wiz, u"cmdListAdd"_s);
+    pickFile(source(u"works.txt"_s, "mass in b MINOR\tclavier-übung\tCantatas\tbaroque\r\n"
+                                    "Requiem\tO'Brien\t\tRock\r\n"));
     picker.answers = {bach};
     next();
     ASSERT_EQ(wiz->CurrentStep, 2);
-    auto *grid = child<QTableView>(*wiz, "LV");
+    auto *grid = child<QTableView>(*wiz, u"LV"_s);
     grid->selectRow(1);
-    EXPECT_TRUE(button(*wiz, "cmdCheck")->isEnabled());
-    EXPECT_EQ(button(*wiz, "cmdCheck")->toolTip(),
-              "Check for similarities and differences between stored data and importing data");
-    click(*wiz, "cmdCheck");
+    EXPECT_TRUE(button(*wiz, u"cmdCheck"_s)->isEnabled());
+    EXPECT_EQ(button(*wiz, u"cmdCheck"_s)->toolTip(),
+              u"Check for similarities and differences between stored data and importing data"_s);
+    click(*wiz, u"cmdCheck"_s);
 
     const QAbstractItemModel *model = grid->model();
     QStringList marks;
@@ -240,16 +242,16 @@ TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
             m += markOf(model, r, c);
         marks << m;
     }
-    EXPECT_EQ(marks, (QStringList{"R...BBB", "......."}));
-    snapshot(*wiz, "frmImportWiz-checked.png");
+    EXPECT_EQ(marks, (QStringList{u"R...BBB"_s, u"......."_s}));
+    snapshot(*wiz, u"frmImportWiz-checked.png"_s);
     // The colours are painted over the rows as they were: the selection stays.
     EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 1);
     EXPECT_TRUE(grid->selectionModel()->isRowSelected(1));
     // Four checks, each from its label to 100%, none of them taking input; then the bar is put away.
-    EXPECT_TRUE(main.texts.contains("Checking works 100%"));
-    EXPECT_TRUE(main.texts.contains("Checking main works 100%"));
-    EXPECT_TRUE(main.texts.contains("Checking cat genres 100%"));
-    EXPECT_EQ(main.texts.last(), "Checking genres 100%");
+    EXPECT_TRUE(main.texts.contains(u"Checking works 100%"_s));
+    EXPECT_TRUE(main.texts.contains(u"Checking main works 100%"_s));
+    EXPECT_TRUE(main.texts.contains(u"Checking cat genres 100%"_s));
+    EXPECT_EQ(main.texts.last(), u"Checking genres 100%"_s);
     EXPECT_FALSE(main.holderVisible);
     EXPECT_TRUE(main.text.isEmpty());
     EXPECT_EQ(main.value, 0);
@@ -257,14 +259,14 @@ TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
     EXPECT_TRUE(ui->messages().isEmpty());
 
     // A query that fails stops the check with a message; the cells it did not reach keep their colours.
-    cn.exec("DROP TABLE CpsGenres");
+    cn.exec(u"DROP TABLE CpsGenres"_s);
     main.texts.clear();
-    click(*wiz, "cmdCheck");
+    click(*wiz, u"cmdCheck"_s);
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages().first().startsWith("The check could not be completed.\r\nDatabase error #"));
-    EXPECT_FALSE(main.texts.contains("Checking genres 100%"));
-    EXPECT_EQ(markOf(model, 0, 5), "B");
-    EXPECT_EQ(markOf(model, 0, 6), "B");
+    EXPECT_TRUE(ui->messages().first().startsWith(u"The check could not be completed.\r\nDatabase error #"_s));
+    EXPECT_FALSE(main.texts.contains(u"Checking genres 100%"_s));
+    EXPECT_EQ(markOf(model, 0, 5), u"B"_s);
+    EXPECT_EQ(markOf(model, 0, 6), u"B"_s);
     EXPECT_TRUE(wiz->isEnabled());
     EXPECT_FALSE(main.holderVisible);
 }

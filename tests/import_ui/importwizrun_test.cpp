@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using test::ImportWizTest;
 
@@ -71,8 +73,8 @@ public:
 class ComposerCard : public IFormWindow, public ICardWindow, public IWindowRegistry
 {
 public:
-    explicit ComposerCard(qint32 id) : m_tag(QString::number(id) + "#Cps") {}
-    QString formName() const override { return "frmItem"; }
+    explicit ComposerCard(qint32 id) : m_tag(QString::number(id) + u"#Cps"_s) {}
+    QString formName() const override { return u"frmItem"_s; }
     QString formTag() const override { return m_tag; }
     void bringToFront() override {}
     bool isMinimized() const override { return false; }
@@ -102,9 +104,9 @@ protected:
         choose(tipo);
         while (lv("LV1")->count() > 0) {
             lv("LV1")->setCurrentRow(0);
-            click(*wiz, "cmdListAdd");
+            click(*wiz, u"cmdListAdd"_s);
         }
-        pickFile(source("source.txt", lines));
+        pickFile(source(u"source.txt"_s, lines));
         picker.answers = {composer};
         next();
         ASSERT_EQ(wiz->CurrentStep, 2);
@@ -112,30 +114,30 @@ protected:
     }
     QString log() const
     {
-        QFile f(programFile("Import.log"));
+        QFile f(programFile(u"Import.log"_s));
         if (!f.open(QIODevice::ReadOnly))
-            return "<no log>";
+            return u"<no log>"_s;
         // The lines after the date, the hyphens and the two empty lines.
-        return QString::fromUtf8(f.readAll()).section("\r\n", 4);
+        return QString::fromUtf8(f.readAll()).section(u"\r\n"_s, 4);
     }
     // After every run the window takes input again and the bar is put away.
     void expectRestored()
     {
         EXPECT_TRUE(wiz->isEnabled());
         EXPECT_FALSE(main.holderVisible);
-        EXPECT_EQ(main.bar.text, "");
+        EXPECT_EQ(main.bar.text, u""_s);
         EXPECT_EQ(main.bar.value, 0);
     }
 
-    QTableView *grid() { return child<QTableView>(*wiz, "LV"); }
+    QTableView *grid() { return child<QTableView>(*wiz, u"LV"_s); }
     // Insert on every row through the bulk editor; an empty text applies nothing.
     void bulkInsert(const QString &text)
     {
-        click(*wiz, "cmdEdit");
+        click(*wiz, u"cmdEdit"_s);
         frmImportEdit *ed = wiz->editor();
-        child<QTabWidget>(*ed, "TS")->setCurrentIndex(3);
-        box(*ed, "txtInsert")->setText(text);
-        click(*ed, "cmdApply");
+        child<QTabWidget>(*ed, u"TS"_s)->setCurrentIndex(3);
+        box(*ed, u"txtInsert"_s)->setText(text);
+        click(*ed, u"cmdApply"_s);
     }
 
     ListMain main;
@@ -154,54 +156,56 @@ TEST_F(ImportRunTest, ValidationStopsAtTheFirstFaultMarksItAndWritesNothing)
         CellMark mark; // Plain: the row is selected instead
         QString message;
     } cases[] = {
-        {"blank first cell", 5, "Lied\n  \nOpera\n", 1, 0, CellMark::Plain, "Missed value!"},
+        {"blank first cell", 5, "Lied\n  \nOpera\n", 1, 0, CellMark::Plain, u"Missed value!"_s},
         {"over-long cell", 4, "Decca\thttp://d\nNaxos\t" + QByteArray(251, 'u') + "\n", 1, 1, CellMark::Red,
-         "Field: Url\r\nToo match charachters in: \r\n" + QString(251, 'u') + ".\r\nMax length allowed: 250\r\n"},
+         u"Field: Url\r\nToo match charachters in: \r\n"_s + QString(251, u'u')
+             + u".\r\nMax length allowed: 250\r\n"_s},
         {"spars in lower case", 3, "A\t\t\t\t\t\t\t\tDDD\nB\t\t\t\t\t\t\t\tddd\n", 1, 0, CellMark::Red,
-         "Invalid spars"},
+         u"Invalid spars"_s},
     };
-    const auto rows = [this] { return count("Genres") + count("Labels") + count("Rec"); };
+    const auto rows = [this] { return count(u"Genres"_s) + count(u"Labels"_s) + count(u"Rec"_s); };
     const qint32 before = rows();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         load(c.tipo, c.lines);
         const qsizetype shown = ui->messages().size();
-        click(*wiz, "cmdImport");
+        click(*wiz, u"cmdImport"_s);
         ASSERT_EQ(ui->messages().size(), shown + 1);
         EXPECT_EQ(ui->messages().last(), c.message);
         EXPECT_EQ(wiz->grid().mark(c.row, c.column), c.mark);
         if (c.mark == CellMark::Plain) {
-            EXPECT_EQ(child<QTableView>(*wiz, "LV")->selectionModel()->selectedRows().value(0).row(), c.row);
+            EXPECT_EQ(child<QTableView>(*wiz, u"LV"_s)->selectionModel()->selectedRows().value(0).row(), c.row);
         }
-        EXPECT_FALSE(QFile::exists(programFile("Import.log")));
+        EXPECT_FALSE(QFile::exists(programFile(u"Import.log"_s)));
         EXPECT_EQ(rows(), before);
         expectRestored();
-        click(*wiz, "cmdBack");
+        click(*wiz, u"cmdBack"_s);
     }
 }
 
 TEST_F(ImportRunTest, PerformersAreImportedLoggedAndTheMainListRefilled)
 {
-    addPerformer("Argerich", "Martha");
+    addPerformer(u"Argerich"_s, u"Martha"_s);
     load(2, "Pollini\tMaurizio\t1942\t2024\nARGERICH\tmartha\t\t\n");
-    click(*wiz, "cmdImport");
-    EXPECT_EQ(ui->messages(), QStringList{"Imported: 1 of 2 rows."});
-    EXPECT_EQ(log(),
-              "Pollini\tMaurizio\r\nARGERICH\tmartha\trefused: already in the catalogue\r\nImported: 1 of 2 rows.\r\n");
-    EXPECT_EQ(count("Pfr"), 2);
+    click(*wiz, u"cmdImport"_s);
+    EXPECT_EQ(ui->messages(), QStringList{u"Imported: 1 of 2 rows."_s});
+    EXPECT_EQ(
+        log(),
+        u"Pollini\tMaurizio\r\nARGERICH\tmartha\trefused: already in the catalogue\r\nImported: 1 of 2 rows.\r\n"_s);
+    EXPECT_EQ(count(u"Pfr"_s), 2);
     EXPECT_EQ(main.refills, 1);
     EXPECT_EQ(main.bar.min, 1);
     EXPECT_EQ(main.bar.max, 2);
-    EXPECT_EQ(main.bar.texts,
-              (QStringList{"Checking length.... 50%", "Checking length.... 100%", "Progress 50%", "Progress 100%"}));
+    EXPECT_EQ(main.bar.texts, (QStringList{u"Checking length.... 50%"_s, u"Checking length.... 100%"_s,
+                                           u"Progress 50%"_s, u"Progress 100%"_s}));
     expectRestored();
 
     // The list shows recordings: a performers run leaves it alone.
     main.kind = 3;
-    child<QTableView>(*wiz, "LV")->selectRow(1);
-    click(*wiz, "cmdRem");
-    click(*wiz, "cmdImport");
-    EXPECT_EQ(ui->messages().last(), "Imported: 0 of 1 rows.");
+    child<QTableView>(*wiz, u"LV"_s)->selectRow(1);
+    click(*wiz, u"cmdRem"_s);
+    click(*wiz, u"cmdImport"_s);
+    EXPECT_EQ(ui->messages().last(), u"Imported: 0 of 1 rows."_s);
     EXPECT_EQ(main.refills, 1);
 }
 
@@ -234,14 +238,14 @@ TEST_F(ImportRunTest, TheLogIsWrittenAsTheRunGoes)
     load(5, lines);
     qint64 halfWay = -1;
     main.bar.shown = [&](const QString &text) {
-        if (text == "Progress 50%")
+        if (text == u"Progress 50%"_s)
             halfWay = LogBytesOnDisk(programFolder());
     };
-    click(*wiz, "cmdImport");
+    click(*wiz, u"cmdImport"_s);
     EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("Imported: %1 of %1 rows.").arg(Rows)});
-    const QStringList logged = log().split("\r\n");
+    const QStringList logged = log().split(u"\r\n"_s);
     ASSERT_EQ(logged.size(), Rows + 2);
-    EXPECT_EQ(logged.first(), "A genre with a name of some length, number 0");
+    EXPECT_EQ(logged.first(), u"A genre with a name of some length, number 0"_s);
     EXPECT_EQ(logged.at(Rows - 1), QStringLiteral("A genre with a name of some length, number %1").arg(Rows - 1));
     // Half of the rows' lines are some 90 KB; at most a buffer's worth may wait in memory.
     EXPECT_GT(halfWay, 60000) << "the log was held in memory until the end";
@@ -249,15 +253,15 @@ TEST_F(ImportRunTest, TheLogIsWrittenAsTheRunGoes)
 
 TEST_F(ImportRunTest, WorksReloadTheOpenCardOfTheirComposer)
 {
-    const qint32 bach = addComposer("Bach");
+    const qint32 bach = addComposer(u"Bach"_s);
     ComposerCard card(bach);
     setWindowRegistry(&card);
     load(1, "Aria\tBWV 988\t\t1741\tGoldberg\t\t\nVar. 1\tBWV 988\t\t\tgoldberg\t\t\n", bach);
-    click(*wiz, "cmdImport");
+    click(*wiz, u"cmdImport"_s);
     EXPECT_EQ(card.reloads, 1);
-    EXPECT_EQ(count("Compositions", "CpsID = ?", {bach}), 2);
-    EXPECT_EQ(count("MainWorks", "CpsID = ?", {bach}), 1);
-    EXPECT_EQ(log(), "Imported: 2 of 2 rows.\r\n");
+    EXPECT_EQ(count(u"Compositions"_s, u"CpsID = ?"_s, {bach}), 2);
+    EXPECT_EQ(count(u"MainWorks"_s, u"CpsID = ?"_s, {bach}), 1);
+    EXPECT_EQ(log(), u"Imported: 2 of 2 rows.\r\n"_s);
     EXPECT_EQ(main.refills, 0);
 }
 
@@ -265,11 +269,11 @@ TEST_F(ImportRunTest, AFailedRunNamesTheRowAndImportsNothing)
 {
     load(3, "First\t\tNew label\t\t\t\t1\t\t\t\t\t\nSecond\t\t\t\t\t\t9e9\t\t\t\t\t\n");
     main.kind = 3;
-    click(*wiz, "cmdImport");
-    EXPECT_EQ(ui->messages(), QStringList{"Error# 6; Overflow (row 2)\r\nNothing was imported."});
-    EXPECT_EQ(log(), "Error# 6; Overflow (row 2)\r\nNothing was imported.\r\n");
-    EXPECT_EQ(count("Rec") + count("Labels"), 0);
-    EXPECT_EQ(child<QTableView>(*wiz, "LV")->selectionModel()->selectedRows().value(0).row(), 1);
+    click(*wiz, u"cmdImport"_s);
+    EXPECT_EQ(ui->messages(), QStringList{u"Error# 6; Overflow (row 2)\r\nNothing was imported."_s});
+    EXPECT_EQ(log(), u"Error# 6; Overflow (row 2)\r\nNothing was imported.\r\n"_s);
+    EXPECT_EQ(count(u"Rec"_s) + count(u"Labels"_s), 0);
+    EXPECT_EQ(child<QTableView>(*wiz, u"LV"_s)->selectionModel()->selectedRows().value(0).row(), 1);
     EXPECT_EQ(main.refills, 0);
     expectRestored();
 }
@@ -283,39 +287,40 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
     // Half way the person clicks Stop, the one control that takes input during the run; then Esc once more.
     QStringList enabled;
     main.bar.shown = [&](const QString &text) {
-        if (text != "Progress 50%")
+        if (text != u"Progress 50%"_s)
             return;
         for (const char *name : {"cmdStop", "cmdBack", "cmdImport", "cmdClose"})
-            enabled << QString(name) + (button(*wiz, name)->isEnabled() ? "+" : "-");
+            enabled << QString::fromLatin1(name)
+                           + (button(*wiz, QString::fromLatin1(name))->isEnabled() ? u"+"_s : u"-"_s);
         EXPECT_TRUE(wiz->isImporting());
-        test::WindowInput::click(button(*wiz, "cmdImport"));
-        test::WindowInput::click(button(*wiz, "cmdStop"));
+        test::WindowInput::click(button(*wiz, u"cmdImport"_s));
+        test::WindowInput::click(button(*wiz, u"cmdStop"_s));
     };
-    click(*wiz, "cmdImport");
-    EXPECT_EQ(enabled, (QStringList{"cmdStop+", "cmdBack-", "cmdImport-", "cmdClose-"}));
-    EXPECT_EQ(ui->messages(), QStringList{"Nothing was imported."});
-    EXPECT_EQ(count("Genres"), 0);
-    EXPECT_FALSE(main.bar.texts.contains("Progress 100%"));
-    EXPECT_EQ(log(), "Stopped after row 198 of 400.\r\nNothing was imported.\r\n");
-    EXPECT_FALSE(button(*wiz, "cmdStop")->isVisible());
+    click(*wiz, u"cmdImport"_s);
+    EXPECT_EQ(enabled, (QStringList{u"cmdStop+"_s, u"cmdBack-"_s, u"cmdImport-"_s, u"cmdClose-"_s}));
+    EXPECT_EQ(ui->messages(), QStringList{u"Nothing was imported."_s});
+    EXPECT_EQ(count(u"Genres"_s), 0);
+    EXPECT_FALSE(main.bar.texts.contains(u"Progress 100%"_s));
+    EXPECT_EQ(log(), u"Stopped after row 198 of 400.\r\nNothing was imported.\r\n"_s);
+    EXPECT_FALSE(button(*wiz, u"cmdStop"_s)->isVisible());
     EXPECT_FALSE(wiz->isImporting());
-    EXPECT_TRUE(button(*wiz, "cmdBack")->isEnabled());
+    EXPECT_TRUE(button(*wiz, u"cmdBack"_s)->isEnabled());
     expectRestored();
 
     // Esc stops as well; without a stop the next run imports every row.
     main.bar.shown = [&](const QString &text) {
-        if (text == "Progress 25%")
+        if (text == u"Progress 25%"_s)
             test::WindowInput::keyToWindow(wiz.get(), Qt::Key_Escape);
     };
-    click(*wiz, "cmdImport");
+    click(*wiz, u"cmdImport"_s);
     EXPECT_EQ(ui->messages().size(), 2);
-    EXPECT_EQ(ui->messages().last(), "Nothing was imported.");
-    EXPECT_EQ(count("Genres"), 0);
+    EXPECT_EQ(ui->messages().last(), u"Nothing was imported."_s);
+    EXPECT_EQ(count(u"Genres"_s), 0);
     main.bar.shown = {};
-    click(*wiz, "cmdImport");
-    EXPECT_EQ(count("Genres"), 400);
+    click(*wiz, u"cmdImport"_s);
+    EXPECT_EQ(count(u"Genres"_s), 400);
     EXPECT_EQ(ui->messages().size(), 3);
-    EXPECT_EQ(ui->messages().last(), "Imported: 400 of 400 rows.");
+    EXPECT_EQ(ui->messages().last(), u"Imported: 400 of 400 rows."_s);
 }
 
 // A large import stopped the way a person does it: the click, Space or Enter on the focused Stop, or Esc,
@@ -332,10 +337,10 @@ TEST_P(ImportStopTest, InputThroughTheWindowStopsALargeRunAndNothingIsStored)
         lines += "Genre " + QByteArray::number(i) + "\n";
     load(5, lines);
     ASSERT_EQ(wiz->grid().rowCount(), rows);
-    QPushButton *stop = button(*wiz, "cmdStop");
+    QPushButton *stop = button(*wiz, u"cmdStop"_s);
     bool sent = false;
     main.bar.shown = [&](const QString &text) {
-        if (sent || !wiz->isImporting() || text != "Progress 2%")
+        if (sent || !wiz->isImporting() || text != u"Progress 2%"_s)
             return;
         sent = true;
         // Queued, so it comes in among the run's own events as a person's input does.
@@ -356,13 +361,13 @@ TEST_P(ImportStopTest, InputThroughTheWindowStopsALargeRunAndNothingIsStored)
             }
         });
     };
-    click(*wiz, "cmdImport");
+    click(*wiz, u"cmdImport"_s);
     EXPECT_TRUE(sent);
-    EXPECT_EQ(ui->messages(), QStringList{"Nothing was imported."});
-    EXPECT_EQ(count("Genres"), 0);
-    EXPECT_TRUE(log().startsWith("Stopped after row ")) << log().left(200).toStdString();
+    EXPECT_EQ(ui->messages(), QStringList{u"Nothing was imported."_s});
+    EXPECT_EQ(count(u"Genres"_s), 0);
+    EXPECT_TRUE(log().startsWith(u"Stopped after row "_s)) << log().left(200).toStdString();
     EXPECT_FALSE(wiz->isImporting());
-    EXPECT_TRUE(button(*wiz, "cmdImport")->isEnabled());
+    EXPECT_TRUE(button(*wiz, u"cmdImport"_s)->isEnabled());
     expectRestored();
 }
 
@@ -379,62 +384,62 @@ TEST_F(ImportRunTest, ImportWaitsForTheGridToChangeBeforeItRunsAgain)
     } cases[] = {
         {"nothing", [] {}, false},
         {"sort", [this] { emit grid()->horizontalHeader()->sectionClicked(0); }, false},
-        {"check", [this] { click(*wiz, "cmdCheck"); }, false},
+        {"check", [this] { click(*wiz, u"cmdCheck"_s); }, false},
         {"store",
          [this] {
-             wiz->StoreFilePath = programFile("stored.txt");
-             click(*wiz, "cmdStore");
+             wiz->StoreFilePath = programFile(u"stored.txt"_s);
+             click(*wiz, u"cmdStore"_s);
          },
          false},
         {"remove",
          [this] {
              grid()->selectRow(0);
-             click(*wiz, "cmdRem");
+             click(*wiz, u"cmdRem"_s);
          },
          true},
-        {"bulk edit", [this] { bulkInsert("x"); }, true},
+        {"bulk edit", [this] { bulkInsert(u"x"_s); }, true},
         {"bulk edit undone",
          [this] {
-             bulkInsert("x");
-             cn.exec("DELETE FROM Genres");
-             click(*wiz, "cmdImport");
-             ASSERT_FALSE(button(*wiz, "cmdImport")->isEnabled());
-             click(*wiz->editor(), "cmdUndo");
+             bulkInsert(u"x"_s);
+             cn.exec(u"DELETE FROM Genres"_s);
+             click(*wiz, u"cmdImport"_s);
+             ASSERT_FALSE(button(*wiz, u"cmdImport"_s)->isEnabled());
+             click(*wiz->editor(), u"cmdUndo"_s);
          },
          true},
-        {"bulk edit that changes nothing", [this] { bulkInsert(""); }, false},
+        {"bulk edit that changes nothing", [this] { bulkInsert(u""_s); }, false},
         {"reload",
          [this] {
-             click(*wiz, "cmdEdit");
-             click(*wiz->editor(), "cmdReload");
+             click(*wiz, u"cmdEdit"_s);
+             click(*wiz->editor(), u"cmdReload"_s);
          },
          true},
         {"back and next",
          [this] {
-             click(*wiz, "cmdBack");
+             click(*wiz, u"cmdBack"_s);
              next();
          },
          true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        cn.exec("DELETE FROM Genres");
+        cn.exec(u"DELETE FROM Genres"_s);
         load(5, "Lied\nOpera\n");
-        click(*wiz, "cmdImport");
-        ASSERT_EQ(count("Genres"), 2);
-        EXPECT_EQ(ui->messages().last(), "Imported: 2 of 2 rows.");
-        EXPECT_FALSE(button(*wiz, "cmdImport")->isEnabled());
+        click(*wiz, u"cmdImport"_s);
+        ASSERT_EQ(count(u"Genres"_s), 2);
+        EXPECT_EQ(ui->messages().last(), u"Imported: 2 of 2 rows."_s);
+        EXPECT_FALSE(button(*wiz, u"cmdImport"_s)->isEnabled());
         c.act();
-        EXPECT_EQ(button(*wiz, "cmdImport")->isEnabled(), c.importOn);
+        EXPECT_EQ(button(*wiz, u"cmdImport"_s)->isEnabled(), c.importOn);
         if (wiz->editor())
             wiz->editor()->hide();
-        click(*wiz, "cmdBack");
+        click(*wiz, u"cmdBack"_s);
     }
     // A click on a disabled Import adds nothing.
     load(5, "Lied\n");
-    click(*wiz, "cmdImport");
-    const qint32 genres = count("Genres");
-    click(*wiz, "cmdImport");
-    EXPECT_EQ(count("Genres"), genres);
-    snapshot(*wiz, "frmImportWiz-imported.png");
+    click(*wiz, u"cmdImport"_s);
+    const qint32 genres = count(u"Genres"_s);
+    click(*wiz, u"cmdImport"_s);
+    EXPECT_EQ(count(u"Genres"_s), genres);
+    snapshot(*wiz, u"frmImportWiz-imported.png"_s);
 }

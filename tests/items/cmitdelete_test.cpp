@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -36,10 +38,10 @@ protected:
     {
         ItemTest::SetUp();
         Transaction tx(cn);
-        genre = insert("Genres", {"GenreName"}, {"Opera"});
-        label = insert("Labels", {"LabelName"}, {"Decca"});
-        source = insert("Sources", {"SourceType"}, {"Radio"});
-        support = insert("Supports", {"SupportType"}, {"Reel"});
+        genre = insert(u"Genres"_s, {u"GenreName"_s}, {u"Opera"_s});
+        label = insert(u"Labels"_s, {u"LabelName"_s}, {u"Decca"_s});
+        source = insert(u"Sources"_s, {u"SourceType"_s}, {u"Radio"_s});
+        support = insert(u"Supports"_s, {u"SupportType"_s}, {u"Reel"_s});
         touch(logoFile(label));
         for (int i = 0; i < 2; ++i)
             people << build(i);
@@ -50,36 +52,38 @@ protected:
     {
         const QString n = QString::number(i);
         Person p{};
-        p.cps = addComposer("Composer" + n);
-        p.pfr = addPerformer("Performer" + n);
-        p.rec = addRecording("Recording" + n, label, support, source);
-        p.user = addCustom("Custom" + n);
-        p.work1 = addWork(p.cps, "Work A" + n);
-        p.work2 = addWork(p.cps, "Work B" + n);
-        cn.exec("UPDATE Compositions SET GenreID = ? WHERE CpsID = ?", {genre, p.cps});
-        addAttachments(p.cps, "Cps");
-        addAttachments(p.pfr, "Pfr");
-        addAttachments(p.rec, "Rec");
-        addAttachments(p.user, "UserDef");
-        const qint32 descr = insert("Cards", {"RelatedID", "RelatedCat"}, {p.work1, "Comp"});
+        p.cps = addComposer(u"Composer"_s + n);
+        p.pfr = addPerformer(u"Performer"_s + n);
+        p.rec = addRecording(u"Recording"_s + n, label, support, source);
+        p.user = addCustom(u"Custom"_s + n);
+        p.work1 = addWork(p.cps, u"Work A"_s + n);
+        p.work2 = addWork(p.cps, u"Work B"_s + n);
+        cn.exec(u"UPDATE Compositions SET GenreID = ? WHERE CpsID = ?"_s, {genre, p.cps});
+        addAttachments(p.cps, u"Cps"_s);
+        addAttachments(p.pfr, u"Pfr"_s);
+        addAttachments(p.rec, u"Rec"_s);
+        addAttachments(p.user, u"UserDef"_s);
+        const qint32 descr = insert(u"Cards"_s, {u"RelatedID"_s, u"RelatedCat"_s}, {p.work1, u"Comp"_s});
         touch(docFile(descr));
-        insert("Personages", {"CompID", "PersonageName"}, {p.work1, "Figaro"});
-        insert("Personages", {"CompID", "PersonageName"}, {p.work2, "Susanna"});
-        insert("CpsGenres", {"CpsID", "CpsGenreName"}, {p.cps, "Sonatas"});
-        insert("MainWorks", {"CpsID", "MainWorkName"}, {p.cps, "Symphonies"});
-        insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"}, {p.cps, "x", "x.vlcg", Connection::now()});
-        insert("CpsSubCatJoin", {"CpsSubCatID", "CpsID"}, {1, p.cps});
-        insert("PfrSubCatJoin", {"PfrSubCatID", "PfrID"}, {1, p.pfr});
-        insert("RecSubCatJoin", {"RecSubCatID", "RecID"}, {1, p.rec});
-        insert("UserDefSubCatJoin", {"UserDefSubCatID", "UserDefID"}, {1, p.user});
-        insert("CpsOnRec", {"RecID", "CpsID"}, {p.rec, p.cps});
-        insert("PfrOnRec", {"RecID", "PfrID"}, {p.rec, p.pfr});
+        insert(u"Personages"_s, {u"CompID"_s, u"PersonageName"_s}, {p.work1, u"Figaro"_s});
+        insert(u"Personages"_s, {u"CompID"_s, u"PersonageName"_s}, {p.work2, u"Susanna"_s});
+        insert(u"CpsGenres"_s, {u"CpsID"_s, u"CpsGenreName"_s}, {p.cps, u"Sonatas"_s});
+        insert(u"MainWorks"_s, {u"CpsID"_s, u"MainWorkName"_s}, {p.cps, u"Symphonies"_s});
+        insert(u"Catalogs"_s, {u"CpsID"_s, u"CpsName"_s, u"FileName"_s, u"DateAdded"_s},
+               {p.cps, u"x"_s, u"x.vlcg"_s, Connection::now()});
+        insert(u"CpsSubCatJoin"_s, {u"CpsSubCatID"_s, u"CpsID"_s}, {1, p.cps});
+        insert(u"PfrSubCatJoin"_s, {u"PfrSubCatID"_s, u"PfrID"_s}, {1, p.pfr});
+        insert(u"RecSubCatJoin"_s, {u"RecSubCatID"_s, u"RecID"_s}, {1, p.rec});
+        insert(u"UserDefSubCatJoin"_s, {u"UserDefSubCatID"_s, u"UserDefID"_s}, {1, p.user});
+        insert(u"CpsOnRec"_s, {u"RecID"_s, u"CpsID"_s}, {p.rec, p.cps});
+        insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s}, {p.rec, p.pfr});
         p.compOnRec = addWorkOnRec(p.work1, p.rec, p.cps);
-        insert("CompOnRecPfr", {"CompOnRecID", "PfrID"}, {p.compOnRec, p.pfr});
-        insert("Tracks", {"RecID", "Disc", "TrackNbr", "TrackName", "TrackLen"}, {p.rec, 1, 1, "Allegro", "5:00"});
-        insert("DiscIds", {"RecID", "DiscNbr", "DiscId"}, {p.rec, 1, QString("a10b2c0" + n)});
-        for (const auto &[id, type] : {QPair<qint32, QString>{p.cps, "Cps"}, {p.pfr, "Pfr"}, {p.rec, "Rec"}})
-            insert("Relations", {"UserDefID", "ItemID", "ItemType"}, {p.user, id, type});
+        insert(u"CompOnRecPfr"_s, {u"CompOnRecID"_s, u"PfrID"_s}, {p.compOnRec, p.pfr});
+        insert(u"Tracks"_s, {u"RecID"_s, u"Disc"_s, u"TrackNbr"_s, u"TrackName"_s, u"TrackLen"_s},
+               {p.rec, 1, 1, u"Allegro"_s, u"5:00"_s});
+        insert(u"DiscIds"_s, {u"RecID"_s, u"DiscNbr"_s, u"DiscId"_s}, {p.rec, 1, QString(u"a10b2c0"_s + n)});
+        for (const auto &[id, type] : {QPair<qint32, QString>{p.cps, u"Cps"_s}, {p.pfr, u"Pfr"_s}, {p.rec, u"Rec"_s}})
+            insert(u"Relations"_s, {u"UserDefID"_s, u"ItemID"_s, u"ItemType"_s}, {p.user, id, type});
         return p;
     }
 
@@ -92,10 +96,10 @@ protected:
         if (kind != QLatin1String("UserDef"))
             d.rows << qMakePair(QStringLiteral("Relations"),
                                 QStringLiteral("ItemID = %1 AND ItemType = '%2'").arg(id).arg(kind));
-        Recordset images = cn.query("SELECT ImageID FROM Images WHERE " + owner);
+        Recordset images = cn.query(u"SELECT ImageID FROM Images WHERE "_s + owner);
         while (images.next())
             d.files << imageFile(images.integer(0));
-        Recordset docs = cn.query("SELECT CardID FROM Cards WHERE " + owner);
+        Recordset docs = cn.query(u"SELECT CardID FROM Cards WHERE "_s + owner);
         while (docs.next())
             d.files << docFile(docs.integer(0));
         return d;
@@ -109,32 +113,33 @@ protected:
         Dependants d;
         switch (kind) {
         case ItemKind::Composer: {
-            d = attachments(p.cps, "Cps");
+            d = attachments(p.cps, u"Cps"_s);
             for (const char *t : {"CpsGenres", "MainWorks", "CpsSubCatJoin", "Catalogs", "Compositions", "CompOnRec",
                                   "CpsOnRec", "Cps"})
                 d.rows << qMakePair(QString::fromLatin1(t), where("CpsID", p.cps));
             const QString works = QStringLiteral("(%1, %2)").arg(p.work1).arg(p.work2);
-            d.rows << qMakePair(QStringLiteral("Personages"), "CompID IN " + works);
+            d.rows << qMakePair(QStringLiteral("Personages"), QString(u"CompID IN "_s + works));
             d.rows << qMakePair(QStringLiteral("CompOnRecPfr"), where("CompOnRecID", p.compOnRec));
-            d.rows << qMakePair(QStringLiteral("Cards"), "RelatedCat = 'Comp' AND RelatedID IN " + works);
-            Recordset docs = cn.query("SELECT CardID FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN " + works);
+            d.rows << qMakePair(QStringLiteral("Cards"), QString(u"RelatedCat = 'Comp' AND RelatedID IN "_s + works));
+            Recordset docs =
+                cn.query(u"SELECT CardID FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN "_s + works);
             while (docs.next())
                 d.files << docFile(docs.integer(0));
             break;
         }
         case ItemKind::Performer:
-            d = attachments(p.pfr, "Pfr");
+            d = attachments(p.pfr, u"Pfr"_s);
             for (const char *t : {"PfrSubCatJoin", "PfrOnRec", "CompOnRecPfr", "Pfr"})
                 d.rows << qMakePair(QString::fromLatin1(t), where("PfrID", p.pfr));
             break;
         case ItemKind::Recording:
-            d = attachments(p.rec, "Rec");
+            d = attachments(p.rec, u"Rec"_s);
             for (const char *t : {"RecSubCatJoin", "CompOnRec", "CpsOnRec", "PfrOnRec", "Rec", "Tracks", "DiscIds"})
                 d.rows << qMakePair(QString::fromLatin1(t), where("RecID", p.rec));
             d.rows << qMakePair(QStringLiteral("CompOnRecPfr"), where("CompOnRecID", p.compOnRec));
             break;
         default:
-            d = attachments(p.user, "UserDef");
+            d = attachments(p.user, u"UserDef"_s);
             d.rows << qMakePair(QStringLiteral("UserDefSubCatJoin"), where("UserDefID", p.user));
             d.rows << qMakePair(QStringLiteral("UserDef"), where("UserDefID", p.user));
             d.rows << qMakePair(QStringLiteral("Relations"), where("UserDefID", p.user));
@@ -182,11 +187,11 @@ TEST_P(ItemDeletionTest, TakesEveryDependantAndItsFilesAndNothingElse)
     QMap<QString, QStringList> conditions;
     for (const auto &[table, where] : victim.rows) {
         ASSERT_GT(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
-        conditions[table] << "(" + where + ")";
+        conditions[table] << u"("_s + where + u")"_s;
     }
     QMap<QString, int> expected = tableCounts();
     for (auto it = conditions.cbegin(); it != conditions.cend(); ++it)
-        expected[it.key()] -= count(it.key(), it.value().join(" OR "));
+        expected[it.key()] -= count(it.key(), it.value().join(u" OR "_s));
 
     CMIT(cn, folders()).EliminaItem(kind, idOf(kind, people[0]));
 
@@ -209,12 +214,12 @@ TEST_F(ItemDeletionTest, AFailingStatementUndoesTheWholeDeletionAndKeepsTheFiles
     const Dependants victim = dependantsOf(ItemKind::Recording, people[0]);
     const QMap<QString, int> before = tableCounts();
     // The last table of the cascade refuses the delete, after every other statement has run.
-    cn.execScript("CREATE TRIGGER refuse BEFORE DELETE ON DiscIds BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    cn.execScript(u"CREATE TRIGGER refuse BEFORE DELETE ON DiscIds BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
 
     EXPECT_THROW(CMIT(cn, folders()).EliminaItem(ItemKind::Recording, people[0].rec), DbError);
 
     EXPECT_EQ(tableCounts(), before);
-    EXPECT_EQ(cn.scalar("SELECT InCollection FROM Compositions WHERE CompID = ?", {people[0].work1}).toInt(), 1);
+    EXPECT_EQ(cn.scalar(u"SELECT InCollection FROM Compositions WHERE CompID = ?"_s, {people[0].work1}).toInt(), 1);
     for (const QString &f : victim.files)
         EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
 }
@@ -227,12 +232,12 @@ TEST_F(ItemDeletionTest, ADeletedRecordingTakesItsWorksOutOfTheCollectionUnlessA
     addWorkOnRec(p.work2, p.rec, p.cps);
     addWorkOnRec(p.work2, people[1].rec, p.cps);
     // A join row without a work, elsewhere in the catalogue, changes nothing.
-    cn.exec("INSERT INTO CompOnRec (RecID, CpsID, CompID) VALUES (?, ?, NULL)", {people[1].rec, p.cps});
+    cn.exec(u"INSERT INTO CompOnRec (RecID, CpsID, CompID) VALUES (?, ?, NULL)"_s, {people[1].rec, p.cps});
 
     CMIT(cn, folders()).EliminaItem(ItemKind::Recording, p.rec);
 
     auto inCollection = [&](qint32 work) {
-        return cn.scalar("SELECT InCollection FROM Compositions WHERE CompID = ?", {work}).toInt();
+        return cn.scalar(u"SELECT InCollection FROM Compositions WHERE CompID = ?"_s, {work}).toInt();
     };
     EXPECT_EQ(inCollection(p.work1), 0);
     EXPECT_EQ(inCollection(p.work2), 1);
@@ -247,37 +252,37 @@ TEST_F(ItemDeletionTest, SharedListEntriesLeaveTheirUsersPointingAtNone)
         qint32 id;
         QString table, idColumn, userTable;
     };
-    const QList<Case> cases = {{ItemKind::Genre, genre, "Genres", "GenreID", "Compositions"},
-                               {ItemKind::Label, label, "Labels", "LabelID", "Rec"},
-                               {ItemKind::Source, source, "Sources", "SourceID", "Rec"},
-                               {ItemKind::Support, support, "Supports", "SupportID", "Rec"}};
+    const QList<Case> cases = {{ItemKind::Genre, genre, u"Genres"_s, u"GenreID"_s, u"Compositions"_s},
+                               {ItemKind::Label, label, u"Labels"_s, u"LabelID"_s, u"Rec"_s},
+                               {ItemKind::Source, source, u"Sources"_s, u"SourceID"_s, u"Rec"_s},
+                               {ItemKind::Support, support, u"Supports"_s, u"SupportID"_s, u"Rec"_s}};
     for (const Case &c : cases) {
-        const int users = count(c.userTable, c.idColumn + " = ?", {c.id});
-        const int unset = count(c.userTable, c.idColumn + " = 0");
+        const int users = count(c.userTable, c.idColumn + u" = ?"_s, {c.id});
+        const int unset = count(c.userTable, c.idColumn + u" = 0"_s);
         ASSERT_GT(users, 0);
         CMIT(cn, folders()).EliminaItem(c.kind, c.id);
-        EXPECT_EQ(count(c.table, c.idColumn + " = ?", {c.id}), 0) << c.table.toStdString();
-        EXPECT_EQ(count(c.userTable, c.idColumn + " = 0"), unset + users) << c.table.toStdString();
+        EXPECT_EQ(count(c.table, c.idColumn + u" = ?"_s, {c.id}), 0) << c.table.toStdString();
+        EXPECT_EQ(count(c.userTable, c.idColumn + u" = 0"_s), unset + users) << c.table.toStdString();
     }
     EXPECT_FALSE(QFile::exists(logoFile(label)));
-    EXPECT_EQ(count("Rec"), 2) << "recordings stay";
+    EXPECT_EQ(count(u"Rec"_s), 2) << "recordings stay";
 }
 
 TEST_F(ItemDeletionTest, ConfirmationAsksOnceAndOnlyYesDeletes)
 {
     CMIT cmit(cn, folders());
     ui->answerMessage(MsgResult::No);
-    EXPECT_FALSE(cmit.ConfermaEliminazione("Composer0\r\nComposer1\r\n"));
+    EXPECT_FALSE(cmit.ConfermaEliminazione(u"Composer0\r\nComposer1\r\n"_s));
     ui->answerMessage(MsgResult::Yes);
-    EXPECT_TRUE(cmit.ConfermaEliminazione("Composer0"));
+    EXPECT_TRUE(cmit.ConfermaEliminazione(u"Composer0"_s));
 
     ASSERT_EQ(ui->shown().size(), 2);
     const auto &box = ui->shown().first();
-    EXPECT_EQ(box.title, "Delete item(s)");
+    EXPECT_EQ(box.title, u"Delete item(s)"_s);
     EXPECT_EQ(box.icon, MsgIcon::Question);
     EXPECT_EQ(box.buttons, MsgButtons::YesNo);
-    EXPECT_EQ(box.text, "Composer0\r\nComposer1\r\n\r\nwill be deleted.\r\n\r\nWarning!!\r\nAll related data will be "
-                        "deleted!\r\n\r\nContinue?");
+    EXPECT_EQ(box.text, u"Composer0\r\nComposer1\r\n\r\nwill be deleted.\r\n\r\nWarning!!\r\nAll related data will be "
+                        "deleted!\r\n\r\nContinue?"_s);
 }
 
 TEST_F(ItemDeletionTest, AKindOutsideTheListOnlyRemembersTheId)
@@ -354,5 +359,5 @@ TEST_F(ItemDeletionTest, AFolderThatIsNotSetLosesNoFileAndIsNamed)
     cmit.EliminaItem(ItemKind::Performer, people[0].pfr);
     cmit.EliminaItem(ItemKind::Performer, people[1].pfr);
     EXPECT_EQ(ui->messages().size(), 1);
-    EXPECT_EQ(count("Pfr"), 0) << "the items themselves are deleted";
+    EXPECT_EQ(count(u"Pfr"_s), 0) << "the items themselves are deleted";
 }

@@ -4,6 +4,8 @@
 #include "items/iitemeditors.h"
 #include "core/itemkind.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -17,17 +19,17 @@ public:
 
     EditorResult EditCpsPfr(qint32 id, const QString &tipo, bool showCheck) override
     {
-        calls << QStringLiteral("CpsPfr %1 %2 %3").arg(id).arg(tipo).arg(showCheck ? "true" : "false");
+        calls << QStringLiteral("CpsPfr %1 %2 %3").arg(id).arg(tipo).arg(showCheck ? u"true"_s : u"false"_s);
         return result;
     }
     EditorResult EditRec(qint32 id, bool showCheck) override
     {
-        calls << QStringLiteral("Rec %1 %2").arg(id).arg(showCheck ? "true" : "false");
+        calls << QStringLiteral("Rec %1 %2").arg(id).arg(showCheck ? u"true"_s : u"false"_s);
         return result;
     }
     EditorResult EditUserDef(qint32 id, bool showCheck) override
     {
-        calls << QStringLiteral("UserDef %1 %2").arg(id).arg(showCheck ? "true" : "false");
+        calls << QStringLiteral("UserDef %1 %2").arg(id).arg(showCheck ? u"true"_s : u"false"_s);
         return result;
     }
     EditorResult EditLabel(qint32 id) override
@@ -69,27 +71,27 @@ TEST_F(ItemEditTest, CardKindsAndLabelsOpenTheirEditorWithTheRightInputs)
     EXPECT_EQ(cmit.AggiungiItem(0, true), 0);
 
     editors.result = {true, 5};
-    EXPECT_TRUE(cmit.ModificaItem(ItemKind::Composer, 5, "ignored"));
+    EXPECT_TRUE(cmit.ModificaItem(ItemKind::Composer, 5, u"ignored"_s));
     EXPECT_TRUE(cmit.ModificaItem(ItemKind::Custom, 5, {}));
     editors.result = {false, 5};
     EXPECT_FALSE(cmit.ModificaItem(ItemKind::Label, 5, {})) << "a cancelled editor changes nothing";
-    EXPECT_TRUE(cmit.Migra(ItemKind::Performer, 8, "Argerich, Martha"));
+    EXPECT_TRUE(cmit.Migra(ItemKind::Performer, 8, u"Argerich, Martha"_s));
 
-    EXPECT_EQ(editors.calls,
-              (QStringList{"CpsPfr 0 Cps true", "CpsPfr 0 Pfr false", "Rec 0 true", "UserDef 0 true", "Label 0",
-                           "CpsPfr 5 Cps false", "UserDef 5 false", "Label 5", "Migra 2 8 Argerich, Martha"}));
+    EXPECT_EQ(editors.calls, (QStringList{u"CpsPfr 0 Cps true"_s, u"CpsPfr 0 Pfr false"_s, u"Rec 0 true"_s,
+                                          u"UserDef 0 true"_s, u"Label 0"_s, u"CpsPfr 5 Cps false"_s,
+                                          u"UserDef 5 false"_s, u"Label 5"_s, u"Migra 2 8 Argerich, Martha"_s}));
 }
 
 TEST_F(ItemEditTest, SharedListNamesAreAskedAddedAndRefusedWhenTaken)
 {
     CMIT cmit(cn, folders());
-    box.names = {"Opera", "OPERA", "", "50% off", "Radio", "Reel to reel"};
+    box.names = {u"Opera"_s, u"OPERA"_s, u""_s, u"50% off"_s, u"Radio"_s, u"Reel to reel"_s};
     const qint32 opera = cmit.AggiungiItem(ItemKind::Genre, false);
     ASSERT_GT(opera, 0);
-    EXPECT_EQ(name("Genres", "GenreName", opera), "Opera");
-    EXPECT_EQ(cmit.Nome(), "Opera");
+    EXPECT_EQ(name(u"Genres"_s, u"GenreName"_s, opera), u"Opera"_s);
+    EXPECT_EQ(cmit.Nome(), u"Opera"_s);
     EXPECT_EQ(cmit.AggiungiItem(ItemKind::Genre, false), 0) << "letter case does not make a new name";
-    EXPECT_EQ(ui->messages(), QStringList{"OPERA alredy exists!"});
+    EXPECT_EQ(ui->messages(), QStringList{u"OPERA alredy exists!"_s});
     EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
     EXPECT_EQ(cmit.AggiungiItem(ItemKind::Genre, false), 0) << "an empty answer adds nothing";
     EXPECT_GT(cmit.AggiungiItem(ItemKind::Genre, false), 0) << "'%' is no pattern, so no other name matches";
@@ -97,45 +99,45 @@ TEST_F(ItemEditTest, SharedListNamesAreAskedAddedAndRefusedWhenTaken)
     const qint32 reel = cmit.NewSupport();
     ASSERT_GT(reel, 0);
     EXPECT_EQ(
-        cn.scalar("SELECT count(*) FROM Supports WHERE SupportID = ? AND IconName IS NULL AND DefIcon = 0", {reel})
+        cn.scalar(u"SELECT count(*) FROM Supports WHERE SupportID = ? AND IconName IS NULL AND DefIcon = 0"_s, {reel})
             .toInt(),
         1)
         << "a new support has no icon and is not a default one";
-    EXPECT_EQ(count("Genres"), 2);
+    EXPECT_EQ(count(u"Genres"_s), 2);
 
     ASSERT_EQ(box.asked.size(), 6);
     const InputBoxArgs &genre = box.asked[0];
-    EXPECT_EQ(genre.icon, "Add");
-    EXPECT_EQ(genre.title, "  New genre");
-    EXPECT_EQ(genre.message, "Genre name");
+    EXPECT_EQ(genre.icon, u"Add"_s);
+    EXPECT_EQ(genre.title, u"  New genre"_s);
+    EXPECT_EQ(genre.message, u"Genre name"_s);
     EXPECT_EQ(genre.length, 50);
-    EXPECT_EQ(genre.symbol, "Genre");
-    EXPECT_EQ(genre.symbolText, "Add a new global genre");
-    EXPECT_EQ(box.asked[4].title, "  New source");
+    EXPECT_EQ(genre.symbol, u"Genre"_s);
+    EXPECT_EQ(genre.symbolText, u"Add a new global genre"_s);
+    EXPECT_EQ(box.asked[4].title, u"  New source"_s);
     EXPECT_EQ(box.asked[5].length, 20);
-    EXPECT_EQ(box.asked[5].symbolText, "Add a new recording support");
+    EXPECT_EQ(box.asked[5].symbolText, u"Add a new recording support"_s);
 }
 
 TEST_F(ItemEditTest, RenamingASharedListEntry)
 {
-    const qint32 opera = insert("Genres", {"GenreName"}, {"Opera"});
-    insert("Genres", {"GenreName"}, {"Ballet"});
+    const qint32 opera = insert(u"Genres"_s, {u"GenreName"_s}, {u"Opera"_s});
+    insert(u"Genres"_s, {u"GenreName"_s}, {u"Ballet"_s});
     const qint32 cd = 1;
     CMIT cmit(cn, folders());
 
-    box.names = {"Opera seria", "ballet", "OPERA SERIA", "", "Compact disc"};
-    EXPECT_TRUE(cmit.ModificaItem(ItemKind::Genre, opera, "Opera"));
-    EXPECT_EQ(name("Genres", "GenreName", opera), "Opera seria");
-    EXPECT_EQ(box.asked[0].initialText, "Opera") << "the current name is proposed";
-    EXPECT_EQ(box.asked[0].title, "Rename genre");
-    EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, "Opera seria")) << "another genre has that name";
-    EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, "Opera seria")) << "a change of letter case finds itself";
-    EXPECT_EQ(ui->messages(), (QStringList{"ballet alredy exists!", "OPERA SERIA alredy exists!"}));
-    EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, "Opera seria")) << "cancelled";
-    EXPECT_EQ(name("Genres", "GenreName", opera), "Opera seria");
+    box.names = {u"Opera seria"_s, u"ballet"_s, u"OPERA SERIA"_s, u""_s, u"Compact disc"_s};
+    EXPECT_TRUE(cmit.ModificaItem(ItemKind::Genre, opera, u"Opera"_s));
+    EXPECT_EQ(name(u"Genres"_s, u"GenreName"_s, opera), u"Opera seria"_s);
+    EXPECT_EQ(box.asked[0].initialText, u"Opera"_s) << "the current name is proposed";
+    EXPECT_EQ(box.asked[0].title, u"Rename genre"_s);
+    EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, u"Opera seria"_s)) << "another genre has that name";
+    EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, u"Opera seria"_s)) << "a change of letter case finds itself";
+    EXPECT_EQ(ui->messages(), (QStringList{u"ballet alredy exists!"_s, u"OPERA SERIA alredy exists!"_s}));
+    EXPECT_FALSE(cmit.ModificaItem(ItemKind::Genre, opera, u"Opera seria"_s)) << "cancelled";
+    EXPECT_EQ(name(u"Genres"_s, u"GenreName"_s, opera), u"Opera seria"_s);
 
-    EXPECT_TRUE(cmit.ModificaItem(ItemKind::Support, cd, "CD"));
-    EXPECT_EQ(name("Supports", "SupportType", cd), "Compact disc");
-    EXPECT_EQ(box.asked.last().title, "Edit support");
+    EXPECT_TRUE(cmit.ModificaItem(ItemKind::Support, cd, u"CD"_s));
+    EXPECT_EQ(name(u"Supports"_s, u"SupportType"_s, cd), u"Compact disc"_s);
+    EXPECT_EQ(box.asked.last().title, u"Edit support"_s);
     EXPECT_EQ(box.asked.last().length, 20);
 }

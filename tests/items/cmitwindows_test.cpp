@@ -12,6 +12,8 @@
 
 #include <QSize>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -119,9 +121,9 @@ TEST_F(ItemWindowsTest, AnEditReloadsTheOpenCardOfThatItemOnly)
 {
     FakeDesktop desk;
     desk.kind = ItemKind::Custom;
-    FakeWindow &other = desk.open("frmItem", "7#Cps");
-    FakeWindow &card = desk.open("frmItem", "7#UserDef");
-    FakeWindow &work = desk.open("frmWork", "7#Work");
+    FakeWindow &other = desk.open(u"frmItem"_s, u"7#Cps"_s);
+    FakeWindow &card = desk.open(u"frmItem"_s, u"7#UserDef"_s);
+    FakeWindow &work = desk.open(u"frmWork"_s, u"7#Work"_s);
 
     CMIT(cn, folders()).ModificaItem(ItemKind::Custom, 7, {});
     EXPECT_EQ(card.reloads, 1);
@@ -133,18 +135,18 @@ TEST_F(ItemWindowsTest, AnEditReloadsTheOpenCardOfThatItemOnly)
 TEST_F(ItemWindowsTest, DeletingClosesTheItemsCardAndWorkWindowsGoByComposer)
 {
     FakeDesktop desk;
-    const qint32 bach = addComposer("Bach");
-    const qint32 brahms = addComposer("Brahms");
-    desk.open("frmItem", QStringLiteral("%1#Pfr").arg(bach));
-    desk.open("frmItem", QStringLiteral("%1#Cps").arg(bach));
-    desk.open("frmItem", QStringLiteral("%1#Cps").arg(brahms));
-    desk.open("frmWork", "3#Work", bach);
-    desk.open("frmWork", "4#Work", brahms);
-    desk.open("frmWork", "5#Work", bach);
+    const qint32 bach = addComposer(u"Bach"_s);
+    const qint32 brahms = addComposer(u"Brahms"_s);
+    desk.open(u"frmItem"_s, QStringLiteral("%1#Pfr").arg(bach));
+    desk.open(u"frmItem"_s, QStringLiteral("%1#Cps").arg(bach));
+    desk.open(u"frmItem"_s, QStringLiteral("%1#Cps").arg(brahms));
+    desk.open(u"frmWork"_s, u"3#Work"_s, bach);
+    desk.open(u"frmWork"_s, u"4#Work"_s, brahms);
+    desk.open(u"frmWork"_s, u"5#Work"_s, bach);
 
     CMIT cmit(cn, folders());
     cmit.CloseAllOpenFormWork({bach});
     cmit.EliminaItem(ItemKind::Composer, bach);
     EXPECT_EQ(desk.tags(),
-              (QStringList{QStringLiteral("%1#Pfr").arg(bach), QStringLiteral("%1#Cps").arg(brahms), "4#Work"}));
+              (QStringList{QStringLiteral("%1#Pfr").arg(bach), QStringLiteral("%1#Cps").arg(brahms), u"4#Work"_s}));
 }

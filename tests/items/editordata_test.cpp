@@ -8,20 +8,23 @@
 #include <QImage>
 #include <QImageReader>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 using EditorDataTest = test::ItemTest;
 
 TEST_F(EditorDataTest, ANewComposerIsStoredTrimmedWithADefaultDateNote)
 {
-    const qint32 id = CpsPfrData::InsertComposer(cn, {"  Bach ", "Johann Sebastian", "", "", "", "BWV", 12});
+    const qint32 id =
+        CpsPfrData::InsertComposer(cn, {u"  Bach "_s, u"Johann Sebastian"_s, u""_s, u""_s, u""_s, u"BWV"_s, 12});
     ASSERT_GT(id, 0);
     const auto v = CpsPfrData::LoadComposer(cn, id);
     ASSERT_TRUE(v);
-    EXPECT_EQ(v->lastName, "Bach");
-    EXPECT_EQ(v->dateNote, "?-?");
-    EXPECT_EQ(v->born, "");
-    EXPECT_EQ(v->catAcr, "BWV");
+    EXPECT_EQ(v->lastName, u"Bach"_s);
+    EXPECT_EQ(v->dateNote, u"?-?"_s);
+    EXPECT_EQ(v->born, u""_s);
+    EXPECT_EQ(v->catAcr, u"BWV"_s);
     EXPECT_EQ(v->vrc, 12);
     EXPECT_FALSE(CpsPfrData::LoadComposer(cn, id + 1));
 }
@@ -33,63 +36,66 @@ TEST_F(EditorDataTest, DuplicatePeopleAreFoundIgnoringCaseAndBlanksButNotPattern
         QString last, first;
         bool duplicate;
     };
-    addComposer("Bach", "Johann Sebastian");
-    addComposer("Ba%", "");
-    const QList<Case> cases = {{"BACH", " johann sebastian ", true},
-                               {"Bach", "Carl Philipp Emanuel", false},
-                               {"B_ch", "Johann Sebastian", false},
-                               {"Bach%", "Johann Sebastian", false},
-                               {"ba%", "", true}};
+    addComposer(u"Bach"_s, u"Johann Sebastian"_s);
+    addComposer(u"Ba%"_s, u""_s);
+    const QList<Case> cases = {{u"BACH"_s, u" johann sebastian "_s, true},
+                               {u"Bach"_s, u"Carl Philipp Emanuel"_s, false},
+                               {u"B_ch"_s, u"Johann Sebastian"_s, false},
+                               {u"Bach%"_s, u"Johann Sebastian"_s, false},
+                               {u"ba%"_s, u""_s, true}};
     for (const Case &c : cases) {
-        const int before = count("Cps");
+        const int before = count(u"Cps"_s);
         const qint32 id = CpsPfrData::InsertComposer(cn, {c.last, c.first, {}, {}, {}, {}, 0});
         EXPECT_EQ(id == 0, c.duplicate) << c.last.toStdString() << "/" << c.first.toStdString();
-        EXPECT_EQ(count("Cps"), before + (c.duplicate ? 0 : 1));
+        EXPECT_EQ(count(u"Cps"_s), before + (c.duplicate ? 0 : 1));
     }
 }
 
 TEST_F(EditorDataTest, APerformerWithoutFirstNameMatchesOneWithNoneStored)
 {
-    const qint32 orchestra = addPerformer("Berliner Philharmoniker");
-    cn.exec("UPDATE Pfr SET PfrFname = NULL WHERE PfrID = ?", {orchestra});
-    const CpsPfrValues again{"berliner philharmoniker", "", "", "", "x", "y", 0};
+    const qint32 orchestra = addPerformer(u"Berliner Philharmoniker"_s);
+    cn.exec(u"UPDATE Pfr SET PfrFname = NULL WHERE PfrID = ?"_s, {orchestra});
+    const CpsPfrValues again{u"berliner philharmoniker"_s, u""_s, u""_s, u""_s, u"x"_s, u"y"_s, 0};
     EXPECT_EQ(CpsPfrData::InsertPerformer(cn, again), 0);
-    EXPECT_EQ(CpsPfrData::DuplicateMessage(again), " berliner philharmoniker is already in archive");
+    EXPECT_EQ(CpsPfrData::DuplicateMessage(again), u" berliner philharmoniker is already in archive"_s);
 
-    const qint32 id = CpsPfrData::InsertPerformer(cn, {"Argerich", "Martha", "1941", "", "x", "y", 3});
+    const qint32 id =
+        CpsPfrData::InsertPerformer(cn, {u"Argerich"_s, u"Martha"_s, u"1941"_s, u""_s, u"x"_s, u"y"_s, 3});
     ASSERT_GT(id, 0);
-    EXPECT_EQ(cn.scalar("SELECT PfrB || '|' || PfrD || '|' || VRC FROM Pfr WHERE PfrID = ?", {id}).toString(),
-              "1941||3");
+    EXPECT_EQ(cn.scalar(u"SELECT PfrB || '|' || PfrD || '|' || VRC FROM Pfr WHERE PfrID = ?"_s, {id}).toString(),
+              u"1941||3"_s);
 }
 
 TEST_F(EditorDataTest, AnEditKeepsTheReferenceListIdUnlessAnotherEntryWasTaken)
 {
-    const qint32 id = CpsPfrData::InsertComposer(cn, {"Bach", "J. S.", "1685", "1750", "", "BWV", 12});
-    addComposer("Händel", "Georg Friedrich");
-    EXPECT_TRUE(CpsPfrData::UpdateComposer(cn, id, {"Händel", "Georg Friedrich", "1685", "1759", "", "HWV", 0}))
+    const qint32 id =
+        CpsPfrData::InsertComposer(cn, {u"Bach"_s, u"J. S."_s, u"1685"_s, u"1750"_s, u""_s, u"BWV"_s, 12});
+    addComposer(u"Händel"_s, u"Georg Friedrich"_s);
+    EXPECT_TRUE(CpsPfrData::UpdateComposer(
+        cn, id, {u"Händel"_s, u"Georg Friedrich"_s, u"1685"_s, u"1759"_s, u""_s, u"HWV"_s, 0}))
         << "an edit is never refused";
     auto v = CpsPfrData::LoadComposer(cn, id);
     EXPECT_EQ(v->vrc, 12);
-    EXPECT_EQ(v->dateNote, "?-?");
-    EXPECT_TRUE(CpsPfrData::UpdateComposer(cn, id, {"Bach", "J. S.", "", "", "", "", 40}));
+    EXPECT_EQ(v->dateNote, u"?-?"_s);
+    EXPECT_TRUE(CpsPfrData::UpdateComposer(cn, id, {u"Bach"_s, u"J. S."_s, u""_s, u""_s, u""_s, u""_s, 40}));
     EXPECT_EQ(CpsPfrData::LoadComposer(cn, id)->vrc, 40);
-    EXPECT_FALSE(CpsPfrData::UpdateComposer(cn, 999, {"X", "", "", "", "", "", 0}));
+    EXPECT_FALSE(CpsPfrData::UpdateComposer(cn, 999, {u"X"_s, u""_s, u""_s, u""_s, u""_s, u""_s, 0}));
 
-    const qint32 pfr = CpsPfrData::InsertPerformer(cn, {"Argerich", "Martha", "", "", {}, {}, 7});
-    EXPECT_TRUE(CpsPfrData::UpdatePerformer(cn, pfr, {"Argerich", "M.", "1941", "", {}, {}, 0}));
+    const qint32 pfr = CpsPfrData::InsertPerformer(cn, {u"Argerich"_s, u"Martha"_s, u""_s, u""_s, {}, {}, 7});
+    EXPECT_TRUE(CpsPfrData::UpdatePerformer(cn, pfr, {u"Argerich"_s, u"M."_s, u"1941"_s, u""_s, {}, {}, 0}));
     EXPECT_EQ(CpsPfrData::LoadPerformer(cn, pfr)->vrc, 7);
-    EXPECT_EQ(CpsPfrData::LoadPerformer(cn, pfr)->firstName, "M.");
+    EXPECT_EQ(CpsPfrData::LoadPerformer(cn, pfr)->firstName, u"M."_s);
 }
 
 TEST_F(EditorDataTest, CustomItems)
 {
-    const qint32 id = UserDefData::Insert(cn, "  Baroque organs ");
+    const qint32 id = UserDefData::Insert(cn, u"  Baroque organs "_s);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(UserDefData::Load(cn, id), std::optional<QString>("Baroque organs"));
-    EXPECT_EQ(UserDefData::Insert(cn, "BAROQUE ORGANS"), 0);
-    const qint32 other = UserDefData::Insert(cn, "Festivals");
-    EXPECT_TRUE(UserDefData::Update(cn, other, "Baroque organs")) << "a rename is not tested for duplicates";
-    EXPECT_FALSE(UserDefData::Update(cn, 999, "x"));
+    EXPECT_EQ(UserDefData::Load(cn, id), std::optional<QString>(u"Baroque organs"_s));
+    EXPECT_EQ(UserDefData::Insert(cn, u"BAROQUE ORGANS"_s), 0);
+    const qint32 other = UserDefData::Insert(cn, u"Festivals"_s);
+    EXPECT_TRUE(UserDefData::Update(cn, other, u"Baroque organs"_s)) << "a rename is not tested for duplicates";
+    EXPECT_FALSE(UserDefData::Update(cn, 999, u"x"_s));
     EXPECT_FALSE(UserDefData::Load(cn, 999));
 }
 
@@ -98,29 +104,30 @@ TEST_F(EditorDataTest, LabelsAndTheirLogoFiles)
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::blue);
     qint32 id = 0;
-    EXPECT_EQ(LabelData::InsertLabel(cn, folders().labels, {" Decca ", " www.decca.com "}, logo, id),
+    EXPECT_EQ(LabelData::InsertLabel(cn, folders().labels, {u" Decca "_s, u" www.decca.com "_s}, logo, id),
               LabelData::Outcome::Saved);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(LabelData::Load(cn, id)->name, "Decca");
-    EXPECT_EQ(LabelData::Load(cn, id)->url, "www.decca.com");
+    EXPECT_EQ(LabelData::Load(cn, id)->name, u"Decca"_s);
+    EXPECT_EQ(LabelData::Load(cn, id)->url, u"www.decca.com"_s);
     QImageReader reader(logoFile(id));
     EXPECT_EQ(reader.format(), "bmp") << "stored as a bitmap whatever it came from";
     EXPECT_EQ(reader.size(), QSize(40, 20));
 
     qint32 none = 0;
-    EXPECT_EQ(LabelData::InsertLabel(cn, folders().labels, {"DECCA", ""}, {}, none), LabelData::Outcome::Duplicate);
-    EXPECT_EQ(LabelData::InsertLabel(cn, folders().labels, {"Archiv", ""}, {}, none), LabelData::Outcome::Saved);
+    EXPECT_EQ(LabelData::InsertLabel(cn, folders().labels, {u"DECCA"_s, u""_s}, {}, none),
+              LabelData::Outcome::Duplicate);
+    EXPECT_EQ(LabelData::InsertLabel(cn, folders().labels, {u"Archiv"_s, u""_s}, {}, none), LabelData::Outcome::Saved);
     EXPECT_FALSE(QFile::exists(logoFile(none))) << "no picture, no file";
 
-    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, none, "Archiv", {"decca", ""}, {}),
+    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, none, u"Archiv"_s, {u"decca"_s, u""_s}, {}),
               LabelData::Outcome::Duplicate);
-    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, id, "Decca", {"DECCA", ""}, {}),
+    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, id, u"Decca"_s, {u"DECCA"_s, u""_s}, {}),
               LabelData::Outcome::Duplicate)
         << "a change of letter case finds the label itself";
-    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, id, "Decca", {"Decca", "decca.com"}, {}),
+    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, id, u"Decca"_s, {u"Decca"_s, u"decca.com"_s}, {}),
               LabelData::Outcome::Saved);
     EXPECT_EQ(QImageReader(logoFile(id)).size(), QSize(40, 20)) << "an unchanged logo is not rewritten";
-    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, 999, "x", {"Nowhere", ""}, logo),
+    EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, 999, u"x"_s, {u"Nowhere"_s, u""_s}, logo),
               LabelData::Outcome::Missing);
     EXPECT_FALSE(QFile::exists(logoFile(999)));
 }
@@ -129,16 +136,16 @@ TEST_F(EditorDataTest, ALogoThatCannotBeWrittenStoresNothing)
 {
     QImage logo(10, 10, QImage::Format_RGB32);
     logo.fill(Qt::red);
-    const QString blocked = programFile("blocked");
+    const QString blocked = programFile(u"blocked"_s);
     touch(blocked); // a file where the labels folder should be
     qint32 id = 0;
-    EXPECT_THROW(LabelData::InsertLabel(cn, blocked, {"Decca", ""}, logo, id), DbError);
+    EXPECT_THROW(LabelData::InsertLabel(cn, blocked, {u"Decca"_s, u""_s}, logo, id), DbError);
     EXPECT_EQ(id, 0);
-    EXPECT_EQ(count("Labels"), 0);
+    EXPECT_EQ(count(u"Labels"_s), 0);
 
-    ASSERT_EQ(LabelData::InsertLabel(cn, folders().labels, {"Decca", ""}, {}, id), LabelData::Outcome::Saved);
-    EXPECT_THROW(LabelData::UpdateLabel(cn, blocked, id, "Decca", {"Decca Records", ""}, logo), DbError);
-    EXPECT_EQ(LabelData::Load(cn, id)->name, "Decca") << "the row change is undone";
+    ASSERT_EQ(LabelData::InsertLabel(cn, folders().labels, {u"Decca"_s, u""_s}, {}, id), LabelData::Outcome::Saved);
+    EXPECT_THROW(LabelData::UpdateLabel(cn, blocked, id, u"Decca"_s, {u"Decca Records"_s, u""_s}, logo), DbError);
+    EXPECT_EQ(LabelData::Load(cn, id)->name, u"Decca"_s) << "the row change is undone";
 }
 
 TEST(LabelLogoPreview, FitsWithin1200TwipsCentredInItsPlace)

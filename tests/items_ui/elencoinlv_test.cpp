@@ -9,36 +9,38 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 using ElencoInLvTest = test::EditorTest;
 
 TEST_F(ElencoInLvTest, FillsTextsIconsTagsAndCountAndShowsTheList)
 {
-    const qint32 bach = addComposer("Bach", "Johann Sebastian");
-    addComposer("Anonymous");
+    const qint32 bach = addComposer(u"Bach"_s, u"Johann Sebastian"_s);
+    addComposer(u"Anonymous"_s);
     QTreeWidget lv;
     lv.setColumnCount(2);
     lv.hide();
     CMIT cmit(cn, folders());
     ElencoInLv(cmit, ItemKind::Composer, lv);
     EXPECT_FALSE(lv.isHidden());
-    EXPECT_EQ(lv.headerItem()->text(0), "Composers: 2");
+    EXPECT_EQ(lv.headerItem()->text(0), u"Composers: 2"_s);
     ASSERT_EQ(lv.topLevelItemCount(), 2);
-    EXPECT_EQ(lv.topLevelItem(1)->text(0), "Bach, Johann Sebastian");
+    EXPECT_EQ(lv.topLevelItem(1)->text(0), u"Bach, Johann Sebastian"_s);
     EXPECT_EQ(lv.topLevelItem(1)->data(0, LvTagRole).toInt(), bach);
     EXPECT_FALSE(lv.topLevelItem(1)->icon(0).isNull());
     EXPECT_EQ(ElencoInLvText(*lv.topLevelItem(1)).value_or(""), "Bach, Johann Sebastian");
 
     ElencoInLv(cmit, ItemKind::Custom, lv);
     EXPECT_EQ(lv.topLevelItemCount(), 0);
-    EXPECT_EQ(lv.headerItem()->text(0), "");
+    EXPECT_EQ(lv.headerItem()->text(0), u""_s);
 }
 
 TEST_F(ElencoInLvTest, ARefillKeepsTheSortChosenForTheList)
 {
-    addComposer("Bach");
-    addComposer("Anonymous");
+    addComposer(u"Bach"_s);
+    addComposer(u"Anonymous"_s);
     QTreeWidget lv;
     CMIT cmit(cn, folders());
     const auto texts = [&lv] {
@@ -49,15 +51,15 @@ TEST_F(ElencoInLvTest, ARefillKeepsTheSortChosenForTheList)
     };
     ElencoInLv(cmit, ItemKind::Composer, lv);
     SortLvColumn(lv, 0); // descending
-    addComposer("Corelli");
+    addComposer(u"Corelli"_s);
     ElencoInLv(cmit, ItemKind::Composer, lv);
-    EXPECT_EQ(texts(), (QStringList{"Corelli", "Bach", "Anonymous"}));
+    EXPECT_EQ(texts(), (QStringList{u"Corelli"_s, u"Bach"_s, u"Anonymous"_s}));
 }
 
 TEST_F(ElencoInLvTest, SupportsShowDefaultsInRedAndCombosCarryIds)
 {
     LoadDefaultSupportIcons(cn);
-    const qint32 reel = insert("Supports", {"SupportType"}, {"Reel"});
+    const qint32 reel = insert(u"Supports"_s, {u"SupportType"_s}, {u"Reel"_s});
     CMIT cmit(cn, folders());
     QTreeWidget lv;
     ElencoInLv(cmit, ItemKind::Support, lv);
@@ -73,9 +75,9 @@ TEST_F(ElencoInLvTest, SupportsShowDefaultsInRedAndCombosCarryIds)
     EXPECT_FALSE(combo.itemIcon(0).isNull());
     ElencoInImageCombo(cmit, ItemKind::Genre, combo);
     EXPECT_EQ(combo.count(), 0);
-    insert("Genres", {"GenreName"}, {"Opera"});
+    insert(u"Genres"_s, {u"GenreName"_s}, {u"Opera"_s});
     ElencoInCombo(cmit, ItemKind::Genre, combo);
-    EXPECT_EQ(combo.itemText(0), "Opera");
+    EXPECT_EQ(combo.itemText(0), u"Opera"_s);
     ElencoInCombo(cmit, ItemKind::Composer, combo);
     EXPECT_EQ(combo.count(), 0);
 }
@@ -84,9 +86,9 @@ TEST_F(ElencoInLvTest, SupportsShowDefaultsInRedAndCombosCarryIds)
 // one read.
 TEST_F(ElencoInLvTest, RowsKeepTheirOwnIconAndTakeLaterChanges)
 {
-    addRecording("A", 0, 1); // CD
-    addRecording("B", 0, 6); // Vinyl
-    addRecording("C", 0, 1);
+    addRecording(u"A"_s, 0, 1); // CD
+    addRecording(u"B"_s, 0, 6); // Vinyl
+    addRecording(u"C"_s, 0, 1);
     CMIT cmit(cn, folders());
     QTreeWidget lv;
     ElencoInLv(cmit, ItemKind::Recording, lv);
@@ -99,7 +101,7 @@ TEST_F(ElencoInLvTest, RowsKeepTheirOwnIconAndTakeLaterChanges)
     QTreeWidgetItem *row = lv.topLevelItem(1);
     row->setText(0, QStringLiteral("Renamed"));
     row->setData(0, LvTagRole, 99);
-    EXPECT_EQ(lv.topLevelItem(1)->text(0), "Renamed");
+    EXPECT_EQ(lv.topLevelItem(1)->text(0), u"Renamed"_s);
     EXPECT_FALSE(ElencoInLvText(*row).has_value()) << "the set text, not the filled one, is the row's";
     EXPECT_EQ(lv.topLevelItem(1)->data(0, LvTagRole).toInt(), 99);
     EXPECT_EQ(lv.findItems(QStringLiteral("Renamed"), Qt::MatchExactly).size(), 1);

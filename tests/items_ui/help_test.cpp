@@ -6,6 +6,8 @@
 #include "items/ui/frmnewrelations.h"
 #include "support/helpprobe.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -52,16 +54,16 @@ TEST_P(EditorHelpTest, HelpButtonAndF1OpenTheWindowsPage)
         test::HelpProbe::closeHelp();
     };
     if (window == QLatin1String("frmSearchCps_Pfr"))
-        onModal("frmNewCps_Pfr", [](QDialog &d) { click(d, "cmdArr(0)"); });
+        onModal(u"frmNewCps_Pfr"_s, [](QDialog &d) { click(d, u"cmdArr(0)"_s); });
     onModal(window, pressHelp);
 
     if (c.kind) {
         CMIT(cn, folders()).AggiungiItem(c.kind, false);
     } else {
         frmNewRelations f;
-        f.Id = addCustom("Wigmore Hall");
-        f.Tipo = "UserDef";
-        f.Nome = "Wigmore Hall";
+        f.Id = addCustom(u"Wigmore Hall"_s);
+        f.Tipo = u"UserDef"_s;
+        f.Nome = u"Wigmore Hall"_s;
         f.runModal();
     }
     EXPECT_EQ(byButton, expected);

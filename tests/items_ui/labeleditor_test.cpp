@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMimeData>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -32,26 +34,27 @@ protected:
 
 TEST_F(LabelEditorTest, ANewLabelWithAPastedLogo)
 {
-    onModal("frmNewLabel", [this](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Add new label");
-        QApplication::clipboard()->setText("just text");
-        click(d, "cmdArr(1)");
-        EXPECT_TRUE(child<QLabel>(d, "imgLabel")->pixmap().isNull()) << "text on the clipboard pastes nothing";
-        EXPECT_FALSE(button(d, "cmdArr(3)")->isEnabled());
+    onModal(u"frmNewLabel"_s, [this](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Add new label"_s);
+        QApplication::clipboard()->setText(u"just text"_s);
+        click(d, u"cmdArr(1)"_s);
+        EXPECT_TRUE(child<QLabel>(d, u"imgLabel"_s)->pixmap().isNull()) << "text on the clipboard pastes nothing";
+        EXPECT_FALSE(button(d, u"cmdArr(3)"_s)->isEnabled());
         QApplication::clipboard()->setImage(picture(160, 40));
-        click(d, "cmdArr(1)");
-        QLabel *preview = child<QLabel>(d, "imgLabel");
+        click(d, u"cmdArr(1)"_s);
+        QLabel *preview = child<QLabel>(d, u"imgLabel"_s);
         EXPECT_EQ(preview->size(), QSize(80, 20)) << "2400 x 600 twips show at 1200 x 300";
-        EXPECT_FALSE(button(d, "cmdArr(3)")->isEnabled()) << "no name yet";
-        type(d, "txtArr(0)", " Deutsche Grammophon ");
-        type(d, "txtArr(1)", "www.dg.com");
-        EXPECT_TRUE(button(d, "cmdArr(3)")->isEnabled());
-        snapshot(d, "frmNewLabel.png");
-        click(d, "cmdArr(3)");
+        EXPECT_FALSE(button(d, u"cmdArr(3)"_s)->isEnabled()) << "no name yet";
+        type(d, u"txtArr(0)"_s, u" Deutsche Grammophon "_s);
+        type(d, u"txtArr(1)"_s, u"www.dg.com"_s);
+        EXPECT_TRUE(button(d, u"cmdArr(3)"_s)->isEnabled());
+        snapshot(d, u"frmNewLabel.png"_s);
+        click(d, u"cmdArr(3)"_s);
     });
     const qint32 id = CMIT(cn, folders()).AggiungiItem(ItemKind::Label, false);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(cn.scalar("SELECT LabelName FROM Labels WHERE LabelID = ?", {id}).toString(), "Deutsche Grammophon");
+    EXPECT_EQ(cn.scalar(u"SELECT LabelName FROM Labels WHERE LabelID = ?"_s, {id}).toString(),
+              u"Deutsche Grammophon"_s);
     QImageReader logo(logoFile(id));
     EXPECT_EQ(logo.format(), "bmp");
     EXPECT_EQ(logo.size(), QSize(160, 40));
@@ -59,72 +62,72 @@ TEST_F(LabelEditorTest, ANewLabelWithAPastedLogo)
 
 TEST_F(LabelEditorTest, AnImportedJpegIsStoredAsBitmapAndDuplicatesAreRefused)
 {
-    insert("Labels", {"LabelName"}, {"Decca"});
-    const QString jpeg = programFile("logo.jpg");
+    insert(u"Labels"_s, {u"LabelName"_s}, {u"Decca"_s});
+    const QString jpeg = programFile(u"logo.jpg"_s);
     ASSERT_TRUE(picture(30, 30).save(jpeg, "JPG"));
     ui->answerFiles({jpeg});
-    onModal("frmNewLabel", [this](QDialog &d) {
-        click(d, "cmdArr(0)");
-        EXPECT_FALSE(child<QLabel>(d, "imgLabel")->pixmap().isNull());
-        type(d, "txtArr(0)", "DECCA");
-        click(d, "cmdArr(3)");
+    onModal(u"frmNewLabel"_s, [this](QDialog &d) {
+        click(d, u"cmdArr(0)"_s);
+        EXPECT_FALSE(child<QLabel>(d, u"imgLabel"_s)->pixmap().isNull());
+        type(d, u"txtArr(0)"_s, u"DECCA"_s);
+        click(d, u"cmdArr(3)"_s);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(ui->messages(), QStringList{"DECCA is already in archive!"});
-        type(d, "txtArr(0)", "Erato");
-        click(d, "cmdArr(3)");
+        EXPECT_EQ(ui->messages(), QStringList{u"DECCA is already in archive!"_s});
+        type(d, u"txtArr(0)"_s, u"Erato"_s);
+        click(d, u"cmdArr(3)"_s);
     });
     const qint32 id = CMIT(cn, folders()).AggiungiItem(ItemKind::Label, false);
     ASSERT_GT(id, 0);
     EXPECT_EQ(QImageReader(logoFile(id)).format(), "bmp");
     ASSERT_FALSE(ui->fileRequests().isEmpty());
-    EXPECT_EQ(ui->fileRequests().first().title, "Add label image");
+    EXPECT_EQ(ui->fileRequests().first().title, u"Add label image"_s);
 }
 
 TEST_F(LabelEditorTest, EditingKeepsAnUntouchedLogoAndCancelGivesNoId)
 {
-    const qint32 id = insert("Labels", {"LabelName", "LabelUrl"}, {"Archiv", "archiv.de"});
+    const qint32 id = insert(u"Labels"_s, {u"LabelName"_s, u"LabelUrl"_s}, {u"Archiv"_s, u"archiv.de"_s});
     ASSERT_TRUE(picture(20, 20).save(logoFile(id), "BMP"));
     const QByteArray before = [&] {
         QFile f(logoFile(id));
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    onModal("frmNewLabel", [](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Edit label");
-        EXPECT_FALSE(button(d, "cmdArr(3)")->isEnabled());
-        EXPECT_FALSE(child<QLabel>(d, "imgLabel")->pixmap().isNull());
-        type(d, "txtArr(1)", "www.archiv.de");
-        click(d, "cmdArr(3)");
+    onModal(u"frmNewLabel"_s, [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Edit label"_s);
+        EXPECT_FALSE(button(d, u"cmdArr(3)"_s)->isEnabled());
+        EXPECT_FALSE(child<QLabel>(d, u"imgLabel"_s)->pixmap().isNull());
+        type(d, u"txtArr(1)"_s, u"www.archiv.de"_s);
+        click(d, u"cmdArr(3)"_s);
     });
     EXPECT_TRUE(CMIT(cn, folders()).ModificaItem(ItemKind::Label, id, {}));
-    EXPECT_EQ(cn.scalar("SELECT LabelUrl FROM Labels WHERE LabelID = ?", {id}).toString(), "www.archiv.de");
+    EXPECT_EQ(cn.scalar(u"SELECT LabelUrl FROM Labels WHERE LabelID = ?"_s, {id}).toString(), u"www.archiv.de"_s);
     QFile f(logoFile(id));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 
-    onModal("frmNewLabel", [](QDialog &d) {
-        type(d, "txtArr(0)", "Archiv Produktion");
-        click(d, "cmdArr(2)");
+    onModal(u"frmNewLabel"_s, [](QDialog &d) {
+        type(d, u"txtArr(0)"_s, u"Archiv Produktion"_s);
+        click(d, u"cmdArr(2)"_s);
     });
     EXPECT_FALSE(CMIT(cn, folders()).ModificaItem(ItemKind::Label, id, {}));
-    EXPECT_EQ(cn.scalar("SELECT LabelName FROM Labels WHERE LabelID = ?", {id}).toString(), "Archiv");
+    EXPECT_EQ(cn.scalar(u"SELECT LabelName FROM Labels WHERE LabelID = ?"_s, {id}).toString(), u"Archiv"_s);
 }
 
 TEST_F(LabelEditorTest, ALogoThatCannotBeWrittenIsReportedAndNothingStored)
 {
-    DataFolders.Labels = programFile("not-a-folder");
+    DataFolders.Labels = programFile(u"not-a-folder"_s);
     touch(DataFolders.Labels);
-    onModal("frmNewLabel", [this](QDialog &d) {
+    onModal(u"frmNewLabel"_s, [this](QDialog &d) {
         QApplication::clipboard()->setImage(picture(10, 10));
-        click(d, "cmdArr(1)");
-        type(d, "txtArr(0)", "Hyperion");
-        click(d, "cmdArr(3)");
+        click(d, u"cmdArr(1)"_s);
+        type(d, u"txtArr(0)"_s, u"Hyperion"_s);
+        click(d, u"cmdArr(3)"_s);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(ui->messages().size(), 1);
         d.close();
     });
     EXPECT_EQ(CMIT(cn, folders()).AggiungiItem(ItemKind::Label, false), 0);
-    EXPECT_EQ(count("Labels"), 0);
+    EXPECT_EQ(count(u"Labels"_s), 0);
 }
 
 TEST_F(LabelEditorTest, ALogoOfTooManyPixelsIsRefusedWithItsSize)
@@ -136,7 +139,7 @@ TEST_F(LabelEditorTest, ALogoOfTooManyPixelsIsRefusedWithItsSize)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(huge.save(&buffer, "PNG"));
-    const QString file = programFile("huge.png");
+    const QString file = programFile(u"huge.png"_s);
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(png);
@@ -154,25 +157,25 @@ TEST_F(LabelEditorTest, ALogoOfTooManyPixelsIsRefusedWithItsSize)
         {"encoded on the clipboard", "cmdArr(1)",
          [&] {
              auto *data = new QMimeData;
-             data->setData("image/png", png);
+             data->setData(u"image/png"_s, png);
              QApplication::clipboard()->setMimeData(data);
          }},
         {"decoded on the clipboard", "cmdArr(1)", [&] { QApplication::clipboard()->setImage(huge); }},
     };
-    onModal("frmNewLabel", [&](QDialog &d) {
+    onModal(u"frmNewLabel"_s, [&](QDialog &d) {
         QApplication::clipboard()->setImage(picture(40, 10));
-        click(d, "cmdArr(1)");
-        const QImage kept = child<QLabel>(d, "imgLabel")->pixmap().toImage();
+        click(d, u"cmdArr(1)"_s);
+        const QImage kept = child<QLabel>(d, u"imgLabel"_s)->pixmap().toImage();
         for (const auto &c : cases) {
             SCOPED_TRACE(c.how);
             ui->clear();
             c.offer();
-            click(d, c.button);
+            click(d, QString::fromLatin1(c.button));
             EXPECT_EQ(ui->messages(), QStringList{refusal});
-            EXPECT_EQ(child<QLabel>(d, "imgLabel")->pixmap().toImage(), kept) << "the logo shown stays";
+            EXPECT_EQ(child<QLabel>(d, u"imgLabel"_s)->pixmap().toImage(), kept) << "the logo shown stays";
         }
-        type(d, "txtArr(0)", "Harmonia");
-        click(d, "cmdArr(3)");
+        type(d, u"txtArr(0)"_s, u"Harmonia"_s);
+        click(d, u"cmdArr(3)"_s);
     });
     const qint32 id = CMIT(cn, folders()).AggiungiItem(ItemKind::Label, false);
     ASSERT_GT(id, 0);

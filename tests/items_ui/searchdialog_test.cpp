@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -21,17 +23,17 @@ protected:
         EditorTest::SetUp();
         writeReferenceLists();
     }
-    static QTreeWidget *list(QDialog &d) { return child<QTreeWidget>(d, "LV"); }
+    static QTreeWidget *list(QDialog &d) { return child<QTreeWidget>(d, u"LV"_s); }
     static void search(QDialog &d, const QString &text)
     {
-        type(d, "txtSearch", text);
-        QTest::keyClick(box(d, "txtSearch"), Qt::Key_Return);
+        type(d, u"txtSearch"_s, text);
+        QTest::keyClick(box(d, u"txtSearch"_s), Qt::Key_Return);
     }
     static QStringList rows(QDialog &d)
     {
         QStringList out;
         for (int r = 0; r < list(d)->topLevelItemCount(); ++r)
-            out << list(d)->topLevelItem(r)->text(0) + "," + list(d)->topLevelItem(r)->text(1);
+            out << list(d)->topLevelItem(r)->text(0) + u","_s + list(d)->topLevelItem(r)->text(1);
         return out;
     }
 };
@@ -40,53 +42,55 @@ protected:
 
 TEST_F(SearchDialogTest, FindsTakesAndFillsTheEditorWithTheEntry)
 {
-    onModal("frmNewCps_Pfr", [this](QDialog &d) {
-        click(d, "cmdArr(0)");
-        EXPECT_EQ(shownCount("frmSearchCps_Pfr"), 1);
-        EXPECT_EQ(box(d, "txtArr(0)")->text(), "Bach");
-        EXPECT_EQ(box(d, "txtArr(1)")->text(), "Johann Sebastian");
-        EXPECT_EQ(box(d, "txtArr(2)")->text(), "1685");
-        EXPECT_EQ(box(d, "txtArr(3)")->text(), "1750");
-        EXPECT_EQ(box(d, "txtArr(4)")->text(), "1685-1750");
-        EXPECT_EQ(box(d, "txtArr(5)")->text(), "BWV");
-        EXPECT_TRUE(button(d, "cmdArr(1)")->isEnabled());
-        click(d, "cmdArr(1)");
+    onModal(u"frmNewCps_Pfr"_s, [this](QDialog &d) {
+        click(d, u"cmdArr(0)"_s);
+        EXPECT_EQ(shownCount(u"frmSearchCps_Pfr"_s), 1);
+        EXPECT_EQ(box(d, u"txtArr(0)"_s)->text(), u"Bach"_s);
+        EXPECT_EQ(box(d, u"txtArr(1)"_s)->text(), u"Johann Sebastian"_s);
+        EXPECT_EQ(box(d, u"txtArr(2)"_s)->text(), u"1685"_s);
+        EXPECT_EQ(box(d, u"txtArr(3)"_s)->text(), u"1750"_s);
+        EXPECT_EQ(box(d, u"txtArr(4)"_s)->text(), u"1685-1750"_s);
+        EXPECT_EQ(box(d, u"txtArr(5)"_s)->text(), u"BWV"_s);
+        EXPECT_TRUE(button(d, u"cmdArr(1)"_s)->isEnabled());
+        click(d, u"cmdArr(1)"_s);
     });
-    onModal("frmSearchCps_Pfr", [](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), "  Internal list search");
+    onModal(u"frmSearchCps_Pfr"_s, [](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u"  Internal list search"_s);
         EXPECT_EQ(list(d)->columnCount(), 6);
-        EXPECT_EQ(list(d)->headerItem()->text(5), "Catalog");
-        search(d, "  bach ");
-        EXPECT_EQ(rows(d), (QStringList{"Bach,Johann Sebastian", "Bach,Carl Philipp Emanuel", "Offenbach,Jacques"}));
-        EXPECT_FALSE(button(d, "cmdArr(2)")->isEnabled());
+        EXPECT_EQ(list(d)->headerItem()->text(5), u"Catalog"_s);
+        search(d, u"  bach "_s);
+        EXPECT_EQ(rows(d),
+                  (QStringList{u"Bach,Johann Sebastian"_s, u"Bach,Carl Philipp Emanuel"_s, u"Offenbach,Jacques"_s}));
+        EXPECT_FALSE(button(d, u"cmdArr(2)"_s)->isEnabled());
         // Sorted by first name; the taken values are those of the chosen row.
         QHeaderView *header = list(d)->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
-        EXPECT_EQ(rows(d).first(), "Bach,Johann Sebastian");
+        EXPECT_EQ(rows(d).first(), u"Bach,Johann Sebastian"_s);
         list(d)->setCurrentItem(list(d)->topLevelItem(0));
-        EXPECT_TRUE(button(d, "cmdArr(2)")->isEnabled());
-        snapshot(d, "frmSearchCps_Pfr.png");
-        click(d, "cmdArr(2)");
+        EXPECT_TRUE(button(d, u"cmdArr(2)"_s)->isEnabled());
+        snapshot(d, u"frmSearchCps_Pfr.png"_s);
+        click(d, u"cmdArr(2)"_s);
         EXPECT_FALSE(d.isVisible());
     });
     const qint32 id = CMIT(cn, folders()).AggiungiItem(ItemKind::Composer, false);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(cn.scalar("SELECT CpsFname || '|' || CatAcr || '|' || VRC FROM Cps WHERE CpsID = ?", {id}).toString(),
-              "Johann Sebastian|BWV|1");
+    EXPECT_EQ(cn.scalar(u"SELECT CpsFname || '|' || CatAcr || '|' || VRC FROM Cps WHERE CpsID = ?"_s, {id}).toString(),
+              u"Johann Sebastian|BWV|1"_s);
 }
 
 TEST_F(SearchDialogTest, TheChosenSortStaysForTheNextSearch)
 {
-    onModal("frmNewCps_Pfr", [](QDialog &d) { click(d, "cmdArr(0)"); });
-    onModal("frmSearchCps_Pfr", [](QDialog &d) {
-        search(d, "bach");
+    onModal(u"frmNewCps_Pfr"_s, [](QDialog &d) { click(d, u"cmdArr(0)"_s); });
+    onModal(u"frmSearchCps_Pfr"_s, [](QDialog &d) {
+        search(d, u"bach"_s);
         QHeaderView *header = list(d)->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
-        const QStringList byFirstName = {"Bach,Johann Sebastian", "Offenbach,Jacques", "Bach,Carl Philipp Emanuel"};
+        const QStringList byFirstName = {u"Bach,Johann Sebastian"_s, u"Offenbach,Jacques"_s,
+                                         u"Bach,Carl Philipp Emanuel"_s};
         EXPECT_EQ(rows(d), byFirstName);
-        search(d, "bach");
+        search(d, u"bach"_s);
         EXPECT_EQ(rows(d), byFirstName);
-        EXPECT_EQ(list(d)->headerItem()->data(1, LvIconKeyRole).toString(), "ChDown");
+        EXPECT_EQ(list(d)->headerItem()->data(1, LvIconKeyRole).toString(), u"ChDown"_s);
     });
     CMIT(cn, folders()).AggiungiItem(ItemKind::Composer, false);
 }
@@ -94,43 +98,43 @@ TEST_F(SearchDialogTest, TheChosenSortStaysForTheNextSearch)
 TEST_F(SearchDialogTest, ShortTextsNoMatchAndApostrophes)
 {
     frmSearchCps_Pfr f;
-    f.Tipo = "Cps";
-    onModal("frmSearchCps_Pfr", [](QDialog &d) {
-        search(d, " ba ");
+    f.Tipo = u"Cps"_s;
+    onModal(u"frmSearchCps_Pfr"_s, [](QDialog &d) {
+        search(d, u" ba "_s);
         EXPECT_EQ(list(d)->topLevelItemCount(), 0) << "two characters do nothing";
-        EXPECT_EQ(QApplication::focusWidget(), button(d, "cmdArr(0)")) << "Enter moves to Start search";
-        search(d, "d'ang");
-        EXPECT_EQ(rows(d), QStringList{"D'Anglebert,Jean-Henri"});
-        search(d, "Mozart");
-        ASSERT_EQ(rows(d), QStringList{"No match,"});
+        EXPECT_EQ(QApplication::focusWidget(), button(d, u"cmdArr(0)"_s)) << "Enter moves to Start search";
+        search(d, u"d'ang"_s);
+        EXPECT_EQ(rows(d), QStringList{u"D'Anglebert,Jean-Henri"_s});
+        search(d, u"Mozart"_s);
+        ASSERT_EQ(rows(d), QStringList{u"No match,"_s});
         EXPECT_EQ(list(d)->topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
         list(d)->setCurrentItem(list(d)->topLevelItem(0));
-        EXPECT_FALSE(button(d, "cmdArr(2)")->isEnabled());
+        EXPECT_FALSE(button(d, u"cmdArr(2)"_s)->isEnabled());
         QTest::keyClick(list(d), Qt::Key_Return);
         EXPECT_TRUE(d.isVisible()) << "the message row cannot be taken";
-        click(d, "cmdArr(1)");
+        click(d, u"cmdArr(1)"_s);
     });
     f.runModal();
     EXPECT_FALSE(f.RetBool);
-    EXPECT_EQ(f.Cognome, "");
+    EXPECT_EQ(f.Cognome, u""_s);
 }
 
 TEST_F(SearchDialogTest, PerformersShowFourColumnsAndNoDateNote)
 {
     frmSearchCps_Pfr f;
-    f.Tipo = "Pfr";
-    onModal("frmSearchCps_Pfr", [](QDialog &d) {
+    f.Tipo = u"Pfr"_s;
+    onModal(u"frmSearchCps_Pfr"_s, [](QDialog &d) {
         EXPECT_EQ(list(d)->columnCount(), 4);
-        search(d, "MARTHA");
+        search(d, u"MARTHA"_s);
         list(d)->setCurrentItem(list(d)->topLevelItem(0));
         QTest::keyClick(list(d), Qt::Key_Return);
     });
     f.runModal();
     EXPECT_TRUE(f.RetBool);
-    EXPECT_EQ(f.Cognome, "Argerich");
-    EXPECT_EQ(f.Nome, "Martha");
-    EXPECT_EQ(f.Born, "1941");
-    EXPECT_EQ(f.DateNote, "");
-    EXPECT_EQ(f.CatAcr, "");
+    EXPECT_EQ(f.Cognome, u"Argerich"_s);
+    EXPECT_EQ(f.Nome, u"Martha"_s);
+    EXPECT_EQ(f.Born, u"1941"_s);
+    EXPECT_EQ(f.DateNote, u""_s);
+    EXPECT_EQ(f.CatAcr, u""_s);
     EXPECT_EQ(f.IntId, 7);
 }

@@ -48,7 +48,7 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
     const QString t250(250, QLatin1Char('t'));
     const Case cases[] = {
         {"allFine",
-         {{t250, QString(), QString(), QString()}, {QStringLiteral("a"), t250, QString(50, 'o'), QString(10, 'y')}},
+         {{t250, QString(), QString(), QString()}, {QStringLiteral("a"), t250, QString(50, u'o'), QString(10, u'y')}},
          std::nullopt,
          0,
          0},
@@ -59,8 +59,8 @@ TEST_F(MassChangesTest, ChecksFindTheFirstFaultInRowOrder)
          0},
         {"titleOneTooLong", {{t250 + QLatin1Char('x'), {}, {}, {}}}, MassChanges::GridFault::TooLong, 0, 0},
         {"trailingBlankCounts", {{t250 + QLatin1Char(' '), {}, {}, {}}}, MassChanges::GridFault::TooLong, 0, 0},
-        {"yearOfEleven", {{QStringLiteral("a"), {}, {}, QString(11, '1')}}, MassChanges::GridFault::TooLong, 0, 3},
-        {"opusOfFiftyOne", {{QStringLiteral("a"), {}, QString(51, 'o'), {}}}, MassChanges::GridFault::TooLong, 0, 2},
+        {"yearOfEleven", {{QStringLiteral("a"), {}, {}, QString(11, u'1')}}, MassChanges::GridFault::TooLong, 0, 3},
+        {"opusOfFiftyOne", {{QStringLiteral("a"), {}, QString(51, u'o'), {}}}, MassChanges::GridFault::TooLong, 0, 2},
     };
     for (const Case &c : cases) {
         QList<MassChanges::GridRow> rows;

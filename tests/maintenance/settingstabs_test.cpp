@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -32,17 +34,18 @@ TEST_F(SettingsTabsTest, WritersPutTheirKeysInTheFileOrderWithTrimmedTexts)
 {
     ASSERT_TRUE(WriteDataFolders({QStringLiteral(" /d/Velloran_Images "), QStringLiteral("/d/Velloran_Docs"),
                                   QStringLiteral("/d/Velloran_Labels")}));
-    EXPECT_EQ(section(QStringLiteral("Data folders")),
-              (QStringList{"Images=/d/Velloran_Images", "Documents=/d/Velloran_Docs", "Labels=/d/Velloran_Labels"}));
+    EXPECT_EQ(
+        section(QStringLiteral("Data folders")),
+        (QStringList{u"Images=/d/Velloran_Images"_s, u"Documents=/d/Velloran_Docs"_s, u"Labels=/d/Velloran_Labels"_s}));
 
     // The destination folder is kept as typed, also while the copy is off.
     ASSERT_TRUE(WriteMaintenanceSettings({1, 0, 0, QStringLiteral("/backup/ ")}));
     EXPECT_EQ(section(QStringLiteral("Maintenance")),
-              (QStringList{"Compact=1", "Backup=0", "CopyDb=0", "DestFolder=/backup/ "}));
+              (QStringList{u"Compact=1"_s, u"Backup=0"_s, u"CopyDb=0"_s, u"DestFolder=/backup/ "_s}));
 
     ASSERT_TRUE(WriteMiscSettings({QStringLiteral(" cddb.example.org "), 1, 4, 0}));
     EXPECT_EQ(section(QStringLiteral("Misc")),
-              (QStringList{"FreeDB=cddb.example.org", "Menu=1", "WKey=4", "WorkInBold=0"}));
+              (QStringList{u"FreeDB=cddb.example.org"_s, u"Menu=1"_s, u"WKey=4"_s, u"WorkInBold=0"_s}));
 
     ReportValues r;
     r.backgroundColor = 16766975;
@@ -56,10 +59,10 @@ TEST_F(SettingsTabsTest, WritersPutTheirKeysInTheFileOrderWithTrimmedTexts)
     r.signature = 0;
     ASSERT_TRUE(WriteReportSettings(r));
     EXPECT_EQ(section(QStringLiteral("Reports")),
-              (QStringList{"BackgroundColor=16766975", "BackgroundImage=file:///home/a/b.jpg", "TextFontSize=9",
-                           "TextFontType=DejaVu Sans", "TextFontColor=-2147483643", "HeaderFontSize=14",
-                           "OutputDir=/site/Velloran_Html", QString::fromUtf8("MainPageTitle=Das Büro & \"Co\""),
-                           "Signature=0"}));
+              (QStringList{u"BackgroundColor=16766975"_s, u"BackgroundImage=file:///home/a/b.jpg"_s,
+                           u"TextFontSize=9"_s, u"TextFontType=DejaVu Sans"_s, u"TextFontColor=-2147483643"_s,
+                           u"HeaderFontSize=14"_s, u"OutputDir=/site/Velloran_Html"_s,
+                           QString::fromUtf8("MainPageTitle=Das Büro & \"Co\""), u"Signature=0"_s}));
     ReadReportSettings();
     EXPECT_EQ(ReportSettings.MainPageTitle, QString::fromUtf8("Das Büro & \"Co\""));
 }
@@ -85,8 +88,9 @@ TEST_F(SettingsTabsTest, TheProxyPasswordGoesToTheKeyringNeverToTheFile)
 {
     ASSERT_TRUE(WriteProxySettings(
         {1, QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("me"), QStringLiteral("s3cret")}));
-    EXPECT_EQ(section(QStringLiteral("Proxy settings")),
-              (QStringList{"Enabled=1", "Address=proxy.lan", "Port=3128", "User=me", "PasswordInKeyring=1"}));
+    EXPECT_EQ(
+        section(QStringLiteral("Proxy settings")),
+        (QStringList{u"Enabled=1"_s, u"Address=proxy.lan"_s, u"Port=3128"_s, u"User=me"_s, u"PasswordInKeyring=1"_s}));
     EXPECT_FALSE(configText().contains(QStringLiteral("s3cret")));
     EXPECT_EQ(keys.secrets.values(), QStringList{QStringLiteral("s3cret")});
     ReadProxySettings();

@@ -8,6 +8,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -78,13 +80,13 @@ TEST(RadarMemory, ReportsEachDiscOnceWhileItStays)
         QStringList known;
     } steps[] = {
         {"no drive at the start", noDrive, false, {}, {}},
-        {"two discs at once", QStringList{"a", "b"}, false, {"a", "b"}, {"a", "b"}},
-        {"both stay", QStringList{"a", "b"}, false, {}, {"a", "b"}},
-        {"no drive keeps the memory", noDrive, false, {}, {"a", "b"}},
-        {"one taken out, one new", QStringList{"c", "b"}, false, {"c"}, {"c", "b"}},
+        {"two discs at once", QStringList{u"a"_s, u"b"_s}, false, {u"a"_s, u"b"_s}, {u"a"_s, u"b"_s}},
+        {"both stay", QStringList{u"a"_s, u"b"_s}, false, {}, {u"a"_s, u"b"_s}},
+        {"no drive keeps the memory", noDrive, false, {}, {u"a"_s, u"b"_s}},
+        {"one taken out, one new", QStringList{u"c"_s, u"b"_s}, false, {u"c"_s}, {u"c"_s, u"b"_s}},
         {"empty drives", QStringList{}, false, {}, {}},
-        {"put back", QStringList{"b"}, false, {"b"}, {"b"}},
-        {"switched off and on", QStringList{"b"}, true, {"b"}, {"b"}},
+        {"put back", QStringList{u"b"_s}, false, {u"b"_s}, {u"b"_s}},
+        {"switched off and on", QStringList{u"b"_s}, true, {u"b"_s}, {u"b"_s}},
     };
     RadarMemory memory;
     for (const auto &s : steps) {
@@ -113,7 +115,7 @@ TEST_F(RadarDiscsTest, ReadsOnlyAudioDiscsAndFindsTheFirstRecording)
     drives.asked.clear();
     // The empty drive gives no id; the data disc is not read.
     EXPECT_EQ(ReadAudioDiscIds(), QStringList{id});
-    EXPECT_EQ(drives.asked, (QStringList{"/dev/sr0", "/dev/sr1"}));
+    EXPECT_EQ(drives.asked, (QStringList{u"/dev/sr0"_s, u"/dev/sr1"_s}));
 
     EXPECT_EQ(RecordingOfDisc(cn, id), 0);
     cn.exec(QStringLiteral("INSERT INTO DiscIds (RecID, DiscNbr, DiscId) VALUES (8, 1, ?), (3, 1, ?)"), {id, id});

@@ -1,5 +1,7 @@
 #include "mdicardtest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -273,8 +275,8 @@ TEST_F(MdiCardTest, CardItemsRunTheirMembersOnTheActiveWindow)
         action(QString::fromLatin1(item))->setEnabled(true);
         action(QString::fromLatin1(item))->trigger();
     }
-    EXPECT_EQ(factory.tools, (QStringList{"frmRecList 42 Mass in B minor", "frmMassChanges Work 3"}));
-    EXPECT_EQ(factory.opened, (QStringList{"17#Rec", "9#Rec"}));
+    EXPECT_EQ(factory.tools, (QStringList{u"frmRecList 42 Mass in B minor"_s, u"frmMassChanges Work 3"_s}));
+    EXPECT_EQ(factory.opened, (QStringList{u"17#Rec"_s, u"9#Rec"_s}));
 
     // With no active window nothing runs and nothing fails.
     frame->childClosed(card);
@@ -308,12 +310,12 @@ TEST_F(MdiCardTest, ADialogCommandFromACardPopupRunsAfterThePopupClosed)
                      {C::New_Work, C::Edit_Work, C::Manage_Catalog});
     };
     popup(true);
-    EXPECT_EQ(card.log, (QStringList{"popup closed", "New_Work"}));
+    EXPECT_EQ(card.log, (QStringList{u"popup closed"_s, u"New_Work"_s}));
     // A popup dismissed without a choice leaves the menu bar running its items at once.
     card.log.clear();
     popup(false);
     add->trigger();
-    EXPECT_EQ(card.log, (QStringList{"popup closed", "New_Work"}));
+    EXPECT_EQ(card.log, (QStringList{u"popup closed"_s, u"New_Work"_s}));
     EXPECT_FALSE(CardPopupActive);
     EXPECT_FALSE(PendingCommand.has_value());
 }
@@ -335,8 +337,8 @@ TEST_F(MdiCardTest, ShowMenuFollowsTheKindAndSwitchesThePanelOnce)
         {"frmWork", "1#Work", {}},
         {nullptr, "", {}},
     };
-    const QStringList show{"mnuShowDoc",   "mnuShowComp", "mnuShowRec",        "mnuShowWeb",
-                           "mnuShowMedia", "mnuShowRel",  "mnuShowRecContents"};
+    const QStringList show{u"mnuShowDoc"_s,   u"mnuShowComp"_s, u"mnuShowRec"_s,        u"mnuShowWeb"_s,
+                           u"mnuShowMedia"_s, u"mnuShowRel"_s,  u"mnuShowRecContents"_s};
     auto *menu = frame->findChild<QMenu *>(QStringLiteral("mnuShow"));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.tag);
@@ -359,12 +361,12 @@ TEST_F(MdiCardTest, ShowMenuFollowsTheKindAndSwitchesThePanelOnce)
     EXPECT_TRUE(action(QStringLiteral("mnuShowDoc"))->isChecked());
     emit menu->aboutToShow();
     action(QStringLiteral("mnuShowRec"))->trigger();
-    EXPECT_EQ(card.log, (QStringList{"InvertiColoriLinguette2", "LoadRecordings"}));
+    EXPECT_EQ(card.log, (QStringList{u"InvertiColoriLinguette2"_s, u"LoadRecordings"_s}));
     QStringList checked;
     for (const QString &n : show)
         if (action(n)->isChecked())
             checked << n;
-    EXPECT_EQ(checked, QStringList{"mnuShowRec"});
+    EXPECT_EQ(checked, QStringList{u"mnuShowRec"_s});
     // Showing the panel already shown changes nothing, not even the marks.
     card.log.clear();
     action(QStringLiteral("mnuShowRec"))->trigger();
@@ -372,7 +374,7 @@ TEST_F(MdiCardTest, ShowMenuFollowsTheKindAndSwitchesThePanelOnce)
     EXPECT_TRUE(action(QStringLiteral("mnuShowRec"))->isChecked());
     action(QStringLiteral("mnuShowRecContents"))->setEnabled(true);
     action(QStringLiteral("mnuShowRecContents"))->trigger();
-    EXPECT_EQ(card.log, (QStringList{"InvertiColoriLinguette3", "SetStatus3"}));
+    EXPECT_EQ(card.log, (QStringList{u"InvertiColoriLinguette3"_s, u"SetStatus3"_s}));
     EXPECT_TRUE(action(QStringLiteral("mnuShowRecContents"))->isChecked());
     EXPECT_FALSE(action(QStringLiteral("mnuShowRec"))->isChecked());
     // A work window has no panel: the marks stay.
@@ -423,7 +425,7 @@ TEST_F(MdiCardTest, CardToolbarsShowTheActiveCardsPositions)
     frame->EnableTbrsCard();
     action(QStringLiteral("Forward1"))->trigger();
     action(QStringLiteral("Back2"))->trigger();
-    EXPECT_EQ(card.log, (QStringList{"NextImage", "PreviousDoc"}));
+    EXPECT_EQ(card.log, (QStringList{u"NextImage"_s, u"PreviousDoc"_s}));
 }
 
 TEST_F(MdiCardTest, TwoRowsOfToolbarsWithTheirButtons)
@@ -443,7 +445,8 @@ TEST_F(MdiCardTest, TwoRowsOfToolbarsWithTheirButtons)
         ASSERT_TRUE(a) << QString::fromUtf16(b.key);
         EXPECT_FALSE(a->icon().isNull()) << QString::fromUtf16(b.key);
     }
-    EXPECT_EQ(IconRegistry::keys(ImageList::ILRadar), (QStringList{"Radar1", "Radar2", "Radar3", "Radar4"}));
+    EXPECT_EQ(IconRegistry::keys(ImageList::ILRadar),
+              (QStringList{u"Radar1"_s, u"Radar2"_s, u"Radar3"_s, u"Radar4"_s}));
     // The button repeats its menu item.
     action(QStringLiteral("ToolsChar"))->trigger();
     EXPECT_EQ(factory.charMaps, 1);

@@ -1,5 +1,7 @@
 #include "mdicardtest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -62,7 +64,7 @@ TEST_F(RadarTest, OpensTheCardOfAKnownDiscOnceWhileItStays)
     EXPECT_TRUE(frame->radar()->radarTimer()->isActive());
 
     poll();
-    EXPECT_EQ(factory.opened, QStringList{"5#Rec"});
+    EXPECT_EQ(factory.opened, QStringList{u"5#Rec"_s});
     // The data disc is never read, and no read ran on the user-interface thread.
     EXPECT_FALSE(drives.asked.contains(QStringLiteral("/dev/sr2")));
     ASSERT_FALSE(probe.threads.isEmpty());
@@ -75,7 +77,7 @@ TEST_F(RadarTest, OpensTheCardOfAKnownDiscOnceWhileItStays)
     drives.failNextReads = 2;
     poll();
     poll();
-    EXPECT_EQ(factory.opened, (QStringList{"5#Rec", "5#Rec"}));
+    EXPECT_EQ(factory.opened, (QStringList{u"5#Rec"_s, u"5#Rec"_s}));
     // Off and on again with the disc still in: opened again; the button shows its first frame once off.
     frame->radar()->radarAnimationTick();
     frame->radar()->radarAnimationTick();

@@ -1,5 +1,7 @@
 #include "mdicardtest.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -77,7 +79,7 @@ TEST_F(MdiCardTest, ToolWindowsLightUpWhenTheFactoryCanOpenThem)
     action(QStringLiteral("mnuToolsQuick"))->trigger();
     factory.quick = {};
     action(QStringLiteral("mnuToolsQuick"))->trigger();
-    EXPECT_EQ(factory.opened, QStringList{"7#Pfr"});
+    EXPECT_EQ(factory.opened, QStringList{u"7#Pfr"_s});
 }
 
 TEST_F(MdiCardTest, WebImportShowsItsNoticeAsItsSettingSays)
@@ -131,8 +133,9 @@ TEST_F(MdiCardTest, WindowMenuAndTabStripFollowTheOpenWindows)
 {
     open();
     auto *windowMenu = frame->findChild<QMenu *>(QStringLiteral("mnuWindow"));
-    const QStringList items{"mnuWindowFit", "mnuWindowCurrent", "mnuWindowPic",   "mnuWindowCards", "mnuWindowWorks",
-                            "mnuWindowAll", "mnuWindowTileH",   "mnuWindowTileV", "mnuWindowTileC"};
+    const QStringList items{u"mnuWindowFit"_s,   u"mnuWindowCurrent"_s, u"mnuWindowPic"_s,
+                            u"mnuWindowCards"_s, u"mnuWindowWorks"_s,   u"mnuWindowAll"_s,
+                            u"mnuWindowTileH"_s, u"mnuWindowTileV"_s,   u"mnuWindowTileC"_s};
     const auto enabledItems = [&] {
         emit windowMenu->aboutToShow();
         QStringList on;
@@ -144,15 +147,15 @@ TEST_F(MdiCardTest, WindowMenuAndTabStripFollowTheOpenWindows)
     EXPECT_TRUE(enabledItems().isEmpty());
     MdiCardChild pic(QStringLiteral("frmPic"), QStringLiteral("pic"));
     activate(pic);
-    EXPECT_EQ(enabledItems(),
-              (QStringList{"mnuWindowPic", "mnuWindowAll", "mnuWindowTileH", "mnuWindowTileV", "mnuWindowTileC"}));
+    EXPECT_EQ(enabledItems(), (QStringList{u"mnuWindowPic"_s, u"mnuWindowAll"_s, u"mnuWindowTileH"_s,
+                                           u"mnuWindowTileV"_s, u"mnuWindowTileC"_s}));
     MdiCardChild work(QStringLiteral("frmWork"), QStringLiteral("4#Work"));
     MdiCardChild card(QStringLiteral("frmItem"), QStringLiteral("12#Cps"));
     registry.windows << &card;
     activate(work);
-    EXPECT_EQ(enabledItems(),
-              (QStringList{"mnuWindowFit", "mnuWindowCurrent", "mnuWindowPic", "mnuWindowCards", "mnuWindowWorks",
-                           "mnuWindowAll", "mnuWindowTileH", "mnuWindowTileV", "mnuWindowTileC"}));
+    EXPECT_EQ(enabledItems(), (QStringList{u"mnuWindowFit"_s, u"mnuWindowCurrent"_s, u"mnuWindowPic"_s,
+                                           u"mnuWindowCards"_s, u"mnuWindowWorks"_s, u"mnuWindowAll"_s,
+                                           u"mnuWindowTileH"_s, u"mnuWindowTileV"_s, u"mnuWindowTileC"_s}));
 
     // Tabs: captions literally, tags exact, the first of a tag removed, a click brings its window forward.
     QTabBar *ts = frame->tabStrip();
@@ -167,10 +170,10 @@ TEST_F(MdiCardTest, WindowMenuAndTabStripFollowTheOpenWindows)
     frame->AttivaTab(QStringLiteral("nothing"));
     EXPECT_EQ(ts->currentIndex(), 1);
     emit ts->tabBarClicked(0);
-    EXPECT_EQ(card.log, QStringList{"front"});
+    EXPECT_EQ(card.log, QStringList{u"front"_s});
     EXPECT_TRUE(work.log.isEmpty());
     emit ts->tabBarClicked(2); // no window carries "12#cps"
-    EXPECT_EQ(card.log, QStringList{"front"});
+    EXPECT_EQ(card.log, QStringList{u"front"_s});
     frame->RimuoviTab(QStringLiteral("12#Cps"));
     frame->RimuoviTab(QStringLiteral("missing"));
     ASSERT_EQ(ts->count(), 2);
@@ -203,7 +206,7 @@ TEST_F(MdiCardTest, WindowMenuListsTheOpenWindows)
         frame->mdiArea()->addSubWindow(w)->show();
     }
     frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
-    EXPECT_EQ(listed(), (QStringList{"&1 Bach *", "&2 Tom && Jerry"}));
+    EXPECT_EQ(listed(), (QStringList{u"&1 Bach *"_s, u"&2 Tom && Jerry"_s}));
     EXPECT_EQ(listed().size(), 2); // opening again replaces the entries
 }
 
@@ -212,7 +215,7 @@ TEST_F(MdiCardTest, ZoomFollowsThePictureWindow)
     open();
     MdiCardChild pic(QStringLiteral("frmPic"), QStringLiteral("pic"));
     activate(pic);
-    QStringList zoom{"57%"};
+    QStringList zoom{u"57%"_s};
     for (int p = 100; p >= 10; p -= 10)
         zoom << QStringLiteral("%1%").arg(p);
     frame->FillZoomBox(zoom, 1);
@@ -222,7 +225,7 @@ TEST_F(MdiCardTest, ZoomFollowsThePictureWindow)
     EXPECT_TRUE(enabled(QStringLiteral("mnuToolsZoomOut")));
     EXPECT_TRUE(enabled(QStringLiteral("mnuToolsZoomNone")));
     action(QStringLiteral("mnuToolsZoomOut"))->trigger();
-    EXPECT_EQ(pic.log, (QStringList{"Image1 -1", "Zoom -1"}));
+    EXPECT_EQ(pic.log, (QStringList{u"Image1 -1"_s, u"Zoom -1"_s}));
 
     auto *cbo = frame->findChild<QComboBox *>(QStringLiteral("cboPic"));
     pic.log.clear();
@@ -232,7 +235,7 @@ TEST_F(MdiCardTest, ZoomFollowsThePictureWindow)
     EXPECT_TRUE(pic.log.isEmpty());
     EXPECT_FALSE(frame->cardToolbars()->lockCboPic());
     emit cbo->activated(4);
-    EXPECT_EQ(pic.log, QStringList{"ResizeForm 70"});
+    EXPECT_EQ(pic.log, QStringList{u"ResizeForm 70"_s});
 
     // With a card active nothing happens and the lock keeps its value.
     MdiCardChild card(QStringLiteral("frmItem"), QStringLiteral("1#Cps"));

@@ -3,22 +3,24 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
 TEST(AbeilleText, LabelLineReferenceLineAndPerformers)
 {
     EXPECT_EQ(clsAbeille::SplitLabelLine(QStringLiteral("Label : NORTH RECORDS - NR 12\r\nmore")),
-              QStringList({"North Records", "NR 12"}));
+              QStringList({u"North Records"_s, u"NR 12"_s}));
 
     struct Ref
     {
         QString text, prodNbr, barcode, units, support;
     };
     const Ref refs[] = {
-        {QStringLiteral("Référence : NR 12 - 3760000000001 - 2 CD"), "NR 12", "3760000000001", "2", "CD"},
-        {QStringLiteral("Référence : NR 12 - 3760000000001 - 1 DVD"), "NR 12", "3760000000001", "", ""},
-        {QStringLiteral("Référence : NR 12 - 3760000000001"), "NR 12", "3760000000001", "", ""},
+        {QStringLiteral("Référence : NR 12 - 3760000000001 - 2 CD"), u"NR 12"_s, u"3760000000001"_s, u"2"_s, u"CD"_s},
+        {QStringLiteral("Référence : NR 12 - 3760000000001 - 1 DVD"), u"NR 12"_s, u"3760000000001"_s, u""_s, u""_s},
+        {QStringLiteral("Référence : NR 12 - 3760000000001"), u"NR 12"_s, u"3760000000001"_s, u""_s, u""_s},
     };
     for (const Ref &r : refs) {
         ItemRow item;
@@ -32,16 +34,16 @@ TEST(AbeilleText, LabelLineReferenceLineAndPerformers)
 
     QStringList artists;
     clsAbeille::ParsePerformerLines(QStringLiteral("Singer One, soprano & Player Two, viole"), artists);
-    EXPECT_EQ(artists, QStringList({"Singer One", "Player Two"}));
+    EXPECT_EQ(artists, QStringList({u"Singer One"_s, u"Player Two"_s}));
     // A second call appends rather than overwrites.
     clsAbeille::ParsePerformerLines(QStringLiteral("(Dir. Karl Weber)"), artists);
-    EXPECT_EQ(artists, QStringList({"Singer One", "Player Two", "Karl Weber"}));
+    EXPECT_EQ(artists, QStringList({u"Singer One"_s, u"Player Two"_s, u"Karl Weber"_s}));
 }
 
 TEST(AbeillePages, ProductPage)
 {
-    const FoundItem f = clsAbeille::ParseDetailPage(fixturePage("abeille_product.html", "http://shop.test/fiche.php"),
-                                                    QStringLiteral("shop.test"));
+    const FoundItem f = clsAbeille::ParseDetailPage(
+        fixturePage("abeille_product.html", u"http://shop.test/fiche.php"_s), QStringLiteral("shop.test"));
     EXPECT_EQ(f.item.Title, QStringLiteral("Stabat Mater Pergolesi"));
     EXPECT_EQ(f.item.Manufacturer, QStringLiteral("North Records"));
     EXPECT_EQ(f.item.Price, QStringLiteral("15,99 €"));
@@ -52,12 +54,12 @@ TEST(AbeillePages, ProductPage)
     EXPECT_EQ(f.item.ReleaseDate, QString(QLatin1String("")));
     EXPECT_EQ(f.item.ImageUrl, QStringLiteral("http://shop.test/images/references/nr12.jpg"));
     // Both performer spans count; repeated names once; the paragraphs are not read.
-    EXPECT_EQ(f.artists, QStringList({"Singer One", "Player Two", "Ensemble Nord"}));
+    EXPECT_EQ(f.artists, QStringList({u"Singer One"_s, u"Player Two"_s, u"Ensemble Nord"_s}));
     EXPECT_TRUE(f.tracks.isEmpty());
 
     const FoundItem p =
         clsAbeille::ParseDetailPage(fixturePage("abeille_product_paragraphs.html"), QStringLiteral("shop.test"));
-    EXPECT_EQ(p.artists, QStringList({"Singer One", "Player Two"}));
+    EXPECT_EQ(p.artists, QStringList({u"Singer One"_s, u"Player Two"_s}));
     EXPECT_EQ(p.item.Units, QString(QLatin1String("")));
 }
 
@@ -99,8 +101,8 @@ TEST(AbeilleSearch, BarcodeSearchStoresTheProductAtOnce)
     s.shop.StartQuery();
     ASSERT_TRUE(s.finished(7));
     EXPECT_EQ(s.server.targets.value(0), "/result.php?cab=3760000000001");
-    EXPECT_EQ(s.logLines(),
-              QStringList({"Querying Abeillemusique....", "Abeillemusique: Found 1 item.", "Abeillemusique: Done."}));
+    EXPECT_EQ(s.logLines(), QStringList({u"Querying Abeillemusique...."_s, u"Abeillemusique: Found 1 item."_s,
+                                         u"Abeillemusique: Done."_s}));
     EXPECT_EQ(s.state.SiteFound(7), 100);
     const auto nodes = s.sink.children.value(QStringLiteral("abeille"));
     ASSERT_EQ(nodes.size(), 1);

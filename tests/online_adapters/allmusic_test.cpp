@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -56,11 +58,11 @@ TEST(AllmusicText, ArtistListTakesEveryPartOnce)
     };
     const Case cases[] = {
         // The last part counts like the others.
-        {{}, "Anne Smith, Berlin Choir", {"Anne Smith", "Berlin Choir"}},
-        {{}, "Karl Weber", {"Karl Weber"}},
-        {{"Anne Smith"}, " Anne Smith ,, John Doe, ", {"Anne Smith", "John Doe"}},
-        {{"anne smith"}, "Anne Smith", {"anne smith", "Anne Smith"}},
-        {{"X"}, "", {"X"}},
+        {{}, "Anne Smith, Berlin Choir", {u"Anne Smith"_s, u"Berlin Choir"_s}},
+        {{}, "Karl Weber", {u"Karl Weber"_s}},
+        {{u"Anne Smith"_s}, " Anne Smith ,, John Doe, ", {u"Anne Smith"_s, u"John Doe"_s}},
+        {{u"anne smith"_s}, "Anne Smith", {u"anne smith"_s, u"Anne Smith"_s}},
+        {{u"X"_s}, "", {u"X"_s}},
     };
     for (const Case &c : cases) {
         QStringList artists = c.before;
@@ -128,7 +130,7 @@ TEST(AllmusicPages, AlbumPageGivesTitleCoverArtistsAndTheRowsLabel)
     }
     EXPECT_FALSE(i.Asin.has_value());
     EXPECT_FALSE(i.DetailPageUrl.has_value());
-    EXPECT_EQ(f.artists, QStringList({"Anne Smith", "John Doe", "Berlin Choir", "Karl Weber"}));
+    EXPECT_EQ(f.artists, QStringList({u"Anne Smith"_s, u"John Doe"_s, u"Berlin Choir"_s, u"Karl Weber"_s}));
 }
 
 TEST(AllmusicPages, AlbumPageWithNothingOfItsOwn)
@@ -258,7 +260,8 @@ TEST(AllmusicSearch, ListOfFifteenAlbumsWithPositionKeys)
     ASSERT_EQ(s.server.targets, QList<QByteArray>({kListTarget})); // the artist is not asked for
     EXPECT_EQ(s.state.SiteStatus(10), QStringLiteral("Allmusic: Found 15 items. Done."));
     EXPECT_EQ(s.state.SiteFound(10), 100);
-    EXPECT_EQ(s.logLines(), QStringList({"Querying Allmusic....", "Allmusic: Found 15 items.", "Allmusic: Done."}));
+    EXPECT_EQ(s.logLines(),
+              QStringList({u"Querying Allmusic...."_s, u"Allmusic: Found 15 items."_s, u"Allmusic: Done."_s}));
     const auto nodes = s.nodes();
     ASSERT_EQ(nodes.size(), 15);
     for (int k = 0; k < 15; ++k) {
@@ -383,7 +386,8 @@ TEST(AllmusicSearch, DetailQueryStoresTheAlbumWithTheLabelOfItsOwnEntry)
         EXPECT_EQ(item->Title, QStringLiteral("Mass in B minor"));
         EXPECT_EQ(item->Units, QStringLiteral("2"));
         EXPECT_EQ(s.results->tracksOf(1).size(), 20);
-        EXPECT_EQ(s.results->artistsOf(1), QStringList({"Anne Smith", "John Doe", "Berlin Choir", "Karl Weber"}));
+        EXPECT_EQ(s.results->artistsOf(1),
+                  QStringList({u"Anne Smith"_s, u"John Doe"_s, u"Berlin Choir"_s, u"Karl Weber"_s}));
         EXPECT_EQ(s.server.targets.mid(1), QList<QByteArray>({AllmusicSearch::albumTarget(c.position),
                                                               AllmusicSearch::albumTarget(c.position) + "~T2"}));
         EXPECT_EQ(s.state.SiteState(10), kSiteFinished); // left as the list ended it

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -36,7 +38,8 @@ TEST(AlphaPages, ProductPage)
     EXPECT_EQ(f.item.Price, QStringLiteral("19,99 EUR"));
     EXPECT_EQ(f.item.Manufacturer, QStringLiteral("North Records"));
     EXPECT_EQ(f.item.ImageUrl, QStringLiteral("http://shop.test/cover/l/123/item-abc123.jpg"));
-    EXPECT_EQ(f.artists, QStringList({"Carl Roth", "Dora Finch", "Singer One", "Player Two", "Carl Roth"}));
+    EXPECT_EQ(f.artists,
+              QStringList({u"Carl Roth"_s, u"Dora Finch"_s, u"Singer One"_s, u"Player Two"_s, u"Carl Roth"_s}));
     ASSERT_EQ(f.tracks.size(), 3);
     EXPECT_EQ(f.tracks[0].TrackLen, QStringLiteral("3:05"));
     EXPECT_FALSE(f.tracks[1].TrackLen.has_value());
@@ -49,7 +52,7 @@ TEST(AlphaPages, ProductPage)
     bare.replace("name=\"trackliste\"", "name=\"other\"");
     bare.replace("<td>Komponist:</td>", "<td>Composer</td>");
     const FoundItem b = clsAlpha::ParseDetailPage(
-        HtmlPage::fromHtml(bare, "text/html; charset=utf-8", QUrl("http://shop.test/item-abc123.html")),
+        HtmlPage::fromHtml(bare, "text/html; charset=utf-8", QUrl(u"http://shop.test/item-abc123.html"_s)),
         QStringLiteral("shop.test"));
     EXPECT_TRUE(b.tracks.isEmpty());
     EXPECT_TRUE(b.artists.isEmpty());

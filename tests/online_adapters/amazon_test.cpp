@@ -10,12 +10,14 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
 namespace {
 
-const QString kKeys[6] = {"com", "co.uk", "de", "fr", "co.jp", "ca"};
+const QString kKeys[6] = {u"com"_s, u"co.uk"_s, u"de"_s, u"fr"_s, u"co.jp"_s, u"ca"_s};
 
 // The service of each country on a loopback server of its own, so that every reply can differ.
 class LoopbackAmazon : public clsAmazon
@@ -69,11 +71,12 @@ TEST(AmazonSigning, VectorMadeWithOpenssl)
     // Expected value:
     //   printf 'GET\nwebservices.example.com\n/onca/xml\n%s' "$QUERY" |
     //     openssl dgst -sha256 -hmac 'kW2s/Secret+Key=Example' -binary | base64
-    const QueryParams params{{"Service", "AWSECommerceService"},   {"SubscriptionId", "0A1B2C3D4E5F6G7H8I9J"},
-                             {"AssociateTag", "velloran-20"},      {"Operation", "ItemSearch"},
-                             {"Title", "Messe h-Moll & Credo"},    {"Artist", QStringLiteral("Bach/Müller")},
-                             {"SearchIndex", "Classical"},         {"ResponseGroup", "Medium,Tracks"},
-                             {"Timestamp", "2026-12-14T10:30:00Z"}};
+    const QueryParams params{
+        {u"Service"_s, u"AWSECommerceService"_s},   {u"SubscriptionId"_s, u"0A1B2C3D4E5F6G7H8I9J"_s},
+        {u"AssociateTag"_s, u"velloran-20"_s},      {u"Operation"_s, u"ItemSearch"_s},
+        {u"Title"_s, u"Messe h-Moll & Credo"_s},    {u"Artist"_s, QStringLiteral("Bach/Müller")},
+        {u"SearchIndex"_s, u"Classical"_s},         {u"ResponseGroup"_s, u"Medium,Tracks"_s},
+        {u"Timestamp"_s, u"2026-12-14T10:30:00Z"_s}};
     const QString query = clsAmazon::CanonicalQuery(params);
     EXPECT_EQ(query, QStringLiteral("Artist=Bach%2FM%C3%BCller&AssociateTag=velloran-20&Operation=ItemSearch&"
                                     "ResponseGroup=Medium%2CTracks&SearchIndex=Classical&Service=AWSECommerceService&"
@@ -165,7 +168,7 @@ TEST(AmazonReply, ItemsWhateverTheElementOrder)
     EXPECT_EQ(first.Units, QStringLiteral("2"));
     EXPECT_EQ(first.Price, QStringLiteral("$15.99")); // the offer summary comes after the list price
     EXPECT_FALSE(first.ProdNbr.has_value());
-    EXPECT_EQ(r.items[0].found.artists, QStringList({"Anna Berg", "Carl Dorn"}));
+    EXPECT_EQ(r.items[0].found.artists, QStringList({u"Anna Berg"_s, u"Carl Dorn"_s}));
     EXPECT_TRUE(r.items[0].hasTracks);
     ASSERT_EQ(r.items[0].found.tracks.size(), 3);
     const FoundTrack &credo = r.items[0].found.tracks[2];
@@ -190,7 +193,7 @@ TEST(AmazonReply, ItemsWhateverTheElementOrder)
     EXPECT_EQ(r.items[2].found.item.Support, QStringLiteral("CD"));
     EXPECT_TRUE(r.items[2].hasTracks);
     EXPECT_EQ(r.items[2].found.tracks.size(), 3);
-    EXPECT_EQ(r.items[2].found.artists, QStringList({"Dora Finch", "Eli Grant"}));
+    EXPECT_EQ(r.items[2].found.artists, QStringList({u"Dora Finch"_s, u"Eli Grant"_s}));
 
     const AmazonReply one = clsAmazon::ParseItemsXml(fixture("amazon_one.xml"));
     ASSERT_EQ(one.items.size(), 1);
@@ -206,13 +209,13 @@ TEST(AmazonReply, ArtistNames)
         QStringList artists;
     };
     const Case cases[] = {
-        {{"Anna Berg / Carl Dorn (Dirigent)"}, {"Anna Berg", "Carl Dorn"}},
-        {{"Anna Berg . Carl Dorn / Eli Grant"}, {"Anna Berg", "Carl Dorn / Eli Grant"}},
-        {{"Dora Finch AND Eli Grant"}, {"Dora Finch", "Eli Grant"}},
-        {{"Dora Finch & Eli Grant"}, {"Dora Finch", "Eli Grant"}},
-        {{"Various", "und Andere", "+", QStringLiteral("Interprètes divers"), "various"}, {"various"}},
-        {{"Anna Berg [Sopran]", "Anna Berg", "anna berg"}, {"Anna Berg", "anna berg"}},
-        {{"(Orchester)", "  "}, {}},
+        {{u"Anna Berg / Carl Dorn (Dirigent)"_s}, {u"Anna Berg"_s, u"Carl Dorn"_s}},
+        {{u"Anna Berg . Carl Dorn / Eli Grant"_s}, {u"Anna Berg"_s, u"Carl Dorn / Eli Grant"_s}},
+        {{u"Dora Finch AND Eli Grant"_s}, {u"Dora Finch"_s, u"Eli Grant"_s}},
+        {{u"Dora Finch & Eli Grant"_s}, {u"Dora Finch"_s, u"Eli Grant"_s}},
+        {{u"Various"_s, u"und Andere"_s, u"+"_s, QStringLiteral("Interprètes divers"), u"various"_s}, {u"various"_s}},
+        {{u"Anna Berg [Sopran]"_s, u"Anna Berg"_s, u"anna berg"_s}, {u"Anna Berg"_s, u"anna berg"_s}},
+        {{u"(Orchester)"_s, u"  "_s}, {}},
     };
     for (const Case &c : cases) {
         QStringList artists;
@@ -230,7 +233,7 @@ TEST(AmazonReply, HostileContentIsReadSafely)
     EXPECT_EQ(f.item.Title, QStringLiteral("Odd & ends"));
     EXPECT_EQ(f.item.DetailPageUrl, QString(QLatin1String("")));
     EXPECT_EQ(f.item.ImageUrl, QString(QLatin1String("")));
-    EXPECT_EQ(r.leftOut, QStringList({"javascript:alert(1)", "file:///etc/passwd"}));
+    EXPECT_EQ(r.leftOut, QStringList({u"javascript:alert(1)"_s, u"file:///etc/passwd"_s}));
     // A disc number past 32 bits and tracks without a number keep the value before them.
     ASSERT_EQ(f.tracks.size(), 2);
     EXPECT_EQ(f.tracks[0].Disc, 0);
@@ -245,7 +248,7 @@ TEST(AmazonReply, HostileContentIsReadSafely)
 
 TEST(AmazonSearch, TwoCountriesEachWithItsReply)
 {
-    AmazonSearch s({"com", "de"});
+    AmazonSearch s({u"com"_s, u"de"_s});
     s.reply(0, fixture("amazon_search.xml"));
     s.reply(2, fixture("amazon_one.xml"));
     s.service.StartQuery();
@@ -254,12 +257,12 @@ TEST(AmazonSearch, TwoCountriesEachWithItsReply)
 
     for (SiteIndex i : {0, 2}) {
         const QUrlQuery q = s.query(i);
-        EXPECT_EQ(q.queryItemValue("Operation"), QStringLiteral("ItemSearch")) << i;
-        EXPECT_EQ(q.queryItemValue("Title"), QStringLiteral("Messe")) << i;
-        EXPECT_EQ(q.queryItemValue("Artist"), QStringLiteral("Bach")) << i;
-        EXPECT_EQ(q.queryItemValue("SubscriptionId"), QStringLiteral("0A1B2C3D4E5F6G7H8I9J")) << i;
-        EXPECT_EQ(q.queryItemValue("AssociateTag"), QStringLiteral("velloran-20")) << i;
-        EXPECT_EQ(q.queryItemValue("ResponseGroup", QUrl::FullyDecoded), QStringLiteral("Medium,Tracks")) << i;
+        EXPECT_EQ(q.queryItemValue(u"Operation"_s), QStringLiteral("ItemSearch")) << i;
+        EXPECT_EQ(q.queryItemValue(u"Title"_s), QStringLiteral("Messe")) << i;
+        EXPECT_EQ(q.queryItemValue(u"Artist"_s), QStringLiteral("Bach")) << i;
+        EXPECT_EQ(q.queryItemValue(u"SubscriptionId"_s), QStringLiteral("0A1B2C3D4E5F6G7H8I9J")) << i;
+        EXPECT_EQ(q.queryItemValue(u"AssociateTag"_s), QStringLiteral("velloran-20")) << i;
+        EXPECT_EQ(q.queryItemValue(u"ResponseGroup"_s, QUrl::FullyDecoded), QStringLiteral("Medium,Tracks")) << i;
         // The query arrives as it was signed: the service can check the signature.
         const QByteArray target = s.server(i).targets.value(0);
         const qsizetype at = target.indexOf("&Signature=");
@@ -286,8 +289,8 @@ TEST(AmazonSearch, TwoCountriesEachWithItsReply)
 
     // ItemIDs run across both countries in the order the replies were handled.
     ASSERT_EQ(s.results->RsItems().size(), 4);
-    const QList<ResultNode> us = s.sink.children.value("com");
-    const QList<ResultNode> de = s.sink.children.value("de");
+    const QList<ResultNode> us = s.sink.children.value(u"com"_s);
+    const QList<ResultNode> de = s.sink.children.value(u"de"_s);
     ASSERT_EQ(us.size(), 3);
     ASSERT_EQ(de.size(), 1);
     QList<qint64> ids;
@@ -305,12 +308,12 @@ TEST(AmazonSearch, TwoCountriesEachWithItsReply)
     const qint64 firstUs = us[0].tag.toLongLong();
     EXPECT_EQ(s.results->item(firstUs)->Title, QStringLiteral("Messe in h-Moll"));
     EXPECT_EQ(s.results->tracksOf(firstUs).size(), 3);
-    EXPECT_EQ(s.results->artistsOf(firstUs), QStringList({"Anna Berg", "Carl Dorn"}));
+    EXPECT_EQ(s.results->artistsOf(firstUs), QStringList({u"Anna Berg"_s, u"Carl Dorn"_s}));
 }
 
 TEST(AmazonSearch, ProgressOfThreeItems)
 {
-    AmazonSearch s({"fr"});
+    AmazonSearch s({u"fr"_s});
     s.reply(3, fixture("amazon_search.xml"));
     QStringList statuses;
     QObject::connect(&s.state, &SearchState::siteChanged, [&](int i) {
@@ -320,9 +323,9 @@ TEST(AmazonSearch, ProgressOfThreeItems)
     s.service.StartQuery();
     ASSERT_TRUE(s.finished(3));
     EXPECT_EQ(statuses,
-              QStringList({"Querying Amazon FR....", "Amazon FR: Found 3 items.",
-                           "Amazon FR: Found 3 items. Parsing data 33%.", "Amazon FR: Found 3 items. Parsing data 67%.",
-                           "Amazon FR: Found 3 items. Done."}));
+              QStringList({u"Querying Amazon FR...."_s, u"Amazon FR: Found 3 items."_s,
+                           u"Amazon FR: Found 3 items. Parsing data 33%."_s,
+                           u"Amazon FR: Found 3 items. Parsing data 67%."_s, u"Amazon FR: Found 3 items. Done."_s}));
 }
 
 TEST(AmazonSearch, BarcodeOfEachCountryFromTheTypedOne)
@@ -339,7 +342,7 @@ TEST(AmazonSearch, BarcodeOfEachCountryFromTheTypedOne)
          {"123456789012", "123456789012", "0123456789012", "123456789012", "0123456789012", "0123456789012"}},
     };
     for (const Case &c : cases) {
-        AmazonSearch s({"com", "co.uk", "de", "fr", "co.jp", "ca"});
+        AmazonSearch s({u"com"_s, u"co.uk"_s, u"de"_s, u"fr"_s, u"co.jp"_s, u"ca"_s});
         for (SiteIndex i = 0; i < 6; ++i)
             s.reply(i, fixture("amazon_none.xml"));
         s.service.setBarcodeSearch(true);
@@ -348,9 +351,10 @@ TEST(AmazonSearch, BarcodeOfEachCountryFromTheTypedOne)
         for (SiteIndex i = 0; i < 6; ++i) {
             ASSERT_TRUE(s.finished(i)) << i;
             const QUrlQuery q = s.query(i);
-            EXPECT_EQ(q.queryItemValue("Operation"), QStringLiteral("ItemLookup")) << i;
-            EXPECT_EQ(q.queryItemValue("IdType"), QString::fromLatin1(i == 0 || i == 1 || i == 3 ? "UPC" : "EAN")) << i;
-            EXPECT_EQ(q.queryItemValue("ItemId"), QString::fromLatin1(c.ids[i])) << c.typed << " " << i;
+            EXPECT_EQ(q.queryItemValue(u"Operation"_s), QStringLiteral("ItemLookup")) << i;
+            EXPECT_EQ(q.queryItemValue(u"IdType"_s), QString::fromLatin1(i == 0 || i == 1 || i == 3 ? "UPC" : "EAN"))
+                << i;
+            EXPECT_EQ(q.queryItemValue(u"ItemId"_s), QString::fromLatin1(c.ids[i])) << c.typed << " " << i;
             EXPECT_EQ(s.state.SiteStatus(i), SiteTable()[size_t(i)].caption + QStringLiteral(": Found 0 items.")) << i;
             EXPECT_EQ(s.state.SiteFound(i), 0) << i;
         }
@@ -359,7 +363,7 @@ TEST(AmazonSearch, BarcodeOfEachCountryFromTheTypedOne)
 
 TEST(AmazonSearch, StopEndsPendingCountriesOnly)
 {
-    AmazonSearch s({"com", "co.uk", "ca"});
+    AmazonSearch s({u"com"_s, u"co.uk"_s, u"ca"_s});
     HttpTestServer::Response silent;
     silent.behaviour = HttpTestServer::Behaviour::NeverAnswer;
     s.server(0).setResponse("/onca/xml", silent);
@@ -439,7 +443,7 @@ TEST(AmazonSearch, FailuresEndTheCountryWithAnError)
         {"silent", HttpTestServer::Behaviour::NeverAnswer, 200, QByteArray(), "The server did not answer in time."},
     };
     for (const Case &c : cases) {
-        AmazonSearch s({"com"});
+        AmazonSearch s({u"com"_s});
         HttpTestServer::Response r;
         r.behaviour = c.behaviour;
         r.status = c.status;
@@ -453,7 +457,7 @@ TEST(AmazonSearch, FailuresEndTheCountryWithAnError)
         EXPECT_EQ(s.state.SiteStatus(0), QStringLiteral("Amazon US - Error")) << c.name;
         EXPECT_EQ(s.state.SiteFound(0), 0) << c.name;
         EXPECT_TRUE(s.results->RsItems().isEmpty()) << c.name;
-        EXPECT_TRUE(s.sink.children.value("com").isEmpty()) << c.name;
+        EXPECT_TRUE(s.sink.children.value(u"com"_s).isEmpty()) << c.name;
         QString line;
         for (const QString &l : s.logLines())
             if (l.startsWith(QString::fromLatin1(kErrorLine)))
@@ -468,7 +472,7 @@ TEST(AmazonSearch, FailuresEndTheCountryWithAnError)
 
 TEST(AmazonSearch, WithoutSettingsEveryCountryEndsAtOnce)
 {
-    AmazonSearch s({"com", "fr"});
+    AmazonSearch s({u"com"_s, u"fr"_s});
     s.service.setSecretKey(QString());
     s.service.StartQuery();
     for (SiteIndex i : {0, 3}) {

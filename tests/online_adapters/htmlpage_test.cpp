@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
 QString innerTextOf(const QByteArray &html)
 {
-    const HtmlPage page = HtmlPage::fromHtml(html, "text/html; charset=utf-8", QUrl("http://a.test/"));
+    const HtmlPage page = HtmlPage::fromHtml(html, "text/html; charset=utf-8", QUrl(u"http://a.test/"_s));
     return page.text;
 }
 } // namespace
@@ -46,7 +48,7 @@ TEST(HtmlPage, NestingIsMeasuredOnTheParsedTree)
     for (int i = 1; i <= 1100; ++i)
         rows += "<tr><td>" + QByteArray::number(i) + "<td>Cantata<td><p>vocal\n";
     const HtmlPage table =
-        HtmlPage::fromHtml("<html><body><table>" + rows + "</table>", "text/html", QUrl("http://a.test/"));
+        HtmlPage::fromHtml("<html><body><table>" + rows + "</table>", "text/html", QUrl(u"http://a.test/"_s));
     EXPECT_TRUE(table.readable);
     EXPECT_EQ(table.tags(QStringLiteral("tr")).size(), 1100);
     EXPECT_TRUE(table.text.endsWith(QStringLiteral("1100 Cantata\r\n\r\nvocal"))) << table.text.right(40).toStdString();
@@ -65,7 +67,7 @@ TEST(HtmlPage, NestingIsMeasuredOnTheParsedTree)
         {"levels the parser keeps open past stray end tags", QByteArray("<div></span>").repeated(3000) + "x", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(HtmlPage::fromHtml(c.html, "text/html", QUrl("http://a.test/")).readable, c.readable) << c.what;
+        EXPECT_EQ(HtmlPage::fromHtml(c.html, "text/html", QUrl(u"http://a.test/"_s)).readable, c.readable) << c.what;
 }
 
 TEST(DecodePage, HeaderThenMetaThenWindows1252)
@@ -85,19 +87,19 @@ TEST(DecodePage, HeaderThenMetaThenWindows1252)
         {"<p>caf\xe9</p>", "text/html; charset=no-such-set", QStringLiteral("café")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(HtmlPage::fromHtml(c.body, c.contentType, QUrl("http://a.test/")).text, c.text) << c.body.data();
+        EXPECT_EQ(HtmlPage::fromHtml(c.body, c.contentType, QUrl(u"http://a.test/"_s)).text, c.text) << c.body.data();
 }
 
 TEST(HtmlPage, LinksResolveAgainstTheFinalAddressAndStayOnTheWeb)
 {
     HtmlPage page;
-    page.url = QUrl("http://shop.test/dir/list.aspx?q=1");
-    EXPECT_EQ(page.link("Album.aspx?id=7"), QStringLiteral("http://shop.test/dir/Album.aspx?id=7"));
-    EXPECT_EQ(page.link("/x y"), QStringLiteral("http://shop.test/x%20y"));
-    EXPECT_EQ(page.link("https://other.test/a"), QStringLiteral("https://other.test/a"));
-    EXPECT_EQ(page.link("javascript:alert(1)"), QString());
-    EXPECT_EQ(page.link("file:///etc/passwd"), QString());
-    EXPECT_EQ(page.link(""), QString());
+    page.url = QUrl(u"http://shop.test/dir/list.aspx?q=1"_s);
+    EXPECT_EQ(page.link(u"Album.aspx?id=7"_s), QStringLiteral("http://shop.test/dir/Album.aspx?id=7"));
+    EXPECT_EQ(page.link(u"/x y"_s), QStringLiteral("http://shop.test/x%20y"));
+    EXPECT_EQ(page.link(u"https://other.test/a"_s), QStringLiteral("https://other.test/a"));
+    EXPECT_EQ(page.link(u"javascript:alert(1)"_s), QString());
+    EXPECT_EQ(page.link(u"file:///etc/passwd"_s), QString());
+    EXPECT_EQ(page.link(u""_s), QString());
 }
 
 TEST(SiteText, PercentHalvesToEven)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -27,13 +29,14 @@ TEST(MedievalText, Performers)
     };
     const Case cases[] = {
         {QStringLiteral("Performers: Anne Smith (soprano), John Doe (tenor)\r\nEnsemble X [instrumental]"),
-         {"Anne Smith", "John Doe", "Ensemble X"}},
-        {QStringLiteral("performers: Anne Smith, John Doe\r\nEnsemble X"), {"Anne Smith", "John Doe", "Ensemble X"}},
-        {QStringLiteral("Performers: Ensemble X [instrumental]"), {"Ensemble X"}},
-        {QStringLiteral("Performers: Anne Smith (soprano), Anne Smith (harp)"), {"Anne Smith", "Anne Smith"}},
+         {u"Anne Smith"_s, u"John Doe"_s, u"Ensemble X"_s}},
+        {QStringLiteral("performers: Anne Smith, John Doe\r\nEnsemble X"),
+         {u"Anne Smith"_s, u"John Doe"_s, u"Ensemble X"_s}},
+        {QStringLiteral("Performers: Ensemble X [instrumental]"), {u"Ensemble X"_s}},
+        {QStringLiteral("Performers: Anne Smith (soprano), Anne Smith (harp)"), {u"Anne Smith"_s, u"Anne Smith"_s}},
         // With roles the names part at ")," only: a name without a role stays with the next one.
         {QStringLiteral("Performers: John Doe, Anne Smith (soprano), Mary Roe (alto)"),
-         {"John Doe, Anne Smith", "Mary Roe"}},
+         {u"John Doe, Anne Smith"_s, u"Mary Roe"_s}},
         {QStringLiteral("Performers:"), {}},
     };
     for (const Case &c : cases)
@@ -42,8 +45,8 @@ TEST(MedievalText, Performers)
 
 TEST(MedievalPages, SearchPage)
 {
-    const ListReading r =
-        clsMedieval::ParseResultList(fixturePage("medieval_list.html", "http://early.test/emfaq/cds/search.cgi?q=x"));
+    const ListReading r = clsMedieval::ParseResultList(
+        fixturePage("medieval_list.html", u"http://early.test/emfaq/cds/search.cgi?q=x"_s));
     EXPECT_EQ(r.count, 3); // the first paragraph that begins with "Found", exact case
     ASSERT_EQ(r.entries.size(), 3);
     // Links that point into the disc pages keep their address (the host is checked when nodes are added);
@@ -71,7 +74,7 @@ TEST(MedievalPages, CountOfTheFoundParagraph)
     for (const Case &c : cases) {
         const HtmlPage page =
             HtmlPage::fromHtml("<html><body><p>" + c.paragraph + "</p><ul>" + items + "</ul></body></html>",
-                               "text/html", QUrl("http://early.test/emfaq/cds/search.cgi"));
+                               "text/html", QUrl(u"http://early.test/emfaq/cds/search.cgi"_s));
         const ListReading r = clsMedieval::ParseResultList(page);
         EXPECT_EQ(r.count, c.count) << c.paragraph.constData();
         // Exactly the first N list items are looked at.
@@ -85,7 +88,7 @@ TEST(MedievalPages, CountOfTheFoundParagraph)
 TEST(MedievalPages, DiscPage)
 {
     const FoundItem f =
-        clsMedieval::ParseDetailPage(fixturePage("medieval_disc.html", "http://early.test/emfaq/cds/cd1.html"));
+        clsMedieval::ParseDetailPage(fixturePage("medieval_disc.html", u"http://early.test/emfaq/cds/cd1.html"_s));
     EXPECT_EQ(f.item.Title, QStringLiteral("Cantigas de Santa Maria"));
     EXPECT_EQ(f.item.Manufacturer, QStringLiteral("North Records"));
     EXPECT_EQ(f.item.Units, QStringLiteral("2"));
@@ -93,7 +96,7 @@ TEST(MedievalPages, DiscPage)
     for (const OptText &empty : {f.item.Price, f.item.ImageUrl, f.item.ProdNbr, f.item.Support, f.item.Barcode})
         EXPECT_EQ(empty, QString(QLatin1String("")));
     EXPECT_FALSE(f.item.Asin.has_value());
-    EXPECT_EQ(f.artists, QStringList({"Anne Smith", "John Doe", "Ensemble X"}));
+    EXPECT_EQ(f.artists, QStringList({u"Anne Smith"_s, u"John Doe"_s, u"Ensemble X"_s}));
     struct Track
     {
         qint64 disc, number;
@@ -132,7 +135,7 @@ TEST(MedievalPages, DiscPagesWithoutTheExpectedParts)
     for (const Case &c : cases) {
         const FoundItem f = clsMedieval::ParseDetailPage(
             HtmlPage::fromHtml("<html><head><title>T</title></head><body>" + c.body + "</body></html>", "text/html",
-                               QUrl("http://early.test/emfaq/cds/x.html")));
+                               QUrl(u"http://early.test/emfaq/cds/x.html"_s)));
         EXPECT_EQ(f.tracks.size(), c.tracks) << c.body.constData();
         EXPECT_EQ(f.item.Units, QString::fromLatin1(c.units)) << c.body.constData();
         if (!f.tracks.isEmpty()) {
@@ -170,9 +173,10 @@ TEST(MedievalSearch, ListOfDiscs)
     ASSERT_TRUE(s.finished(11));
     EXPECT_EQ(s.state.SiteStatus(11), QStringLiteral("Medieval: Found 3 items. Done."));
     EXPECT_EQ(s.state.SiteFound(11), 100);
-    EXPECT_EQ(s.logLines(), QStringList({"Querying Medieval....", "Medieval: Found 3 items.", "Medieval: Done.",
-                                         "Medieval: link to another site left out: "
-                                         "http://elsewhere.test/emfaq/cds/evil.html"}));
+    EXPECT_EQ(s.logLines(),
+              QStringList({u"Querying Medieval...."_s, u"Medieval: Found 3 items."_s, u"Medieval: Done."_s,
+                           u"Medieval: link to another site left out: "
+                           "http://elsewhere.test/emfaq/cds/evil.html"_s}));
     const auto nodes = s.sink.children.value(QStringLiteral("medieval"));
     ASSERT_EQ(nodes.size(), 1);
     EXPECT_EQ(nodes[0].text, QStringLiteral("Cantigas de Santa Maria"));
@@ -295,8 +299,8 @@ TEST(MedievalSearch, DetailQueryStoresTheDisc)
     EXPECT_EQ(outcome->image, QStringLiteral("CDAT"));
     EXPECT_EQ(s.results->item(1)->Units, QStringLiteral("2"));
     EXPECT_EQ(s.results->tracksOf(1).size(), 5);
-    EXPECT_EQ(s.results->artistsOf(1), QStringList({"Anne Smith", "John Doe", "Ensemble X"}));
-    EXPECT_EQ(s.logLines(), QStringList({"Querying Medieval...."}));
+    EXPECT_EQ(s.results->artistsOf(1), QStringList({u"Anne Smith"_s, u"John Doe"_s, u"Ensemble X"_s}));
+    EXPECT_EQ(s.logLines(), QStringList({u"Querying Medieval...."_s}));
     EXPECT_EQ(s.state.SiteState(11), kSiteRunning);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -50,14 +52,14 @@ TEST(PrestoText, ArtistNames)
     };
     const Case cases[] = {
         {QStringLiteral("Anne Smith (soprano), Bach Choir (choir) & Orchestra (orchestra)"),
-         {"Anne Smith", "Bach Choir", "Orchestra"}},
+         {u"Anne Smith"_s, u"Bach Choir"_s, u"Orchestra"_s}},
         // Two names with only a role between them stay two names.
-        {QStringLiteral("Anne Smith (soprano) Bach Choir (choir)"), {"Anne Smith", "Bach Choir"}},
-        {QStringLiteral("Anne Smith (soprano) Orchestra"), {"Anne Smith", "Orchestra"}},
+        {QStringLiteral("Anne Smith (soprano) Bach Choir (choir)"), {u"Anne Smith"_s, u"Bach Choir"_s}},
+        {QStringLiteral("Anne Smith (soprano) Orchestra"), {u"Anne Smith"_s, u"Orchestra"_s}},
         {QStringLiteral("John Doe / Mary Roe; Karl Weber & Anne Smith"),
-         {"John Doe", "Mary Roe", "Karl Weber", "Anne Smith"}},
-        {QStringLiteral("Anne Smith, Anne Smith, anne smith"), {"Anne Smith", "anne smith"}},
-        {QStringLiteral("Anne Smith (soprano"), {"Anne Smith"}},
+         {u"John Doe"_s, u"Mary Roe"_s, u"Karl Weber"_s, u"Anne Smith"_s}},
+        {QStringLiteral("Anne Smith, Anne Smith, anne smith"), {u"Anne Smith"_s, u"anne smith"_s}},
+        {QStringLiteral("Anne Smith (soprano"), {u"Anne Smith"_s}},
         {QStringLiteral("(soprano)"), {}},
         {QString(), {}},
     };
@@ -69,12 +71,12 @@ TEST(PrestoText, ArtistNames)
     // Names already in the list are not added again.
     QStringList names{QStringLiteral("Karl Weber")};
     clsPresto::AddArtistNames(QStringLiteral("Karl Weber (conductor), Anne Smith"), names);
-    EXPECT_EQ(names, QStringList({"Karl Weber", "Anne Smith"}));
+    EXPECT_EQ(names, QStringList({u"Karl Weber"_s, u"Anne Smith"_s}));
 }
 
 TEST(PrestoPages, EveryItemOfThePageInFull)
 {
-    const ListReading r = clsPresto::ParseResultList(fixturePage("presto_list.html", "http://shop.test/search.php"));
+    const ListReading r = clsPresto::ParseResultList(fixturePage("presto_list.html", u"http://shop.test/search.php"_s));
     ASSERT_EQ(r.kind, ListReading::Kind::Entries);
     ASSERT_EQ(r.count, 4);
     ASSERT_EQ(r.items.size(), 4);
@@ -93,7 +95,7 @@ TEST(PrestoPages, EveryItemOfThePageInFull)
     EXPECT_EQ(messiah.item.ReleaseDate, QString(QLatin1String("")));
     EXPECT_FALSE(messiah.item.Asin.has_value());
     EXPECT_FALSE(messiah.item.DetailPageUrl.has_value());
-    EXPECT_EQ(messiah.artists, QStringList({"George Frideric Handel", "Anne Smith", "Bach Choir"}));
+    EXPECT_EQ(messiah.artists, QStringList({u"George Frideric Handel"_s, u"Anne Smith"_s, u"Bach Choir"_s}));
     ASSERT_EQ(messiah.tracks.size(), 2);
     EXPECT_EQ(messiah.tracks[1].Disc, 1);
     EXPECT_EQ(messiah.tracks[1].TrackNbr, 2);
@@ -124,13 +126,14 @@ TEST(PrestoPages, EveryItemOfThePageInFull)
     const FoundItem &motets = r.items[3];
     EXPECT_EQ(motets.item.ImageUrl, QStringLiteral("http://shop.test/covers/four.gif"));
     EXPECT_EQ(motets.item.Manufacturer, QString(QLatin1String("")));
-    EXPECT_EQ(motets.artists, QStringList({"The Sixteen", "Harry Christophers"}));
+    EXPECT_EQ(motets.artists, QStringList({u"The Sixteen"_s, u"Harry Christophers"_s}));
     EXPECT_EQ(r.entries[3].title, QStringLiteral("Motets ()"));
 }
 
 TEST(PrestoPages, HostileMarkup)
 {
-    const ListReading r = clsPresto::ParseResultList(fixturePage("presto_hostile.html", "http://shop.test/search.php"));
+    const ListReading r =
+        clsPresto::ParseResultList(fixturePage("presto_hostile.html", u"http://shop.test/search.php"_s));
     ASSERT_EQ(r.items.size(), 3);
     EXPECT_EQ(r.items[0].item.ImageUrl, QString(QLatin1String(""))); // not an http(s) address
     EXPECT_EQ(r.items[1].item.Title, QStringLiteral("Other host cover"));
@@ -180,11 +183,11 @@ TEST(PrestoSearch, StoresEveryItemAtOnce)
     EXPECT_EQ(s.server.targets, QList<QByteArray>({"/search.php?searchString=Messiah"}));
     EXPECT_EQ(s.state.SiteStatus(8), QStringLiteral("Prestoclassical: Found 4 items. Done."));
     EXPECT_EQ(s.state.SiteFound(8), 100);
-    EXPECT_EQ(s.logLines(), QStringList({"Querying Prestoclassical....", "Prestoclassical: Found 4 items.",
-                                         "Prestoclassical: Done."}));
+    EXPECT_EQ(s.logLines(), QStringList({u"Querying Prestoclassical...."_s, u"Prestoclassical: Found 4 items."_s,
+                                         u"Prestoclassical: Done."_s}));
     const auto nodes = s.sink.children.value(QStringLiteral("presto"));
     ASSERT_EQ(nodes.size(), 4);
-    const QStringList images{"CDAT", "CD", "CDSIMPLE", "CDA"};
+    const QStringList images{u"CDAT"_s, u"CD"_s, u"CDSIMPLE"_s, u"CDA"_s};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(nodes[i].tag, QString::number(i + 1));
         EXPECT_EQ(nodes[i].image, images[i]);
@@ -193,7 +196,7 @@ TEST(PrestoSearch, StoresEveryItemAtOnce)
     EXPECT_EQ(nodes[0].text, QStringLiteral("Messiah (Hyperion)"));
     EXPECT_EQ(s.results->SearchItemId(), 5);
     EXPECT_EQ(s.results->item(1)->Title, QStringLiteral("Messiah"));
-    EXPECT_EQ(s.results->artistsOf(1), QStringList({"George Frideric Handel", "Anne Smith", "Bach Choir"}));
+    EXPECT_EQ(s.results->artistsOf(1), QStringList({u"George Frideric Handel"_s, u"Anne Smith"_s, u"Bach Choir"_s}));
     EXPECT_EQ(s.results->tracksOf(1).size(), 2);
     EXPECT_EQ(s.results->item(3)->Title, QStringLiteral("Organ Works"));
 }
@@ -231,15 +234,18 @@ TEST(PrestoSearch, ProgressAfterEachItem)
     };
     const Case cases[] = {
         {3,
-         {"Querying Prestoclassical....", "Prestoclassical: Found 3 items.",
-          "Prestoclassical: Found 3 items. Parsing data 33%.", "Prestoclassical: Found 3 items. Parsing data 67%.",
-          "Prestoclassical: Found 3 items. Done."}},
+         {u"Querying Prestoclassical...."_s, u"Prestoclassical: Found 3 items."_s,
+          u"Prestoclassical: Found 3 items. Parsing data 33%."_s,
+          u"Prestoclassical: Found 3 items. Parsing data 67%."_s, u"Prestoclassical: Found 3 items. Done."_s}},
         {8,
-         {"Querying Prestoclassical....", "Prestoclassical: Found 8 items.",
-          "Prestoclassical: Found 8 items. Parsing data 12%.", "Prestoclassical: Found 8 items. Parsing data 25%.",
-          "Prestoclassical: Found 8 items. Parsing data 38%.", "Prestoclassical: Found 8 items. Parsing data 50%.",
-          "Prestoclassical: Found 8 items. Parsing data 62%.", "Prestoclassical: Found 8 items. Parsing data 75%.",
-          "Prestoclassical: Found 8 items. Parsing data 88%.", "Prestoclassical: Found 8 items. Done."}},
+         {u"Querying Prestoclassical...."_s, u"Prestoclassical: Found 8 items."_s,
+          u"Prestoclassical: Found 8 items. Parsing data 12%."_s,
+          u"Prestoclassical: Found 8 items. Parsing data 25%."_s,
+          u"Prestoclassical: Found 8 items. Parsing data 38%."_s,
+          u"Prestoclassical: Found 8 items. Parsing data 50%."_s,
+          u"Prestoclassical: Found 8 items. Parsing data 62%."_s,
+          u"Prestoclassical: Found 8 items. Parsing data 75%."_s,
+          u"Prestoclassical: Found 8 items. Parsing data 88%."_s, u"Prestoclassical: Found 8 items. Done."_s}},
     };
     for (const Case &c : cases) {
         PrestoSearch s;

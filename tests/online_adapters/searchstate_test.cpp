@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 TEST(SiteNodeIcon, OneImagePerCombination)
@@ -97,7 +99,7 @@ TEST(ResultSet, ItemsTakeConsecutiveIdsWithTheirRows)
     QStringList names;
     for (const FoundTrack &t : rs.tracksOf(1))
         names << *t.TrackName;
-    EXPECT_EQ(names, QStringList({"a1", "a2", "b"}));
+    EXPECT_EQ(names, QStringList({u"a1"_s, u"a2"_s, u"b"_s}));
     EXPECT_EQ(rs.artistsOf(1), QStringList{QStringLiteral("Anne Smith")});
     EXPECT_TRUE(rs.tracksOf(2).isEmpty());
     EXPECT_FALSE(rs.item(3));

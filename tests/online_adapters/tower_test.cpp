@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 using namespace vl::test;
 
@@ -40,11 +42,11 @@ TEST(TowerText, Credits)
     const Case cases[] = {
         {QStringLiteral("Composer: Carl Philipp Roth\r\nPerformers: Anne Smith (soprano), John Doe (tenor)\r\n"
                         "Conductor: Karl Weber"),
-         {"Roth Carl Philipp", "Anne Smith", "John Doe", "Karl Weber"}},
-        {QStringLiteral("Composers: Anna Bell, Carl Roth, Dora Finch"), {"Roth Anna Bell Carl"}},
-        {QStringLiteral("Composer: Roth"), {"Roth"}},
-        {QStringLiteral("Composer: A B\r\nab\r\nConductor: X, Y"), {"B A", "ab", "X", "Y"}},
-        {QStringLiteral("Composer: A B\r\nPerformers: Berlin Choir (chorus)"), {"B A", "Berlin Choir"}},
+         {u"Roth Carl Philipp"_s, u"Anne Smith"_s, u"John Doe"_s, u"Karl Weber"_s}},
+        {QStringLiteral("Composers: Anna Bell, Carl Roth, Dora Finch"), {u"Roth Anna Bell Carl"_s}},
+        {QStringLiteral("Composer: Roth"), {u"Roth"_s}},
+        {QStringLiteral("Composer: A B\r\nab\r\nConductor: X, Y"), {u"B A"_s, u"ab"_s, u"X"_s, u"Y"_s}},
+        {QStringLiteral("Composer: A B\r\nPerformers: Berlin Choir (chorus)"), {u"B A"_s, u"Berlin Choir"_s}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(clsTower::ParseCredits(c.text), c.names) << c.text.toStdString();
@@ -53,10 +55,11 @@ TEST(TowerText, Credits)
 TEST(TowerText, Lists)
 {
     EXPECT_EQ(clsTower::SplitRoleList(QStringLiteral("Anne Smith (soprano), John Doe (tenor), Berlin Choir")),
-              QStringList({"Anne Smith", "John Doe", "Berlin Choir"}));
-    EXPECT_EQ(clsTower::ReorderNames({"Carl Philipp Roth", "Roth"}), QStringList({"Roth Carl Philipp", "Roth"}));
+              QStringList({u"Anne Smith"_s, u"John Doe"_s, u"Berlin Choir"_s}));
+    EXPECT_EQ(clsTower::ReorderNames({u"Carl Philipp Roth"_s, u"Roth"_s}),
+              QStringList({u"Roth Carl Philipp"_s, u"Roth"_s}));
     EXPECT_EQ(clsTower::SplitCommaList(QString()), QStringList());
-    EXPECT_EQ(clsTower::SplitCommaList(QStringLiteral(" a , b")), QStringList({"a", "b"}));
+    EXPECT_EQ(clsTower::SplitCommaList(QStringLiteral(" a , b")), QStringList({u"a"_s, u"b"_s}));
     EXPECT_EQ(clsTower::CutAtSecondComma(QStringLiteral(" a, b, c")), QStringLiteral("a, b"));
     EXPECT_EQ(clsTower::CutAtSecondComma(QStringLiteral(" a, b ")), QStringLiteral(" a, b "));
 }
@@ -72,7 +75,7 @@ TEST(TowerPages, ResultListGivesTitleLabelAndAddress)
 
     const HtmlPage none = HtmlPage::fromHtml("<html><body><table id=\"MercResults\"><tr><td>x</td></tr></table>"
                                              "</body></html>",
-                                             "text/html", QUrl("http://shop.test/"));
+                                             "text/html", QUrl(u"http://shop.test/"_s));
     EXPECT_EQ(clsTower::ParseResultList(none).count, 0); // ids match exactly
 }
 
@@ -92,7 +95,7 @@ TEST(TowerPages, DetailPageGivesTheWholeAlbum)
     EXPECT_EQ(i.ImageUrl, QStringLiteral("http://shop.test/covers/traviata.jpg"));
     EXPECT_FALSE(i.Asin.has_value());
     EXPECT_FALSE(i.DetailPageUrl.has_value());
-    EXPECT_EQ(f.artists, QStringList({"Roth Carl Philipp", "Anne Smith", "John Doe", "Karl Weber"}));
+    EXPECT_EQ(f.artists, QStringList({u"Roth Carl Philipp"_s, u"Anne Smith"_s, u"John Doe"_s, u"Karl Weber"_s}));
     ASSERT_EQ(f.tracks.size(), 21);
     EXPECT_EQ(f.tracks[11].Disc, 1);
     EXPECT_EQ(f.tracks[11].TrackNbr, 12);
@@ -105,7 +108,7 @@ TEST(TowerPages, DetailPageGivesTheWholeAlbum)
 TEST(TowerPages, EmptyDetailPageGivesEmptyFieldsNotNulls)
 {
     const FoundItem f = clsTower::ParseDetailPage(
-        HtmlPage::fromHtml("<html><body><p>Nothing here</p></body></html>", "text/html", QUrl("http://shop.test/")));
+        HtmlPage::fromHtml("<html><body><p>Nothing here</p></body></html>", "text/html", QUrl(u"http://shop.test/"_s)));
     EXPECT_EQ(f.item.Title, QString(QLatin1String("")));
     EXPECT_TRUE(f.item.Title.has_value());
     EXPECT_TRUE(f.artists.isEmpty());
@@ -143,8 +146,8 @@ TEST(TowerSearch, ListOfEightAlbums)
                                    "&to_index=10");
     EXPECT_EQ(s.state.SiteStatus(6), QStringLiteral("Towerrecords: Found 8 items. Done."));
     EXPECT_EQ(s.state.SiteFound(6), 100);
-    EXPECT_EQ(s.logLines(),
-              QStringList({"Querying Towerrecords....", "Towerrecords: Found 8 items.", "Towerrecords: Done."}));
+    EXPECT_EQ(s.logLines(), QStringList({u"Querying Towerrecords...."_s, u"Towerrecords: Found 8 items."_s,
+                                         u"Towerrecords: Done."_s}));
     const auto nodes = s.sink.children.value(QStringLiteral("tower"));
     ASSERT_EQ(nodes.size(), 8);
     EXPECT_EQ(nodes[3].image, QStringLiteral("CDARROW"));

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl {
 namespace {
 
@@ -78,7 +80,7 @@ TEST_F(WorklistFileTest, TheRecordsetFormHasTheFourTextFieldsByNameAndKeepsValue
     const QString file = path("Bach.amwl");
     ASSERT_FALSE(WorklistFile::save(file, tabbed(), Form::Recordset).has_value());
     PersistedRecordset rs = PersistedRecordset::open(file);
-    const QStringList names{"Work Title", "Year", "Catalog genre", "Global genre"};
+    const QStringList names{u"Work Title"_s, u"Year"_s, u"Catalog genre"_s, u"Global genre"_s};
     const quint32 sizes[] = {250, 10, 100, 50};
     ASSERT_EQ(rs.fieldCount(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -142,7 +144,7 @@ TEST_F(WorklistFileTest, AFailedSaveSaysWhyAndLeavesNoFile)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     for (const Form form : {Form::Recordset, Form::Text}) {
-        const QString file = path("blocker") + (form == Form::Text ? "/x.txt" : "/x.amwl");
+        const QString file = path("blocker") + (form == Form::Text ? u"/x.txt"_s : u"/x.amwl"_s);
         const auto failure = WorklistFile::save(file, tabbed(), form);
         ASSERT_TRUE(failure.has_value());
         EXPECT_FALSE(failure->isEmpty());

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl {
 namespace {
 
@@ -42,38 +44,39 @@ TEST(WorklistPages, ComposersKeptAreTheClassicalOnesWithALinkOnTheSite)
     };
     const Case cases[] = {
         {"classical row kept, name and dates",
-         composerRow("Johann Sebastian Bach", "/cg/amg.dll?p=amg&sql=41:1", "Classical", "1685 - 1750"),
-         {"Johann Sebastian Bach  1685 - 1750"},
-         {"http://guide.test/cg/amg.dll?p=amg&sql=41:1"}},
+         composerRow(u"Johann Sebastian Bach"_s, u"/cg/amg.dll?p=amg&sql=41:1"_s, u"Classical"_s, u"1685 - 1750"_s),
+         {u"Johann Sebastian Bach  1685 - 1750"_s},
+         {u"http://guide.test/cg/amg.dll?p=amg&sql=41:1"_s}},
         {"empty dates give the name alone",
-         composerRow("Anonymous", "/a", "Classical", ""),
-         {"Anonymous"},
-         {"http://guide.test/a"}},
+         composerRow(u"Anonymous"_s, u"/a"_s, u"Classical"_s, u""_s),
+         {u"Anonymous"_s},
+         {u"http://guide.test/a"_s}},
         {"genre compared exactly",
-         composerRow("Bach Jazz", "/b", "classical", "") + composerRow("X", "/x", "Jazz", ""),
+         composerRow(u"Bach Jazz"_s, u"/b"_s, u"classical"_s, u""_s) + composerRow(u"X"_s, u"/x"_s, u"Jazz"_s, u""_s),
          {},
          {}},
         {"other id or class passed over",
-         composerRow("A", "/a", "Classical", "", "other") + composerRow("B", "/b", "Classical", "", "trlink", "hidden"),
+         composerRow(u"A"_s, u"/a"_s, u"Classical"_s, u""_s, u"other"_s)
+             + composerRow(u"B"_s, u"/b"_s, u"Classical"_s, u""_s, u"trlink"_s, u"hidden"_s),
          {},
          {}},
         {"row short of cells skipped",
          "<tr id=\"trlink\" class=\"visible\"><td></td><td></td><td><a "
          "href=\"/s\">Short</a></td><td>Classical</td></tr>"
-             + composerRow("Next", "/n", "Classical", "1900"),
-         {"Next  1900"},
-         {"http://guide.test/n"}},
+             + composerRow(u"Next"_s, u"/n"_s, u"Classical"_s, u"1900"_s),
+         {u"Next  1900"_s},
+         {u"http://guide.test/n"_s}},
         {"row without a link skipped",
          "<tr id=\"trlink\" class=\"visible\"><td></td><td></td><td>No link</td><td>Classical</td><td></td></tr>",
          {},
          {}},
         {"links off the site or to other schemes dropped",
-         composerRow("Off", "http://elsewhere.test/x", "Classical", "")
-             + composerRow("Js", "javascript:alert(1)", "Classical", "")
-             + composerRow("File", "file:///etc/passwd", "Classical", "")
-             + composerRow("On", "http://GUIDE.test/ok", "Classical", ""),
-         {"On"},
-         {"http://guide.test/ok"}},
+         composerRow(u"Off"_s, u"http://elsewhere.test/x"_s, u"Classical"_s, u""_s)
+             + composerRow(u"Js"_s, u"javascript:alert(1)"_s, u"Classical"_s, u""_s)
+             + composerRow(u"File"_s, u"file:///etc/passwd"_s, u"Classical"_s, u""_s)
+             + composerRow(u"On"_s, u"http://GUIDE.test/ok"_s, u"Classical"_s, u""_s),
+         {u"On"_s},
+         {u"http://guide.test/ok"_s}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,15 +116,15 @@ TEST(WorklistPages, PageCountComesFromTheSecondToLastPagingLink)
 
 TEST(WorklistPages, WorkRowsAreReadInPageOrderAndShortRowsSkipped)
 {
-    const QByteArray rows = workRow("1741", "Goldberg Variations", "Keyboard", "Keyboard")
+    const QByteArray rows = workRow(u"1741"_s, u"Goldberg Variations"_s, u"Keyboard"_s, u"Keyboard"_s)
                           + "<tr class=\"visible\"><td>1</td><td>short</td></tr>"
-                          + workRow(" 1749 ", "  Mass in B minor ", "", "Choral")
+                          + workRow(u" 1749 "_s, u"  Mass in B minor "_s, u""_s, u"Choral"_s)
                           + "<tr class=\"hidden\"><td>a</td><td>b</td><td>c</td><td>d</td></tr>"
-                          + workRow("1741", "Goldberg Variations", "Keyboard", "Keyboard");
+                          + workRow(u"1741"_s, u"Goldberg Variations"_s, u"Keyboard"_s, u"Keyboard"_s);
     const QList<WorklistRow> works = ParseWorksPage(HtmlDocument::parse(guidePage(rows)));
-    const QList<WorklistRow> expected{{"Goldberg Variations", "1741", "Keyboard", "Keyboard"},
-                                      {"Mass in B minor", "1749", "", "Choral"},
-                                      {"Goldberg Variations", "1741", "Keyboard", "Keyboard"}};
+    const QList<WorklistRow> expected{{u"Goldberg Variations"_s, u"1741"_s, u"Keyboard"_s, u"Keyboard"_s},
+                                      {u"Mass in B minor"_s, u"1749"_s, u""_s, u"Choral"_s},
+                                      {u"Goldberg Variations"_s, u"1741"_s, u"Keyboard"_s, u"Keyboard"_s}};
     EXPECT_EQ(works, expected);
 }
 
@@ -151,9 +154,11 @@ protected:
     {
         server.addPage(
             "/cg/amg.dll?p=amg&sql=1:Bach~C",
-            guidePage(composerRow("Johann Sebastian Bach", composerLinkTarget(1), "Classical", "1685 - 1750")
-                      + composerRow("Bach Trio", composerLinkTarget(2), "Jazz", "")
-                      + composerRow("Carl Philipp Emanuel Bach", composerLinkTarget(3), "Classical", "1714 - 1788")));
+            guidePage(composerRow(u"Johann Sebastian Bach"_s, QString::fromUtf8(composerLinkTarget(1)), u"Classical"_s,
+                                  u"1685 - 1750"_s)
+                      + composerRow(u"Bach Trio"_s, QString::fromUtf8(composerLinkTarget(2)), u"Jazz"_s, u""_s)
+                      + composerRow(u"Carl Philipp Emanuel Bach"_s, QString::fromUtf8(composerLinkTarget(3)),
+                                    u"Classical"_s, u"1714 - 1788"_s)));
     }
 
     // pages pages of `perPage` works each for composer 1.
@@ -162,8 +167,8 @@ protected:
         for (int p = 1; p <= pages; ++p) {
             QByteArray rows;
             for (int i = 0; i < perPage; ++i)
-                rows += workRow("17" + QString::number(p), QStringLiteral("Work p%1 n%2").arg(p).arg(i), "Cantatas",
-                                "Vocal");
+                rows += workRow(u"17"_s + QString::number(p), QStringLiteral("Work p%1 n%2").arg(p).arg(i),
+                                u"Cantatas"_s, u"Vocal"_s);
             server.addPage(composerLinkTarget(1) + "~" + QByteArray::number(p) + "~T2BB",
                            guidePage(rows, pages > 1 ? pagingRow(pages) : QByteArray()));
         }
@@ -219,7 +224,7 @@ TEST_F(AllmusicWorklist, SearchKeepsTheClassicalComposersInPageOrder)
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(site.ComposersList(),
-              QStringList({"Johann Sebastian Bach  1685 - 1750", "Carl Philipp Emanuel Bach  1714 - 1788"}));
+              QStringList({u"Johann Sebastian Bach  1685 - 1750"_s, u"Carl Philipp Emanuel Bach  1714 - 1788"_s}));
 }
 
 TEST_F(AllmusicWorklist, NothingFoundAndSiteDownEndWithoutComposers)
@@ -261,7 +266,7 @@ TEST_F(AllmusicWorklist, AllPagesAreReadWithProgress)
     EXPECT_EQ(site.Works().first().Title, QStringLiteral("Work p1 n0"));
     EXPECT_EQ(site.Works().last().Title, QStringLiteral("Work p10 n2"));
     EXPECT_EQ(percents, QList<qint32>({20, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
-    EXPECT_EQ(server.requests.count(composerLinkTarget(1) + "~10~T2BB"), 1);
+    EXPECT_EQ(server.requests.count(QByteArray(composerLinkTarget(1) + "~10~T2BB")), 1);
 }
 
 TEST_F(AllmusicWorklist, OnePageWithoutPagingRowIsComplete)
@@ -283,14 +288,14 @@ TEST_F(AllmusicWorklist, EscOnPageFourKeepsPagesOneToThreeAndAsksNoFurther)
     ASSERT_TRUE(searchFor(QStringLiteral("Bach")));
     QList<qint32> percents;
     const QString note = fetch(0, &percents, [&] {
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return server.requests.contains(composerLinkTarget(1) + "~4~T2BB"); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return server.requests.contains(QByteArray(composerLinkTarget(1) + "~4~T2BB")); }, 10000));
         site.CancelWorklist();
     });
     EXPECT_TRUE(note.isEmpty());
     EXPECT_EQ(site.Works().size(), 9);
     EXPECT_EQ(percents.last(), 30);
-    EXPECT_FALSE(server.requests.contains(composerLinkTarget(1) + "~5~T2BB"));
+    EXPECT_FALSE(server.requests.contains(QByteArray(composerLinkTarget(1) + "~5~T2BB")));
 }
 
 TEST_F(AllmusicWorklist, APageThatFailsEndsTheFetchWithItsReasonKeepingEarlierRows)
@@ -301,32 +306,35 @@ TEST_F(AllmusicWorklist, APageThatFailsEndsTheFetchWithItsReasonKeepingEarlierRo
     test::WorklistSite gap;
     site.setHost(gap.host());
     gap.addPage("/cg/amg.dll?p=amg&sql=1:Bach~C",
-                guidePage(composerRow("Johann Sebastian Bach", composerLinkTarget(1), "Classical", "")));
-    gap.addPage(composerLinkTarget(1) + "~1~T2BB", guidePage(workRow("1", "One", "a", "b"), pagingRow(3)));
-    gap.addPage(composerLinkTarget(1) + "~3~T2BB", guidePage(workRow("3", "Three", "a", "b"), pagingRow(3)));
+                guidePage(composerRow(u"Johann Sebastian Bach"_s, QString::fromUtf8(composerLinkTarget(1)),
+                                      u"Classical"_s, u""_s)));
+    gap.addPage(composerLinkTarget(1) + "~1~T2BB", guidePage(workRow(u"1"_s, u"One"_s, u"a"_s, u"b"_s), pagingRow(3)));
+    gap.addPage(composerLinkTarget(1) + "~3~T2BB",
+                guidePage(workRow(u"3"_s, u"Three"_s, u"a"_s, u"b"_s), pagingRow(3)));
     ASSERT_TRUE(searchFor(QStringLiteral("Bach")));
     const QString note = fetch(0);
     EXPECT_TRUE(note.contains(QStringLiteral("404"))) << note.toStdString();
-    EXPECT_EQ(site.Works(), QList<WorklistRow>({{"One", "1", "a", "b"}}));
-    EXPECT_FALSE(gap.requests.contains(composerLinkTarget(1) + "~3~T2BB"));
+    EXPECT_EQ(site.Works(), QList<WorklistRow>({{u"One"_s, u"1"_s, u"a"_s, u"b"_s}}));
+    EXPECT_FALSE(gap.requests.contains(QByteArray(composerLinkTarget(1) + "~3~T2BB")));
 
     // Broken or empty markup holds no rows but is no failure.
     gap.addPage(composerLinkTarget(1) + "~2~T2BB", "<html><table id=\"ExpansionTable1\"><tr class=\"visible\"><td>");
     EXPECT_TRUE(fetch(0).isEmpty());
-    EXPECT_EQ(site.Works(), QList<WorklistRow>({{"One", "1", "a", "b"}, {"Three", "3", "a", "b"}}));
+    EXPECT_EQ(site.Works(),
+              QList<WorklistRow>({{u"One"_s, u"1"_s, u"a"_s, u"b"_s}, {u"Three"_s, u"3"_s, u"a"_s, u"b"_s}}));
 }
 
 TEST_F(AllmusicWorklist, AHostilePageCountReadsPageOneAndSaysTheRestWasRefused)
 {
     serveComposers();
-    server.addPage(
-        composerLinkTarget(1) + "~1~T2BB",
-        guidePage(workRow("1700", "Only", "A", "B"), "<div class=\"PagingRow\"><a>5000000</a><a>Next</a></div>"));
+    server.addPage(composerLinkTarget(1) + "~1~T2BB",
+                   guidePage(workRow(u"1700"_s, u"Only"_s, u"A"_s, u"B"_s),
+                             "<div class=\"PagingRow\"><a>5000000</a><a>Next</a></div>"));
     ASSERT_TRUE(searchFor(QStringLiteral("Bach")));
     const QString note = fetch(0);
     EXPECT_EQ(site.Works().size(), 1);
     EXPECT_TRUE(note.contains(QStringLiteral("5000000"))) << note.toStdString();
-    EXPECT_FALSE(server.requests.contains(composerLinkTarget(1) + "~2~T2BB"));
+    EXPECT_FALSE(server.requests.contains(QByteArray(composerLinkTarget(1) + "~2~T2BB")));
 }
 
 TEST_F(AllmusicWorklist, AnIndexOutsideTheListDoesNothing)
@@ -355,7 +363,8 @@ TEST_F(AllmusicWorklist, DestroyingTheSiteDuringAFetchEndsIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched; }, 10000));
     bool ended = false;
     ASSERT_TRUE(local->GetWorks(0, {}, [&](const QString &) { ended = true; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.contains(composerLinkTarget(1) + "~2~T2BB"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.contains(QByteArray(composerLinkTarget(1) + "~2~T2BB")); },
+                                10000));
     local.reset();
     QCoreApplication::processEvents();
     EXPECT_FALSE(ended);

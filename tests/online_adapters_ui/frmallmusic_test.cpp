@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl {
 namespace {
 
@@ -87,9 +89,10 @@ protected:
         setMainWindow(&main);
         server.addPage(
             "/cg/amg.dll?p=amg&sql=1:Bach~C",
-            guidePage(composerRow("Johann Sebastian Bach", kBachLink, "Classical", "1685 - 1750")
-                      + composerRow("Bach Trio", "/j", "Jazz", "")
-                      + composerRow("Carl Philipp Emanuel Bach", "/cg/amg.dll?p=amg&sql=11:3", "Classical", "")));
+            guidePage(
+                composerRow(u"Johann Sebastian Bach"_s, QString::fromUtf8(kBachLink), u"Classical"_s, u"1685 - 1750"_s)
+                + composerRow(u"Bach Trio"_s, u"/j"_s, u"Jazz"_s, u""_s)
+                + composerRow(u"Carl Philipp Emanuel Bach"_s, u"/cg/amg.dll?p=amg&sql=11:3"_s, u"Classical"_s, u""_s)));
     }
     void TearDown() override
     {
@@ -105,8 +108,8 @@ protected:
                 for (const QByteArray &r : firstRows)
                     rows += r;
             for (int i = 0; i < 3; ++i)
-                rows += workRow(QString::number(1700 + p), QStringLiteral("Cantata %1.%2").arg(p).arg(i), "Cantatas",
-                                "Vocal");
+                rows += workRow(QString::number(1700 + p), QStringLiteral("Cantata %1.%2").arg(p).arg(i), u"Cantatas"_s,
+                                u"Vocal"_s);
             server.addPage(kBachLink + "~" + QByteArray::number(p) + "~T2BB",
                            guidePage(rows, pages > 1 ? pagingRow(pages) : QByteArray()));
         }
@@ -219,8 +222,8 @@ TEST_F(WorklistWindow, ASearchWithoutAnswerSaysWhyAndOffersNothing)
 
 TEST_F(WorklistWindow, FetchFillsTheListSkippingHeadingRows)
 {
-    serveWorks(10,
-               {workRow("", "Works for organ", "", ""), workRow("1708", "work in lower case", "Organ", "Keyboard")});
+    serveWorks(10, {workRow(u""_s, u"Works for organ"_s, u""_s, u""_s),
+                    workRow(u"1708"_s, u"work in lower case"_s, u"Organ"_s, u"Keyboard"_s)});
     open();
     search(QStringLiteral("Bach"));
     fetch();
@@ -310,14 +313,14 @@ TEST_F(WorklistWindow, DeleteAndReloadBringTheRowsBack)
     fetch();
     selectRows({0, 2});
     child<QPushButton>(QStringLiteral("cmdDelete"))->click();
-    EXPECT_EQ(column(0), QStringList({"Cantata 1.1"}));
+    EXPECT_EQ(column(0), QStringList({u"Cantata 1.1"_s}));
     selectRows({0});
     QTest::keyClick(lv(), Qt::Key_Delete);
     EXPECT_EQ(lv()->topLevelItemCount(), 0);
     EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdSave"))->isEnabled());
     EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdDelete"))->isEnabled());
     child<QPushButton>(QStringLiteral("cmdReload"))->click();
-    EXPECT_EQ(column(0), QStringList({"Cantata 1.0", "Cantata 1.1", "Cantata 1.2"}));
+    EXPECT_EQ(column(0), QStringList({u"Cantata 1.0"_s, u"Cantata 1.1"_s, u"Cantata 1.2"_s}));
     // Reload twice shows the rows once.
     child<QPushButton>(QStringLiteral("cmdReload"))->click();
     EXPECT_EQ(lv()->topLevelItemCount(), 3);
@@ -326,7 +329,7 @@ TEST_F(WorklistWindow, DeleteAndReloadBringTheRowsBack)
 
 TEST_F(WorklistWindow, SortingReversesOnEveryClick)
 {
-    serveWorks(1, {workRow("1750", "Art of Fugue", "Keyboard", "Keyboard")});
+    serveWorks(1, {workRow(u"1750"_s, u"Art of Fugue"_s, u"Keyboard"_s, u"Keyboard"_s)});
     open();
     search(QStringLiteral("Bach"));
     fetch();
@@ -339,8 +342,8 @@ TEST_F(WorklistWindow, SortingReversesOnEveryClick)
 
 TEST_F(WorklistWindow, ReplacingAGenreChangesEveryRowWithExactlyThatText)
 {
-    serveWorks(1, {workRow("1", "A", "", "vocal"), workRow("2", "B", "", "Vocal music"),
-                   workRow("3", "C", "Motets", "Vocal")});
+    serveWorks(1, {workRow(u"1"_s, u"A"_s, u""_s, u"vocal"_s), workRow(u"2"_s, u"B"_s, u""_s, u"Vocal music"_s),
+                   workRow(u"3"_s, u"C"_s, u"Motets"_s, u"Vocal"_s)});
     open();
     search(QStringLiteral("Bach"));
     fetch();
@@ -352,8 +355,8 @@ TEST_F(WorklistWindow, ReplacingAGenreChangesEveryRowWithExactlyThatText)
     });
     selectRows({2}); // global genre "Vocal"
     emit lv()->itemDoubleClicked(lv()->topLevelItem(2), 0);
-    EXPECT_EQ(column(3),
-              QStringList({"vocal", "Vocal music", "Sacred vocal", "Sacred vocal", "Sacred vocal", "Sacred vocal"}));
+    EXPECT_EQ(column(3), QStringList({u"vocal"_s, u"Vocal music"_s, u"Sacred vocal"_s, u"Sacred vocal"_s,
+                                      u"Sacred vocal"_s, u"Sacred vocal"_s}));
 
     // An empty catalogue genre is a text like any other.
     scripts.on(QStringLiteral("frmAllmusicReplace"), [](QDialog &d) {
@@ -362,7 +365,7 @@ TEST_F(WorklistWindow, ReplacingAGenreChangesEveryRowWithExactlyThatText)
     });
     selectRows({0});
     emit lv()->itemDoubleClicked(lv()->topLevelItem(0), 0);
-    EXPECT_EQ(column(2), QStringList({"Misc", "Misc", "Motets", "Cantatas", "Cantatas", "Cantatas"}));
+    EXPECT_EQ(column(2), QStringList({u"Misc"_s, u"Misc"_s, u"Motets"_s, u"Cantatas"_s, u"Cantatas"_s, u"Cantatas"_s}));
 
     // Cancel changes nothing; the stored list was never touched.
     scripts.on(QStringLiteral("frmAllmusicReplace"), [](QDialog &d) {
@@ -385,7 +388,7 @@ TEST_F(WorklistWindow, ExistingComposerFillsTheBoxAndPassesItsIdToTheGenrePicker
     check->click();
     EXPECT_EQ(txt->text(), QStringLiteral("Bach Johann Sebastian"));
     EXPECT_TRUE(txt->isReadOnly());
-    EXPECT_EQ(picker.asked, QStringList({"Cps:0"}));
+    EXPECT_EQ(picker.asked, QStringList({u"Cps:0"_s}));
 
     // Cancel in the picker: empty and read-only until unchecked.
     check->click();
@@ -400,8 +403,9 @@ TEST_F(WorklistWindow, ExistingComposerFillsTheBoxAndPassesItsIdToTheGenrePicker
     check->click();
     search(txt->text());
     // "Bach J. S." has no page: nothing found, but the id stays for the genre picker.
-    server.addPage("/cg/amg.dll?p=amg&sql=1:Bach%20J.%20S.~C",
-                   guidePage(composerRow("Johann Sebastian Bach", kBachLink, "Classical", "")));
+    server.addPage(
+        "/cg/amg.dll?p=amg&sql=1:Bach%20J.%20S.~C",
+        guidePage(composerRow(u"Johann Sebastian Bach"_s, QString::fromUtf8(kBachLink), u"Classical"_s, u""_s)));
     ui.clear();
     search(txt->text());
     fetch();
@@ -415,7 +419,7 @@ TEST_F(WorklistWindow, ExistingComposerFillsTheBoxAndPassesItsIdToTheGenrePicker
     selectRows({0});
     emit lv()->itemDoubleClicked(lv()->topLevelItem(0), 0);
     EXPECT_EQ(picker.asked.last(), QStringLiteral("CpsGenre:42"));
-    EXPECT_EQ(column(2), QStringList({"Sacred cantatas", "Sacred cantatas", "Sacred cantatas"}));
+    EXPECT_EQ(column(2), QStringList({u"Sacred cantatas"_s, u"Sacred cantatas"_s, u"Sacred cantatas"_s}));
 }
 
 TEST_F(WorklistWindow, SaveWritesTheShownRowsInTheirOrderInEitherForm)
@@ -428,8 +432,8 @@ TEST_F(WorklistWindow, SaveWritesTheShownRowsInTheirOrderInEitherForm)
                       QPoint(lv()->header()->sectionViewportPosition(0) + 5, 5)); // descending
     selectRows({1});
     child<QPushButton>(QStringLiteral("cmdDelete"))->click();
-    const QList<WorklistRow> expected{{"Cantata 1.2", "1701", "Cantatas", "Vocal"},
-                                      {"Cantata 1.0", "1701", "Cantatas", "Vocal"}};
+    const QList<WorklistRow> expected{{u"Cantata 1.2"_s, u"1701"_s, u"Cantatas"_s, u"Vocal"_s},
+                                      {u"Cantata 1.0"_s, u"1701"_s, u"Cantatas"_s, u"Vocal"_s}};
 
     for (const bool asText : {false, true}) {
         SCOPED_TRACE(asText ? "text" : "recordset");
@@ -610,7 +614,7 @@ TEST_F(ReplaceDialog, ThePickerListsGlobalOrTheComposersCatalogueGenres)
         child<QPushButton>(QStringLiteral("cmdOk"))->click();
     });
     dialog.runModal();
-    EXPECT_EQ(picker.asked, QStringList({"Genre:42", "Genre:42"}));
+    EXPECT_EQ(picker.asked, QStringList({u"Genre:42"_s, u"Genre:42"_s}));
     EXPECT_EQ(dialog.Id, 1);
     EXPECT_EQ(dialog.RetString,
               QStringLiteral("A picked genre whose name is longer than fifty characters, kept whole"));

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -101,10 +103,10 @@ TEST(KeepArtistsRule, EveryCheckedArtistNeedsARole)
 {
     using R = QList<ArtistMark>;
     EXPECT_FALSE(KeepArtistsEnabled(R{}));
-    EXPECT_FALSE(KeepArtistsEnabled(R{{false, "c"}, {false, "p"}}));
-    EXPECT_TRUE(KeepArtistsEnabled(R{{true, "c"}, {false, ""}}));
-    EXPECT_FALSE(KeepArtistsEnabled(R{{true, "c"}, {true, ""}}));
-    EXPECT_TRUE(KeepArtistsEnabled(R{{true, "c"}, {true, "p"}}));
+    EXPECT_FALSE(KeepArtistsEnabled(R{{false, u"c"_s}, {false, u"p"_s}}));
+    EXPECT_TRUE(KeepArtistsEnabled(R{{true, u"c"_s}, {false, u""_s}}));
+    EXPECT_FALSE(KeepArtistsEnabled(R{{true, u"c"_s}, {true, u""_s}}));
+    EXPECT_TRUE(KeepArtistsEnabled(R{{true, u"c"_s}, {true, u"p"_s}}));
 }
 
 TEST(ProgressRules, PercentAndForcedFinish)
@@ -128,8 +130,8 @@ TEST(CoverTip, SizeThenPixels)
 
 TEST(DataRows, NineCaptionsInOrder)
 {
-    EXPECT_EQ(DataRowCaptions(), QStringList({"Title:", "Support:", "Label:", "Prod #:", "Units:", "Price:",
-                                              "Release Date:", "Barcode:", "Image:"}));
+    EXPECT_EQ(DataRowCaptions(), QStringList({u"Title:"_s, u"Support:"_s, u"Label:"_s, u"Prod #:"_s, u"Units:"_s,
+                                              u"Price:"_s, u"Release Date:"_s, u"Barcode:"_s, u"Image:"_s}));
 }
 
 } // namespace

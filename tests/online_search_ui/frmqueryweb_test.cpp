@@ -1,6 +1,8 @@
 #include "querywebfixture.h"
 #include "support/windowinput.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace querywebtest;
 
 namespace {
@@ -15,8 +17,8 @@ TEST_F(QueryWebWindow, OpensWithItsLayoutCaptionsAndDataRows)
             EXPECT_EQ(b->text(), QStringLiteral("Uncheck all"));
             EXPECT_EQ(b->property("Tag").toString(), QStringLiteral("0"));
         }
-        const QStringList rows{
-            "Title:", "Support:", "Label:", "Prod #:", "Units:", "Price:", "Release Date:", "Barcode:", "Image:"};
+        const QStringList rows{u"Title:"_s, u"Support:"_s,      u"Label:"_s,   u"Prod #:"_s, u"Units:"_s,
+                               u"Price:"_s, u"Release Date:"_s, u"Barcode:"_s, u"Image:"_s};
         EXPECT_EQ(column(lv(d, "LvDataPrev"), 0), rows);
         EXPECT_EQ(column(lv(d, "LvData"), 0), rows);
         QTreeWidget *sites = lv(d, "LVSites");
@@ -25,7 +27,7 @@ TEST_F(QueryWebWindow, OpensWithItsLayoutCaptionsAndDataRows)
         EXPECT_EQ(sites->topLevelItem(6)->text(0), SiteTable()[6].caption);
         EXPECT_EQ(sites->topLevelItem(6)->data(0, LvTagRole).toString(), QStringLiteral("tower"));
         EXPECT_NEAR(sites->columnWidth(0), sites->width() - 40, 1);
-        const QStringList tabs{"Specifications", "Artists", "Tracks", "Cover"};
+        const QStringList tabs{u"Specifications"_s, u"Artists"_s, u"Tracks"_s, u"Cover"_s};
         auto *ts = WidgetFinder::child<QTabBar>(d, QStringLiteral("TsImport"));
         ASSERT_EQ(ts->count(), 4);
         for (int i = 0; i < 4; ++i)
@@ -278,17 +280,17 @@ TEST_F(QueryWebWindow, ClickedItemFillsThePreviews)
         QTreeWidgetItem *node = tv->topLevelItem(0)->child(1);
         clickItem(tv, node);
         QTreeWidget *data = lv(d, "LvDataPrev");
-        EXPECT_EQ(column(data, 1),
-                  QStringList({"Amazon US item 2", "CD", "Harmonia Mundi", "", "2", "", "", "4006381333931", "No"}));
+        EXPECT_EQ(column(data, 1), QStringList({u"Amazon US item 2"_s, u"CD"_s, u"Harmonia Mundi"_s, u""_s, u"2"_s,
+                                                u""_s, u""_s, u"4006381333931"_s, u"No"_s}));
         for (int r = 0; r < 8; ++r)
             EXPECT_EQ(data->topLevelItem(r)->checkState(0), Qt::Checked) << r;
         EXPECT_EQ(data->topLevelItem(8)->checkState(0), Qt::Unchecked); // no cover address
-        EXPECT_EQ(column(lv(d, "LvArtistPrev"), 0), QStringList({"Bach Johann Sebastian", "Callas Maria"}));
+        EXPECT_EQ(column(lv(d, "LvArtistPrev"), 0), QStringList({u"Bach Johann Sebastian"_s, u"Callas Maria"_s}));
         EXPECT_FALSE(WidgetFinder::button(d, QStringLiteral("cmdCapitalize(2)"))->isEnabled());
         QTreeWidget *tracks = lv(d, "LvTracksPrev");
-        EXPECT_EQ(column(tracks, 1),
-                  QStringList({"DISC 1", "Track 1.1", "Track 1.2", "DISC 2", "Track 2.1", "Track 2.2"}));
-        EXPECT_EQ(column(tracks, 2), QStringList({"", "4.01", "4.02", "", "4.01", "4.02"}));
+        EXPECT_EQ(column(tracks, 1), QStringList({u"DISC 1"_s, u"Track 1.1"_s, u"Track 1.2"_s, u"DISC 2"_s,
+                                                  u"Track 2.1"_s, u"Track 2.2"_s}));
+        EXPECT_EQ(column(tracks, 2), QStringList({u""_s, u"4.01"_s, u"4.02"_s, u""_s, u"4.01"_s, u"4.02"_s}));
         EXPECT_EQ(tracks->topLevelItem(4)->data(0, LvTagRole).toInt(), 2);
         EXPECT_TRUE(tracks->topLevelItem(3)->font(1).bold());
         EXPECT_TRUE(WidgetFinder::button(d, QStringLiteral("cmdCapitalize(1)"))->isEnabled());

@@ -1,5 +1,7 @@
 #include "querywebfixture.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace querywebtest;
 
 namespace {
@@ -92,8 +94,8 @@ TEST_F(PreviewTest, ArtistsAreSplitGivenRolesAndKept)
         artists->selectAll();
         WidgetFinder::child<QCheckBox>(d, QStringLiteral("CheckSwap"))->setChecked(false);
         WidgetFinder::click(d, QStringLiteral("cmdArtistSplit"));
-        EXPECT_EQ(column(artists, 0), QStringList({"Bach", "Callas"}));
-        EXPECT_EQ(column(artists, 1), QStringList({"Johann Sebastian", "Maria"}));
+        EXPECT_EQ(column(artists, 0), QStringList({u"Bach"_s, u"Callas"_s}));
+        EXPECT_EQ(column(artists, 1), QStringList({u"Johann Sebastian"_s, u"Maria"_s}));
         EXPECT_FALSE(keep->isEnabled());
         artists->clearSelection();
         artists->topLevelItem(0)->setSelected(true);

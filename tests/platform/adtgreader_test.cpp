@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -108,7 +110,7 @@ TEST(AdtgReaderTest, ReadsThePublishedExampleWithItsFiveColumnsAndRow)
     ASSERT_TRUE(t) << reason.toStdString();
 
     ASSERT_EQ(t->fields.size(), 5);
-    const QStringList names{"pub_id", "pub_name", "city", "state", "country"};
+    const QStringList names{u"pub_id"_s, u"pub_name"_s, u"city"_s, u"state"_s, u"country"_s};
     const QList<FieldType> types{FieldType::Char, FieldType::VarChar, FieldType::VarChar, FieldType::Char,
                                  FieldType::VarChar};
     const QList<quint32> sizes{4, 40, 20, 2, 30};
@@ -122,7 +124,7 @@ TEST(AdtgReaderTest, ReadsThePublishedExampleWithItsFiveColumnsAndRow)
     EXPECT_TRUE(t->fields[1].nullable());
 
     ASSERT_EQ(t->rows.size(), 1);
-    EXPECT_EQ(t->rows[0], (QVariantList{"0736", "New Moon Books", "New York", "MA", "USA"}));
+    EXPECT_EQ(t->rows[0], (QVariantList{u"0736"_s, u"New Moon Books"_s, u"New York"_s, u"MA"_s, u"USA"_s}));
 }
 
 TEST(AdtgReaderTest, EveryTruncationOfAGoodFileIsRefused)
@@ -146,16 +148,16 @@ TEST(AdtgReaderTest, SkipsUnknownElementsAndHidesHiddenColumnsButReadsThem)
                                  .column(1, QStringLiteral("Name"), 0x82, 50, 0x64)
                                  .column(2, QStringLiteral("RowKey"), 0x03, 4, 0x8010, false)
                                  .column(3, QStringLiteral("Born"), 0x82, 4, 0x64)
-                                 .raw(hex("07 C0") + QByteArray(1, 8) + Gram::wide("Bach") + hex("2A000000")
-                                      + QByteArray(1, 8) + Gram::wide("1685"))
+                                 .raw(hex("07 C0") + QByteArray(1, 8) + Gram::wide(u"Bach"_s) + hex("2A000000")
+                                      + QByteArray(1, 8) + Gram::wide(u"1685"_s))
                                  .done();
     QString reason;
     const auto t = read(bytes, &reason);
     ASSERT_TRUE(t) << reason.toStdString();
     ASSERT_EQ(t->fields.size(), 2);
-    EXPECT_EQ(t->fields[0].name, "Name");
-    EXPECT_EQ(t->fields[1].name, "Born");
-    EXPECT_EQ(t->rows, (QList<QVariantList>{{"Bach", "1685"}}));
+    EXPECT_EQ(t->fields[0].name, u"Name"_s);
+    EXPECT_EQ(t->fields[1].name, u"Born"_s);
+    EXPECT_EQ(t->rows, (QList<QVariantList>{{u"Bach"_s, u"1685"_s}}));
 }
 
 TEST(AdtgReaderTest, AppliesPendingChangesInsertsAndDeletes)
@@ -166,24 +168,24 @@ TEST(AdtgReaderTest, AppliesPendingChangesInsertsAndDeletes)
             .column(1, QStringLiteral("Title"), 0x82, 50, 0x64)
             .column(2, QStringLiteral("Year"), 0x82, 10, 0x64)
             // unchanged row
-            .raw(hex("07 C0") + QByteArray(1, 4) + Gram::wide("Aa") + QByteArray(1, 2) + Gram::wide("1"))
+            .raw(hex("07 C0") + QByteArray(1, 4) + Gram::wide(u"Aa"_s) + QByteArray(1, 2) + Gram::wide(u"1"_s))
             // a row and its change: the year becomes null, the title "Bz"
-            .raw(hex("07 C0") + QByteArray(1, 4) + Gram::wide("Bb") + QByteArray(1, 2) + Gram::wide("2"))
-            .raw(hex("0A C0 40") + QByteArray(1, 4) + Gram::wide("Bz"))
+            .raw(hex("07 C0") + QByteArray(1, 4) + Gram::wide(u"Bb"_s) + QByteArray(1, 2) + Gram::wide(u"2"_s))
+            .raw(hex("0A C0 40") + QByteArray(1, 4) + Gram::wide(u"Bz"_s))
             // a row and its deletion
-            .raw(hex("07 80") + QByteArray(1, 4) + Gram::wide("Cc") + hex("0C"))
+            .raw(hex("07 80") + QByteArray(1, 4) + Gram::wide(u"Cc"_s) + hex("0C"))
             // an inserted row giving only the year
-            .raw(hex("0D 40 00") + QByteArray(1, 2) + Gram::wide("4"))
+            .raw(hex("0D 40 00") + QByteArray(1, 2) + Gram::wide(u"4"_s))
             .done();
     QString reason;
     const auto t = read(bytes, &reason);
     ASSERT_TRUE(t) << reason.toStdString();
     ASSERT_EQ(t->rows.size(), 3);
-    EXPECT_EQ(t->rows[0], (QVariantList{"Aa", "1"}));
-    EXPECT_EQ(t->rows[1][0], QVariant("Bz"));
+    EXPECT_EQ(t->rows[0], (QVariantList{u"Aa"_s, u"1"_s}));
+    EXPECT_EQ(t->rows[1][0], QVariant(u"Bz"_s));
     EXPECT_TRUE(t->rows[1][1].isNull());
     EXPECT_TRUE(t->rows[2][0].isNull());
-    EXPECT_EQ(t->rows[2][1], QVariant("4"));
+    EXPECT_EQ(t->rows[2][1], QVariant(u"4"_s));
 }
 
 // A wide column of 200 characters: one reading gives it a 1-byte length, the other a 4-byte one.
@@ -287,7 +289,7 @@ Gram oneTextColumn()
 
 QByteArray goodRow()
 {
-    return hex("07 80 04") + Gram::wide("ab");
+    return hex("07 80 04") + Gram::wide(u"ab"_s);
 }
 
 } // namespace
@@ -305,19 +307,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a change without its original row", oneTextColumn().raw(hex("0A 80 00 00")).done()},
         BadFile{"a child row", oneTextColumn().raw(hex("87 01000000 80 00")).done()},
         BadFile{"a chapter column",
-                Gram().result(2, 0).column(1, "T", 0x82, 20, 0x64).column(2, "Kids", 0x88, 4, 0x2000).done()},
+                Gram().result(2, 0).column(1, u"T"_s, 0x82, 20, 0x64).column(2, u"Kids"_s, 0x88, 4, 0x2000).done()},
         BadFile{"a second (child) recordset description",
-                Gram().result(1, 0).column(1, "T", 0x82, 20, 0x64).result(1, 0).done()},
-        BadFile{"fewer columns than announced", Gram().result(2, 0).column(1, "T", 0x82, 20, 0x64).done()},
+                Gram().result(1, 0).column(1, u"T"_s, 0x82, 20, 0x64).result(1, 0).done()},
+        BadFile{"fewer columns than announced", Gram().result(2, 0).column(1, u"T"_s, 0x82, 20, 0x64).done()},
         BadFile{"two columns with one number",
-                Gram().result(2, 0).column(1, "A", 0x82, 20, 0x64).column(1, "B", 0x82, 20, 0x64).done()},
-        BadFile{"an unknown data type", Gram().result(1, 0).column(1, "T", 0x8B, 20, 0x10).done()},
+                Gram().result(2, 0).column(1, u"A"_s, 0x82, 20, 0x64).column(1, u"B"_s, 0x82, 20, 0x64).done()},
+        BadFile{"an unknown data type", Gram().result(1, 0).column(1, u"T"_s, 0x8B, 20, 0x10).done()},
         BadFile{"an element longer than the file", Gram().result(1, 0).raw(hex("06 FF 7F 80 01 00")).done()},
         BadFile{"no columns", Gram().result(0, 0).done()},
         BadFile{"a date out of range",
-                Gram().result(1, 1).column(1, "D", 0x07, 8, 0x74).raw(hex("07 80 000000000000F07F")).done()},
+                Gram().result(1, 1).column(1, u"D"_s, 0x07, 8, 0x74).raw(hex("07 80 000000000000F07F")).done()},
         BadFile{"a fixed text longer than the file",
-                Gram().result(1, 1).column(1, "T", 0x82, 0xFFFFFFF0u, 0x74).raw(hex("07 80 6100")).done()}));
+                Gram().result(1, 1).column(1, u"T"_s, 0x82, 0xFFFFFFF0u, 0x74).raw(hex("07 80 6100")).done()}));
 
 // Hostile inputs the fuzzer made, one for each way of refusing a file; each must be refused with its reason.
 TEST(AdtgReaderTest, FuzzFindingsAreRefusedWithAReason)

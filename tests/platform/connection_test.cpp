@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -174,7 +176,8 @@ TEST_F(ConnectionTest, TextMatchesAndSortsIgnoringCaseForEveryLetter)
               QStringList{QStringLiteral("Élise")});
 
     const QStringList sorted = names(QStringLiteral("SELECT Name FROM People ORDER BY Name"));
-    EXPECT_EQ(sorted.indexOf(QStringLiteral("Élise")), sorted.indexOf(QStringLiteral("Elise")) + 1) << sorted.join(',');
+    EXPECT_EQ(sorted.indexOf(QStringLiteral("Élise")), sorted.indexOf(QStringLiteral("Elise")) + 1)
+        << sorted.join(u',');
     EXPECT_EQ(sorted.last(), QStringLiteral("Zelenka"));
 
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(DISTINCT Name) FROM People WHERE Name IN (?, ?)"),
@@ -202,7 +205,7 @@ TEST_F(ConnectionTest, RecordsetReadsByPositionAndNameWithNullAsEmptyText)
     EXPECT_EQ(rs.text(1), QStringLiteral("Bach"));
     EXPECT_EQ(rs.text(QStringLiteral("name")), QStringLiteral("Bach"));
     EXPECT_TRUE(rs.isNull(QStringLiteral("Note")));
-    EXPECT_EQ(rs.text(QStringLiteral("Note")), QString(""));
+    EXPECT_EQ(rs.text(QStringLiteral("Note")), u""_s);
     EXPECT_FALSE(rs.text(QStringLiteral("Note")).isNull());
     EXPECT_EQ(rs.integer(3), 7);
     EXPECT_EQ(rs.utf8(1), "Bach");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using vl::DisplayParagraphs;
 using vl::RichText;
 using vl::RtfWriter;
@@ -38,8 +39,7 @@ std::vector<LongParagraphCase> longParagraphCases()
         {"PlainUnbroken", x.toUtf8(), x, 1},
         {"PlainWords", words.toUtf8(), words, 1},
         {"PlainSurrogates", clefs.toUtf8(), clefs, 1},
-        {"PlainLinesAround", ("a\r\n" + x + "\r\nb").toUtf8(), QStringLiteral("a\r\n") + x + QStringLiteral("\r\nb"),
-         3},
+        {"PlainLinesAround", QString(u"a\r\n"_s + x + u"\r\nb"_s).toUtf8(), QString(u"a\r\n"_s + x + u"\r\nb"_s), 3},
         {"RtfUnbroken", "{\\rtf1\\ansi " + x.toLatin1() + "\\par second}", x + QStringLiteral("\r\nsecond"), 2},
         {"RtfFormatsInside",
          "{\\rtf1\\ansi " + x.left(3000).toLatin1() + "{\\b " + x.left(3000).toLatin1() + "}" + x.left(3000).toLatin1()

@@ -5,6 +5,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -43,7 +45,8 @@ TEST(HtmlDocument, ElementsByTagInDocumentOrderAnyCase)
     QStringList all;
     for (const HtmlElement *e : tables[0]->elementsByTag(QStringLiteral("*")))
         all.append(e->tag());
-    EXPECT_EQ(all, QStringList({"tbody", "tr", "td", "a", "table", "tbody", "tr", "td", "a"}));
+    EXPECT_EQ(all,
+              QStringList({u"tbody"_s, u"tr"_s, u"td"_s, u"a"_s, u"table"_s, u"tbody"_s, u"tr"_s, u"td"_s, u"a"_s}));
 }
 
 TEST(HtmlDocument, BytesThatAreNoUtf8ReadAsLatin1)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(PersistedRecordsetTest, RoundTripsEveryTypeItWrites)
     const QList<QVariantList> rows{
         {1, QStringLiteral("Dvořák"), longTitle, notes, -32768, Q_INT64_C(-9000000000), 255, true, 12.75,
          QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)},
-        {2, QString(""), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(),
+        {2, u""_s, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(),
          QDateTime(QDate(1850, 6, 1), QTime(6, 0), Qt::UTC)},
         {2147483647, QStringLiteral("O'Brien"), QStringLiteral("Work\twith\r\nbreaks"), QString(), 7, 0, 0, QVariant(),
          -0.5, QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC)},
@@ -115,8 +117,8 @@ TEST_F(PersistedRecordsetTest, AnEmptyWorkListKeepsItsFieldsInOrder)
     workList().save(path(QStringLiteral("empty.amwl")));
     PersistedRecordset back = PersistedRecordset::open(path(QStringLiteral("empty.amwl")));
     ASSERT_EQ(back.fieldCount(), 4);
-    EXPECT_EQ(back.field(0).name, "Work Title");
-    EXPECT_EQ(back.field(3).name, "Global genre");
+    EXPECT_EQ(back.field(0).name, u"Work Title"_s);
+    EXPECT_EQ(back.field(3).name, u"Global genre"_s);
     EXPECT_EQ(back.field(0).definedSize, 250u);
     EXPECT_EQ(back.recordCount(), 0);
     EXPECT_TRUE(back.eof());
@@ -136,7 +138,7 @@ TEST_F(PersistedRecordsetTest, ReadsRowByRowByPositionAndNameInFileOrder)
     QStringList seen;
     for (back.moveFirst(); !back.eof(); back.moveNext())
         seen << back.text(0) + QLatin1Char('/') + back.text(QStringLiteral("year")) + QLatin1Char('/') + back.text(3);
-    EXPECT_EQ(seen, (QStringList{"Symphony No. 3/1803/", "Fidelio/1805/Opera"}));
+    EXPECT_EQ(seen, (QStringList{u"Symphony No. 3/1803/"_s, u"Fidelio/1805/Opera"_s}));
     EXPECT_THROW(back.moveNext(), RecordsetError);
     EXPECT_THROW(back.text(QStringLiteral("Composer")), RecordsetError);
 }
@@ -199,7 +201,7 @@ TEST_F(PersistedRecordsetTest, SavingUnderAFilterKeepsOnlyTheRowsItPasses)
     rs.save(path(QStringLiteral("f.amwl")));
     const PersistedRecordset back = PersistedRecordset::open(path(QStringLiteral("f.amwl")));
     ASSERT_EQ(back.recordCount(), 1);
-    EXPECT_EQ(back.text(0), "Fidelio");
+    EXPECT_EQ(back.text(0), u"Fidelio"_s);
 }
 
 // --- Filters -------------------------------------------------------------------------------------------
@@ -213,9 +215,11 @@ PersistedRecordset composers()
     rs.appendField(QStringLiteral("CpsLname"), FieldType::VarWChar, 50);
     rs.appendField(QStringLiteral("CpsFname"), FieldType::VarWChar, 50);
     const QList<QVariantList> rows{
-        {1, "Bach", "Johann Sebastian"}, {2, "Bach", "Carl Philipp Emanuel"}, {3, "Offenbach", "Jacques"},
-        {4, "Dvořák", "Antonín"},        {5, "D'Anglebert", "Jean-Henri"},    {6, "Machaut", "Guillaume de"},
-        {7, "Anon_ymous", QVariant()},   {8, "Abel", "Carl Friedrich"},       {9, "ÉTIENNE", "Pierre"},
+        {1, u"Bach"_s, u"Johann Sebastian"_s},  {2, u"Bach"_s, u"Carl Philipp Emanuel"_s},
+        {3, u"Offenbach"_s, u"Jacques"_s},      {4, u"Dvořák"_s, u"Antonín"_s},
+        {5, u"D'Anglebert"_s, u"Jean-Henri"_s}, {6, u"Machaut"_s, u"Guillaume de"_s},
+        {7, u"Anon_ymous"_s, QVariant()},       {8, u"Abel"_s, u"Carl Friedrich"_s},
+        {9, u"ÉTIENNE"_s, u"Pierre"_s},
     };
     for (const QVariantList &r : rows)
         rs.addRow(r);

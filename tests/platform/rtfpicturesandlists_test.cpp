@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using vl::RtfReader;
 using vl::RtfWriter;
 
@@ -25,14 +27,14 @@ QString outline(const QTextDocument &doc)
         text.replace(QChar::ObjectReplacementCharacter, QLatin1String("[picture]"));
         if (const QTextList *list = b.textList()) {
             static const QHash<int, QString> names{
-                {QTextListFormat::ListDisc, "disc"},        {QTextListFormat::ListDecimal, "decimal"},
-                {QTextListFormat::ListLowerAlpha, "alpha"}, {QTextListFormat::ListUpperAlpha, "ALPHA"},
-                {QTextListFormat::ListLowerRoman, "roman"}, {QTextListFormat::ListUpperRoman, "ROMAN"}};
+                {QTextListFormat::ListDisc, u"disc"_s},        {QTextListFormat::ListDecimal, u"decimal"_s},
+                {QTextListFormat::ListLowerAlpha, u"alpha"_s}, {QTextListFormat::ListUpperAlpha, u"ALPHA"_s},
+                {QTextListFormat::ListLowerRoman, u"roman"_s}, {QTextListFormat::ListUpperRoman, u"ROMAN"_s}};
             const QTextListFormat f = list->format();
             QString start;
             if (f.hasProperty(vl::RtfListStartProperty))
                 start = QLatin1Char('@') + QString::number(f.intProperty(vl::RtfListStartProperty));
-            text = names.value(f.style(), "?") + QString::number(f.indent()) + start + QLatin1Char(':') + text;
+            text = names.value(f.style(), u"?"_s) + QString::number(f.indent()) + start + QLatin1Char(':') + text;
         }
         blocks << text;
     }
@@ -163,7 +165,7 @@ TEST(RtfLists, ALongNumberedRunKeepsItsNumbersThroughASave)
 
     const QByteArray written = RtfWriter::write(doc);
     for (int n : {3, 2002, 2003, 4402})
-        EXPECT_TRUE(written.contains(" " + QByteArray::number(n) + ".\\tab}")) << n;
+        EXPECT_TRUE(written.contains(QByteArray(" " + QByteArray::number(n) + ".\\tab}"))) << n;
     EXPECT_FALSE(written.contains(" 4403.\\tab}"));
     QTextDocument back;
     RtfReader::read(written, back);
@@ -184,7 +186,7 @@ TEST(RtfPictures, PngAndJpegAreShownWithTheirBytesAndSizeAndWrittenBackUnchanged
     const vl::RtfReadResult r = RtfReader::read(rtf, doc);
     EXPECT_FALSE(r.damaged) << r.problem.toStdString();
     EXPECT_TRUE(r.keepsEverything());
-    EXPECT_EQ(outline(doc), "a[picture]b[picture]c[picture]");
+    EXPECT_EQ(outline(doc), u"a[picture]b[picture]c[picture]"_s);
     const QList<ShownPicture> shown = pictures(doc);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].bytes, png);
@@ -243,10 +245,10 @@ TEST(RtfPictures, AnImageOfAnotherFormatIsWrittenAsPng)
     QTextDocument doc;
     QImage image(5, 3, QImage::Format_RGB32);
     image.fill(Qt::blue);
-    doc.addResource(QTextDocument::ImageResource, QUrl("pasted"), image);
+    doc.addResource(QTextDocument::ImageResource, QUrl(u"pasted"_s), image);
     QTextCursor c(&doc);
     QTextImageFormat f;
-    f.setName("pasted");
+    f.setName(u"pasted"_s);
     c.insertImage(f);
     const QByteArray written = RtfWriter::write(doc);
     EXPECT_TRUE(written.contains("\\pngblip\\picw5\\pich3\\picwgoal75\\pichgoal45")) << written.constData();

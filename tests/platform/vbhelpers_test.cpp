@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -93,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Masks, FormatMask,
 TEST(FormatMask, UsesTheSeparatorsOfTheUsersLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(vb::Format(1234.5, "#,##0.00"), QStringLiteral("1.234,50"));
+    EXPECT_EQ(vb::Format(1234.5, u"#,##0.00"_s), QStringLiteral("1.234,50"));
     QLocale::setDefault(QLocale::system());
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -47,13 +49,18 @@ TEST_F(ItemPickerTest, EachKindHasItsCaptionIconHeadersAndRows)
         QStringList headers;
         QStringList firstColumn;
     } cases[] = {
-        {"Cps", 0, " Select the composer", "c", {"Last name", "First name"}, {"Bach", "Vivaldi"}},
-        {"Pfr", 0, " Select the performer", "p", {"Last name", "First name"}, {"Argerich"}},
-        {"Rec", 0, " Select the recording", "Recordings", {"Recordings: 2"}, {"Concertos", "Preludes    (Harmonia)"}},
-        {"Label", 0, " Select the label", "Label", {"Labels: 1"}, {"Harmonia"}},
-        {"Genre", 0, " Select the genre", "Genre", {"Genres: 1"}, {"Zarzuela"}},
-        {"CpsGenre", bach, " Select the Composer genre", "Catalog", {"Genre name"}, {"Cantatas", "Partitas"}},
-        {"CpsGenre", 999, " Select the Composer genre", "Catalog", {"Genre name"}, {}},
+        {"Cps", 0, " Select the composer", "c", {u"Last name"_s, u"First name"_s}, {u"Bach"_s, u"Vivaldi"_s}},
+        {"Pfr", 0, " Select the performer", "p", {u"Last name"_s, u"First name"_s}, {u"Argerich"_s}},
+        {"Rec",
+         0,
+         " Select the recording",
+         "Recordings",
+         {u"Recordings: 2"_s},
+         {u"Concertos"_s, u"Preludes    (Harmonia)"_s}},
+        {"Label", 0, " Select the label", "Label", {u"Labels: 1"_s}, {u"Harmonia"_s}},
+        {"Genre", 0, " Select the genre", "Genre", {u"Genres: 1"_s}, {u"Zarzuela"_s}},
+        {"CpsGenre", bach, " Select the Composer genre", "Catalog", {u"Genre name"_s}, {u"Cantatas"_s, u"Partitas"_s}},
+        {"CpsGenre", 999, " Select the Composer genre", "Catalog", {u"Genre name"_s}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tipo);

@@ -3,17 +3,20 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
 TEST(QueryCriteriaTest, TreeHoldsTheTenRootsAndFortyFiveCriteriaInOrder)
 {
-    const QStringList expected{"1#R",  "10#C", "11#C", "12#C", "13#C", "14#C", "2#R",   "20#C",  "21#C", "22#C",
-                               "23#C", "24#C", "25#C", "26#C", "3#R",  "30#C", "37a#C", "37b#C", "38#C", "39#C",
-                               "31#C", "32#C", "33#C", "34#C", "35#C", "36#C", "4#R",   "40#C",  "41#C", "42#C",
-                               "43#C", "5#R",  "51#C", "55#C", "52#C", "53#C", "54#C",  "56#C",  "10#R", "101#C",
-                               "6#R",  "60#C", "7#R",  "70#C", "71#C", "8#R",  "80#C",  "81#C",  "82#C", "83#C",
-                               "84#C", "9#R",  "90#C", "91#C", "92#C"};
+    const QStringList expected{
+        u"1#R"_s,  u"10#C"_s, u"11#C"_s, u"12#C"_s, u"13#C"_s, u"14#C"_s, u"2#R"_s,   u"20#C"_s,  u"21#C"_s, u"22#C"_s,
+        u"23#C"_s, u"24#C"_s, u"25#C"_s, u"26#C"_s, u"3#R"_s,  u"30#C"_s, u"37a#C"_s, u"37b#C"_s, u"38#C"_s, u"39#C"_s,
+        u"31#C"_s, u"32#C"_s, u"33#C"_s, u"34#C"_s, u"35#C"_s, u"36#C"_s, u"4#R"_s,   u"40#C"_s,  u"41#C"_s, u"42#C"_s,
+        u"43#C"_s, u"5#R"_s,  u"51#C"_s, u"55#C"_s, u"52#C"_s, u"53#C"_s, u"54#C"_s,  u"56#C"_s,  u"10#R"_s, u"101#C"_s,
+        u"6#R"_s,  u"60#C"_s, u"7#R"_s,  u"70#C"_s, u"71#C"_s, u"8#R"_s,  u"80#C"_s,  u"81#C"_s,  u"82#C"_s, u"83#C"_s,
+        u"84#C"_s, u"9#R"_s,  u"90#C"_s, u"91#C"_s, u"92#C"_s};
     QStringList keys;
     int direct = 0, value = 0, roots = 0;
     for (const QueryCriterion &c : QueryCriteria()) {
@@ -56,26 +59,31 @@ struct CaptionCase
 TEST(QueryCriteriaTest, ReportTitlesAndLinesFollowTheChosenRow)
 {
     const CaptionCase cases[] = {
-        {"92#C", "Figaro", "Mozart ", "", "Personages by work", {"Work: Figaro (Mozart )"}},
-        {"92#C", "Figaro", "", "", "Personages by work", {"Work: Figaro ()"}},
+        {"92#C", u"Figaro"_s, u"Mozart "_s, u""_s, u"Personages by work"_s, {u"Work: Figaro (Mozart )"_s}},
+        {"92#C", u"Figaro"_s, u""_s, u""_s, u"Personages by work"_s, {u"Work: Figaro ()"_s}},
         {"43#C",
-         "Concert",
-         "Live",
-         "Events",
-         "Custom item relationships",
-         {"Category: Events", "Sub-category: Live", "Custom item: Concert"}},
+         u"Concert"_s,
+         u"Live"_s,
+         u"Events"_s,
+         u"Custom item relationships"_s,
+         {u"Category: Events"_s, u"Sub-category: Live"_s, u"Custom item: Concert"_s}},
         {"26#C",
-         "Susanna",
-         "Figaro",
-         "Mozart",
-         "Performers on personages",
-         {"Personage: Susanna", "Work: Figaro", "Composer: Mozart"}},
-        {"11#C", "Period", "Romantic", "", "Composers by classification", {"Category: Period", "Sub-category: Romantic"}},
-        {"56#C", "C major", "", "", "Works by key", {"Key: C major"}},
-        {"32#C", "", "", "", "Recordings by label", {"Label: "}},
-        {"37b#C", "", "", "", "Recordings without performers", {"Recordings"}},
+         u"Susanna"_s,
+         u"Figaro"_s,
+         u"Mozart"_s,
+         u"Performers on personages"_s,
+         {u"Personage: Susanna"_s, u"Work: Figaro"_s, u"Composer: Mozart"_s}},
+        {"11#C",
+         u"Period"_s,
+         u"Romantic"_s,
+         u""_s,
+         u"Composers by classification"_s,
+         {u"Category: Period"_s, u"Sub-category: Romantic"_s}},
+        {"56#C", u"C major"_s, u""_s, u""_s, u"Works by key"_s, {u"Key: C major"_s}},
+        {"32#C", u""_s, u""_s, u""_s, u"Recordings by label"_s, {u"Label: "_s}},
+        {"37b#C", u""_s, u""_s, u""_s, u"Recordings without performers"_s, {u"Recordings"_s}},
         // A text that looks like a placeholder stays as it is.
-        {"12#C", "{S1}", "x", "", "Performances", {"Performer: {S1}"}},
+        {"12#C", u"{S1}"_s, u"x"_s, u""_s, u"Performances"_s, {u"Performer: {S1}"_s}},
     };
     for (const CaptionCase &c : cases) {
         const QueryCriterion *crit = FindCriterion(QString::fromLatin1(c.key));

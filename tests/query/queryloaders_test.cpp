@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -47,24 +49,26 @@ TEST_F(QueryLoadersTest, ValueListsListEveryItemOfTheirKindInNameOrder)
         QStringList rows;
     };
     const Case cases[] = {
-        {ValueList::Composers, {"Brahms Johannes|1833-1897", "Dvořák Antonín|1841-1904", "Mozart|", "O'Brien Pat|"}},
-        {ValueList::Performers, {"Argerich Martha|1941", "Kremer Gidon|1947 -", "Solo|"}},
+        {ValueList::Composers,
+         {u"Brahms Johannes|1833-1897"_s, u"Dvořák Antonín|1841-1904"_s, u"Mozart|"_s, u"O'Brien Pat|"_s}},
+        {ValueList::Performers, {u"Argerich Martha|1941"_s, u"Kremer Gidon|1947 -"_s, u"Solo|"_s}},
         {ValueList::Recordings,
-         {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Dvořák & <Opera>|Erato <&>|||||", "Empty Disc||||||",
-          "Mozart Live|Decca|400 222|CD|||"}},
-        {ValueList::RecNoComposers, {"Empty Disc||||||"}},
-        {ValueList::RecNoPerformers, {"Empty Disc||||||", "Mozart Live|Decca|400 222|CD|||"}},
-        {ValueList::RecNoWorks, {"Empty Disc||||||"}},
+         {u"Brahms Sonatas|Decca|400 111|CD|Studio|Good|"_s, u"Dvořák & <Opera>|Erato <&>|||||"_s,
+          u"Empty Disc||||||"_s, u"Mozart Live|Decca|400 222|CD|||"_s}},
+        {ValueList::RecNoComposers, {u"Empty Disc||||||"_s}},
+        {ValueList::RecNoPerformers, {u"Empty Disc||||||"_s, u"Mozart Live|Decca|400 222|CD|||"_s}},
+        {ValueList::RecNoWorks, {u"Empty Disc||||||"_s}},
         {ValueList::RecNoTracks,
-         {"Dvořák & <Opera>|Erato <&>|||||", "Empty Disc||||||", "Mozart Live|Decca|400 222|CD|||"}},
-        {ValueList::CustomItems, {"Concert 1999|Live|Events", "Plain item||"}},
-        {ValueList::Genres, {"Chamber", "Opera"}},
+         {u"Dvořák & <Opera>|Erato <&>|||||"_s, u"Empty Disc||||||"_s, u"Mozart Live|Decca|400 222|CD|||"_s}},
+        {ValueList::CustomItems, {u"Concert 1999|Live|Events"_s, u"Plain item||"_s}},
+        {ValueList::Genres, {u"Chamber"_s, u"Opera"_s}},
         // A personage's composer keeps the blank before an empty first name.
-        {ValueList::Personages, {"Count|Figaro|Mozart ", "Rusalka|Rusalka|Dvořák Antonín", "Susanna|Figaro|Mozart "}},
-        {ValueList::Labels, {"Decca", "Erato <&>"}},
-        {ValueList::Sources, {"Studio"}},
-        {ValueList::CustomCategories, {"Events"}},
-        {ValueList::WorksWithPersonages, {"Figaro|Mozart ", "Rusalka|Dvořák Antonín"}},
+        {ValueList::Personages,
+         {u"Count|Figaro|Mozart "_s, u"Rusalka|Rusalka|Dvořák Antonín"_s, u"Susanna|Figaro|Mozart "_s}},
+        {ValueList::Labels, {u"Decca"_s, u"Erato <&>"_s}},
+        {ValueList::Sources, {u"Studio"_s}},
+        {ValueList::CustomCategories, {u"Events"_s}},
+        {ValueList::WorksWithPersonages, {u"Figaro|Mozart "_s, u"Rusalka|Dvořák Antonín"_s}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(texts(LoadValueList(cn, c.list, {}, {})), c.rows) << int(c.list);
@@ -92,7 +96,7 @@ TEST_F(QueryLoadersTest, RowsCarryIdIconAndCellTags)
     const ItemListBytes cats = CategoriesInLv(cn, QStringLiteral("Cps"));
     QStringList pairs = texts(cats);
     pairs.sort();
-    EXPECT_EQ(pairs, (QStringList{"Period|Baroque", "Period|Romantic"}));
+    EXPECT_EQ(pairs, (QStringList{u"Period|Baroque"_s, u"Period|Romantic"_s}));
     for (const QueryResultRow &r : cats) {
         EXPECT_EQ(r.id, db.period);
         if (r.texts[1] == QLatin1String("Romantic")) {
@@ -103,8 +107,8 @@ TEST_F(QueryLoadersTest, RowsCarryIdIconAndCellTags)
     EXPECT_TRUE(CategoriesInLv(cn, QStringLiteral("Cps; DROP TABLE Cps")).isEmpty());
     EXPECT_TRUE(CategoriesInLv(cn, QStringLiteral("Genres")).isEmpty());
     // Keys: number 0 is no key; the search text plays no part.
-    const ItemListBytes keys = KeysInLv({"", "C major", "C minor"});
-    EXPECT_EQ(texts(keys), (QStringList{"C major", "C minor"}));
+    const ItemListBytes keys = KeysInLv({u""_s, u"C major"_s, u"C minor"_s});
+    EXPECT_EQ(texts(keys), (QStringList{u"C major"_s, u"C minor"_s}));
     EXPECT_EQ(keys[1].id, 2);
     EXPECT_EQ(keys[1].icon, QStringLiteral("Clef"));
     // Media: a file that is there, one stored in another system's form that is not.
@@ -126,25 +130,25 @@ TEST_F(QueryLoadersTest, SearchTextIsOneBoundPatternWithItsWildcards)
         QString search;
         QStringList names;
     };
-    const QStringList all{"Brahms Johannes", "Dvořák Antonín", "Mozart", "O'Brien Pat"};
+    const QStringList all{u"Brahms Johannes"_s, u"Dvořák Antonín"_s, u"Mozart"_s, u"O'Brien Pat"_s};
     const Case cases[] = {
-        {"bra", {"Brahms Johannes"}},
-        {"  bra  ", {"Brahms Johannes"}},
-        {"dvořák", {"Dvořák Antonín"}},
-        {"DVOŘÁK", {"Dvořák Antonín"}},
-        {"'", {"O'Brien Pat"}},
-        {"o'b", {"O'Brien Pat"}},
-        {"%", all},
-        {"_", all},
-        {"B_ahms", {"Brahms Johannes"}},
-        {"m%t", {"Mozart"}},
-        {"   ", all}, // blanks only: "%%", every name that is not empty
-        {"' OR '1'='1", {}},
-        {"x' OR 1=1 --", {}},
-        {"Brahms; DROP TABLE Cps", {}},
-        {"[B]rahms", {}},
-        {"\\", {}},
-        {"--", {}},
+        {u"bra"_s, {u"Brahms Johannes"_s}},
+        {u"  bra  "_s, {u"Brahms Johannes"_s}},
+        {u"dvořák"_s, {u"Dvořák Antonín"_s}},
+        {u"DVOŘÁK"_s, {u"Dvořák Antonín"_s}},
+        {u"'"_s, {u"O'Brien Pat"_s}},
+        {u"o'b"_s, {u"O'Brien Pat"_s}},
+        {u"%"_s, all},
+        {u"_"_s, all},
+        {u"B_ahms"_s, {u"Brahms Johannes"_s}},
+        {u"m%t"_s, {u"Mozart"_s}},
+        {u"   "_s, all}, // blanks only: "%%", every name that is not empty
+        {u"' OR '1'='1"_s, {}},
+        {u"x' OR 1=1 --"_s, {}},
+        {u"Brahms; DROP TABLE Cps"_s, {}},
+        {u"[B]rahms"_s, {}},
+        {u"\\"_s, {}},
+        {u"--"_s, {}},
         {QString(500, QLatin1Char('x')), {}},
     };
     for (const Case &c : cases) {
@@ -156,10 +160,11 @@ TEST_F(QueryLoadersTest, SearchTextIsOneBoundPatternWithItsWildcards)
     EXPECT_EQ(ComposersInLv(cn, {}).size(), 4) << "nothing was written";
     // The same pattern narrows every searchable list on its own column.
     EXPECT_EQ(texts(RecordingsInLv(cn, QStringLiteral("<opera>"))).size(), 1);
-    EXPECT_EQ(texts(RecNoPerformersInLv(cn, QStringLiteral("live"))), (QStringList{"Mozart Live|Decca|400 222|CD|||"}));
-    EXPECT_EQ(texts(LabelsInLv(cn, QStringLiteral("<&"))), (QStringList{"Erato <&>"}));
-    EXPECT_EQ(texts(PersonagesInLv(cn, QStringLiteral("sus"))), (QStringList{"Susanna|Figaro|Mozart "}));
-    EXPECT_EQ(texts(CustomItemsInLv(cn, QStringLiteral("plain"))), (QStringList{"Plain item||"}));
+    EXPECT_EQ(texts(RecNoPerformersInLv(cn, QStringLiteral("live"))),
+              (QStringList{u"Mozart Live|Decca|400 222|CD|||"_s}));
+    EXPECT_EQ(texts(LabelsInLv(cn, QStringLiteral("<&"))), (QStringList{u"Erato <&>"_s}));
+    EXPECT_EQ(texts(PersonagesInLv(cn, QStringLiteral("sus"))), (QStringList{u"Susanna|Figaro|Mozart "_s}));
+    EXPECT_EQ(texts(CustomItemsInLv(cn, QStringLiteral("plain"))), (QStringList{u"Plain item||"_s}));
     EXPECT_EQ(MediaFilesInLv(cn, QStringLiteral("theme")).size(), 1);
 }
 
@@ -176,80 +181,85 @@ TEST_F(QueryLoadersTest, EachCriterionListsTheItemsOfTheChosenValue)
 {
     using Q = QueryCatalogue;
     const ResultCase cases[] = {
-        {"11#C", &Q::period, &Q::romantic, {"Brahms Johannes|1833-1897", "Dvořák Antonín|1841-1904"}, "c"},
+        {"11#C", &Q::period, &Q::romantic, {u"Brahms Johannes|1833-1897"_s, u"Dvořák Antonín|1841-1904"_s}, u"c"_s},
         {"12#C",
          &Q::kremer,
          nullptr,
-         {"Brahms Johannes|1833-1897|Quartet|Op. 10", "Brahms Johannes|1833-1897|Sonata|Op. 3",
-          "Dvořák Antonín|1841-1904|Rusalka|"},
-         "c"},
+         {u"Brahms Johannes|1833-1897|Quartet|Op. 10"_s, u"Brahms Johannes|1833-1897|Sonata|Op. 3"_s,
+          u"Dvořák Antonín|1841-1904|Rusalka|"_s},
+         u"c"_s},
         {"13#C",
          &Q::sonatas,
          nullptr,
-         {"2|Brahms Johannes|1833-1897|Sonata (Adagio)|Op. 3", "10|Brahms Johannes|1833-1897|Quartet|Op. 10"},
-         "c"},
+         {u"2|Brahms Johannes|1833-1897|Sonata (Adagio)|Op. 3"_s, u"10|Brahms Johannes|1833-1897|Quartet|Op. 10"_s},
+         u"c"_s},
         {"14#C",
          &Q::decca,
          nullptr,
-         {"Brahms Johannes|1833-1897|Brahms Sonatas|400 111|", "Mozart||Mozart Live|400 222|"},
-         "c"},
+         {u"Brahms Johannes|1833-1897|Brahms Sonatas|400 111|"_s, u"Mozart||Mozart Live|400 222|"_s},
+         u"c"_s},
         {"22#C",
          &Q::brahms,
          nullptr,
-         {"Argerich Martha|Sonata|3|||Brahms Sonatas", "Kremer Gidon|Quartet|10|||Brahms Sonatas",
-          "Kremer Gidon|Sonata|3|||Brahms Sonatas"},
-         "p"},
+         {u"Argerich Martha|Sonata|3|||Brahms Sonatas"_s, u"Kremer Gidon|Quartet|10|||Brahms Sonatas"_s,
+          u"Kremer Gidon|Sonata|3|||Brahms Sonatas"_s},
+         u"p"_s},
         // Past the recording that is gone and the performer row whose performer is gone.
-        {"23#C", &Q::kremer, nullptr, {"Argerich Martha|Brahms Sonatas", "Solo|Dvořák & <Opera>"}, "p"},
-        {"23#C", &Q::argerich, nullptr, {"Kremer Gidon|Brahms Sonatas"}, "p"},
+        {"23#C", &Q::kremer, nullptr, {u"Argerich Martha|Brahms Sonatas"_s, u"Solo|Dvořák & <Opera>"_s}, u"p"_s},
+        {"23#C", &Q::argerich, nullptr, {u"Kremer Gidon|Brahms Sonatas"_s}, u"p"_s},
         {"24#C",
          &Q::operaRec,
          nullptr,
-         {"Kremer Gidon|Dvořák Antonín|1841-1904|Rusalka|||", "Solo|Dvořák Antonín|1841-1904|Rusalka|||"},
-         "p"},
+         {u"Kremer Gidon|Dvořák Antonín|1841-1904|Rusalka|||"_s, u"Solo|Dvořák Antonín|1841-1904|Rusalka|||"_s},
+         u"p"_s},
         // A recording without support or source stays, its cells empty.
-        {"25#C", &Q::erato, nullptr, {"Kremer Gidon|Dvořák & <Opera>|||||", "Solo|Dvořák & <Opera>|||||"}, "p"},
+        {"25#C", &Q::erato, nullptr, {u"Kremer Gidon|Dvořák & <Opera>|||||"_s, u"Solo|Dvořák & <Opera>|||||"_s}, u"p"_s},
         {"26#C",
          &Q::nymph,
          nullptr,
-         {"Kremer Gidon|Dvořák & <Opera>|Erato <&>|", "Solo|Dvořák & <Opera>|Erato <&>|"},
-         "p"},
+         {u"Kremer Gidon|Dvořák & <Opera>|Erato <&>|"_s, u"Solo|Dvořák & <Opera>|Erato <&>|"_s},
+         u"p"_s},
         {"32#C",
          &Q::decca,
          nullptr,
-         {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Mozart Live|Decca|400 222|CD|||"},
-         "Recordings"},
+         {u"Brahms Sonatas|Decca|400 111|CD|Studio|Good|"_s, u"Mozart Live|Decca|400 222|CD|||"_s},
+         u"Recordings"_s},
         {"33#C",
          &Q::brahms,
          nullptr,
-         {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Mozart Live|Decca|400 222|CD|||"},
-         "Recordings"},
-        {"33#C", &Q::obrien, nullptr, {}, "Recordings"},
+         {u"Brahms Sonatas|Decca|400 111|CD|Studio|Good|"_s, u"Mozart Live|Decca|400 222|CD|||"_s},
+         u"Recordings"_s},
+        {"33#C", &Q::obrien, nullptr, {}, u"Recordings"_s},
         {"34#C",
          &Q::kremer,
          nullptr,
-         {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|", "Dvořák & <Opera>|Erato <&>|||||"},
-         "Recordings"},
-        {"36#C", &Q::studio, nullptr, {"Brahms Sonatas|Decca|400 111|CD|Studio|Good|"}, "Recordings"},
-        {"41#C", &Q::events, nullptr, {"Concert 1999|Live"}, "User"},
-        {"42#C", &Q::events, &Q::liveSub, {"Concert 1999"}, "User"},
-        {"51#C", &Q::brahms, nullptr, {"Quartet|10|||||", "Sonata|3|||||*"}, "Comp"},
+         {u"Brahms Sonatas|Decca|400 111|CD|Studio|Good|"_s, u"Dvořák & <Opera>|Erato <&>|||||"_s},
+         u"Recordings"_s},
+        {"36#C", &Q::studio, nullptr, {u"Brahms Sonatas|Decca|400 111|CD|Studio|Good|"_s}, u"Recordings"_s},
+        {"41#C", &Q::events, nullptr, {u"Concert 1999|Live"_s}, u"User"_s},
+        {"42#C", &Q::events, &Q::liveSub, {u"Concert 1999"_s}, u"User"_s},
+        {"51#C", &Q::brahms, nullptr, {u"Quartet|10|||||"_s, u"Sonata|3|||||*"_s}, u"Comp"_s},
         {"52#C",
          &Q::kremer,
          nullptr,
-         {"Brahms  Johannes|1833-1897|Quartet|Op. 10|||", "Brahms  Johannes|1833-1897|Sonata|Op. 3|||",
-          "Dvořák  Antonín|1841-1904|Rusalka||||"},
-         "Comp"},
+         {u"Brahms  Johannes|1833-1897|Quartet|Op. 10|||"_s, u"Brahms  Johannes|1833-1897|Sonata|Op. 3|||"_s,
+          u"Dvořák  Antonín|1841-1904|Rusalka||||"_s},
+         u"Comp"_s},
         {"53#C",
          &Q::sonatas,
          nullptr,
-         {"2|Brahms  Johannes|1833-1897|Sonata (Adagio)|Op. 3|||", "10|Brahms  Johannes|1833-1897|Quartet|Op. 10|||"},
-         "Comp"},
-        {"54#C", &Q::opera, nullptr, {"Dvořák  Antonín|1841-1904|Rusalka||||", "Mozart||Figaro|K 492|||"}, "Comp"},
-        {"71#C", &Q::brahms, nullptr, {"Chamber|Quartet|10||||", "Chamber|Sonata|3||||*"}, "Genre"},
-        {"91#C", &Q::kremer, nullptr, {"Rusalka|Rusalka|Dvořák Antonín|Dvořák & <Opera>"}, "Pers"},
-        {"92#C", &Q::figaro, nullptr, {"Count", "Susanna"}, "Pers"},
-        {"83#C", &Q::sonatas, nullptr, {}, ""},
+         {u"2|Brahms  Johannes|1833-1897|Sonata (Adagio)|Op. 3|||"_s,
+          u"10|Brahms  Johannes|1833-1897|Quartet|Op. 10|||"_s},
+         u"Comp"_s},
+        {"54#C",
+         &Q::opera,
+         nullptr,
+         {u"Dvořák  Antonín|1841-1904|Rusalka||||"_s, u"Mozart||Figaro|K 492|||"_s},
+         u"Comp"_s},
+        {"71#C", &Q::brahms, nullptr, {u"Chamber|Quartet|10||||"_s, u"Chamber|Sonata|3||||*"_s}, u"Genre"_s},
+        {"91#C", &Q::kremer, nullptr, {u"Rusalka|Rusalka|Dvořák Antonín|Dvořák & <Opera>"_s}, u"Pers"_s},
+        {"92#C", &Q::figaro, nullptr, {u"Count"_s, u"Susanna"_s}, u"Pers"_s},
+        {"83#C", &Q::sonatas, nullptr, {}, u""_s},
     };
     for (const ResultCase &c : cases) {
         const QueryResults r = run(c.key, db.*c.id, c.subId ? db.*c.subId : 0);
@@ -263,15 +273,15 @@ TEST_F(QueryLoadersTest, RowsOpenTheRightCard)
 {
     const QueryResults rel = run("43#C", db.concert);
     // The relation whose performer is gone is left out; the rest keep their order.
-    EXPECT_EQ(texts(rel.rows),
-              (QStringList{"Brahms Johannes 1833-1897 ", "Kremer Gidon 1947 - ", "Brahms Sonatas ", "Plain item "}));
+    EXPECT_EQ(texts(rel.rows), (QStringList{u"Brahms Johannes 1833-1897 "_s, u"Kremer Gidon 1947 - "_s,
+                                            u"Brahms Sonatas "_s, u"Plain item "_s}));
     QStringList icons;
     QList<qint32> ids;
     for (const QueryResultRow &r : rel.rows) {
         icons << r.icon;
         ids << r.id;
     }
-    EXPECT_EQ(icons, (QStringList{"c", "p", "Recordings", "User"}));
+    EXPECT_EQ(icons, (QStringList{u"c"_s, u"p"_s, u"Recordings"_s, u"User"_s}));
     EXPECT_EQ(ids, (QList<qint32>{db.brahms, db.kremer, db.sonatas, db.plain}));
     EXPECT_EQ(run("12#C", db.kremer).rows.value(0).id, db.brahms);
     EXPECT_EQ(run("22#C", db.brahms).rows.value(0).id, db.argerich);
@@ -290,15 +300,15 @@ TEST_F(QueryLoadersTest, HeadersFollowTheComposersAcronym)
         int numeric;
     };
     const Case cases[] = {
-        {"51#C", db.brahms, {{1, "Op."}}, -1},
-        {"51#C", db.mozart, {{1, "K"}}, -1},
-        {"51#C", db.obrien, {{1, "Opus"}}, -1}, // no works
-        {"71#C", db.brahms, {{2, "Op."}}, -1},
-        {"71#C", db.dvorak, {{2, "Opus"}}, -1}, // no acronym
-        {"22#C", db.brahms, {{2, "Op."}}, -1},
-        {"22#C", db.mozart, {{2, "Opus"}}, -1},
-        {"22#C", 4242, {{2, "Opus"}}, -1}, // a composer that is gone
-        {"55#C", db.brahms, {{1, "Op."}}, -1},
+        {"51#C", db.brahms, {{1, u"Op."_s}}, -1},
+        {"51#C", db.mozart, {{1, u"K"_s}}, -1},
+        {"51#C", db.obrien, {{1, u"Opus"_s}}, -1}, // no works
+        {"71#C", db.brahms, {{2, u"Op."_s}}, -1},
+        {"71#C", db.dvorak, {{2, u"Opus"_s}}, -1}, // no acronym
+        {"22#C", db.brahms, {{2, u"Op."_s}}, -1},
+        {"22#C", db.mozart, {{2, u"Opus"_s}}, -1},
+        {"22#C", 4242, {{2, u"Opus"_s}}, -1}, // a composer that is gone
+        {"55#C", db.brahms, {{1, u"Op."_s}}, -1},
         {"55#C", db.obrien, {}, -1}, // keeps the header of the node
         {"13#C", db.sonatas, {}, 0},
         {"53#C", db.sonatas, {}, 0},
@@ -315,7 +325,8 @@ TEST_F(QueryLoadersTest, WorksOnRecordingsNameTheirPerformers)
 {
     const QueryResults r = run("55#C", db.brahms);
     ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_EQ(r.rows[0].texts.mid(0, 6), (QStringList{"Quartet", "10", "Brahms Sonatas", "CD", "Decca", "400 111"}));
+    EXPECT_EQ(r.rows[0].texts.mid(0, 6),
+              (QStringList{u"Quartet"_s, u"10"_s, u"Brahms Sonatas"_s, u"CD"_s, u"Decca"_s, u"400 111"_s}));
     EXPECT_EQ(r.rows[0].texts.value(14), QStringLiteral("Kremer"));
     EXPECT_EQ(r.rows[1].texts.value(14), QStringLiteral("Argerich /  Kremer"));
     EXPECT_EQ(r.rows[1].cell(3).icon, QStringLiteral("CD"));
@@ -329,10 +340,11 @@ TEST_F(QueryLoadersTest, WorksOnRecordingsNameTheirPerformers)
 TEST_F(QueryLoadersTest, WorksByKeyAndTracksUseTheSharedRows)
 {
     const QueryResults byKey = run("56#C", 1);
-    EXPECT_EQ(texts(byKey.rows), (QStringList{"Rusalka||||Dvořák, Antonín (1841-1904)", "Figaro  K 492||||Mozart"}));
-    EXPECT_EQ(texts(run("56#C", 2).rows), (QStringList{"Sonata  Op. 3||||Brahms, Johannes (1833-1897)"}));
+    EXPECT_EQ(texts(byKey.rows),
+              (QStringList{u"Rusalka||||Dvořák, Antonín (1841-1904)"_s, u"Figaro  K 492||||Mozart"_s}));
+    EXPECT_EQ(texts(run("56#C", 2).rows), (QStringList{u"Sonata  Op. 3||||Brahms, Johannes (1833-1897)"_s}));
     const QueryResults tracks = run("101#C", db.sonatas);
-    EXPECT_EQ(texts(tracks.rows), (QStringList{"|DISC 1|", "1|Allegro|05:10", "2|Adagio|07:00"}));
+    EXPECT_EQ(texts(tracks.rows), (QStringList{u"|DISC 1|"_s, u"1|Allegro|05:10"_s, u"2|Adagio|07:00"_s}));
     const QueryResults media = run("81#C", db.brahms);
     ASSERT_EQ(media.rows.size(), 2);
     EXPECT_EQ(media.rows[0].icon, QStringLiteral("Dummy"));

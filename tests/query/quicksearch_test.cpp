@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -46,23 +48,23 @@ TEST_F(QuickSearchTest, TheTextMatchesNamesAndTitlesAsAPattern)
         const char *text;
         QStringList rows;
     } cases[] = {
-        {0, "bac", {"Bach Johann Sebastian"}},
-        {0, "  ach  ", {"Bach Johann Sebastian"}}, // outer blanks do not count
-        {0, "JOHANN", {"Bach Johann Sebastian"}},  // the first name, any case
-        {0, "dvořák", {"Dvořák Antonín"}},         // accents, any case
-        {0, "d'a", {"D'Anglebert Jean-Henri"}},    // a quote is a quote
+        {0, "bac", {u"Bach Johann Sebastian"_s}},
+        {0, "  ach  ", {u"Bach Johann Sebastian"_s}}, // outer blanks do not count
+        {0, "JOHANN", {u"Bach Johann Sebastian"_s}},  // the first name, any case
+        {0, "dvořák", {u"Dvořák Antonín"_s}},         // accents, any case
+        {0, "d'a", {u"D'Anglebert Jean-Henri"_s}},    // a quote is a quote
         {0,
          "%%%",
-         {"100% [live] a\\b; --x", "Bach Johann Sebastian", "D'Anglebert Jean-Henri", "Dvořák Antonín",
-          "Satie "}},             // the user's "%" still matches anything
-        {0, "S_tie", {"Satie "}}, // and "_" one character
-        {0, "[li", {"100% [live] a\\b; --x"}},
-        {0, "a\\b", {"100% [live] a\\b; --x"}},
-        {0, "; --", {"100% [live] a\\b; --x"}},
+         {u"100% [live] a\\b; --x"_s, u"Bach Johann Sebastian"_s, u"D'Anglebert Jean-Henri"_s, u"Dvořák Antonín"_s,
+          u"Satie "_s}},             // the user's "%" still matches anything
+        {0, "S_tie", {u"Satie "_s}}, // and "_" one character
+        {0, "[li", {u"100% [live] a\\b; --x"_s}},
+        {0, "a\\b", {u"100% [live] a\\b; --x"_s}},
+        {0, "; --", {u"100% [live] a\\b; --x"_s}},
         {0, "' OR 1=1 --", {}},
-        {1, "\"ital", {"Quartetto \"Italiano\" "}},
-        {2, "prel", {"Prelude and fugue", "Preludes"}},
-        {3, "programme", {"Concert programme"}},
+        {1, "\"ital", {u"Quartetto \"Italiano\" "_s}},
+        {2, "prel", {u"Prelude and fugue"_s, u"Preludes"_s}},
+        {3, "programme", {u"Concert programme"_s}},
         {3, "Harmonia", {}},
     };
     for (const auto &c : cases) {

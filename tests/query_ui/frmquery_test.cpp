@@ -29,6 +29,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 namespace {
 
@@ -137,7 +139,7 @@ TEST_F(QueryWindowTest, OpensOnceWithItsTabAndAnUntouchedTree)
     OpenFormQuery();
     OpenFormQuery();
     EXPECT_EQ(factory.made, 1);
-    EXPECT_EQ(main.tabs, (QStringList{"Query/Query/Report"}));
+    EXPECT_EQ(main.tabs, (QStringList{u"Query/Query/Report"_s}));
     frmQuery *w = nullptr;
     for (QWidget *t : QApplication::topLevelWidgets())
         if (auto *q = qobject_cast<frmQuery *>(t))
@@ -157,7 +159,7 @@ TEST_F(QueryWindowTest, OpensOnceWithItsTabAndAnUntouchedTree)
     EXPECT_FALSE(w->searchBox()->isEnabled());
     EXPECT_TRUE(w->option(0)->isChecked());
     w->close();
-    EXPECT_EQ(main.removed, (QStringList{"Query"}));
+    EXPECT_EQ(main.removed, (QStringList{u"Query"_s}));
 }
 
 TEST_F(QueryWindowTest, DirectCriterionFillsTheSingleListAndTheFilterNarrowsIt)
@@ -166,8 +168,9 @@ TEST_F(QueryWindowTest, DirectCriterionFillsTheSingleListAndTheFilterNarrowsIt)
     clickNode(*w, QStringLiteral("10#C"));
     EXPECT_FALSE(w->valueListsShown());
     EXPECT_EQ(w->lv1()->Tag(), QStringLiteral("10#C"));
-    EXPECT_EQ(headers(w->lv1()), (QStringList{"Composer", "Born / Dead"}));
-    EXPECT_EQ(firstTexts(w->lv1()), (QStringList{"Brahms Johannes", "Dvořák Antonín", "Mozart", "O'Brien Pat"}));
+    EXPECT_EQ(headers(w->lv1()), (QStringList{u"Composer"_s, u"Born / Dead"_s}));
+    EXPECT_EQ(firstTexts(w->lv1()),
+              (QStringList{u"Brahms Johannes"_s, u"Dvořák Antonín"_s, u"Mozart"_s, u"O'Brien Pat"_s}));
     EXPECT_EQ(w->reportTarget(), QStringLiteral("LV1"));
 
     QTest::mouseClick(w->option(1), Qt::LeftButton);
@@ -179,14 +182,14 @@ TEST_F(QueryWindowTest, DirectCriterionFillsTheSingleListAndTheFilterNarrowsIt)
     type(*w, QStringLiteral("txtSearch"), QStringLiteral("dvo"));
     EXPECT_TRUE(w->button(2)->isEnabled());
     QTest::keyClick(w->searchBox(), Qt::Key_Return);
-    EXPECT_EQ(firstTexts(w->lv1()), (QStringList{"Dvořák Antonín"}));
+    EXPECT_EQ(firstTexts(w->lv1()), (QStringList{u"Dvořák Antonín"_s}));
     EXPECT_EQ(w->searchBox()->text(), QStringLiteral("dvo")) << "Enter reaches the list, not the box";
     EXPECT_TRUE(w->filterApplied());
 
     // A quote is only a quote.
     type(*w, QStringLiteral("txtSearch"), QStringLiteral("o'b"));
     click(*w, QStringLiteral("cmdArr(2)"));
-    EXPECT_EQ(firstTexts(w->lv1()), (QStringList{"O'Brien Pat"}));
+    EXPECT_EQ(firstTexts(w->lv1()), (QStringList{u"O'Brien Pat"_s}));
 
     // All lists everything again and empties the box.
     QTest::mouseClick(w->option(0), Qt::LeftButton);
@@ -214,7 +217,7 @@ TEST_F(QueryWindowTest, AnotherCriterionStartsUnfiltered)
     type(*w, QStringLiteral("txtSearch"), QStringLiteral("moz"));
     clickNode(*w, QStringLiteral("33#C"));
     EXPECT_TRUE(w->option(1)->isChecked());
-    EXPECT_EQ(firstTexts(w->lv2()), (QStringList{"Mozart"}));
+    EXPECT_EQ(firstTexts(w->lv2()), (QStringList{u"Mozart"_s}));
 }
 
 TEST_F(QueryWindowTest, ValueClickListsItsItemsAndMarksTheValue)
@@ -222,13 +225,13 @@ TEST_F(QueryWindowTest, ValueClickListsItsItemsAndMarksTheValue)
     frmQuery *w = open();
     clickNode(*w, QStringLiteral("33#C"));
     EXPECT_EQ(w->lv2()->Tag(), QStringLiteral("33#C"));
-    EXPECT_EQ(headers(w->lv3()),
-              (QStringList{"Recording", "Label", "Prod. Nbr", "Support", "Source", "Rating", "Notes"}));
+    EXPECT_EQ(headers(w->lv3()), (QStringList{u"Recording"_s, u"Label"_s, u"Prod. Nbr"_s, u"Support"_s, u"Source"_s,
+                                              u"Rating"_s, u"Notes"_s}));
     EXPECT_EQ(w->lv3()->count(), 0);
     EXPECT_EQ(w->reportTarget(), QStringLiteral("LV3"));
 
     clickRow(w->lv2(), rowOf(w->lv2(), QStringLiteral("Brahms Johannes")));
-    EXPECT_EQ(firstTexts(w->lv3()), (QStringList{"Brahms Sonatas", "Mozart Live"}));
+    EXPECT_EQ(firstTexts(w->lv3()), (QStringList{u"Brahms Sonatas"_s, u"Mozart Live"_s}));
     EXPECT_TRUE(w->lv3()->isVisible());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_EQ(w->chosenValueRow(), 0);
@@ -236,7 +239,7 @@ TEST_F(QueryWindowTest, ValueClickListsItsItemsAndMarksTheValue)
     // A second value: the first turns back, the second blue; Enter works as a click.
     w->lv2()->setCurrentIndex(w->lv2()->model()->index(rowOf(w->lv2(), QStringLiteral("Mozart")), 0));
     QTest::keyClick(w->lv2(), Qt::Key_Return);
-    EXPECT_EQ(firstTexts(w->lv3()), (QStringList{"Mozart Live"}));
+    EXPECT_EQ(firstTexts(w->lv3()), (QStringList{u"Mozart Live"_s}));
     EXPECT_EQ(w->chosenValueRow(), rowOf(w->lv2(), QStringLiteral("Mozart")));
     EXPECT_TRUE(factory.opened.isEmpty()) << "Enter in the value list chooses, it opens nothing";
 }
@@ -312,7 +315,7 @@ TEST_F(QueryWindowTest, MediaRowsOpenOnlyFilesThatAreThere)
 {
     frmQuery *w = open();
     clickNode(*w, QStringLiteral("80#C"));
-    ASSERT_EQ(firstTexts(w->lv1()), (QStringList{"Old", "Theme"}));
+    ASSERT_EQ(firstTexts(w->lv1()), (QStringList{u"Old"_s, u"Theme"_s}));
     EXPECT_EQ(w->rowIcon(w->lv1(), 0), QStringLiteral("Dummy"));
     EXPECT_EQ(w->rowIcon(w->lv1(), 1), QStringLiteral("Media"));
     doubleClickRow(w->lv1(), 0);
@@ -350,7 +353,7 @@ TEST_F(QueryWindowTest, RootEmptiesTheListsAndKeepsTheirHeaders)
     EXPECT_EQ(w->lv2()->count(), 0);
     EXPECT_EQ(w->lv3()->count(), 0);
     EXPECT_TRUE(w->valueListsShown());
-    EXPECT_EQ(headers(w->lv3()), (QStringList{"Composer", "Born / Dead", "Work", "Opus"}));
+    EXPECT_EQ(headers(w->lv3()), (QStringList{u"Composer"_s, u"Born / Dead"_s, u"Work"_s, u"Opus"_s}));
 }
 
 TEST_F(QueryWindowTest, SelectionCountAndNumericColumn)
@@ -358,11 +361,11 @@ TEST_F(QueryWindowTest, SelectionCountAndNumericColumn)
     frmQuery *w = open();
     clickNode(*w, QStringLiteral("53#C"));
     clickRow(w->lv2(), rowOf(w->lv2(), QStringLiteral("Brahms Sonatas")));
-    ASSERT_EQ(firstTexts(w->lv3()), (QStringList{"2", "10"}));
+    ASSERT_EQ(firstTexts(w->lv3()), (QStringList{u"2"_s, u"10"_s}));
     w->lv3()->sortLvColumn(0);
     w->lv3()->sortLvColumn(0);
     const QStringList sorted = firstTexts(w->lv3());
-    EXPECT_TRUE(sorted == QStringList({"2", "10"}) || sorted == QStringList({"10", "2"}));
+    EXPECT_TRUE(sorted == QStringList({u"2"_s, u"10"_s}) || sorted == QStringList({u"10"_s, u"2"_s}));
     EXPECT_NE(w->lv3()->listModel()->sortColumn(), -1);
     clickRow(w->lv3(), 0);
     EXPECT_TRUE(w->statusText().isEmpty());
@@ -381,7 +384,7 @@ TEST_F(QueryWindowTest, AFailingListSaysSo)
         << ui->messages()[0].toStdString();
     EXPECT_EQ(w->lv1()->count(), 0);
     EXPECT_EQ(w->reportTarget(), QStringLiteral("LV1"));
-    EXPECT_EQ(headers(w->lv1()), (QStringList{"Name", "Work", "Composer"}));
+    EXPECT_EQ(headers(w->lv1()), (QStringList{u"Name"_s, u"Work"_s, u"Composer"_s}));
     EXPECT_TRUE(w->isEnabled());
     // A result list that fails says so too.
     clickNode(*w, QStringLiteral("91#C"));
@@ -431,7 +434,8 @@ TEST_F(QueryReportTest, ReportPrintsTheListOnShowUnderItsCaption)
     click(*w, QStringLiteral("cmdArr(1)"));
     EXPECT_EQ(dialogs.checksAsked, 1);
     EXPECT_EQ(w->reportTitle(), QStringLiteral("Performers on personages"));
-    EXPECT_EQ(w->reportSubTitles(), (QStringList{"Personage: Rusalka", "Work: Rusalka", "Composer: Dvořák Antonín"}));
+    EXPECT_EQ(w->reportSubTitles(),
+              (QStringList{u"Personage: Rusalka"_s, u"Work: Rusalka"_s, u"Composer: Dvořák Antonín"_s}));
     const QString page = report();
     EXPECT_TRUE(page.contains(QStringLiteral("Performers on personages")));
     EXPECT_TRUE(page.contains(QStringLiteral("Erato &lt;&amp;&gt;"))) << "cells are escaped";
@@ -440,7 +444,7 @@ TEST_F(QueryReportTest, ReportPrintsTheListOnShowUnderItsCaption)
     clickNode(*w, QStringLiteral("37b#C"));
     click(*w, QStringLiteral("cmdArr(1)"));
     EXPECT_EQ(w->reportTitle(), QStringLiteral("Recordings without performers"));
-    EXPECT_EQ(w->reportSubTitles(), (QStringList{"Recordings"}));
+    EXPECT_EQ(w->reportSubTitles(), (QStringList{u"Recordings"_s}));
     EXPECT_TRUE(IsValidHtml401Strict(clsReport::reportPath()));
 }
 

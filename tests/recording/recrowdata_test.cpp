@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -25,14 +27,14 @@ protected:
 TEST_F(RecRowDataTest, ANewRowIsInsertedWithItsDateAndUpdatedLater)
 {
     RecFields f = fields(QStringLiteral("O'Brien's 100% \"Best\""));
-    f.LabelID = insert("Labels", {"LabelName"}, {"Decca"});
+    f.LabelID = insert(u"Labels"_s, {u"LabelName"_s}, {u"Decca"_s});
     f.RefRec = true;
     const qint32 id = RecRowData::Save(cn, 0, f);
     ASSERT_GT(id, 0);
     auto loaded = RecRowData::Load(cn, id);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->fields.RecTitle, f.RecTitle);
-    EXPECT_EQ(loaded->labelName, "Decca");
+    EXPECT_EQ(loaded->labelName, u"Decca"_s);
     EXPECT_EQ(loaded->fields.UnitsNbr, 2);
     EXPECT_TRUE(loaded->fields.RefRec);
     EXPECT_FALSE(loaded->fields.AddDate.isEmpty());
@@ -43,34 +45,35 @@ TEST_F(RecRowDataTest, ANewRowIsInsertedWithItsDateAndUpdatedLater)
     EXPECT_EQ(RecRowData::Save(cn, id, f), id);
     RecRowData::TouchModDate(cn, id);
     loaded = RecRowData::Load(cn, id);
-    EXPECT_EQ(loaded->fields.RecTitle, "Second");
-    EXPECT_EQ(loaded->labelName, "");
+    EXPECT_EQ(loaded->fields.RecTitle, u"Second"_s);
+    EXPECT_EQ(loaded->labelName, u""_s);
     EXPECT_FALSE(loaded->fields.ModDate.isEmpty());
-    EXPECT_EQ(count("Rec"), 1);
+    EXPECT_EQ(count(u"Rec"_s), 1);
 }
 
 TEST_F(RecRowDataTest, AnUpdateOfAVanishedRowFails)
 {
-    EXPECT_THROW(RecRowData::Save(cn, 4711, fields("x")), DbError);
-    EXPECT_EQ(count("Rec"), 0);
+    EXPECT_THROW(RecRowData::Save(cn, 4711, fields(u"x"_s)), DbError);
+    EXPECT_EQ(count(u"Rec"_s), 0);
 }
 
 TEST_F(RecRowDataTest, DamagedUnitCountsAndTitlesLoad)
 {
-    const qint32 zero = addRecording("zero");
-    const qint32 null = addRecording("null");
-    const qint32 negative = addRecording("negative");
-    cn.exec("UPDATE Rec SET UnitsNbr = 0 WHERE RecID = ?", {zero});
-    cn.exec("UPDATE Rec SET UnitsNbr = NULL, RecTitle = NULL WHERE RecID = ?", {null});
-    cn.exec("UPDATE Rec SET UnitsNbr = -3 WHERE RecID = ?", {negative});
+    const qint32 zero = addRecording(u"zero"_s);
+    const qint32 null = addRecording(u"null"_s);
+    const qint32 negative = addRecording(u"negative"_s);
+    cn.exec(u"UPDATE Rec SET UnitsNbr = 0 WHERE RecID = ?"_s, {zero});
+    cn.exec(u"UPDATE Rec SET UnitsNbr = NULL, RecTitle = NULL WHERE RecID = ?"_s, {null});
+    cn.exec(u"UPDATE Rec SET UnitsNbr = -3 WHERE RecID = ?"_s, {negative});
 
     EXPECT_EQ(RecRowData::Load(cn, zero)->fields.UnitsNbr, 1);
-    EXPECT_EQ(cn.scalar("SELECT UnitsNbr FROM Rec WHERE RecID = ?", {zero}).toInt(), 1) << "0 is stored as 1 at once";
+    EXPECT_EQ(cn.scalar(u"SELECT UnitsNbr FROM Rec WHERE RecID = ?"_s, {zero}).toInt(), 1)
+        << "0 is stored as 1 at once";
     const auto n = RecRowData::Load(cn, null);
     ASSERT_TRUE(n);
     EXPECT_FALSE(n->fields.UnitsNbr.has_value());
-    EXPECT_EQ(n->fields.RecTitle, "");
-    EXPECT_TRUE(cn.scalar("SELECT UnitsNbr FROM Rec WHERE RecID = ?", {null}).isNull());
+    EXPECT_EQ(n->fields.RecTitle, u""_s);
+    EXPECT_TRUE(cn.scalar(u"SELECT UnitsNbr FROM Rec WHERE RecID = ?"_s, {null}).isNull());
     EXPECT_EQ(RecRowData::Load(cn, negative)->fields.UnitsNbr, -3);
     EXPECT_FALSE(RecRowData::Load(cn, 999));
 }

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -18,48 +20,48 @@ class RecChooserTest : public test::RecUiTest
 
 TEST_F(RecChooserTest, PicksALabelAndStaysOpenForTheNextPick)
 {
-    insert("Labels", {"LabelName"}, {"Archiv"});
-    const qint32 decca = insert("Labels", {"LabelName"}, {"Decca"});
-    insert("Labels", {"LabelName"}, {"Deutsche Grammophon"});
-    const qint32 id = addRecording("Chosen");
+    insert(u"Labels"_s, {u"LabelName"_s}, {u"Archiv"_s});
+    const qint32 decca = insert(u"Labels"_s, {u"LabelName"_s}, {u"Decca"_s});
+    insert(u"Labels"_s, {u"LabelName"_s}, {u"Deutsche Grammophon"_s});
+    const qint32 id = addRecording(u"Chosen"_s);
     edit(id, [&](QDialog &d) {
         EXPECT_FALSE(rec(d).isChooserOpen());
-        click(d, "cmd1Add(3)");
+        click(d, u"cmd1Add(3)"_s);
         EXPECT_TRUE(rec(d).isChooserOpen());
         EXPECT_EQ(d.width(), twipsToPx(12000));
-        EXPECT_EQ(child<QLabel>(d, "LabelBar")->text(), "  Labels list");
-        auto *lv = child<QTreeWidget>(d, "LVMulti");
-        EXPECT_EQ(rows(*lv), (QStringList{"Archiv", "Decca", "Deutsche Grammophon"}));
-        EXPECT_EQ(lv->headerItem()->text(0), "Labels: 3");
-        EXPECT_TRUE(enabled(d, "cmdHiddenOk")) << "the first row is selected";
-        snapshot(d, "frmRec-chooser.png");
-        type(d, "txtSearch", "  DEC ");
+        EXPECT_EQ(child<QLabel>(d, u"LabelBar"_s)->text(), u"  Labels list"_s);
+        auto *lv = child<QTreeWidget>(d, u"LVMulti"_s);
+        EXPECT_EQ(rows(*lv), (QStringList{u"Archiv"_s, u"Decca"_s, u"Deutsche Grammophon"_s}));
+        EXPECT_EQ(lv->headerItem()->text(0), u"Labels: 3"_s);
+        EXPECT_TRUE(enabled(d, u"cmdHiddenOk"_s)) << "the first row is selected";
+        snapshot(d, u"frmRec-chooser.png"_s);
+        type(d, u"txtSearch"_s, u"  DEC "_s);
         ASSERT_EQ(lv->selectedItems().size(), 1);
-        EXPECT_EQ(lv->selectedItems().first()->text(0), "Decca");
-        type(d, "txtSearch", "xyz");
+        EXPECT_EQ(lv->selectedItems().first()->text(0), u"Decca"_s);
+        type(d, u"txtSearch"_s, u"xyz"_s);
         EXPECT_TRUE(lv->selectedItems().isEmpty());
-        EXPECT_FALSE(enabled(d, "cmdHiddenOk"));
-        type(d, "txtSearch", "dec");
-        click(d, "cmdHiddenOk");
-        EXPECT_EQ(box(d, "txt1Arr(3)")->text(), "Decca");
+        EXPECT_FALSE(enabled(d, u"cmdHiddenOk"_s));
+        type(d, u"txtSearch"_s, u"dec"_s);
+        click(d, u"cmdHiddenOk"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(3)"_s)->text(), u"Decca"_s);
         EXPECT_TRUE(rec(d).isChooserOpen()) << "OK leaves the panel open";
-        EXPECT_TRUE(enabled(d, "cmdApply"));
-        click(d, "cmdApply");
-        QTest::mouseClick(child<QWidget>(d, "imgClose"), Qt::LeftButton);
+        EXPECT_TRUE(enabled(d, u"cmdApply"_s));
+        click(d, u"cmdApply"_s);
+        QTest::mouseClick(child<QWidget>(d, u"imgClose"_s), Qt::LeftButton);
         EXPECT_FALSE(rec(d).isChooserOpen());
     });
-    EXPECT_EQ(cn.scalar("SELECT LabelID FROM Rec WHERE RecID = ?", {id}).toInt(), decca);
+    EXPECT_EQ(cn.scalar(u"SELECT LabelID FROM Rec WHERE RecID = ?"_s, {id}).toInt(), decca);
 }
 
 // The search finds the first row that starts with the typed text, letter case ignored, accented letters too.
 TEST_F(RecChooserTest, SearchMatchesTheStartOfARowWhateverTheCase)
 {
     for (const char *name : {"Archiv", "ébène", "Ångström", "Decca", "Éditions", "Zürich"})
-        insert("Labels", {"LabelName"}, {QString::fromUtf8(name)});
-    const qint32 id = addRecording("Searched");
+        insert(u"Labels"_s, {u"LabelName"_s}, {QString::fromUtf8(name)});
+    const qint32 id = addRecording(u"Searched"_s);
     edit(id, [&](QDialog &d) {
-        click(d, "cmd1Add(3)");
-        auto *lv = child<QTreeWidget>(d, "LVMulti");
+        click(d, u"cmd1Add(3)"_s);
+        auto *lv = child<QTreeWidget>(d, u"LVMulti"_s);
         const struct
         {
             const char *typed;
@@ -71,7 +73,7 @@ TEST_F(RecChooserTest, SearchMatchesTheStartOfARowWhateverTheCase)
         };
         for (const auto &c : cases) {
             // Set rather than typed: the test's key clicks know ASCII only.
-            child<QLineEdit>(d, "txtSearch")->setText(QString::fromUtf8(c.typed));
+            child<QLineEdit>(d, u"txtSearch"_s)->setText(QString::fromUtf8(c.typed));
             const QList<QTreeWidgetItem *> sel = lv->selectedItems();
             if (!c.found) {
                 EXPECT_TRUE(sel.isEmpty()) << c.typed;
@@ -85,60 +87,60 @@ TEST_F(RecChooserTest, SearchMatchesTheStartOfARowWhateverTheCase)
 
 TEST_F(RecChooserTest, ANewSupportIsSelectedButTakenOnlyByOk)
 {
-    const qint32 id = addRecording("Support");
-    cards.names << "Reel tape";
+    const qint32 id = addRecording(u"Support"_s);
+    cards.names << u"Reel tape"_s;
     edit(id, [&](QDialog &d) {
-        click(d, "cmd1Add(1)");
-        auto *lv = child<QTreeWidget>(d, "LVMulti");
+        click(d, u"cmd1Add(1)"_s);
+        auto *lv = child<QTreeWidget>(d, u"LVMulti"_s);
         const int before = lv->topLevelItemCount();
-        click(d, "cmdHiddenNew");
+        click(d, u"cmdHiddenNew"_s);
         EXPECT_EQ(lv->topLevelItemCount(), before + 1);
         ASSERT_EQ(lv->selectedItems().size(), 1);
-        EXPECT_EQ(lv->selectedItems().first()->text(0), "Reel tape");
-        EXPECT_EQ(box(d, "txt1Arr(1)")->text(), "");
-        click(d, "cmdHiddenNew"); // cancelled: nothing added, nothing changes
+        EXPECT_EQ(lv->selectedItems().first()->text(0), u"Reel tape"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(1)"_s)->text(), u""_s);
+        click(d, u"cmdHiddenNew"_s); // cancelled: nothing added, nothing changes
         EXPECT_EQ(lv->topLevelItemCount(), before + 1);
-        click(d, "cmdHiddenOk");
-        EXPECT_EQ(box(d, "txt1Arr(1)")->text(), "Reel tape");
-        click(d, "cmd1Rem(2)");
-        click(d, "cmdApply");
+        click(d, u"cmdHiddenOk"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(1)"_s)->text(), u"Reel tape"_s);
+        click(d, u"cmd1Rem(2)"_s);
+        click(d, u"cmdApply"_s);
     });
     EXPECT_EQ(
-        cn.scalar("SELECT SupportType FROM Supports s JOIN Rec r ON r.SupportID = s.SupportID WHERE RecID = ?", {id})
+        cn.scalar(u"SELECT SupportType FROM Supports s JOIN Rec r ON r.SupportID = s.SupportID WHERE RecID = ?"_s, {id})
             .toString(),
-        "Reel tape");
+        u"Reel tape"_s);
 }
 
 TEST_F(RecChooserTest, NewOfTheWorksPanelWaitsForAComposer)
 {
-    const qint32 id = addRecording("Works");
-    insert("CpsOnRec", {"RecID", "CpsID"}, {id, addComposer("Vivaldi", "Antonio")});
-    insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {id, addPerformer("Carmignola"), 1});
+    const qint32 id = addRecording(u"Works"_s);
+    insert(u"CpsOnRec"_s, {u"RecID"_s, u"CpsID"_s}, {id, addComposer(u"Vivaldi"_s, u"Antonio"_s)});
+    insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {id, addPerformer(u"Carmignola"_s), 1});
     edit(id, [&](QDialog &d) {
         ASSERT_TRUE(clickTab(d, 3));
-        click(d, "cmd3AddWks");
+        click(d, u"cmd3AddWks"_s);
         ASSERT_TRUE(rec(d).isChooserOpen());
-        EXPECT_FALSE(enabled(d, "cmdHiddenNew")) << "no composer to make a work for";
-        auto *cps = child<QComboBox>(d, "cboCps");
+        EXPECT_FALSE(enabled(d, u"cmdHiddenNew"_s)) << "no composer to make a work for";
+        auto *cps = child<QComboBox>(d, u"cboCps"_s);
         cps->setCurrentIndex(0);
         emit cps->activated(0);
-        EXPECT_TRUE(enabled(d, "cmdHiddenNew"));
+        EXPECT_TRUE(enabled(d, u"cmdHiddenNew"_s));
     });
 }
 
 TEST_F(RecChooserTest, ClosesOnATabSwitchAndSavesTheClosedWidth)
 {
-    const qint32 id = addRecording("Width");
+    const qint32 id = addRecording(u"Width"_s);
     edit(id, [&](QDialog &d) {
-        click(d, "cmd1Add(2)");
+        click(d, u"cmd1Add(2)"_s);
         EXPECT_TRUE(rec(d).isChooserOpen());
         EXPECT_TRUE(clickTab(d, 5));
         EXPECT_FALSE(rec(d).isChooserOpen());
         EXPECT_TRUE(clickTab(d, 1));
-        click(d, "cmd1Add(2)");
-        click(d, "cmdClose");
+        click(d, u"cmd1Add(2)"_s);
+        click(d, u"cmdClose"_s);
     });
-    const QStringList stored = ReadIni("Forms", "Rec", ConfigFile).split(';');
+    const QStringList stored = ReadIni(u"Forms"_s, u"Rec"_s, ConfigFile).split(u';');
     ASSERT_EQ(stored.size(), 4);
     EXPECT_NEAR(stored[2].toInt(), 7700, 15) << "the closed width, to the pixel";
 }

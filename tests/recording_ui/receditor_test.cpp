@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -27,63 +29,63 @@ TEST_F(RecEditorTest, ANewRecordingIsAppliedThenOpensItsCardOnTheContents)
     const auto result = edit(
         0,
         [&](QDialog &d) {
-            EXPECT_EQ(d.windowTitle(), " New recording");
+            EXPECT_EQ(d.windowTitle(), u" New recording"_s);
             EXPECT_EQ(d.width(), twipsToPx(7700));
             EXPECT_FALSE(clickTab(d, 5)) << "a recording never saved stays on its first tab";
-            EXPECT_FALSE(enabled(d, "cmdApply"));
-            EXPECT_TRUE(child<QCheckBox>(d, "Check1")->isVisible());
-            EXPECT_TRUE(child<QCheckBox>(d, "Check1")->isChecked());
-            type(d, "txt1Arr(6)", "Sub");
-            EXPECT_FALSE(enabled(d, "cmdApply")) << "no title yet";
-            type(d, "txt1Arr(0)", "  Kind of 'Blue' 100%  ");
-            EXPECT_TRUE(enabled(d, "cmdApply"));
+            EXPECT_FALSE(enabled(d, u"cmdApply"_s));
+            EXPECT_TRUE(child<QCheckBox>(d, u"Check1"_s)->isVisible());
+            EXPECT_TRUE(child<QCheckBox>(d, u"Check1"_s)->isChecked());
+            type(d, u"txt1Arr(6)"_s, u"Sub"_s);
+            EXPECT_FALSE(enabled(d, u"cmdApply"_s)) << "no title yet";
+            type(d, u"txt1Arr(0)"_s, u"  Kind of 'Blue' 100%  "_s);
+            EXPECT_TRUE(enabled(d, u"cmdApply"_s));
             EXPECT_FALSE(clickTab(d, 2)) << "pending changes keep the tab";
-            click(d, "cmdApply");
+            click(d, u"cmdApply"_s);
             shownId = rec(d).Id;
             ASSERT_GT(shownId, 0);
             EXPECT_TRUE(rec(d).MustRefresh);
-            EXPECT_FALSE(enabled(d, "cmdApply"));
-            EXPECT_FALSE(enabled(d, "cmdCancel"));
-            EXPECT_FALSE(child<QCheckBox>(d, "Check1")->isVisible()) << "the card opens once";
-            EXPECT_FALSE(child<QLabel>(d, "LabAddDate")->text().isEmpty());
-            EXPECT_FALSE(child<QLabel>(d, "LabModDate")->text().isEmpty());
+            EXPECT_FALSE(enabled(d, u"cmdApply"_s));
+            EXPECT_FALSE(enabled(d, u"cmdCancel"_s));
+            EXPECT_FALSE(child<QCheckBox>(d, u"Check1"_s)->isVisible()) << "the card opens once";
+            EXPECT_FALSE(child<QLabel>(d, u"LabAddDate"_s)->text().isEmpty());
+            EXPECT_FALSE(child<QLabel>(d, u"LabModDate"_s)->text().isEmpty());
             EXPECT_TRUE(clickTab(d, 5));
             EXPECT_EQ(rec(d).helpTopic(), 6005);
         },
         true);
     EXPECT_TRUE(result.mustRefresh);
     EXPECT_EQ(result.id, shownId);
-    EXPECT_EQ(recTitle(shownId), "Kind of 'Blue' 100%");
-    auto row =
-        cn.query("SELECT RecSubTitle, UnitsNbr, AddDate, ModDate, Rating, Spars FROM Rec WHERE RecID = ?", {shownId});
+    EXPECT_EQ(recTitle(shownId), u"Kind of 'Blue' 100%"_s);
+    auto row = cn.query(u"SELECT RecSubTitle, UnitsNbr, AddDate, ModDate, Rating, Spars FROM Rec WHERE RecID = ?"_s,
+                        {shownId});
     ASSERT_TRUE(row.next());
-    EXPECT_EQ(row.text(0), "Sub");
+    EXPECT_EQ(row.text(0), u"Sub"_s);
     EXPECT_EQ(row.integer(1), 1);
     EXPECT_FALSE(row.text(2).isEmpty());
     EXPECT_FALSE(row.text(3).isEmpty());
-    EXPECT_EQ(row.text(4), "");
-    EXPECT_EQ(row.text(5), "");
+    EXPECT_EQ(row.text(4), u""_s);
+    EXPECT_EQ(row.text(5), u""_s);
     ASSERT_EQ(cards.cards.size(), 1u);
     EXPECT_EQ(cards.cards[0]->formTag(), QStringLiteral("%1#Rec").arg(shownId));
-    EXPECT_EQ(cards.cards[0]->calls, (QStringList{"InvertiColoriLinguette 3", "SetStatus 3"}));
+    EXPECT_EQ(cards.cards[0]->calls, (QStringList{u"InvertiColoriLinguette 3"_s, u"SetStatus 3"_s}));
 }
 
 TEST_F(RecEditorTest, TheSwitchGuardIsAskedBeforeTheTabChanges)
 {
-    const qint32 id = addRecording("Stored");
+    const qint32 id = addRecording(u"Stored"_s);
     edit(id, [&](QDialog &d) {
-        auto *ts = child<QTabWidget>(d, "TS");
+        auto *ts = child<QTabWidget>(d, u"TS"_s);
         QSignalSpy switched(ts, &QTabWidget::currentChanged);
-        type(d, "txt1Arr(0)", "Changed");
-        EXPECT_TRUE(enabled(d, "cmdApply"));
+        type(d, u"txt1Arr(0)"_s, u"Changed"_s);
+        EXPECT_TRUE(enabled(d, u"cmdApply"_s));
         EXPECT_FALSE(clickTab(d, 3));
         EXPECT_FALSE(rec(d).selectTab(5));
         EXPECT_EQ(switched.count(), 0) << "a refused switch never shows the other page";
-        type(d, "txt1Arr(0)", "");
-        EXPECT_FALSE(enabled(d, "cmdApply")) << "an emptied title cannot be applied";
-        type(d, "txt1Arr(0)", "Stored");
-        EXPECT_FALSE(enabled(d, "cmdApply"));
-        EXPECT_FALSE(enabled(d, "cmdCancel"));
+        type(d, u"txt1Arr(0)"_s, u""_s);
+        EXPECT_FALSE(enabled(d, u"cmdApply"_s)) << "an emptied title cannot be applied";
+        type(d, u"txt1Arr(0)"_s, u"Stored"_s);
+        EXPECT_FALSE(enabled(d, u"cmdApply"_s));
+        EXPECT_FALSE(enabled(d, u"cmdCancel"_s));
         EXPECT_TRUE(clickTab(d, 3));
         EXPECT_TRUE(clickTab(d, 1));
         EXPECT_EQ(rec(d).helpTopic(), 6001);
@@ -108,36 +110,36 @@ class RecCloseCheck : public RecEditorTest, public ::testing::WithParamInterface
 TEST_P(RecCloseCheck, AsksAndActsOnTheAnswer)
 {
     const CloseCase &c = GetParam();
-    const qint32 id = addRecording("Old");
+    const qint32 id = addRecording(u"Old"_s);
     if (c.failSave)
-        cn.execScript("CREATE TRIGGER refuse BEFORE UPDATE ON Rec BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        cn.execScript(u"CREATE TRIGGER refuse BEFORE UPDATE ON Rec BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
     for (MsgResult r : c.answers)
         ui->answerMessage(r);
     const auto result = edit(id, [&](QDialog &d) {
-        type(d, "txt1Arr(0)", c.emptyTitle ? "" : "New");
+        type(d, u"txt1Arr(0)"_s, c.emptyTitle ? u""_s : u"New"_s);
         if (c.escape)
             QTest::keyClick(&d, Qt::Key_Escape);
         else
-            click(d, "cmdClose");
+            click(d, u"cmdClose"_s);
         EXPECT_EQ(d.isVisible(), c.staysOpen);
         if (d.isVisible()) {
-            EXPECT_EQ(box(d, "txt1Arr(0)")->text(), c.emptyTitle ? "" : "New") << "what was typed stays";
+            EXPECT_EQ(box(d, u"txt1Arr(0)"_s)->text(), c.emptyTitle ? u""_s : u"New"_s) << "what was typed stays";
             EXPECT_EQ(d.width(), twipsToPx(7700));
-            type(d, "txt1Arr(0)", "Old");
-            click(d, "cmdClose");
+            type(d, u"txt1Arr(0)"_s, u"Old"_s);
+            click(d, u"cmdClose"_s);
             EXPECT_FALSE(d.isVisible());
         }
     });
-    EXPECT_EQ(recTitle(id), c.storedTitle);
-    EXPECT_EQ(result.mustRefresh, QString::fromLatin1(c.storedTitle) == "New");
+    EXPECT_EQ(recTitle(id), QString::fromLatin1(c.storedTitle));
+    EXPECT_EQ(result.mustRefresh, QString::fromLatin1(c.storedTitle) == u"New"_s);
     ASSERT_FALSE(ui->messages().isEmpty());
-    EXPECT_EQ(ui->messages().first(), "Do you want to save the changes?");
-    EXPECT_EQ(ui->shown().first().title, "Unload form");
+    EXPECT_EQ(ui->messages().first(), u"Do you want to save the changes?"_s);
+    EXPECT_EQ(ui->shown().first().title, u"Unload form"_s);
     if (c.failSave) {
-        EXPECT_TRUE(ui->messages().value(1).startsWith("The changes could not be saved."));
+        EXPECT_TRUE(ui->messages().value(1).startsWith(u"The changes could not be saved."_s));
     }
     if (c.emptyTitle && c.answers.front() == MsgResult::Yes) {
-        EXPECT_EQ(ui->messages().value(1), "At least you must insert the recording title.");
+        EXPECT_EQ(ui->messages().value(1), u"At least you must insert the recording title."_s);
     }
 }
 
@@ -168,48 +170,48 @@ class RecHeldSpecs : public RecEditorTest, public ::testing::WithParamInterface<
 TEST_P(RecHeldSpecs, TypedNotesAreNeitherLeftNorClosedAway)
 {
     const HeldCase &c = GetParam();
-    const qint32 id = addRecording("Stored");
-    cn.exec("UPDATE Rec SET UnitsNbr = 2 WHERE RecID = ?", {id});
+    const qint32 id = addRecording(u"Stored"_s);
+    cn.exec(u"UPDATE Rec SET UnitsNbr = 2 WHERE RecID = ?"_s, {id});
     ui->answerMessage(MsgResult::Yes);
     ui->answerMessage(MsgResult::Ok);
     edit(id, [&](QDialog &d) {
-        const QString good = box(d, c.box)->text();
-        type(d, "txt1Arr(5)", "Typed notes");
-        type(d, c.box, QString::fromLatin1(c.bad));
-        EXPECT_FALSE(enabled(d, "cmdApply"));
-        EXPECT_TRUE(enabled(d, "cmdCancel"));
+        const QString good = box(d, QString::fromLatin1(c.box))->text();
+        type(d, u"txt1Arr(5)"_s, u"Typed notes"_s);
+        type(d, QString::fromLatin1(c.box), QString::fromLatin1(c.bad));
+        EXPECT_FALSE(enabled(d, u"cmdApply"_s));
+        EXPECT_TRUE(enabled(d, u"cmdCancel"_s));
         EXPECT_FALSE(clickTab(d, 5)) << "the tab cannot be left with the notes pending";
         EXPECT_FALSE(clickTab(d, 2));
-        click(d, "cmdClose");
+        click(d, u"cmdClose"_s);
         ASSERT_TRUE(d.isVisible()) << "Yes cannot save, so the window stays open";
-        EXPECT_EQ(box(d, "txt1Arr(5)")->text(), "Typed notes");
-        type(d, c.box, good);
-        click(d, "cmdApply");
+        EXPECT_EQ(box(d, u"txt1Arr(5)"_s)->text(), u"Typed notes"_s);
+        type(d, QString::fromLatin1(c.box), good);
+        click(d, u"cmdApply"_s);
         EXPECT_TRUE(clickTab(d, 5));
-        click(d, "cmdClose");
+        click(d, u"cmdClose"_s);
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(ui->messages(), (QStringList{"Do you want to save the changes?", QString::fromLatin1(c.reason)}));
-    EXPECT_EQ(cn.scalar("SELECT Notes FROM Rec WHERE RecID = ?", {id}).toString(), "Typed notes");
-    EXPECT_EQ(cn.scalar("SELECT UnitsNbr FROM Rec WHERE RecID = ?", {id}).toInt(), 2);
+    EXPECT_EQ(ui->messages(), (QStringList{u"Do you want to save the changes?"_s, QString::fromLatin1(c.reason)}));
+    EXPECT_EQ(cn.scalar(u"SELECT Notes FROM Rec WHERE RecID = ?"_s, {id}).toString(), u"Typed notes"_s);
+    EXPECT_EQ(cn.scalar(u"SELECT UnitsNbr FROM Rec WHERE RecID = ?"_s, {id}).toInt(), 2);
 }
 
 TEST_F(RecEditorTest, CancelOfHeldSpecificationsShowsTheStoredValuesAndFreesTheTabs)
 {
-    const qint32 id = addRecording("Stored");
+    const qint32 id = addRecording(u"Stored"_s);
     edit(id, [&](QDialog &d) {
-        type(d, "txt1Arr(5)", "Typed notes");
-        type(d, "txt1Arr(0)", "");
-        click(d, "cmdCancel");
-        EXPECT_EQ(box(d, "txt1Arr(0)")->text(), "Stored");
-        EXPECT_EQ(box(d, "txt1Arr(5)")->text(), "");
-        EXPECT_FALSE(enabled(d, "cmdCancel"));
+        type(d, u"txt1Arr(5)"_s, u"Typed notes"_s);
+        type(d, u"txt1Arr(0)"_s, u""_s);
+        click(d, u"cmdCancel"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(0)"_s)->text(), u"Stored"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(5)"_s)->text(), u""_s);
+        EXPECT_FALSE(enabled(d, u"cmdCancel"_s));
         EXPECT_TRUE(clickTab(d, 3));
-        click(d, "cmdClose");
+        click(d, u"cmdClose"_s);
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_TRUE(ui->messages().isEmpty());
-    EXPECT_EQ(recTitle(id), "Stored");
+    EXPECT_EQ(recTitle(id), u"Stored"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Held, RecHeldSpecs,
@@ -221,115 +223,117 @@ INSTANTIATE_TEST_SUITE_P(Held, RecHeldSpecs,
 
 TEST_F(RecEditorTest, AFailedApplyLeavesTheCatalogueAndTheTypedValues)
 {
-    const qint32 id = addRecording("Old");
-    cn.exec("UPDATE Rec SET ModDate = '2001-01-01 00:00:00' WHERE RecID = ?", {id});
+    const qint32 id = addRecording(u"Old"_s);
+    cn.exec(u"UPDATE Rec SET ModDate = '2001-01-01 00:00:00' WHERE RecID = ?"_s, {id});
     cards.add(QStringLiteral("%1#Rec").arg(id));
-    cn.execScript("CREATE TRIGGER refuse BEFORE UPDATE OF ModDate ON Rec BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    cn.execScript(
+        u"CREATE TRIGGER refuse BEFORE UPDATE OF ModDate ON Rec BEGIN SELECT RAISE(ABORT, 'refused'); END;"_s);
     ui->answerMessage(MsgResult::Ok);
     edit(id, [&](QDialog &d) {
-        type(d, "txt1Arr(0)", "New");
-        type(d, "txt1Arr(4)", "PN-1");
-        click(d, "cmdApply");
-        EXPECT_EQ(box(d, "txt1Arr(0)")->text(), "New");
-        EXPECT_EQ(box(d, "txt1Arr(4)")->text(), "PN-1");
-        EXPECT_TRUE(enabled(d, "cmdApply"));
+        type(d, u"txt1Arr(0)"_s, u"New"_s);
+        type(d, u"txt1Arr(4)"_s, u"PN-1"_s);
+        click(d, u"cmdApply"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(0)"_s)->text(), u"New"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(4)"_s)->text(), u"PN-1"_s);
+        EXPECT_TRUE(enabled(d, u"cmdApply"_s));
         EXPECT_FALSE(rec(d).MustRefresh);
         EXPECT_TRUE(cards.cards[0]->calls.isEmpty()) << "no refresh without a commit";
-        cn.execScript("DROP TRIGGER refuse;");
-        click(d, "cmdApply");
+        cn.execScript(u"DROP TRIGGER refuse;"_s);
+        click(d, u"cmdApply"_s);
         EXPECT_TRUE(rec(d).MustRefresh);
     });
-    EXPECT_EQ(recTitle(id), "New");
-    EXPECT_TRUE(ui->messages().value(0).contains("refused"));
-    EXPECT_EQ(cards.cards[0]->calls, (QStringList{"LoadRecData", "LoadRecSpecs", "front"}));
+    EXPECT_EQ(recTitle(id), u"New"_s);
+    EXPECT_TRUE(ui->messages().value(0).contains(u"refused"_s));
+    EXPECT_EQ(cards.cards[0]->calls, (QStringList{u"LoadRecData"_s, u"LoadRecSpecs"_s, u"front"_s}));
 }
 
 TEST_F(RecEditorTest, UnitsMustBeAWholeNumberFrom1)
 {
-    const qint32 id = addRecording("Units");
+    const qint32 id = addRecording(u"Units"_s);
     edit(id, [&](QDialog &d) {
-        QLineEdit *units = box(d, "txt1Arr(9)");
+        QLineEdit *units = box(d, u"txt1Arr(9)"_s);
         for (const char *bad : {"0", "-1", "abc", "", "1.5"}) {
-            type(d, "txt1Arr(9)", QString::fromLatin1(bad));
-            EXPECT_FALSE(enabled(d, "cmdApply")) << bad;
-            EXPECT_TRUE(units->styleSheet().contains("255, 255, 0")) << bad;
+            type(d, u"txt1Arr(9)"_s, QString::fromLatin1(bad));
+            EXPECT_FALSE(enabled(d, u"cmdApply"_s)) << bad;
+            EXPECT_TRUE(units->styleSheet().contains(u"255, 255, 0"_s)) << bad;
         }
-        type(d, "txt1Arr(9)", "1234");
-        EXPECT_EQ(units->text(), "123") << "the box holds three digits";
-        type(d, "txt1Arr(9)", "2");
+        type(d, u"txt1Arr(9)"_s, u"1234"_s);
+        EXPECT_EQ(units->text(), u"123"_s) << "the box holds three digits";
+        type(d, u"txt1Arr(9)"_s, u"2"_s);
         EXPECT_TRUE(units->styleSheet().isEmpty());
-        EXPECT_TRUE(enabled(d, "cmdApply"));
-        QTest::mouseClick(child<QToolButton>(d, "UpDownUp"), Qt::LeftButton);
-        EXPECT_EQ(units->text(), "3");
-        click(d, "cmdApply");
+        EXPECT_TRUE(enabled(d, u"cmdApply"_s));
+        QTest::mouseClick(child<QToolButton>(d, u"UpDownUp"_s), Qt::LeftButton);
+        EXPECT_EQ(units->text(), u"3"_s);
+        click(d, u"cmdApply"_s);
         EXPECT_TRUE(clickTab(d, 5));
-        EXPECT_EQ(child<QComboBox>(d, "cboDisc")->count(), 3);
+        EXPECT_EQ(child<QComboBox>(d, u"cboDisc"_s)->count(), 3);
     });
-    EXPECT_EQ(cn.scalar("SELECT UnitsNbr FROM Rec WHERE RecID = ?", {id}).toInt(), 3);
+    EXPECT_EQ(cn.scalar(u"SELECT UnitsNbr FROM Rec WHERE RecID = ?"_s, {id}).toInt(), 3);
 }
 
 TEST_F(RecEditorTest, StoredValuesMissingFromTheListsSurviveASaveOfOtherFields)
 {
-    const qint32 id = addRecording("Lists");
-    cn.exec("UPDATE Rec SET Rating = 'Superb', Spars = NULL WHERE RecID = ?", {id});
+    const qint32 id = addRecording(u"Lists"_s);
+    cn.exec(u"UPDATE Rec SET Rating = 'Superb', Spars = NULL WHERE RecID = ?"_s, {id});
     edit(id, [&](QDialog &d) {
-        EXPECT_EQ(child<QComboBox>(d, "cboRating")->currentText(), "N/A");
-        EXPECT_EQ(child<QComboBox>(d, "cboSpars")->currentText(), "N/A");
-        type(d, "txt1Arr(0)", "Lists 2");
-        click(d, "cmdApply");
-        EXPECT_EQ(child<QComboBox>(d, "cboRating")->currentText(), "N/A");
-        child<QComboBox>(d, "cboSpars")->setCurrentIndex(5);
-        emit child<QComboBox>(d, "cboSpars")->activated(5);
-        click(d, "cmdApply");
+        EXPECT_EQ(child<QComboBox>(d, u"cboRating"_s)->currentText(), u"N/A"_s);
+        EXPECT_EQ(child<QComboBox>(d, u"cboSpars"_s)->currentText(), u"N/A"_s);
+        type(d, u"txt1Arr(0)"_s, u"Lists 2"_s);
+        click(d, u"cmdApply"_s);
+        EXPECT_EQ(child<QComboBox>(d, u"cboRating"_s)->currentText(), u"N/A"_s);
+        child<QComboBox>(d, u"cboSpars"_s)->setCurrentIndex(5);
+        emit child<QComboBox>(d, u"cboSpars"_s)->activated(5);
+        click(d, u"cmdApply"_s);
     });
-    EXPECT_EQ(cn.scalar("SELECT Rating FROM Rec WHERE RecID = ?", {id}).toString(), "Superb");
-    EXPECT_EQ(cn.scalar("SELECT Spars FROM Rec WHERE RecID = ?", {id}).toString(), "DDD");
+    EXPECT_EQ(cn.scalar(u"SELECT Rating FROM Rec WHERE RecID = ?"_s, {id}).toString(), u"Superb"_s);
+    EXPECT_EQ(cn.scalar(u"SELECT Spars FROM Rec WHERE RecID = ?"_s, {id}).toString(), u"DDD"_s);
 }
 
 TEST_F(RecEditorTest, CancelOfANewRecordingForgetsThePickedLabel)
 {
-    const qint32 label = insert("Labels", {"LabelName"}, {"Decca"});
+    const qint32 label = insert(u"Labels"_s, {u"LabelName"_s}, {u"Decca"_s});
     edit(0, [&](QDialog &d) {
-        click(d, "cmd1Add(3)");
-        click(d, "cmdHiddenOk");
-        EXPECT_EQ(box(d, "txt1Arr(3)")->text(), "Decca");
-        type(d, "txt1Arr(0)", "Title");
-        click(d, "cmdCancel");
-        EXPECT_EQ(box(d, "txt1Arr(3)")->text(), "");
-        EXPECT_EQ(box(d, "txt1Arr(9)")->text(), "1");
+        click(d, u"cmd1Add(3)"_s);
+        click(d, u"cmdHiddenOk"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(3)"_s)->text(), u"Decca"_s);
+        type(d, u"txt1Arr(0)"_s, u"Title"_s);
+        click(d, u"cmdCancel"_s);
+        EXPECT_EQ(box(d, u"txt1Arr(3)"_s)->text(), u""_s);
+        EXPECT_EQ(box(d, u"txt1Arr(9)"_s)->text(), u"1"_s);
         EXPECT_FALSE(rec(d).isChooserOpen());
-        type(d, "txt1Arr(0)", "Title");
-        click(d, "cmdApply");
+        type(d, u"txt1Arr(0)"_s, u"Title"_s);
+        click(d, u"cmdApply"_s);
     });
-    EXPECT_EQ(cn.scalar("SELECT LabelID FROM Rec").toInt(), 0);
+    EXPECT_EQ(cn.scalar(u"SELECT LabelID FROM Rec"_s).toInt(), 0);
     (void)label;
 }
 
 TEST_F(RecEditorTest, OpensOnTheStoredArtistsAndWorks)
 {
-    const qint32 id = addRecording("Contents");
-    const qint32 bach = addComposer("Bach", "Johann Sebastian");
-    const qint32 anon = addComposer("Anonymous");
+    const qint32 id = addRecording(u"Contents"_s);
+    const qint32 bach = addComposer(u"Bach"_s, u"Johann Sebastian"_s);
+    const qint32 anon = addComposer(u"Anonymous"_s);
     for (qint32 c : {bach, anon})
-        insert("CpsOnRec", {"RecID", "CpsID"}, {id, c});
-    const qint32 p1 = addPerformer("Zimmermann");
-    const qint32 p2 = addPerformer("Argerich");
-    insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {id, p1, 1});
-    insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {id, p2, 2});
-    const qint32 aria = addWork(bach, "Aria");
-    const qint32 song = addWork(anon, "Song");
+        insert(u"CpsOnRec"_s, {u"RecID"_s, u"CpsID"_s}, {id, c});
+    const qint32 p1 = addPerformer(u"Zimmermann"_s);
+    const qint32 p2 = addPerformer(u"Argerich"_s);
+    insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {id, p1, 1});
+    insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {id, p2, 2});
+    const qint32 aria = addWork(bach, u"Aria"_s);
+    const qint32 song = addWork(anon, u"Song"_s);
     addWorkOnRec(aria, id, bach);
     addWorkOnRec(song, id, anon);
-    addWorkOnRec(addWork(bach, "Gigue"), id, bach);
-    cn.exec("UPDATE CompOnRec SET Pos = CompOnRecID");
+    addWorkOnRec(addWork(bach, u"Gigue"_s), id, bach);
+    cn.exec(u"UPDATE CompOnRec SET Pos = CompOnRecID"_s);
     edit(id, [&](QDialog &d) {
-        EXPECT_EQ(rows(*child<QTreeWidget>(d, "LvArtist(0)")), (QStringList{"Anonymous", "Bach, Johann Sebastian"}));
-        EXPECT_EQ(rows(*child<QTreeWidget>(d, "LvArtist(1)")), (QStringList{"Zimmermann", "Argerich"}));
-        auto *tv = child<QTreeWidget>(d, "TV");
-        EXPECT_EQ(rows(*tv), (QStringList{"Bach, Johann Sebastian", "Anonymous", "Bach, Johann Sebastian"}));
-        EXPECT_EQ(tv->topLevelItem(0)->child(0)->text(0), "Aria");
+        EXPECT_EQ(rows(*child<QTreeWidget>(d, u"LvArtist(0)"_s)),
+                  (QStringList{u"Anonymous"_s, u"Bach, Johann Sebastian"_s}));
+        EXPECT_EQ(rows(*child<QTreeWidget>(d, u"LvArtist(1)"_s)), (QStringList{u"Zimmermann"_s, u"Argerich"_s}));
+        auto *tv = child<QTreeWidget>(d, u"TV"_s);
+        EXPECT_EQ(rows(*tv), (QStringList{u"Bach, Johann Sebastian"_s, u"Anonymous"_s, u"Bach, Johann Sebastian"_s}));
+        EXPECT_EQ(tv->topLevelItem(0)->child(0)->text(0), u"Aria"_s);
         EXPECT_TRUE(clickTab(d, 2));
-        EXPECT_TRUE(enabled(d, "cmd2AddCps"));
+        EXPECT_TRUE(enabled(d, u"cmd2AddCps"_s));
     });
 }
 

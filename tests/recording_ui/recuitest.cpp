@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 
 EditorResult RecUiTest::Editors::EditRec(qint32 id, bool showCheck)
@@ -80,7 +82,7 @@ qint32 RecUiTest::addRecordingWithTracks(const QString &title, qint32 units, con
     for (const QString &t : tracks) {
         const QStringList p = t.split(QLatin1Char(' '));
         const QStringList dn = p.value(0).split(QLatin1Char('.'));
-        insert(QStringLiteral("Tracks"), {"RecID", "Disc", "TrackNbr", "TrackName", "TrackLen"},
+        insert(QStringLiteral("Tracks"), {u"RecID"_s, u"Disc"_s, u"TrackNbr"_s, u"TrackName"_s, u"TrackLen"_s},
                {id, dn.value(0).toInt(), dn.value(1).toInt(), p.value(1), p.value(2)});
     }
     return id;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 
 void ItemTest::SetUp()
@@ -109,19 +111,19 @@ void ItemTest::writeReferenceLists() const
     cps.appendField(QStringLiteral("ID"), FieldType::Integer, 4);
     for (const char *f : {"CpsLname", "CpsFname", "Born", "Death", "DateNote", "CatAcr"})
         cps.appendField(QLatin1String(f), FieldType::VarWChar, 50);
-    cps.addRow({3, "Vivaldi", "Antonio", "1678", "1741", {}, "RV"});
-    cps.addRow({1, "Bach", "Johann Sebastian", "1685", "1750", "1685-1750", "BWV"});
-    cps.addRow({2, "Bach", "Carl Philipp Emanuel", "1714", "1788", {}, "Wq"});
-    cps.addRow({5, "D'Anglebert", "Jean-Henri", "1629", "1691", {}, {}});
-    cps.addRow({4, "Offenbach", "Jacques", "1819", "1880", {}, {}});
+    cps.addRow({3, u"Vivaldi"_s, u"Antonio"_s, u"1678"_s, u"1741"_s, {}, u"RV"_s});
+    cps.addRow({1, u"Bach"_s, u"Johann Sebastian"_s, u"1685"_s, u"1750"_s, u"1685-1750"_s, u"BWV"_s});
+    cps.addRow({2, u"Bach"_s, u"Carl Philipp Emanuel"_s, u"1714"_s, u"1788"_s, {}, u"Wq"_s});
+    cps.addRow({5, u"D'Anglebert"_s, u"Jean-Henri"_s, u"1629"_s, u"1691"_s, {}, {}});
+    cps.addRow({4, u"Offenbach"_s, u"Jacques"_s, u"1819"_s, u"1880"_s, {}, {}});
     cps.save(programFile(QStringLiteral("vlrcps.dll")));
 
     PersistedRecordset pfr;
     pfr.appendField(QStringLiteral("ID"), FieldType::Integer, 4);
     for (const char *f : {"Born", "Death", "PfrFname", "PfrLname"})
         pfr.appendField(QLatin1String(f), FieldType::VarWChar, 50);
-    pfr.addRow({7, "1941", {}, "Martha", "Argerich"});
-    pfr.addRow({8, {}, {}, {}, "Berliner Philharmoniker"});
+    pfr.addRow({7, u"1941"_s, {}, u"Martha"_s, u"Argerich"_s});
+    pfr.addRow({8, {}, {}, {}, u"Berliner Philharmoniker"_s});
     pfr.save(programFile(QStringLiteral("vlrpfr.dll")));
 }
 

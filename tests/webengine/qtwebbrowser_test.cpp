@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -51,8 +53,8 @@ TEST(QtWebBrowser, ReportsLoadedPagesAndFailsOnErrorStatusClosedPortsAndOtherSch
         bool ok;
     };
     const Case cases[] = {
-        {base + "page.asp", true},
-        {base + "missing.asp", false},
+        {base + u"page.asp"_s, true},
+        {base + u"missing.asp"_s, false},
         {QStringLiteral("http://127.0.0.1:%1/page.asp").arg(closedPort), false},
         {QStringLiteral("file:///etc/passwd"), false},
     };
@@ -81,7 +83,7 @@ TEST_F(DownloadWindow, ShowsTheLoopbackPageInPlaceOfTheNotice)
         ASSERT_TRUE(showsBrowser(d));
         QTest::qWait(300);
         snapshot(d, QStringLiteral("frmDownload.png"));
-        EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblHidden"))->text(), "Connecting...please wait");
+        EXPECT_EQ(child<QLabel>(d, QStringLiteral("lblHidden"))->text(), u"Connecting...please wait"_s);
     });
     openCatalogDownloads(nullptr);
     EXPECT_EQ(modals.shownCount(QStringLiteral("frmDownload")), 1);

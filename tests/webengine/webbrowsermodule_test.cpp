@@ -7,6 +7,8 @@
 #include <QOpenGLContext>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -23,7 +25,7 @@ TEST_F(BrowserModule, LoadsOnTheFirstPageAndShowsIt)
         test::ModalScripts modals(true);
         modals.on(QStringLiteral("frmDownload"), [&](QDialog &d) {
             auto *notice = child<QLabel>(d, QStringLiteral("lblHidden"));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return notice->text() == "Unable to connect"; }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return notice->text() == u"Unable to connect"_s; }, 10000));
             EXPECT_FALSE(child<QWidget>(d, QStringLiteral("WB"))->isVisibleTo(&d));
         });
         openCatalogDownloads(nullptr);

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -19,7 +21,7 @@ protected:
     void SetUp() override
     {
         ItemTest::SetUp();
-        cps = addComposer("Mozart", "Wolfgang Amadeus");
+        cps = addComposer(u"Mozart"_s, u"Wolfgang Amadeus"_s);
     }
     CWKS services() { return CWKS(cn, folders().documents); }
 
@@ -28,26 +30,28 @@ protected:
 
 TEST_F(WorksTest, ListsWorksByNumberThenTitleWithTheirJoinsAndMarkers)
 {
-    cn.exec("UPDATE Cps SET CatAcr = 'K' WHERE CpsID = ?", {cps});
-    const qint32 mw = insert("MainWorks", {"MainWorkName", "CpsID"}, {"Requiem", cps});
-    const qint32 cg = insert("CpsGenres", {"CpsGenreName", "CpsID"}, {"Sacred", cps});
-    insert("Compositions",
-           {"CompTitle", "CompNbr", "CpsID", "MainWorkID", "CpsGenreID", "InCollection", "Descr", "CompYear"},
-           {"Lacrimosa", "626", cps, mw, cg, 1, 3, "1791"});
-    insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection", "Descr"}, {"Adagio", "540", cps, 0, 0});
-    insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Zaide", "540", cps});
-    insert("Compositions", {"CompTitle", "CpsID"}, {"Other composer", cps + 1});
+    cn.exec(u"UPDATE Cps SET CatAcr = 'K' WHERE CpsID = ?"_s, {cps});
+    const qint32 mw = insert(u"MainWorks"_s, {u"MainWorkName"_s, u"CpsID"_s}, {u"Requiem"_s, cps});
+    const qint32 cg = insert(u"CpsGenres"_s, {u"CpsGenreName"_s, u"CpsID"_s}, {u"Sacred"_s, cps});
+    insert(u"Compositions"_s,
+           {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s, u"MainWorkID"_s, u"CpsGenreID"_s, u"InCollection"_s, u"Descr"_s,
+            u"CompYear"_s},
+           {u"Lacrimosa"_s, u"626"_s, cps, mw, cg, 1, 3, u"1791"_s});
+    insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s, u"InCollection"_s, u"Descr"_s},
+           {u"Adagio"_s, u"540"_s, cps, 0, 0});
+    insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s}, {u"Zaide"_s, u"540"_s, cps});
+    insert(u"Compositions"_s, {u"CompTitle"_s, u"CpsID"_s}, {u"Other composer"_s, cps + 1});
 
     const WorkList list = services().ElencoInLvC(cps);
-    EXPECT_EQ(list.numberHeader, "K");
+    EXPECT_EQ(list.numberHeader, u"K"_s);
     ASSERT_EQ(list.rows.size(), 3);
-    EXPECT_EQ(list.rows[0].title, "Adagio");
-    EXPECT_EQ(list.rows[1].title, "Zaide");
+    EXPECT_EQ(list.rows[0].title, u"Adagio"_s);
+    EXPECT_EQ(list.rows[1].title, u"Zaide"_s);
     const WorkRow &r = list.rows[2];
-    EXPECT_EQ(r.title, "Lacrimosa");
-    EXPECT_EQ(r.mainWork, "Requiem");
-    EXPECT_EQ(r.cpsGenre, "Sacred");
-    EXPECT_EQ(r.year, "1791");
+    EXPECT_EQ(r.title, u"Lacrimosa"_s);
+    EXPECT_EQ(r.mainWork, u"Requiem"_s);
+    EXPECT_EQ(r.cpsGenre, u"Sacred"_s);
+    EXPECT_EQ(r.year, u"1791"_s);
     EXPECT_TRUE(r.inCollection);
     EXPECT_TRUE(r.hasDescription);
     EXPECT_FALSE(list.rows[0].inCollection);
@@ -55,16 +59,19 @@ TEST_F(WorksTest, ListsWorksByNumberThenTitleWithTheirJoinsAndMarkers)
     EXPECT_TRUE(list.rows[0].mainWork.isEmpty());
 
     const WorkList down = services().ElencoInLvC(cps, true);
-    EXPECT_EQ(down.rows.first().title, "Lacrimosa");
+    EXPECT_EQ(down.rows.first().title, u"Lacrimosa"_s);
 }
 
 TEST_F(WorksTest, ShortListGivesTitleAndNumberByNumberThenTitleWithItsCaptions)
 {
-    cn.exec("UPDATE Cps SET CatAcr = 'K' WHERE CpsID = ?", {cps});
-    const qint32 lacrimosa = insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Lacrimosa", "626", cps});
-    const qint32 zaide = insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Zaide", "540", cps});
-    const qint32 adagio = insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {"Adagio", "540", cps});
-    insert("Compositions", {"CompTitle", "CpsID"}, {"Other composer", 9998});
+    cn.exec(u"UPDATE Cps SET CatAcr = 'K' WHERE CpsID = ?"_s, {cps});
+    const qint32 lacrimosa =
+        insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s}, {u"Lacrimosa"_s, u"626"_s, cps});
+    const qint32 zaide =
+        insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s}, {u"Zaide"_s, u"540"_s, cps});
+    const qint32 adagio =
+        insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s}, {u"Adagio"_s, u"540"_s, cps});
+    insert(u"Compositions"_s, {u"CompTitle"_s, u"CpsID"_s}, {u"Other composer"_s, 9998});
 
     const auto shape = [](const ShortWorkList &l) {
         QStringList out;
@@ -73,8 +80,8 @@ TEST_F(WorksTest, ShortListGivesTitleAndNumberByNumberThenTitleWithItsCaptions)
         return out;
     };
     const ShortWorkList up = services().ElencoInLvS(cps);
-    EXPECT_EQ(up.titleHeader, "Title (3)");
-    EXPECT_EQ(up.numberHeader, "K");
+    EXPECT_EQ(up.titleHeader, u"Title (3)"_s);
+    EXPECT_EQ(up.numberHeader, u"K"_s);
     EXPECT_EQ(shape(up),
               QStringList({QStringLiteral("%1 Adagio 540").arg(adagio), QStringLiteral("%1 Zaide 540").arg(zaide),
                            QStringLiteral("%1 Lacrimosa 626").arg(lacrimosa)}));
@@ -83,40 +90,40 @@ TEST_F(WorksTest, ShortListGivesTitleAndNumberByNumberThenTitleWithItsCaptions)
     EXPECT_EQ(shape(down).last(), QStringLiteral("%1 Adagio 540").arg(adagio));
 
     // Without works the caption has no count; an unknown composer reads "Opus".
-    const qint32 empty = addComposer("Salieri");
+    const qint32 empty = addComposer(u"Salieri"_s);
     const ShortWorkList none = services().ElencoInLvS(empty);
-    EXPECT_EQ(none.titleHeader, "Title");
-    EXPECT_EQ(none.numberHeader, "Opus");
+    EXPECT_EQ(none.titleHeader, u"Title"_s);
+    EXPECT_EQ(none.numberHeader, u"Opus"_s);
     EXPECT_TRUE(none.rows.isEmpty());
     const ShortWorkList unknown = services().ElencoInLvS(9999);
-    EXPECT_EQ(unknown.titleHeader, "Title");
-    EXPECT_EQ(unknown.numberHeader, "Opus");
+    EXPECT_EQ(unknown.titleHeader, u"Title"_s);
+    EXPECT_EQ(unknown.numberHeader, u"Opus"_s);
     EXPECT_TRUE(unknown.rows.isEmpty());
 }
 
 TEST_F(WorksTest, PersonagesOfAWorkByNameAndNoOther)
 {
-    const qint32 work = insert("Compositions", {"CompTitle", "CpsID"}, {"Don Giovanni", cps});
-    const qint32 other = insert("Compositions", {"CompTitle", "CpsID"}, {"Figaro", cps});
-    const qint32 zerlina = insert("Personages", {"CompID", "PersonageName"}, {work, "Zerlina"});
-    const qint32 anna = insert("Personages", {"CompID", "PersonageName"}, {work, "Donna Anna"});
-    insert("Personages", {"CompID", "PersonageName"}, {other, "Susanna"});
+    const qint32 work = insert(u"Compositions"_s, {u"CompTitle"_s, u"CpsID"_s}, {u"Don Giovanni"_s, cps});
+    const qint32 other = insert(u"Compositions"_s, {u"CompTitle"_s, u"CpsID"_s}, {u"Figaro"_s, cps});
+    const qint32 zerlina = insert(u"Personages"_s, {u"CompID"_s, u"PersonageName"_s}, {work, u"Zerlina"_s});
+    const qint32 anna = insert(u"Personages"_s, {u"CompID"_s, u"PersonageName"_s}, {work, u"Donna Anna"_s});
+    insert(u"Personages"_s, {u"CompID"_s, u"PersonageName"_s}, {other, u"Susanna"_s});
 
     const WorkPersonageList list = services().PersInLv(work);
-    EXPECT_EQ(list.header, "Personage");
+    EXPECT_EQ(list.header, u"Personage"_s);
     ASSERT_EQ(list.rows.size(), 2);
     EXPECT_EQ(list.rows[0].id, anna);
-    EXPECT_EQ(list.rows[0].name, "Donna Anna");
+    EXPECT_EQ(list.rows[0].name, u"Donna Anna"_s);
     EXPECT_EQ(list.rows[1].id, zerlina);
-    EXPECT_EQ(list.rows[1].name, "Zerlina");
+    EXPECT_EQ(list.rows[1].name, u"Zerlina"_s);
     EXPECT_TRUE(services().PersInLv(9999).rows.isEmpty());
 }
 
 TEST_F(WorksTest, ComposerWithoutPrefixOrWithoutRowGivesOpus)
 {
-    EXPECT_EQ(services().ElencoInLvC(cps).numberHeader, "Opus");
+    EXPECT_EQ(services().ElencoInLvC(cps).numberHeader, u"Opus"_s);
     const WorkList none = services().ElencoInLvC(9999);
-    EXPECT_EQ(none.numberHeader, "Opus");
+    EXPECT_EQ(none.numberHeader, u"Opus"_s);
     EXPECT_TRUE(none.rows.isEmpty());
 }
 
@@ -133,33 +140,34 @@ protected:
     {
         WorkWithDependants w;
         w.work = addWork(cps, title);
-        const qint32 rec = addRecording(title + " rec");
+        const qint32 rec = addRecording(title + u" rec"_s);
         const qint32 onRec = addWorkOnRec(w.work, rec, cps);
-        insert("CompOnRecPfr", {"CompOnRecID", "PfrID"}, {onRec, 1});
-        insert("Personages", {"PersonageName", "CompID"}, {"Don Giovanni", w.work});
-        w.card = insert("Cards", {"RelatedID", "RelatedCat", "OrderNbr"}, {w.work, "Comp", 1});
+        insert(u"CompOnRecPfr"_s, {u"CompOnRecID"_s, u"PfrID"_s}, {onRec, 1});
+        insert(u"Personages"_s, {u"PersonageName"_s, u"CompID"_s}, {u"Don Giovanni"_s, w.work});
+        w.card = insert(u"Cards"_s, {u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s}, {w.work, u"Comp"_s, 1});
         touch(docFile(w.card));
-        cn.exec("UPDATE Compositions SET Descr = ? WHERE CompID = ?", {w.card, w.work});
+        cn.exec(u"UPDATE Compositions SET Descr = ? WHERE CompID = ?"_s, {w.card, w.work});
         return w;
     }
     qint32 rowsOf(qint32 work)
     {
-        return count("Compositions", "CompID = ?", {work}) + count("CompOnRec", "CompID = ?", {work})
-             + count("Personages", "CompID = ?", {work})
-             + count("Cards", "RelatedID = ? AND RelatedCat = 'Comp'", {work})
-             + count("CompOnRecPfr", "CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec WHERE CompID = ?)", {work});
+        return count(u"Compositions"_s, u"CompID = ?"_s, {work}) + count(u"CompOnRec"_s, u"CompID = ?"_s, {work})
+             + count(u"Personages"_s, u"CompID = ?"_s, {work})
+             + count(u"Cards"_s, u"RelatedID = ? AND RelatedCat = 'Comp'"_s, {work})
+             + count(u"CompOnRecPfr"_s, u"CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec WHERE CompID = ?)"_s,
+                     {work});
     }
 };
 
 TEST_F(WorkDeletionTest, BatchDeletesEveryListedWorkWithItsRowsAndFilesAndNothingElse)
 {
-    const auto a = addFull("A"), b = addFull("B"), keep = addFull("Keep");
+    const auto a = addFull(u"A"_s), b = addFull(u"B"_s), keep = addFull(u"Keep"_s);
     // A second description card of the same work goes as well.
-    const qint32 stray = insert("Cards", {"RelatedID", "RelatedCat", "OrderNbr"}, {a.work, "Comp", 2});
+    const qint32 stray = insert(u"Cards"_s, {u"RelatedID"_s, u"RelatedCat"_s, u"OrderNbr"_s}, {a.work, u"Comp"_s, 2});
     touch(docFile(stray));
     ui->answerMessage(MsgResult::Ok);
     EXPECT_TRUE(services().EliminaWorkBatch({a.work, b.work}));
-    EXPECT_EQ(ui->messages(), QStringList{"2 works will be permanently deleted: \r\nConfirm?"});
+    EXPECT_EQ(ui->messages(), QStringList{u"2 works will be permanently deleted: \r\nConfirm?"_s});
     EXPECT_EQ(rowsOf(a.work) + rowsOf(b.work), 0);
     for (qint32 card : {a.card, b.card, stray})
         EXPECT_FALSE(QFile::exists(docFile(card))) << card;
@@ -169,10 +177,10 @@ TEST_F(WorkDeletionTest, BatchDeletesEveryListedWorkWithItsRowsAndFilesAndNothin
 
 TEST_F(WorkDeletionTest, CancelDeletesNothing)
 {
-    const auto a = addFull("A");
+    const auto a = addFull(u"A"_s);
     ui->answerMessage(MsgResult::Cancel);
-    EXPECT_FALSE(services().EliminaWork(a.work, "A"));
-    EXPECT_EQ(ui->messages(), QStringList{"Do you want permanently delete: \r\nA ?"});
+    EXPECT_FALSE(services().EliminaWork(a.work, u"A"_s));
+    EXPECT_EQ(ui->messages(), QStringList{u"Do you want permanently delete: \r\nA ?"_s});
     EXPECT_EQ(rowsOf(a.work), 5);
 }
 
@@ -182,7 +190,7 @@ class WorkDeletionFailureTest : public WorkDeletionTest, public ::testing::WithP
 
 TEST_P(WorkDeletionFailureTest, FailureAtAnyStepChangesNothing)
 {
-    const auto a = addFull("A"), b = addFull("B");
+    const auto a = addFull(u"A"_s), b = addFull(u"B"_s);
     // The table's second deletion (the second work's) fails.
     cn.execScript(QStringLiteral("CREATE TABLE hits (n INTEGER); CREATE TRIGGER refuse BEFORE DELETE ON %1 BEGIN "
                                  "INSERT INTO hits VALUES (1); "
@@ -190,7 +198,7 @@ TEST_P(WorkDeletionFailureTest, FailureAtAnyStepChangesNothing)
                       .arg(QLatin1String(GetParam())));
     ui->answerMessage(MsgResult::Ok);
     EXPECT_FALSE(services().EliminaWorkBatch({a.work, b.work}));
-    EXPECT_EQ(ui->messages().last(), "An unexpected error has occurred!");
+    EXPECT_EQ(ui->messages().last(), u"An unexpected error has occurred!"_s);
     EXPECT_EQ(rowsOf(a.work), 5);
     EXPECT_EQ(rowsOf(b.work), 5);
     EXPECT_TRUE(QFile::exists(docFile(a.card)));
@@ -205,7 +213,7 @@ class FakeWindow final : public IFormWindow
 {
 public:
     explicit FakeWindow(QString tag) : m_tag(std::move(tag)) {}
-    QString formName() const override { return "frmWork"; }
+    QString formName() const override { return u"frmWork"_s; }
     QString formTag() const override { return m_tag; }
     void bringToFront() override {}
     bool isMinimized() const override { return false; }
@@ -230,14 +238,14 @@ public:
 
 TEST_F(WorkDeletionTest, ClosesTheWindowsOfDeletedWorksOnlyAfterTheDeletion)
 {
-    const auto a = addFull("A"), keep = addFull("Keep");
+    const auto a = addFull(u"A"_s), keep = addFull(u"Keep"_s);
     FakeWindow wa(WorkKey(a.work)), wk(WorkKey(keep.work));
     FakeWindows fake;
     fake.windows = {&wa, &wk};
     setWindowRegistry(&fake);
     setItemEditors(&fake);
     ui->answerMessage(MsgResult::Ok);
-    EXPECT_TRUE(services().EliminaWork(a.work, "A"));
+    EXPECT_TRUE(services().EliminaWork(a.work, u"A"_s));
     setWindowRegistry(nullptr);
     setItemEditors(nullptr);
     EXPECT_EQ(fake.rowsWhenClosed, QStringList{WorkKey(a.work)});
@@ -247,9 +255,9 @@ TEST_F(WorkDeletionTest, ClosesTheWindowsOfDeletedWorksOnlyAfterTheDeletion)
     fake.windows = {&wk};
     setWindowRegistry(&fake);
     setItemEditors(&fake);
-    cn.execScript("CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'x'); END");
+    cn.execScript(u"CREATE TRIGGER refuse BEFORE DELETE ON Personages BEGIN SELECT RAISE(ABORT, 'x'); END"_s);
     ui->answerMessage(MsgResult::Ok);
-    EXPECT_FALSE(services().EliminaWork(keep.work, "Keep"));
+    EXPECT_FALSE(services().EliminaWork(keep.work, u"Keep"_s));
     setWindowRegistry(nullptr);
     setItemEditors(nullptr);
     EXPECT_TRUE(fake.rowsWhenClosed.isEmpty());

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -13,7 +15,7 @@ QStringList shown(const QList<PersonageLine> &lines)
 {
     QStringList out;
     for (const PersonageLine &l : lines)
-        out << (l.heading ? "H:" : "P:") + l.text;
+        out << (l.heading ? u"H:"_s : u"P:"_s) + l.text;
     return out;
 }
 
@@ -26,16 +28,16 @@ TEST(PersonageTextTest, SplitsAtEveryLineEndTrimsAndMarksHeadings)
         QStringList lines;
     };
     const Case cases[] = {
-        {"CR LF", "Aida\r\nRadames\r\n", {"P:Aida", "P:Radames"}},
-        {"LF alone", "Aida\nRadames", {"P:Aida", "P:Radames"}},
-        {"CR alone", "Aida\rRadames", {"P:Aida", "P:Radames"}},
-        {"blanks and empty lines", "  Aida  \r\n\r\n   \r\nAmneris", {"P:Aida", "P:Amneris"}},
-        {"headings", "- Act I\r\nAida\r\n  -Act II", {"H:- Act I", "P:Aida", "H:-Act II"}},
+        {"CR LF", u"Aida\r\nRadames\r\n"_s, {u"P:Aida"_s, u"P:Radames"_s}},
+        {"LF alone", u"Aida\nRadames"_s, {u"P:Aida"_s, u"P:Radames"_s}},
+        {"CR alone", u"Aida\rRadames"_s, {u"P:Aida"_s, u"P:Radames"_s}},
+        {"blanks and empty lines", u"  Aida  \r\n\r\n   \r\nAmneris"_s, {u"P:Aida"_s, u"P:Amneris"_s}},
+        {"headings", u"- Act I\r\nAida\r\n  -Act II"_s, {u"H:- Act I"_s, u"P:Aida"_s, u"H:-Act II"_s}},
         {"control characters dropped",
-         QString("Ai\x01"
-                 "da\x1b\r\nR\tx"),
-         {"P:Aida", "P:R x"}},
-        {"nothing", "", {}},
+         u"Ai\x01"
+         "da\x1b\r\nR\tx"_s,
+         {u"P:Aida"_s, u"P:R x"_s}},
+        {"nothing", u""_s, {}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(shown(ParsePersonageText(c.text)), c.lines) << c.what;
@@ -46,7 +48,7 @@ class PersonageFileTest : public test::ProgramFolderTest
 protected:
     QString write(const QByteArray &bytes)
     {
-        const QString path = programFile("pers.txt");
+        const QString path = programFile(u"pers.txt"_s);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -56,18 +58,18 @@ protected:
 
 TEST_F(PersonageFileTest, ReadsUtf8OrWindows1252)
 {
-    EXPECT_EQ(shown(*ReadPersonageFile(write("Ren\xc3\xa9\r\n"))), QStringList{"P:René"});
-    EXPECT_EQ(shown(*ReadPersonageFile(write("Ren\xe9\r\n"))), QStringList{"P:René"});
+    EXPECT_EQ(shown(*ReadPersonageFile(write("Ren\xc3\xa9\r\n"))), QStringList{u"P:René"_s});
+    EXPECT_EQ(shown(*ReadPersonageFile(write("Ren\xe9\r\n"))), QStringList{u"P:René"_s});
 }
 
 TEST_F(PersonageFileTest, RefusesMissingAndOversizedFiles)
 {
     QString error;
-    EXPECT_FALSE(ReadPersonageFile(programFile("none.txt"), &error));
+    EXPECT_FALSE(ReadPersonageFile(programFile(u"none.txt"_s), &error));
     EXPECT_FALSE(error.isEmpty());
     error.clear();
     EXPECT_FALSE(ReadPersonageFile(write(QByteArray(MaxPersonageFileSize + 1, 'a')), &error));
-    EXPECT_TRUE(error.contains("too large"));
+    EXPECT_TRUE(error.contains(u"too large"_s));
     EXPECT_TRUE(ReadPersonageFile(write(QByteArray(MaxPersonageFileSize, 'a'))));
 }
 

@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -19,8 +21,8 @@ protected:
     void SetUp() override
     {
         ItemTest::SetUp();
-        cps = addComposer("Verdi", "Giuseppe", "1813-1901");
-        work = addWork(cps, "Aida");
+        cps = addComposer(u"Verdi"_s, u"Giuseppe"_s, u"1813-1901"_s);
+        work = addWork(cps, u"Aida"_s);
     }
     QString sheet(const WorkSheetValues &v)
     {
@@ -34,26 +36,27 @@ protected:
 
 TEST_F(WorkSheetTest, ValuesComeFromTheWorkItsComposerAndItsLists)
 {
-    cn.exec("UPDATE Cps SET CatAcr = 'WV' WHERE CpsID = ?", {cps});
-    const qint32 genre = insert("Genres", {"GenreName"}, {"Opera"});
-    const qint32 mw = insert("MainWorks", {"MainWorkName", "CpsID"}, {"Operas", cps});
-    cn.exec("UPDATE Compositions SET CompNbr = '12', GenreID = ?, MainWorkID = ?, KeyID = 2, Pers = 1 WHERE CompID = ?",
-            {genre, mw, work});
+    cn.exec(u"UPDATE Cps SET CatAcr = 'WV' WHERE CpsID = ?"_s, {cps});
+    const qint32 genre = insert(u"Genres"_s, {u"GenreName"_s}, {u"Opera"_s});
+    const qint32 mw = insert(u"MainWorks"_s, {u"MainWorkName"_s, u"CpsID"_s}, {u"Operas"_s, cps});
+    cn.exec(
+        u"UPDATE Compositions SET CompNbr = '12', GenreID = ?, MainWorkID = ?, KeyID = 2, Pers = 1 WHERE CompID = ?"_s,
+        {genre, mw, work});
     for (const char *name : {"Aida", "Radames", "Amneris"})
-        insert("Personages", {"PersonageName", "CompID"}, {name, work});
-    const WorkSheetValues v = WorkSheet::LoadWorkValues(cn, work, {"C major", "C minor"});
+        insert(u"Personages"_s, {u"PersonageName"_s, u"CompID"_s}, {QString::fromUtf8(name), work});
+    const WorkSheetValues v = WorkSheet::LoadWorkValues(cn, work, {u"C major"_s, u"C minor"_s});
     EXPECT_TRUE(v.found);
     EXPECT_EQ(v.cpsId, cps);
-    EXPECT_EQ(v.composer, "Verdi, Giuseppe (1813-1901)");
-    EXPECT_EQ(v.keyName, "C minor");
-    EXPECT_EQ(v.genre, "Opera");
-    EXPECT_EQ(v.mainWork, "Operas");
-    EXPECT_EQ(v.personages, "Aida / Radames / Amneris");
-    EXPECT_TRUE(sheet(v).startsWith("Title:   Aida  WV 12\n\nComposer:   Verdi, Giuseppe (1813-1901)\n\n"));
+    EXPECT_EQ(v.composer, u"Verdi, Giuseppe (1813-1901)"_s);
+    EXPECT_EQ(v.keyName, u"C minor"_s);
+    EXPECT_EQ(v.genre, u"Opera"_s);
+    EXPECT_EQ(v.mainWork, u"Operas"_s);
+    EXPECT_EQ(v.personages, u"Aida / Radames / Amneris"_s);
+    EXPECT_TRUE(sheet(v).startsWith(u"Title:   Aida  WV 12\n\nComposer:   Verdi, Giuseppe (1813-1901)\n\n"_s));
 
     // A key outside the names and personages without the flag show nothing.
-    cn.exec("UPDATE Compositions SET KeyID = 9, Pers = 0 WHERE CompID = ?", {work});
-    const WorkSheetValues w = WorkSheet::LoadWorkValues(cn, work, {"C major", "C minor"});
+    cn.exec(u"UPDATE Compositions SET KeyID = 9, Pers = 0 WHERE CompID = ?"_s, {work});
+    const WorkSheetValues w = WorkSheet::LoadWorkValues(cn, work, {u"C major"_s, u"C minor"_s});
     EXPECT_TRUE(w.keyName.isEmpty());
     EXPECT_TRUE(w.personages.isEmpty());
     EXPECT_FALSE(WorkSheet::LoadWorkValues(cn, 9999, {}).found);
@@ -62,31 +65,31 @@ TEST_F(WorkSheetTest, ValuesComeFromTheWorkItsComposerAndItsLists)
 TEST_F(WorkSheetTest, SheetShowsEveryLabelAndOnlyTheLinesThatApply)
 {
     WorkSheetValues v;
-    v.title = "Aida";
-    v.number = "12";
-    v.composer = "Verdi, Giuseppe";
-    EXPECT_EQ(sheet(v), "Title:   Aida  Opus 12\n\nComposer:   Verdi, Giuseppe\n\nSubtitle:   \nYear:   \nKey:   \n"
-                        "Mainwork:   \nCatalog genre:   \nGlobal genre:   \nIn collection:   False\n\n\n");
+    v.title = u"Aida"_s;
+    v.number = u"12"_s;
+    v.composer = u"Verdi, Giuseppe"_s;
+    EXPECT_EQ(sheet(v), u"Title:   Aida  Opus 12\n\nComposer:   Verdi, Giuseppe\n\nSubtitle:   \nYear:   \nKey:   \n"
+                        "Mainwork:   \nCatalog genre:   \nGlobal genre:   \nIn collection:   False\n\n\n"_s);
     v.number.clear();
     v.hasPersonages = true;
     v.inCollection = true;
     const QString s = sheet(v);
-    EXPECT_TRUE(s.startsWith("Title:   Aida\n\n"));
-    EXPECT_TRUE(s.contains("Global genre:   \n\nPersonages:   \n\n\nIn collection:   True"));
+    EXPECT_TRUE(s.startsWith(u"Title:   Aida\n\n"_s));
+    EXPECT_TRUE(s.contains(u"Global genre:   \n\nPersonages:   \n\n\nIn collection:   True"_s));
 }
 
 TEST_F(WorkSheetTest, ComposerIsBoldDarkBlueValuesRegular)
 {
     WorkSheetValues v;
-    v.title = "Aida";
-    v.composer = "Verdi";
+    v.title = u"Aida"_s;
+    v.composer = u"Verdi"_s;
     QTextDocument doc;
     WorkSheet::BuildSheet(doc, v, folders().documents);
     const QTextBlock composer = doc.findBlockByNumber(2);
     bool sawName = false;
     for (auto it = composer.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
-        if (f.text() == "Verdi") {
+        if (f.text() == u"Verdi"_s) {
             sawName = true;
             EXPECT_EQ(f.charFormat().foreground().color(), QColor(0, 0, 192));
             EXPECT_EQ(f.charFormat().fontWeight(), QFont::Bold);
@@ -94,7 +97,7 @@ TEST_F(WorkSheetTest, ComposerIsBoldDarkBlueValuesRegular)
     }
     EXPECT_TRUE(sawName);
     const QTextFragment title = doc.firstBlock().begin().fragment();
-    EXPECT_EQ(title.text(), "Title:   ");
+    EXPECT_EQ(title.text(), u"Title:   "_s);
     EXPECT_EQ(title.charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ((++doc.firstBlock().begin()).fragment().charFormat().fontWeight(), QFont::Normal);
 }
@@ -102,29 +105,29 @@ TEST_F(WorkSheetTest, ComposerIsBoldDarkBlueValuesRegular)
 TEST_F(WorkSheetTest, DescriptionFollowsTheSheetAndAMissingOneEndsIt)
 {
     WorkSheetValues v;
-    v.title = "Aida";
+    v.title = u"Aida"_s;
     v.descr = 7;
-    EXPECT_TRUE(sheet(v).endsWith("In collection:   False\n\n\nDESCRIPTION:"));
+    EXPECT_TRUE(sheet(v).endsWith(u"In collection:   False\n\n\nDESCRIPTION:"_s));
     QFile f(WorkData::DescriptionFile(folders().documents, 7));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Celeste {\\b Aida}\\par}");
     f.close();
-    EXPECT_TRUE(sheet(v).endsWith("DESCRIPTION:\nCeleste Aida\n"));
+    EXPECT_TRUE(sheet(v).endsWith(u"DESCRIPTION:\nCeleste Aida\n"_s));
     // A damaged file shows what can be read.
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\\rtf1\\ansi Celeste {\\b Ai");
     f.close();
-    EXPECT_TRUE(sheet(v).contains("DESCRIPTION:\nCeleste Ai"));
+    EXPECT_TRUE(sheet(v).contains(u"DESCRIPTION:\nCeleste Ai"_s));
 }
 
 TEST_F(WorkSheetTest, ExportBlockListsTheRecordings)
 {
     WorkSheetValues v;
-    v.title = "Aida";
+    v.title = u"Aida"_s;
     QTextDocument doc;
     WorkSheet::BuildSheet(doc, v, folders().documents);
-    WorkSheet::AppendRecordings(doc, {"One", "Two"});
-    EXPECT_TRUE(doc.toPlainText().endsWith("False\n\n\n\n\n\nON RECORDINGS:\n\nOne\nTwo\n"));
+    WorkSheet::AppendRecordings(doc, {u"One"_s, u"Two"_s});
+    EXPECT_TRUE(doc.toPlainText().endsWith(u"False\n\n\n\n\n\nON RECORDINGS:\n\nOne\nTwo\n"_s));
     QTextDocument empty;
     WorkSheet::AppendRecordings(empty, {});
     EXPECT_TRUE(empty.isEmpty());
@@ -132,33 +135,35 @@ TEST_F(WorkSheetTest, ExportBlockListsTheRecordings)
 
 TEST(ExportPathTest, AddsRtfUnlessTheNameEndsExactlySo)
 {
-    const QList<QPair<QString, QString>> cases{
-        {"/t/notes", "/t/notes.rtf"}, {"/t/notes.rtf", "/t/notes.rtf"}, {"/t/notes.RTF", "/t/notes.RTF.rtf"}};
+    const QList<QPair<QString, QString>> cases{{u"/t/notes"_s, u"/t/notes.rtf"_s},
+                                               {u"/t/notes.rtf"_s, u"/t/notes.rtf"_s},
+                                               {u"/t/notes.RTF"_s, u"/t/notes.RTF.rtf"_s}};
     for (const auto &[in, out] : cases)
         EXPECT_EQ(WorkSheet::ExportPath(in), out);
 }
 
 TEST_F(WorkSheetTest, RecordingsListTitlesPerformersLabelAndNumberOncePerRecording)
 {
-    const qint32 label = insert("Labels", {"LabelName"}, {"Decca"});
-    const qint32 support = insert("Supports", {"SupportType", "IconName"}, {"Disc", "CD"});
-    const qint32 r1 = insert("Rec", {"RecTitle", "LabelID", "SupportID", "ProdNbr"}, {"B rec", label, support, "417"});
-    const qint32 r2 = addRecording("A rec");
+    const qint32 label = insert(u"Labels"_s, {u"LabelName"_s}, {u"Decca"_s});
+    const qint32 support = insert(u"Supports"_s, {u"SupportType"_s, u"IconName"_s}, {u"Disc"_s, u"CD"_s});
+    const qint32 r1 = insert(u"Rec"_s, {u"RecTitle"_s, u"LabelID"_s, u"SupportID"_s, u"ProdNbr"_s},
+                             {u"B rec"_s, label, support, u"417"_s});
+    const qint32 r2 = addRecording(u"A rec"_s);
     addWorkOnRec(work, r1, cps);
     addWorkOnRec(work, r1, cps); // the work twice on one recording
     addWorkOnRec(work, r2, cps);
-    const qint32 karajan = addPerformer("Karajan"), tebaldi = addPerformer("Tebaldi"),
-                 bergonzi = addPerformer("Bergonzi");
-    insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {r1, tebaldi, 1});
-    insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {r1, karajan, 2});
-    insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {r1, bergonzi, 1});
+    const qint32 karajan = addPerformer(u"Karajan"_s), tebaldi = addPerformer(u"Tebaldi"_s),
+                 bergonzi = addPerformer(u"Bergonzi"_s);
+    insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {r1, tebaldi, 1});
+    insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {r1, karajan, 2});
+    insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {r1, bergonzi, 1});
     const QList<WorkRecording> recs = WorkSheet::LoadRecordings(cn, work);
     ASSERT_EQ(recs.size(), 2);
     EXPECT_EQ(recs[0].recId, r2);
-    EXPECT_EQ(recs[0].text, "A rec  ()    ");
+    EXPECT_EQ(recs[0].text, u"A rec  ()    "_s);
     EXPECT_TRUE(recs[0].icon.isEmpty());
-    EXPECT_EQ(recs[1].text, "B rec  (Bergonzi / Tebaldi / Karajan)  Decca  417");
-    EXPECT_EQ(recs[1].icon, "CD");
+    EXPECT_EQ(recs[1].text, u"B rec  (Bergonzi / Tebaldi / Karajan)  Decca  417"_s);
+    EXPECT_EQ(recs[1].icon, u"CD"_s);
 }
 
 } // namespace

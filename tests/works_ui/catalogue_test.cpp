@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -35,18 +37,19 @@ protected:
     void SetUp() override
     {
         WorksUiTest::SetUp();
-        sonatas = insert("CpsGenres", {"CpsGenreName", "CpsID"}, {"Sonatas", cps});
-        operas = insert("CpsGenres", {"CpsGenreName", "CpsID"}, {"Operas", cps});
-        mass = insert("MainWorks", {"MainWorkName", "CpsID"}, {"Messa da Requiem", cps});
-        aida = work("Aida", operas, 0, "1", true);
-        otello = work("Otello", operas, 0, "2");
-        work("Sonata", sonatas, 0, "3");
-        dies = work("Dies irae", 0, mass, "4");
+        sonatas = insert(u"CpsGenres"_s, {u"CpsGenreName"_s, u"CpsID"_s}, {u"Sonatas"_s, cps});
+        operas = insert(u"CpsGenres"_s, {u"CpsGenreName"_s, u"CpsID"_s}, {u"Operas"_s, cps});
+        mass = insert(u"MainWorks"_s, {u"MainWorkName"_s, u"CpsID"_s}, {u"Messa da Requiem"_s, cps});
+        aida = work(u"Aida"_s, operas, 0, u"1"_s, true);
+        otello = work(u"Otello"_s, operas, 0, u"2"_s);
+        work(u"Sonata"_s, sonatas, 0, u"3"_s);
+        dies = work(u"Dies irae"_s, 0, mass, u"4"_s);
         WorkFolder = dir.path();
     }
     qint32 work(const QString &title, qint32 genre, qint32 mainWork, const QString &nbr, bool held = false)
     {
-        return insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "CpsGenreID", "MainWorkID", "InCollection"},
+        return insert(u"Compositions"_s,
+                      {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s, u"CpsGenreID"_s, u"MainWorkID"_s, u"InCollection"_s},
                       {title, nbr, cps, genre, mainWork, held ? 1 : 0});
     }
     static QTreeWidget *tv(QDialog &d, int i) { return child<QTreeWidget>(d, QStringLiteral("TV(%1)").arg(i)); }
@@ -83,55 +86,55 @@ protected:
 
 TEST_F(CatalogueWindowTest, BothViewsShowTheirTreesAndListsFromOneRead)
 {
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Verdi Giuseppe Catalog");
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Verdi Giuseppe Catalog"_s);
         QTreeWidget *t0 = tv(d, 0);
         ASSERT_EQ(t0->topLevelItemCount(), 2);
-        EXPECT_EQ(t0->topLevelItem(0)->text(0), "Catalog genres");
-        EXPECT_EQ(t0->topLevelItem(1)->text(0), "Unclassified");
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Operas", "Sonatas"}));
-        EXPECT_EQ(header(lv(d, 0), 0), "Catalog genres");
-        snapshot(d, "frmCatMainWks-genres.png");
-        act(d, "MainWork")->trigger();
+        EXPECT_EQ(t0->topLevelItem(0)->text(0), u"Catalog genres"_s);
+        EXPECT_EQ(t0->topLevelItem(1)->text(0), u"Unclassified"_s);
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Operas"_s, u"Sonatas"_s}));
+        EXPECT_EQ(header(lv(d, 0), 0), u"Catalog genres"_s);
+        snapshot(d, u"frmCatMainWks-genres.png"_s);
+        act(d, u"MainWork"_s)->trigger();
         ASSERT_EQ(tv(d, 1)->topLevelItemCount(), 2);
-        EXPECT_EQ(tv(d, 1)->topLevelItem(0)->text(0), "Mainworks");
-        EXPECT_EQ(texts(lv(d, 1)), QStringList({"Messa da Requiem"}));
-        EXPECT_EQ(header(lv(d, 1), 0), "Mainworks");
-        act(d, "CpsGenre")->trigger();
+        EXPECT_EQ(tv(d, 1)->topLevelItem(0)->text(0), u"Mainworks"_s);
+        EXPECT_EQ(texts(lv(d, 1)), QStringList({u"Messa da Requiem"_s}));
+        EXPECT_EQ(header(lv(d, 1), 0), u"Mainworks"_s);
+        act(d, u"CpsGenre"_s)->trigger();
 
-        clickNode(d, 0, "Operas");
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Aida", "Otello"}));
-        EXPECT_EQ(header(lv(d, 0), 0), "Title (2)");
-        EXPECT_EQ(header(lv(d, 0), 1), "Opus");
+        clickNode(d, 0, u"Operas"_s);
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Aida"_s, u"Otello"_s}));
+        EXPECT_EQ(header(lv(d, 0), 0), u"Title (2)"_s);
+        EXPECT_EQ(header(lv(d, 0), 1), u"Opus"_s);
         EXPECT_TRUE(lv(d, 0)->listModel()->row(0).color.isValid()); // on a recording
         EXPECT_FALSE(lv(d, 0)->listModel()->row(1).color.isValid());
-        clickNode(d, 0, "Unclassified");
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Dies irae"}));
-        EXPECT_EQ(header(lv(d, 0), 0), "Title (1)");
+        clickNode(d, 0, u"Unclassified"_s);
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Dies irae"_s}));
+        EXPECT_EQ(header(lv(d, 0), 0), u"Title (1)"_s);
 
         // The root list's double-click opens the node's works.
-        clickNode(d, 0, "Catalog genres");
+        clickNode(d, 0, u"Catalog genres"_s);
         lv(d, 0)->selectRow(1);
         emit lv(d, 0)->openRequested(sonatas);
-        EXPECT_EQ(tv(d, 0)->currentItem()->text(0), "Sonatas");
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Sonata"}));
+        EXPECT_EQ(tv(d, 0)->currentItem()->text(0), u"Sonatas"_s);
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Sonata"_s}));
 
-        act(d, "MainWork")->trigger();
-        EXPECT_EQ(child<QMenu>(d, "mnuEdit")->title(), "&Main works");
+        act(d, u"MainWork"_s)->trigger();
+        EXPECT_EQ(child<QMenu>(d, u"mnuEdit"_s)->title(), u"&Main works"_s);
         EXPECT_TRUE(tv(d, 1)->isVisibleTo(&d));
         EXPECT_FALSE(tv(d, 0)->isVisibleTo(&d));
-        clickNode(d, 1, "Unclassified");
-        EXPECT_EQ(texts(lv(d, 1)), QStringList({"Aida", "Otello", "Sonata"}));
-        snapshot(d, "frmCatMainWks-mainworks.png");
-        act(d, "CpsGenre")->trigger();
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Sonata"})); // each view keeps its list
+        clickNode(d, 1, u"Unclassified"_s);
+        EXPECT_EQ(texts(lv(d, 1)), QStringList({u"Aida"_s, u"Otello"_s, u"Sonata"_s}));
+        snapshot(d, u"frmCatMainWks-mainworks.png"_s);
+        act(d, u"CpsGenre"_s)->trigger();
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Sonata"_s})); // each view keeps its list
     });
     EXPECT_FALSE(run());
 }
 
 TEST_F(CatalogueWindowTest, MenusFollowTheSelection)
 {
-    onModal("frmCatMainWks", [&](QDialog &d) {
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
         struct Case
         {
             const char *node;
@@ -147,29 +150,29 @@ TEST_F(CatalogueWindowTest, MenusFollowTheSelection)
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.node) + " " + std::to_string(c.selected));
-            clickNode(d, 0, c.node);
+            clickNode(d, 0, QString::fromLatin1(c.node));
             ItemListView *l = lv(d, 0);
             l->clearSelection();
             for (int r = 0; r < c.selected; ++r)
                 l->selectionModel()->select(l->model()->index(r, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            openMenu(d, "mnuWorks");
-            openMenu(d, "mnuFile");
-            EXPECT_EQ(act(d, "mnuWorksAssign")->isEnabled(), c.assign);
-            EXPECT_EQ(act(d, "mnuWorksUnassign")->isEnabled(), c.unassign);
-            EXPECT_EQ(act(d, "mnuWorksEdit")->isEnabled(), c.edit);
-            EXPECT_EQ(act(d, "mnuWorksDel")->isEnabled(), c.del);
-            EXPECT_TRUE(act(d, "mnuWorksAdd")->isEnabled());
-            EXPECT_EQ(act(d, "mnuFileReport")->isEnabled(), c.report);
+            openMenu(d, u"mnuWorks"_s);
+            openMenu(d, u"mnuFile"_s);
+            EXPECT_EQ(act(d, u"mnuWorksAssign"_s)->isEnabled(), c.assign);
+            EXPECT_EQ(act(d, u"mnuWorksUnassign"_s)->isEnabled(), c.unassign);
+            EXPECT_EQ(act(d, u"mnuWorksEdit"_s)->isEnabled(), c.edit);
+            EXPECT_EQ(act(d, u"mnuWorksDel"_s)->isEnabled(), c.del);
+            EXPECT_TRUE(act(d, u"mnuWorksAdd"_s)->isEnabled());
+            EXPECT_EQ(act(d, u"mnuFileReport"_s)->isEnabled(), c.report);
         }
-        EXPECT_TRUE(act(d, "mnuFileImport")->isEnabled());
-        EXPECT_FALSE(act(d, "mnuFileRemove")->isEnabled());
+        EXPECT_TRUE(act(d, u"mnuFileImport"_s)->isEnabled());
+        EXPECT_FALSE(act(d, u"mnuFileRemove"_s)->isEnabled());
         // On the tree, Rename and Remove only for a genre.
         for (const auto &[name, on] : {std::pair{"Catalog genres", false}, {"Unclassified", false}, {"Operas", true}}) {
-            clickNode(d, 0, name);
-            openMenu(d, "mnuEdit");
-            EXPECT_EQ(act(d, "mnuEditRename")->isEnabled(), on) << name;
-            EXPECT_EQ(act(d, "mnuEditRemove")->isEnabled(), on) << name;
+            clickNode(d, 0, QString::fromLatin1(name));
+            openMenu(d, u"mnuEdit"_s);
+            EXPECT_EQ(act(d, u"mnuEditRename"_s)->isEnabled(), on) << name;
+            EXPECT_EQ(act(d, u"mnuEditRemove"_s)->isEnabled(), on) << name;
         }
     });
     run();
@@ -177,106 +180,106 @@ TEST_F(CatalogueWindowTest, MenusFollowTheSelection)
 
 TEST_F(CatalogueWindowTest, GenresAreAddedRenamedAndRemovedWithTheirWorksUnclassified)
 {
-    windows.names = {"sonatas", "Son%", "O'Neil \"Lieder\"", "Lieder"};
+    windows.names = {u"sonatas"_s, u"Son%"_s, u"O'Neil \"Lieder\""_s, u"Lieder"_s};
     ui->answerMessage(MsgResult::Ok); // alredy exists
     ui->answerMessage(MsgResult::Ok); // remove Operas
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        clickNode(d, 0, "Catalog genres");
-        act(d, "mnuEditNew")->trigger(); // sonatas refused, Son% accepted
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Operas", "Son%", "Sonatas"}));
-        act(d, "mnuEditNew")->trigger();
-        ASSERT_NE(node(tv(d, 0), "O'Neil \"Lieder\""), nullptr);
-        EXPECT_EQ(tv(d, 0)->currentItem()->text(0), "O'Neil \"Lieder\"");
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        clickNode(d, 0, u"Catalog genres"_s);
+        act(d, u"mnuEditNew"_s)->trigger(); // sonatas refused, Son% accepted
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Operas"_s, u"Son%"_s, u"Sonatas"_s}));
+        act(d, u"mnuEditNew"_s)->trigger();
+        ASSERT_NE(node(tv(d, 0), u"O'Neil \"Lieder\""_s), nullptr);
+        EXPECT_EQ(tv(d, 0)->currentItem()->text(0), u"O'Neil \"Lieder\""_s);
 
         tv(d, 0)->setFocus();
-        act(d, "mnuEditRename")->trigger(); // to Lieder
-        EXPECT_NE(node(tv(d, 0), "Lieder"), nullptr);
+        act(d, u"mnuEditRename"_s)->trigger(); // to Lieder
+        EXPECT_NE(node(tv(d, 0), u"Lieder"_s), nullptr);
 
-        clickNode(d, 0, "Operas");
-        act(d, "mnuEditRemove")->trigger();
-        EXPECT_EQ(node(tv(d, 0), "Operas"), nullptr);
+        clickNode(d, 0, u"Operas"_s);
+        act(d, u"mnuEditRemove"_s)->trigger();
+        EXPECT_EQ(node(tv(d, 0), u"Operas"_s), nullptr);
     });
     EXPECT_TRUE(run());
-    EXPECT_EQ(ui->messages().value(0), "sonatas alredy exists!");
-    EXPECT_TRUE(ui->messages().value(1).contains("Operas"));
-    EXPECT_EQ(count("CpsGenres", "CpsGenreName = ? AND CpsID = ?", {"Lieder", cps}), 1);
-    EXPECT_EQ(count("CpsGenres", "CpsGenreName = 'Operas'"), 0);
-    EXPECT_EQ(count("Compositions", "CompID IN (?, ?) AND CpsGenreID = 0", {aida, otello}), 2);
+    EXPECT_EQ(ui->messages().value(0), u"sonatas alredy exists!"_s);
+    EXPECT_TRUE(ui->messages().value(1).contains(u"Operas"_s));
+    EXPECT_EQ(count(u"CpsGenres"_s, u"CpsGenreName = ? AND CpsID = ?"_s, {u"Lieder"_s, cps}), 1);
+    EXPECT_EQ(count(u"CpsGenres"_s, u"CpsGenreName = 'Operas'"_s), 0);
+    EXPECT_EQ(count(u"Compositions"_s, u"CompID IN (?, ?) AND CpsGenreID = 0"_s, {aida, otello}), 2);
 }
 
 TEST_F(CatalogueWindowTest, RenameToAnyNodeNameIsRefusedAndLeavesRetBool)
 {
-    windows.names = {"Catalog genres", "Unclassified", "Operas"};
-    onModal("frmCatMainWks", [&](QDialog &d) {
+    windows.names = {u"Catalog genres"_s, u"Unclassified"_s, u"Operas"_s};
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
         for (int i = 0; i < 3; ++i) {
-            clickNode(d, 0, "Operas");
+            clickNode(d, 0, u"Operas"_s);
             QTest::keyClick(tv(d, 0), Qt::Key_F2);
         }
     });
     EXPECT_FALSE(run());
-    EXPECT_EQ(ui->messages(), QStringList({"Catalog genres already exists!", "Unclassified already exists!",
-                                           "Operas already exists!"}));
+    EXPECT_EQ(ui->messages(), QStringList({u"Catalog genres already exists!"_s, u"Unclassified already exists!"_s,
+                                           u"Operas already exists!"_s}));
 }
 
 TEST_F(CatalogueWindowTest, WorksAreAssignedAndUnassigned)
 {
-    onModal("frmCombo", [&](QDialog &d) {
-        auto *cbo = child<QComboBox>(d, "cbo");
+    onModal(u"frmCombo"_s, [&](QDialog &d) {
+        auto *cbo = child<QComboBox>(d, u"cbo"_s);
         QStringList offered;
         for (int i = 0; i < cbo->count(); ++i)
             offered << cbo->itemText(i);
-        EXPECT_EQ(offered, QStringList({"Sonatas"})); // not the genre shown
+        EXPECT_EQ(offered, QStringList({u"Sonatas"_s})); // not the genre shown
         cbo->setCurrentIndex(0);
-        click(d, "cmdArr(1)");
+        click(d, u"cmdArr(1)"_s);
     });
     ui->answerMessage(MsgResult::Cancel);
     ui->answerMessage(MsgResult::Ok);
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        clickNode(d, 0, "Operas");
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        clickNode(d, 0, u"Operas"_s);
         lv(d, 0)->selectById(aida);
-        act(d, "mnuWorksAssign")->trigger();
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Otello"}));
+        act(d, u"mnuWorksAssign"_s)->trigger();
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Otello"_s}));
         lv(d, 0)->selectById(otello);
-        act(d, "mnuWorksUnassign")->trigger(); // Cancel
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Otello"}));
-        act(d, "mnuWorksUnassign")->trigger();
+        act(d, u"mnuWorksUnassign"_s)->trigger(); // Cancel
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Otello"_s}));
+        act(d, u"mnuWorksUnassign"_s)->trigger();
         EXPECT_TRUE(texts(lv(d, 0)).isEmpty());
-        clickNode(d, 0, "Sonatas");
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Aida", "Sonata"}));
+        clickNode(d, 0, u"Sonatas"_s);
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Aida"_s, u"Sonata"_s}));
     });
     EXPECT_TRUE(run());
-    EXPECT_EQ(count("Compositions", "CompID = ? AND CpsGenreID = ?", {aida, sonatas}), 1);
-    EXPECT_EQ(count("Compositions", "CompID = ? AND CpsGenreID = 0", {otello}), 1);
-    EXPECT_EQ(ui->shown().value(0).title, "Unassign");
+    EXPECT_EQ(count(u"Compositions"_s, u"CompID = ? AND CpsGenreID = ?"_s, {aida, sonatas}), 1);
+    EXPECT_EQ(count(u"Compositions"_s, u"CompID = ? AND CpsGenreID = 0"_s, {otello}), 1);
+    EXPECT_EQ(ui->shown().value(0).title, u"Unassign"_s);
 }
 
 TEST_F(CatalogueWindowTest, DeleteKeyDeletesWorksThroughTheWorksServicesButNotGenres)
 {
     ui->answerMessage(MsgResult::Ok);
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        clickNode(d, 0, "Catalog genres");
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        clickNode(d, 0, u"Catalog genres"_s);
         lv(d, 0)->selectRow(0);
         QTest::keyClick(lv(d, 0), Qt::Key_Delete);
         EXPECT_EQ(lv(d, 0)->count(), 2);
-        clickNode(d, 0, "Operas");
+        clickNode(d, 0, u"Operas"_s);
         lv(d, 0)->selectById(otello);
         QTest::keyClick(lv(d, 0), Qt::Key_Delete);
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Aida"}));
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Aida"_s}));
     });
     EXPECT_TRUE(run());
-    EXPECT_EQ(count("Compositions", "CompID = ?", {otello}), 0);
-    EXPECT_EQ(count("CpsGenres", "CpsID = ?", {cps}), 2);
-    EXPECT_EQ(ui->messages(), QStringList({"Do you want permanently delete: \r\nOtello ?"}));
+    EXPECT_EQ(count(u"Compositions"_s, u"CompID = ?"_s, {otello}), 0);
+    EXPECT_EQ(count(u"CpsGenres"_s, u"CpsID = ?"_s, {cps}), 2);
+    EXPECT_EQ(ui->messages(), QStringList({u"Do you want permanently delete: \r\nOtello ?"_s}));
 }
 
 TEST_F(CatalogueWindowTest, ReportPrintsTheListUnderTheNode)
 {
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        clickNode(d, 0, "Operas");
-        act(d, "mnuFileReport")->trigger();
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        clickNode(d, 0, u"Operas"_s);
+        act(d, u"mnuFileReport"_s)->trigger();
     });
     run();
-    QFile page(QDir(WorkFolder).filePath("report.htm"));
+    QFile page(QDir(WorkFolder).filePath(u"report.htm"_s));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(page.readAll());
     for (const char *text : {"Verdi Giuseppe", "Catalog genre: Operas", "Aida", "Otello"})
@@ -286,7 +289,7 @@ TEST_F(CatalogueWindowTest, ReportPrintsTheListUnderTheNode)
     env.insert(QStringLiteral("SP_CHARSET_FIXED"), QStringLiteral("YES"));
     env.insert(QStringLiteral("SP_ENCODING"), QStringLiteral("utf-8"));
     sgml.setProcessEnvironment(env);
-    sgml.start(QStringLiteral(VL_ONSGMLS), {"-s", "-c", QStringLiteral(VL_SGML_CATALOG), page.fileName()});
+    sgml.start(QStringLiteral(VL_ONSGMLS), {u"-s"_s, u"-c"_s, QStringLiteral(VL_SGML_CATALOG), page.fileName()});
     ASSERT_TRUE(sgml.waitForFinished(60000)) << "onsgmls (package opensp) is missing";
     EXPECT_EQ(sgml.exitCode(), 0) << sgml.readAllStandardError().toStdString();
 }
@@ -294,34 +297,34 @@ TEST_F(CatalogueWindowTest, ReportPrintsTheListUnderTheNode)
 TEST_F(CatalogueWindowTest, ExportRefusesUnclassifiedWorksThenWritesTheFile)
 {
     ui->answerFolder(dir.path());
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        act(d, "mnuFileExport")->trigger(); // Dies irae has no genre
-        cn.exec("UPDATE Compositions SET CpsGenreID = ? WHERE CompID = ?", {sonatas, dies});
-        act(d, "mnuFileExport")->trigger();
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        act(d, u"mnuFileExport"_s)->trigger(); // Dies irae has no genre
+        cn.exec(u"UPDATE Compositions SET CpsGenreID = ? WHERE CompID = ?"_s, {sonatas, dies});
+        act(d, u"mnuFileExport"_s)->trigger();
     });
     run();
     ASSERT_EQ(ui->messages().size(), 2);
-    EXPECT_TRUE(ui->messages()[0].startsWith("Not all the works are classified by Catalog Genre."));
-    EXPECT_EQ(ui->messages()[1], "The file Verdi_Giuseppe.vlcg has been created correctly.");
-    EXPECT_EQ(ui->shown().value(1).text, "Save the Catalog file \"Verdi_Giuseppe.vlcg\" to:");
-    const PersistedRecordset rs = PersistedRecordset::open(dir.filePath("Verdi_Giuseppe.vlcg"));
+    EXPECT_TRUE(ui->messages()[0].startsWith(u"Not all the works are classified by Catalog Genre."_s));
+    EXPECT_EQ(ui->messages()[1], u"The file Verdi_Giuseppe.vlcg has been created correctly."_s);
+    EXPECT_EQ(ui->shown().value(1).text, u"Save the Catalog file \"Verdi_Giuseppe.vlcg\" to:"_s);
+    const PersistedRecordset rs = PersistedRecordset::open(dir.filePath(u"Verdi_Giuseppe.vlcg"_s));
     EXPECT_EQ(rs.recordCount(), 4);
 }
 
 TEST_F(CatalogueWindowTest, ExportOfAWorkTheImportWouldRefuseNamesItAndWritesNoFile)
 {
-    cn.exec("UPDATE Compositions SET CpsGenreID = ?, CompSubTitle = ? WHERE CompID = ?",
-            {sonatas, "Sequenza\tII", dies});
+    cn.exec(u"UPDATE Compositions SET CpsGenreID = ?, CompSubTitle = ? WHERE CompID = ?"_s,
+            {sonatas, u"Sequenza\tII"_s, dies});
     ui->answerFolder(dir.path());
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        act(d, "mnuFileExport")->trigger();
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        act(d, u"mnuFileExport"_s)->trigger();
         EXPECT_TRUE(d.isEnabled());
     });
     run();
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_EQ(ui->messages()[0], "It has been found an error:\nThe Catalog file would be refused on import.\n"
-                                 "Work: \"Dies irae\"\nField: CompSubTitle: Invalid character");
-    EXPECT_FALSE(QFile::exists(dir.filePath("Verdi_Giuseppe.vlcg")));
+    EXPECT_EQ(ui->messages()[0], u"It has been found an error:\nThe Catalog file would be refused on import.\n"
+                                 "Work: \"Dies irae\"\nField: CompSubTitle: Invalid character"_s);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Verdi_Giuseppe.vlcg"_s)));
 }
 
 class CatalogueImportTest : public CatalogueWindowTest
@@ -334,16 +337,17 @@ protected:
             rs.appendField(CatalogFile::FieldNames()[i], FieldType::VarWChar, quint32(CatalogFile::FieldSize(i)));
         for (int r = 0; r < rows; ++r)
             rs.addRow({QStringLiteral("Imported %1").arg(r), QVariant(), QString::number(100 + r),
-                       r % 2 ? QVariant("Falstaff set") : QVariant(), "1890", r < 2 ? "Operas" : "Songs", "Vocal"});
-        const QString path = dir.filePath("other.vlcg");
+                       r % 2 ? QVariant(u"Falstaff set"_s) : QVariant(), u"1890"_s, r < 2 ? u"Operas"_s : u"Songs"_s,
+                       u"Vocal"_s});
+        const QString path = dir.filePath(u"other.vlcg"_s);
         rs.save(path);
         return path;
     }
     QString menuState(QDialog &d)
     {
         return QStringLiteral("%1%2")
-            .arg(act(d, "mnuFileImport")->isEnabled())
-            .arg(act(d, "mnuFileRemove")->isEnabled());
+            .arg(act(d, u"mnuFileImport"_s)->isEnabled())
+            .arg(act(d, u"mnuFileRemove"_s)->isEnabled());
     }
 };
 
@@ -353,46 +357,46 @@ TEST_F(CatalogueImportTest, PreviewImportAndRemovalKeepingAWorkARecordingHolds)
     ui->answerMessage(MsgResult::Ok); // Done.
     ui->answerMessage(MsgResult::Ok); // confirm removal
     ui->answerMessage(MsgResult::Ok); // removed
-    onModal("frmCatImport", [&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Catalog preview");
-        auto *l = child<ItemListView>(d, "LV");
+    onModal(u"frmCatImport"_s, [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Catalog preview"_s);
+        auto *l = child<ItemListView>(d, u"LV"_s);
         EXPECT_EQ(l->count(), 3);
-        EXPECT_EQ(l->listModel()->row(1).texts,
-                  QStringList({"Imported 1", "", "101", "Falstaff set", "1890", "Operas", "Vocal"}));
-        EXPECT_EQ(l->listModel()->headerText(2), "Opus#");
-        snapshot(d, "frmCatImport.png");
-        click(d, "cmdImport");
+        EXPECT_EQ(l->listModel()->row(1).texts, QStringList({u"Imported 1"_s, u""_s, u"101"_s, u"Falstaff set"_s,
+                                                             u"1890"_s, u"Operas"_s, u"Vocal"_s}));
+        EXPECT_EQ(l->listModel()->headerText(2), u"Opus#"_s);
+        snapshot(d, u"frmCatImport.png"_s);
+        click(d, u"cmdImport"_s);
     });
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        EXPECT_EQ(menuState(d), "10");
-        act(d, "mnuFileImport")->trigger();
-        EXPECT_EQ(menuState(d), "01");
-        EXPECT_NE(node(tv(d, 0), "Songs"), nullptr);
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Operas", "Sonatas", "Songs"}));
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        EXPECT_EQ(menuState(d), u"10"_s);
+        act(d, u"mnuFileImport"_s)->trigger();
+        EXPECT_EQ(menuState(d), u"01"_s);
+        EXPECT_NE(node(tv(d, 0), u"Songs"_s), nullptr);
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Operas"_s, u"Sonatas"_s, u"Songs"_s}));
         // The main works, first shown after the import, show it too; once shown, they follow the removal.
-        act(d, "MainWork")->trigger();
-        EXPECT_NE(node(tv(d, 1), "Falstaff set"), nullptr);
-        EXPECT_EQ(texts(lv(d, 1)), QStringList({"Falstaff set", "Messa da Requiem"}));
-        act(d, "CpsGenre")->trigger();
-        const qint32 held = cn.scalar("SELECT CompID FROM Compositions WHERE CompTitle = 'Imported 1'").toInt();
-        addWorkOnRec(held, addRecording("Disc"), cps);
-        act(d, "mnuFileRemove")->trigger();
-        EXPECT_EQ(menuState(d), "10");
-        EXPECT_EQ(node(tv(d, 0), "Songs"), nullptr);
-        EXPECT_NE(node(tv(d, 1), "Falstaff set"), nullptr); // named by the kept work
+        act(d, u"MainWork"_s)->trigger();
+        EXPECT_NE(node(tv(d, 1), u"Falstaff set"_s), nullptr);
+        EXPECT_EQ(texts(lv(d, 1)), QStringList({u"Falstaff set"_s, u"Messa da Requiem"_s}));
+        act(d, u"CpsGenre"_s)->trigger();
+        const qint32 held = cn.scalar(u"SELECT CompID FROM Compositions WHERE CompTitle = 'Imported 1'"_s).toInt();
+        addWorkOnRec(held, addRecording(u"Disc"_s), cps);
+        act(d, u"mnuFileRemove"_s)->trigger();
+        EXPECT_EQ(menuState(d), u"10"_s);
+        EXPECT_EQ(node(tv(d, 0), u"Songs"_s), nullptr);
+        EXPECT_NE(node(tv(d, 1), u"Falstaff set"_s), nullptr); // named by the kept work
     });
     EXPECT_TRUE(run());
-    EXPECT_EQ(ui->messages().value(0), "Done.");
-    EXPECT_TRUE(ui->messages().value(2).contains("1 imported work(s)")) << ui->messages().value(2).toStdString();
-    EXPECT_EQ(count("Compositions", "CpsID = ?", {cps}), 5);
-    EXPECT_EQ(count("Compositions", "CompTitle = 'Imported 1' AND wkl = 0"), 1);
-    EXPECT_EQ(count("Catalogs"), 0);
+    EXPECT_EQ(ui->messages().value(0), u"Done."_s);
+    EXPECT_TRUE(ui->messages().value(2).contains(u"1 imported work(s)"_s)) << ui->messages().value(2).toStdString();
+    EXPECT_EQ(count(u"Compositions"_s, u"CpsID = ?"_s, {cps}), 5);
+    EXPECT_EQ(count(u"Compositions"_s, u"CompTitle = 'Imported 1' AND wkl = 0"_s), 1);
+    EXPECT_EQ(count(u"Catalogs"_s), 0);
 }
 
 TEST_F(CatalogueImportTest, RefusedCancelledOrFailingImportsChangeNothing)
 {
     // A foreign file: refused naming it, no preview.
-    QFile junk(dir.filePath("junk.vlcg"));
+    QFile junk(dir.filePath(u"junk.vlcg"_s));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("junk");
     junk.close();
@@ -400,31 +404,31 @@ TEST_F(CatalogueImportTest, RefusedCancelledOrFailingImportsChangeNothing)
     // Cancelled preview.
     const QString good = catalogFile(3);
     ui->answerFiles({good});
-    onModal("frmCatImport", [&](QDialog &d) { click(d, "cmdCancel"); });
+    onModal(u"frmCatImport"_s, [&](QDialog &d) { click(d, u"cmdCancel"_s); });
     // The third insert fails.
     ui->answerFiles({good});
-    onModal("frmCatImport", [&](QDialog &d) { click(d, "cmdImport"); });
+    onModal(u"frmCatImport"_s, [&](QDialog &d) { click(d, u"cmdImport"_s); });
     ui->answerMessage(MsgResult::Ok);
-    onModal("frmCatMainWks", [&](QDialog &d) {
-        act(d, "mnuFileImport")->trigger();
-        act(d, "mnuFileImport")->trigger();
-        cn.exec("CREATE TRIGGER fail BEFORE INSERT ON Compositions WHEN new.CompTitle = 'Imported 2' "
-                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-        act(d, "mnuFileImport")->trigger();
-        EXPECT_EQ(menuState(d), "10");
-        EXPECT_EQ(node(tv(d, 0), "Songs"), nullptr);
-        EXPECT_EQ(texts(lv(d, 0)), QStringList({"Operas", "Sonatas"}));
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
+        act(d, u"mnuFileImport"_s)->trigger();
+        act(d, u"mnuFileImport"_s)->trigger();
+        cn.exec(u"CREATE TRIGGER fail BEFORE INSERT ON Compositions WHEN new.CompTitle = 'Imported 2' "
+                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
+        act(d, u"mnuFileImport"_s)->trigger();
+        EXPECT_EQ(menuState(d), u"10"_s);
+        EXPECT_EQ(node(tv(d, 0), u"Songs"_s), nullptr);
+        EXPECT_EQ(texts(lv(d, 0)), QStringList({u"Operas"_s, u"Sonatas"_s}));
         EXPECT_TRUE(d.isEnabled());
     });
     EXPECT_FALSE(run());
     ASSERT_EQ(ui->messages().size(), 2);
-    EXPECT_TRUE(ui->messages()[0].contains("junk.vlcg"));
-    EXPECT_TRUE(ui->messages()[1].contains("disk full"));
-    EXPECT_EQ(shownCount("frmCatImport"), 2);
-    EXPECT_EQ(count("Compositions", "CpsID = ?", {cps}), 4);
-    EXPECT_EQ(count("CpsGenres"), 2);
-    EXPECT_EQ(count("MainWorks"), 1);
-    EXPECT_EQ(count("Catalogs"), 0);
+    EXPECT_TRUE(ui->messages()[0].contains(u"junk.vlcg"_s));
+    EXPECT_TRUE(ui->messages()[1].contains(u"disk full"_s));
+    EXPECT_EQ(shownCount(u"frmCatImport"_s), 2);
+    EXPECT_EQ(count(u"Compositions"_s, u"CpsID = ?"_s, {cps}), 4);
+    EXPECT_EQ(count(u"CpsGenres"_s), 2);
+    EXPECT_EQ(count(u"MainWorks"_s), 1);
+    EXPECT_EQ(count(u"Catalogs"_s), 0);
 }
 
 namespace {
@@ -459,49 +463,49 @@ TEST_F(CatalogueImportTest, TheFileCheckShowsItsProgressAndRefusesTheFirstMissin
     PersistedRecordset rs; // a stranger's file: fields without sizes
     for (int i = 0; i < 7; ++i)
         rs.appendField(CatalogFile::FieldNames()[i], FieldType::VarWChar, 0);
-    rs.addRow({"Aida", QVariant(), QString(51, '9'), QVariant(), "1871", "Operas", QVariant()});
-    rs.addRow({"", QVariant(), "2", QVariant(), "1871", "Operas", QVariant()});
-    const QString path = dir.filePath("bad.vlcg");
+    rs.addRow({u"Aida"_s, QVariant(), QString(51, u'9'), QVariant(), u"1871"_s, u"Operas"_s, QVariant()});
+    rs.addRow({u""_s, QVariant(), u"2"_s, QVariant(), u"1871"_s, u"Operas"_s, QVariant()});
+    const QString path = dir.filePath(u"bad.vlcg"_s);
     rs.save(path);
     ProgressMainWindow mw;
     setMainWindow(&mw);
     ui->answerFiles({path});
     ui->answerMessage(MsgResult::Ok);
-    onModal("frmCatMainWks", [&](QDialog &d) { act(d, "mnuFileImport")->trigger(); });
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) { act(d, u"mnuFileImport"_s)->trigger(); });
     run();
     setMainWindow(nullptr);
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages()[0].startsWith("Work Title missed in Row: 2")) << ui->messages()[0].toStdString();
-    EXPECT_EQ(mw.statuses, QStringList{"Checking data...."});
+    EXPECT_TRUE(ui->messages()[0].startsWith(u"Work Title missed in Row: 2"_s)) << ui->messages()[0].toStdString();
+    EXPECT_EQ(mw.statuses, QStringList{u"Checking data...."_s});
     EXPECT_EQ(mw.max, 4);
-    EXPECT_EQ(mw.texts, QStringList{"Checking data....25%"});
-    EXPECT_EQ(shownCount("frmCatImport"), 0);
-    EXPECT_EQ(count("Compositions", "CpsID = ?", {cps}), 4);
+    EXPECT_EQ(mw.texts, QStringList{u"Checking data....25%"_s});
+    EXPECT_EQ(shownCount(u"frmCatImport"_s), 0);
+    EXPECT_EQ(count(u"Compositions"_s, u"CpsID = ?"_s, {cps}), 4);
 }
 
 TEST_F(CatalogueImportTest, ImportedCatalogsAreListed)
 {
-    onModal("frmCatList", [&](QDialog &d) {
-        auto *l = child<ItemListView>(d, "LV");
+    onModal(u"frmCatList"_s, [&](QDialog &d) {
+        auto *l = child<ItemListView>(d, u"LV"_s);
         ASSERT_EQ(l->count(), 1);
-        EXPECT_EQ(l->listModel()->row(0).text(0), "No imported catalogs");
+        EXPECT_EQ(l->listModel()->row(0).text(0), u"No imported catalogs"_s);
         EXPECT_EQ(l->listModel()->row(0).color, QColor(255, 0, 0));
     });
     openCatList(nullptr);
-    insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"},
-           {cps, "Verdi Giuseppe", "verdi.vlcg", "2026-01-02 10:00:00"});
-    insert("Catalogs", {"CpsID", "CpsName", "FileName", "DateAdded"},
-           {cps + 1, "Bach", "bach.vlcg", "2026-01-03 10:00:00"});
-    onModal("frmCatList", [&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Imported catalogs");
-        auto *l = child<ItemListView>(d, "LV");
-        EXPECT_EQ(texts(l), QStringList({"Verdi Giuseppe", "Bach"}));
-        EXPECT_EQ(texts(l, 1), QStringList({"verdi.vlcg", "bach.vlcg"}));
+    insert(u"Catalogs"_s, {u"CpsID"_s, u"CpsName"_s, u"FileName"_s, u"DateAdded"_s},
+           {cps, u"Verdi Giuseppe"_s, u"verdi.vlcg"_s, u"2026-01-02 10:00:00"_s});
+    insert(u"Catalogs"_s, {u"CpsID"_s, u"CpsName"_s, u"FileName"_s, u"DateAdded"_s},
+           {cps + 1, u"Bach"_s, u"bach.vlcg"_s, u"2026-01-03 10:00:00"_s});
+    onModal(u"frmCatList"_s, [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Imported catalogs"_s);
+        auto *l = child<ItemListView>(d, u"LV"_s);
+        EXPECT_EQ(texts(l), QStringList({u"Verdi Giuseppe"_s, u"Bach"_s}));
+        EXPECT_EQ(texts(l, 1), QStringList({u"verdi.vlcg"_s, u"bach.vlcg"_s}));
         l->sortLvColumn(0);
-        EXPECT_EQ(texts(l), QStringList({"Verdi Giuseppe", "Bach"})); // descending first
+        EXPECT_EQ(texts(l), QStringList({u"Verdi Giuseppe"_s, u"Bach"_s})); // descending first
         l->sortLvColumn(0);
-        EXPECT_EQ(texts(l), QStringList({"Bach", "Verdi Giuseppe"}));
-        snapshot(d, "frmCatList.png");
+        EXPECT_EQ(texts(l), QStringList({u"Bach"_s, u"Verdi Giuseppe"_s}));
+        snapshot(d, u"frmCatList.png"_s);
     });
     openCatList(nullptr);
 }
@@ -539,39 +543,39 @@ protected:
         MiscSettings.MakerSite.clear();
         WorksUiTest::TearDown();
     }
-    static QString notice(QDialog &d) { return child<QLabel>(d, "lblHidden")->text(); }
+    static QString notice(QDialog &d) { return child<QLabel>(d, u"lblHidden"_s)->text(); }
     static bool browserInFront(QDialog &d)
     {
-        return child<QWidget>(d, "WB")->isVisibleTo(&d) && !child<QWidget>(d, "picHidden")->isVisibleTo(&d);
+        return child<QWidget>(d, u"WB"_s)->isVisibleTo(&d) && !child<QWidget>(d, u"picHidden"_s)->isVisibleTo(&d);
     }
     FakeBrowser *browser = nullptr;
 };
 
 TEST_F(ExchangePagesTest, PagesShowAfterLoadingAndANoticeAfterAFailureForTheWindowsLife)
 {
-    EXPECT_EQ(frmExchange::pageUrl("https://example.org/", frmExchange::Page::Download),
-              "https://example.org/Uploads.asp");
-    EXPECT_EQ(frmExchange::pageUrl("", frmExchange::Page::Upload), "");
+    EXPECT_EQ(frmExchange::pageUrl(u"https://example.org/"_s, frmExchange::Page::Download),
+              u"https://example.org/Uploads.asp"_s);
+    EXPECT_EQ(frmExchange::pageUrl(u""_s, frmExchange::Page::Upload), u""_s);
     MiscSettings.MakerSite = QStringLiteral("http://127.0.0.1:9");
-    onModal("frmDownload", [&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Download catalogs");
-        EXPECT_EQ(notice(d), "Connecting...please wait");
+    onModal(u"frmDownload"_s, [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Download catalogs"_s);
+        EXPECT_EQ(notice(d), u"Connecting...please wait"_s);
         EXPECT_FALSE(browserInFront(d));
         ASSERT_FALSE(browser->urls.isEmpty());
-        EXPECT_EQ(browser->urls.last().toString(), "http://127.0.0.1:9/Uploads.asp");
+        EXPECT_EQ(browser->urls.last().toString(), u"http://127.0.0.1:9/Uploads.asp"_s);
         emit browser->loaded();
         EXPECT_TRUE(browserInFront(d));
         emit browser->failed();
-        EXPECT_EQ(notice(d), "Unable to connect");
+        EXPECT_EQ(notice(d), u"Unable to connect"_s);
         emit browser->loaded();
         EXPECT_FALSE(browserInFront(d));
-        snapshot(d, "frmDownload-failed.png");
+        snapshot(d, u"frmDownload-failed.png"_s);
     });
     openCatalogDownloads(nullptr);
-    onModal("frmUpload", [&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Upload catalogs");
-        EXPECT_EQ(browser->urls.last().toString(), "http://127.0.0.1:9/frmUploadCatalog1.asp");
-        EXPECT_EQ(notice(d), "Connecting...please wait"); // a new window starts afresh
+    onModal(u"frmUpload"_s, [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Upload catalogs"_s);
+        EXPECT_EQ(browser->urls.last().toString(), u"http://127.0.0.1:9/frmUploadCatalog1.asp"_s);
+        EXPECT_EQ(notice(d), u"Connecting...please wait"_s); // a new window starts afresh
         d.close();
         EXPECT_GE(browser->stops, 1);
     });
@@ -580,14 +584,14 @@ TEST_F(ExchangePagesTest, PagesShowAfterLoadingAndANoticeAfterAFailureForTheWind
 
 TEST_F(ExchangePagesTest, WithoutASiteOrABrowserTheWindowCannotConnect)
 {
-    onModal("frmDownload", [&](QDialog &d) {
-        EXPECT_EQ(notice(d), "Unable to connect");
+    onModal(u"frmDownload"_s, [&](QDialog &d) {
+        EXPECT_EQ(notice(d), u"Unable to connect"_s);
         EXPECT_TRUE(browser->urls.isEmpty());
     });
     openCatalogDownloads(nullptr);
     MiscSettings.MakerSite = QStringLiteral("http://127.0.0.1:9");
     setEmbeddedBrowserFactory({});
-    onModal("frmUpload", [&](QDialog &d) { QTRY_COMPARE(notice(d), QStringLiteral("Unable to connect")); });
+    onModal(u"frmUpload"_s, [&](QDialog &d) { QTRY_COMPARE(notice(d), QStringLiteral("Unable to connect")); });
     openCatalogUploads(nullptr);
 }
 

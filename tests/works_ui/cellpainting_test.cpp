@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -21,18 +23,18 @@ protected:
     void SetUp() override
     {
         WorksUiTest::SetUp();
-        const qint32 genre = insert("CpsGenres", {"CpsGenreName", "CpsID"}, {"Operas", cps});
-        const qint32 main =
-            insert("MainWorks", {"MainWorkName", "CpsID"}, {"A main work whose name runs past its column", cps});
+        const qint32 genre = insert(u"CpsGenres"_s, {u"CpsGenreName"_s, u"CpsID"_s}, {u"Operas"_s, cps});
+        const qint32 main = insert(u"MainWorks"_s, {u"MainWorkName"_s, u"CpsID"_s},
+                                   {u"A main work whose name runs past its column"_s, cps});
         const char *const titles[] = {"Aida",
                                       "Un ballo in maschera, melodramma in tre atti su libretto di Antonio Somma",
                                       "Otello", "Falstaff", "La traviata"};
         for (int i = 0; i < 5; ++i)
-            insert("Compositions",
-                   {"CompTitle", "CompSubTitle", "CompNbr", "CompYear", "CpsID", "CpsGenreID", "MainWorkID",
-                    "InCollection", "Descr"},
-                   {titles[i], "Sub", QString::number(i * 37 + 1), "1850", cps, i % 2 ? genre : 0, i % 3 ? main : 0,
-                    i % 2, i == 1 ? 3 : 0});
+            insert(u"Compositions"_s,
+                   {u"CompTitle"_s, u"CompSubTitle"_s, u"CompNbr"_s, u"CompYear"_s, u"CpsID"_s, u"CpsGenreID"_s,
+                    u"MainWorkID"_s, u"InCollection"_s, u"Descr"_s},
+                   {QString::fromUtf8(titles[i]), u"Sub"_s, QString::number(i * 37 + 1), u"1850"_s, cps,
+                    i % 2 ? genre : 0, i % 3 ? main : 0, i % 2, i == 1 ? 3 : 0});
     }
 
     // The view's picture as it draws itself, and as the style's own delegate draws it.
@@ -65,7 +67,7 @@ TEST_F(CellPaintingTest, TheWorksPanelDrawsItsCellsAsTheStyleDoes)
     auto *list = new ItemListView(&host);
     list->setGeometry(0, 0, 700, 200);
     WorksPanel panel(list, false);
-    panel.setComposer(cps, "Verdi, Giuseppe");
+    panel.setComposer(cps, u"Verdi, Giuseppe"_s);
     host.show();
     panel.LoadCompositions();
     list->setColumnWidth(0, 120); // the long titles elided
@@ -77,12 +79,12 @@ TEST_F(CellPaintingTest, TheWorksPanelDrawsItsCellsAsTheStyleDoes)
         const auto [own, style] = pictures(host, {list});
         EXPECT_TRUE(own == style) << (active ? "active" : "inactive");
     }
-    snapshot(host, "WorksPanel-cells.png");
+    snapshot(host, u"WorksPanel-cells.png"_s);
 }
 
 TEST_F(CellPaintingTest, TheCatalogueWindowDrawsItsTreesAndListsAsTheStyleDoes)
 {
-    onModal("frmCatMainWks", [&](QDialog &d) {
+    onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
         auto &w = static_cast<frmCatMainWks &>(d);
         w.NodeClick(0, w.tree(0)->topLevelItem(1)); // Unclassified
         w.list(0)->selectRow(0);
@@ -92,7 +94,7 @@ TEST_F(CellPaintingTest, TheCatalogueWindowDrawsItsTreesAndListsAsTheStyleDoes)
         w.tree(1)->setFocus();
         std::tie(own, style) = pictures(d, {w.tree(0), w.list(0), w.tree(1), w.list(1)});
         EXPECT_TRUE(own == style) << "main works";
-        snapshot(d, "frmCatMainWks-cells.png");
+        snapshot(d, u"frmCatMainWks-cells.png"_s);
     });
     openCatMainWks(nullptr, cps, QStringLiteral("Verdi Giuseppe"));
 }

@@ -5,6 +5,8 @@
 
 #include <QTreeWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -12,35 +14,35 @@ namespace {
 class KeysEditorTest : public test::WorksUiTest
 {
 protected:
-    static QTreeWidgetItem *item(QDialog &d, int i) { return child<QTreeWidget>(d, "LV")->topLevelItem(i); }
+    static QTreeWidgetItem *item(QDialog &d, int i) { return child<QTreeWidget>(d, u"LV"_s)->topLevelItem(i); }
     QString stored(int i) { return WKeysData::Load(cn, 3).at(i).name; }
 };
 
 TEST_F(KeysEditorTest, EditsAreTrimmedCutAndKeptWhenEmptyAndSavedOnOk)
 {
     const QString first = stored(0);
-    onModal("frmKeys", [&](QDialog &d) {
-        EXPECT_EQ(d.windowTitle(), " Edit the keys");
-        EXPECT_EQ(child<QTreeWidget>(d, "LV")->topLevelItemCount(), 36);
-        item(d, 0)->setText(0, "   ");
+    onModal(u"frmKeys"_s, [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), u" Edit the keys"_s);
+        EXPECT_EQ(child<QTreeWidget>(d, u"LV"_s)->topLevelItemCount(), 36);
+        item(d, 0)->setText(0, u"   "_s);
         EXPECT_EQ(item(d, 0)->text(0), first);
-        item(d, 1)->setText(0, "  " + QString(60, 'k') + " ");
-        EXPECT_EQ(item(d, 1)->text(0), QString(50, 'k'));
-        snapshot(d, "frmKeys.png");
-        click(d, "cmdOk");
+        item(d, 1)->setText(0, u"  "_s + QString(60, u'k') + u" "_s);
+        EXPECT_EQ(item(d, 1)->text(0), QString(50, u'k'));
+        snapshot(d, u"frmKeys.png"_s);
+        click(d, u"cmdOk"_s);
     });
     EXPECT_TRUE(openKeysEditor(nullptr, 3));
     EXPECT_EQ(stored(0), first);
-    EXPECT_EQ(stored(1), QString(50, 'k'));
+    EXPECT_EQ(stored(1), QString(50, u'k'));
 }
 
 TEST_F(KeysEditorTest, NamesThatKeepTheJoinedTextStillChange)
 {
     const QString a = stored(0), b = stored(1);
-    onModal("frmKeys", [&](QDialog &d) {
+    onModal(u"frmKeys"_s, [&](QDialog &d) {
         item(d, 0)->setText(0, a + b.left(1));
         item(d, 1)->setText(0, b.mid(1));
-        click(d, "cmdOk");
+        click(d, u"cmdOk"_s);
     });
     EXPECT_TRUE(openKeysEditor(nullptr, 3));
     EXPECT_EQ(stored(0), a + b.left(1));
@@ -48,23 +50,23 @@ TEST_F(KeysEditorTest, NamesThatKeepTheJoinedTextStillChange)
 
 TEST_F(KeysEditorTest, NoChangeCancelAndAFailedWriteLeaveRetBoolFalse)
 {
-    onModal("frmKeys", [&](QDialog &d) { click(d, "cmdOk"); });
+    onModal(u"frmKeys"_s, [&](QDialog &d) { click(d, u"cmdOk"_s); });
     EXPECT_FALSE(openKeysEditor(nullptr, 3));
-    onModal("frmKeys", [&](QDialog &d) {
-        item(d, 0)->setText(0, "Do");
-        click(d, "cmdCancel");
+    onModal(u"frmKeys"_s, [&](QDialog &d) {
+        item(d, 0)->setText(0, u"Do"_s);
+        click(d, u"cmdCancel"_s);
     });
     EXPECT_FALSE(openKeysEditor(nullptr, 3));
-    cn.execScript("CREATE TRIGGER refuse BEFORE UPDATE ON WKeys BEGIN SELECT RAISE(ABORT, 'x'); END");
-    onModal("frmKeys", [&](QDialog &d) {
-        item(d, 0)->setText(0, "Do");
-        click(d, "cmdOk");
+    cn.execScript(u"CREATE TRIGGER refuse BEFORE UPDATE ON WKeys BEGIN SELECT RAISE(ABORT, 'x'); END"_s);
+    onModal(u"frmKeys"_s, [&](QDialog &d) {
+        item(d, 0)->setText(0, u"Do"_s);
+        click(d, u"cmdOk"_s);
         EXPECT_TRUE(d.isVisible());
-        click(d, "cmdCancel");
+        click(d, u"cmdCancel"_s);
     });
     EXPECT_FALSE(openKeysEditor(nullptr, 3));
     EXPECT_EQ(ui->messages().size(), 1);
-    EXPECT_NE(stored(0), "Do");
+    EXPECT_NE(stored(0), u"Do"_s);
 }
 
 } // namespace

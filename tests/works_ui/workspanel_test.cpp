@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -23,7 +25,7 @@ protected:
         list->setObjectName("LV1");
         list->setGeometry(0, 0, 900, 400);
         panel = std::make_unique<WorksPanel>(list, true);
-        panel->setComposer(cps, "Verdi, Giuseppe");
+        panel->setComposer(cps, u"Verdi, Giuseppe"_s);
         host->show();
     }
     void TearDown() override
@@ -42,7 +44,7 @@ protected:
     }
     qint32 work(const QString &title, const QString &nbr)
     {
-        return insert("Compositions", {"CompTitle", "CompNbr", "CpsID"}, {title, nbr, cps});
+        return insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s}, {title, nbr, cps});
     }
 
     std::unique_ptr<QWidget> host;
@@ -51,19 +53,20 @@ protected:
 
 TEST_F(WorksPanelTest, ListsTheComposersWorksWithTheirMarkersOnceOnSwitching)
 {
-    cn.exec("UPDATE Cps SET CatAcr = 'WV' WHERE CpsID = ?", {cps});
-    insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection", "Descr"}, {"Aida", "2", cps, 1, 4});
-    work("Nabucco", "1");
+    cn.exec(u"UPDATE Cps SET CatAcr = 'WV' WHERE CpsID = ?"_s, {cps});
+    insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s, u"InCollection"_s, u"Descr"_s},
+           {u"Aida"_s, u"2"_s, cps, 1, 4});
+    work(u"Nabucco"_s, u"1"_s);
     panel->SwitchToCompositions();
-    EXPECT_EQ(titles(), (QStringList{"Nabucco", "Aida"}));
+    EXPECT_EQ(titles(), (QStringList{u"Nabucco"_s, u"Aida"_s}));
     ItemListModel *m = lv()->listModel();
-    EXPECT_EQ(m->headerText(0), "Title (2)");
-    EXPECT_EQ(m->headerText(1), "WV");
-    EXPECT_EQ(m->row(1).texts.mid(6), (QStringList{"*", "*"}));
-    EXPECT_EQ(m->row(0).texts.mid(6), (QStringList{"", ""}));
-    snapshot(*host, "WorksPanel.png");
+    EXPECT_EQ(m->headerText(0), u"Title (2)"_s);
+    EXPECT_EQ(m->headerText(1), u"WV"_s);
+    EXPECT_EQ(m->row(1).texts.mid(6), (QStringList{u"*"_s, u"*"_s}));
+    EXPECT_EQ(m->row(0).texts.mid(6), (QStringList{u""_s, u""_s}));
+    snapshot(*host, u"WorksPanel.png"_s);
 
-    work("Otello", "3");
+    work(u"Otello"_s, u"3"_s);
     panel->SwitchToCompositions();
     EXPECT_EQ(lv()->count(), 2) << "a second switch does not reload";
     EXPECT_TRUE(panel->runCardCommand({CardCommand::LoadCompositions}));
@@ -76,28 +79,28 @@ TEST_F(WorksPanelTest, ListsTheComposersWorksWithTheirMarkersOnceOnSwitching)
 
 TEST_F(WorksPanelTest, RemovingSelectsTheRowThatFollowedTheCurrentOne)
 {
-    const qint32 a = work("A", "1"), b = work("B", "2"), c = work("C", "3");
+    const qint32 a = work(u"A"_s, u"1"_s), b = work(u"B"_s, u"2"_s), c = work(u"C"_s, u"3"_s);
     (void)b;
     panel->LoadCompositions();
     lv()->selectById(a);
     ui->answerMessage(MsgResult::Ok);
     QTest::keyClick(lv(), Qt::Key_Delete);
-    EXPECT_EQ(ui->messages(), QStringList{"1 works will be permanently deleted: \r\nConfirm?"});
-    EXPECT_EQ(titles(), (QStringList{"B", "C"}));
+    EXPECT_EQ(ui->messages(), QStringList{u"1 works will be permanently deleted: \r\nConfirm?"_s});
+    EXPECT_EQ(titles(), (QStringList{u"B"_s, u"C"_s}));
     EXPECT_EQ(lv()->selectedIds(), QList<qint32>{b});
 
     // The current row is the last: nothing is selected afterwards.
     lv()->selectById(c);
     ui->answerMessage(MsgResult::Ok);
     panel->Remove_Work();
-    EXPECT_EQ(titles(), QStringList{"B"});
+    EXPECT_EQ(titles(), QStringList{u"B"_s});
     EXPECT_TRUE(lv()->selectedIds().isEmpty());
 
     // Cancelled: nothing changes.
     lv()->selectById(b);
     ui->answerMessage(MsgResult::Cancel);
     panel->Remove_Work();
-    EXPECT_EQ(titles(), QStringList{"B"});
+    EXPECT_EQ(titles(), QStringList{u"B"_s});
 }
 
 TEST_F(WorksPanelTest, ShowAsCardOpensAtMostTenWindows)
@@ -118,25 +121,25 @@ struct AddingEditor final : IWorkEditors
     {
         if (workId != 0)
             return {};
-        Cn->exec("INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Falstaff', ?)", {cpsId});
+        Cn->exec(u"INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Falstaff', ?)"_s, {cpsId});
         return {true, qint32(Cn->lastInsertId())};
     }
 };
 
 TEST_F(WorksPanelTest, ANewWorkIsSelectedAnUnchangedEditReloadsNothing)
 {
-    work("Aida", "1");
+    work(u"Aida"_s, u"1"_s);
     panel->LoadCompositions();
     AddingEditor editor;
     setWorkEditors(&editor);
     panel->runCardCommand({CardCommand::New_Work});
     ASSERT_EQ(lv()->count(), 2);
     const qint32 falstaff = lv()->currentId();
-    EXPECT_EQ(lv()->listModel()->row(lv()->listModel()->rowOfId(falstaff)).texts.first(), "Falstaff");
-    cn.exec("UPDATE Compositions SET CompTitle = 'Changed elsewhere'");
+    EXPECT_EQ(lv()->listModel()->row(lv()->listModel()->rowOfId(falstaff)).texts.first(), u"Falstaff"_s);
+    cn.exec(u"UPDATE Compositions SET CompTitle = 'Changed elsewhere'"_s);
     QTest::keyClick(lv(), Qt::Key_F2);
     setWorkEditors(nullptr);
-    EXPECT_TRUE(titles().contains("Falstaff")) << "no reload without a change";
+    EXPECT_TRUE(titles().contains(u"Falstaff"_s)) << "no reload without a change";
 }
 
 } // namespace
@@ -154,11 +157,11 @@ public:
     }
     qint32 cardId() const override { return m_id; }
     QString cardKind() const override { return m_kind; }
-    QString ShortCaption() const override { return "Verdi, Giuseppe"; }
+    QString ShortCaption() const override { return u"Verdi, Giuseppe"_s; }
     QWidget *cardWidget() override { return &widget; }
     QWidget *panelHost(CardPanel) override { return &widget; }
     void setNavigation(const CardNavigation &) override {}
-    ItemListView *lv() { return widget.findChild<ItemListView *>("LV1"); }
+    ItemListView *lv() { return widget.findChild<ItemListView *>(u"LV1"_s); }
 
     QWidget widget;
 
@@ -169,17 +172,18 @@ private:
 
 TEST_F(WorksPanelTest, TheCardPartFillsAComposersWorksListAndAnswersTheWorksCommands)
 {
-    insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection"}, {"Aida", "1", cps, 1});
-    FakeCardContext performer(cps, "Pfr");
+    insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s, u"InCollection"_s},
+           {u"Aida"_s, u"1"_s, cps, 1});
+    FakeCardContext performer(cps, u"Pfr"_s);
     EXPECT_EQ(makeWorksCardPart(performer), nullptr);
-    FakeCardContext composer(cps, "Cps");
+    FakeCardContext composer(cps, u"Cps"_s);
     const std::unique_ptr<ICardPart> part = makeWorksCardPart(composer);
     ASSERT_NE(part, nullptr);
     EXPECT_FALSE(part->fillPanel(CardPanel::Rec));
     EXPECT_TRUE(part->fillPanel(CardPanel::Comp));
     ASSERT_EQ(composer.lv()->count(), 1);
     const ItemListRow &row = composer.lv()->listModel()->row(0);
-    EXPECT_EQ(row.cell(6).icon, "Recordings");
+    EXPECT_EQ(row.cell(6).icon, u"Recordings"_s);
     EXPECT_TRUE(row.cell(0).color.isValid());
     EXPECT_FALSE(part->runCardCommand({CardCommand::SwitchToCompositions}));
     EXPECT_TRUE(part->runCardCommand({CardCommand::Edit_Work}));

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace vl::test {
 
 WorkEditorResult WorksUiTest::Editors::EditWork(qint32 cpsId, qint32 workId)
@@ -21,7 +23,7 @@ void WorksUiTest::SetUp()
     WKeyNames = {QStringLiteral("C major"), QStringLiteral("C minor"), QStringLiteral("C-sharp major")};
     setWorkEditors(&editors);
     setWindowRegistry(&FormRegistry::instance());
-    cps = addComposer("Verdi", "Giuseppe", "1813-1901");
+    cps = addComposer(u"Verdi"_s, u"Giuseppe"_s, u"1813-1901"_s);
 }
 
 void WorksUiTest::TearDown()

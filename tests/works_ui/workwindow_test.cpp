@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+using namespace Qt::StringLiterals;
+
 using namespace vl;
 
 namespace {
@@ -37,7 +39,7 @@ public:
     QSize clientAreaSize() const override { return {900, 700}; }
     void AddWindowTab(const QString &caption, const QString &tag, const QString &) override
     {
-        tabs << caption + "|" + tag;
+        tabs << caption + u"|"_s + tag;
     }
     void RimuoviTab(const QString &tag) override { removed << tag; }
     void ShowCardPopup(CardMenu menu) override
@@ -57,14 +59,14 @@ protected:
     void SetUp() override
     {
         WorksUiTest::SetUp();
-        work = insert("Compositions", {"CompTitle", "CompNbr", "CpsID", "InCollection"},
-                      {"Rigoletto & Gilda", "3", cps, 1});
-        const qint32 support = insert("Supports", {"SupportType", "IconName"}, {"Disc", "CD"});
-        rec1 = insert("Rec", {"RecTitle", "SupportID", "ProdNbr"}, {"Live 1955", support, "A-1"});
-        rec2 = addRecording("Studio 1961");
+        work = insert(u"Compositions"_s, {u"CompTitle"_s, u"CompNbr"_s, u"CpsID"_s, u"InCollection"_s},
+                      {u"Rigoletto & Gilda"_s, u"3"_s, cps, 1});
+        const qint32 support = insert(u"Supports"_s, {u"SupportType"_s, u"IconName"_s}, {u"Disc"_s, u"CD"_s});
+        rec1 = insert(u"Rec"_s, {u"RecTitle"_s, u"SupportID"_s, u"ProdNbr"_s}, {u"Live 1955"_s, support, u"A-1"_s});
+        rec2 = addRecording(u"Studio 1961"_s);
         addWorkOnRec(work, rec1, cps);
         addWorkOnRec(work, rec2, cps);
-        insert("PfrOnRec", {"RecID", "PfrID", "Pos"}, {rec1, addPerformer("Callas"), 1});
+        insert(u"PfrOnRec"_s, {u"RecID"_s, u"PfrID"_s, u"Pos"_s}, {rec1, addPerformer(u"Callas"_s), 1});
     }
     frmWork *open(qint32 id)
     {
@@ -82,8 +84,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WorksUiTest::TearDown();
     }
-    QString sheet() const { return window->findChild<QTextEdit *>("RTB")->toPlainText(); }
-    ItemListView *list() const { return window->findChild<ItemListView *>("LV"); }
+    QString sheet() const { return window->findChild<QTextEdit *>(u"RTB"_s)->toPlainText(); }
+    ItemListView *list() const { return window->findChild<ItemListView *>(u"LV"_s); }
 
     qint32 work = 0, rec1 = 0, rec2 = 0;
     QPointer<frmWork> window;
@@ -93,33 +95,33 @@ TEST_F(WorkWindowTest, ShowsTheSheetTheRecordingsAndTitlesWithASingleAmpersand)
 {
     frmWork *w = open(work);
     EXPECT_EQ(w->formTag(), WorkKey(work));
-    EXPECT_EQ(w->windowTitle(), " Rigoletto & Gilda");
-    EXPECT_EQ(w->findChild<QLabel *>("LabelForm")->text(), "Rigoletto & Gilda  Opus 3");
-    EXPECT_TRUE(sheet().startsWith("Title:   Rigoletto & Gilda  Opus 3\n\nComposer:   Verdi, Giuseppe (1813-1901)"));
+    EXPECT_EQ(w->windowTitle(), u" Rigoletto & Gilda"_s);
+    EXPECT_EQ(w->findChild<QLabel *>(u"LabelForm"_s)->text(), u"Rigoletto & Gilda  Opus 3"_s);
+    EXPECT_TRUE(sheet().startsWith(u"Title:   Rigoletto & Gilda  Opus 3\n\nComposer:   Verdi, Giuseppe (1813-1901)"_s));
     ASSERT_EQ(list()->count(), 2);
-    EXPECT_EQ(list()->listModel()->row(0).texts.first(), "Live 1955  (Callas)    A-1");
-    EXPECT_EQ(list()->listModel()->row(0).icon, "CD");
+    EXPECT_EQ(list()->listModel()->row(0).texts.first(), u"Live 1955  (Callas)    A-1"_s);
+    EXPECT_EQ(list()->listModel()->row(0).icon, u"CD"_s);
     EXPECT_EQ(w->CpsId(), cps);
     w->resize(860, 560);
     QCoreApplication::processEvents();
-    snapshot(*w, "frmWork.png");
+    snapshot(*w, u"frmWork.png"_s);
 
     // Nothing selected: Go to card opens nothing; a selected recording opens its card.
     EXPECT_TRUE(w->runCardCommand({CardCommand::GoToCard}));
     EXPECT_TRUE(windows.opened.isEmpty());
     list()->selectById(rec2);
     w->runCardCommand({CardCommand::GoToCard});
-    EXPECT_EQ(windows.opened, QStringList{QString::number(rec2) + "#Rec"});
+    EXPECT_EQ(windows.opened, QStringList{QString::number(rec2) + u"#Rec"_s});
     EXPECT_FALSE(w->runCardCommand({CardCommand::New_Work}));
 
-    w->findChild<QTextEdit *>("RTB")->setFocus();
-    EXPECT_EQ(w->cardState().activeControlName, "RTB");
-    EXPECT_EQ(w->cardState().name, "frmWork");
+    w->findChild<QTextEdit *>(u"RTB"_s)->setFocus();
+    EXPECT_EQ(w->cardState().activeControlName, u"RTB"_s);
+    EXPECT_EQ(w->cardState().name, u"frmWork"_s);
 }
 
 TEST_F(WorkWindowTest, AWorkNotInTheCollectionListsNoRecordings)
 {
-    cn.exec("UPDATE Compositions SET InCollection = 0 WHERE CompID = ?", {work});
+    cn.exec(u"UPDATE Compositions SET InCollection = 0 WHERE CompID = ?"_s, {work});
     open(work);
     EXPECT_EQ(list()->count(), 0);
 }
@@ -132,7 +134,7 @@ struct RenamingEditor final : IWorkEditors
         calls << qMakePair(cpsId, workId);
         if (count)
             ++*count;
-        Cn->exec("UPDATE Compositions SET CompTitle = 'Rigoletto' WHERE CompID = ?", {workId});
+        Cn->exec(u"UPDATE Compositions SET CompTitle = 'Rigoletto' WHERE CompID = ?"_s, {workId});
         return {true, workId};
     }
     QList<QPair<qint32, qint32>> calls;
@@ -144,11 +146,11 @@ TEST_F(WorkWindowTest, F2EditsTheWorkAndTheWindowShowsTheNewValues)
     RenamingEditor editor;
     setWorkEditors(&editor);
     frmWork *w = open(work);
-    QTest::keyClick(w->findChild<QTextEdit *>("RTB"), Qt::Key_F2);
+    QTest::keyClick(w->findChild<QTextEdit *>(u"RTB"_s), Qt::Key_F2);
     setWorkEditors(nullptr);
     EXPECT_EQ(editor.calls, (QList<QPair<qint32, qint32>>{{cps, work}}));
-    EXPECT_TRUE(sheet().startsWith("Title:   Rigoletto  Opus 3"));
-    EXPECT_EQ(w->windowTitle(), " Rigoletto");
+    EXPECT_TRUE(sheet().startsWith(u"Title:   Rigoletto  Opus 3"_s));
+    EXPECT_EQ(w->windowTitle(), u" Rigoletto"_s);
 }
 
 TEST_F(WorkWindowTest, EditWorkChosenInTheSheetPopupRunsOnceThePopupHasClosed)
@@ -159,7 +161,7 @@ TEST_F(WorkWindowTest, EditWorkChosenInTheSheetPopupRunsOnceThePopupHasClosed)
     editor.count = &mw.edits;
     setWorkEditors(&editor);
     open(work);
-    QTextEdit *rtb = window->findChild<QTextEdit *>("RTB");
+    QTextEdit *rtb = window->findChild<QTextEdit *>(u"RTB"_s);
     emit rtb->customContextMenuRequested({5, 5});
     setWorkEditors(nullptr);
     setMainWindow(nullptr);
@@ -167,34 +169,35 @@ TEST_F(WorkWindowTest, EditWorkChosenInTheSheetPopupRunsOnceThePopupHasClosed)
     EXPECT_EQ(mw.editsWhileOpen, 0);
     EXPECT_EQ(mw.edits, 1);
     EXPECT_FALSE(PendingCommand.has_value());
-    EXPECT_EQ(mw.tabs, QStringList{" Rigoletto & Gilda|" + WorkKey(work)});
+    EXPECT_EQ(mw.tabs, QStringList{u" Rigoletto & Gilda|"_s + WorkKey(work)});
 }
 
 TEST_F(WorkWindowTest, ExportWritesTheSheetWithTheRecordingsAndTheWindowDropsThemAgain)
 {
     frmWork *w = open(work);
-    const QString chosen = programFile("notes");
+    const QString chosen = programFile(u"notes"_s);
     ui->answerFiles({chosen});
     w->ExportToFile();
     QTextDocument doc;
-    ASSERT_TRUE(RichText::loadFile(chosen + ".rtf", doc));
-    EXPECT_TRUE(doc.toPlainText().contains("ON RECORDINGS:\n\nLive 1955  (Callas)    A-1\nStudio 1961  ()    "));
-    EXPECT_FALSE(sheet().contains("ON RECORDINGS:"));
+    ASSERT_TRUE(RichText::loadFile(chosen + u".rtf"_s, doc));
+    EXPECT_TRUE(doc.toPlainText().contains(u"ON RECORDINGS:\n\nLive 1955  (Callas)    A-1\nStudio 1961  ()    "_s));
+    EXPECT_FALSE(sheet().contains(u"ON RECORDINGS:"_s));
 
     // A file that cannot be written: Abort ends the export.
-    ui->answerFiles({programFile("missing/notes.rtf")});
+    ui->answerFiles({programFile(u"missing/notes.rtf"_s)});
     ui->answerMessage(MsgResult::Abort);
     w->ExportToFile();
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_EQ(ui->messages().first(), "Error nr. 76  Path not found.\r\nFile: " + programFile("missing/notes.rtf"));
-    EXPECT_FALSE(sheet().contains("ON RECORDINGS:"));
-    EXPECT_FALSE(QFile::exists(programFile("missing/notes.rtf")));
+    EXPECT_EQ(ui->messages().first(),
+              u"Error nr. 76  Path not found.\r\nFile: "_s + programFile(u"missing/notes.rtf"_s));
+    EXPECT_FALSE(sheet().contains(u"ON RECORDINGS:"_s));
+    EXPECT_FALSE(QFile::exists(programFile(u"missing/notes.rtf"_s)));
 }
 
 TEST_F(WorkWindowTest, ExportFailureSaysWhyTheFileCannotBeWritten)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir("taken.rtf"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"taken.rtf"_s));
     const struct
     {
         QString path;
@@ -202,9 +205,9 @@ TEST_F(WorkWindowTest, ExportFailureSaysWhyTheFileCannotBeWritten)
         int number;
         QString text;
     } cases[] = {
-        {dir.filePath("no/such/folder/a.rtf"), QFileDevice::OpenError, 76, "Path not found"},
-        {dir.filePath("a.rtf"), QFileDevice::ResourceError, 61, "Disk full"},
-        {dir.filePath("taken.rtf"), QFileDevice::RenameError, 75, "Path/File access error"},
+        {dir.filePath(u"no/such/folder/a.rtf"_s), QFileDevice::OpenError, 76, u"Path not found"_s},
+        {dir.filePath(u"a.rtf"_s), QFileDevice::ResourceError, 61, u"Disk full"_s},
+        {dir.filePath(u"taken.rtf"_s), QFileDevice::RenameError, 75, u"Path/File access error"_s},
     };
     for (const auto &c : cases) {
         const WorkSheet::ExportFailureReason why = WorkSheet::ExportFailure(c.path, c.error);
@@ -217,19 +220,19 @@ TEST_F(WorkWindowTest, ExportIntoAFolderTheUserMayNotWriteSaysPermissionDenied)
 {
     // A folder the user may not write into, retried once then abandoned.
     QTemporaryDir dir;
-    const QString locked = dir.filePath("locked");
-    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    const QString locked = dir.filePath(u"locked"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"locked"_s));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     if (QFileInfo(locked).isWritable())
         GTEST_SKIP() << "the folder stays writable for this user";
     frmWork *w = open(work);
-    ui->answerFiles({locked + "/notes"});
+    ui->answerFiles({locked + u"/notes"_s});
     ui->answerMessage(MsgResult::Retry);
     ui->answerMessage(MsgResult::Abort);
     w->ExportToFile();
     ASSERT_EQ(ui->messages().size(), 2);
-    EXPECT_EQ(ui->messages().first(), "Error nr. 70  Permission denied.\r\nFile: " + locked + "/notes");
-    EXPECT_FALSE(QFile::exists(locked + "/notes.rtf"));
+    EXPECT_EQ(ui->messages().first(), u"Error nr. 70  Permission denied.\r\nFile: "_s + locked + u"/notes"_s);
+    EXPECT_FALSE(QFile::exists(locked + u"/notes.rtf"_s));
 }
 
 TEST_F(WorkWindowTest, DeletingTheWorkClosesItsWindowAndTheTabGoes)
@@ -243,7 +246,7 @@ TEST_F(WorkWindowTest, DeletingTheWorkClosesItsWindowAndTheTabGoes)
     setItemEditors(&closer);
     open(work);
     ui->answerMessage(MsgResult::Ok);
-    EXPECT_TRUE(CWKS(cn, folders().documents).EliminaWork(work, "Rigoletto"));
+    EXPECT_TRUE(CWKS(cn, folders().documents).EliminaWork(work, u"Rigoletto"_s));
     setItemEditors(nullptr);
     setMainWindow(nullptr);
     EXPECT_TRUE(window.isNull() || !window->isVisible());
