@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "import/textgrid.h"
 #include "import/ui/frmimportwiz.h"
+#include "works/ui/cataloguetreelist.h"
 #include "works/ui/frmcatmainwks.h"
 #include "support/windowinput.h"
 
@@ -179,8 +180,8 @@ TEST_F(ProgramWindowsTest, TheWorksListsSortTheirNumberColumnsAsNumbers)
     setModalRunner([&](QDialog &d) {
         if (auto *w = qobject_cast<frmCatMainWks *>(&d)) {
             d.show();
-            w->NodeClick(0, w->tree(0)->topLevelItem(1)); // Unclassified: every work
-            catalogue = sortedBy(*w->list(0), 1);
+            w->view(0)->NodeClick(w->view(0)->tree()->topLevelItem(1)); // Unclassified: every work
+            catalogue = sortedBy(*w->view(0)->list(), 1);
         }
         d.close();
         return d.result();
