@@ -148,7 +148,7 @@ void CatalogueTreeList::ListCatNodes()
         rows.append(ItemListRow{n.id, {n.name}, icon, {}});
     ItemListModel *model = m_lv->listModel();
     model->clearSort();
-    model->setRows(std::move(rows));
+    model->setRows(rows);
 }
 
 void CatalogueTreeList::ListWorks()
@@ -160,7 +160,7 @@ void CatalogueTreeList::ListWorks()
     for (const CatalogueWork &w : m_data->worksOf(viewOf(m_view), m_selTag.toInt()))
         rows.append(
             ItemListRow{w.id, {w.title, w.number}, QStringLiteral("Comp"), w.inCollection ? inCollection : QColor()});
-    model->setRows(std::move(rows));
+    model->setRows(rows);
     model->setHeaderText(0, QStringLiteral("Title (") + QString::number(model->rowCount()) + QLatin1Char(')'));
     // The number column comes from the nodes' list, where it had no caption: it must show the catalogue's.
     ItemListView *lv = m_lv;
