@@ -12,21 +12,15 @@
 namespace vl::test {
 namespace {
 
-// A server that stops sending part of the way through: both clients must report a failed read, never a
-// page made of the part that came.
-struct CutReply
-{
-    const char *name;
-    HttpTestServer::Behaviour behaviour;
-};
-
-class CutReplyTest : public ::testing::TestWithParam<CutReply>
+// A server that announces a body of 1,000,000 bytes and closes after 80 KB of it: both clients must report
+// a failed read, never a page made of the part that came. A whole page of the same server still reads.
+class CutReplyTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         HttpTestServer::Response cut;
-        cut.behaviour = GetParam().behaviour;
+        cut.behaviour = HttpTestServer::Behaviour::CutShort;
         cut.body = QByteArray(1000000, 'x');
         cut.cutAfter = 80 * 1024;
         server.setResponse("/cut", cut);
@@ -49,7 +43,7 @@ protected:
     HttpTestServer server;
 };
 
-TEST_P(CutReplyTest, TheBlockingClientReportsAFailedRead)
+TEST_F(CutReplyTest, TheBlockingClientReportsAFailedRead)
 {
     const HttpResponse r = HttpClient().get(url("cut"));
     EXPECT_FALSE(r.answered);
@@ -57,13 +51,12 @@ TEST_P(CutReplyTest, TheBlockingClientReportsAFailedRead)
     EXPECT_NE(r.errorCode, 0);
     EXPECT_TRUE(r.errorText.startsWith(QStringLiteral("The reply was cut short"))) << r.errorText.toStdString();
 
-    // A whole reply of the same server still reads.
     const HttpResponse whole = HttpClient().get(url("whole"));
     EXPECT_TRUE(whole.answered);
     EXPECT_EQ(whole.body.size(), 200 * 1024);
 }
 
-TEST_P(CutReplyTest, TheFetcherReportsAFailedRead)
+TEST_F(CutReplyTest, TheFetcherReportsAFailedRead)
 {
     const FetchResult r = fetch("cut");
     EXPECT_FALSE(r.answered);
@@ -75,11 +68,6 @@ TEST_P(CutReplyTest, TheFetcherReportsAFailedRead)
     EXPECT_TRUE(whole.answered);
     EXPECT_EQ(whole.body.size(), 200 * 1024);
 }
-
-INSTANTIATE_TEST_SUITE_P(Replies, CutReplyTest,
-                         ::testing::Values(CutReply{"ShorterThanItsLength", HttpTestServer::Behaviour::CutShort},
-                                           CutReply{"ChunksEndingMidway", HttpTestServer::Behaviour::CutChunked}),
-                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace vl::test

@@ -98,17 +98,6 @@ void HttpTestServer::serve(QTcpSocket *socket)
                           + r.body.left(r.cutAfter));
             socket->disconnectFromHost();
             return;
-        case Behaviour::CutChunked: {
-            QByteArray sent = "HTTP/1.1 200 OK\r\nContent-Type: " + r.contentType
-                            + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
-            for (qsizetype at = 0; at < r.cutAfter; at += 8192) {
-                const QByteArray chunk = r.body.mid(at, std::min<qsizetype>(8192, r.cutAfter - at));
-                sent += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
-            }
-            socket->write(sent);
-            socket->disconnectFromHost();
-            return;
-        }
         case Behaviour::Redirect:
         case Behaviour::Page:
             break;

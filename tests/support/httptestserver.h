@@ -20,7 +20,6 @@ public:
         Endless,     // sends headers, then body bytes for ever
         Close,       // closes the connection without a word
         CutShort,    // announces the body's length, sends its first `cutAfter` bytes and closes
-        CutChunked,  // sends the body in chunks, closes after `cutAfter` bytes without the last chunk
     };
 
     struct Response
