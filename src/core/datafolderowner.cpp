@@ -109,7 +109,8 @@ QString DataFolderOwner::catalogueId(Connection &cn, bool make)
 {
     try {
         if (cn.tableExists(IdTable)) {
-            const QString id = cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
+            const QString id =
+                cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
             if (!id.isEmpty() || !make)
                 return id;
         } else if (!make) {
@@ -176,10 +177,11 @@ QStringList DataFolderOwner::claimAtStart(Connection &cn, const QStringList &fol
         if (mayWrite(cn, folder, &why))
             continue;
         const Marker m = readMarker(folder);
-        others << (m.state == Marker::State::Read
-                       ? QStringLiteral("%1 (catalogue %2)")
-                             .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(m.catalogue))
-                       : QStringLiteral("%1 (its %2 cannot be read)").arg(QDir::toNativeSeparators(folder), markerName()));
+        others
+            << (m.state == Marker::State::Read
+                    ? QStringLiteral("%1 (catalogue %2)")
+                          .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(m.catalogue))
+                    : QStringLiteral("%1 (its %2 cannot be read)").arg(QDir::toNativeSeparators(folder), markerName()));
     }
     return others;
 }

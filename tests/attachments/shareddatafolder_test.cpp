@@ -63,7 +63,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    void ownedByAnother() { writeFile(folder() + u'/' + DataFolderOwner::markerName(), "id=other\ncatalogue=/x/Other.vlb\n"); }
+    void ownedByAnother()
+    {
+        writeFile(folder() + u'/' + DataFolderOwner::markerName(), "id=other\ncatalogue=/x/Other.vlb\n");
+    }
 };
 
 TEST_P(SharedDataFolderTest, AFolderAnotherCatalogueOwnsTakesNothingAndLosesNothing)
@@ -124,8 +127,7 @@ TEST_P(SharedDataFolderTest, TheFirstWriteClaimsTheFolderAndASecondCatalogueIsRe
 
 INSTANTIATE_TEST_SUITE_P(Stores, SharedDataFolderTest,
                          ::testing::Values(SharedFolderCase{"pictures", &ItemFolders::images, "Images", "ImageID"},
-                                           SharedFolderCase{"documents", &ItemFolders::documents, "Cards",
-                                                            "CardID"}),
+                                           SharedFolderCase{"documents", &ItemFolders::documents, "Cards", "CardID"}),
                          [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
