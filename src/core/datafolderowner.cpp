@@ -162,9 +162,9 @@ bool DataFolderOwner::ownedByAnother(Connection &cn, const QString &folder)
     return !folder.isEmpty() && ownership(cn, folder, &m) == Ownership::Another;
 }
 
-QStringList DataFolderOwner::claimAtStart(Connection &cn, const QStringList &folders)
+QList<std::pair<QString, QString>> DataFolderOwner::claimAtStart(Connection &cn, const QStringList &folders)
 {
-    QStringList others;
+    QList<std::pair<QString, QString>> others;
     if (cn.isReadOnly())
         return others;
     QStringList seen;
@@ -174,14 +174,10 @@ QStringList DataFolderOwner::claimAtStart(Connection &cn, const QStringList &fol
             continue;
         seen << clean;
         QString why;
-        if (mayWrite(cn, folder, &why))
-            continue;
-        const Marker m = readMarker(folder);
-        others
-            << (m.state == Marker::State::Read
-                    ? QStringLiteral("%1 (catalogue %2)")
-                          .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(m.catalogue))
-                    : QStringLiteral("%1 (its %2 cannot be read)").arg(QDir::toNativeSeparators(folder), markerName()));
+        if (!mayWrite(cn, folder, &why)) {
+            const Marker m = readMarker(folder);
+            others.append({folder, m.state == Marker::State::Read ? m.catalogue : QString()});
+        }
     }
     return others;
 }

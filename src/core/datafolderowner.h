@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 namespace vl {
 
@@ -29,9 +32,9 @@ public:
     // Whether another catalogue owns the folder (its files are not this catalogue's to delete). Claims nothing.
     static bool ownedByAnother(Connection &cn, const QString &folder);
 
-    // At start: claims the folders that no catalogue owns and lists those another catalogue owns, one line
-    // per folder naming it and its owner.
-    static QStringList claimAtStart(Connection &cn, const QStringList &folders);
+    // At start: claims the folders that no catalogue owns and lists those another catalogue owns, each with
+    // the path of its owner (empty when its marker cannot be read).
+    static QList<std::pair<QString, QString>> claimAtStart(Connection &cn, const QStringList &folders);
 
     // Renames the finished temporary file to its final name, never over a file that is there: false, with
     // why in error, when the name is taken.

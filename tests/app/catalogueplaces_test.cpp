@@ -73,8 +73,8 @@ protected:
     static void install(const QString &folder)
     {
         ASSERT_TRUE(QDir().mkpath(folder));
-        for (const char *name : {"WKeys.dat", "vlrcps.dll", "vlrpfr.dll", "libvlrntres.so", "ProgramFiles.sha256",
-                                 "Velloran.empty.vlb"})
+        for (const char *name :
+             {"WKeys.dat", "vlrcps.dll", "vlrpfr.dll", "libvlrntres.so", "ProgramFiles.sha256", "Velloran.empty.vlb"})
             QFile::copy(QStringLiteral(VL_BIN_DIR) + u'/' + QLatin1String(name), folder + u'/' + QLatin1String(name));
         ASSERT_TRUE(QFile::copy(folder + u"/Velloran.empty.vlb"_s, folder + u"/Velloran.vlb"_s));
     }
@@ -158,8 +158,7 @@ protected:
         if (!add || !add->isEnabled())
             return 0;
         add->trigger();
-        return Cn->scalar(u"SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = 'Cps'"_s, {id})
-            .toLongLong();
+        return Cn->scalar(u"SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = 'Cps'"_s, {id}).toLongLong();
     }
 
     QTemporaryDir root;
@@ -191,13 +190,15 @@ TEST_F(CataloguePlacesTest, ASecondCatalogueNeverReplacesTheFirstOnesPictures)
     set(folder, "Database", folder + u"/Second.vlb"_s);
     ASSERT_FALSE(start(folder));
     ASSERT_FALSE(ui.messages().isEmpty());
-    EXPECT_TRUE(ui.messages().first().startsWith(u"These data folders belong to another catalogue:\n"_s + folder
-                                                 + u"/Velloran_Images (catalogue "_s + folder + u"/Velloran.vlb)"_s))
-        << ui.messages().first().toStdString();
+    EXPECT_TRUE(ui.messages().first().startsWith(u"These data folders belong to another catalogue, "_s + folder
+                                                 + u"/Velloran.vlb:\n"_s + folder + u"/Velloran_Images\n"_s + folder
+                                                 + u"/Velloran_Docs\n"_s + folder + u"/Velloran_Labels\n\n"_s))
+        << ui.messages().first();
     ui.clear();
     EXPECT_EQ(addPicture(u"Mozart"_s, Qt::blue), 0);
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages().first().contains(u"belongs to another catalogue"_s)) << ui.messages().first().toStdString();
+    EXPECT_TRUE(ui.messages().first().contains(u"belongs to another catalogue"_s))
+        << ui.messages().first().toStdString();
     EXPECT_EQ(bytesOf(bachsPicture), bachsBytes);
     EXPECT_EQ(QDir(folder + u"/Velloran_Images"_s).entryList(QDir::Files), QStringList{u"1"_s});
     stop();
@@ -279,10 +280,10 @@ TEST_F(CataloguePlacesTest, ACatalogueThatIsGoneIsNamedAtTheStart)
     set(folder, "Database", gone);
 
     EXPECT_EQ(start(folder), 1);
-    EXPECT_EQ(ui.messages(), QStringList({u"Unable to locate the catalogue "_s + gone
-                                              + u"\nPlease choose the catalogue file to open."_s,
-                                          u"Unable to locate "_s + gone
-                                              + u"!\nPlease correct the problem. Velloran cannot start."_s}));
+    EXPECT_EQ(
+        ui.messages(),
+        QStringList({u"Unable to locate the catalogue "_s + gone + u"\nPlease choose the catalogue file to open."_s,
+                     u"Unable to locate "_s + gone + u"!\nPlease correct the problem. Velloran cannot start."_s}));
     EXPECT_EQ(ui.fileRequests().size(), 1);
 }
 

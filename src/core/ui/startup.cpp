@@ -85,11 +85,29 @@ void claimDataFolders()
 {
     if (!Cn || Cn->isReadOnly())
         return;
-    const QStringList others =
+    const QList<std::pair<QString, QString>> others =
         DataFolderOwner::claimAtStart(*Cn, {DataFolders.Images, DataFolders.Documents, DataFolders.Labels});
     if (others.isEmpty())
         return;
-    msgBox(QStringLiteral("These data folders belong to another catalogue:\n") + others.join(QLatin1Char('\n'))
+    QStringList owners;
+    for (const auto &[folder, owner] : others)
+        if (!owners.contains(owner))
+            owners << owner;
+    QString text;
+    if (owners.size() == 1 && !owners.first().isEmpty()) {
+        text = QStringLiteral("These data folders belong to another catalogue, ")
+             + QDir::toNativeSeparators(owners.first()) + QStringLiteral(":\n");
+        for (const auto &[folder, owner] : others)
+            text += QDir::toNativeSeparators(folder) + QLatin1Char('\n');
+    } else {
+        text = QStringLiteral("These data folders belong to other catalogues:\n");
+        for (const auto &[folder, owner] : others)
+            text += QDir::toNativeSeparators(folder) + QStringLiteral(" (")
+                  + (owner.isEmpty() ? DataFolderOwner::markerName() + QStringLiteral(" cannot be read")
+                                     : QDir::toNativeSeparators(owner))
+                  + QStringLiteral(")\n");
+    }
+    msgBox(text
                + QStringLiteral("\nThis catalogue writes no picture, document or logo into them. Choose data folders "
                                 "of its own in Tools > Settings > Folders."),
            MsgButtons::Ok, MsgIcon::Exclamation);
