@@ -203,17 +203,17 @@ TEST_F(CataloguePlacesTest, ASecondCatalogueNeverReplacesTheFirstOnesPictures)
     EXPECT_EQ(QDir(folder + u"/Velloran_Images"_s).entryList(QDir::Files), QStringList{u"1"_s});
     stop();
 
-    // The recipe as it is now: the second catalogue gets data folders of its own.
-    for (const auto &[key, name] : {std::pair{"Images", "Second_Images"}, std::pair{"Documents", "Second_Docs"},
-                                    std::pair{"Labels", "Second_Labels"}, std::pair{"Media", "Second_Media"}}) {
-        ASSERT_TRUE(QDir().mkpath(folder + u'/' + QLatin1String(name)));
-        set(folder, key, folder + u'/' + QLatin1String(name));
+    // The recipe as it is now: the second catalogue gets data folders of its own, named as the folders must be.
+    for (const auto &[key, name] : {std::pair{"Images", "Velloran_Images"}, std::pair{"Documents", "Velloran_Docs"},
+                                    std::pair{"Labels", "Velloran_Labels"}, std::pair{"Media", "Velloran_Media"}}) {
+        ASSERT_TRUE(QDir().mkpath(folder + u"/Second/"_s + QLatin1String(name)));
+        set(folder, key, folder + u"/Second/"_s + QLatin1String(name));
     }
     ASSERT_FALSE(start(folder));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
     const qint64 mozart = addPicture(u"Mozart"_s, Qt::blue);
     EXPECT_EQ(mozart, 1);
-    EXPECT_TRUE(QFileInfo(folder + u"/Second_Images/1"_s).size() > 0);
+    EXPECT_TRUE(QFileInfo(folder + u"/Second/Velloran_Images/1"_s).size() > 0);
     EXPECT_EQ(bytesOf(bachsPicture), bachsBytes);
     stop();
 
