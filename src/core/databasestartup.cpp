@@ -107,12 +107,24 @@ bool ChooseDatabaseFile(const QString &missing)
     req.mode = FileDialogRequest::Mode::Open;
     req.title = QStringLiteral("Select the catalogue file");
     req.filter = QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*");
-    const FileDialogResult res = interactive().fileDialog(req);
+    // Each install writes the shipped empty catalogue anew: a collection kept in it would be lost.
+    const QString shipped = QFileInfo(ProgramFolder::file(QStringLiteral("Velloran.empty.vlb"))).canonicalFilePath();
     bool chosen = false;
-    if (res.accepted && !res.files.isEmpty() && QFileInfo(res.files.first()).isFile()) {
+    for (;;) {
+        const FileDialogResult res = interactive().fileDialog(req);
+        if (!res.accepted || res.files.isEmpty() || !QFileInfo(res.files.first()).isFile())
+            break;
+        if (!shipped.isEmpty() && QFileInfo(res.files.first()).canonicalFilePath() == shipped) {
+            msgBox(QDir::toNativeSeparators(res.files.first())
+                       + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another "
+                                        "name and choose the copy."),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+            continue;
+        }
         DataFolders.Database = res.files.first();
         WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
         chosen = true;
+        break;
     }
     if (g_splash.setTimerEnabled)
         g_splash.setTimerEnabled(true);

@@ -339,14 +339,21 @@ TEST_F(StartupTest, AMovedDatabaseIsAskedForByItsPathAndRemembered)
     EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the catalogue file"));
     EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*"));
 
-    // A catalogue of any name is taken.
+    // A catalogue of any name is taken, but for the empty one the install writes anew each time.
+    const QString shipped = programFile(QStringLiteral("Velloran.empty.vlb"));
+    createCatalogue(shipped);
     ui.clear();
+    ui.answerFiles({shipped});
     ui.answerFiles({chosen});
     TimerWatch watch(ui);
     setInteractive(&watch);
     ASSERT_FALSE(Main(options).has_value());
     setInteractive(&ui);
-    EXPECT_EQ(ui.messages(), QStringList{asked});
+    EXPECT_EQ(ui.messages(), QStringList({asked, shipped
+                                                     + QStringLiteral(" is the empty catalogue that each install "
+                                                                      "replaces.\nCopy it under another name and "
+                                                                      "choose the copy.")}));
+    EXPECT_EQ(ui.fileRequests().size(), 2);
     EXPECT_EQ(watch.timerDuringDialog, false); // the main window cannot open while the dialog is up
     EXPECT_TRUE(startupSplash()->Timer1->isActive());
     EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")), chosen);
