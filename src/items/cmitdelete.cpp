@@ -2,6 +2,7 @@
 #include "items/cmit.h"
 
 #include "core/cardkeys.h"
+#include "core/datafolderowner.h"
 #include "core/itemkind.h"
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
@@ -10,6 +11,7 @@
 #include "platform/transaction.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace vl {
 
@@ -163,8 +165,9 @@ void CMIT::EliminaItem(qint16 kind, qint32 id)
         tx.commit();
     }
     // Files go only once their rows are gone for good; a missing file is no failure.
+    // A file in another catalogue's data folder is that catalogue's.
     for (const QString &f : std::as_const(files))
-        if (!f.isEmpty())
+        if (!f.isEmpty() && !DataFolderOwner::ownedByAnother(m_cn, QFileInfo(f).path()))
             QFile::remove(f);
     // Said once for each folder, however many items one use deletes.
     QStringList untold;

@@ -321,33 +321,43 @@ TEST_F(StartupTest, ALinkOrAFolderUnderAWorkFileNameStays)
     EXPECT_EQ(f.readAll(), "the user's");
 }
 
-TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)
+TEST_F(StartupTest, AMovedDatabaseIsAskedForByItsPathAndRemembered)
 {
     const QString elsewhere = programFile(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
-    createCatalogue(elsewhere + QStringLiteral("/Velloran.vlb"));
-    writeFile(QStringLiteral("vrc.cfg"),
-              "[Data folders]\nDatabase=" + programFile(QStringLiteral("gone/Velloran.vlb")).toUtf8() + "\n");
+    const QString chosen = elsewhere + QStringLiteral("/Second catalogue.vlb");
+    createCatalogue(chosen);
+    const QString gone = programFile(QStringLiteral("gone/Mine.vlb"));
+    writeFile(QStringLiteral("vrc.cfg"), "[Data folders]\nDatabase=" + gone.toUtf8() + "\n");
+    const QString asked = QStringLiteral("Unable to locate the catalogue ") + gone
+                        + QStringLiteral("\nPlease choose the catalogue file to open.");
 
-    // Another spelling of the name is refused.
-    ui.answerFiles({elsewhere + QStringLiteral("/velloran.vlb")});
+    // No file chosen: both messages name the file that is missing.
     EXPECT_EQ(Main(options), 1);
-    EXPECT_EQ(ui.messages(), QStringList{fatal(QStringLiteral("Velloran.vlb"))});
+    EXPECT_EQ(ui.messages(), QStringList({asked, fatal(gone)}));
     ASSERT_EQ(ui.fileRequests().size(), 1);
-    EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the database file (Velloran.vlb)"));
-    EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Velloran.vlb|Velloran.vlb"));
+    EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the catalogue file"));
+    EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*"));
 
+    // A catalogue of any name is taken, but for the empty one the install writes anew each time.
+    const QString shipped = programFile(QStringLiteral("Velloran.empty.vlb"));
+    createCatalogue(shipped);
     ui.clear();
-    ui.answerFiles({elsewhere + QStringLiteral("/Velloran.vlb")});
+    ui.answerFiles({shipped});
+    ui.answerFiles({chosen});
     TimerWatch watch(ui);
     setInteractive(&watch);
     ASSERT_FALSE(Main(options).has_value());
     setInteractive(&ui);
+    EXPECT_EQ(ui.messages(), QStringList({asked, shipped
+                                                     + QStringLiteral(" is the empty catalogue that each install "
+                                                                      "replaces.\nCopy it under another name and "
+                                                                      "choose the copy.")}));
+    EXPECT_EQ(ui.fileRequests().size(), 2);
     EXPECT_EQ(watch.timerDuringDialog, false); // the main window cannot open while the dialog is up
     EXPECT_TRUE(startupSplash()->Timer1->isActive());
-    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")),
-              elsewhere + QStringLiteral("/Velloran.vlb"));
-    EXPECT_EQ(Cn->path(), elsewhere + QStringLiteral("/Velloran.vlb"));
+    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")), chosen);
+    EXPECT_EQ(Cn->path(), chosen);
 
     // The next start opens it without asking.
     CloseDatabase();
@@ -355,6 +365,7 @@ TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)
     ui.clear();
     ASSERT_FALSE(Main(options).has_value());
     EXPECT_TRUE(ui.fileRequests().isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 struct KeyNamesCase

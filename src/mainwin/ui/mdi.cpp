@@ -31,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QDir>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -97,7 +98,11 @@ private:
 MDI::MDI(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDI"));
-    setWindowTitle(QStringLiteral("  ") + ProgramTitle());
+    // Two program folders or catalogues look alike: the title names the file that is open.
+    const QString catalogue = DataFolders.Database.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" - ") + QDir::toNativeSeparators(DataFolders.Database);
+    setWindowTitle(QStringLiteral("  ") + ProgramTitle() + catalogue);
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")));
     setAttribute(Qt::WA_DeleteOnClose);
 
