@@ -571,9 +571,8 @@ TEST_P(TerminationTest, BeforeTheMainWindowOpensItClosesAsSoonAsItOpens)
     EXPECT_EQ(window->closedWithoutPrompt, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP), [](const auto &testInfo) {
-    return std::string(testInfo.param == SIGTERM ? "SIGTERM" : "SIGHUP");
-});
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto &testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
 
 TEST_F(StartupTest, NoDialogIsOwnedByTheSplash)
 {

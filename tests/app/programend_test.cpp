@@ -1,0 +1,235 @@
+// The program ends as an ordinary exit when it is told to (a logout, a shutdown, Ctrl+C) or its main window
+// is closed while one of its modal windows is open: the modal window goes as its Cancel would, the exit
+// maintenance runs and the one-copy lock is released. The whole start is the program's own (Main, the
+// splash's hand-over, the real window factory) and every modal window runs its own exec().
+
+#include "app/programwindows.h"
+#include "core/catalogueschema.h"
+#include "core/databasestartup.h"
+#include "core/globals.h"
+#include "core/ui/frmsplash.h"
+#include "core/ui/startup.h"
+#include "mainwin/ui/mdi.h"
+#include "platform/idesktop.h"
+#include "platform/registrystore.h"
+#include "support/fakedesktop.h"
+#include "support/fakekeyring.h"
+#include "support/programfoldertest.h"
+#include "support/scriptedinteractive.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace vl::test {
+namespace {
+
+enum class End { Sigterm, Sighup, Sigint, CloseMainWindow };
+
+struct EndCase
+{
+    const char *menuItem; // the main window's menu command that opens the modal window
+    End end;
+    // The notice before the online imports; off, the import's own window opens at once.
+    bool noticeOff = false;
+};
+
+class ProgramEndTest : public ProgramFolderTest, public ::testing::WithParamInterface<EndCase>
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        registry = std::make_unique<RegistryStore>(lockDir.filePath(QStringLiteral("user.ini")),
+                                                   lockDir.filePath(QStringLiteral("machine.ini")));
+        setRegistryStore(registry.get());
+        setKeyring(&keys);
+        setInteractive(&ui);
+        setDesktop(&desktop);
+        for (const QString &name : RequiredProgramFiles())
+            if (!QFileInfo::exists(programFile(name)))
+                writeFile(name, "stand-in");
+        CatalogueSchema::createCatalogue(programFile(QStringLiteral("Velloran.vlb")),
+                                         programFile(QStringLiteral("WKeys.dat")));
+        for (const char *folder :
+             {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
+            QDir().mkpath(programFile(QString::fromLatin1(folder)));
+        // The exit copies the catalogue into the backup folder: the sign that the exit work ran.
+        const QByteArray notice = GetParam().noticeOff ? "[Checks]\r\nQueryWebDisc=1\r\nAllmusic=1\r\n" : "";
+        writeFile(QStringLiteral("vrc.cfg"),
+                  "[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder=" + QFile::encodeName(backup.path())
+                      + "\r\n" + notice);
+        options.lockFolder = lockDir.path();
+        program = std::make_unique<ProgramWindows>();
+        options.createMainWindow = [this] {
+            frame = program->createMainWindow();
+            return frame.data();
+        };
+    }
+    void TearDown() override
+    {
+        while (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+        delete frame.data();
+        program.reset();
+        CloseDatabase();
+        EndStartup();
+        ExitWithoutPrompt = false;
+        setDesktop(nullptr);
+        setInteractive(nullptr);
+        setKeyring(nullptr);
+        setRegistryStore(nullptr);
+        ConfigFile.clear();
+        DataFolders = {};
+        ProgramFolderTest::TearDown();
+    }
+
+    static void askToEnd(End end, QWidget *mainWindow)
+    {
+        switch (end) {
+        case End::Sigterm:
+            ::raise(SIGTERM);
+            break;
+        case End::Sighup:
+            ::raise(SIGHUP);
+            break;
+        case End::Sigint:
+            ::raise(SIGINT);
+            break;
+        case End::CloseMainWindow:
+            // The program's own close without the question (the clean-up command's), asked from within the
+            // modal window's loop.
+            ExitWithoutPrompt = true;
+            mainWindow->close();
+            break;
+        }
+    }
+
+    QTemporaryDir lockDir;
+    QTemporaryDir backup;
+    std::unique_ptr<RegistryStore> registry;
+    FakeKeyring keys;
+    ScriptedInteractive ui;
+    RecordingDesktop desktop;
+    StartupOptions options;
+    std::unique_ptr<ProgramWindows> program;
+    QPointer<MDI> frame;
+};
+
+TEST_P(ProgramEndTest, AModalWindowOpenEndsAsAnOrdinaryExit)
+{
+    const EndCase &c = GetParam();
+    ASSERT_FALSE(Main(options).has_value());
+
+    // The program's event loop: the splash hands over to the main window at its first turn, then the person
+    // chooses the menu command; the modal window runs its own loop inside this one.
+    QEventLoop programLoop;
+    QString modalWindow;
+    bool commandReturned = false;
+    bool timedOut = false;
+    QTimer::singleShot(0, [] { startupSplash()->Timer1_Timer(); });
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(frame, nullptr);
+        QObject::connect(frame, &QObject::destroyed, &programLoop, &QEventLoop::quit);
+        auto *action = frame->findChild<QAction *>(QString::fromLatin1(c.menuItem));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        commandReturned = true;
+    });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (modalWindow.isEmpty())
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                modalWindow = modal->objectName();
+                askToEnd(c.end, frame);
+            }
+    });
+    watch.start(5);
+    QTimer::singleShot(10000, &programLoop, [&] {
+        timedOut = true;
+        programLoop.quit();
+    });
+    programLoop.exec();
+    watch.stop();
+    const bool ended = frame.isNull();
+    EndStartup(); // what the program does once its loop has returned
+
+    ASSERT_FALSE(timedOut) << "the program did not end";
+    EXPECT_FALSE(modalWindow.isEmpty()) << "no modal window opened";
+    EXPECT_TRUE(commandReturned);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Cn, nullptr) << "the catalogue was not closed";
+    EXPECT_TRUE(QFileInfo(backup.filePath(QStringLiteral("Velloran.vlb"))).isFile()) << "no exit maintenance";
+    EXPECT_FALSE(QFileInfo::exists(lockDir.filePath(QStringLiteral("velloran.lock"))));
+}
+
+std::vector<EndCase> endCases()
+{
+    // Every menu command that runs a modal window.
+    static const char *const modalCommands[] = {
+        "mnuFileCps",
+        "mnuFilePfr",
+        "mnuFileRec",
+        "mnuFileUser",
+        "mnuManageGenres",
+        "mnuManageLabels",
+        "mnuManageSupports",
+        "mnuManageSources",
+        "mnuToolsQuick",
+        "mnuToolsManageClass",
+        "mnuToolsBatchImportCps",
+        "mnuToolsBatchImportPfr",
+        "mnuToolsCatalogsUploads",
+        "mnuToolsCatalogsDownloads",
+        "mnuToolsCatalogsList",
+        "mnuToolsWebImportWorklist",
+        "mnuToolsWebImportRec",
+        "mnuToolsWebImportFreeDB",
+        "mnuToolsWebBuilder",
+        "mnuToolsGlobalStat",
+        "mnuToolsChar",
+        "mnuToolsRecCheck",
+        "mnuToolsAlign",
+        "mnuToolsUpdateMedia",
+        "mnuToolsCleanup",
+        "mnuToolsSettings",
+        "mnuHelpAbout",
+    };
+    std::vector<EndCase> cases;
+    for (const char *item : modalCommands)
+        for (End end : {End::Sigterm, End::CloseMainWindow})
+            cases.push_back({item, end});
+    // The online imports' own windows, after the notice.
+    for (const char *item : {"mnuToolsWebImportWorklist", "mnuToolsWebImportRec"})
+        cases.push_back({item, End::Sigterm, true});
+    // The other signals take the same way.
+    for (End end : {End::Sighup, End::Sigint})
+        cases.push_back({"mnuToolsWebImportRec", end});
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<EndCase> &info)
+{
+    static const char *const ends[] = {"Sigterm", "Sighup", "Sigint", "Close"};
+    std::string name = std::string(info.param.menuItem + 3) + ends[int(info.param.end)];
+    if (info.param.noticeOff)
+        name += "NoNotice";
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuWindows, ProgramEndTest, ::testing::ValuesIn(endCases()), caseName);
+
+} // namespace
+} // namespace vl::test
