@@ -1,5 +1,6 @@
 #include "maintenance/modre.h"
 
+#include "core/exitworkfiles.h"
 #include "core/settingsrecords.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -40,6 +41,16 @@ void closeConnection(Connection *cn)
 class WorkFile
 {
 public:
+    // Always under a unique name of the program's own (core/exitworkfiles.h).
+    struct OwnName
+    {};
+    WorkFile(const QString &folder, const QString &nameTemplate, OwnName)
+    {
+        QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + nameTemplate);
+        m_fd = ::mkostemps(path.data(), ExitWorkFileSuffixLength, O_CLOEXEC);
+        if (m_fd >= 0)
+            m_path = QFile::decodeName(path);
+    }
     WorkFile(const QString &folder, const QString &name)
     {
         QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
@@ -180,7 +191,9 @@ bool CompactDb(Connection *cn, const QString &dbPath)
         {};
         if (!statOf(target, st))
             throw DbError(errno, QStringLiteral("Unable to find ") + target);
-        WorkFile temp(QFileInfo(target).absolutePath(), QStringLiteral("Temp.vlb"));
+        WorkFile temp(QFileInfo(target).absolutePath(),
+                      ExitWorkFileTemplate(QFileInfo(target).fileName(), QStringLiteral("compact")),
+                      WorkFile::OwnName{});
         if (!temp.isValid())
             throw DbError(errno, QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
@@ -215,7 +228,8 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
     {};
     if (!statOf(target, st))
         return false;
-    WorkFile temp(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".tmp"));
+    WorkFile temp(QFileInfo(target).absolutePath(),
+                  ExitWorkFileTemplate(QFileInfo(target).fileName(), QStringLiteral("recopy")), WorkFile::OwnName{});
     if (!temp.isValid())
         return false;
     const bool copied = copyInto(target, temp);

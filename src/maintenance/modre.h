@@ -14,10 +14,11 @@ struct MaintenanceSettingsRec;
 // A catalogue reached through a link is replaced at the link's target, keeping its mode and group. Copies
 // show the progress window, whose cancel stops them.
 
-// Compacts the database through a copy "Temp.vlb" beside it. False after a failure, once its message was shown.
+// Compacts the database through a copy beside it under a work name of the program's own (exitworkfiles.h).
+// False after a failure, once its message was shown.
 bool CompactDb(Connection *cn, const QString &dbPath);
-// Rewrites the database file through a fresh copy (path + ".tmp"). False after a failure or a cancel,
-// without a message.
+// Rewrites the database file through a fresh copy under a work name of the program's own. False after a
+// failure or a cancel, without a message.
 bool RecopyDbFile(Connection *cn, const QString &dbPath);
 // Copies the backup file (when present) and the database into `destFolder` as
 // "Velloran.bak" and "Velloran.vlb", each replacing the older copy there only once the new one is complete.

@@ -282,8 +282,9 @@ TEST_F(StartupTest, AConfigurationThatIsNoRegularFileEndsTheStartSayingSo)
     EXPECT_EQ(Cn, nullptr);
 }
 
-// A kill during the exit compaction once left its 40-70 MB copy beside the catalogue for good.
-TEST_F(StartupTest, WorkFilesLeftByAKilledExitAreRemovedByTheirNamesAlone)
+// A kill during the exit compaction once left its 40-70 MB copy beside the catalogue for good; the clean-up
+// that followed removed the user's own files of the names the maintenance used to take.
+TEST_F(StartupTest, OnlyWorkFilesUnderTheProgramsOwnNamesAreRemoved)
 {
     createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
     const struct
@@ -291,12 +292,17 @@ TEST_F(StartupTest, WorkFilesLeftByAKilledExitAreRemovedByTheirNamesAlone)
         const char *name;
         bool removed;
     } cases[] = {
-        {"Temp.vlb", true},
-        {"Temp.vlb-journal", true},
-        {"Velloran.vlb.tmp", true},
-        {"Temp.a1B2c3.vlb", false}, // a unique name: nothing says whose it is
-        {"Velloran.vlb.tmp.old", false},
-        {"Temp.vlb-wal", false},
+        {"Velloran.vlb.compact-a1B2c3.vlwork", true},
+        {"Velloran.vlb.compact-a1B2c3.vlwork-journal", true},
+        {"Velloran.vlb.recopy-Zz09yY.vlwork", true},
+        // The user's files, whatever the program once called its work files.
+        {"Temp.vlb", false},
+        {"Temp.vlb-journal", false},
+        {"Velloran.vlb.tmp", false},
+        {"Temp.a1B2c3.vlb", false},
+        {"Velloran.vlb.compact-a1B2c.vlwork", false},
+        {"Velloran.vlb.compact-a1B2c3.vlwork.old", false},
+        {"Other.vlb.compact-a1B2c3.vlwork", false}, // another catalogue's, maybe of a run still going
     };
     for (const auto &c : cases)
         writeFile(QString::fromLatin1(c.name), "work");
@@ -311,11 +317,13 @@ TEST_F(StartupTest, ALinkOrAFolderUnderAWorkFileNameStays)
     createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
     writeFile(QStringLiteral("mine.txt"), "the user's");
     const QString mine = programFile(QStringLiteral("mine.txt"));
-    ASSERT_TRUE(QFile::link(mine, programFile(QStringLiteral("Temp.vlb"))));
-    ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("Velloran.vlb.tmp"))));
+    const QString link = programFile(QStringLiteral("Velloran.vlb.compact-a1B2c3.vlwork"));
+    const QString folder = programFile(QStringLiteral("Velloran.vlb.recopy-a1B2c3.vlwork"));
+    ASSERT_TRUE(QFile::link(mine, link));
+    ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_FALSE(Main(options).has_value());
-    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("Temp.vlb"))).isSymLink());
-    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("Velloran.vlb.tmp"))).isDir());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
     QFile f(mine);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "the user's");

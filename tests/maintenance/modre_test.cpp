@@ -1,5 +1,6 @@
 #include "maintenance/modre.h"
 
+#include "core/exitworkfiles.h"
 #include "core/globals.h"
 #include "platform/connection.h"
 #include "platform/ifileprogress.h"
@@ -12,6 +13,8 @@
 #include "support/testnames.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,11 +35,14 @@ public:
     int cancelAt = 0;
     QStringList titles;
     int steps = 0;
+    std::function<void()> onStep;
 
     void begin(const QString &title, qint64) override { titles << title; }
     bool step(qint64) override
     {
         ++steps;
+        if (onStep)
+            onStep();
         return titles.size() != cancelAt;
     }
     void end() override {}
@@ -129,9 +135,11 @@ TEST_F(ExitMaintenanceTest, AFailedCompactionLeavesTheFileAsItWas)
     cn.close();
     const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(4096, '\x5A');
     put(cataloguePath(), damaged);
+    QStringList before = files(programFolder());
+    before.removeAll(QStringLiteral("Velloran.vlb-journal"));
     EXPECT_FALSE(CompactDb(&cn, cataloguePath()));
     EXPECT_EQ(bytes(cataloguePath()), damaged);
-    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("Temp.vlb"))));
+    EXPECT_EQ(files(programFolder()), before);
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages().first().startsWith(QStringLiteral("Error in line #0; Error#: ")));
     EXPECT_TRUE(ui->messages().first().contains(QStringLiteral("\nDescription: ")));
@@ -176,6 +184,26 @@ TEST_F(ExitMaintenanceTest, WorkFilesNeverTakeTheNameOfAFileAlreadyThere)
     EXPECT_EQ(composers(cataloguePath()), 10);
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
     EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+// The start-up removes a work file a killed exit left by its name alone, so the maintenance works only under
+// names the start-up knows as the program's.
+TEST_F(ExitMaintenanceTest, TheRecopyWorksUnderANameTheStartUpKnowsAsItsOwn)
+{
+    QStringList before = files(programFolder());
+    before.removeAll(QStringLiteral("Velloran.vlb-journal"));
+    QStringList during;
+    progress.onStep = [&] {
+        for (const QString &name : files(programFolder()))
+            if (!before.contains(name) && !during.contains(name) && name != QLatin1String("Velloran.vlb-journal"))
+                during << name;
+    };
+    settings = {0, 1, 0, QString()};
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    ASSERT_FALSE(during.isEmpty());
+    for (const QString &name : during)
+        EXPECT_TRUE(IsExitWorkFile(name, QStringLiteral("Velloran.vlb"))) << name.toStdString();
+    EXPECT_EQ(files(programFolder()), before);
 }
 
 // Every copy of the exit shows in the progress window; a cancel there stops that copy and leaves what it
