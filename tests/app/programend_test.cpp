@@ -66,9 +66,8 @@ protected:
             QDir().mkpath(programFile(QString::fromLatin1(folder)));
         // The exit copies the catalogue into the backup folder: the sign that the exit work ran.
         const QByteArray notice = GetParam().noticeOff ? "[Checks]\r\nQueryWebDisc=1\r\nAllmusic=1\r\n" : "";
-        writeFile(QStringLiteral("vrc.cfg"),
-                  "[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder=" + QFile::encodeName(backup.path())
-                      + "\r\n" + notice);
+        writeFile(QStringLiteral("vrc.cfg"), "[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder="
+                                                 + QFile::encodeName(backup.path()) + "\r\n" + notice);
         options.lockFolder = lockDir.path();
         program = std::make_unique<ProgramWindows>();
         options.createMainWindow = [this] {

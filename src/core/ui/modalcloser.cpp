@@ -15,8 +15,7 @@ constexpr int RetryMs = 10;
 
 ModalCloser::ModalCloser(QWidget &window)
     : QObject(&window), m_window(window), m_loopLevel(QThread::currentThread()->loopLevel())
-{
-}
+{}
 
 bool ModalCloser::loopsRunning() const
 {

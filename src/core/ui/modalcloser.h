@@ -27,7 +27,7 @@ private:
     void scheduleNext();
 
     QWidget &m_window;
-    int m_loopLevel;       // the loop the window runs in
+    int m_loopLevel; // the loop the window runs in
     bool m_waiting = false;
     bool m_inClose = false;
     bool m_askedInClose = false;
