@@ -9,7 +9,7 @@ namespace vl {
 // name is the program's: the start-up removes one that a killed exit left, and never a file of the user's,
 // whatever it is called ("Temp.vlb", "<catalogue>.tmp").
 QString ExitWorkFileTemplate(const QString &catalogueName, const QString &step); // with "XXXXXX"
-inline constexpr int ExitWorkFileSuffixLength = 7;                                // ".vlwork"
+inline constexpr int ExitWorkFileSuffixLength = 7;                               // ".vlwork"
 bool IsExitWorkFile(const QString &fileName, const QString &catalogueName);
 
 } // namespace vl

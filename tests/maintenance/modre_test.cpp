@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,6 +254,75 @@ INSTANTIATE_TEST_SUITE_P(Copies, CancelledCopyTest,
                          ::testing::Values(CancelCase{"recopy", 1, 3, false, "the backup", {}},
                                            CancelCase{"backup file", 2, 2, true, "older backup", "older copy"},
                                            CancelCase{"database copy", 3, 3, true, "the backup", "older copy"}),
+                         [](const auto &testInfo) { return testName(testInfo.param.name); });
+
+// While it lives, no file of this process grows past `bytes`: a write there fails as on a full disk
+// (EFBIG instead of ENOSPC; the same way through the copy), with no privilege needed.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_savedSignal)(int) = SIG_DFL;
+};
+
+// A copy of the exit that cannot be written says so, and what it would have replaced stays.
+struct FullDiskCase
+{
+    const char *name;
+    MaintenanceSettingsRec settings; // the folder is set by the test
+    const char *said;                // the start of the message
+};
+
+class FullDiskTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<FullDiskCase>
+{};
+
+TEST_P(FullDiskTest, AFailedCopySaysSoAndKeepsWhatItWouldHaveReplaced)
+{
+    const FullDiskCase &c = GetParam();
+    const QString dest = makeFolder("backup");
+    put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
+    settings = c.settings;
+    if (settings.CopyDb)
+        settings.DestFolder = dest;
+    cn.close();
+    const QByteArray catalogue = bytes(cataloguePath());
+    ASSERT_GT(catalogue.size(), 64 * 1024);
+    const QStringList before = files(programFolder());
+    {
+        FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    }
+    const QString said = QString::fromLatin1(c.said).arg(cataloguePath(), dest);
+    ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(ui->messages().first().startsWith(said + QStringLiteral(" could not be copied: File too large.\n")))
+        << ui->messages().first().toStdString();
+    EXPECT_EQ(bytes(cataloguePath()), catalogue);
+    EXPECT_EQ(files(programFolder()), before);
+    EXPECT_EQ(files(dest), QStringList{QStringLiteral("Velloran.vlb")});
+    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), "older copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"recopy", {0, 1, 0, QString()}, "The database %1"},
+                                           FullDiskCase{
+                                               "copy into the backup folder", {0, 0, 1, QString()}, "%1 to %2"}),
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)
