@@ -5,6 +5,7 @@
 #include "platform/connection.h"
 #include "platform/ifileprogress.h"
 #include "platform/transaction.h"
+#include "support/filesizelimit.h"
 #include "support/freshcatalogue.h"
 
 #include <QDir>
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,31 +254,6 @@ INSTANTIATE_TEST_SUITE_P(Copies, CancelledCopyTest,
                                            CancelCase{"backup file", 2, 2, true, "older backup", "older copy"},
                                            CancelCase{"database copy", 3, 3, true, "the backup", "older copy"}),
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
-
-// While it lives, no file of this process grows past `bytes`: a write there fails as on a full disk
-// (EFBIG instead of ENOSPC; the same way through the copy), with no privilege needed.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, m_saved.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedSignal);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_saved{};
-    void (*m_savedSignal)(int) = SIG_DFL;
-};
 
 // A copy of the exit that cannot be written says so, and what it would have replaced stays.
 struct FullDiskCase
