@@ -4,18 +4,13 @@
 // splash's hand-over, the real window factory) and every modal window runs its own exec().
 
 #include "app/programwindows.h"
-#include "core/catalogueschema.h"
-#include "core/databasestartup.h"
 #include "core/globals.h"
 #include "core/ui/frmsplash.h"
 #include "core/ui/startup.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/idesktop.h"
-#include "platform/registrystore.h"
 #include "support/fakedesktop.h"
-#include "support/fakekeyring.h"
-#include "support/programfoldertest.h"
-#include "support/scriptedinteractive.h"
+#include "support/startupfoldertest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,23 +41,14 @@ struct EndCase
     bool noticeOff = false;
 };
 
-class ProgramEndTest : public ProgramFolderTest, public ::testing::WithParamInterface<EndCase>
+class ProgramEndTest : public StartupFolderTest, public ::testing::WithParamInterface<EndCase>
 {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        registry = std::make_unique<RegistryStore>(lockDir.filePath(QStringLiteral("user.ini")),
-                                                   lockDir.filePath(QStringLiteral("machine.ini")));
-        setRegistryStore(registry.get());
-        setKeyring(&keys);
-        setInteractive(&ui);
+        StartupFolderTest::SetUp();
         setDesktop(&desktop);
-        for (const QString &name : RequiredProgramFiles())
-            if (!QFileInfo::exists(programFile(name)))
-                writeFile(name, "stand-in");
-        CatalogueSchema::createCatalogue(programFile(QStringLiteral("Velloran.vlb")),
-                                         programFile(QStringLiteral("WKeys.dat")));
+        createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
         for (const char *folder :
              {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
             QDir().mkpath(programFile(QString::fromLatin1(folder)));
@@ -70,7 +56,6 @@ protected:
         const QByteArray notice = GetParam().noticeOff ? "[Checks]\r\nQueryWebDisc=1\r\nAllmusic=1\r\n" : "";
         writeFile(QStringLiteral("vrc.cfg"), "[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder="
                                                  + QFile::encodeName(backup.path()) + "\r\n" + notice);
-        options.lockFolder = lockDir.path();
         program = std::make_unique<ProgramWindows>();
         options.createMainWindow = [this] {
             frame = program->createMainWindow();
@@ -83,16 +68,9 @@ protected:
             modal->close();
         delete frame.data();
         program.reset();
-        CloseDatabase();
-        EndStartup();
         ExitWithoutPrompt = false;
         setDesktop(nullptr);
-        setInteractive(nullptr);
-        setKeyring(nullptr);
-        setRegistryStore(nullptr);
-        ConfigFile.clear();
-        DataFolders = {};
-        ProgramFolderTest::TearDown();
+        StartupFolderTest::TearDown();
     }
 
     static void askToEnd(End end, QWidget *mainWindow)
@@ -116,13 +94,8 @@ protected:
         }
     }
 
-    QTemporaryDir lockDir;
     QTemporaryDir backup;
-    std::unique_ptr<RegistryStore> registry;
-    FakeKeyring keys;
-    ScriptedInteractive ui;
     RecordingDesktop desktop;
-    StartupOptions options;
     std::unique_ptr<ProgramWindows> program;
     QPointer<MDI> frame;
 };

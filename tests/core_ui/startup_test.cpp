@@ -13,7 +13,7 @@
 #include "platform/singleinstancelock.h"
 #include "platform/ui/qtinteractive.h"
 #include "support/fakekeyring.h"
-#include "support/programfoldertest.h"
+#include "support/startupfoldertest.h"
 #include "support/scriptedinteractive.h"
 #include "support/fifoinplace.h"
 
@@ -91,21 +91,12 @@ private:
     bool m_lowered = false;
 };
 
-class StartupTest : public ProgramFolderTest
+class StartupTest : public StartupFolderTest
 {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        registry = std::make_unique<RegistryStore>(lockDir.filePath(QStringLiteral("user.ini")),
-                                                   lockDir.filePath(QStringLiteral("machine.ini")));
-        setRegistryStore(registry.get());
-        setKeyring(&keys);
-        setInteractive(&ui);
-        for (const QString &name : RequiredProgramFiles())
-            if (!QFileInfo::exists(programFile(name)))
-                writeFile(name, "stand-in");
-        options.lockFolder = lockDir.path();
+        StartupFolderTest::SetUp();
         options.createMainWindow = [this] {
             mainWindow = new QWidget;
             mainWindow->setObjectName(QStringLiteral("MDI"));
@@ -115,18 +106,7 @@ protected:
     void TearDown() override
     {
         delete mainWindow.data();
-        CloseDatabase();
-        EndStartup();
-        setInteractive(nullptr);
-        setKeyring(nullptr);
-        setRegistryStore(nullptr);
-        ConfigFile.clear();
-        DataFolders = {};
-        ProgramFolderTest::TearDown();
-    }
-    void createCatalogue(const QString &path)
-    {
-        CatalogueSchema::createCatalogue(path, programFile(QStringLiteral("WKeys.dat")));
+        StartupFolderTest::TearDown();
     }
     QString fatal(const QString &name) const
     {
@@ -134,11 +114,6 @@ protected:
              + QStringLiteral("!\nPlease correct the problem. Velloran cannot start.");
     }
 
-    QTemporaryDir lockDir;
-    std::unique_ptr<RegistryStore> registry;
-    FakeKeyring keys;
-    ScriptedInteractive ui;
-    StartupOptions options;
     QPointer<QWidget> mainWindow;
 };
 
