@@ -8,9 +8,12 @@
 #include "core/ui/frmsplash.h"
 #include "core/ui/startup.h"
 #include "mainwin/ui/mdi.h"
+#include "platform/connection.h"
 #include "platform/idesktop.h"
+#include "platform/ui/qtinteractive.h"
 #include "support/fakedesktop.h"
 #include "support/startupfoldertest.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +21,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -26,6 +31,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace vl::test {
@@ -41,7 +49,9 @@ struct EndCase
     bool noticeOff = false;
 };
 
-class ProgramEndTest : public StartupFolderTest, public ::testing::WithParamInterface<EndCase>
+// The program started on a new catalogue whose exit copies it into a backup folder: the sign that the exit
+// work ran.
+class ProgramEndFixture : public StartupFolderTest
 {
 protected:
     void SetUp() override
@@ -52,10 +62,7 @@ protected:
         for (const char *folder :
              {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
             QDir().mkpath(programFile(QString::fromLatin1(folder)));
-        // The exit copies the catalogue into the backup folder: the sign that the exit work ran.
-        const QByteArray notice = GetParam().noticeOff ? "[Checks]\r\nQueryWebDisc=1\r\nAllmusic=1\r\n" : "";
-        writeFile(QStringLiteral("vrc.cfg"), "[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder="
-                                                 + QFile::encodeName(backup.path()) + "\r\n" + notice);
+        writeConfig({});
         program = std::make_unique<ProgramWindows>();
         options.createMainWindow = [this] {
             frame = program->createMainWindow();
@@ -73,6 +80,63 @@ protected:
         StartupFolderTest::TearDown();
     }
 
+    void writeConfig(const QByteArray &more) const
+    {
+        writeFile(QStringLiteral("vrc.cfg"), "[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder="
+                                                 + QFile::encodeName(backup.path()) + "\r\n" + more);
+    }
+
+    // The program from its start to the end of its event loop: the splash hands over to the main window at the
+    // loop's first turn, then the person chooses the menu command, whose modal window runs its own loop inside
+    // this one; watch looks at the program every 5 ms meanwhile. False when it did not end.
+    bool runProgram(const char *menuItem, const std::function<void()> &watch)
+    {
+        if (Main(options).has_value())
+            return false;
+        QEventLoop programLoop;
+        QTimer::singleShot(0, [] { startupSplash()->Timer1_Timer(); });
+        QTimer::singleShot(0, [&] {
+            if (!frame)
+                return;
+            QObject::connect(frame, &QObject::destroyed, &programLoop, &QEventLoop::quit);
+            if (auto *action = frame->findChild<QAction *>(QString::fromLatin1(menuItem));
+                action && action->isEnabled())
+                action->trigger();
+            commandReturned = true;
+        });
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, watch);
+        ticks.start(5);
+        // A program that does not end may be held in a nested loop this one cannot leave: the run ends here.
+        QTimer::singleShot(10000, &programLoop, [] {
+            std::fprintf(stderr, "the program did not end within 10 s\n");
+            std::_Exit(1);
+        });
+        programLoop.exec();
+        ticks.stop();
+        EndStartup(); // what the program does once its loop has returned
+        return frame.isNull();
+    }
+
+    void expectAnOrdinaryEnd() const
+    {
+        EXPECT_TRUE(commandReturned);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Cn, nullptr) << "the catalogue was not closed";
+        EXPECT_TRUE(QFileInfo(backup.filePath(QStringLiteral("Velloran.vlb"))).isFile()) << "no exit maintenance";
+        EXPECT_FALSE(QFileInfo::exists(lockDir.filePath(QStringLiteral("velloran.lock"))));
+    }
+
+    QTemporaryDir backup;
+    RecordingDesktop desktop;
+    std::unique_ptr<ProgramWindows> program;
+    QPointer<MDI> frame;
+    bool commandReturned = false;
+};
+
+class ProgramEndTest : public ProgramEndFixture, public ::testing::WithParamInterface<EndCase>
+{
+protected:
     static void askToEnd(End end, QWidget *mainWindow)
     {
         switch (end) {
@@ -93,60 +157,82 @@ protected:
             break;
         }
     }
-
-    QTemporaryDir backup;
-    RecordingDesktop desktop;
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
 };
 
 TEST_P(ProgramEndTest, AModalWindowOpenEndsAsAnOrdinaryExit)
 {
     const EndCase &c = GetParam();
-    ASSERT_FALSE(Main(options).has_value());
-
-    // The program's event loop: the splash hands over to the main window at its first turn, then the person
-    // chooses the menu command; the modal window runs its own loop inside this one.
-    QEventLoop programLoop;
+    if (c.noticeOff)
+        writeConfig("[Checks]\r\nQueryWebDisc=1\r\nAllmusic=1\r\n");
     QString modalWindow;
-    bool commandReturned = false;
-    bool timedOut = false;
-    QTimer::singleShot(0, [] { startupSplash()->Timer1_Timer(); });
-    QTimer::singleShot(0, [&] {
-        ASSERT_NE(frame, nullptr);
-        QObject::connect(frame, &QObject::destroyed, &programLoop, &QEventLoop::quit);
-        auto *action = frame->findChild<QAction *>(QString::fromLatin1(c.menuItem));
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        commandReturned = true;
-    });
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    const bool ended = runProgram(c.menuItem, [&] {
         if (modalWindow.isEmpty())
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 modalWindow = modal->objectName();
                 askToEnd(c.end, frame);
             }
     });
-    watch.start(5);
-    QTimer::singleShot(10000, &programLoop, [&] {
-        timedOut = true;
-        programLoop.quit();
-    });
-    programLoop.exec();
-    watch.stop();
-    const bool ended = frame.isNull();
-    EndStartup(); // what the program does once its loop has returned
-
-    ASSERT_FALSE(timedOut) << "the program did not end";
+    ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_FALSE(modalWindow.isEmpty()) << "no modal window opened";
-    EXPECT_TRUE(commandReturned);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(Cn, nullptr) << "the catalogue was not closed";
-    EXPECT_TRUE(QFileInfo(backup.filePath(QStringLiteral("Velloran.vlb"))).isFile()) << "no exit maintenance";
-    EXPECT_FALSE(QFileInfo::exists(lockDir.filePath(QStringLiteral("velloran.lock"))));
+    expectAnOrdinaryEnd();
+}
+
+// The recording editor asks about its unsaved changes on its way out. The question is the person's, and so is
+// the answer: Cancel keeps the editor open, unasked again, until the person closes it; then the program ends.
+TEST_F(ProgramEndFixture, AWindowThePersonKeepsOnTheWayOutEndsWhenTheyCloseIt)
+{
+    QtInteractive realDialogs(QStringLiteral("Velloran"));
+    enum class Step { OpenEditor, Cancel, KeepWorking, Save, Done } step = Step::OpenEditor;
+    int ticksKept = 0;
+    bool askedAgain = false;
+    const bool ended = runProgram("mnuFileRec", [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *question = qobject_cast<QMessageBox *>(modal);
+        // Each press runs apart from this watch, so the watch goes on in the loop the press opens.
+        const auto press = [](QAbstractButton *button) {
+            QTimer::singleShot(0, button, [button] { WindowInput::click(button); });
+        };
+        switch (step) {
+        case Step::OpenEditor:
+            if (modal && modal->objectName() == QLatin1String("frmRec")) {
+                WindowInput::typeInto(*modal, QStringLiteral("txt1Arr(0)"), QStringLiteral("Goldberg Variations"));
+                setInteractive(&realDialogs); // the editor's question as a person sees it
+                ::raise(SIGTERM);
+                step = Step::Cancel;
+            }
+            break;
+        case Step::Cancel:
+            if (question) {
+                press(question->button(QMessageBox::Cancel));
+                step = Step::KeepWorking;
+            }
+            break;
+        case Step::KeepWorking:
+            askedAgain = askedAgain || question;
+            if (!question && modal && modal->objectName() == QLatin1String("frmRec") && ++ticksKept == 20) {
+                press(modal->findChild<QAbstractButton *>(QStringLiteral("cmdClose")));
+                step = Step::Save;
+            }
+            break;
+        case Step::Save:
+            if (question) {
+                press(question->button(QMessageBox::Yes));
+                step = Step::Done;
+            }
+            break;
+        case Step::Done:
+            break;
+        }
+    });
+    setInteractive(&ui);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(step, Step::Done);
+    EXPECT_FALSE(askedAgain) << "the person's Cancel did not hold";
+    expectAnOrdinaryEnd();
+    Connection saved;
+    saved.open(programFile(QStringLiteral("Velloran.vlb")));
+    EXPECT_EQ(saved.scalar(QStringLiteral("SELECT RecTitle FROM Rec")).toString(),
+              QStringLiteral("Goldberg Variations"));
 }
 
 std::vector<EndCase> endCases()
