@@ -5,6 +5,7 @@
 
 #include "app/programwindows.h"
 #include "core/globals.h"
+#include "core/launchers.h"
 #include "core/ui/frmsplash.h"
 #include "core/ui/startup.h"
 #include "mainwin/ui/mdi.h"
@@ -47,6 +48,10 @@ struct EndCase
     End end;
     // The notice before the online imports; off, the import's own window opens at once.
     bool noticeOff = false;
+    // The kind of card open and active when the command runs (the Card menu's commands), and the Show menu's
+    // command that shows the card's panel the command works on; none: no card.
+    const char *card = nullptr;
+    const char *panel = nullptr;
 };
 
 // The program started on a new catalogue whose exit copies it into a backup folder: the sign that the exit
@@ -89,7 +94,8 @@ protected:
     // The program from its start to the end of its event loop: the splash hands over to the main window at the
     // loop's first turn, then the person chooses the menu command, whose modal window runs its own loop inside
     // this one; watch looks at the program every 5 ms meanwhile. False when it did not end.
-    bool runProgram(const char *menuItem, const std::function<void()> &watch)
+    bool runProgram(const char *menuItem, const std::function<void()> &watch, const char *card = nullptr,
+                    const char *panel = nullptr)
     {
         if (Main(options).has_value())
             return false;
@@ -99,9 +105,16 @@ protected:
             if (!frame)
                 return;
             QObject::connect(frame, &QObject::destroyed, &programLoop, &QEventLoop::quit);
-            if (auto *action = frame->findChild<QAction *>(QString::fromLatin1(menuItem));
-                action && action->isEnabled())
-                action->trigger();
+            if (card) {
+                OpenCard(cardItem(QString::fromLatin1(card)), QString::fromLatin1(card));
+                QApplication::processEvents(); // the card's checks at the end of its load
+            }
+            for (const char *item : {panel, menuItem})
+                if (QAction *action = item ? frame->findChild<QAction *>(QString::fromLatin1(item)) : nullptr) {
+                    WindowInput::openMenusOf(action);
+                    if (action->isEnabled())
+                        action->trigger();
+                }
             commandReturned = true;
         });
         QTimer ticks;
@@ -109,13 +122,28 @@ protected:
         ticks.start(5);
         // A program that does not end may be held in a nested loop this one cannot leave: the run ends here.
         QTimer::singleShot(10000, &programLoop, [] {
-            std::fprintf(stderr, "the program did not end within 10 s\n");
+            const QWidget *modal = QApplication::activeModalWidget();
+            std::fprintf(stderr, "the program did not end within 10 s; modal window: %s\n",
+                         modal ? qPrintable(modal->objectName()) : "none");
             std::_Exit(1);
         });
         programLoop.exec();
         ticks.stop();
         EndStartup(); // what the program does once its loop has returned
         return frame.isNull();
+    }
+
+    // An item of the kind in the catalogue, for its card (the program is not started yet, or runs on Cn).
+    qint32 cardItem(const QString &kind)
+    {
+        const auto add = [&kind](Connection &cn) {
+            if (kind == QLatin1String("Cps"))
+                cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
+            else
+                cn.exec(QStringLiteral("INSERT INTO Rec (RecTitle) VALUES ('Goldberg Variations')"));
+            return qint32(cn.lastInsertId());
+        };
+        return add(*Cn);
     }
 
     void expectAnOrdinaryEnd() const
@@ -165,13 +193,16 @@ TEST_P(ProgramEndTest, AModalWindowOpenEndsAsAnOrdinaryExit)
     if (c.noticeOff)
         writeConfig("[Checks]\r\nQueryWebDisc=1\r\nAllmusic=1\r\n");
     QString modalWindow;
-    const bool ended = runProgram(c.menuItem, [&] {
-        if (modalWindow.isEmpty())
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                modalWindow = modal->objectName();
-                askToEnd(c.end, frame);
-            }
-    });
+    const bool ended = runProgram(
+        c.menuItem,
+        [&] {
+            if (modalWindow.isEmpty())
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    modalWindow = modal->objectName();
+                    askToEnd(c.end, frame);
+                }
+        },
+        c.card, c.panel);
     ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_FALSE(modalWindow.isEmpty()) << "no modal window opened";
     expectAnOrdinaryEnd();
@@ -271,6 +302,21 @@ std::vector<EndCase> endCases()
     for (const char *item : modalCommands)
         for (End end : {End::Sigterm, End::CloseMainWindow})
             cases.push_back({item, end});
+    // The Card menu's windows, on the card of a composer or a recording.
+    static const struct
+    {
+        const char *item, *card, *panel;
+    } cardCommands[] = {
+        {"mnuCardDocAdd", "Cps", "mnuShowDoc"},
+        {"mnuCardCompManageAdd", "Cps", "mnuShowComp"},
+        {"mnuCardCompManageCatalog", "Cps", "mnuShowComp"},
+        {"mnuCardWebAdd", "Cps", "mnuShowWeb"},
+        {"mnuCardRelManage", "Cps", "mnuShowRel"},
+        {"mnuCardRecContentsManage", "Rec", "mnuShowRecContents"},
+    };
+    for (const auto &command : cardCommands)
+        for (End end : {End::Sigterm, End::CloseMainWindow})
+            cases.push_back({command.item, end, false, command.card, command.panel});
     // The online imports' own windows, after the notice.
     for (const char *item : {"mnuToolsWebImportWorklist", "mnuToolsWebImportRec"})
         cases.push_back({item, End::Sigterm, true});
