@@ -76,8 +76,10 @@ protected:
     }
     void TearDown() override
     {
+        // A failed case may leave a modal window; one that refuses its close is hidden.
         while (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
+            if (!modal->close())
+                modal->hide();
         delete frame.data();
         program.reset();
         ExitWithoutPrompt = false;
