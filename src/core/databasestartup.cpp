@@ -3,6 +3,7 @@
 #include "core/catalogueschema.h"
 #include "core/class1.h"
 #include "core/configfile.h"
+#include "core/exitworkfiles.h"
 #include "core/globals.h"
 #include "core/programend.h"
 #include "platform/connection.h"
@@ -170,8 +171,10 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
     if (real.filePath().isEmpty())
         return;
     const QDir folder = real.absoluteDir();
-    for (const QString &name : {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"),
-                                QString(real.fileName() + QStringLiteral(".tmp"))}) {
+    for (const QString &name :
+         folder.entryList({QStringLiteral("*.vlwork*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!IsExitWorkFile(name, real.fileName()))
+            continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat st
         {};

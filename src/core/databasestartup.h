@@ -27,8 +27,8 @@ bool ChooseDatabaseFile(const QString &missing);
 // Opens Cn on DataFolders.Database; a database that does not open, or a file without the catalogue's own
 // tables (left untouched), ends the program with "Database error #". A read-only one opens after a warning.
 bool OpenDatabase();
-// Removes what a killed exit maintenance left beside the catalogue: only the work files the program names
-// (Temp.vlb, its journal, <catalogue>.tmp), and only when they are regular files of this user.
+// Removes what a killed exit maintenance left beside the catalogue: only files under the program's own work
+// names (exitworkfiles.h), and only when they are regular files of this user.
 void RemoveLeftoverWorkFiles(const QString &dbPath);
 // Closes and releases Cn (at exit).
 void CloseDatabase();

@@ -9,6 +9,7 @@
 #include "core/iwindowregistry.h"
 #include "core/ui/cprogressbar.h"
 #include "core/ui/formregistry.h"
+#include "core/ui/modalcloser.h"
 #include "core/windowplacement.h"
 #include "maintenance/ui/frmfloat.h"
 #include "mainwin/ui/cardshowmenus.h"
@@ -105,6 +106,7 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("  ") + ProgramTitle() + catalogue);
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_closer = new ModalCloser(*this);
 
     m_center = new QWidget(this);
     m_centerLayout = new QHBoxLayout(m_center);
@@ -396,7 +398,7 @@ void MDI::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (m_pane->holdCloseForDelete()) {
+    if (m_pane->holdCloseForDelete() || m_closer->mustWait()) {
         event->ignore();
         return;
     }

@@ -18,6 +18,7 @@ class CardShowMenus;
 class CardToolbars;
 class cProgressBar;
 class DiscRadar;
+class ModalCloser;
 class ToolboxDocking;
 class ToolboxPane;
 class WindowTabStrip;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<IProgressBar> m_progress;
     IFormWindow *m_activeChild = nullptr;
     bool m_closed = false;
+    ModalCloser *m_closer = nullptr;
 
     CardShowMenus *m_cardMenus = nullptr;
     CardToolbars *m_cardBars = nullptr;
