@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <utility>
 #include <vector>
@@ -124,9 +125,13 @@ class PartKeeper : public QObject
 public:
     explicit PartKeeper(QTextDocument &doc) : QObject(&doc), m_doc(doc)
     {
-        connect(&doc, &QTextDocument::contentsChange, this, [this](int from, int, int added) {
-            if (!m_busy)
-                m_change = {from, added, true};
+        connect(&doc, &QTextDocument::contentsChange, this,
+                [this](int from, int removed, int added) { noteChange(from, removed, added); });
+        // Qt reports it after contentsChange and before contentsChanged: Backspace moves the caret back onto
+        // the place of what it deleted, Delete leaves it there.
+        connect(&doc, &QTextDocument::cursorPositionChanged, this, [this](const QTextCursor &c) {
+            if (!m_busy && m_change.known && c.position() == m_change.from)
+                m_caretCameBack = true;
         });
         connect(&doc, &QTextDocument::contentsChanged, this, [this] { mend(); });
         auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
@@ -142,6 +147,31 @@ private:
         int added = 0;
         bool known = false; // Qt tells where only to a document with a layout
     };
+
+    // Where the parts' ends are, kept up with each change, so that one deleted alone is known afterwards.
+    void countGlues()
+    {
+        m_glues.clear();
+        for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
+            if (continues(b))
+                m_glues.push_back(b.position() - 1);
+        }
+        m_blocks = m_doc.blockCount();
+    }
+
+    void noteChange(int from, int removed, int added)
+    {
+        if (m_busy)
+            return;
+        m_change = {from, added, true};
+        m_caretCameBack = false;
+        const auto first = std::lower_bound(m_glues.begin(), m_glues.end(), from);
+        const auto end = std::lower_bound(first, m_glues.end(), from + removed);
+        m_glueDeleted = removed == 1 && added == 0 && end - first == 1;
+        const auto kept = m_glues.erase(first, end);
+        for (auto it = kept; it != m_glues.end(); ++it)
+            *it += added - removed;
+    }
 
     bool added(const QTextBlock &b) const
     {
@@ -185,10 +215,24 @@ private:
         if (m_busy)
             return;
         const Change change = std::exchange(m_change, {});
-        if (m_doc.isUndoRedoEnabled() && m_doc.availableRedoSteps() > 0)
+        const bool glueDeleted = std::exchange(m_glueDeleted, false) && change.known;
+        const bool backspace = std::exchange(m_caretCameBack, false);
+        if (m_doc.isUndoRedoEnabled() && m_doc.availableRedoSteps() > 0) {
+            countGlues();
             return;
+        }
         m_busy = true;
         m_change = change;
+        if (glueDeleted) {
+            // A part's end is no character: the key deletes the character it would delete in the whole paragraph.
+            editing();
+            QTextCursor c(&m_doc);
+            c.setPosition(change.from);
+            if (backspace)
+                c.deletePreviousChar();
+            else
+                c.deleteChar();
+        }
         QTextBlock first = m_doc.begin();
         QTextBlock last = m_doc.lastBlock();
         if (change.known) {
@@ -209,10 +253,13 @@ private:
         const QTextBlock stop = last.next();
         emptyParts(first, stop);
         formats(first, stop);
+        const bool edited = m_editing;
         if (m_editing) {
             m_edit.endEditBlock();
             m_editing = false;
         }
+        if (edited || !change.known || m_doc.blockCount() != m_blocks)
+            countGlues();
         m_change = {};
         m_busy = false;
     }
@@ -357,6 +404,10 @@ private:
 
     QTextDocument &m_doc;
     Change m_change;
+    std::vector<int> m_glues; // the positions of the separators before continuing parts, in order
+    int m_blocks = 0;
+    bool m_glueDeleted = false;
+    bool m_caretCameBack = false;
     QTextCursor m_edit;
     bool m_editing = false;
     bool m_busy = false;

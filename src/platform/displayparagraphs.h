@@ -20,7 +20,8 @@ public:
     static constexpr int PartLength = 4096;
     // Call inside the edit block that filled the document, so that a view lays it out once, in parts. A document
     // that gets parts keeps them in order from then on: after each edit an empty part is folded away, a break
-    // typed inside a part shows as a paragraph, and a paragraph format set on one part is set on all of them; a
+    // typed inside a part shows as a paragraph, a paragraph format set on one part is set on all of them, and a
+    // part's end deleted alone takes the character Backspace or Delete would delete in the whole paragraph; a
     // copy that takes a part's end puts the paragraph on the clipboard whole.
     static void split(QTextDocument &doc);
     static bool continuesPrevious(const QTextBlock &block);

@@ -60,9 +60,14 @@ public:
         m_window.resize(700, 500);
         auto *layout = new QVBoxLayout(&m_window);
         layout->addWidget(m_box);
-        RichText::load(longParagraphFile(), *m_box->document());
-        if (!parts)
+        if (parts) {
+            RichText::load(longParagraphFile(), *m_box->document());
+        } else {
+            QTextDocument loaded;
+            RichText::load(longParagraphFile(), loaded);
+            QTextCursor(m_box->document()).insertFragment(QTextDocumentFragment(&loaded));
             joinParts(*m_box->document());
+        }
         m_box->document()->clearUndoRedoStacks();
         m_window.show();
         m_window.activateWindow();
@@ -241,6 +246,16 @@ std::vector<EditScript> editScripts()
              e.caret(at.first);
              e.key(Qt::Key_Backspace);
          }},
+        {"BackspaceAtNextPartStart",
+         [=](Editor &e, const Ends &at) {
+             e.caret(at.first, Side::NextPartStart);
+             e.key(Qt::Key_Backspace);
+         }},
+        {"DeleteAtPartEnd",
+         [=](Editor &e, const Ends &at) {
+             e.caret(at.first);
+             e.key(Qt::Key_Delete);
+         }},
         {"DeleteAtNextPartStart",
          [=](Editor &e, const Ends &at) {
              e.caret(at.first, Side::NextPartStart);
@@ -339,25 +354,6 @@ TEST_P(LongParagraphEdits, SaveWhatTheWholeParagraphSaves)
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LongParagraphEdits, testing::ValuesIn(editScripts()),
                          [](const auto &testInfo) { return std::string(testInfo.param.name); });
-
-// A part's end is no character: Backspace at a part's start or Delete at its end joins the two parts and saves
-// the paragraph as it was; Undo brings the parts back, still one paragraph.
-TEST(LongParagraphEditsTest, JoiningTwoPartsChangesNothingSaved)
-{
-    for (const Side side : {Side::NextPartStart, Side::PartEnd}) {
-        Editor parts(true);
-        const Saved loaded = saved(parts.doc());
-        const int blocks = parts.doc().blockCount();
-        parts.caret(partEnds(parts.doc()).first, side);
-        parts.key(side == Side::NextPartStart ? Qt::Key_Backspace : Qt::Key_Delete);
-        EXPECT_EQ(parts.doc().blockCount(), blocks - 1);
-        expectSame(saved(parts.doc()), loaded, "joined");
-        parts.keys(QKeySequence::Undo);
-        EXPECT_EQ(parts.doc().blockCount(), blocks);
-        expectSame(saved(parts.doc()), loaded, "after Undo");
-        expectShownAsSaved(parts.doc(), "after Undo");
-    }
-}
 
 // Copies by fragment and clone keep the parts joined: the work description is saved from such a copy.
 TEST(LongParagraphEditsTest, FragmentsAndClonesSaveOneParagraph)
