@@ -117,6 +117,31 @@ void joinParts(QTextDocument &doc)
     c.endEditBlock();
 }
 
+// A copy with the parts joined, made into HTML or text when a paste asks for it, as Qt's own copy is.
+class JoinedSelection : public QMimeData
+{
+public:
+    explicit JoinedSelection(QTextDocumentFragment fragment) : m_fragment(std::move(fragment)) {}
+
+    QStringList formats() const override
+    {
+        return {QStringLiteral("text/html"), QStringLiteral("text/plain"), JoinedCopy};
+    }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType type) const override
+    {
+        if (format == QLatin1String("text/html"))
+            return m_fragment.toHtml();
+        if (format == QLatin1String("text/plain"))
+            return m_fragment.toPlainText();
+        return QMimeData::retrieveData(format, type);
+    }
+
+private:
+    QTextDocumentFragment m_fragment;
+};
+
 // Keeps a document's parts in order as it is edited, by any cursor on it. It acts after an edit, joined to the
 // edit's own undo step where Qt allows (typing and single deletions are steps of their own), and never after an
 // undo or a redo: those bring back a document as it was after this keeper had acted.
@@ -364,7 +389,8 @@ private:
     {
         QClipboard *board = QGuiApplication::clipboard();
         const QMimeData *data = board->mimeData(mode);
-        if (m_busy || !data || data->hasFormat(JoinedCopy))
+        // The selection clipboard changes with every selection made: a large one would be copied each time.
+        if (m_busy || mode != QClipboard::Clipboard || !data || data->hasFormat(JoinedCopy))
             return;
         QObject *box = view();
         if (!box)
@@ -393,12 +419,8 @@ private:
         joined.setDefaultFont(m_doc.defaultFont());
         QTextCursor(&joined).insertFragment(fragment);
         joinParts(joined);
-        auto *copy = new QMimeData;
-        copy->setHtml(joined.toHtml());
-        copy->setText(joined.toPlainText());
-        copy->setData(JoinedCopy, {});
         m_busy = true;
-        board->setMimeData(copy, mode);
+        board->setMimeData(new JoinedSelection(QTextDocumentFragment(&joined)), mode);
         m_busy = false;
     }
 
@@ -412,15 +434,6 @@ private:
     bool m_editing = false;
     bool m_busy = false;
 };
-
-void keepParts(QTextDocument &doc)
-{
-    for (QObject *child : doc.children()) {
-        if (dynamic_cast<PartKeeper *>(child))
-            return;
-    }
-    new PartKeeper(doc);
-}
 
 // How far back from a part's end a blank is looked for, so that a part ends at a word where it can.
 constexpr int BlankReach = 512;
@@ -463,7 +476,16 @@ void DisplayParagraphs::split(QTextDocument &doc)
         made = true;
     }
     if (made)
-        keepParts(doc);
+        keep(doc);
+}
+
+void DisplayParagraphs::keep(QTextDocument &doc)
+{
+    for (QObject *child : doc.children()) {
+        if (dynamic_cast<PartKeeper *>(child))
+            return;
+    }
+    new PartKeeper(doc);
 }
 
 bool DisplayParagraphs::continuesPrevious(const QTextBlock &block)

@@ -24,6 +24,8 @@ public:
     // part's end deleted alone takes the character Backspace or Delete would delete in the whole paragraph; a
     // copy that takes a part's end puts the paragraph on the clipboard whole.
     static void split(QTextDocument &doc);
+    // The same keeping for a document filled from a copy of one with parts (a fragment, a clone).
+    static void keep(QTextDocument &doc);
     static bool continuesPrevious(const QTextBlock &block);
     // The format the paragraph that a block belongs to is saved with (the parts do not show their paragraph's
     // first-line indent and spacing again).

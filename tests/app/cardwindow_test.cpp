@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -418,14 +419,26 @@ TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsIts
         d.findChild<QAction *>(QStringLiteral("Save"))->trigger();
         edited = true;
     };
-    modals[QStringLiteral("frmNewComposition")] = [](QDialog &d) {
+    QString copied;
+    modals[QStringLiteral("frmNewComposition")] = [&copied](QDialog &d) {
         d.findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(1);
         WindowInput::clickButton(d, QStringLiteral("cmdDescrEdit"));
+        // The description as the work editor now shows it, copied across the end of the paragraph's first part.
+        auto *shown = d.findChild<QTextEdit *>(QStringLiteral("RTBComp"));
+        const QTextBlock part = shown->document()->findBlockByNumber(1);
+        QTextCursor across(shown->document());
+        across.setPosition(part.position() + part.length() - 20);
+        across.setPosition(part.next().position() + 20, QTextCursor::KeepAnchor);
+        shown->setTextCursor(across);
+        WindowInput::key(shown, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
         WindowInput::clickButton(d, QStringLiteral("cmdSave"));
         WindowInput::clickButton(d, QStringLiteral("cmdClose"));
     };
     menu("mnuCardCompManageEdit");
     ASSERT_TRUE(edited);
+    EXPECT_EQ(copied.size(), 39);
+    EXPECT_TRUE(QString::fromLatin1(notes).contains(copied)) << "copied as one paragraph: " << copied.toStdString();
 
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
