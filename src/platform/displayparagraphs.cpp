@@ -193,6 +193,9 @@ private:
         const auto first = std::lower_bound(m_glues.begin(), m_glues.end(), from);
         const auto end = std::lower_bound(first, m_glues.end(), from + removed);
         m_glueDeleted = removed == 1 && added == 0 && end - first == 1;
+        // A change over parts' ends that keeps them (a format, text typed over), or one that may bring parts in
+        // (a paste, a load), is counted afresh.
+        m_recount = m_recount || (end != first && !m_glueDeleted) || added > 1;
         const auto kept = m_glues.erase(first, end);
         for (auto it = kept; it != m_glues.end(); ++it)
             *it += added - removed;
@@ -244,6 +247,7 @@ private:
         const bool backspace = std::exchange(m_caretCameBack, false);
         if (m_doc.isUndoRedoEnabled() && m_doc.availableRedoSteps() > 0) {
             countGlues();
+            m_recount = false;
             return;
         }
         m_busy = true;
@@ -281,9 +285,10 @@ private:
         const bool edited = m_editing;
         if (m_editing) {
             m_edit.endEditBlock();
+            m_edit = QTextCursor(); // a cursor kept on the document would move with its edits
             m_editing = false;
         }
-        if (edited || !change.known || m_doc.blockCount() != m_blocks)
+        if (edited || !change.known || std::exchange(m_recount, false) || m_doc.blockCount() != m_blocks)
             countGlues();
         m_change = {};
         m_busy = false;
@@ -429,6 +434,7 @@ private:
     std::vector<int> m_glues; // the positions of the separators before continuing parts, in order
     int m_blocks = 0;
     bool m_glueDeleted = false;
+    bool m_recount = false;
     bool m_caretCameBack = false;
     QTextCursor m_edit;
     bool m_editing = false;
