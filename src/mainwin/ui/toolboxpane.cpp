@@ -267,7 +267,9 @@ void ToolboxPane::wireToolboxMenu()
         {m_actions.toolboxAdd, "New"},       {m_actions.toolboxEdit, "Edit"},
         {m_actions.toolboxDelete, "Delete"}, {m_actions.toolboxMigrate, "Migrate"},
     };
-    for (const auto &[item, key] : items) {
+    for (const auto &entry : items) {
+        QAction *item = entry.first;
+        const char *key = entry.second;
         connect(item, &QAction::triggered, this, [this, item, key] {
             try {
                 listCommand(QString::fromLatin1(key));
