@@ -49,7 +49,8 @@ TEST(MainWinActionsTest, EveryRowFillsItsOwnMemberWithItsItem)
         toolbar->setObjectName(QString::fromUtf16(t.name));
         bars.insert(toolbar->objectName(), toolbar);
     }
-    buildMdiToolbarButtons(bars, [&bar](const QString &) { return new QWidget(&bar); }, a);
+    buildMdiToolbarButtons(
+        bars, [&bar](const QString &) { return new QWidget(&bar); }, a);
     QSet<QAction *> buttons;
     int buttonRows = 0;
     for (const MdiToolbarButton &b : mdiToolbarButtons()) {
