@@ -2,10 +2,11 @@
 
 #include "platform/htmlreaderprocess.h"
 
-#include <QHash>
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace vl {
 
@@ -97,8 +98,8 @@ public:
         return true;
     }
     bool takeString(qsizetype utf8Bytes) { return take(stringCost(utf8Bytes)); }
-    // A name kept once for the document: its key, its string and its place in the table.
-    bool takeName(qsizetype utf8Bytes) { return take(64 + 3 * utf8Bytes); }
+    // A name kept once for the document: its string and its place in the table.
+    bool takeName(qsizetype utf8Bytes) { return take(96 + 2 * utf8Bytes); }
 
 private:
     static qsizetype stringCost(qsizetype utf8Bytes) { return utf8Bytes == 0 ? 0 : 32 + 2 * utf8Bytes; }
@@ -118,7 +119,8 @@ private:
 
 struct HtmlElement::Node
 {
-    // Tag and attribute names are few on a page: each is made once and shared.
+    // Tag and attribute names are few on a page: each is made once and shared. The keys point into the tree,
+    // which outlives the reading.
     class Names
     {
     public:
@@ -127,11 +129,12 @@ struct HtmlElement::Node
         bool attribute(QByteArrayView utf8, QString &out) { return find(m_attributes, utf8, false, out); }
 
     private:
-        bool find(QHash<QByteArray, QString> &names, QByteArrayView utf8, bool lower, QString &out)
+        using Table = std::unordered_map<std::string_view, QString>;
+        bool find(Table &names, QByteArrayView utf8, bool lower, QString &out)
         {
-            const QByteArray key = QByteArray::fromRawData(utf8.data(), utf8.size());
-            if (const auto known = names.constFind(key); known != names.constEnd()) {
-                out = *known;
+            const std::string_view key(utf8.data(), size_t(utf8.size()));
+            if (const auto known = names.find(key); known != names.end()) {
+                out = known->second;
                 return true;
             }
             if (!m_budget.takeName(utf8.size()))
@@ -139,13 +142,13 @@ struct HtmlElement::Node
             out = QString::fromUtf8(utf8);
             if (lower)
                 out = std::move(out).toLower();
-            names.insert(QByteArray(utf8.data(), utf8.size()), out);
+            names.emplace(key, out);
             return true;
         }
 
         DocumentBudget &m_budget;
-        QHash<QByteArray, QString> m_tags;
-        QHash<QByteArray, QString> m_attributes;
+        Table m_tags;
+        Table m_attributes;
     };
 
     static HtmlReading element(TreeBytes &in, HtmlElement &target, Names &names, DocumentBudget &budget)
