@@ -157,16 +157,16 @@ public:
         }
         return n < 0 && (errno == EAGAIN || errno == EINTR) ? Step::Empty : Step::Ended;
     }
-    // Keeps the start of the reader's standard error and drains the rest; false once nothing is left.
-    bool readErrors(int fd)
+    // Keeps the start of the reader's standard error and drains the rest.
+    Step readErrors(int fd)
     {
         const ssize_t n = ::read(fd, m_buffer, sizeof m_buffer);
         if (n <= 0)
-            return false;
+            return n < 0 && (errno == EAGAIN || errno == EINTR) ? Step::Empty : Step::Ended;
         const qsizetype kept = std::min<qsizetype>(n, kMaxErrorBytes - m_errors.size());
         m_errors.append(m_buffer, kept);
         m_errorsCut = m_errorsCut || kept < n;
-        return true;
+        return Step::Took;
     }
 
 private:
@@ -273,7 +273,7 @@ HtmlReading runReader(const QString &path, const QByteArray &utf8, const std::at
             if (sent == utf8.size() || (n < 0 && errno != EAGAIN && errno != EINTR))
                 input[0].reset();
         }
-        if (polled[1].revents != 0 && !read.readErrors(errors[0].get()))
+        if (polled[1].revents != 0 && read.readErrors(errors[0].get()) == ReaderOutput::Step::Ended)
             errors[0].reset();
         // A reader that writes without end must not keep the run from its stop flag and its clock.
         for (ReaderOutput::Step step = ReaderOutput::Step::Took;
@@ -288,13 +288,24 @@ HtmlReading runReader(const QString &path, const QByteArray &utf8, const std::at
         }
     }
     input[0].reset();
+    // The reader's last words, as much as a pipe holds: a reader that fills the pipe would wait for the
+    // program to read them, and whatever still writes after it must not hold the program.
+    const auto readErrors = [&] {
+        for (int i = 0; i < 16 && errors[0].isOpen(); ++i) {
+            const ReaderOutput::Step step = read.readErrors(errors[0].get());
+            if (step == ReaderOutput::Step::Ended)
+                errors[0].reset();
+            if (step != ReaderOutput::Step::Took)
+                break;
+        }
+    };
     while (!child.ended()) {
         if (const auto why = interrupted())
             return *why;
+        readErrors();
         ::poll(nullptr, 0, 1);
     }
-    while (errors[0].isOpen() && read.readErrors(errors[0].get())) {
-    }
+    readErrors();
     return readingOf(child.status());
 }
 

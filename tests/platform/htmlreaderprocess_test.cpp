@@ -212,6 +212,7 @@ TEST_F(HtmlReaderStandIn, AReaderThatWritesWithoutEndIsCutShortByItsPageItsClock
         {"a flood after a page of 2 MB", flood, large, -1, HtmlReading::TooLarge},
         {"a drip past the wall limit", drip, small, -1, HtmlReading::TooLarge},
         {"a drip until a stop", drip, small, 300, HtmlReading::Stopped},
+        {"a flood of errors after the tree", "exec cat /dev/zero >&2", small, 300, HtmlReading::Stopped},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
