@@ -254,7 +254,7 @@ HtmlReading runReader(const QString &path, const QByteArray &utf8, const std::at
         return std::nullopt;
     };
     // Logs the reader's standard error however the run ends.
-    ReaderOutput read(tree, qsizetype(htmltree::maxTreeBytes(std::size_t(utf8.size()))));
+    ReaderOutput received(tree, qsizetype(htmltree::maxTreeBytes(std::size_t(utf8.size()))));
     qsizetype sent = 0;
     if (utf8.isEmpty())
         input[0].reset();
@@ -273,14 +273,14 @@ HtmlReading runReader(const QString &path, const QByteArray &utf8, const std::at
             if (sent == utf8.size() || (n < 0 && errno != EAGAIN && errno != EINTR))
                 input[0].reset();
         }
-        if (polled[1].revents != 0 && read.readErrors(errors[0].get()) == ReaderOutput::Step::Ended)
+        if (polled[1].revents != 0 && received.readErrors(errors[0].get()) == ReaderOutput::Step::Ended)
             errors[0].reset();
         // A reader that writes without end must not keep the run from its stop flag and its clock.
         for (ReaderOutput::Step step = ReaderOutput::Step::Took;
              polled[0].revents != 0 && step == ReaderOutput::Step::Took;) {
             if (const auto why = interrupted())
                 return *why;
-            step = read.readTree(output[0].get());
+            step = received.readTree(output[0].get());
             if (step == ReaderOutput::Step::TooLarge)
                 return HtmlReading::TooLarge;
             if (step == ReaderOutput::Step::Ended)
@@ -292,7 +292,7 @@ HtmlReading runReader(const QString &path, const QByteArray &utf8, const std::at
     // program to read them, and whatever still writes after it must not hold the program.
     const auto readErrors = [&] {
         for (int i = 0; i < 16 && errors[0].isOpen(); ++i) {
-            const ReaderOutput::Step step = read.readErrors(errors[0].get());
+            const ReaderOutput::Step step = received.readErrors(errors[0].get());
             if (step == ReaderOutput::Step::Ended)
                 errors[0].reset();
             if (step != ReaderOutput::Step::Took)
