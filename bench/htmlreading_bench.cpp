@@ -1,10 +1,14 @@
 // A shop's result page of about 200 KB read into a document, as every page from the network is read: the
 // bytes handed to the page reader, its tree taken back. The size argument shows that the cost grows linearly.
+// BM_ParseShopPageInProcess is the same work without the reader's process: what the reader costs.
+#include "htmlread/htmltreewriter.h"
 #include "platform/htmldocument.h"
 #include "platform/programfolder.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <gumbo.h>
+#include <string>
 
 namespace {
 
@@ -44,6 +48,27 @@ void BM_ReadShopPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadShopPage)->Arg(43)->Arg(87)->Arg(174)->Unit(benchmark::kMillisecond);
+
+// The parse, the tree and the document in this process, the reader's options but not its limits.
+void BM_ParseShopPageInProcess(benchmark::State &state)
+{
+    const QByteArray page = shopPage(int(state.range(0)));
+    state.counters["KB"] = double(page.size()) / 1024.0;
+    for (auto _ : state) {
+        GumboOptions options = kGumboDefaultOptions;
+        options.max_errors = 0;
+        GumboOutput *output = gumbo_parse_with_options(&options, page.constData(), size_t(page.size()));
+        std::string tree;
+        const bool written = vl::HtmlTreeWriter::write(*output, size_t(page.size()), tree);
+        gumbo_destroy_output(&options, output);
+        const vl::HtmlDocument doc = vl::HtmlDocument::fromTree(
+            QByteArray::fromRawData(tree.data(), qsizetype(tree.size())), nullptr, page.size());
+        if (!written || !doc.isRead() || doc.elementsByTag(QStringLiteral("h2")).size() != state.range(0))
+            state.SkipWithError("the page was not read in full");
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_ParseShopPageInProcess)->Arg(87)->Unit(benchmark::kMillisecond);
 
 // The cost of the reader's process alone: a page with nothing in it.
 void BM_ReadEmptyPage(benchmark::State &state)

@@ -1,6 +1,7 @@
 #include "cdlookup/websitesearch.h"
 
 #include "platform/htmldocument.h"
+#include "platform/htmlreaderprocess.h"
 #include "platform/vbhelpers.h"
 
 #include <cmath>
@@ -164,6 +165,10 @@ DiscResults SearchWebSite(const WebSearchArgs &args, const PageFetcher &fetch, c
         page = HtmlDocument::parse(r.body, &cancel);
         if (page.reading() == HtmlReading::Stopped) {
             results.cancelled = true;
+            return false;
+        }
+        if (page.reading() == HtmlReading::NoReader) {
+            failure = QStringLiteral("FreeDbError: ") + HtmlReaderProcess::cannotRunText();
             return false;
         }
         if (!page.isRead()) {

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/programend.h"
 #include "platform/connection.h"
+#include "platform/htmlreaderprocess.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 #include "platform/regularfile.h"
@@ -54,7 +55,7 @@ void setSplashControl(SplashControl control)
 QStringList RequiredProgramFiles()
 {
     return {QStringLiteral("libvlrntres.so"), QStringLiteral("vlrcps.dll"), QStringLiteral("vlrpfr.dll"),
-            QStringLiteral("WKeys.dat")};
+            QStringLiteral("WKeys.dat"), HtmlReaderProcess::programName()};
 }
 
 void CheckConfigFileReadable()
@@ -89,11 +90,14 @@ void CheckProgramFiles()
             FatalStartError(missing);
     }
     // The resource library is checked against the build's list before anything loads it: a damaged one
-    // would kill the process in the loader. The data files are read with their own checks.
-    for (const QString &name : RequiredProgramFiles())
-        if (!QFileInfo(ProgramFolder::file(name)).isFile()
-            || (name == Class1::fileName() && !ProgramFolder::matchesManifest(name)))
+    // would kill the process in the loader. The data files are read with their own checks; the page reader
+    // must at least be a program.
+    for (const QString &name : RequiredProgramFiles()) {
+        const QFileInfo file(ProgramFolder::file(name));
+        if (!file.isFile() || (name == Class1::fileName() && !ProgramFolder::matchesManifest(name))
+            || (name == HtmlReaderProcess::programName() && !file.isExecutable()))
             FatalStartError(name);
+    }
 }
 
 bool ChooseDatabaseFile(const QString &missing)

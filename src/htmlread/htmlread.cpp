@@ -1,7 +1,7 @@
 // The page reader: a page's bytes (UTF-8) on standard input, its tree on standard output in the form of
 // platform/htmltreeformat.h. The parser runs here rather than in the program, so that whatever a page does
 // to it (an assertion, a crash, endless work) ends this process and no other: the program reads the exit
-// status, and kills it on a stop or past its time.
+// status, and kills it on a stop or past its time. Its one argument, when given, is the program's process id.
 #include "htmlread/htmltreewriter.h"
 #include "htmlread/nestingscan.h"
 #include "platform/htmltreeformat.h"
@@ -14,6 +14,7 @@
 #include <malloc.h>
 #include <new>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -122,7 +123,20 @@ void writeOutput(const std::string &bytes)
     }
 }
 
-// The faults the program must survive, on demand.
+// Ends the reader with its program, whatever way the program ends (a crash, kill -9): the kernel sends the
+// signal when the thread that started the reader goes, and the program's threads wait for their readers. A
+// program gone before the signal was set has left the reader to another parent, so the check follows it.
+void endWithProgram(int argc, char **argv)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (argc > 1 && std::strtol(argv[1], nullptr, 10) != long(getppid()))
+        end(htmltree::kExitBroken);
+    // Should the program live on but stop waiting, the reader still ends (SIGALRM is left at its default).
+    alarm(htmltree::kReaderWallSeconds);
+}
+
+#ifdef VL_HTMLREAD_FAULTS
+// The faults the program must survive, on demand: only the reader built for the tests has this.
 void obeyTestSwitch()
 {
     const char *mode = std::getenv(htmltree::kTestSwitch);
@@ -146,11 +160,15 @@ void obeyTestSwitch()
         end(htmltree::kExitRead);
     }
 }
+#else
+void obeyTestSwitch() {}
+#endif
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    endWithProgram(argc, argv);
     limitSelf();
     try {
         const std::string page = readInput();
@@ -165,7 +183,7 @@ int main()
         options.max_errors = 0;
         const GumboOutput *output = gumbo_parse_with_options(&options, page.data(), page.size());
         std::string tree;
-        if (!HtmlTreeWriter::write(*output, tree))
+        if (!HtmlTreeWriter::write(*output, page.size(), tree))
             end(htmltree::kExitTooLarge);
         writeOutput(tree);
         // gumbo's tree goes with the process: gumbo_destroy_output would walk it recursively.

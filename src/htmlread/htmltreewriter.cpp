@@ -39,8 +39,42 @@ std::string tagName(const GumboElement &e)
     return std::string(piece.data ? piece.data : "", piece.length);
 }
 
-void putElement(std::string &out, const GumboElement &e)
+// What the tree may still take, measured before anything is added.
+class TreeBudget
 {
+public:
+    explicit TreeBudget(std::size_t pageBytes)
+        : m_treeBytes(htmltree::maxTreeBytes(pageBytes)), m_attributeBytes(htmltree::maxAttributeBytes(pageBytes))
+    {}
+
+    bool takeNode() { return ++m_nodes <= kHtmlMaxNodes; }
+    bool takeAttributes(const GumboElement &e)
+    {
+        m_attributes += e.attributes.length;
+        if (m_attributes > kHtmlMaxAttributes)
+            return false;
+        for (unsigned i = 0; i < e.attributes.length; ++i) {
+            const auto *a = static_cast<const GumboAttribute *>(e.attributes.data[i]);
+            const std::size_t bytes = std::strlen(a->name) + std::strlen(a->value);
+            if (bytes > m_attributeBytes)
+                return false;
+            m_attributeBytes -= bytes;
+        }
+        return true;
+    }
+    bool fits(const std::string &out) const { return out.size() <= m_treeBytes; }
+
+private:
+    std::size_t m_treeBytes;
+    std::size_t m_attributeBytes;
+    std::ptrdiff_t m_nodes = 0;
+    std::ptrdiff_t m_attributes = 0;
+};
+
+bool putElement(std::string &out, const GumboElement &e, TreeBudget &budget)
+{
+    if (!budget.takeNode() || !budget.takeAttributes(e))
+        return false;
     out += char(htmltree::kOpen);
     putString(out, tagName(e));
     put32(out, e.attributes.length);
@@ -49,11 +83,12 @@ void putElement(std::string &out, const GumboElement &e)
         putString(out, a->name);
         putString(out, a->value);
     }
+    return budget.fits(out);
 }
 
 } // namespace
 
-bool HtmlTreeWriter::write(const GumboOutput &output, std::string &out)
+bool HtmlTreeWriter::write(const GumboOutput &output, std::size_t pageBytes, std::string &out)
 {
     out.assign(htmltree::kMagic, sizeof htmltree::kMagic);
     out += char(htmltree::kVersion);
@@ -68,9 +103,10 @@ bool HtmlTreeWriter::write(const GumboOutput &output, std::string &out)
         const GumboElement *element;
         unsigned next;
     };
-    putElement(out, root->v.element);
+    TreeBudget budget(pageBytes);
+    if (!putElement(out, root->v.element, budget))
+        return false;
     std::vector<Frame> stack{{&root->v.element, 0}};
-    std::ptrdiff_t nodes = 1;
     while (!stack.empty()) {
         const Frame frame = stack.back();
         if (frame.next == frame.element->children.length) {
@@ -83,9 +119,8 @@ bool HtmlTreeWriter::write(const GumboOutput &output, std::string &out)
         switch (child->type) {
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE:
-            if (int(stack.size()) >= kHtmlMaxDepth || ++nodes > kHtmlMaxNodes)
+            if (int(stack.size()) >= kHtmlMaxDepth || !putElement(out, child->v.element, budget))
                 return false;
-            putElement(out, child->v.element);
             stack.push_back({&child->v.element, 0});
             break;
         case GUMBO_NODE_TEXT:
@@ -93,17 +128,19 @@ bool HtmlTreeWriter::write(const GumboOutput &output, std::string &out)
         case GUMBO_NODE_WHITESPACE:
             if (frame.element->tag == GUMBO_TAG_SCRIPT || frame.element->tag == GUMBO_TAG_STYLE)
                 break;
-            if (++nodes > kHtmlMaxNodes)
+            if (!budget.takeNode())
                 return false;
             out += char(htmltree::kText);
             putString(out, child->v.text.text);
+            if (!budget.fits(out))
+                return false;
             break;
         default:
             break;
         }
     }
     out += char(htmltree::kEnd);
-    return true;
+    return budget.fits(out);
 }
 
 } // namespace vl

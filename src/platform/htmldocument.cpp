@@ -2,9 +2,11 @@
 
 #include "platform/htmlreaderprocess.h"
 
-#include <QStringDecoder>
+#include <QUtf8StringView>
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace vl {
 
@@ -38,12 +40,12 @@ public:
         m_p += 4;
         return true;
     }
-    bool string(QString &out)
+    bool bytes(QByteArrayView &out)
     {
         std::uint32_t size = 0;
         if (!number(size) || size > std::uint64_t(m_end - m_p))
             return false;
-        out = QString::fromUtf8(m_p, qsizetype(size));
+        out = QByteArrayView(m_p, qsizetype(size));
         m_p += size;
         return true;
     }
@@ -64,62 +66,159 @@ private:
     const char *m_end;
 };
 
+// What a document takes, counted as it is built, and the caps the reader keeps, checked again: the reader's
+// output is no more trusted than the page. Costs are the heap's, about: a string is its UTF-16 and a header,
+// a list of children may hold twice its entries.
+class DocumentBudget
+{
+public:
+    // The tree itself lives while the document is made.
+    DocumentBudget(qsizetype treeBytes, qsizetype pageBytes)
+        : m_bytes(treeBytes), m_attributeBytes(pageBytes < 0 ? htmltree::kMaxTreeBytes
+                                                             : htmltree::maxAttributeBytes(std::size_t(pageBytes)))
+    {}
+
+    bool takeElement(std::uint32_t attributes)
+    {
+        m_attributes += attributes;
+        return take(qsizetype(sizeof(HtmlElement) + 2 * sizeof(std::pair<const HtmlElement *, QString>))
+                    + qsizetype(attributes) * qsizetype(sizeof(QPair<QString, QString>)))
+            && ++m_nodes <= kHtmlMaxNodes && m_attributes <= kHtmlMaxAttributes;
+    }
+    bool takeText(qsizetype utf8Bytes)
+    {
+        return take(qsizetype(2 * sizeof(std::pair<const HtmlElement *, QString>)) + stringCost(utf8Bytes))
+            && ++m_nodes <= kHtmlMaxNodes;
+    }
+    bool takeAttribute(qsizetype utf8Bytes)
+    {
+        if (std::size_t(utf8Bytes) > m_attributeBytes)
+            return false;
+        m_attributeBytes -= std::size_t(utf8Bytes);
+        return true;
+    }
+    bool takeString(qsizetype utf8Bytes) { return take(stringCost(utf8Bytes)); }
+    // A name kept once for the document: its string and its place in the table.
+    bool takeName(qsizetype utf8Bytes) { return take(96 + 2 * utf8Bytes); }
+
+private:
+    static qsizetype stringCost(qsizetype utf8Bytes) { return utf8Bytes == 0 ? 0 : 32 + 2 * utf8Bytes; }
+    bool take(qsizetype bytes)
+    {
+        m_bytes += bytes;
+        return m_bytes <= HtmlDocument::kMaxDocumentBytes;
+    }
+
+    qsizetype m_bytes;
+    std::size_t m_attributeBytes;
+    qsizetype m_nodes = 0;
+    qsizetype m_attributes = 0;
+};
+
 } // namespace
 
 struct HtmlElement::Node
 {
-    static bool element(TreeBytes &in, HtmlElement &target)
+    // Tag and attribute names are few on a page: each is made once and shared. The keys point into the tree,
+    // which outlives the reading.
+    class Names
     {
-        QString tag;
+    public:
+        explicit Names(DocumentBudget &budget) : m_budget(budget) {}
+        bool tag(QByteArrayView utf8, QString &out) { return find(m_tags, utf8, true, out); }
+        bool attribute(QByteArrayView utf8, QString &out) { return find(m_attributes, utf8, false, out); }
+
+    private:
+        using Table = std::unordered_map<std::string_view, QString>;
+        bool find(Table &names, QByteArrayView utf8, bool lower, QString &out)
+        {
+            const std::string_view key(utf8.data(), size_t(utf8.size()));
+            if (const auto known = names.find(key); known != names.end()) {
+                out = known->second;
+                return true;
+            }
+            if (!m_budget.takeName(utf8.size()))
+                return false;
+            out = QString::fromUtf8(utf8);
+            if (lower)
+                out = std::move(out).toLower();
+            names.emplace(key, out);
+            return true;
+        }
+
+        DocumentBudget &m_budget;
+        Table m_tags;
+        Table m_attributes;
+    };
+
+    static HtmlReading element(TreeBytes &in, HtmlElement &target, Names &names, DocumentBudget &budget)
+    {
+        QByteArrayView tag;
         std::uint32_t count = 0;
-        if (!in.string(tag) || !in.number(count) || !in.plausibleCount(count))
-            return false;
-        target.m_tag = tag.toLower();
+        if (!in.bytes(tag) || !in.number(count) || !in.plausibleCount(count))
+            return HtmlReading::Broken;
+        if (!budget.takeElement(count) || !names.tag(tag, target.m_tag))
+            return HtmlReading::TooLarge;
         target.m_attributes.reserve(qsizetype(count));
         for (std::uint32_t i = 0; i < count; ++i) {
-            QString name, value;
-            if (!in.string(name) || !in.string(value))
-                return false;
-            target.m_attributes.append({std::move(name), std::move(value)});
+            QByteArrayView name, value;
+            if (!in.bytes(name) || !in.bytes(value))
+                return HtmlReading::Broken;
+            QString key;
+            if (!budget.takeAttribute(name.size() + value.size()) || !budget.takeString(value.size())
+                || !names.attribute(name, key))
+                return HtmlReading::TooLarge;
+            target.m_attributes.append({std::move(key), QString::fromUtf8(value)});
         }
-        return true;
+        return HtmlReading::Read;
     }
 
     // The reader's tree into ours, with the caps again; our own stack, as the page decides the depth.
-    static HtmlReading read(std::deque<HtmlElement> &elements, const QByteArray &tree)
+    static HtmlReading read(std::deque<HtmlElement> &elements, const QByteArray &tree, qsizetype pageBytes,
+                            const std::atomic_bool *stop)
     {
+        if (tree.size()
+            > qsizetype(pageBytes < 0 ? htmltree::kMaxTreeBytes : htmltree::maxTreeBytes(std::size_t(pageBytes))))
+            return HtmlReading::TooLarge;
+        DocumentBudget budget(tree.size(), pageBytes);
+        Names names(budget);
         TreeBytes in(tree);
         std::uint8_t kind = 0;
         if (!in.header() || !in.byte(kind))
             return HtmlReading::Broken;
         if (kind == htmltree::kEnd)
             return in.atEnd() ? HtmlReading::Read : HtmlReading::Broken;
-        if (kind != htmltree::kOpen || !element(in, elements.front()))
+        if (kind != htmltree::kOpen)
             return HtmlReading::Broken;
+        if (const HtmlReading r = element(in, elements.front(), names, budget); r != HtmlReading::Read)
+            return r;
         std::vector<HtmlElement *> stack{&elements.front()};
-        qsizetype nodes = 1;
-        while (!stack.empty()) {
+        // A stop is looked at every so many records: each is a few hundred nanoseconds.
+        constexpr unsigned kStopEvery = 4096;
+        for (unsigned records = 1; !stack.empty(); ++records) {
+            if (records % kStopEvery == 0 && stop && stop->load(std::memory_order_relaxed))
+                return HtmlReading::Stopped;
             if (!in.byte(kind))
                 return HtmlReading::Broken;
             switch (kind) {
             case htmltree::kOpen: {
-                if (qsizetype(stack.size()) >= kHtmlMaxDepth || ++nodes > kHtmlMaxNodes)
+                if (qsizetype(stack.size()) >= kHtmlMaxDepth)
                     return HtmlReading::TooLarge;
                 HtmlElement &child = elements.emplace_back();
                 child.m_parent = stack.back();
-                if (!element(in, child))
-                    return HtmlReading::Broken;
+                if (const HtmlReading r = element(in, child, names, budget); r != HtmlReading::Read)
+                    return r;
                 stack.back()->m_children.emplace_back(&child, QString());
                 stack.push_back(&child);
                 break;
             }
             case htmltree::kText: {
-                QString text;
-                if (++nodes > kHtmlMaxNodes)
-                    return HtmlReading::TooLarge;
-                if (!in.string(text))
+                QByteArrayView text;
+                if (!in.bytes(text))
                     return HtmlReading::Broken;
-                stack.back()->m_children.emplace_back(nullptr, std::move(text));
+                if (!budget.takeText(text.size()))
+                    return HtmlReading::TooLarge;
+                stack.back()->m_children.emplace_back(nullptr, QString::fromUtf8(text));
                 break;
             }
             case htmltree::kClose:
@@ -288,23 +387,25 @@ QList<const HtmlElement *> HtmlElement::elementsByTag(const QString &tag) const
 
 HtmlDocument HtmlDocument::parse(const QByteArray &bytes, const std::atomic_bool *stop)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        text = QString::fromLatin1(bytes);
+    // Valid UTF-8 goes to the reader as it is, its byte order mark left out as a decoder would.
+    QByteArray utf8;
+    if (QUtf8StringView(bytes).isValidUtf8())
+        utf8 = bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes;
+    else
+        utf8 = QString::fromLatin1(bytes).toUtf8();
     QByteArray tree;
-    if (const HtmlReading r = HtmlReaderProcess::run(text.toUtf8(), stop, tree); r != HtmlReading::Read) {
+    if (const HtmlReading r = HtmlReaderProcess::run(utf8, stop, tree); r != HtmlReading::Read) {
         HtmlDocument refused;
         refused.m_reading = r;
         return refused;
     }
-    return fromTree(tree);
+    return fromTree(tree, stop, utf8.size());
 }
 
-HtmlDocument HtmlDocument::fromTree(const QByteArray &tree)
+HtmlDocument HtmlDocument::fromTree(const QByteArray &tree, const std::atomic_bool *stop, qsizetype pageBytes)
 {
     HtmlDocument doc;
-    if (const HtmlReading r = HtmlElement::Node::read(*doc.m_elements, tree); r != HtmlReading::Read) {
+    if (const HtmlReading r = HtmlElement::Node::read(*doc.m_elements, tree, pageBytes, stop); r != HtmlReading::Read) {
         doc = HtmlDocument();
         doc.m_reading = r;
     }

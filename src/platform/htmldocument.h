@@ -59,21 +59,28 @@ private:
 // How a parse ended. A page that is not Read is an empty document.
 enum class HtmlReading {
     Read,
-    TooLarge, // nested deeper or with more nodes than the caps, or the parser past its time or memory
+    TooLarge, // past a cap (depth, nodes, attributes, size), or the parser past its time or memory
     Stopped,  // the stop flag was raised while parsing
     Broken,   // markup the parser gives up on, or its process failed
+    NoReader, // the page reader is missing from the program folder or cannot be run
 };
 
 // A page parsed the way browsers parse HTML5, broken markup included. Bytes are read as UTF-8 when they
 // are valid UTF-8, else as ISO-8859-1. The parser runs in a process of its own (HtmlReaderProcess); a page
-// past kHtmlMaxDepth or kHtmlMaxNodes (platform/htmltreeformat.h) is refused whole.
+// past a cap of platform/htmltreeformat.h, or whose document would take more than kMaxDocumentBytes, is
+// refused whole.
 class HtmlDocument
 {
 public:
     // `stop`, when given, may be raised from another thread; the parse then ends soon, with nothing read.
     static HtmlDocument parse(const QByteArray &bytes, const std::atomic_bool *stop = nullptr);
-    // The document the page reader's output describes: Broken when the bytes do not read as a tree.
-    static HtmlDocument fromTree(const QByteArray &tree);
+    // The document the page reader's output describes: Broken when the bytes do not read as a tree, TooLarge
+    // past a cap, Stopped when `stop` is raised meanwhile. `pageBytes` is the size of the page the tree was
+    // read from, for the caps that grow with it; without it (-1) only the fixed ones apply.
+    static HtmlDocument fromTree(const QByteArray &tree, const std::atomic_bool *stop = nullptr,
+                                 qsizetype pageBytes = -1);
+    // What one document may take in memory, about.
+    static constexpr qsizetype kMaxDocumentBytes = qsizetype(64) << 20;
 
     HtmlReading reading() const { return m_reading; }
     bool isRead() const { return m_reading == HtmlReading::Read; }

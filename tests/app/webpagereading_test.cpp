@@ -74,7 +74,7 @@ protected:
     {
         qunsetenv(htmltree::kTestSwitch);
         if (!QFile::exists(reader())) {
-            ASSERT_TRUE(QFile::link(shippedFile(HtmlReaderProcess::programName()), reader()));
+            ASSERT_TRUE(QFile::link(testReader(), reader()));
         }
     }
     // Opens a window from the main window's Tools menu; `script` runs while it is shown.
@@ -119,7 +119,17 @@ TEST_F(WebPageReading, TheCddbWebSearchSaysTheResultPageCannotBeRead)
             spoil(f);
             search();
             EXPECT_EQ(found->topLevelItemCount(), 0);
-            EXPECT_EQ(status->text(), QStringLiteral("FreeDbError: The result page of the web site cannot be read."));
+            if (f.missing) {
+                // Named, with what to do, on the window's status line.
+                EXPECT_EQ(status->text(), QStringLiteral("FreeDbError: Please reinstall Velloran (./setup.sh install): "
+                                                         "the page reader %1 is missing or cannot be run.")
+                                              .arg(reader()));
+                EXPECT_EQ(status->toolTip(), status->text());
+                WidgetFinder::snapshot(d, QStringLiteral("frmfreedb-noreader.png"));
+            } else {
+                EXPECT_EQ(status->text(),
+                          QStringLiteral("FreeDbError: The result page of the web site cannot be read."));
+            }
             mend();
             server.addPage(QStringLiteral("freedb_search.php"), siteResultPage(2, discs));
             search();
@@ -146,6 +156,9 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
         auto *rows = WidgetFinder::child<QTreeWidget>(d, QStringLiteral("LV"));
         // The main window has notes of its own on the test's folders.
         const auto unread = [&] { return ui->messages().count(QStringLiteral("Allmusic: the page cannot be read.")); };
+        const auto noReader = [&] {
+            return ui->messages().count(QStringLiteral("Allmusic: ") + HtmlReaderProcess::cannotRunText());
+        };
         const auto idle = [&] { return QTest::qWaitFor([&] { return !window->busy(); }, 20000); };
         // The composer's page is read by a sound reader; `spoil` spoils the one of the work list.
         const auto fetch = [&](const std::function<void()> &spoil) {
@@ -158,11 +171,12 @@ TEST_F(WebPageReading, TheMusicGuideSaysThePageCannotBeReadAndEscStopsTheReader)
         for (const ReaderFault &f : kFaults) {
             SCOPED_TRACE(f.what);
             site.addPage(works, f.page.isEmpty() ? worksPage : f.page);
-            const qsizetype shown = unread();
+            const qsizetype shown = unread(), shownNoReader = noReader();
             fetch([&] { spoil(f); });
             EXPECT_TRUE(idle());
             EXPECT_EQ(rows->topLevelItemCount(), 0);
-            EXPECT_EQ(unread(), shown + 1);
+            EXPECT_EQ(unread(), shown + (f.missing ? 0 : 1));
+            EXPECT_EQ(noReader(), shownNoReader + (f.missing ? 1 : 0));
             mend();
         }
 

@@ -175,8 +175,17 @@ TEST_P(MissingProgramFileTest, EndsNamingTheFirstMissingFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingProgramFileTest,
-                         ::testing::Values("libvlrntres.so", "vlrcps.dll", "vlrpfr.dll", "WKeys.dat"),
+                         ::testing::Values("libvlrntres.so", "vlrcps.dll", "vlrpfr.dll", "WKeys.dat", "vlhtmlread"),
                          [](const auto &testInfo) { return testName(testInfo.param); });
+
+TEST_F(StartupTest, APageReaderThatIsNoProgramIsToldAsMissing)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    QFile::remove(programFile(QStringLiteral("vlhtmlread")));
+    writeFile(QStringLiteral("vlhtmlread"), "#!/bin/sh\n"); // no execute permission
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_EQ(ui.messages(), QStringList{fatal(QStringLiteral("vlhtmlread"))});
+}
 
 TEST_F(StartupTest, ADamagedResourceLibraryIsToldAsMissingBeforeAnythingLoadsIt)
 {

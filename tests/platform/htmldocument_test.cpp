@@ -1,8 +1,10 @@
 #include "platform/htmldocument.h"
+#include "support/peakmemory.h"
 #include "support/qtprinters.h"
 
 #include <QStringList>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -67,6 +69,20 @@ QByteArray repeated(const char *piece, qsizetype n)
     return QByteArray(piece).repeated(n);
 }
 
+// A bold left open in a paragraph, with these attributes: the parser builds it again in each later one.
+QByteArray reopenedBold(const QByteArray &attributes, int paragraphs)
+{
+    return "<p><b " + attributes + ">x</p>" + repeated("<p>y</p>", paragraphs);
+}
+
+QByteArray emptyAttributes(int n)
+{
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out += " a" + QByteArray::number(i);
+    return out;
+}
+
 TEST(HtmlDocument, PagesPastTheCapsAreRefusedWhole)
 {
     // html and body are two of the levels.
@@ -84,6 +100,15 @@ TEST(HtmlDocument, PagesPastTheCapsAreRefusedWhole)
         {"stray end tags", repeated("<span></b>", 100000), HtmlReading::TooLarge},
         {"inside svg", "<svg>" + repeated("<g>", kHtmlMaxDepth) + "</svg>", HtmlReading::TooLarge},
         {"past the node cap", repeated("<br>", kHtmlMaxNodes), HtmlReading::TooLarge},
+        // Pages that make the parser copy their attributes over and over; the last is a sloppy page of old.
+        {"a 100,000-byte title reopened in 500 paragraphs",
+         reopenedBold("title=\"" + QByteArray(100000, 'A') + '"', 500), HtmlReading::TooLarge},
+        {"5,000 empty attributes reopened in 500 paragraphs", reopenedBold(emptyAttributes(5000), 500),
+         HtmlReading::TooLarge},
+        {"a font left open over 2,000 paragraphs",
+         "<p><font face=\"Verdana, Arial, Helvetica\" size=\"2\" color=\"#000080\">x</p>"
+             + repeated("<p>A paragraph</p>", 2000),
+         HtmlReading::Read},
         // Markup on which the parser library asserts and would abort the program.
         {"a select in svg in a table", "<table><svg><select><title><select><td>", HtmlReading::Broken},
         {"a select in math in a table", "<table><math><select><mi><select><td>", HtmlReading::Broken},
@@ -215,6 +240,53 @@ TEST(HtmlDocument, TheReadersOutputReadsAsATreeOrNotAtAll)
         EXPECT_EQ(refused.reading(), c.reading) << c.what;
         EXPECT_TRUE(refused.elementsByTag(QStringLiteral("*")).isEmpty()) << c.what;
     }
+}
+
+// What a page or the reader's output can cost the program, whatever the reader writes.
+TEST(HtmlDocument, NoPageOrTreeRaisesThePeakMemoryBy100Mb)
+{
+    QByteArray manyAttributes = tree(open("html"));
+    manyAttributes.chop(4);
+    const quint32 count = (htmltree::kMaxTreeBytes - 64) / 9;
+    const QByteArray emptyAttribute = str("a") + str({});
+    manyAttributes += length(count) + emptyAttribute.repeated(count) + "CZ";
+    // Texts up to the size cap, more than the document may take.
+    QByteArray manyTexts = tree(open("html"));
+    while (manyTexts.size() < qsizetype(htmltree::kMaxTreeBytes) - 64)
+        manyTexts += text(QByteArray(40, 'x'));
+    manyTexts += "CZ";
+    const struct
+    {
+        const char *what;
+        std::function<HtmlReading()> read;
+    } cases[] = {
+        {"a 100,000-byte title reopened",
+         [] { return HtmlDocument::parse(reopenedBold("title=\"" + QByteArray(100000, 'A') + '"', 500)).reading(); }},
+        {"empty attributes reopened",
+         [] { return HtmlDocument::parse(reopenedBold(emptyAttributes(5000), 500)).reading(); }},
+        {"a tree of empty attributes", [&] { return HtmlDocument::fromTree(manyAttributes).reading(); }},
+        {"a tree of small texts", [&] { return HtmlDocument::fromTree(manyTexts).reading(); }},
+    };
+    for (const auto &c : cases) {
+        HtmlReading reading = HtmlReading::Read;
+        const qint64 rise = test::PeakMemory::riseMb([&] { reading = c.read(); });
+        if (rise < 0)
+            GTEST_SKIP() << "the kernel keeps its peak memory mark";
+        EXPECT_EQ(reading, HtmlReading::TooLarge) << c.what;
+        EXPECT_LT(rise, 100) << c.what;
+    }
+}
+
+TEST(HtmlDocument, AStopEndsTheReadingOfATree)
+{
+    QByteArray big = tree(open("html"));
+    for (int i = 0; i < 20000; ++i)
+        big += open("p") + text("x") + "C";
+    big += "CZ";
+    std::atomic_bool stop{true};
+    EXPECT_EQ(HtmlDocument::fromTree(big, &stop).reading(), HtmlReading::Stopped);
+    stop = false;
+    EXPECT_EQ(HtmlDocument::fromTree(big, &stop).elementsByTag(QStringLiteral("p")).size(), 20000);
 }
 
 TEST(HtmlDocument, AStoppedParseReadsNothing)

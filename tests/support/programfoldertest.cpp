@@ -12,6 +12,11 @@ QString ProgramFolderTest::shippedFile(const QString &name)
     return QStringLiteral(VL_BIN_DIR) + QLatin1Char('/') + name;
 }
 
+QString ProgramFolderTest::testReader()
+{
+    return QStringLiteral(VL_BIN_DIR "/../tests/faultreader/vlhtmlread");
+}
+
 void ProgramFolderTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -22,8 +27,8 @@ void ProgramFolderTest::SetUp()
         if (QFile::exists(src))
             QFile::copy(src, programFile(QString::fromLatin1(name)));
     }
-    // The page reader, as the program finds it beside itself.
-    QFile::link(shippedFile(QStringLiteral("vlhtmlread")), programFile(QStringLiteral("vlhtmlread")));
+    // The page reader, as the program finds it beside itself: the tests' one, which fails on demand.
+    QFile::link(testReader(), programFile(QStringLiteral("vlhtmlread")));
 }
 
 void ProgramFolderTest::TearDown()

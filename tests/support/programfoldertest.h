@@ -19,6 +19,8 @@ protected:
     QString programFile(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
     // The build's program folder, where the shipped files are.
     static QString shippedFile(const QString &name);
+    // The page reader of the tests' build, which also fails on demand (htmltree::kTestSwitch).
+    static QString testReader();
     // Writes a file in the program folder (for damaged or foreign inputs).
     void writeFile(const QString &name, const QByteArray &bytes) const;
 

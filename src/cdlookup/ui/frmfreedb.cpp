@@ -458,6 +458,7 @@ void frmFreeDB::cmdSearch_Click()
     m_lva->headerItem()->setText(0, QStringLiteral("Title"));
     m_results = {};
     m_lblStatus->clear();
+    m_lblStatus->setToolTip(QString());
     m_progress->show();
     m_progress->raise();
     showProgress(0, kQueryingText);
@@ -514,6 +515,8 @@ void frmFreeDB::searchDone(const DiscResults &results)
         m_txtSearch->setText(m_results.scannedId);
     fitColumns(*m_lva, 0);
     m_lblStatus->setText(m_results.status);
+    // The line is as wide as the window; a longer outcome is read whole by pointing at it.
+    m_lblStatus->setToolTip(m_results.status);
 
     SetSearchControlsEnabled(true);
     QApplication::restoreOverrideCursor();

@@ -3,6 +3,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "platform/htmldocument.h"
+#include "platform/htmlreaderprocess.h"
 #include "platform/vbhelpers.h"
 
 #include <QPointer>
@@ -54,6 +55,10 @@ Page loadPage(const QUrl &url, const HttpClient::CancelToken &cancel, int timeou
     page.doc = HtmlDocument::parse(r.body, cancel.get());
     if (page.doc.reading() == HtmlReading::Stopped) {
         page.cancelled = true;
+        return page;
+    }
+    if (page.doc.reading() == HtmlReading::NoReader) {
+        page.error = QStringLiteral("Allmusic: ") + HtmlReaderProcess::cannotRunText();
         return page;
     }
     if (!page.doc.isRead()) {

@@ -1,5 +1,6 @@
 #include "online/adapters/htmlsiteadapter.h"
 
+#include "platform/htmlreaderprocess.h"
 #include "platform/httpfetch.h"
 
 #include <QMetaObject>
@@ -169,6 +170,10 @@ void HtmlSiteAdapter::onListLoaded(quint64 generation, const FetchResult &reply)
             if (!out) {
                 // A reader that gave up on a hostile page: nothing of it is kept.
                 reportFailure(QStringLiteral("The page could not be read."));
+                return;
+            }
+            if (out->first.doc.reading() == HtmlReading::NoReader) {
+                reportFailure(HtmlReaderProcess::cannotRunText());
                 return;
             }
             if (!out->first.readable) {
