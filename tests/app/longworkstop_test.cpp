@@ -48,7 +48,8 @@ void PrintTo(const StopCase &c, std::ostream *os)
     *os << c.name;
 }
 
-// The program's reader, waiting at its first report until the person has acted, so the load is surely running.
+// The program's reader, waiting at its first report until the person has acted or the load is cancelled, so the
+// load is surely running.
 class WaitingReader final : public TextSourceReader
 {
 public:
@@ -58,8 +59,10 @@ public:
                     const ImportProgress &progress) const override
     {
         return TextSourceReader::read(sourcePath, copyPath, schemaPath, copyName, width, cancel,
-                                      [this, &progress](int percent) {
-                                          while (!m_acted)
+                                      [this, cancel, &progress](int percent) {
+                                          // A close that waits for the reader cancels it before the
+                                          // person's input has returned.
+                                          while (!m_acted && !(cancel && *cancel))
                                               std::this_thread::sleep_for(std::chrono::milliseconds(2));
                                           progress(percent);
                                       });
