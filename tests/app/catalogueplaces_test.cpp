@@ -73,8 +73,8 @@ protected:
     static void install(const QString &folder)
     {
         ASSERT_TRUE(QDir().mkpath(folder));
-        for (const char *name :
-             {"WKeys.dat", "vlrcps.dll", "vlrpfr.dll", "libvlrntres.so", "ProgramFiles.sha256", "Velloran.empty.vlb"})
+        for (const char *name : {"WKeys.dat", "vlrcps.dll", "vlrpfr.dll", "libvlrntres.so", "vlhtmlread",
+                                 "ProgramFiles.sha256", "Velloran.empty.vlb"})
             QFile::copy(QStringLiteral(VL_BIN_DIR) + u'/' + QLatin1String(name), folder + u'/' + QLatin1String(name));
         ASSERT_TRUE(QFile::copy(folder + u"/Velloran.empty.vlb"_s, folder + u"/Velloran.vlb"_s));
     }
