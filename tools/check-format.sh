@@ -22,15 +22,16 @@ elif git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
 else
   mapfile -t files < <(find app bench resources src tests \( -name '*.cpp' -o -name '*.h' \) | sort)
 fi
-if [ "$fix" -eq 1 ]; then
-  printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" "$clang_format" -i
-  exit 0
-fi
 # clang-format 14 leaves a missing final newline alone.
 unended=()
 for f in "${files[@]}"; do
   [ -s "$f" ] && [ -n "$(tail -c 1 "$f")" ] && unended+=("$f")
 done
+if [ "$fix" -eq 1 ]; then
+  for f in "${unended[@]}"; do echo >> "$f"; done
+  printf '%s\0' "${files[@]}" | xargs -0 -n 50 -P "$(nproc)" "$clang_format" -i
+  exit 0
+fi
 if [ ${#unended[@]} -gt 0 ]; then
   echo "No newline at the end:" >&2
   printf '%s\n' "${unended[@]}" >&2
