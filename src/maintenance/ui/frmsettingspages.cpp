@@ -93,7 +93,7 @@ void frmSettings::buildColorsPage(QWidget *page)
     for (int r = 0; r < 4; ++r) {
         g->addWidget(new QLabel(rows.at(r), cards), r + 1, 0);
         for (int c = 0; c < 4; ++c)
-            g->addWidget(m_lblColor[std::size_t(r * 4 + c)], r + 1, c + 1, Qt::AlignCenter);
+            g->addWidget(m_lblColor[std::size_t(r) * 4 + std::size_t(c)], r + 1, c + 1, Qt::AlignCenter);
         g->addWidget(defaultButton(r), r + 1, 5, Qt::AlignCenter);
     }
     setFrameColours(cards);
@@ -107,7 +107,7 @@ void frmSettings::buildColorsPage(QWidget *page)
     for (int i = 0; i < 4; ++i) {
         const int row = i % 2, col = (i / 2) * 3;
         og->addWidget(new QLabel(captions.at(i), others), row, col);
-        og->addWidget(m_lblColor[std::size_t(16 + i)], row, col + 1);
+        og->addWidget(m_lblColor[16 + std::size_t(i)], row, col + 1);
         og->addWidget(defaultButton(4 + i), row, col + 2);
     }
     og->setColumnStretch(2, 1);

@@ -95,7 +95,7 @@ void frmCatMainWks::ListCatNodes(int view)
         rows.append(ItemListRow{n.id, {n.name}, icon, {}});
     ItemListModel *model = m_lv[view]->listModel();
     model->clearSort();
-    model->setRows(std::move(rows));
+    model->setRows(rows);
 }
 
 void frmCatMainWks::ListWorks(int view)
@@ -107,7 +107,7 @@ void frmCatMainWks::ListWorks(int view)
     for (const CatalogueWork &w : m_data->worksOf(viewOf(view), m_selTag[view].toInt()))
         rows.append(
             ItemListRow{w.id, {w.title, w.number}, QStringLiteral("Comp"), w.inCollection ? inCollection : QColor()});
-    model->setRows(std::move(rows));
+    model->setRows(rows);
     model->setHeaderText(0, QStringLiteral("Title (") + QString::number(model->rowCount()) + QLatin1Char(')'));
     // The number column comes from the nodes' list, where it had no caption: it must show the catalogue's.
     ItemListView *lv = m_lv[view];
