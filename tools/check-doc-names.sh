@@ -7,10 +7,11 @@
 #   - every file name ending in .cpp, .h, .sh, .py, .md, .html, .json, .map or .dat, anywhere in the text: a
 #     path must be a tracked file (from the root, or as the end of a tracked path, so `core/config.h` is
 #     src/core/config.h); a bare name must be some tracked file's name; a glob (`mdi*.cpp`) must match one;
+#     a path in a build folder (`build/...`) is the build's and not checked;
 #   - every library `libX.so`: X must be a target of the build;
 #   - every backticked identifier that reads as a name of the code (CamelCase, snake_case with an underscore,
 #     `A::b`, or one followed by parentheses): each part must occur in a tracked source, CMake or script
-#     file, and for `A::b` a file that declares A (class, struct, namespace, enum) or spells `A::b` must
+#     file, and for `A::b` a file that defines A (class, struct, namespace, enum) or spells `A::b` must
 #     hold b.
 # Not checked: plain words outside backticks, Qt's and the standard library's names (a `Q` name, `std::`),
 # and a name in a backticked span that is a command, an option or a setting (it holds a space, `=`, `-`, `/`
@@ -71,6 +72,8 @@ def index_sources(files):
 
 
 def file_exists(name, files, basenames):
+    if re.match(r"^build[\w-]*/", name):  # the build's own files
+        return True
     if "*" in name:
         pattern = name if "/" in name else "*/" + name
         return any(fnmatch.fnmatch(f, pattern) or fnmatch.fnmatch(f, name) for f in files)
