@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs the checks of .clang-tidy over the C++ files of a configured build (its compile_commands.json) and fails on
 # any finding, naming each one.
-#   tools/run-clang-tidy.sh [-b build-dir] [-j jobs] [--fresh] [--changed N | file...]
+#   tools/run-clang-tidy.sh [-b build-dir] [-j jobs] [--fresh] [--list] [--changed N | file...]
 # With no file, every source file of the tree the build compiles (src, app, tests, bench, resources); with
 # --changed N, those of the last N commits and of the uncommitted changes: a changed .cpp file itself, a changed
 # header through its own .cpp file, else through one file that includes it.
 # A file that passed is remembered under <build-dir>/clang-tidy/, keyed by the checks, its compile command and
 # the text of the file and of the project's headers it includes (from the build's dependency lists): a run again
 # checks only what changed since. A file changed since the build last compiled it is always checked, its list
-# of headers being old. --fresh forgets what passed.
+# of headers being old. --fresh forgets what passed; --list names the files it would check and checks none.
 # Over the whole tree it takes about 25 minutes on two cores (docs/architecture.md), so .ci/run checks only the
 # files of the last commit.
 set -euo pipefail
@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 build=build
 jobs=$(nproc)
 fresh=0
+list=0
 changed=""
 files=()
 while [ $# -gt 0 ]; do
@@ -24,6 +25,7 @@ while [ $# -gt 0 ]; do
     -j) jobs=$2; shift 2 ;;
     -j*) jobs=${1#-j}; shift ;;
     --fresh) fresh=1; shift ;;
+    --list) list=1; shift ;;
     --changed) changed=$2; shift 2 ;;
     -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     -*) echo "Unknown option $1" >&2; exit 2 ;;
@@ -39,7 +41,7 @@ if [ -z "$tidy" ]; then
   echo "clang-tidy not found (apt-get install clang-tidy)" >&2
   exit 2
 fi
-export TIDY="$tidy" BUILD="$build" JOBS="$jobs" FRESH="$fresh" CHANGED="$changed"
+export TIDY="$tidy" BUILD="$build" JOBS="$jobs" FRESH="$fresh" LIST="$list" CHANGED="$changed"
 exec python3 - "${files[@]}" <<'PY'
 import concurrent.futures
 import hashlib
@@ -67,7 +69,7 @@ def ours(path):
 work = os.path.join(build, "clang-tidy")
 passed_dir = os.path.join(work, "passed")
 os.makedirs(passed_dir, exist_ok=True)
-if os.environ["FRESH"] == "1":
+if os.environ["FRESH"] == "1" and os.environ["LIST"] != "1":
     for name in os.listdir(passed_dir):
         os.remove(os.path.join(passed_dir, name))
 with open(os.path.join(build, "compile_commands.json")) as f:
@@ -202,6 +204,10 @@ def check(path):
 
 
 todo = chosen_files(sys.argv[1:])
+if os.environ["LIST"] == "1":
+    for path in todo:
+        print(os.path.relpath(path, root))
+    sys.exit(0)
 start = time.monotonic()
 failed = []
 remembered = 0
