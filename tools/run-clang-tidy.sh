@@ -9,7 +9,7 @@
 # the text of the file and of the project's headers it includes (from the build's dependency lists): a run again
 # checks only what changed since. A file changed since the build last compiled it is always checked, its list
 # of headers being old. --fresh forgets what passed; --list names the files it would check and checks none.
-# Over the whole tree it takes about 25 minutes on two cores (docs/architecture.md), so .ci/run checks only the
+# Over the whole tree it takes about 30 minutes on two cores (docs/architecture.md), so .ci/run checks only the
 # files of the last commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
