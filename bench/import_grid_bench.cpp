@@ -34,7 +34,7 @@ QTemporaryDir &folder()
 
 QString generated(bool utf8)
 {
-    const QString path = folder().filePath(utf8 ? QStringLiteral("rec-utf8.txt") : QStringLiteral("rec-1252.txt"));
+    QString path = folder().filePath(utf8 ? QStringLiteral("rec-utf8.txt") : QStringLiteral("rec-1252.txt"));
     if (QFile::exists(path))
         return path;
     QByteArray bytes;

@@ -172,7 +172,7 @@ void BM_FindByPrefix(benchmark::State &state)
 class StandInCard : public vl::MdiChild, public vl::ICardCommandTarget
 {
 public:
-    StandInCard(qint32 id, const QString &kind) : MdiChild(QStringLiteral("frmItem"), QStringLiteral("Item")), m_id(id)
+    StandInCard(qint32 id, const QString &kind) : MdiChild(QStringLiteral("frmItem"), QStringLiteral("Item"))
     {
         setFormTag(vl::CardKey(id, kind));
         m_list = new QTreeWidget(this);
@@ -208,7 +208,6 @@ public:
     }
 
 private:
-    qint32 m_id;
     QTreeWidget *m_list;
 };
 

@@ -75,7 +75,7 @@ bool OwnedFileTable::folderReady(QString *error) const
 
 QString OwnedFileTable::writeTemporary(const Writer &write, QString *error) const
 {
-    const QString temp =
+    QString temp =
         m_folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     QString why;
     if (!write(temp, &why)) {

@@ -129,7 +129,7 @@ std::optional<QString> rewriteFolder(const QString &folder, const QString &from,
 
 QString folderRoot(const QString &folder, const QList<MountEntry> &mounts)
 {
-    const QString f = folder.trimmed();
+    QString f = folder.trimmed();
     if (f.isEmpty())
         return {};
     static const QRegularExpression drive(QStringLiteral("^([A-Za-z]:)"));

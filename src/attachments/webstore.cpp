@@ -75,7 +75,7 @@ QString webUrlFromTag(const QString &tag)
 
 QString webUrlToOpen(const QString &url)
 {
-    const QString u = url.trimmed();
+    QString u = url.trimmed();
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     // host.domain, then a port, a path, a query or a fragment, or nothing.
     static const QRegularExpression host(

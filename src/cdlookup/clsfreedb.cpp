@@ -515,7 +515,7 @@ QString clsFreeDb::HttpGetText(const QString &host, const QString &command)
         return {};
     }
     // Protocol level 5 replies are ISO-8859-1.
-    const QString body = QString::fromLatin1(r.body);
+    QString body = QString::fromLatin1(r.body);
     if (!replyCode(body)) {
         ProtocolError(r.status, looksLikeHtml(r.body)
                                     ? QStringLiteral("The server sent a web page instead of a CDDB reply.")

@@ -229,7 +229,7 @@ const QList<int> &CatalogueSchema::upgradeCodes()
 
 QString CatalogueSchema::sqliteType(const QString &jetType)
 {
-    const QString t = jetType.trimmed().toUpper();
+    QString t = jetType.trimmed().toUpper();
     if (t == QLatin1String("COUNTER") || t == QLatin1String("LONG") || t == QLatin1String("BIT")
         || t == QLatin1String("INTEGER") || t == QLatin1String("SHORT") || t == QLatin1String("BYTE"))
         return QStringLiteral("INTEGER");
@@ -250,7 +250,7 @@ QString CatalogueSchema::sqliteType(const QString &jetType)
 
 QString CatalogueSchema::sqliteDefault(const QString &jetDefault)
 {
-    const QString d = jetDefault.trimmed();
+    QString d = jetDefault.trimmed();
     if (d.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("0");
     if (d.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)

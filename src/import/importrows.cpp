@@ -307,7 +307,7 @@ private:
 
     QString writeRecording(const TextGrid &grid, int r)
     {
-        const QString title = cellAt(grid, r, 0);
+        QString title = cellAt(grid, r, 0);
         const std::optional<qint16> units = UnitsNumber(cellAt(grid, r, 6));
         if (!units)
             throw RunFailure{6, QStringLiteral("Overflow")};

@@ -253,8 +253,8 @@ void TextGrid::restore(const TextGridSnapshot &snapshot)
 qint64 TextGrid::bytesHeld() const
 {
     // A hash entry: its key and value, and a byte of the span's index.
-    const qint64 entry = qint64(sizeof(quint64) + sizeof(TextGridEdit) + 1);
-    return m_source.bytesHeld() + qint64(m_rows.capacity() * sizeof(TextGridRow)) + m_edits.capacity() * entry
+    const qint64 entry = qint64(sizeof(quint64)) + qint64(sizeof(TextGridEdit)) + 1;
+    return m_source.bytesHeld() + qint64(m_rows.capacity()) * qint64(sizeof(TextGridRow)) + m_edits.capacity() * entry
          + m_pool.capacity() * qint64(sizeof(QChar));
 }
 

@@ -44,7 +44,8 @@ public:
     }
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open fails with (iconv_t)-1.
+    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); } // NOLINT(performance-no-int-to-ptr)
 
     // Converts all of bytes; an invalid or cut-off sequence gives one U+FFFD and conversion goes on after it.
     QString run(const QByteArray &bytes)

@@ -41,7 +41,7 @@ bool PrivateTempFolder::ensure(const QString &path)
 
 QString PrivateTempFolder::prepare(const QString &base)
 {
-    const QString path = defaultPath(base);
+    QString path = defaultPath(base);
     if (ensure(path))
         return path;
     QByteArray pattern = QFile::encodeName(path + QStringLiteral("-XXXXXX"));

@@ -18,7 +18,7 @@ RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc)
     if (RtfReader::isRtf(bytes)) {
         // A view lays out what the reader adds as it goes: wrapped anywhere until the text is known.
         setWrapping(doc, true);
-        const RtfReadResult r = RtfReader::read(bytes, doc);
+        RtfReadResult r = RtfReader::read(bytes, doc);
         fitWrapping(doc);
         return r;
     }

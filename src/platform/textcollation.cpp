@@ -141,7 +141,7 @@ bool TextCollation::appendAsciiKey(QByteArrayView utf8, QByteArray &key)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     for (const char c : utf8)
-        if (const quint8 r = (*ranks)[size_t(c)])
+        if (const quint8 r = (*ranks)[static_cast<unsigned char>(c)])
             key.append(char(r));
     return true;
 }

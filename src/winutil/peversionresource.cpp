@@ -134,7 +134,7 @@ std::optional<Block> findChild(const Reader &r, const Block &parent, const QStri
 {
     qint64 o = parent.childrenStart;
     while (o + 6 <= parent.end) {
-        const auto child = readBlock(r, o, parent.end);
+        auto child = readBlock(r, o, parent.end);
         if (!child)
             return std::nullopt;
         if (child->key.compare(key, Qt::CaseInsensitive) == 0)

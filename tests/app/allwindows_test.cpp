@@ -171,7 +171,7 @@ protected:
 
     QString folder(const QString &name) const
     {
-        const QString d = programFile(name);
+        QString d = programFile(name);
         QDir().mkpath(d);
         return d;
     }

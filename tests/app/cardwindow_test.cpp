@@ -87,7 +87,7 @@ protected:
 
     QString folder(const QString &name) const
     {
-        const QString path = programFile(name);
+        QString path = programFile(name);
         QDir().mkpath(path);
         return path;
     }

@@ -14,7 +14,7 @@ namespace vl::test {
 // A file of that many bytes at root/relative, folders made as needed; its full path.
 inline QString writeMediaFile(const QString &root, const QString &relative, int bytes = 10)
 {
-    const QString path = root + QLatin1Char('/') + relative;
+    QString path = root + QLatin1Char('/') + relative;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));

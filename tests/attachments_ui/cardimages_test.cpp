@@ -32,7 +32,7 @@ protected:
     QColor shown(frmItem &card) { return bar(card)->pixmap().toImage().pixelColor(1, 1); }
     QString jpeg(const QString &name, QColor c)
     {
-        const QString path = programFile(name);
+        QString path = programFile(name);
         QImage i(12, 8, QImage::Format_RGB32);
         i.fill(c);
         i.save(path, "JPEG");

@@ -21,7 +21,7 @@ class FileInfoTest : public ProgramFolderTest, protected WidgetFinder
 protected:
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = dir.path() + QLatin1Char('/') + name;
+        QString path = dir.path() + QLatin1Char('/') + name;
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

@@ -21,7 +21,7 @@ QString oracleId(const CdToc &t)
     for (int i = 0; i < t.trackStarts.size(); ++i)
         offsets[t.firstTrack + i] = t.trackStarts[i];
     const bool ok = discid_put(d, t.firstTrack, t.lastTrack, offsets) != 0;
-    const QString id = ok ? QString::fromLatin1(discid_get_freedb_id(d)) : QStringLiteral("rejected");
+    QString id = ok ? QString::fromLatin1(discid_get_freedb_id(d)) : QStringLiteral("rejected");
     discid_free(d);
     return id;
 }

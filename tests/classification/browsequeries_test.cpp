@@ -29,7 +29,7 @@ protected:
             cn.exec(QStringLiteral("INSERT INTO CpsSubCat (CpsSubCatName, CpsClassID) VALUES (?, ?)"), {name, cat});
         return cn.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
     }
-    void join(qint32 sub, QVariant item)
+    void join(qint32 sub, const QVariant &item)
     {
         cn.exec(QStringLiteral("INSERT INTO CpsSubCatJoin (CpsSubCatID, CpsID) VALUES (?, ?)"), {sub, item});
     }

@@ -20,7 +20,7 @@ class ImportSourceTest : public test::ProgramFolderTest
 protected:
     QString file(const QString &name, const QByteArray &bytes) const
     {
-        const QString path = programFile(name);
+        QString path = programFile(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

@@ -66,7 +66,7 @@ protected:
     }
     QString source(const QString &name, const QByteArray &bytes)
     {
-        const QString path = programFile(name);
+        QString path = programFile(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

@@ -26,7 +26,7 @@ class AlignTest : public FreshCatalogueTest
 protected:
     QString folder(const QString &name)
     {
-        const QString d = programFile(name);
+        QString d = programFile(name);
         QDir().mkpath(d);
         return d;
     }

@@ -127,7 +127,7 @@ class CleanupTest : public FreshCatalogueTest
 protected:
     QString docsFolder(const QString &name)
     {
-        const QString d = programFile(name);
+        QString d = programFile(name);
         QDir().mkpath(d);
         return d;
     }

@@ -83,7 +83,7 @@ protected:
     QStringList files(const QString &folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     QString makeFolder(const char *name) const
     {
-        const QString p = programFile(QString::fromLatin1(name));
+        QString p = programFile(QString::fromLatin1(name));
         QDir().mkpath(p);
         return p;
     }

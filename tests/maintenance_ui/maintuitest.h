@@ -23,7 +23,7 @@ protected:
     }
     QString folder(const QString &name)
     {
-        const QString d = programFile(name);
+        QString d = programFile(name);
         QDir().mkpath(d);
         return d;
     }

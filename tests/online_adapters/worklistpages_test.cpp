@@ -190,7 +190,7 @@ protected:
     }
 
     // Fetches composer `index`; onStart runs once the fetch is under way.
-    QString fetch(qint32 index, QList<qint32> *percents = nullptr, std::function<void()> onStart = {})
+    QString fetch(qint32 index, QList<qint32> *percents = nullptr, const std::function<void()> &onStart = {})
     {
         bool ended = false;
         QString note;

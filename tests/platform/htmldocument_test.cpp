@@ -152,7 +152,7 @@ TEST(HtmlDocument, DeepTreesAreBuiltWalkedAndFreedOnASmallStack)
         seen.spans = doc.elementsByTag(QStringLiteral("span")).size();
         for (const HtmlElement *e = all.isEmpty() ? nullptr : all.last(); e; e = e->parent())
             ++seen.chain;
-        const HtmlDocument copy = doc;
+        const HtmlDocument copy = doc; // NOLINT(performance-unnecessary-copy-initialization): the copy is tested
         EXPECT_EQ(copy.elementsByTag(QStringLiteral("p")).size(), 2);
     });
     thread->setStackSize(128 * 1024);

@@ -99,6 +99,7 @@ TEST(HtmlReader, AStopKillsTheReaderAtOnce)
 TEST(HtmlReader, SixThreadsReadPagesAtOnce)
 {
     std::vector<std::thread> threads;
+    threads.reserve(6);
     std::vector<int> wrong(6, 0);
     for (int t = 0; t < 6; ++t) {
         threads.emplace_back([t, &wrong] {

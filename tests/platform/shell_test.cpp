@@ -53,7 +53,7 @@ protected:
     }
     QString make(const QString &name, const QByteArray &bytes = "x", bool executable = false) const
     {
-        const QString p = programFile(name);
+        QString p = programFile(name);
         QDir().mkpath(QFileInfo(p).path());
         QFile f(p);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));

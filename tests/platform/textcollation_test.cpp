@@ -80,21 +80,7 @@ TEST(TextCollationTest, SortKeysOrderAsCompareDoes)
 // range takes part, punctuation, digits, controls and blanks among them.
 TEST(TextCollationTest, AsciiKeysOrderAsCompareDoes)
 {
-    QList<QByteArray> texts{"",
-                            "a",
-                            "A",
-                            "ab",
-                            "a b",
-                            "a-b",
-                            "a_b",
-                            "ab ",
-                            "Ab",
-                            "b",
-                            "10",
-                            "9",
-                            "a\tb",
-                            "a\x01"
-                            "b"};
+    QList<QByteArray> texts{"", "a", "A", "ab", "a b", "a-b", "a_b", "ab ", "Ab", "b", "10", "9", "a\tb", "a\001b"};
     for (int c = 0; c < 128; ++c) {
         texts << QByteArray(1, char(c)) << QByteArray("x") + char(c) + "y";
     }

@@ -30,7 +30,7 @@ protected:
     {
         ModalScripts scripts;
         scripts.on(QStringLiteral("frmChooseItem"), std::move(script));
-        const ChooseItemResult r = openChooseItem(nullptr, ChooseItemArgs{tipo, id, onlyRecTitle});
+        ChooseItemResult r = openChooseItem(nullptr, ChooseItemArgs{tipo, id, onlyRecTitle});
         EXPECT_EQ(scripts.shownCount(QStringLiteral("frmChooseItem")), 1);
         return r;
     }

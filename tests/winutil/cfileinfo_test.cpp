@@ -47,7 +47,7 @@ class FileInfoTest : public ::testing::Test
 protected:
     QString make(const QString &name, const QByteArray &content = "abc")
     {
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);

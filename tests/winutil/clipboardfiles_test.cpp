@@ -21,7 +21,7 @@ protected:
 
     QString file(const QString &rel)
     {
-        const QString path = dir.filePath(rel);
+        QString path = dir.filePath(rel);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -29,7 +29,7 @@ protected:
     }
     QString folder(const QString &rel)
     {
-        const QString path = dir.filePath(rel);
+        QString path = dir.filePath(rel);
         QDir().mkpath(path);
         return path;
     }

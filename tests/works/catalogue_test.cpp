@@ -46,7 +46,7 @@ protected:
             rs.appendField(n, FieldType::VarWChar, 0, true);
         for (const QVariantList &r : rows)
             rs.addRow(r);
-        const QString path = dir.filePath(QStringLiteral("in.vlcg"));
+        QString path = dir.filePath(QStringLiteral("in.vlcg"));
         rs.save(path);
         return path;
     }

@@ -48,7 +48,7 @@ class PersonageFileTest : public test::ProgramFolderTest
 protected:
     QString write(const QByteArray &bytes)
     {
-        const QString path = programFile(u"pers.txt"_s);
+        QString path = programFile(u"pers.txt"_s);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);

@@ -339,7 +339,7 @@ protected:
             rs.addRow({QStringLiteral("Imported %1").arg(r), QVariant(), QString::number(100 + r),
                        r % 2 ? QVariant(u"Falstaff set"_s) : QVariant(), u"1890"_s, r < 2 ? u"Operas"_s : u"Songs"_s,
                        u"Vocal"_s});
-        const QString path = dir.filePath(u"other.vlcg"_s);
+        QString path = dir.filePath(u"other.vlcg"_s);
         rs.save(path);
         return path;
     }

@@ -109,7 +109,7 @@ void CardMedia::LoadMedia()
         list.append(mediaListRow(r, key));
     }
     m_lv->setUpdatesEnabled(false);
-    m_lv->listModel()->setRows(std::move(list));
+    m_lv->listModel()->setRows(list);
     writeHeader();
     m_lv->autoSizeColumns();
     m_lv->setUpdatesEnabled(true);

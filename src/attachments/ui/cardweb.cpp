@@ -39,7 +39,7 @@ void CardWeb::LoadWeb()
     } catch (const std::exception &) {
         // An unreadable table lists nothing; the panel still shows.
     }
-    m_lv->listModel()->setRows(std::move(rows));
+    m_lv->listModel()->setRows(rows);
     m_lv->listModel()->setHeaderText(0, QStringLiteral("Alias (%1)").arg(m_lv->count()));
 }
 

@@ -157,7 +157,7 @@ void frmMediaPath::switchMode(int option)
         setBoxEnabled(m_drives[size_t(i)], drives);
         setBoxEnabled(m_paths[size_t(i)], !drives);
         m_labels[size_t(i)]->setEnabled(drives);
-        m_labels[size_t(i + 2)]->setEnabled(!drives);
+        m_labels[size_t(i) + 2]->setEnabled(!drives);
     }
     if (drives) {
         m_paths[0]->clear();

@@ -151,7 +151,7 @@ bool frmRTB::mnuFileOpen_Click()
                          QStringLiteral("Doc"));
     if (!chosen)
         return false;
-    const QString path = *chosen;
+    const QString &path = *chosen;
     const QString shown = QFileInfo(path).fileName();
     QByteArray bytes;
     const RegularFile::Status status = RegularFile::read(path, bytes, ImportLimit);

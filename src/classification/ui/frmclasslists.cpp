@@ -119,7 +119,7 @@ void frmClass::ShowNodeList(QTreeWidgetItem *node)
                 rows << ItemListRow{
                     qint32(m_entries.size()), {child->text(0)}, child->data(0, LvIconKeyRole).toString(), {}};
             }
-            m_lv->listModel()->setRows(std::move(rows));
+            m_lv->listModel()->setRows(rows);
         }
     } else {
         m_listTag = ItemsTag;
@@ -199,7 +199,7 @@ void frmClass::LoadSubCatItems(const QString &kind, qint32 subCategoryId)
     } catch (const DbError &e) {
         ReportClassReadFailure(e);
     }
-    m_lv->listModel()->setRows(std::move(rows));
+    m_lv->listModel()->setRows(rows);
 }
 
 namespace {

@@ -115,7 +115,7 @@ cProgressBar::cProgressBar(QWidget *parent) : QWidget(parent), m_font(QStringLit
 #define VL_SETTER(Name, member, Type) \
     void cProgressBar::set##Name(Type v) \
     { \
-        member = v; \
+        (member) = v; \
         Draw(); \
     }
 VL_SETTER(Segments, m_segments, bool)

@@ -246,7 +246,7 @@ QIcon ItemListModel::iconFor(const QString &key) const
     auto it = m_icons.constFind(key);
     if (it != m_icons.constEnd())
         return *it;
-    const QIcon icon = IconRegistry::icon(ImageList::IL16, key);
+    QIcon icon = IconRegistry::icon(ImageList::IL16, key);
     m_icons.insert(key, icon);
     return icon;
 }

@@ -317,7 +317,7 @@ void frmManageFull::ShowEntries()
                                 fg.style() == Qt::NoBrush ? QColor() : fg.color()});
     }
     ItemListModel *model = m_lv->listModel();
-    model->setRows(std::move(rows));
+    model->setRows(rows);
     m_lv->autoSizeColumns();
     m_entriesView = true;
     m_lv->setTag(RootTag);
@@ -351,7 +351,7 @@ void frmManageFull::ShowAssigned()
     } else {
         model->setHeaderText(0, QStringLiteral("Recording"));
     }
-    model->setRows(std::move(rows));
+    model->setRows(rows);
     m_lv->autoSizeColumns();
     m_entriesView = false;
     m_lv->setTag(QString());

@@ -339,7 +339,7 @@ void MainMenus::wireMenus()
     // The Run programs that this machine has.
     const auto find = [](std::initializer_list<const char *> names) {
         for (const char *n : names) {
-            const QString path = QStandardPaths::findExecutable(QString::fromLatin1(n));
+            QString path = QStandardPaths::findExecutable(QString::fromLatin1(n));
             if (!path.isEmpty())
                 return path;
         }

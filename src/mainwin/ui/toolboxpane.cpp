@@ -438,7 +438,7 @@ void ToolboxPane::PopolaLV1(qint32 subCategoryId)
     } catch (const DbError &e) {
         qCWarning(lcMdi) << "sub-category list:" << e.what();
     }
-    m_lv1->listModel()->setRows(std::move(rows));
+    m_lv1->listModel()->setRows(rows);
     m_lv1->setTag(info->code);
     m_lv1->autoSizeColumns();
     if (m_lv1->count() > 0) {
@@ -460,7 +460,7 @@ void ToolboxPane::PopolaLV1Unclassified()
     } catch (const DbError &e) {
         qCWarning(lcMdi) << "unclassified list:" << e.what();
     }
-    m_lv1->listModel()->setRows(std::move(rows));
+    m_lv1->listModel()->setRows(rows);
     m_lv1->autoSizeColumns();
 }
 

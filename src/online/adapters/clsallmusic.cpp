@@ -318,7 +318,7 @@ bool clsAllmusic::SearchComposer(const QString &name, SearchDone done)
     const HttpClient::CancelToken cancel = m_cancel;
     const int timeoutMs = m_timeoutMs;
     QPointer<clsAllmusic> self(this);
-    runJob([self, site, name, cancel, timeoutMs, done] {
+    runJob([self, site, name, cancel, timeoutMs, done = std::move(done)] {
         const QUrl url = ComposerSearchUrl(site, name);
         const Page page = loadPage(url, cancel, timeoutMs);
         QList<ComposerEntry> found;
@@ -347,7 +347,7 @@ bool clsAllmusic::GetWorks(qint32 index, WorksProgress progress, WorksDone done)
     const int timeoutMs = m_timeoutMs;
     QPointer<clsAllmusic> self(this);
     // Each page's rows and percentage reach the list as soon as the page is read, so Esc keeps them.
-    auto deliver = [self, progress](const QList<WorklistRow> &rows, qint32 percent) {
+    auto deliver = [self, progress = std::move(progress)](const QList<WorklistRow> &rows, qint32 percent) {
         post(self, [self, rows, percent, progress] {
             if (!self)
                 return;
@@ -356,7 +356,7 @@ bool clsAllmusic::GetWorks(qint32 index, WorksProgress progress, WorksDone done)
                 progress(percent);
         });
     };
-    runJob([self, link, cancel, timeoutMs, deliver, done] {
+    runJob([self, link, cancel, timeoutMs, deliver = std::move(deliver), done = std::move(done)] {
         QString note;
         Page page = loadPage(WorksPageUrl(link, 1), cancel, timeoutMs);
         if (page.ok) {

@@ -340,7 +340,7 @@ QStringList clsAmazon::SplitArtistNames(const QString &name)
 
 QString clsAmazon::CleanArtistName(const QString &name)
 {
-    const QString cleaned = cutBefore(name, u'[');
+    QString cleaned = cutBefore(name, u'[');
     for (const QString &none : {QStringLiteral("Various"), QStringLiteral("+"), QStringLiteral("und Andere"),
                                 QStringLiteral("Interprètes divers")}) {
         if (cleaned == none)

@@ -13,7 +13,7 @@ const QString kNothingFound = QStringLiteral("Your search didn't find any matchi
 QString firstHeading(const QList<const HtmlElement *> &headings)
 {
     for (const HtmlElement *h : headings) {
-        const QString text = vb::Trim(h->innerText());
+        QString text = vb::Trim(h->innerText());
         if (!text.isEmpty())
             return text;
     }

@@ -42,7 +42,7 @@ QString DecodePage(const QByteArray &body, const QByteArray &contentType)
 {
     bool ok = false;
     if (const QByteArray cs = charsetOf(contentType); !cs.isEmpty()) {
-        const QString text = decodeAs(cs, body, ok);
+        QString text = decodeAs(cs, body, ok);
         if (ok)
             return text;
     }
@@ -50,7 +50,7 @@ QString DecodePage(const QByteArray &body, const QByteArray &contentType)
                                          QRegularExpression::CaseInsensitiveOption);
     const auto m = meta.match(QString::fromLatin1(body.left(4096)));
     if (m.hasMatch()) {
-        const QString text = decodeAs(m.captured(1).toLatin1().toLower(), body, ok);
+        QString text = decodeAs(m.captured(1).toLatin1().toLower(), body, ok);
         if (ok)
             return text;
     }

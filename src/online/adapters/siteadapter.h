@@ -56,7 +56,8 @@ public:
 
 protected:
     virtual void startList() = 0;
-    virtual void startDetail(const QString &url, DetailDone done)
+    // By value, as the overrides keep it.
+    virtual void startDetail(const QString &url, DetailDone done) // NOLINT(performance-unnecessary-value-param)
     {
         Q_UNUSED(url);
         if (done)

@@ -76,7 +76,7 @@ void frmChooseItem::onLoad()
     model.setColumnCount(int(list.headers.size()));
     for (int c = 0; c < list.headers.size(); ++c)
         model.setHeaderText(c, list.headers.at(c));
-    model.setRows(std::move(list.rows));
+    model.setRows(list.rows);
     model.sort(0, Qt::AscendingOrder);
     m_lv->autoSizeColumns();
     if (Id > 0 && Tipo != QStringLiteral("CpsGenre"))

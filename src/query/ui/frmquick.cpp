@@ -157,7 +157,7 @@ void frmQuick::StartSearch()
             if (!r.icon.isEmpty() && !IconRegistry::contains(ImageList::IL16, r.icon))
                 r.icon.clear();
         }
-        model.setRows(std::move(rows));
+        model.setRows(rows);
         m_lv->autoSizeColumns();
         m_lv->setToolTip(QStringLiteral("Double-Click to open."));
     }

@@ -108,7 +108,7 @@ bool frmCatImport::FillGrid()
             items.append(ItemListRow{0, texts, QString(), {}});
             progress.step(r + 1);
         }
-        m_lv->listModel()->setRows(std::move(items));
+        m_lv->listModel()->setRows(items);
         m_lv->autoSizeColumns();
     } catch (const std::exception &e) {
         m_lv->listModel()->clear();

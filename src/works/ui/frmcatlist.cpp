@@ -74,7 +74,7 @@ void frmCatList::onLoad()
     }
     if (rows.isEmpty())
         rows.append(ItemListRow{0, {QStringLiteral("No imported catalogs")}, QString(), QColor(255, 0, 0)});
-    model->setRows(std::move(rows));
+    model->setRows(rows);
     m_lv->autoSizeColumns();
 }
 

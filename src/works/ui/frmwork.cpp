@@ -132,7 +132,7 @@ void frmWork::FillRecordings()
         m_lv->listModel()->clear();
         return;
     }
-    m_lv->listModel()->setRows(std::move(rows));
+    m_lv->listModel()->setRows(rows);
 }
 
 void frmWork::LeggiColoriForm()

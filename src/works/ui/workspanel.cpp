@@ -86,7 +86,7 @@ void WorksPanel::LoadCompositions()
     // Opus and year sort by their numbers (13 before 101); set at each fill, as the card's list serves other panels.
     m->setColumnNumeric(1, true);
     m->setColumnNumeric(4, true);
-    m->setRows(std::move(rows));
+    m->setRows(rows);
     m->setHeaderText(0, QStringLiteral("Title (%1)").arg(m->rowCount()));
 }
 
