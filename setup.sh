@@ -3,6 +3,7 @@
 #   ./setup.sh run [folder]      install the packages, build the program alone (build/), install it into
 #                                the program folder (default ~/Velloran) and start it there. The folder's
 #                                catalogue, vrc.cfg and data folders are kept; a new folder gets an empty catalogue.
+#                                Without a desktop (no display) it installs and says how to start the program.
 #   ./setup.sh install [folder]  the same without starting the program
 #   ./setup.sh test   install, build with warnings as errors, run the whole test suite
 #   ./setup.sh asan   install, build with AddressSanitizer and UBSan in build-asan/, run the whole test suite
@@ -78,8 +79,12 @@ case "${1:-}" in
     install_packages
     install_program "${2:-}"
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-      echo "No display: starting under a virtual X server (xvfb-run)."
-      exec xvfb-run -a "$PROGRAM_FOLDER/velloran"
+      # Nobody would see the windows of a program started here; the install is done, the start is the user's.
+      echo "Velloran is installed. This session has no desktop (no display), so it was not started."
+      echo "Start it from your desktop: open a terminal there and run"
+      echo "    $PROGRAM_FOLDER/velloran"
+      echo "or open that file from the desktop's file manager."
+      exit 0
     fi
     exec "$PROGRAM_FOLDER/velloran"
     ;;

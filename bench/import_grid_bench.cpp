@@ -7,6 +7,8 @@
 #include "core/globals.h"
 #include "import/textgrid.h"
 #include "import/ui/frmimportwiz.h"
+#include "import/ui/importgridstep.h"
+#include "import/ui/importsourcestep.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,8 +62,7 @@ void BM_NextToShownGrid(benchmark::State &state)
         auto *lv1 = wiz.findChild<QListWidget *>(QStringLiteral("LV1"));
         lv1->selectAll();
         wiz.findChild<QPushButton *>(QStringLiteral("cmdListAdd"))->click();
-        wiz.ImportPaths.SourcePath = source;
-        wiz.EnableNextButton();
+        wiz.sourceStep()->setSourceFile(source);
         QElapsedTimer gap;
         QTimer tick;
         tick.setInterval(10);
@@ -75,7 +76,7 @@ void BM_NextToShownGrid(benchmark::State &state)
             loop.exec();
         QApplication::processEvents();
         tick.stop();
-        if (wiz.grid().rowCount() != Rows)
+        if (wiz.gridStep()->grid().rowCount() != Rows)
             state.SkipWithError("the grid is not full");
     }
     state.counters["worst_gap_ms"] = double(worstGap);
@@ -119,16 +120,15 @@ void BM_ShortRows24MB(benchmark::State &state)
         wiz.findChild<QComboBox *>(QStringLiteral("IC1"))->setCurrentIndex(1);
         wiz.findChild<QListWidget *>(QStringLiteral("LV1"))->selectAll();
         wiz.findChild<QPushButton *>(QStringLiteral("cmdListAdd"))->click();
-        wiz.ImportPaths.SourcePath = path;
-        wiz.EnableNextButton();
+        wiz.sourceStep()->setSourceFile(path);
         QEventLoop loop;
         QObject::connect(&wiz, &vl::frmImportWiz::loadFinished, &loop, &QEventLoop::quit);
         wiz.findChild<QPushButton *>(QStringLiteral("cmdNext"))->click();
         if (wiz.isLoading())
             loop.exec();
         QApplication::processEvents();
-        held = wiz.grid().bytesHeld();
-        rows = wiz.grid().rowCount();
+        held = wiz.gridStep()->grid().bytesHeld();
+        rows = wiz.gridStep()->grid().rowCount();
         if (rows == 0)
             state.SkipWithError("the grid is empty");
     }

@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextDocument>
@@ -183,7 +184,33 @@ void BM_LongLineShown(benchmark::State &state)
     }
 }
 
+// The same line shown in parts and laid out, then edited in its middle as a person does: the time a typed
+// character and a typed paragraph break take, each with what the document does after it to keep its parts.
+void BM_LongLineEdited(benchmark::State &state)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(int(state.range(0)) * 1024, 'x') + "}";
+    for (auto _ : state) {
+        QTextEdit view;
+        view.resize(800, 600);
+        view.show();
+        vl::RichText::load(rtf, *view.document());
+        view.viewport()->grab();
+        QTextCursor c(view.document()->findBlock(view.document()->characterCount() / 2));
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 10);
+        QElapsedTimer clock;
+        clock.start();
+        c.insertText(QStringLiteral("y"));
+        const double typed = double(clock.nsecsElapsed()) / 1e6;
+        clock.restart();
+        c.insertBlock();
+        const double broken = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["typed_ms"] = typed;
+        state.counters["break_ms"] = broken;
+    }
+}
+
 BENCHMARK(BM_LongLineShown)->Arg(2048)->Arg(10240)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongLineEdited)->Arg(10240)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LongLineLayout)
     ->Args({256, 0})
     ->Args({512, 0})

@@ -19,6 +19,7 @@
 #include "works/catalogimport.h"
 #include "works/cataloguedata.h"
 #include "works/cwks.h"
+#include "works/ui/cataloguetreelist.h"
 #include "works/ui/frmcatimport.h"
 #include "works/ui/frmcatmainwks.h"
 #include "works/ui/frmwork.h"
@@ -285,7 +286,7 @@ void clickNode(benchmark::State &state, const QString &key, bool largest)
 {
     Bench &b = bench();
     vl::frmCatMainWks *w = openCatalogueWindow(b.data.composer);
-    QTreeWidget *tv = w->tree(0);
+    QTreeWidget *tv = w->view(0)->tree();
     QTreeWidgetItem *node = tv->topLevelItem(1);
     if (largest) {
         const qint32 genre = b.cn.scalar(QStringLiteral("SELECT CpsGenreID FROM Compositions WHERE CpsID = ? GROUP BY "
@@ -298,10 +299,10 @@ void clickNode(benchmark::State &state, const QString &key, bool largest)
                 node = root->child(i);
     }
     measure(state, key, false, [&] {
-        w->NodeClick(0, node);
+        w->view(0)->NodeClick(node);
         QApplication::processEvents();
     });
-    state.counters["rows"] = w->list(0)->count();
+    state.counters["rows"] = w->view(0)->list()->count();
     w->close();
 }
 

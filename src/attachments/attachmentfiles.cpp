@@ -1,5 +1,6 @@
 #include "attachments/attachmentfiles.h"
 
+#include "core/datafolderowner.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"
@@ -69,7 +70,7 @@ bool OwnedFileTable::folderReady(QString *error) const
         setError(error, QStringLiteral("The data folder %1 is missing.").arg(QDir::toNativeSeparators(m_folder)));
         return false;
     }
-    return true;
+    return DataFolderOwner::mayWrite(m_cn, m_folder, error);
 }
 
 QString OwnedFileTable::writeTemporary(const Writer &write, QString *error) const
@@ -107,12 +108,12 @@ std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &ki
                       .arg(m_c.table, m_c.titleCol),
                   {stored, ownerId, kind, n});
         const qint64 id = m_cn.lastInsertId();
-        final = fileOf(id);
-        if (!renameOver(temp, final)) {
-            setError(error, QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(final)));
+        // A file of that name is another catalogue's (or was left behind): it stays, and nothing is added.
+        if (!DataFolderOwner::placeNewFile(temp, fileOf(id), error)) {
             QFile::remove(temp);
             return std::nullopt;
         }
+        final = fileOf(id);
         tx.commit();
         return ImageDocRow{id, stored, n};
     } catch (const DbError &e) {
@@ -189,8 +190,9 @@ bool OwnedFileTable::remove(qint64 id, QString *error)
         setError(error, QStringLiteral("Database error #%1").arg(e.code()));
         return false;
     }
-    // A file that is already gone is no failure.
-    QFile::remove(fileOf(id));
+    // A file that is already gone is no failure; one in another catalogue's folder is that catalogue's.
+    if (!DataFolderOwner::ownedByAnother(m_cn, m_folder))
+        QFile::remove(fileOf(id));
     return true;
 }
 

@@ -296,6 +296,12 @@ void clsFreeDb::CddbQuery()
             ProtocolError(code, firstLineText(read));
         return;
     }
+    // A reply cut before its final "." would bring the disc in with part of its tracks.
+    if (!replyLines(read).contains(QStringLiteral("."))) {
+        NoDisc();
+        ProtocolError(code, QStringLiteral("The server's reply is incomplete: it was cut before its end."));
+        return;
+    }
     ProcessReadMessage(read);
 }
 

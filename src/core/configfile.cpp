@@ -8,6 +8,7 @@
 #include "platform/programfolder.h"
 #include "winutil/cregistry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
@@ -29,6 +30,8 @@ const QString Toolbox = QStringLiteral("Toolbox");
 const QString Runtime = QStringLiteral("Runtime");
 
 const QString ProxyPasswordKey = QStringLiteral("Proxy settings/Password");
+// The program folder the file's paths were written for.
+const QString ProgramFolderKey = QStringLiteral("ProgramFolder");
 // "1" while the keyring holds a password this program stored, "0" when it holds none; missing in files
 // older than the mark. Opening a keyring can ask the user to create one, so it is opened only with a reason.
 const QString PasswordInKeyring = QStringLiteral("PasswordInKeyring");
@@ -191,7 +194,62 @@ void tellKeyringFailed(IKeyring::Status s)
            MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
+// The settings that hold a path, which follow the program folder when it is copied or moved.
+QList<std::pair<QString, QString>> pathSettings()
+{
+    QList<std::pair<QString, QString>> keys{
+        {Folders, QStringLiteral("Images")},          {Folders, QStringLiteral("Documents")},
+        {Folders, QStringLiteral("Labels")},          {Folders, QStringLiteral("Media")},
+        {Folders, QStringLiteral("Database")},        {Reports, QStringLiteral("OutputDir")},
+        {Reports, QStringLiteral("BackgroundImage")}, {Maintenance, QStringLiteral("DestFolder")}};
+    for (const FolderKey &f : runtimeFolders)
+        keys.append({Runtime, key(f.key)});
+    return keys;
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    const QString p = QDir::cleanPath(path);
+    return p == folder || p.startsWith(folder + QLatin1Char('/'));
+}
+
+// A file written before it named its program folder: its first-start defaults still tell it when both the
+// catalogue and the pictures folder have their default names side by side. That folder counts only when it is
+// gone (moved) or is a program folder itself (copied); a catalogue the user chose elsewhere is not moved.
+QString folderOfDefaults(const QString &here)
+{
+    const QString database = QDir::cleanPath(read(Folders, QStringLiteral("Database")));
+    const QFileInfo db(database);
+    if (database.isEmpty() || db.fileName() != QLatin1String("Velloran.vlb"))
+        return {};
+    const QString folder = db.path();
+    if (folder == here
+        || QDir::cleanPath(read(Folders, QStringLiteral("Images"))) != folder + QStringLiteral("/Velloran_Images"))
+        return {};
+    if (QFileInfo::exists(folder) && !QFileInfo(folder + QStringLiteral("/vrc.cfg")).isFile())
+        return {};
+    return folder;
+}
+
 } // namespace
+
+void FollowProgramFolder()
+{
+    if (!QFileInfo(ConfigFile).isFile())
+        return;
+    const QString here = QDir::cleanPath(ProgramFolder::path());
+    const QString named = read(Folders, ProgramFolderKey);
+    const QString was = named.isEmpty() ? folderOfDefaults(here) : QDir::cleanPath(named);
+    if (!was.isEmpty() && was != here) {
+        for (const auto &[section, k] : pathSettings()) {
+            const QString value = read(section, k);
+            if (!value.isEmpty() && isInside(value, was))
+                WriteIni(section, k, here + QDir::cleanPath(value).mid(was.size()), ConfigFile);
+        }
+    }
+    if (named != here)
+        WriteIni(Folders, ProgramFolderKey, here, ConfigFile);
+}
 
 QString ReadIni(const QString &section, const QString &k, const QString &file)
 {
@@ -294,7 +352,8 @@ bool WriteDefaultSettings()
             {"Documents", programFile("Velloran_Docs")},
             {"Labels", programFile("Velloran_Labels")},
             {"Media", programFile("Velloran_Media")},
-            {"Database", DataFolders.Database}});
+            {"Database", DataFolders.Database},
+            {"ProgramFolder", QDir::cleanPath(ProgramFolder::path())}});
     addAll(values, Maintenance, {{"Compact", QStringLiteral("1")}, {"Backup", QStringLiteral("1")}});
     addAll(values, Misc,
            {{"FreeDB", DefaultFreeDbHost()},

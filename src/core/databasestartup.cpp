@@ -3,6 +3,7 @@
 #include "core/catalogueschema.h"
 #include "core/class1.h"
 #include "core/configfile.h"
+#include "core/exitworkfiles.h"
 #include "core/globals.h"
 #include "core/programend.h"
 #include "platform/connection.h"
@@ -78,11 +79,15 @@ void CheckConfigFileReadable()
 void CheckProgramFiles()
 {
     CheckConfigFileReadable();
+    FollowProgramFolder();
     DataFolders.Database = ReadIni(QStringLiteral("Data folders"), QStringLiteral("Database"), ConfigFile);
-    if (DataFolders.Database.isEmpty())
+    if (DataFolders.Database.isEmpty()) {
         DataFolders.Database = ProgramFolder::file(DatabaseName);
-    else if (!QFileInfo(DataFolders.Database).isFile() && !ChooseDatabaseFile())
-        FatalStartError(DatabaseName);
+    } else if (!QFileInfo(DataFolders.Database).isFile()) {
+        const QString missing = QDir::toNativeSeparators(DataFolders.Database);
+        if (!ChooseDatabaseFile(missing))
+            FatalStartError(missing);
+    }
     // The resource library is checked against the build's list before anything loads it: a damaged one
     // would kill the process in the loader. The data files are read with their own checks.
     for (const QString &name : RequiredProgramFiles())
@@ -91,20 +96,36 @@ void CheckProgramFiles()
             FatalStartError(name);
 }
 
-bool ChooseDatabaseFile()
+bool ChooseDatabaseFile(const QString &missing)
 {
     if (g_splash.setTimerEnabled)
         g_splash.setTimerEnabled(false);
+    // The chooser alone would not say what is being looked for, nor why.
+    msgBox(QStringLiteral("Unable to locate the catalogue ") + missing
+               + QStringLiteral("\nPlease choose the catalogue file to open."),
+           MsgButtons::Ok, MsgIcon::Exclamation);
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::Open;
-    req.title = QStringLiteral("Select the database file (Velloran.vlb)");
-    req.filter = QStringLiteral("Velloran.vlb|Velloran.vlb");
-    const FileDialogResult res = interactive().fileDialog(req);
+    req.title = QStringLiteral("Select the catalogue file");
+    req.filter = QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*");
+    // Each install writes the shipped empty catalogue anew: a collection kept in it would be lost.
+    const QString shipped = QFileInfo(ProgramFolder::file(QStringLiteral("Velloran.empty.vlb"))).canonicalFilePath();
     bool chosen = false;
-    if (res.accepted && !res.files.isEmpty() && QFileInfo(res.files.first()).fileName() == DatabaseName) {
+    for (;;) {
+        const FileDialogResult res = interactive().fileDialog(req);
+        if (!res.accepted || res.files.isEmpty() || !QFileInfo(res.files.first()).isFile())
+            break;
+        if (!shipped.isEmpty() && QFileInfo(res.files.first()).canonicalFilePath() == shipped) {
+            msgBox(QDir::toNativeSeparators(res.files.first())
+                       + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another "
+                                        "name and choose the copy."),
+                   MsgButtons::Ok, MsgIcon::Exclamation);
+            continue;
+        }
         DataFolders.Database = res.files.first();
         WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
         chosen = true;
+        break;
     }
     if (g_splash.setTimerEnabled)
         g_splash.setTimerEnabled(true);
@@ -150,8 +171,10 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
     if (real.filePath().isEmpty())
         return;
     const QDir folder = real.absoluteDir();
-    for (const QString &name : {QStringLiteral("Temp.vlb"), QStringLiteral("Temp.vlb-journal"),
-                                QString(real.fileName() + QStringLiteral(".tmp"))}) {
+    for (const QString &name :
+         folder.entryList({QStringLiteral("*.vlwork*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!IsExitWorkFile(name, real.fileName()))
+            continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat st
         {};

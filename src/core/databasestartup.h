@@ -15,19 +15,20 @@ QStringList RequiredProgramFiles();
 // A configuration file that is there but cannot be read ends the program, saying so, before anything is
 // read from it: read as empty, every setting would seem missing and the default catalogue be opened.
 void CheckConfigFileReadable();
-// Checks that the configuration file can be read, locates the database (setting Database of section Data
-// folders, else Velloran.vlb in the program folder, else a file dialog) and checks the required program
-// files.
+// Checks that the configuration file can be read, takes its paths along when the program folder was copied
+// or moved, locates the database (setting Database of section Data folders, else Velloran.vlb in the program
+// folder, else a file dialog) and checks the required program files.
 void CheckProgramFiles();
-// Lets the user pick Velloran.vlb; true (and the path stored) when a file of exactly that name was picked.
-bool ChooseDatabaseFile();
+// Names the missing catalogue and lets the user pick a catalogue file of any name; true (and the path
+// stored) when a file was picked.
+bool ChooseDatabaseFile(const QString &missing);
 // "Unable to locate <name>!" and the end of the program.
 [[noreturn]] void FatalStartError(const QString &fileName);
 // Opens Cn on DataFolders.Database; a database that does not open, or a file without the catalogue's own
 // tables (left untouched), ends the program with "Database error #". A read-only one opens after a warning.
 bool OpenDatabase();
-// Removes what a killed exit maintenance left beside the catalogue: only the work files the program names
-// (Temp.vlb, its journal, <catalogue>.tmp), and only when they are regular files of this user.
+// Removes what a killed exit maintenance left beside the catalogue: only files under the program's own work
+// names (exitworkfiles.h), and only when they are regular files of this user.
 void RemoveLeftoverWorkFiles(const QString &dbPath);
 // Closes and releases Cn (at exit).
 void CloseDatabase();

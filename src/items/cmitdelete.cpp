@@ -2,6 +2,7 @@
 #include "items/cmit.h"
 
 #include "core/cardkeys.h"
+#include "core/datafolderowner.h"
 #include "core/itemkind.h"
 #include "core/iwindowregistry.h"
 #include "core/windowrefresh.h"
@@ -13,6 +14,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -220,9 +223,18 @@ void CMIT::DeleteRows(qint16 kind, const QList<qint32> &idList, QStringList &fil
 void CMIT::AfterCommit(qint16 kind, const QList<qint32> &deleted, const QStringList &files)
 {
     // Files go only once their rows are gone for good; a missing file is no failure.
-    for (const QString &f : files)
-        if (!f.isEmpty())
+    // A file in another catalogue's data folder is that catalogue's; each folder is asked once per commit.
+    QHash<QString, bool> another;
+    for (const QString &f : files) {
+        if (f.isEmpty())
+            continue;
+        const QString folder = QFileInfo(f).path();
+        auto owned = another.constFind(folder);
+        if (owned == another.constEnd())
+            owned = another.insert(folder, DataFolderOwner::ownedByAnother(m_cn, folder));
+        if (!*owned)
             QFile::remove(f);
+    }
     // Said once for each folder, however many items one use deletes.
     QStringList untold;
     for (const QString &setting : std::as_const(m_unsetFolders))

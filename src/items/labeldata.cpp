@@ -1,5 +1,6 @@
 #include "items/labeldata.h"
 
+#include "core/datafolderowner.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -33,6 +35,26 @@ void writeLogo(const QString &path, const QImage &logo)
     }
     if (!ok)
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file could not be written: ") + path);
+}
+
+// A label's logo goes only into a labels folder of this catalogue's own.
+void requireOwnFolder(Connection &cn, const QString &labelsFolder)
+{
+    QString why;
+    if (!DataFolderOwner::mayWrite(cn, labelsFolder, &why))
+        throw DbError(SQLITE_CANTOPEN, why);
+}
+
+// A new label's logo never takes the place of a file that is there (another catalogue's, in a shared folder).
+void writeNewLogo(const QString &path, const QImage &logo)
+{
+    const QString temp = path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
+    writeLogo(temp, logo);
+    QString why;
+    if (!DataFolderOwner::placeNewFile(temp, path, &why)) {
+        QFile::remove(temp);
+        throw DbError(SQLITE_CANTOPEN, why);
+    }
 }
 
 } // namespace
@@ -71,12 +93,14 @@ LabelData::Outcome LabelData::InsertLabel(Connection &cn, const QString &labelsF
     const QString name = values.name.trimmed();
     if (nameTaken(cn, name))
         return Outcome::Duplicate;
+    if (!logo.isNull())
+        requireOwnFolder(cn, labelsFolder);
     Transaction tx(cn);
     cn.exec(QStringLiteral("INSERT INTO Labels (LabelName, LabelUrl) VALUES (?, ?)"), {name, values.url.trimmed()});
     const auto id = qint32(cn.lastInsertId());
     const QString logoPath = LogoFile(labelsFolder, id);
     if (!logo.isNull())
-        writeLogo(logoPath, logo);
+        writeNewLogo(logoPath, logo);
     try {
         tx.commit();
     } catch (const DbError &) {
@@ -94,6 +118,8 @@ LabelData::Outcome LabelData::UpdateLabel(Connection &cn, const QString &labelsF
     const QString name = values.name.trimmed();
     if (name != loadedName && nameTaken(cn, name))
         return Outcome::Duplicate;
+    if (!logo.isNull())
+        requireOwnFolder(cn, labelsFolder);
     Transaction tx(cn);
     if (cn.exec(QStringLiteral("UPDATE Labels SET LabelName = ?, LabelUrl = ? WHERE LabelID = ?"),
                 {name, values.url.trimmed(), id})

@@ -1,5 +1,6 @@
 #include "maintenance/cleanup.h"
 
+#include "core/datafolderowner.h"
 #include "maintenance/datafiles.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -120,7 +121,8 @@ RunResult run(Connection &cn, const QString &docsFolder, const std::function<voi
     // The rows are gone for good now; their files follow.
     if (cardIds.isEmpty())
         return r;
-    const bool folderOk = IsNamedDataFolder(docsFolder, DocsFolderName());
+    const bool folderOk =
+        IsNamedDataFolder(docsFolder, DocsFolderName()) && !DataFolderOwner::ownedByAnother(cn, docsFolder);
     for (qint64 id : cardIds) {
         const QString name = QString::number(id);
         if (!folderOk || !RemoveDataFile(docsFolder, name))

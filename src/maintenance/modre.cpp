@@ -1,5 +1,6 @@
 #include "maintenance/modre.h"
 
+#include "core/exitworkfiles.h"
 #include "core/settingsrecords.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -13,6 +14,7 @@
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +42,16 @@ void closeConnection(Connection *cn)
 class WorkFile
 {
 public:
+    // Always under a unique name of the program's own (core/exitworkfiles.h).
+    struct OwnName
+    {};
+    WorkFile(const QString &folder, const QString &nameTemplate, OwnName)
+    {
+        QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + nameTemplate);
+        m_fd = ::mkostemps(path.data(), ExitWorkFileSuffixLength, O_CLOEXEC);
+        if (m_fd >= 0)
+            m_path = QFile::decodeName(path);
+    }
     WorkFile(const QString &folder, const QString &name)
     {
         QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
@@ -103,38 +115,98 @@ bool statOf(const QString &path, struct stat &st)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// A plain copy in chunks in the progress window, which can cancel it.
-bool copyInto(const QString &source, WorkFile &work)
+// Why a file operation failed, in words for the message.
+QString reasonOf(int error)
 {
-    QFile in(source);
-    QFile out;
-    if (!in.open(QIODevice::ReadOnly) || !out.open(work.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return false;
-    const qint64 total = in.size();
+    if (error == ENOSPC)
+        return QStringLiteral("the disk is full");
+    if (error == EDQUOT)
+        return QStringLiteral("the disk quota is used up");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// How a copy ended; a failure carries its reason.
+struct CopyOutcome
+{
+    bool copied = false;
+    bool cancelled = false;
+    QString reason;
+
+    static CopyOutcome failed(int error) { return {false, false, reasonOf(error)}; }
+};
+
+// A plain copy in chunks in the progress window, which can cancel it.
+CopyOutcome copyInto(const QString &source, WorkFile &work)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return CopyOutcome::failed(errno);
+    struct stat st
+    {};
+    if (::fstat(in, &st) != 0) {
+        const int error = errno;
+        ::close(in);
+        return CopyOutcome::failed(error);
+    }
     IFileProgress &progress = fileProgress();
-    progress.begin(QStringLiteral("Copying..."), total);
+    progress.begin(QStringLiteral("Copying..."), st.st_size);
+    CopyOutcome outcome{true, false, QString()};
+    QByteArray buf(4 << 20, Qt::Uninitialized);
     qint64 done = 0;
-    bool ok = true;
-    QByteArray buf;
-    while (ok && !(buf = in.read(4 << 20)).isEmpty()) {
-        ok = out.write(buf) == buf.size();
-        done += buf.size();
-        ok = ok && progress.step(done);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.data(), std::size_t(buf.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            outcome = CopyOutcome::failed(errno);
+            break;
+        }
+        for (ssize_t written = 0; written < n && outcome.copied;) {
+            const ssize_t w = ::write(work.handle(), buf.constData() + written, std::size_t(n - written));
+            if (w < 0 && errno != EINTR)
+                outcome = CopyOutcome::failed(errno);
+            else if (w > 0)
+                written += w;
+        }
+        if (!outcome.copied)
+            break;
+        done += n;
+        if (!progress.step(done)) {
+            outcome = {false, true, QString()};
+            break;
+        }
     }
     progress.end();
-    return ok && in.error() == QFileDevice::NoError && done == total && out.flush();
+    ::close(in);
+    if (outcome.copied && done != st.st_size)
+        outcome = {false, false, QStringLiteral("the file changed while it was copied")};
+    return outcome;
 }
 
 // Copies source to target through a work file beside the target, replacing an older target only when the
 // copy is complete.
-bool copyReplacing(const QString &source, const QString &target)
+CopyOutcome copyReplacing(const QString &source, const QString &target)
 {
     struct stat st
     {};
     if (!statOf(source, st))
-        return false;
+        return CopyOutcome::failed(errno);
     WorkFile work(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".part"));
-    return work.isValid() && copyInto(source, work) && work.replace(target, st.st_mode & 07777);
+    if (!work.isValid())
+        return CopyOutcome::failed(errno);
+    CopyOutcome outcome = copyInto(source, work);
+    if (outcome.copied && !work.replace(target, st.st_mode & 07777))
+        outcome = CopyOutcome::failed(errno);
+    return outcome;
+}
+
+// A copy that failed says so: the user must not believe a backup was made.
+void reportFailedCopy(const QString &what, const CopyOutcome &outcome, const QString &consequence)
+{
+    msgBox(what + QStringLiteral(" could not be copied: ") + outcome.reason + QStringLiteral(".\n") + consequence,
+           MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 // Room for the file in the folder, counting the space of the copy it replaces as free.
@@ -180,7 +252,9 @@ bool CompactDb(Connection *cn, const QString &dbPath)
         {};
         if (!statOf(target, st))
             throw DbError(errno, QStringLiteral("Unable to find ") + target);
-        WorkFile temp(QFileInfo(target).absolutePath(), QStringLiteral("Temp.vlb"));
+        WorkFile temp(QFileInfo(target).absolutePath(),
+                      ExitWorkFileTemplate(QFileInfo(target).fileName(), QStringLiteral("compact")),
+                      WorkFile::OwnName{});
         if (!temp.isValid())
             throw DbError(errno, QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
@@ -215,15 +289,17 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
     {};
     if (!statOf(target, st))
         return false;
-    WorkFile temp(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".tmp"));
-    if (!temp.isValid())
-        return false;
-    const bool copied = copyInto(target, temp);
+    WorkFile temp(QFileInfo(target).absolutePath(),
+                  ExitWorkFileTemplate(QFileInfo(target).fileName(), QStringLiteral("recopy")), WorkFile::OwnName{});
+    CopyOutcome outcome = temp.isValid() ? copyInto(target, temp) : CopyOutcome::failed(errno);
     pumpEvents();
-    if (!copied || !temp.replace(target, st.st_mode & 07777, st.st_gid))
-        return false;
+    if (outcome.copied && !temp.replace(target, st.st_mode & 07777, st.st_gid))
+        outcome = CopyOutcome::failed(errno);
+    if (!outcome.copied && !outcome.cancelled)
+        reportFailedCopy(QStringLiteral("The database ") + target, outcome,
+                         QStringLiteral("The catalogue stays as it was; its file was not renewed."));
     pumpEvents();
-    return true;
+    return outcome.copied;
 }
 
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &dest)
@@ -239,17 +315,19 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
     }
     const QString destBackup = withSeparator(dest) + BackupName;
     const QString destCopy = withSeparator(dest) + CopyName;
-    if (QFileInfo(backupPath).isFile()) {
-        if (!enoughSpace(backupPath, dest, destBackup))
-            return;
-        if (!copyReplacing(backupPath, destBackup))
-            return;
+    // The older copy there stays until its new copy is complete, so a failure costs no backup already made.
+    const auto copy = [&dest](const QString &source, const QString &target) {
+        const CopyOutcome outcome = copyReplacing(source, target);
+        if (!outcome.copied && !outcome.cancelled)
+            reportFailedCopy(source + QStringLiteral(" to ") + dest, outcome,
+                             QStringLiteral("No new backup copy was made; an older copy there stays as it was."));
         pumpEvents();
-    }
-    if (enoughSpace(dbPath, dest, destCopy)) {
-        copyReplacing(dbPath, destCopy);
-        pumpEvents();
-    }
+        return outcome.copied;
+    };
+    if (QFileInfo(backupPath).isFile() && (!enoughSpace(backupPath, dest, destBackup) || !copy(backupPath, destBackup)))
+        return;
+    if (enoughSpace(dbPath, dest, destCopy))
+        copy(dbPath, destCopy);
 }
 
 bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSettingsRec &settings)

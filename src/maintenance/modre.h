@@ -14,14 +14,16 @@ struct MaintenanceSettingsRec;
 // A catalogue reached through a link is replaced at the link's target, keeping its mode and group. Copies
 // show the progress window, whose cancel stops them.
 
-// Compacts the database through a copy "Temp.vlb" beside it. False after a failure, once its message was shown.
+// Compacts the database through a copy beside it under a work name of the program's own (exitworkfiles.h).
+// False after a failure, once its message was shown.
 bool CompactDb(Connection *cn, const QString &dbPath);
-// Rewrites the database file through a fresh copy (path + ".tmp"). False after a failure or a cancel,
-// without a message.
+// Rewrites the database file through a fresh copy under a work name of the program's own. False after a
+// cancel, or after a failure once its message ("... could not be copied: <reason>") was shown.
 bool RecopyDbFile(Connection *cn, const QString &dbPath);
 // Copies the backup file (when present) and the database into `destFolder` as
 // "Velloran.bak" and "Velloran.vlb", each replacing the older copy there only once the new one is complete.
-// Refuses, silently, a destination that is the database's own folder; says so when the folder is missing.
+// Refuses, silently, a destination that is the database's own folder; says so when the folder is missing or
+// a copy fails (the copying then ends).
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &destFolder);
 
 // The database path with every ".vlb" (any case) replaced by ".bak".

@@ -98,15 +98,40 @@ HttpResponse HttpClient::get(const QUrl &url) const
         r.errorText = QStringLiteral("The server did not answer within %1 seconds.")
                           .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3));
     } else if (status.isValid()) {
-        r.answered = true;
-        r.status = status.toInt();
         r.body = reply->readAll();
+        if (const auto cut = cutShortReason(*reply, r.body.size())) {
+            r.body.clear();
+            r.errorCode = static_cast<int>(
+                reply->error() != QNetworkReply::NoError ? reply->error() : QNetworkReply::RemoteHostClosedError);
+            r.errorText = *cut;
+        } else {
+            r.answered = true;
+            r.status = status.toInt();
+        }
     } else {
         r.errorCode = static_cast<int>(reply->error());
         r.errorText = reply->errorString();
     }
     delete reply;
     return r;
+}
+
+std::optional<QString> HttpClient::cutShortReason(const QNetworkReply &reply, qint64 received)
+{
+    // Errors about the content (404, 403 ...) and the server's own (500 ...) still come with a whole page;
+    // those of the connection, a proxy or the protocol mean the transfer broke off.
+    const QNetworkReply::NetworkError e = reply.error();
+    const bool broken =
+        (e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) || e == QNetworkReply::ProtocolFailure;
+    if (broken)
+        return QStringLiteral("The reply was cut short: %1").arg(reply.errorString());
+    // A compressed body is counted after it was unpacked, so only a plain one can be held to the header.
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (reply.operation() == QNetworkAccessManager::GetOperation && (encoding.isEmpty() || encoding == "identity")
+        && length.isValid() && received < length.toLongLong())
+        return QStringLiteral("The reply was cut short: %1 of %2 bytes came.").arg(received).arg(length.toLongLong());
+    return std::nullopt;
 }
 
 } // namespace vl

@@ -6,6 +6,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+
+class QNetworkReply;
 
 namespace vl {
 
@@ -56,6 +59,10 @@ public:
     void setMaxReplyBytes(qint64 bytes) { m_maxBytes = bytes; }
 
     HttpResponse get(const QUrl &url) const;
+
+    // Why a finished reply that has a status is still no whole answer: the transfer broke off, or fewer
+    // bytes than its Content-Length came. Nothing when the body is whole.
+    static std::optional<QString> cutShortReason(const QNetworkReply &reply, qint64 received);
 
 private:
     QByteArray m_userAgent;

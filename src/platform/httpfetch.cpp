@@ -124,6 +124,10 @@ void HttpFetcher::finish(quint64 id, int forcedError)
             forcedError = kTooLargeError;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    std::optional<QString> cut;
+    if (forcedError == 0 && status.isValid() && reply->error() != QNetworkReply::TooManyRedirectsError
+        && reply->error() != QNetworkReply::InsecureRedirectError)
+        cut = HttpClient::cutShortReason(*reply, p->body.size());
     if (forcedError != 0) {
         reply->abort();
         r.errorCode = forcedError;
@@ -141,6 +145,10 @@ void HttpFetcher::finish(quint64 id, int forcedError)
             r.errorText = reply->errorString();
             break;
         }
+    } else if (cut) {
+        r.errorCode =
+            int(reply->error() != QNetworkReply::NoError ? reply->error() : QNetworkReply::RemoteHostClosedError);
+        r.errorText = *cut;
     } else if (status.isValid() && reply->error() != QNetworkReply::TooManyRedirectsError
                && reply->error() != QNetworkReply::InsecureRedirectError) {
         r.answered = true;

@@ -80,7 +80,7 @@ public:
             const bool continues = DisplayParagraphs::continuesPrevious(block);
             if (!continues) {
                 body += "\\pard";
-                paragraph(body, block.blockFormat());
+                paragraph(body, DisplayParagraphs::paragraphFormat(block));
             }
             if (first) {
                 // Fix the starting font and size rather than rely on a reader's defaults.

@@ -14,7 +14,7 @@ namespace {
 
 // The handler may only write to the pipe; everything else happens in the event loop.
 int g_pipe[2] = {-1, -1};
-constexpr int Handled[] = {SIGTERM, SIGHUP};
+constexpr int Handled[] = {SIGTERM, SIGHUP, SIGINT};
 struct sigaction g_previous[std::size(Handled)];
 
 void onSignal(int signalNumber)

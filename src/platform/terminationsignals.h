@@ -6,9 +6,9 @@ class QSocketNotifier;
 
 namespace vl {
 
-// SIGTERM and SIGHUP (a desktop logging out, a shutdown) turned into a signal of the event loop, so that
-// the program can end as an ordinary exit instead of dying on the spot. One instance at a time; the
-// previous handlers come back when it is destroyed.
+// SIGTERM, SIGHUP and SIGINT (a desktop logging out, a shutdown, Ctrl+C in a terminal) turned into a signal of
+// the event loop, so that the program can end as an ordinary exit instead of dying on the spot. One instance at
+// a time; the previous handlers come back when it is destroyed.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

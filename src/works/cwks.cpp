@@ -1,6 +1,7 @@
 #include "works/cwks.h"
 
 #include "core/cardkeys.h"
+#include "core/datafolderowner.h"
 #include "core/iwindowregistry.h"
 #include "core/shareddata.h"
 #include "core/windowrefresh.h"
@@ -158,6 +159,8 @@ bool CWKS::EliminaWorkBatch(const QList<qint32> &ids)
 QStringList CWKS::DeleteWorkRows(Connection &cn, const QString &documentsFolder, const QList<qint32> &ids)
 {
     QStringList files;
+    // Files in another catalogue's folder are that catalogue's.
+    const bool ownFolder = !DataFolderOwner::ownedByAnother(cn, documentsFolder);
     for (qint32 id : ids) {
         const QVariantList w{id};
         cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
@@ -170,7 +173,7 @@ QStringList CWKS::DeleteWorkRows(Connection &cn, const QString &documentsFolder,
         // owned by nothing.
         Recordset cards =
             cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
-        while (cards.next())
+        while (cards.next() && ownFolder)
             files << QDir(documentsFolder).filePath(QString::number(cards.integer(0)));
         cn.exec(QStringLiteral("DELETE FROM Cards WHERE RelatedID = ? AND RelatedCat = 'Comp'"), w);
     }

@@ -1,6 +1,7 @@
 #include "works/workdata.h"
 
 #include "core/clsdb.h"
+#include "core/datafolderowner.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/filefolders.h"
@@ -9,6 +10,8 @@
 #include "platform/transaction.h"
 
 #include <QDir>
+#include <QFile>
+#include <QUuid>
 #include <QHash>
 #include <algorithm>
 #include <stdexcept>
@@ -142,6 +145,9 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
 {
     QString file;
     qint32 cardId = 0;
+    QString why;
+    if (!DataFolderOwner::mayWrite(cn, documentsFolder, &why))
+        throw std::runtime_error(why.toStdString());
     try {
         Transaction tx(cn);
         clsDb widths(cn);
@@ -153,9 +159,18 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
         cardId = qint32(cn.lastInsertId());
         if (cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {cardId, workId}) == 0)
             throw std::runtime_error("The work is no longer in the catalogue.");
-        file = DescriptionFile(documentsFolder, cardId);
-        if (!RichText::saveFile(file, text))
+        // A file of that name is another catalogue's (or was left behind): it stays, and nothing is added.
+        const QString temp = DescriptionFile(documentsFolder, cardId) + QStringLiteral(".new-")
+                           + QUuid::createUuid().toString(QUuid::Id128);
+        if (!RichText::saveFile(temp, text)) {
+            QFile::remove(temp);
             throw std::runtime_error("The description file cannot be written.");
+        }
+        if (!DataFolderOwner::placeNewFile(temp, DescriptionFile(documentsFolder, cardId), &why)) {
+            QFile::remove(temp);
+            throw std::runtime_error(why.toStdString());
+        }
+        file = DescriptionFile(documentsFolder, cardId);
         tx.commit();
     } catch (...) {
         // The file must not outlive the row that would have named it.

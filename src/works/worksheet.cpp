@@ -2,6 +2,7 @@
 
 #include "core/cardkeys.h"
 #include "platform/connection.h"
+#include "platform/displayparagraphs.h"
 #include "platform/recordset.h"
 #include "platform/regularfile.h"
 #include "platform/richtext.h"
@@ -173,6 +174,7 @@ void WorkSheet::BuildSheet(QTextDocument &doc, const WorkSheetValues &v, const Q
         QTextDocument plain;
         RichText::load(bytes, plain);
         c.insertFragment(QTextDocumentFragment(&plain));
+        DisplayParagraphs::keep(doc);
     }
 }
 

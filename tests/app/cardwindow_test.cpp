@@ -10,6 +10,8 @@
 #include "mainwin/ui/mdi.h"
 #include "mainwin/ui/cardshowmenus.h"
 #include "platform/richtext.h"
+#include "works/workdata.h"
+#include "core/ui/itemlistview.h"
 #include "platform/ui/modalrunner.h"
 #include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"
@@ -19,6 +21,7 @@
 #include <QAction>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -34,6 +37,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextBlock>
@@ -374,6 +378,75 @@ TEST_F(CardWindowProgramTest, TheDocumentViewShowsTheCardsPopupOnly)
     const QPoint at(20, 10);
     EXPECT_EQ(popupsDuring([&] { WindowInput::click(viewport, Qt::RightButton, {}, at); }),
               QStringList{QStringLiteral("mnuCardDocMenu")});
+}
+
+// The description goes from the document editor back to the work editor as a copy of the document, and is
+// saved from there on Apply: a long paragraph, shown in parts, is saved as the one paragraph it was.
+TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsItsLongParagraph)
+{
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Verdi')"));
+    const qint32 work = insert(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Aida', ?)"), {cps});
+    QByteArray notes;
+    for (int i = 0; i < 1500; ++i)
+        notes += QByteArray::number(100000 + i).right(5) + ' ';
+    ASSERT_EQ(notes.size(), 9000);
+    const qint32 card = insert(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) "
+                                              "VALUES ('Aida', ?, 'Comp', 1)"),
+                               {work});
+    cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {card, work});
+    const QString file = WorkData::DescriptionFile(DataFolders.Documents, card);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Opening.\\par\\pard\\fi360 " + notes
+                + "\\par\\pard Closing.\\par}");
+    }
+
+    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+    menu("mnuShowComp");
+    ItemListView *works = nullptr;
+    for (ItemListView *lv : frame->findChildren<ItemListView *>())
+        works = lv->Tag() == QLatin1String("Comp") && lv->isVisible() ? lv : works;
+    ASSERT_TRUE(works);
+    works->selectById(work);
+    bool edited = false;
+    modals[QStringLiteral("frmRTB")] = [&edited](QDialog &d) {
+        auto *text = d.findChild<QTextEdit *>(QStringLiteral("RTB"));
+        ASSERT_TRUE(text);
+        ASSERT_GT(text->document()->blockCount(), 3) << "the long paragraph is shown in parts";
+        WindowInput::key(text, Qt::Key_End, Qt::ControlModifier);
+        WindowInput::type(text, QStringLiteral(" X"));
+        d.findChild<QAction *>(QStringLiteral("Save"))->trigger();
+        edited = true;
+    };
+    QString copied;
+    modals[QStringLiteral("frmNewComposition")] = [&copied](QDialog &d) {
+        d.findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(1);
+        WindowInput::clickButton(d, QStringLiteral("cmdDescrEdit"));
+        // The description as the work editor now shows it, copied across the end of the paragraph's first part.
+        auto *shown = d.findChild<QTextEdit *>(QStringLiteral("RTBComp"));
+        const QTextBlock part = shown->document()->findBlockByNumber(1);
+        QTextCursor across(shown->document());
+        across.setPosition(part.position() + part.length() - 20);
+        across.setPosition(part.next().position() + 20, QTextCursor::KeepAnchor);
+        shown->setTextCursor(across);
+        WindowInput::key(shown, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->text();
+        WindowInput::clickButton(d, QStringLiteral("cmdSave"));
+        WindowInput::clickButton(d, QStringLiteral("cmdClose"));
+    };
+    menu("mnuCardCompManageEdit");
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(copied.size(), 39);
+    EXPECT_TRUE(QString::fromLatin1(notes).contains(copied)) << "copied as one paragraph: " << copied.toStdString();
+
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().count("\\par\r\n"), 3) << "three paragraphs, as before";
+    QTextDocument stored;
+    ASSERT_TRUE(RichText::loadFile(file, stored));
+    EXPECT_EQ(RichText::plainText(stored),
+              QStringLiteral("Opening.\r\n") + QString::fromLatin1(notes) + QStringLiteral("\r\nClosing. X"));
 }
 
 } // namespace

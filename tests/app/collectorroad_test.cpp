@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,18 +63,7 @@ protected:
     {
         auto *a = frame->findChild<QAction *>(item);
         ASSERT_TRUE(a) << item.toStdString();
-        QList<QMenu *> menus;
-        for (QObject *o : a->associatedObjects())
-            for (auto *m = qobject_cast<QMenu *>(o); m;) {
-                menus.prepend(m);
-                QMenu *parent = nullptr;
-                for (QObject *up : m->menuAction()->associatedObjects())
-                    if ((parent = qobject_cast<QMenu *>(up)))
-                        break;
-                m = parent;
-            }
-        for (QMenu *m : menus)
-            emit m->aboutToShow();
+        WindowInput::openMenusOf(a);
         ASSERT_TRUE(a->isEnabled()) << item.toStdString();
         a->trigger();
     }

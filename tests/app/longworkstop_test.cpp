@@ -6,7 +6,9 @@
 #include "core/ui/stopprogress.h"
 #include "html/ui/frmweb.h"
 #include "html/websitebuilder.h"
+#include "import/textsourcereader.h"
 #include "import/ui/frmimportwiz.h"
+#include "import/ui/importgridstep.h"
 #include "online/adapters/ui/frmallmusic.h"
 #include "online_adapters/worklistsite.h"
 #include "core/configfile.h"
@@ -48,6 +50,27 @@ void PrintTo(const StopCase &c, std::ostream *os)
 {
     *os << c.name;
 }
+
+// The program's reader, waiting at its first report until the person has acted, so the load is surely running.
+class WaitingReader final : public TextSourceReader
+{
+public:
+    explicit WaitingReader(const std::atomic_bool &acted) : m_acted(acted) {}
+    ImportLoad read(const QString &sourcePath, const QString &copyPath, const QString &schemaPath,
+                    const QString &copyName, int width, const std::atomic<bool> *cancel,
+                    const ImportProgress &progress) const override
+    {
+        return TextSourceReader::read(sourcePath, copyPath, schemaPath, copyName, width, cancel,
+                                      [this, &progress](int percent) {
+                                          while (!m_acted)
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                          progress(percent);
+                                      });
+    }
+
+private:
+    const std::atomic_bool &m_acted;
+};
 
 class LongWorkStopTest : public ProgramRoadTest, public ::testing::WithParamInterface<StopCase>
 {
@@ -122,7 +145,7 @@ void LongWorkStopTest::importRun()
     QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
     WindowInput::click(button(*wiz, QStringLiteral("cmdNext")));
     ASSERT_TRUE(loaded.wait(30000));
-    ASSERT_EQ(wiz->grid().rowCount(), 200000);
+    ASSERT_EQ(wiz->gridStep()->grid().rowCount(), 200000);
 
     // A moment into the writing of rows, the person's input comes in among the run's events.
     auto *bar = frame->findChild<cProgressBar *>(QStringLiteral("PB"));
@@ -131,7 +154,8 @@ void LongWorkStopTest::importRun()
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, wiz, [&] {
-        if (sent || !wiz->isImporting() || !bar->Text().startsWith(QLatin1String("Progress ")) || bar->Percent() < 2)
+        if (sent || !wiz->gridStep()->isImporting() || !bar->Text().startsWith(QLatin1String("Progress "))
+            || bar->Percent() < 2)
             return;
         sent = true;
         give(child<QWidget>(*wiz, QString::fromLatin1(GetParam().control)));
@@ -145,7 +169,7 @@ void LongWorkStopTest::importRun()
     EXPECT_EQ(genres(), before);
     EXPECT_TRUE(importLog().contains(QStringLiteral("Stopped after row "))) << importLog().toStdString();
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_FALSE(wiz->gridStep()->isImporting());
     EXPECT_TRUE(button(*wiz, QStringLiteral("cmdImport"))->isEnabled());
     EXPECT_TRUE(frame->menuBar()->isEnabled());
 
@@ -161,12 +185,8 @@ void LongWorkStopTest::importLoad()
     writeGenres(source, 20000);
     frmImportWiz *wiz = openWizard(source);
     ASSERT_TRUE(wiz);
-    // The reader waits at its first report until the person has acted, so the load is surely running.
     std::atomic_bool acted = false;
-    wiz->loadProbe = [&acted](int) {
-        while (!acted)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    };
+    wiz->setSourceReader(std::make_shared<WaitingReader>(acted));
     QPointer<frmImportWiz> alive(wiz);
     QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
     const qsizetype shown = ui->messages().size();
@@ -177,8 +197,8 @@ void LongWorkStopTest::importLoad()
     if (alive && alive->isVisible()) {
         // The reader may have ended while the input was given.
         EXPECT_TRUE(QTest::qWaitFor([&loaded] { return !loaded.isEmpty(); }, 20000));
-        EXPECT_EQ(alive->CurrentStep, 0);
-        EXPECT_EQ(alive->grid().rowCount(), 0);
+        EXPECT_EQ(alive->currentStep(), 0);
+        EXPECT_EQ(alive->gridStep()->grid().rowCount(), 0);
     } else {
         // The wizard closed: its reader stops without a word.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !alive; }, 20000));

@@ -18,6 +18,8 @@
 #include "core/globals.h"
 #include "import/textgrid.h"
 #include "import/ui/frmimportwiz.h"
+#include "import/ui/importgridstep.h"
+#include "works/ui/cataloguetreelist.h"
 #include "works/ui/frmcatmainwks.h"
 #include "support/windowinput.h"
 
@@ -179,8 +181,8 @@ TEST_F(ProgramWindowsTest, TheWorksListsSortTheirNumberColumnsAsNumbers)
     setModalRunner([&](QDialog &d) {
         if (auto *w = qobject_cast<frmCatMainWks *>(&d)) {
             d.show();
-            w->NodeClick(0, w->tree(0)->topLevelItem(1)); // Unclassified: every work
-            catalogue = sortedBy(*w->list(0), 1);
+            w->view(0)->NodeClick(w->view(0)->tree()->topLevelItem(1)); // Unclassified: every work
+            catalogue = sortedBy(*w->view(0)->list(), 1);
         }
         d.close();
         return d.result();
@@ -293,12 +295,12 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
     WindowInput::clickButton(*wiz, QStringLiteral("cmdNext"));
     ASSERT_TRUE(loaded.wait(20000));
-    ASSERT_EQ(wiz->grid().rowCount(), 300);
+    ASSERT_EQ(wiz->gridStep()->grid().rowCount(), 300);
 
     // The person clicks Stop as soon as the run shows it.
     bool clicked = false;
     std::function<void()> watch = [&] {
-        if (!wiz->isImporting()) {
+        if (!wiz->gridStep()->isImporting()) {
             QTimer::singleShot(0, wiz, watch);
             return;
         }
@@ -311,7 +313,7 @@ TEST_F(ProgramWindowsTest, AnImportStoppedWhileItRunsImportsNothing)
     EXPECT_TRUE(clicked);
     EXPECT_EQ(ui->messages().mid(said), QStringList{QStringLiteral("Nothing was imported.")});
     EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Genres")).toInt(), genres);
-    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_FALSE(wiz->gridStep()->isImporting());
     EXPECT_TRUE(wiz->isEnabled());
     EXPECT_FALSE(WidgetFinder::button(*wiz, QStringLiteral("cmdStop"))->isVisible());
 

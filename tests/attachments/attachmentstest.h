@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datafolderowner.h"
 #include "support/itemtestdata.h"
 
 #include <QDir>
@@ -18,10 +19,12 @@ protected:
         QDir().mkpath(folders().documents);
         cps = addComposer(QStringLiteral("Verdi"), QStringLiteral("Giuseppe"));
     }
-    // Every file of a folder, sorted.
+    // Every file of a folder, sorted, but the marker that names the catalogue owning the folder.
     static QStringList filesIn(const QString &folder)
     {
-        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeAll(DataFolderOwner::markerName());
+        return files;
     }
     // A statement on that table that always fails, as a full disk or a locked file would.
     void failOn(const QString &event, const QString &table)

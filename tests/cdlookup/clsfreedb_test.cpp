@@ -186,16 +186,18 @@ TEST_P(CddbFailure, IsReportedAndGivesNoDisc)
 
 INSTANTIATE_TEST_SUITE_P(
     Server, CddbFailure,
-    ::testing::Values(FailureCase{"refused_client", CddbTestServer::Fault::RefuseAll,
-                                  "FreeDbError: 500\r\nUnknown developer email", 1},
-                      FailureCase{"web_page", CddbTestServer::Fault::HtmlPage,
-                                  "FreeDbError: 404\r\nThe server sent a web page instead of a CDDB reply.", 1},
-                      FailureCase{"read_refused", CddbTestServer::Fault::ReadError, "FreeDbError: 402\r\nServer error.",
-                                  2},
-                      FailureCase{"bare_match", CddbTestServer::Fault::BareMatch,
-                                  "FreeDbError: 200\r\nThe server's reply is incomplete: it names no disc.", 1},
-                      FailureCase{"no_answer", CddbTestServer::Fault::NeverAnswer,
-                                  "FreeDbError: 4\r\nThe server did not answer within 0.2 seconds.", 1}),
+    ::testing::Values(
+        FailureCase{"refused_client", CddbTestServer::Fault::RefuseAll, "FreeDbError: 500\r\nUnknown developer email",
+                    1},
+        FailureCase{"web_page", CddbTestServer::Fault::HtmlPage,
+                    "FreeDbError: 404\r\nThe server sent a web page instead of a CDDB reply.", 1},
+        FailureCase{"read_refused", CddbTestServer::Fault::ReadError, "FreeDbError: 402\r\nServer error.", 2},
+        FailureCase{"read_without_end", CddbTestServer::Fault::ReadWithoutEnd,
+                    "FreeDbError: 210\r\nThe server's reply is incomplete: it was cut before its end.", 2},
+        FailureCase{"bare_match", CddbTestServer::Fault::BareMatch,
+                    "FreeDbError: 200\r\nThe server's reply is incomplete: it names no disc.", 1},
+        FailureCase{"no_answer", CddbTestServer::Fault::NeverAnswer,
+                    "FreeDbError: 4\r\nThe server did not answer within 0.2 seconds.", 1}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(CddbLookup, UnreachableServerIsReported)

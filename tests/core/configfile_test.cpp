@@ -6,7 +6,9 @@
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +110,77 @@ TEST_F(ConfigFileTest, AFileWithoutTheDatabaseKeepsTheOneStartUpLocated)
     EXPECT_EQ(DataFolders.Database, QStringLiteral("/elsewhere/Velloran.vlb"));
 }
 
+// Paths follow a copied or moved program folder; a path the user set elsewhere stays. "{here}" is this
+// program folder, "{old}" the one the file was written in.
+struct FolderMoveCase
+{
+    const char *name;
+    const char *config;
+    enum class Old { Gone, ProgramFolder, PlainFolder } old;
+    bool follows; // the catalogue and pictures paths name this folder afterwards
+};
+
+void PrintTo(const FolderMoveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FollowProgramFolderTest : public ConfigFileTest, public ::testing::WithParamInterface<FolderMoveCase>
+{
+protected:
+    QTemporaryDir elsewhere;
+};
+
+TEST_P(FollowProgramFolderTest, PathsInsideTheOldFolderFollowAndOthersStay)
+{
+    const FolderMoveCase &c = GetParam();
+    const QString old = elsewhere.filePath(QStringLiteral("Velloran"));
+    if (c.old != FolderMoveCase::Old::Gone) {
+        ASSERT_TRUE(QDir().mkpath(old));
+    }
+    if (c.old == FolderMoveCase::Old::ProgramFolder) {
+        ASSERT_TRUE(QFile(old + QStringLiteral("/vrc.cfg")).open(QIODevice::WriteOnly));
+    }
+    QString text = QString::fromLatin1(c.config);
+    text.replace(QStringLiteral("{here}"), programFolder()).replace(QStringLiteral("{old}"), old);
+    writeConfig(text.toUtf8());
+
+    FollowProgramFolder();
+    const QString base = c.follows ? programFolder() : old;
+    EXPECT_EQ(fileValue("Data folders", "Database"), base + QStringLiteral("/Velloran.vlb"));
+    EXPECT_EQ(fileValue("Data folders", "Images"), base + QStringLiteral("/Velloran_Images"));
+    EXPECT_EQ(fileValue("Reports", "OutputDir"), QStringLiteral("/srv/site"));
+    EXPECT_EQ(fileValue("Data folders", "ProgramFolder"), programFolder());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FollowProgramFolderTest,
+    ::testing::Values(FolderMoveCase{"named_and_moved",
+                                     "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
+                                     "ProgramFolder={old}\n[Reports]\nOutputDir=/srv/site\n",
+                                     FolderMoveCase::Old::Gone, true},
+                      FolderMoveCase{"named_and_copied",
+                                     "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
+                                     "ProgramFolder={old}/\n[Reports]\nOutputDir=/srv/site\n",
+                                     FolderMoveCase::Old::ProgramFolder, true},
+                      FolderMoveCase{"set_elsewhere_by_the_user",
+                                     "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
+                                     "ProgramFolder={here}\n[Reports]\nOutputDir=/srv/site\n",
+                                     FolderMoveCase::Old::ProgramFolder, false},
+                      FolderMoveCase{"older_file_moved",
+                                     "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
+                                     "[Reports]\nOutputDir=/srv/site\n",
+                                     FolderMoveCase::Old::Gone, true},
+                      FolderMoveCase{"older_file_copied",
+                                     "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
+                                     "[Reports]\nOutputDir=/srv/site\n",
+                                     FolderMoveCase::Old::ProgramFolder, true},
+                      FolderMoveCase{"older_file_naming_a_plain_folder",
+                                     "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
+                                     "[Reports]\nOutputDir=/srv/site\n",
+                                     FolderMoveCase::Old::PlainFolder, false}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
 TEST_F(ConfigFileTest, AValueThatDoesNotConvertFallsBackToItsOwnDefault)
 {
     writeConfig(
@@ -199,6 +272,7 @@ TEST_F(ConfigFileTest, ANewFileGetsEveryDefaultInOneWrite)
                                                       "Labels=%1/Velloran_Labels\n"
                                                       "Media=%1/Velloran_Media\n"
                                                       "Database=%1/Velloran.vlb\n"
+                                                      "ProgramFolder=%1\n"
                                                       "[Maintenance]\n"
                                                       "Compact=1\n"
                                                       "Backup=1\n"

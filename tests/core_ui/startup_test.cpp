@@ -13,7 +13,7 @@
 #include "platform/singleinstancelock.h"
 #include "platform/ui/qtinteractive.h"
 #include "support/fakekeyring.h"
-#include "support/programfoldertest.h"
+#include "support/startupfoldertest.h"
 #include "support/scriptedinteractive.h"
 #include "support/fifoinplace.h"
 
@@ -91,21 +91,12 @@ private:
     bool m_lowered = false;
 };
 
-class StartupTest : public ProgramFolderTest
+class StartupTest : public StartupFolderTest
 {
 protected:
     void SetUp() override
     {
-        ProgramFolderTest::SetUp();
-        registry = std::make_unique<RegistryStore>(lockDir.filePath(QStringLiteral("user.ini")),
-                                                   lockDir.filePath(QStringLiteral("machine.ini")));
-        setRegistryStore(registry.get());
-        setKeyring(&keys);
-        setInteractive(&ui);
-        for (const QString &name : RequiredProgramFiles())
-            if (!QFileInfo::exists(programFile(name)))
-                writeFile(name, "stand-in");
-        options.lockFolder = lockDir.path();
+        StartupFolderTest::SetUp();
         options.createMainWindow = [this] {
             mainWindow = new QWidget;
             mainWindow->setObjectName(QStringLiteral("MDI"));
@@ -115,18 +106,7 @@ protected:
     void TearDown() override
     {
         delete mainWindow.data();
-        CloseDatabase();
-        EndStartup();
-        setInteractive(nullptr);
-        setKeyring(nullptr);
-        setRegistryStore(nullptr);
-        ConfigFile.clear();
-        DataFolders = {};
-        ProgramFolderTest::TearDown();
-    }
-    void createCatalogue(const QString &path)
-    {
-        CatalogueSchema::createCatalogue(path, programFile(QStringLiteral("WKeys.dat")));
+        StartupFolderTest::TearDown();
     }
     QString fatal(const QString &name) const
     {
@@ -134,11 +114,6 @@ protected:
              + QStringLiteral("!\nPlease correct the problem. Velloran cannot start.");
     }
 
-    QTemporaryDir lockDir;
-    std::unique_ptr<RegistryStore> registry;
-    FakeKeyring keys;
-    ScriptedInteractive ui;
-    StartupOptions options;
     QPointer<QWidget> mainWindow;
 };
 
@@ -282,8 +257,9 @@ TEST_F(StartupTest, AConfigurationThatIsNoRegularFileEndsTheStartSayingSo)
     EXPECT_EQ(Cn, nullptr);
 }
 
-// A kill during the exit compaction once left its 40-70 MB copy beside the catalogue for good.
-TEST_F(StartupTest, WorkFilesLeftByAKilledExitAreRemovedByTheirNamesAlone)
+// A kill during the exit compaction once left its 40-70 MB copy beside the catalogue for good; the clean-up
+// that followed removed the user's own files of the names the maintenance used to take.
+TEST_F(StartupTest, OnlyWorkFilesUnderTheProgramsOwnNamesAreRemoved)
 {
     createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
     const struct
@@ -291,12 +267,17 @@ TEST_F(StartupTest, WorkFilesLeftByAKilledExitAreRemovedByTheirNamesAlone)
         const char *name;
         bool removed;
     } cases[] = {
-        {"Temp.vlb", true},
-        {"Temp.vlb-journal", true},
-        {"Velloran.vlb.tmp", true},
-        {"Temp.a1B2c3.vlb", false}, // a unique name: nothing says whose it is
-        {"Velloran.vlb.tmp.old", false},
-        {"Temp.vlb-wal", false},
+        {"Velloran.vlb.compact-a1B2c3.vlwork", true},
+        {"Velloran.vlb.compact-a1B2c3.vlwork-journal", true},
+        {"Velloran.vlb.recopy-Zz09yY.vlwork", true},
+        // The user's files, whatever the program once called its work files.
+        {"Temp.vlb", false},
+        {"Temp.vlb-journal", false},
+        {"Velloran.vlb.tmp", false},
+        {"Temp.a1B2c3.vlb", false},
+        {"Velloran.vlb.compact-a1B2c.vlwork", false},
+        {"Velloran.vlb.compact-a1B2c3.vlwork.old", false},
+        {"Other.vlb.compact-a1B2c3.vlwork", false}, // another catalogue's, maybe of a run still going
     };
     for (const auto &c : cases)
         writeFile(QString::fromLatin1(c.name), "work");
@@ -311,43 +292,55 @@ TEST_F(StartupTest, ALinkOrAFolderUnderAWorkFileNameStays)
     createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
     writeFile(QStringLiteral("mine.txt"), "the user's");
     const QString mine = programFile(QStringLiteral("mine.txt"));
-    ASSERT_TRUE(QFile::link(mine, programFile(QStringLiteral("Temp.vlb"))));
-    ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("Velloran.vlb.tmp"))));
+    const QString link = programFile(QStringLiteral("Velloran.vlb.compact-a1B2c3.vlwork"));
+    const QString folder = programFile(QStringLiteral("Velloran.vlb.recopy-a1B2c3.vlwork"));
+    ASSERT_TRUE(QFile::link(mine, link));
+    ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_FALSE(Main(options).has_value());
-    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("Temp.vlb"))).isSymLink());
-    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("Velloran.vlb.tmp"))).isDir());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
     QFile f(mine);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "the user's");
 }
 
-TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)
+TEST_F(StartupTest, AMovedDatabaseIsAskedForByItsPathAndRemembered)
 {
     const QString elsewhere = programFile(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
-    createCatalogue(elsewhere + QStringLiteral("/Velloran.vlb"));
-    writeFile(QStringLiteral("vrc.cfg"),
-              "[Data folders]\nDatabase=" + programFile(QStringLiteral("gone/Velloran.vlb")).toUtf8() + "\n");
+    const QString chosen = elsewhere + QStringLiteral("/Second catalogue.vlb");
+    createCatalogue(chosen);
+    const QString gone = programFile(QStringLiteral("gone/Mine.vlb"));
+    writeFile(QStringLiteral("vrc.cfg"), "[Data folders]\nDatabase=" + gone.toUtf8() + "\n");
+    const QString asked = QStringLiteral("Unable to locate the catalogue ") + gone
+                        + QStringLiteral("\nPlease choose the catalogue file to open.");
 
-    // Another spelling of the name is refused.
-    ui.answerFiles({elsewhere + QStringLiteral("/velloran.vlb")});
+    // No file chosen: both messages name the file that is missing.
     EXPECT_EQ(Main(options), 1);
-    EXPECT_EQ(ui.messages(), QStringList{fatal(QStringLiteral("Velloran.vlb"))});
+    EXPECT_EQ(ui.messages(), QStringList({asked, fatal(gone)}));
     ASSERT_EQ(ui.fileRequests().size(), 1);
-    EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the database file (Velloran.vlb)"));
-    EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Velloran.vlb|Velloran.vlb"));
+    EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the catalogue file"));
+    EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*"));
 
+    // A catalogue of any name is taken, but for the empty one the install writes anew each time.
+    const QString shipped = programFile(QStringLiteral("Velloran.empty.vlb"));
+    createCatalogue(shipped);
     ui.clear();
-    ui.answerFiles({elsewhere + QStringLiteral("/Velloran.vlb")});
+    ui.answerFiles({shipped});
+    ui.answerFiles({chosen});
     TimerWatch watch(ui);
     setInteractive(&watch);
     ASSERT_FALSE(Main(options).has_value());
     setInteractive(&ui);
+    EXPECT_EQ(ui.messages(), QStringList({asked, shipped
+                                                     + QStringLiteral(" is the empty catalogue that each install "
+                                                                      "replaces.\nCopy it under another name and "
+                                                                      "choose the copy.")}));
+    EXPECT_EQ(ui.fileRequests().size(), 2);
     EXPECT_EQ(watch.timerDuringDialog, false); // the main window cannot open while the dialog is up
     EXPECT_TRUE(startupSplash()->Timer1->isActive());
-    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")),
-              elsewhere + QStringLiteral("/Velloran.vlb"));
-    EXPECT_EQ(Cn->path(), elsewhere + QStringLiteral("/Velloran.vlb"));
+    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")), chosen);
+    EXPECT_EQ(Cn->path(), chosen);
 
     // The next start opens it without asking.
     CloseDatabase();
@@ -355,6 +348,7 @@ TEST_F(StartupTest, AMovedDatabaseIsAskedForAndRemembered)
     ui.clear();
     ASSERT_FALSE(Main(options).has_value());
     EXPECT_TRUE(ui.fileRequests().isEmpty());
+    EXPECT_TRUE(ui.messages().isEmpty());
 }
 
 struct KeyNamesCase
@@ -571,9 +565,8 @@ TEST_P(TerminationTest, BeforeTheMainWindowOpensItClosesAsSoonAsItOpens)
     EXPECT_EQ(window->closedWithoutPrompt, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP), [](const auto &testInfo) {
-    return std::string(testInfo.param == SIGTERM ? "SIGTERM" : "SIGHUP");
-});
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto &testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
 
 TEST_F(StartupTest, NoDialogIsOwnedByTheSplash)
 {

@@ -4,9 +4,11 @@
 #include "import/textgrid.h"
 #include "platform/recordset.h"
 #include "platform/textfile.h"
+#include "support/filesizelimit.h"
 #include "support/itemtestdata.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -279,6 +281,30 @@ TEST_F(ImportRowsTest, AFailureAtAnyRowRollsBackTheWholeRun)
         EXPECT_TRUE(body.endsWith(QStringLiteral(" (row %1)\r\nNothing was imported.\r\n").arg(c.failedRow))) << body;
         EXPECT_EQ(body.count(u"\r\n"_s), 2) << body; // no row lines of rows that were rolled back
     }
+}
+
+// An import that filled the disk once left the catalogue grown to the whole free space, with a hot journal,
+// until the next start.
+TEST_F(ImportRowsTest, AnImportThatFillsTheDiskLeavesTheCatalogueAtItsSize)
+{
+    QList<QStringList> cells;
+    for (int i = 0; i < 4000; ++i)
+        cells << QStringList{QStringLiteral("Performer %1 of a long list").arg(i), u"First names"_s, u""_s, u""_s};
+    const QStringList before = everything();
+    const qint64 size = QFileInfo(cataloguePath()).size();
+    // A small page cache makes these rows a large import: SQLite writes pages out before the commit, where a
+    // large import meets the full disk.
+    cn.execScript(u"PRAGMA cache_size = 16"_s);
+    ImportOutcome out;
+    {
+        test::FileSizeLimit full(rlim_t(size) + 128 * 1024);
+        out = run(ImportTipo::Performers, cells);
+    }
+    EXPECT_FALSE(out.committed);
+    EXPECT_FALSE(out.error.isEmpty());
+    EXPECT_EQ(out.imported, 0);
+    EXPECT_EQ(QFileInfo(cataloguePath()).size(), size);
+    EXPECT_EQ(everything(), before);
 }
 
 TEST_F(ImportRowsTest, WorksOfAComposerDeletedSinceTheFirstStepAreNotWritten)

@@ -1,5 +1,6 @@
 #include "importwizfixture.h"
 #include "import/textgrid.h"
+#include "import/textsourcereader.h"
 #include "platform/persistedrecordset.h"
 #include "platform/idesktop.h"
 #include "support/fakedesktop.h"
@@ -19,6 +20,23 @@ using namespace Qt::StringLiterals;
 
 using namespace vl;
 using test::ImportWizTest;
+
+namespace {
+
+// The program's reader, whose allocations all fail from the load's first progress report on.
+class FailingReader final : public TextSourceReader
+{
+public:
+    ImportLoad read(const QString &sourcePath, const QString &copyPath, const QString &schemaPath,
+                    const QString &copyName, int width, const std::atomic<bool> *cancel,
+                    const ImportProgress &) const override
+    {
+        return TextSourceReader::read(sourcePath, copyPath, schemaPath, copyName, width, cancel,
+                                      [](int) { throw std::bad_alloc(); });
+    }
+};
+
+} // namespace
 
 TEST_F(ImportWizTest, DataTypesAndMappingButtons)
 {
@@ -82,16 +100,16 @@ TEST_F(ImportWizTest, NextWithDelimiterRulesComposerChoiceAndBack)
 
     // The picker cancelled: the wizard stays, nothing is written.
     next();
-    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_EQ(wiz->currentStep(), 0);
     EXPECT_TRUE(readWork(u"Schema.ini"_s).isEmpty());
 
     picker.answers = {42};
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
-    EXPECT_EQ(wiz->ComposerId, 42);
+    ASSERT_EQ(wiz->currentStep(), 2);
+    EXPECT_EQ(wiz->composerId(), 42);
     EXPECT_TRUE(readWork(u"Schema.ini"_s).contains(u"Format=Delimited(;)\r\n"_s));
     EXPECT_TRUE(readWork(u"Schema.ini"_s).contains(u"Col1=0 Text\r\nCol2=3 Text\r\n"_s));
-    const TextGrid &g = wiz->grid();
+    const TextGrid &g = wiz->gridStep()->grid();
     ASSERT_EQ(g.rowCount(), 2);
     EXPECT_EQ(g.columnCount(), 7);
     EXPECT_EQ(g.cell(1, 0), u"\"Dumky\" Trio"_s);
@@ -101,7 +119,7 @@ TEST_F(ImportWizTest, NextWithDelimiterRulesComposerChoiceAndBack)
     EXPECT_FALSE(button(*wiz, u"cmdNext"_s)->isEnabled());
 
     click(*wiz, u"cmdBack"_s);
-    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_EQ(wiz->currentStep(), 0);
     EXPECT_TRUE(button(*wiz, u"cmdNext"_s)->isEnabled());
     // The picker opens on the composer chosen last.
     picker.answers = {42};
@@ -121,8 +139,8 @@ TEST_F(ImportWizTest, ADelimiterOutsideAsciiCutsTheRows)
     box(*wiz, u"txtDelimiter"_s)->setText(QStringLiteral("\u00A7"));
     picker.answers = {42};
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
-    const TextGrid &g = wiz->grid();
+    ASSERT_EQ(wiz->currentStep(), 2);
+    const TextGrid &g = wiz->gridStep()->grid();
     ASSERT_EQ(g.rowCount(), 2);
     EXPECT_EQ(g.cell(0, 0), u"Rusalka"_s);
     EXPECT_EQ(g.cell(1, 3), u"1891"_s);
@@ -136,7 +154,7 @@ TEST_F(ImportWizTest, ASourceThatCannotBeReadStaysInTheFirstStep)
     QFile::remove(path);
     ui->answerMessage(MsgResult::Ok);
     next();
-    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_EQ(wiz->currentStep(), 0);
     ASSERT_FALSE(ui->messages().isEmpty());
     EXPECT_TRUE(ui->messages().last().endsWith(u"\nUnable to import the file."_s));
 }
@@ -152,7 +170,7 @@ TEST_F(ImportWizTest, ASourceThatIsNoRegularFileIsRefusedByName)
     ui->answerMessage(MsgResult::Ok);
     next();
     EXPECT_FALSE(fifo.unblocked()) << "the load waited on the FIFO";
-    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_EQ(wiz->currentStep(), 0);
     ASSERT_FALSE(ui->messages().isEmpty());
     EXPECT_EQ(ui->messages().last(), path + u" is not a regular file and is not read.\nUnable to import the file."_s);
 }
@@ -179,9 +197,9 @@ TEST_F(ImportWizTest, WorkListPresetAndSource)
     EXPECT_EQ(ui->fileRequests().last().filter, u"Velloran allmusic file (*.amwl)|*.amwl"_s);
     picker.answers = {3};
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
-    EXPECT_EQ(wiz->grid().cell(0, 0), u"Stabat Mater"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 6), u"Sacred"_s);
+    ASSERT_EQ(wiz->currentStep(), 2);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 0), u"Stabat Mater"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 6), u"Sacred"_s);
 
     // A damaged work list stops in the first step with the reader's reason.
     click(*wiz, u"cmdBack"_s);
@@ -189,13 +207,13 @@ TEST_F(ImportWizTest, WorkListPresetAndSource)
     picker.answers = {3};
     ui->answerMessage(MsgResult::Ok);
     next();
-    EXPECT_EQ(wiz->CurrentStep, 0);
+    EXPECT_EQ(wiz->currentStep(), 0);
 
     // Another data type unticks the box, so works come back with a text mapping.
     choose(2);
     choose(1);
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(wiz->WorklistMode);
+    EXPECT_FALSE(wiz->sourceStep()->worklistMode());
 }
 
 TEST_F(ImportWizTest, LargeFileLoadsAndLooksFinished)
@@ -211,9 +229,9 @@ TEST_F(ImportWizTest, LargeFileLoadsAndLooksFinished)
     snapshot(*wiz, u"frmImportWiz-step0.png"_s);
     pickFile(source(u"recordings.txt"_s, bytes));
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
-    EXPECT_EQ(wiz->grid().rowCount(), 100000);
-    EXPECT_EQ(wiz->grid().cell(99999, 11), u"Note"_s);
+    ASSERT_EQ(wiz->currentStep(), 2);
+    EXPECT_EQ(wiz->gridStep()->grid().rowCount(), 100000);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(99999, 11), u"Note"_s);
     child<QTableView>(*wiz, u"LV"_s)->selectRow(2);
     snapshot(*wiz, u"frmImportWiz-step2.png"_s);
 }
@@ -251,14 +269,14 @@ TEST_F(ImportWizTest, BreakUpToolHandsItsSavedFileBack)
     click(*wiz, u"cmdBreakUp"_s);
     const QString saved = programFile(u"broken.TXT.txt"_s);
     EXPECT_EQ(box(*wiz, u"txtFile"_s)->text(), saved);
-    EXPECT_EQ(wiz->ImportPaths.SourcePath, saved);
+    EXPECT_EQ(wiz->sourceStep()->sourcePath(), saved);
     QFile f(saved);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("Opera\r\nLied\r\nSymphony\r\n"));
     snapshot(*wiz, u"frmImportWiz-breakup-source.png"_s);
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
-    EXPECT_EQ(wiz->grid().rowCount(), 3);
+    ASSERT_EQ(wiz->currentStep(), 2);
+    EXPECT_EQ(wiz->gridStep()->grid().rowCount(), 3);
 }
 
 TEST_F(ImportWizTest, AnAllocationThatFailsDuringTheLoadEndsTheLoadWithAMessage)
@@ -266,17 +284,17 @@ TEST_F(ImportWizTest, AnAllocationThatFailsDuringTheLoadEndsTheLoadWithAMessage)
     choose(5);
     const QString path = source(u"genres.txt"_s, "Opera\nLied\n");
     pickFile(path);
-    wiz->loadProbe = [](int) { throw std::bad_alloc(); };
+    wiz->setSourceReader(std::make_shared<FailingReader>());
     next();
     EXPECT_EQ(ui->messages(), QStringList{u"There is not enough memory to read the file: "_s + path
                                           + u"\nUnable to import the file."_s});
-    EXPECT_EQ(wiz->CurrentStep, 0);
-    EXPECT_EQ(wiz->grid().rowCount(), 0);
+    EXPECT_EQ(wiz->currentStep(), 0);
+    EXPECT_EQ(wiz->gridStep()->grid().rowCount(), 0);
     EXPECT_TRUE(button(*wiz, u"cmdNext"_s)->isEnabled());
 
     // The same source loads once memory is there again.
-    wiz->loadProbe = {};
+    wiz->setSourceReader(std::make_shared<TextSourceReader>());
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
-    EXPECT_EQ(wiz->grid().rowCount(), 2);
+    ASSERT_EQ(wiz->currentStep(), 2);
+    EXPECT_EQ(wiz->gridStep()->grid().rowCount(), 2);
 }

@@ -3,6 +3,8 @@
 // The text import wizard opened alone over a test catalogue, with helpers that drive its first step.
 #include "core/globals.h"
 #include "import/ui/frmimportwiz.h"
+#include "import/ui/importgridstep.h"
+#include "import/ui/importsourcestep.h"
 #include "support/itemtestdata.h"
 #include "support/recordingwindowfactory.h"
 #include "support/widgetfinder.h"

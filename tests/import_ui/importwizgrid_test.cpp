@@ -31,11 +31,11 @@ TEST_F(ImportWizTest, BulkEditorAppliesUndoesAndReloads)
     click(*wiz, u"cmdListAdd"_s);
     pickFile(source(u"people.txt"_s, "Argerich\tMartha\nPires\tMaria João\n"));
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
+    ASSERT_EQ(wiz->currentStep(), 2);
     auto *grid = child<QTableView>(*wiz, u"LV"_s);
     grid->selectRow(1);
     click(*wiz, u"cmdEdit"_s);
-    frmImportEdit *ed = wiz->editor();
+    frmImportEdit *ed = wiz->gridStep()->editor();
     ASSERT_TRUE(ed && ed->isVisible());
     EXPECT_EQ(ed->windowTitle(), u" Edit item(s)"_s);
     EXPECT_EQ(box(*ed, u"txtEdit"_s)->text(), u"Pires"_s);
@@ -47,7 +47,7 @@ TEST_F(ImportWizTest, BulkEditorAppliesUndoesAndReloads)
     box(*ed, u"txtSearch"_s)->setText(u"ma"_s);
     box(*ed, u"txtReplace"_s)->setText(u"MA"_s);
     click(*ed, u"cmdApply"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 1), u"MArtha"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 1), u"MArtha"_s);
     EXPECT_EQ(grid->model()->index(0, 1).data().toString(), u"MArtha"_s);
     EXPECT_TRUE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
@@ -55,11 +55,11 @@ TEST_F(ImportWizTest, BulkEditorAppliesUndoesAndReloads)
     child<QComboBox>(*ed, u"cboInsert"_s)->setCurrentIndex(0);
     box(*ed, u"txtInsert"_s)->setText(u"X"_s);
     click(*ed, u"cmdApply"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 0), u"XArgerich"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 0), u"XArgerich"_s);
     // Undo returns to just before the last Apply, and only once.
     click(*ed, u"cmdUndo"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 0), u"Argerich"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 1), u"MArtha"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 0), u"Argerich"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 1), u"MArtha"_s);
     EXPECT_FALSE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
     // An empty Search changes nothing and leaves Undo off.
@@ -69,7 +69,7 @@ TEST_F(ImportWizTest, BulkEditorAppliesUndoesAndReloads)
     EXPECT_FALSE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
     click(*ed, u"cmdReload"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 1), u"Martha"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 1), u"Martha"_s);
     EXPECT_FALSE(button(*ed, u"cmdUndo"_s)->isEnabled());
 
     // Close hides; Edit shows it again on the tab it showed.
@@ -92,7 +92,7 @@ TEST_F(ImportWizTest, SplitColumnsAndSurplusChoiceExcludeEachOther)
     pickFile(source(u"people.txt"_s, "Argerich, Martha\n"));
     next();
     click(*wiz, u"cmdEdit"_s);
-    frmImportEdit *ed = wiz->editor();
+    frmImportEdit *ed = wiz->gridStep()->editor();
     child<QTabWidget>(*ed, u"TS"_s)->setCurrentIndex(2);
     auto *split = child<QComboBox>(*ed, u"cboSplit(0)"_s);
     auto *surplus = child<QComboBox>(*ed, u"cboSurplus"_s);
@@ -107,8 +107,8 @@ TEST_F(ImportWizTest, SplitColumnsAndSurplusChoiceExcludeEachOther)
     surplus->setCurrentIndex(1);
     box(*ed, u"txtSplit(0)"_s)->setText(u","_s);
     click(*ed, u"cmdApply"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 0), u"Martha"_s);
-    EXPECT_EQ(wiz->grid().cell(0, 1), u"Argerich"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 0), u"Martha"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 1), u"Argerich"_s);
 }
 
 TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
@@ -118,28 +118,28 @@ TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
     click(*wiz, u"cmdListAdd"_s);
     pickFile(source(u"labels.txt"_s, "beta\thttp://b\nAlpha\thttp://a\ngamma\tx\ty\n"));
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
+    ASSERT_EQ(wiz->currentStep(), 2);
     auto *grid = child<QTableView>(*wiz, u"LV"_s);
     // Remove with nothing selected removes nothing; Delete removes the selection.
     click(*wiz, u"cmdRem"_s);
-    EXPECT_EQ(wiz->grid().rowCount(), 3);
+    EXPECT_EQ(wiz->gridStep()->grid().rowCount(), 3);
     grid->selectRow(2);
     QTest::keyClick(grid, Qt::Key_Delete);
-    ASSERT_EQ(wiz->grid().rowCount(), 2);
+    ASSERT_EQ(wiz->gridStep()->grid().rowCount(), 2);
 
     // A header click sorts by the collation; a second click reverses.
     QHeaderView *header = grid->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
-    EXPECT_EQ(wiz->grid().cell(0, 0), u"Alpha"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 0), u"Alpha"_s);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
-    EXPECT_EQ(wiz->grid().cell(0, 0), u"beta"_s);
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 0), u"beta"_s);
     // Reload still fills each row from its own line.
-    wiz->grid().setCell(0, 1, u"changed"_s);
-    wiz->PopolaGriglia();
-    EXPECT_EQ(wiz->grid().cell(0, 1), u"http://b"_s);
+    wiz->gridStep()->grid().setCell(0, 1, u"changed"_s);
+    wiz->gridStep()->PopolaGriglia();
+    EXPECT_EQ(wiz->gridStep()->grid().cell(0, 1), u"http://b"_s);
 
     // Store: ".txt" appended unless the name ends in exactly ".txt"; the second Store asks nothing.
-    wiz->grid().setCell(0, 1, u"tab\there"_s);
+    wiz->gridStep()->grid().setCell(0, 1, u"tab\there"_s);
     ui->answerFiles({programFile(u"list.TXT"_s)});
     click(*wiz, u"cmdStore"_s);
     QFile stored(programFile(u"list.TXT.txt"_s));
@@ -148,7 +148,7 @@ TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
     stored.close();
     EXPECT_TRUE(wiz->windowTitle().endsWith(u" ("_s + programFile(u"list.TXT.txt"_s) + u")"_s));
     const qsizetype asked = ui->fileRequests().size();
-    wiz->grid().setCell(1, 0, u"Omega"_s);
+    wiz->gridStep()->grid().setCell(1, 0, u"Omega"_s);
     click(*wiz, u"cmdStore"_s);
     EXPECT_EQ(ui->fileRequests().size(), asked);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -226,7 +226,7 @@ TEST_F(ImportWizTest, CheckColoursWhatTheCatalogueHolds)
                                     "Requiem\tO'Brien\t\tRock\r\n"));
     picker.answers = {bach};
     next();
-    ASSERT_EQ(wiz->CurrentStep, 2);
+    ASSERT_EQ(wiz->currentStep(), 2);
     auto *grid = child<QTableView>(*wiz, u"LV"_s);
     grid->selectRow(1);
     EXPECT_TRUE(button(*wiz, u"cmdCheck"_s)->isEnabled());

@@ -109,7 +109,7 @@ protected:
         pickFile(source(u"source.txt"_s, lines));
         picker.answers = {composer};
         next();
-        ASSERT_EQ(wiz->CurrentStep, 2);
+        ASSERT_EQ(wiz->currentStep(), 2);
         main.bar = RecordingBar(); // what loading showed is not the run's
     }
     QString log() const
@@ -134,7 +134,7 @@ protected:
     void bulkInsert(const QString &text)
     {
         click(*wiz, u"cmdEdit"_s);
-        frmImportEdit *ed = wiz->editor();
+        frmImportEdit *ed = wiz->gridStep()->editor();
         child<QTabWidget>(*ed, u"TS"_s)->setCurrentIndex(3);
         box(*ed, u"txtInsert"_s)->setText(text);
         click(*ed, u"cmdApply"_s);
@@ -172,7 +172,7 @@ TEST_F(ImportRunTest, ValidationStopsAtTheFirstFaultMarksItAndWritesNothing)
         click(*wiz, u"cmdImport"_s);
         ASSERT_EQ(ui->messages().size(), shown + 1);
         EXPECT_EQ(ui->messages().last(), c.message);
-        EXPECT_EQ(wiz->grid().mark(c.row, c.column), c.mark);
+        EXPECT_EQ(wiz->gridStep()->grid().mark(c.row, c.column), c.mark);
         if (c.mark == CellMark::Plain) {
             EXPECT_EQ(child<QTableView>(*wiz, u"LV"_s)->selectionModel()->selectedRows().value(0).row(), c.row);
         }
@@ -292,7 +292,7 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
         for (const char *name : {"cmdStop", "cmdBack", "cmdImport", "cmdClose"})
             enabled << QString::fromLatin1(name)
                            + (button(*wiz, QString::fromLatin1(name))->isEnabled() ? u"+"_s : u"-"_s);
-        EXPECT_TRUE(wiz->isImporting());
+        EXPECT_TRUE(wiz->gridStep()->isImporting());
         test::WindowInput::click(button(*wiz, u"cmdImport"_s));
         test::WindowInput::click(button(*wiz, u"cmdStop"_s));
     };
@@ -303,7 +303,7 @@ TEST_F(ImportRunTest, StopDuringTheRunRollsBackAndSaysNothingWasImported)
     EXPECT_FALSE(main.bar.texts.contains(u"Progress 100%"_s));
     EXPECT_EQ(log(), u"Stopped after row 198 of 400.\r\nNothing was imported.\r\n"_s);
     EXPECT_FALSE(button(*wiz, u"cmdStop"_s)->isVisible());
-    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_FALSE(wiz->gridStep()->isImporting());
     EXPECT_TRUE(button(*wiz, u"cmdBack"_s)->isEnabled());
     expectRestored();
 
@@ -336,11 +336,11 @@ TEST_P(ImportStopTest, InputThroughTheWindowStopsALargeRunAndNothingIsStored)
     for (int i = 0; i < rows; ++i)
         lines += "Genre " + QByteArray::number(i) + "\n";
     load(5, lines);
-    ASSERT_EQ(wiz->grid().rowCount(), rows);
+    ASSERT_EQ(wiz->gridStep()->grid().rowCount(), rows);
     QPushButton *stop = button(*wiz, u"cmdStop"_s);
     bool sent = false;
     main.bar.shown = [&](const QString &text) {
-        if (sent || !wiz->isImporting() || text != u"Progress 2%"_s)
+        if (sent || !wiz->gridStep()->isImporting() || text != u"Progress 2%"_s)
             return;
         sent = true;
         // Queued, so it comes in among the run's own events as a person's input does.
@@ -366,7 +366,7 @@ TEST_P(ImportStopTest, InputThroughTheWindowStopsALargeRunAndNothingIsStored)
     EXPECT_EQ(ui->messages(), QStringList{u"Nothing was imported."_s});
     EXPECT_EQ(count(u"Genres"_s), 0);
     EXPECT_TRUE(log().startsWith(u"Stopped after row "_s)) << log().left(200).toStdString();
-    EXPECT_FALSE(wiz->isImporting());
+    EXPECT_FALSE(wiz->gridStep()->isImporting());
     EXPECT_TRUE(button(*wiz, u"cmdImport"_s)->isEnabled());
     expectRestored();
 }
@@ -387,7 +387,7 @@ TEST_F(ImportRunTest, ImportWaitsForTheGridToChangeBeforeItRunsAgain)
         {"check", [this] { click(*wiz, u"cmdCheck"_s); }, false},
         {"store",
          [this] {
-             wiz->StoreFilePath = programFile(u"stored.txt"_s);
+             ui->answerFiles({programFile(u"stored.txt"_s)});
              click(*wiz, u"cmdStore"_s);
          },
          false},
@@ -404,14 +404,14 @@ TEST_F(ImportRunTest, ImportWaitsForTheGridToChangeBeforeItRunsAgain)
              cn.exec(u"DELETE FROM Genres"_s);
              click(*wiz, u"cmdImport"_s);
              ASSERT_FALSE(button(*wiz, u"cmdImport"_s)->isEnabled());
-             click(*wiz->editor(), u"cmdUndo"_s);
+             click(*wiz->gridStep()->editor(), u"cmdUndo"_s);
          },
          true},
         {"bulk edit that changes nothing", [this] { bulkInsert(u""_s); }, false},
         {"reload",
          [this] {
              click(*wiz, u"cmdEdit"_s);
-             click(*wiz->editor(), u"cmdReload"_s);
+             click(*wiz->gridStep()->editor(), u"cmdReload"_s);
          },
          true},
         {"back and next",
@@ -431,8 +431,8 @@ TEST_F(ImportRunTest, ImportWaitsForTheGridToChangeBeforeItRunsAgain)
         EXPECT_FALSE(button(*wiz, u"cmdImport"_s)->isEnabled());
         c.act();
         EXPECT_EQ(button(*wiz, u"cmdImport"_s)->isEnabled(), c.importOn);
-        if (wiz->editor())
-            wiz->editor()->hide();
+        if (wiz->gridStep()->editor())
+            wiz->gridStep()->editor()->hide();
         click(*wiz, u"cmdBack"_s);
     }
     // A click on a disabled Import adds nothing.

@@ -1,9 +1,11 @@
 #include "support/itemtestdata.h"
 
+#include "core/datafolderowner.h"
 #include "items/cpspfrdata.h"
 #include "items/labeldata.h"
 #include "items/userdefdata.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -130,6 +132,33 @@ TEST_F(EditorDataTest, LabelsAndTheirLogoFiles)
     EXPECT_EQ(LabelData::UpdateLabel(cn, folders().labels, 999, u"x"_s, {u"Nowhere"_s, u""_s}, logo),
               LabelData::Outcome::Missing);
     EXPECT_FALSE(QFile::exists(logoFile(999)));
+}
+
+// Logos are files named by the label's number: one of another catalogue's stays as it is.
+TEST_F(EditorDataTest, ALogoNeverReplacesAnotherCataloguesFile)
+{
+    QImage logo(10, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QDir().mkpath(folders().labels);
+    const auto writeFile = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // The next label is number 1, and a file of that name is there.
+    writeFile(logoFile(1), "a logo of another catalogue");
+    qint32 id = 0;
+    EXPECT_THROW(LabelData::InsertLabel(cn, folders().labels, {u"Decca"_s, u""_s}, logo, id), DbError);
+    EXPECT_EQ(count(u"Labels"_s), 0);
+
+    // A folder another catalogue owns takes no logo, new or changed.
+    writeFile(folders().labels + u'/' + DataFolderOwner::markerName(), "id=other\ncatalogue=/x/Other.vlb\n");
+    EXPECT_THROW(LabelData::InsertLabel(cn, folders().labels, {u"Decca"_s, u""_s}, logo, id), DbError);
+    ASSERT_EQ(LabelData::InsertLabel(cn, folders().labels, {u"Archiv"_s, u""_s}, {}, id), LabelData::Outcome::Saved);
+    EXPECT_THROW(LabelData::UpdateLabel(cn, folders().labels, id, u"Archiv"_s, {u"Archiv"_s, u""_s}, logo), DbError);
+    QFile kept(logoFile(1));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "a logo of another catalogue");
 }
 
 TEST_F(EditorDataTest, ALogoThatCannotBeWrittenStoresNothing)

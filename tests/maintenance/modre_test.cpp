@@ -1,9 +1,11 @@
 #include "maintenance/modre.h"
 
+#include "core/exitworkfiles.h"
 #include "core/globals.h"
 #include "platform/connection.h"
 #include "platform/ifileprogress.h"
 #include "platform/transaction.h"
+#include "support/filesizelimit.h"
 #include "support/freshcatalogue.h"
 
 #include <QDir>
@@ -12,6 +14,8 @@
 #include "support/testnames.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,11 +36,14 @@ public:
     int cancelAt = 0;
     QStringList titles;
     int steps = 0;
+    std::function<void()> onStep;
 
     void begin(const QString &title, qint64) override { titles << title; }
     bool step(qint64) override
     {
         ++steps;
+        if (onStep)
+            onStep();
         return titles.size() != cancelAt;
     }
     void end() override {}
@@ -129,9 +136,11 @@ TEST_F(ExitMaintenanceTest, AFailedCompactionLeavesTheFileAsItWas)
     cn.close();
     const QByteArray damaged = QByteArray("SQLite format 3") + QByteArray(4096, '\x5A');
     put(cataloguePath(), damaged);
+    QStringList before = files(programFolder());
+    before.removeAll(QStringLiteral("Velloran.vlb-journal"));
     EXPECT_FALSE(CompactDb(&cn, cataloguePath()));
     EXPECT_EQ(bytes(cataloguePath()), damaged);
-    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("Temp.vlb"))));
+    EXPECT_EQ(files(programFolder()), before);
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages().first().startsWith(QStringLiteral("Error in line #0; Error#: ")));
     EXPECT_TRUE(ui->messages().first().contains(QStringLiteral("\nDescription: ")));
@@ -176,6 +185,26 @@ TEST_F(ExitMaintenanceTest, WorkFilesNeverTakeTheNameOfAFileAlreadyThere)
     EXPECT_EQ(composers(cataloguePath()), 10);
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
     EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+// The start-up removes a work file a killed exit left by its name alone, so the maintenance works only under
+// names the start-up knows as the program's.
+TEST_F(ExitMaintenanceTest, TheRecopyWorksUnderANameTheStartUpKnowsAsItsOwn)
+{
+    QStringList before = files(programFolder());
+    before.removeAll(QStringLiteral("Velloran.vlb-journal"));
+    QStringList during;
+    progress.onStep = [&] {
+        for (const QString &name : files(programFolder()))
+            if (!before.contains(name) && !during.contains(name) && name != QLatin1String("Velloran.vlb-journal"))
+                during << name;
+    };
+    settings = {0, 1, 0, QString()};
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    ASSERT_FALSE(during.isEmpty());
+    for (const QString &name : during)
+        EXPECT_TRUE(IsExitWorkFile(name, QStringLiteral("Velloran.vlb"))) << name.toStdString();
+    EXPECT_EQ(files(programFolder()), before);
 }
 
 // Every copy of the exit shows in the progress window; a cancel there stops that copy and leaves what it
@@ -224,6 +253,50 @@ INSTANTIATE_TEST_SUITE_P(Copies, CancelledCopyTest,
                          ::testing::Values(CancelCase{"recopy", 1, 3, false, "the backup", {}},
                                            CancelCase{"backup file", 2, 2, true, "older backup", "older copy"},
                                            CancelCase{"database copy", 3, 3, true, "the backup", "older copy"}),
+                         [](const auto &testInfo) { return testName(testInfo.param.name); });
+
+// A copy of the exit that cannot be written says so, and what it would have replaced stays.
+struct FullDiskCase
+{
+    const char *name;
+    MaintenanceSettingsRec settings; // the folder is set by the test
+    const char *said;                // the start of the message
+};
+
+class FullDiskTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<FullDiskCase>
+{};
+
+TEST_P(FullDiskTest, AFailedCopySaysSoAndKeepsWhatItWouldHaveReplaced)
+{
+    const FullDiskCase &c = GetParam();
+    const QString dest = makeFolder("backup");
+    put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
+    settings = c.settings;
+    if (settings.CopyDb)
+        settings.DestFolder = dest;
+    cn.close();
+    const QByteArray catalogue = bytes(cataloguePath());
+    ASSERT_GT(catalogue.size(), 64 * 1024);
+    const QStringList before = files(programFolder());
+    {
+        FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    }
+    const QString said = QString::fromLatin1(c.said).arg(cataloguePath(), dest);
+    ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(ui->messages().first().startsWith(said + QStringLiteral(" could not be copied: File too large.\n")))
+        << ui->messages().first().toStdString();
+    EXPECT_EQ(bytes(cataloguePath()), catalogue);
+    EXPECT_EQ(files(programFolder()), before);
+    EXPECT_EQ(files(dest), QStringList{QStringLiteral("Velloran.vlb")});
+    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), "older copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"recopy", {0, 1, 0, QString()}, "The database %1"},
+                                           FullDiskCase{
+                                               "copy into the backup folder", {0, 0, 1, QString()}, "%1 to %2"}),
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)

@@ -1,4 +1,7 @@
 #include "maintenance/ui/frmsettings.h"
+#include "maintenance/ui/settingscolorspage.h"
+#include "maintenance/ui/settingshtmlpage.h"
+#include "maintenance/ui/settingsmiscpage.h"
 
 #include "core/configfile.h"
 #include "core/globals.h"
@@ -182,7 +185,7 @@ TEST_F(SettingsDialogTest, AColourShowsAtOnceAndCloseBringsTheStoredOnesBack)
     const qint32 stored = ColorSettings.CpsBC;
     auto d = open();
     ui.answerColor(QColor(1, 2, 3));
-    d->PickGridColor(0);
+    d->colorsPage()->PickGridColor(0);
     ASSERT_EQ(ui.colorRequests().size(), 1);
     EXPECT_EQ(ui.colorRequests().first().initial, QColor(178, 34, 34)); // the dialog starts on the cell's colour
     EXPECT_EQ(ColorSettings.CpsBC, 0x030201);
@@ -205,7 +208,7 @@ TEST_F(SettingsDialogTest, TheCloseBoxRestoresColoursOnlyWhileSomethingIsUnappli
     {
         auto d = open();
         ui.answerColor(QColor(9, 9, 9));
-        d->PickGridColor(19);
+        d->colorsPage()->PickGridColor(19);
         d->close();
         EXPECT_EQ(ColorSettings.WkcBC, stored);
         EXPECT_EQ(work->repaints, 2);
@@ -213,7 +216,7 @@ TEST_F(SettingsDialogTest, TheCloseBoxRestoresColoursOnlyWhileSomethingIsUnappli
     {
         auto d = open();
         ui.answerColor(QColor(9, 9, 9));
-        d->PickGridColor(19);
+        d->colorsPage()->PickGridColor(19);
         WidgetFinder::click(*d, QStringLiteral("cmdApply"));
         d->close();
         EXPECT_EQ(ColorSettings.WkcBC, 0x090909);
@@ -227,24 +230,24 @@ TEST_F(SettingsDialogTest, SpecialCellsAndTheUnchangedColour)
     auto d = open();
     // The same colour again: nothing happens.
     ui.answerColor(QColor(178, 34, 34));
-    d->PickGridColor(0);
+    d->colorsPage()->PickGridColor(0);
     EXPECT_EQ(card->repaints, 0);
     EXPECT_FALSE(apply(*d)->isEnabled());
     // Works on recordings: the record changes, no window repaints.
     ui.answerColor(QColor(0, 0, 255));
-    d->PickGridColor(17);
+    d->colorsPage()->PickGridColor(17);
     EXPECT_EQ(ColorSettings.WksFC, 0xFF0000);
     EXPECT_EQ(card->repaints, 0);
     EXPECT_TRUE(main.backgrounds.isEmpty());
     // The application background: the main window only.
     ui.answerColor(QColor(0, 255, 0));
-    d->PickGridColor(16);
+    d->colorsPage()->PickGridColor(16);
     EXPECT_EQ(main.backgrounds, QList<qint32>{0x00FF00});
     EXPECT_EQ(card->repaints, 0);
     // A cancelled dialog keeps the cell.
     ui.answerColor(std::nullopt);
-    d->PickGridColor(5);
-    EXPECT_EQ(d->cellColor(5), ColorSettings.PfrFC);
+    d->colorsPage()->PickGridColor(5);
+    EXPECT_EQ(d->colorsPage()->cellColor(5), ColorSettings.PfrFC);
 }
 
 TEST_F(SettingsDialogTest, DefaultButtonsRestoreTheirRowFromTheFactoryColours)
@@ -273,7 +276,7 @@ TEST_F(SettingsDialogTest, ThePickerSwitchChoosesTheHtmlPicker)
     auto d = open();
     WidgetFinder::child<QCheckBox>(*d, QStringLiteral("CheckColor1"))->click();
     EXPECT_EQ(RuntimeSettings.HtmlColor1, 1);
-    d->PickGridColor(0);
+    d->colorsPage()->PickGridColor(0);
     EXPECT_EQ(modal.shownCount(QStringLiteral("frmWebColors")), 1);
     EXPECT_TRUE(ui.colorRequests().isEmpty());
     EXPECT_FALSE(apply(*d)->isEnabled()); // cancelled: unchanged
@@ -471,10 +474,10 @@ TEST_F(SettingsDialogTest, ServerListAndKeyNamesAreScripted)
     setWindowFactory(&factory);
     MiscSettings.WKey = 1;
     auto d = open(5);
-    d->chooseServerHost = [] { return QStringLiteral("mirror.example.org"); };
+    d->miscPage()->setServerChooser([] { return QStringLiteral("mirror.example.org"); });
     WidgetFinder::click(*d, QStringLiteral("cmdFreeDb"));
     EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtFreeDb"))->text(), QStringLiteral("mirror.example.org"));
-    d->chooseServerHost = [] { return QString(); };
+    d->miscPage()->setServerChooser([] { return QString(); });
     WidgetFinder::click(*d, QStringLiteral("cmdFreeDb"));
     EXPECT_EQ(WidgetFinder::box(*d, QStringLiteral("txtFreeDb"))->text(), QStringLiteral("mirror.example.org"));
 
@@ -521,7 +524,7 @@ TEST_F(SettingsDialogTest, StoredFontAndSizesTheListsCannotShowAreKept)
     auto d = open(6);
     for (const char *list : {"cboTextType", "cboHeader", "cboText"})
         EXPECT_EQ(d->findChild<QComboBox *>(QLatin1String(list))->currentIndex(), -1) << list;
-    EXPECT_FALSE(d->WebBuilderChanged());
+    EXPECT_FALSE(d->htmlPage()->isChanged());
     EXPECT_FALSE(apply(*d)->isEnabled());
     // Another change of the tab writes the stored font back as it was, not an empty one.
     WidgetFinder::type(*d, QStringLiteral("txtMainPageTitle"), QStringLiteral("Mine"));

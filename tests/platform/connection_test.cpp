@@ -1,10 +1,12 @@
 #include "platform/connection.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
+#include "support/filesizelimit.h"
 #include "support/programfoldertest.h"
 #include "support/testnames.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -267,6 +269,31 @@ TEST_F(ConnectionTest, InterruptedWriteLeavesNothingBehind)
         outer.commit();
     }
     EXPECT_EQ(names(QStringLiteral("SELECT Name FROM People")), QStringList{QStringLiteral("kept")});
+}
+
+// A write that fills the disk once left the file grown to the whole free space, with a hot journal, until
+// the next start; an inner transaction's rollback failed on the savepoint SQLite had already dropped.
+TEST_F(ConnectionTest, AWriteThatFillsTheDiskLeavesTheFileAtItsSize)
+{
+    cn.exec(QStringLiteral("INSERT INTO People (Name) VALUES ('kept')"));
+    const qint64 size = QFileInfo(path).size();
+    {
+        test::FileSizeLimit full(rlim_t(size) + 256 * 1024);
+        Transaction outer(cn);
+        Transaction inner(cn);
+        EXPECT_THROW(for (int i = 0; i < 1000; ++i) cn.exec(QStringLiteral("INSERT INTO People (Note) VALUES (?)"),
+                                                            {QString(8000, QLatin1Char('x'))}),
+                     DbError);
+        EXPECT_NO_THROW(inner.rollback());
+    }
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(journal.read(8), QByteArray(8, '\0')) << "the journal is still hot";
+    }
+    EXPECT_EQ(names(QStringLiteral("SELECT Name FROM People")), QStringList{QStringLiteral("kept")});
+    cn.exec(QStringLiteral("INSERT INTO People (Name) VALUES ('after')"));
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM People")).toInt(), 2);
 }
 
 TEST_F(ConnectionTest, ListsTablesAndColumnsWithDeclaredTypes)

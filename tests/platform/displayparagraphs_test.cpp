@@ -103,8 +103,8 @@ TEST(DisplayParagraphsTest, ShortParagraphsAndListItemsStayWhole)
     EXPECT_EQ(doc.begin().next().text(), QString::fromLatin1(item));
 }
 
-// What the user breaks or joins is saved as such: a paragraph made by typing carries no mark, whatever the
-// format of the part it was typed in.
+// What the user breaks or joins is saved as such, on a document no view or keeper watches: a paragraph made by
+// typing inside a part carries the part's own number, which makes it no continuation.
 TEST(DisplayParagraphsTest, BreaksTheUserMakesAreSavedAndPartsTheUserJoinsStayJoined)
 {
     const QString x = repeated(QStringLiteral("x"), 10'000);

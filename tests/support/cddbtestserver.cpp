@@ -232,6 +232,9 @@ QString CddbTestServer::cddbReply(const Request &r)
             return QStringLiteral("402 Server error.\n");
         for (const Entry &e : std::as_const(m_entries)) {
             if (e.category == c[2] && e.discId == c[3]) {
+                if (m_fault == Fault::ReadWithoutEnd)
+                    return QStringLiteral("210 %1 %2 CD database entry follows ").arg(e.category, e.discId) + list
+                         + e.lines.mid(0, e.lines.size() / 2).join(u'\n') + QStringLiteral("\n");
                 return QStringLiteral("210 %1 %2 CD database entry follows ").arg(e.category, e.discId) + list
                      + e.lines.join(u'\n') + QStringLiteral("\n.\n");
             }

@@ -23,6 +23,7 @@ public:
         Oversized,      // answers with megabytes of text after the reply
         DropConnection, // closes the connection without a word
         BareMatch,      // queries answer "200 " and nothing more
+        ReadWithoutEnd, // reads answer with half the entry and no final "." line
     };
 
     struct Request

@@ -92,6 +92,12 @@ void HttpTestServer::serve(QTcpSocket *socket)
             timer->start(1);
             return;
         }
+        case Behaviour::CutShort:
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + r.contentType
+                          + "\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n"
+                          + r.body.left(r.cutAfter));
+            socket->disconnectFromHost();
+            return;
         case Behaviour::Redirect:
         case Behaviour::Page:
             break;

@@ -19,6 +19,7 @@ public:
         NeverAnswer, // keeps the connection and stays silent
         Endless,     // sends headers, then body bytes for ever
         Close,       // closes the connection without a word
+        CutShort,    // announces the body's length, sends its first `cutAfter` bytes and closes
     };
 
     struct Response
@@ -28,6 +29,7 @@ public:
         QByteArray contentType = "text/html";
         QByteArray body;
         QByteArray location;
+        qsizetype cutAfter = 0;
     };
 
     HttpTestServer();

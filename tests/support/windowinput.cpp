@@ -1,7 +1,9 @@
 #include "support/windowinput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -110,6 +112,22 @@ void WindowInput::closeBox(QWidget *anyInWindow)
     if (QWindow *w = windowOf(anyInWindow))
         w->close();
     QCoreApplication::processEvents();
+}
+
+void WindowInput::openMenusOf(QAction *action)
+{
+    QList<QMenu *> menus;
+    for (QObject *o : action->associatedObjects())
+        for (auto *m = qobject_cast<QMenu *>(o); m;) {
+            menus.prepend(m);
+            QMenu *parent = nullptr;
+            for (QObject *up : m->menuAction()->associatedObjects())
+                if ((parent = qobject_cast<QMenu *>(up)))
+                    break;
+            m = parent;
+        }
+    for (QMenu *m : menus)
+        emit m->aboutToShow();
 }
 
 } // namespace vl::test

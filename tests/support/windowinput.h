@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QAction;
 class QWidget;
 class QWindow;
 
@@ -33,6 +34,9 @@ public:
     static void closeBox(QWidget *anyInWindow);
     // The top-level window, shown and active, so window shortcuts (Esc, menus' keys) reach it.
     static QWindow *windowOf(QWidget *control);
+    // What opening the menus down to the action does first (their aboutToShow, the outermost first), so that
+    // the action stands as a person finds it.
+    static void openMenusOf(QAction *action);
 };
 
 } // namespace vl::test

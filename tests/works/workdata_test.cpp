@@ -1,5 +1,6 @@
 #include "support/itemtestdata.h"
 
+#include "core/datafolderowner.h"
 #include "platform/connection.h"
 #include "platform/richtext.h"
 #include "works/workdata.h"
@@ -132,6 +133,31 @@ TEST_F(WorkDataTest, FailedNewDescriptionLeavesNeitherRowNorFile)
     EXPECT_ANY_THROW(WorkData::AddDescription(cn, docs(), work, u"Aida"_s, text));
     EXPECT_EQ(count(u"Cards"_s), 0);
     EXPECT_TRUE(QDir(docs()).entryList(QDir::Files).isEmpty());
+}
+
+// Descriptions are files named by their card's number: a file of that name, or a folder another catalogue
+// owns, refuses the new description and keeps what is there.
+TEST_F(WorkDataTest, ANewDescriptionNeverReplacesAnotherCataloguesFile)
+{
+    QTextDocument text;
+    text.setPlainText(u"Act one"_s);
+    const auto writeFile = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString first = WorkData::DescriptionFile(docs(), 1);
+    writeFile(first, "another catalogue's document");
+    EXPECT_ANY_THROW(WorkData::AddDescription(cn, docs(), work, u"Aida"_s, text));
+    writeFile(docs() + u'/' + DataFolderOwner::markerName(), "id=other\ncatalogue=/x/Other.vlb\n");
+    EXPECT_ANY_THROW(WorkData::AddDescription(cn, docs(), work, u"Aida"_s, text));
+
+    EXPECT_EQ(count(u"Cards"_s), 0);
+    EXPECT_EQ(WorkData::LoadWork(cn, work)->descr, 0);
+    QFile kept(first);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "another catalogue's document");
+    EXPECT_EQ(QDir(docs()).entryList(QDir::Files), QStringList{u"1"_s});
 }
 
 TEST_F(WorkDataTest, FailedRemovalKeepsRowAndFile)

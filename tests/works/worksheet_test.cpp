@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/richtext.h"
+#include "platform/rtfwriter.h"
 #include "works/workdata.h"
 #include "works/worksheet.h"
 
@@ -118,6 +119,32 @@ TEST_F(WorkSheetTest, DescriptionFollowsTheSheetAndAMissingOneEndsIt)
     f.write("{\\rtf1\\ansi Celeste {\\b Ai");
     f.close();
     EXPECT_TRUE(sheet(v).contains(u"DESCRIPTION:\nCeleste Ai"_s));
+}
+
+// A description of long paragraphs, as text or RTF, goes into the exported sheet with its paragraphs whole.
+TEST_F(WorkSheetTest, ALongDescriptionParagraphIsExportedWhole)
+{
+    QByteArray notes;
+    for (int i = 0; i < 1500; ++i)
+        notes += QByteArray::number(100000 + i).right(5) + ' ';
+    const QString expected = QString::fromLatin1(notes) + u"\r\nCeleste Aida"_s;
+    WorkSheetValues v;
+    v.title = u"Aida"_s;
+    v.descr = 7;
+    const QByteArray asText = notes + "\r\nCeleste Aida";
+    const QByteArray asRtf = "{\\rtf1\\ansi " + notes + "\\par Celeste Aida\\par}";
+    for (const QByteArray &file : {asText, asRtf}) {
+        QFile f(WorkData::DescriptionFile(folders().documents, 7));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        QTextDocument doc;
+        WorkSheet::BuildSheet(doc, v, folders().documents);
+        QTextDocument exported;
+        RichText::load(RtfWriter::write(doc), exported);
+        const QString text = RichText::plainText(exported);
+        EXPECT_TRUE(text.contains(u"DESCRIPTION:\r\n"_s + expected)) << file.left(10).toStdString();
+    }
 }
 
 TEST_F(WorkSheetTest, ExportBlockListsTheRecordings)

@@ -1,6 +1,7 @@
 #include "workstest.h"
 
 #include "core/ui/itemlistview.h"
+#include "works/ui/cataloguetreelist.h"
 #include "works/ui/frmcatmainwks.h"
 #include "works/ui/workspanel.h"
 
@@ -86,13 +87,14 @@ TEST_F(CellPaintingTest, TheCatalogueWindowDrawsItsTreesAndListsAsTheStyleDoes)
 {
     onModal(u"frmCatMainWks"_s, [&](QDialog &d) {
         auto &w = static_cast<frmCatMainWks &>(d);
-        w.NodeClick(0, w.tree(0)->topLevelItem(1)); // Unclassified
-        w.list(0)->selectRow(0);
-        auto [own, style] = pictures(d, {w.tree(0), w.list(0)});
+        w.view(0)->NodeClick(w.view(0)->tree()->topLevelItem(1)); // Unclassified
+        w.view(0)->list()->selectRow(0);
+        auto [own, style] = pictures(d, {w.view(0)->tree(), w.view(0)->list()});
         EXPECT_TRUE(own == style) << "genres";
         w.setView(1);
-        w.tree(1)->setFocus();
-        std::tie(own, style) = pictures(d, {w.tree(0), w.list(0), w.tree(1), w.list(1)});
+        w.view(1)->tree()->setFocus();
+        std::tie(own, style) =
+            pictures(d, {w.view(0)->tree(), w.view(0)->list(), w.view(1)->tree(), w.view(1)->list()});
         EXPECT_TRUE(own == style) << "main works";
         snapshot(d, u"frmCatMainWks-cells.png"_s);
     });

@@ -2,6 +2,7 @@
 
 #include "core/configfile.h"
 #include "core/databasestartup.h"
+#include "core/datafolderowner.h"
 #include "core/globals.h"
 #include "core/osversion.h"
 #include "core/programend.h"
@@ -78,6 +79,40 @@ void createDefaultFolders()
             QDir().mkpath(folder);
 }
 
+// Each catalogue claims its data folders; one that another catalogue owns is named now, before anything
+// would be written there.
+void claimDataFolders()
+{
+    if (!Cn || Cn->isReadOnly())
+        return;
+    const QList<std::pair<QString, QString>> others =
+        DataFolderOwner::claimAtStart(*Cn, {DataFolders.Images, DataFolders.Documents, DataFolders.Labels});
+    if (others.isEmpty())
+        return;
+    QStringList owners;
+    for (const auto &[folder, owner] : others)
+        if (!owners.contains(owner))
+            owners << owner;
+    QString text;
+    if (owners.size() == 1 && !owners.first().isEmpty()) {
+        text = QStringLiteral("These data folders belong to another catalogue, ")
+             + QDir::toNativeSeparators(owners.first()) + QStringLiteral(":\n");
+        for (const auto &[folder, owner] : others)
+            text += QDir::toNativeSeparators(folder) + QLatin1Char('\n');
+    } else {
+        text = QStringLiteral("These data folders belong to other catalogues:\n");
+        for (const auto &[folder, owner] : others)
+            text += QDir::toNativeSeparators(folder) + QStringLiteral(" (")
+                  + (owner.isEmpty() ? DataFolderOwner::markerName() + QStringLiteral(" cannot be read")
+                                     : QDir::toNativeSeparators(owner))
+                  + QStringLiteral(")\n");
+    }
+    msgBox(text
+               + QStringLiteral("\nThis catalogue writes no picture, document or logo into them. Choose data folders "
+                                "of its own in Tools > Settings > Folders."),
+           MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
 } // namespace
 
 frmSplash *startupSplash()
@@ -150,6 +185,7 @@ std::optional<int> Main(const StartupOptions &options)
         const auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));
         if (UpgradeDatabase(*Cn, env) == UpgradeOutcome::EndProgram)
             throw ProgramEnd{};
+        claimDataFolders();
         LoadDefaultSupportIcons(*Cn);
         WKeyNames = LoadWKeys(*Cn, MiscSettings.WKey, ProgramFolder::file(QStringLiteral("WKeys.dat")));
         SetXpColors();

@@ -1,28 +1,91 @@
-// The wizard's state through its steps: which step shows, what Next and Back do, the keys of the grid, the
-// bulk editor it opens, and its closing.
+// The wizard's frame: its steps, the buttons and the status bar; which step shows, what Back does, and its
+// closing. Next and the load are in frmimportwizload.cpp.
 #include "import/ui/frmimportwiz.h"
 
 #include "core/globals.h"
+#include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/shareddata.h"
 #include "core/ui/headerband.h"
-#include "import/importfields.h"
+#include "core/ui/help.h"
+#include "import/textsourcereader.h"
 #include "import/ui/frmimportedit.h"
+#include "import/ui/importgridstep.h"
 #include "import/ui/importopeners.h"
-#include "import/ui/textgridmodel.h"
+#include "import/ui/importsourcestep.h"
+#include "import/ui/importwizwidgets.h"
 
-#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTableView>
+#include <QStatusBar>
 #include <QThread>
+#include <QVBoxLayout>
 
 namespace vl {
+
+using importwiz::makeButton;
+
+frmImportWiz::frmImportWiz(QWidget *parent)
+    : MdiChild(QStringLiteral("frmImportWiz"), QStringLiteral("frmImportWiz"), parent)
+{
+    setWindowTitle(QStringLiteral(" Import data from file"));
+    m_reader = std::make_shared<TextSourceReader>();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_band = new HeaderBand(this);
+    outer->addWidget(m_band);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    m_source = new ImportSourceStep(this);
+    m_source->setObjectName(QStringLiteral("Frame(0)"));
+    m_gridStep = new ImportGridStep(this);
+    m_gridStep->setObjectName(QStringLiteral("Frame(2)"));
+    body->addWidget(m_source);
+    body->addWidget(m_gridStep);
+    outer->addLayout(body, 1);
+
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("LineSep(0)"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 0, 6, 0);
+    auto *help = m_help = makeButton(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"));
+    m_back = makeButton(this, QStringLiteral("cmdBack"), QStringLiteral("< Back"));
+    m_next = makeButton(this, QStringLiteral("cmdNext"), QStringLiteral("Next >"));
+    m_close = makeButton(this, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(m_gridStep->stopButton());
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_next);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_close);
+    outer->addLayout(buttons);
+    auto *sb = new QStatusBar(this);
+    sb->setObjectName(QStringLiteral("SB"));
+    sb->setSizeGripEnabled(false);
+    m_panel1 = new QLabel(sb);
+    m_panel1->setObjectName(QStringLiteral("SB.Panel1"));
+    sb->addWidget(m_panel1, 1);
+    outer->addWidget(sb);
+
+    connect(help, &QPushButton::clicked, this, [this] { SendHelpKey(this); });
+    connect(m_back, &QPushButton::clicked, this, [this] { cmdBack(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { GoNext(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { close(); });
+    connect(m_source, &ImportSourceStep::changed, this, [this] { EnableNextButton(); });
+    connect(m_gridStep, &ImportGridStep::importingChanged, this, [this](bool on) { setImporting(on); });
+    connect(m_gridStep, &ImportGridStep::statusText, m_panel1, &QLabel::setText);
+    setHelpContextId(this, HelpContext::ImportWizard);
+    resize(760, 560);
+}
 
 frmImportWiz::~frmImportWiz()
 {
@@ -33,61 +96,42 @@ frmImportWiz::~frmImportWiz()
         m_loader->wait();
         delete m_loader;
     }
-    delete m_editor;
-    // The model reads m_grid, which is gone before the base destructor closes the views and they ask it for rows.
-    delete m_model;
-    m_model = nullptr;
 }
 
-frmImportEdit *frmImportWiz::editor() const
+void frmImportWiz::setSourceReader(std::shared_ptr<const TextSourceReader> reader)
 {
-    return m_editor;
+    m_reader = std::move(reader);
 }
 
 void frmImportWiz::onLoad()
 {
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Import")));
     m_band->setIconKey(QStringLiteral("Import"));
-    InitWizard();
-    makeEditor();
-    ShowStep(0);
-    ImportPaths.CopyName = QStringLiteral("ImportFile.txt");
-    ImportPaths.WorkDir = WorkFolder + QLatin1Char('/');
-    ImportPaths.CopyPath = ImportPaths.WorkDir + ImportPaths.CopyName;
-    if (!WorkFolder.isEmpty())
-        CreateWorkFolder(WorkFolder);
-    ResetDelimiterControls();
-}
-
-void frmImportWiz::InitWizard()
-{
     m_next->setEnabled(false);
     m_back->hide();
-    m_frame0->show();
-    m_cmdNotepad->setEnabled(false);
-    m_cmdFile->setEnabled(false);
-    m_cmdBreakUp->setEnabled(false);
-    m_checkAllmusic->hide();
-    SparsCodes = vl::SparsCodes();
+    m_source->show();
+    m_gridStep->makeEditor();
+    ShowStep(0);
+    m_paths.CopyName = QStringLiteral("ImportFile.txt");
+    m_paths.WorkDir = WorkFolder + QLatin1Char('/');
+    m_paths.CopyPath = m_paths.WorkDir + m_paths.CopyName;
+    if (!WorkFolder.isEmpty())
+        CreateWorkFolder(WorkFolder);
+    m_source->ResetDelimiterControls();
 }
 
 void frmImportWiz::ShowStep(qint16 step)
 {
-    m_frame0->setVisible(step == 0);
-    m_frame2->setVisible(step == 2);
-    CurrentStep = step;
+    m_source->setVisible(step == 0);
+    m_gridStep->setVisible(step == 2);
+    m_currentStep = step;
     m_back->setVisible(step != 0);
     if (step == 2)
         m_next->setEnabled(false);
-    SetStepHeader();
-}
-
-void frmImportWiz::SetStepHeader()
-{
-    if (CurrentStep == 0) {
+    if (m_currentStep == 0) {
         m_band->setTitle(QStringLiteral("Import data from file"));
         m_band->setHint(QStringLiteral("Please select the file and all required infos."));
-    } else if (CurrentStep == 2) {
+    } else if (m_currentStep == 2) {
         m_band->setTitle(QStringLiteral("Final step"));
         m_band->setHint(QStringLiteral("If needed, click on Edit button. Click Import when ready."));
     }
@@ -95,12 +139,9 @@ void frmImportWiz::SetStepHeader()
 
 void frmImportWiz::EnableNextButton()
 {
-    if (CurrentStep != 0)
+    if (m_currentStep != 0)
         return;
-    bool on = !ImportPaths.SourcePath.isEmpty() && Tipo != 0 && !isLoading();
-    if (m_optCustom->isChecked())
-        on = on && !m_txtDelimiter->text().isEmpty() && m_txtDelimiter->text() != QLatin1String("\"");
-    m_next->setEnabled(on);
+    m_next->setEnabled(m_source->isComplete() && !isLoading());
 }
 
 void frmImportWiz::keyPressEvent(QKeyEvent *event)
@@ -112,68 +153,15 @@ void frmImportWiz::keyPressEvent(QKeyEvent *event)
     MdiChild::keyPressEvent(event);
 }
 
-void frmImportWiz::gridSelectionChanged()
-{
-    m_grid.clearSelection();
-    const QModelIndexList rows = m_lv->selectionModel()->selectedRows();
-    for (const QModelIndex &i : rows)
-        m_grid.setSelected(i.row(), true);
-    m_panel1->setText(rows.size() > 1 ? QStringLiteral("Selected items: %1").arg(rows.size()) : QString());
-}
-
-void frmImportWiz::cmdEdit()
-{
-    if (m_grid.rowCount() == 0)
-        return;
-    if (!m_editor)
-        makeEditor();
-    m_editor->Campi = AvailableFields;
-    m_editor->setGrid(&m_grid);
-    m_editor->show();
-    m_editor->Form_Activate();
-}
-
-frmImportEdit *frmImportWiz::makeEditor()
-{
-    m_editor = new frmImportEdit(window());
-    m_editor->reloadSource = [this] { PopolaGriglia(); };
-    connect(m_editor, &frmImportEdit::gridEdited, this, [this] {
-        m_model->gridChanged();
-        gridRowsChanged();
-    });
-    return m_editor;
-}
-
-void frmImportWiz::gridRowsChanged()
-{
-    m_cmdImport->setEnabled(true);
-}
-
 void frmImportWiz::cmdBack()
 {
     m_panel1->clear();
-    if (CurrentStep == 2)
+    if (m_currentStep == 2)
         ShowStep(0);
-    if (CurrentStep == 0)
+    if (m_currentStep == 0)
         EnableNextButton();
-    if (m_editor)
-        m_editor->hide();
-}
-
-bool frmImportWiz::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_lv && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            cmdEdit();
-            return true;
-        }
-        if (key->key() == Qt::Key_Delete) {
-            cmdRem();
-            return true;
-        }
-    }
-    return MdiChild::eventFilter(watched, event);
+    if (frmImportEdit *editor = m_gridStep->editor())
+        editor->hide();
 }
 
 void frmImportWiz::onClosing()
@@ -181,9 +169,21 @@ void frmImportWiz::onClosing()
     if (m_cancel)
         m_cancel->store(true);
     showLoadProgress(-1);
-    delete m_editor;
-    m_importRs = {};
-    m_grid.clear();
+    m_gridStep->clearRows(true);
+}
+
+void frmImportWiz::setImporting(bool importing)
+{
+    static const char *const wasEnabled = "vlEnabledBeforeImport";
+    const QList<QWidget *> controls{m_source, m_gridStep, m_back, m_next, m_close, m_help};
+    for (QWidget *w : controls) {
+        if (importing) {
+            w->setProperty(wasEnabled, w->isEnabled());
+            w->setEnabled(false);
+        } else {
+            w->setEnabled(w->property(wasEnabled).toBool());
+        }
+    }
 }
 
 void openImportWizard(QWidget *area)

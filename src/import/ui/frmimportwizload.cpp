@@ -8,17 +8,15 @@
 #include "core/launchers.h"
 #include "core/windowplacement.h"
 #include "import/importfields.h"
-#include "import/ui/textgridmodel.h"
+#include "import/textsourcereader.h"
+#include "import/ui/importgridstep.h"
+#include "import/ui/importsourcestep.h"
 #include "platform/iinteractive.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSaveFile>
-#include <QTableView>
 #include <QThread>
 
 namespace vl {
@@ -44,19 +42,19 @@ QString gridIconKeyOf(qint16 tipo, const QString &current)
     return key;
 }
 
-bool writeSchemaIni(const frmImportWiz::Paths &paths, bool tabDelimited, const QString &delimiter,
+bool writeSchemaIni(const QString &workDir, const QString &copyName, bool tabDelimited, const QString &delimiter,
                     const QList<int> &tags)
 {
-    const QFileInfo dir(paths.WorkDir);
+    const QFileInfo dir(workDir);
     if (dir.isDir() && !dir.isWritable()) {
         interactive().message(
-            {QStringLiteral("The folder: ") + paths.WorkDir + QStringLiteral(" must be writeable.\nCannot continue"),
+            {QStringLiteral("The folder: ") + workDir + QStringLiteral(" must be writeable.\nCannot continue"),
              {},
              MsgIcon::Critical});
         return false;
     }
-    const QString text = SchemaIniText(paths.CopyName, tabDelimited, delimiter, tags);
-    QSaveFile f(paths.WorkDir + QStringLiteral("Schema.ini"));
+    const QString text = SchemaIniText(copyName, tabDelimited, delimiter, tags);
+    QSaveFile f(workDir + QStringLiteral("Schema.ini"));
     const QByteArray bytes = text.toUtf8();
     if (!dir.isDir() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         interactive().message({QStringLiteral("Error#: %1\n%2\nUnable to create schema.")
@@ -67,21 +65,6 @@ bool writeSchemaIni(const frmImportWiz::Paths &paths, bool tabDelimited, const Q
         return false;
     }
     return true;
-}
-
-void sizeGridColumns(QTableView *view, const TextGrid &grid, const QStringList &fields)
-{
-    // The caption and a sample of rows set each width; measuring every row of a large file would stall.
-    const QFontMetrics fm = view->fontMetrics();
-    const int sample = std::min(grid.rowCount(), 200);
-    for (int c = 0; c < fields.size(); ++c) {
-        int w = fm.horizontalAdvance(fields[c]) + 24;
-        for (int r = 0; r < sample; ++r)
-            w = std::max(w, fm.horizontalAdvance(grid.cell(r, c)) + 12);
-        if (c == 0)
-            w += 20;
-        view->setColumnWidth(c, std::min(w, 400));
-    }
 }
 
 } // namespace
@@ -103,50 +86,23 @@ void frmImportWiz::showLoadProgress(int percent)
     bar->setText(QStringLiteral("Loading.. %1%").arg(percent));
 }
 
-void frmImportWiz::ChooseSourceFile()
-{
-    FileDialogRequest request;
-    request.title = QStringLiteral("Please select the file");
-    request.initialDir = GetLastDir(QStringLiteral("List"));
-    request.filter =
-        WorklistMode ? QStringLiteral("Velloran allmusic file (*.amwl)|*.amwl") : QStringLiteral("Text (*.txt)|*.txt");
-    const FileDialogResult r = interactive().fileDialog(request);
-    if (!r.accepted || r.files.isEmpty() || r.files.first().isEmpty())
-        return;
-    ImportPaths.SourcePath = r.files.first();
-    m_txtFile->setText(ImportPaths.SourcePath);
-    SetLastDir(QStringLiteral("List"), ImportPaths.SourcePath);
-}
-
-void frmImportWiz::fileTextChanged()
-{
-    const bool any = !m_txtFile->text().trimmed().isEmpty();
-    m_cmdNotepad->setEnabled(any);
-    m_cmdBreakUp->setEnabled(any);
-    EnableNextButton();
-}
-
 void frmImportWiz::GoNext()
 {
     if (isLoading())
         return;
-    if (CurrentStep == 0) {
-        GridIconKey = gridIconKeyOf(Tipo, GridIconKey);
-        if (Tipo == ImportTipo::Works && !chooseComposer(ComposerId)) {
+    if (m_currentStep == 0) {
+        m_gridIconKey = gridIconKeyOf(m_source->tipo(), m_gridIconKey);
+        if (m_source->tipo() == ImportTipo::Works && !chooseComposer(m_composerId)) {
             EnableNextButton();
             return;
         }
-        if (WorklistMode) {
-            loadDone(LoadWorklist(m_txtFile->text(), int(AvailableFields.size())));
+        if (m_source->worklistMode()) {
+            loadDone(LoadWorklist(m_source->fileText(), int(m_source->fields().size())));
             return;
         }
-        QList<int> tags;
-        for (int k = 0; k < m_lv2->count(); ++k)
-            tags << m_lv2->item(k)->data(Qt::UserRole).toInt();
-        if (!writeSchemaIni(ImportPaths, m_optTab->isChecked(), m_txtDelimiter->text(), tags)) {
-            m_txtFile->clear();
-            ImportPaths.SourcePath.clear();
-            EnableNextButton();
+        if (!writeSchemaIni(m_paths.WorkDir, m_paths.CopyName, m_source->tabDelimited(), m_source->delimiter(),
+                            m_source->mappedColumns())) {
+            m_source->clearSource();
             return;
         }
         startLoad();
@@ -160,7 +116,7 @@ void frmImportWiz::setBusy(bool busy)
     // Disabling the focused Next would hand the focus to any control of the main window; Esc must reach the wizard.
     if (busy && isAncestorOf(QApplication::focusWidget()))
         setFocus(Qt::OtherFocusReason);
-    m_frame0->setEnabled(!busy);
+    m_source->setEnabled(!busy);
     m_back->setEnabled(!busy);
     if (busy)
         m_next->setEnabled(false);
@@ -171,19 +127,17 @@ void frmImportWiz::startLoad()
 {
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     auto cancel = m_cancel;
-    const QString source = ImportPaths.SourcePath;
-    const QString copy = ImportPaths.CopyPath;
-    const QString schema = ImportPaths.WorkDir + QStringLiteral("Schema.ini");
-    const QString name = ImportPaths.CopyName;
-    const int width = int(AvailableFields.size());
+    const QString source = m_source->sourcePath();
+    const QString copy = m_paths.CopyPath;
+    const QString schema = m_paths.WorkDir + QStringLiteral("Schema.ini");
+    const QString name = m_paths.CopyName;
+    const int width = int(m_source->fields().size());
     auto result = std::make_shared<ImportLoad>();
     QPointer<frmImportWiz> self(this);
-    const std::function<void(int)> probe = loadProbe;
+    const std::shared_ptr<const TextSourceReader> reader = m_reader;
     // LoadTextSource ends a load whose allocation fails with its message, so nothing escapes the thread.
     m_loader = QThread::create([=] {
-        *result = LoadTextSource(source, copy, schema, name, width, cancel.get(), [self, probe](int percent) {
-            if (probe)
-                probe(percent);
+        *result = reader->read(source, copy, schema, name, width, cancel.get(), [self](int percent) {
             QMetaObject::invokeMethod(
                 qApp,
                 [self, percent] {
@@ -210,41 +164,21 @@ void frmImportWiz::loadDone(const ImportLoad &load)
     QString error = load.error;
     if (load.ok) {
         try {
-            m_importRs = load.table;
-            PrepareGrid();
+            m_gridStep->showRows(
+                {load.table, m_source->tipo(), m_composerId, m_gridIconKey, m_source->fields(), m_source->maxLens()});
             ShowStep(2);
         } catch (const std::bad_alloc &) {
-            m_importRs = {};
-            m_grid.clear();
-            m_model->gridChanged();
-            error = QStringLiteral("There is not enough memory to show the file: %1").arg(ImportPaths.SourcePath);
+            m_gridStep->clearRows(false);
+            error = QStringLiteral("There is not enough memory to show the file: %1").arg(m_source->sourcePath());
         }
     }
     if (!load.ok && load.cancelled)
         error.clear();
     if (!error.isEmpty())
         interactive().message({error + QStringLiteral("\nUnable to import the file."), {}, MsgIcon::Exclamation});
-    if (CurrentStep < 2)
+    if (m_currentStep < 2)
         EnableNextButton();
     emit loadFinished();
-}
-
-void frmImportWiz::PrepareGrid()
-{
-    m_model->setIconKey(GridIconKey);
-    m_model->setHeaders(AvailableFields, MaxLenFields);
-    m_grid.reset(m_importRs);
-    m_model->gridChanged();
-    gridRowsChanged();
-    sizeGridColumns(m_lv, m_grid, AvailableFields);
-}
-
-void frmImportWiz::PopolaGriglia()
-{
-    m_grid.refill();
-    m_model->gridChanged();
-    gridRowsChanged();
-    sizeGridColumns(m_lv, m_grid, AvailableFields);
 }
 
 } // namespace vl

@@ -1,5 +1,6 @@
 #include "maintenance/ui/frmalign.h"
 
+#include "core/datafolderowner.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
@@ -273,6 +274,13 @@ void frmAlign::RemoveOrphanFiles()
     const QString refusal = Align::folderRefusal(*m_kind, m_folder);
     if (!refusal.isEmpty()) {
         msgBox(refusal + QStringLiteral(" No file was deleted."), MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    // Another catalogue's files are no orphans of this one.
+    if (DataFolderOwner::ownedByAnother(*Cn, m_folder)) {
+        msgBox(QStringLiteral("The folder %1 belongs to another catalogue. No file was deleted.")
+                   .arg(QDir::toNativeSeparators(m_folder)),
+               MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     MessageRequest q;

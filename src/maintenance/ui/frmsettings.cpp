@@ -1,30 +1,28 @@
-// The settings dialog's frame: the header band, the tab strip and the buttons; each tab's loading and
-// choosers live in a file of their own (frmsettingscolors.cpp ... frmsettingshtml.cpp), Apply in
-// frmsettingsapply.cpp, the pages' layout in frmsettingspages.cpp.
+// The settings dialog's frame: the header band, the tab strip with a page a tab, the buttons and Apply.
 #include "maintenance/ui/frmsettings.h"
 
-#include "cdlookup/ui/frmfreedbservers.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
-#include "core/iconregistry.h"
 #include "core/ui/headerband.h"
-#include "core/ui/windowhelpers.h"
 #include "core/windowrefresh.h"
+#include "maintenance/ui/settingscolorspage.h"
+#include "maintenance/ui/settingsfolderspage.h"
+#include "maintenance/ui/settingshtmlpage.h"
+#include "maintenance/ui/settingsmaintenancepage.h"
+#include "maintenance/ui/settingsmiscpage.h"
+#include "maintenance/ui/settingsproxypage.h"
+#include "platform/iinteractive.h"
 #include "platform/twips.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vl {
 
@@ -59,15 +57,6 @@ frmSettings::frmSettings(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
 {
     setWindowTitle(QStringLiteral(" Settings"));
     setWindowIcon(QIcon());
-    chooseServerHost = [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        frmFreeDbServers servers(parentWidget());
-        QApplication::restoreOverrideCursor();
-        if (!servers.Success())
-            return QString();
-        servers.runModal();
-        return servers.NomeServer();
-    };
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, twipsToPx(100));
@@ -91,22 +80,23 @@ frmSettings::frmSettings(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
     pageFrame->setFrameShape(QFrame::StyledPanel);
     auto *pageGrid = new QGridLayout(pageFrame);
     pageGrid->setContentsMargins(twipsToPx(150), twipsToPx(150), twipsToPx(150), twipsToPx(150));
+    m_colors = new SettingsColorsPage(pageFrame);
+    auto *folders = new SettingsFoldersPage(pageFrame);
+    auto *maintenance = new SettingsMaintenancePage(pageFrame);
+    auto *proxy = new SettingsProxyPage(pageFrame);
+    m_misc = new SettingsMiscPage(pageFrame);
+    m_html = new SettingsHtmlPage(pageFrame);
+    m_pages = {m_colors, folders, maintenance, proxy, m_misc, m_html};
+    m_applyOrder = {m_colors, folders, proxy, maintenance, m_misc, m_html};
     for (int n = 1; n <= TabCount; ++n) {
-        auto *page = new QWidget(pageFrame);
+        SettingsPage *page = m_pages[n - 1];
         page->setObjectName(QStringLiteral("picArr(%1)").arg(n));
         pageGrid->addWidget(page, 0, 0);
         page->hide();
-        m_pages << page;
+        connect(page, &SettingsPage::edited, this, [this] { UpdateApplyButton(); });
     }
     body->addWidget(pageFrame, 1);
     outer->addLayout(body, 1);
-
-    buildColorsPage(m_pages[0]);
-    buildFoldersPage(m_pages[1]);
-    buildMaintenancePage(m_pages[2]);
-    buildProxyPage(m_pages[3]);
-    buildMiscPage(m_pages[4]);
-    buildWebBuilderPage(m_pages[5]);
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(twipsToPx(100), twipsToPx(100), twipsToPx(100), 0);
@@ -134,8 +124,8 @@ frmSettings::frmSettings(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
         accept();
     });
     connect(close, &QPushButton::clicked, this, [this] {
-        if (ColorsChanged())
-            RestoreStoredColors();
+        if (m_colors->isChanged())
+            m_colors->restoreStored();
         m_closingByButton = true;
         reject();
     });
@@ -148,26 +138,13 @@ frmSettings::frmSettings(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
 void frmSettings::onLoad()
 {
     m_isLoading = true;
-    m_cboHeader->addItems(HeaderFontSizes());
-    m_cboText->addItems(BodyFontSizes());
-    m_cboKeys->addItems(KeyLanguages());
-    LoadColorsTab();
-    LoadFoldersTab();
-    LoadProxyTab();
-    LoadMaintenanceTab();
-    LoadMiscTab();
-    LoadWebBuilderTab();
-    chkProxyClick();
+    for (SettingsPage *page : m_applyOrder)
+        page->load();
     const int first = TabToShow >= 1 && TabToShow <= TabCount ? TabToShow : 1;
     if (m_ts->currentIndex() == first - 1)
         ShowTab(first);
     else
         m_ts->setCurrentIndex(first - 1);
-    const QStringList images = {QStringLiteral("Compact"), QStringLiteral("Backup"), QStringLiteral("DbCopy")};
-    for (int i = 0; i < 3; ++i)
-        m_img[std::size_t(i)]->setPixmap(IconRegistry::picture(ImageList::IL16, images.at(i)));
-    m_checkColor1->setChecked(RuntimeSettings.HtmlColor1 != 0);
-    m_checkColor2->setChecked(RuntimeSettings.HtmlColor2 != 0);
     m_isLoading = false;
     m_cmdApply->setEnabled(false);
 }
@@ -192,30 +169,47 @@ void frmSettings::ShowTab(int n)
     m_shownTab = n;
 }
 
+void frmSettings::UpdateApplyButton()
+{
+    if (m_isLoading)
+        return;
+    m_cmdApply->setEnabled(
+        std::any_of(m_pages.cbegin(), m_pages.cend(), [](const SettingsPage *p) { return p->isChanged(); }));
+}
+
+bool frmSettings::Apply()
+{
+    // A value the program could not use is refused before anything is written.
+    for (const SettingsPage *page : m_applyOrder) {
+        const QString refusal = page->isChanged() ? page->refusal() : QString();
+        if (!refusal.isEmpty()) {
+            msgBox(refusal, MsgButtons::Ok, MsgIcon::Exclamation);
+            return false;
+        }
+    }
+    QStringList failed;
+    for (SettingsPage *page : m_applyOrder)
+        if (page->isChanged() && !page->apply())
+            failed << page->sectionName();
+    if (!failed.isEmpty()) {
+        msgBox(QStringLiteral("These settings could not be saved: ") + failed.join(QStringLiteral(", "))
+                   + QStringLiteral(".\nCheck that the settings file can be written and that no value holds a "
+                                    "line break."),
+               MsgButtons::Ok, MsgIcon::Exclamation);
+        UpdateApplyButton();
+        return false;
+    }
+    m_cmdApply->setEnabled(false);
+    return true;
+}
+
 void frmSettings::done(int result)
 {
-    if (!m_closingByButton && m_cmdApply->isEnabled() && ColorsChanged())
-        RestoreStoredColors();
+    if (!m_closingByButton && m_cmdApply->isEnabled() && m_colors->isChanged())
+        m_colors->restoreStored();
     m_closingByButton = false;
     SetStatusText(QString());
     PlacedDialog::done(result);
-}
-
-bool frmSettings::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick)
-        for (int i = 0; i < 20; ++i)
-            if (watched == m_lblColor[std::size_t(i)]) {
-                PickGridColor(i);
-                return true;
-            }
-    if (watched == m_txtProxy[1] && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && NumericKeyOnly(text.at(0).unicode()))
-            return true;
-    }
-    return PlacedDialog::eventFilter(watched, event);
 }
 
 void openSettings(QWidget *owner, qint32 tabToShow)

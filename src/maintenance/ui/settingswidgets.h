@@ -7,7 +7,12 @@
 #include <QLineEdit>
 #include <QPalette>
 
-// Colours of the settings dialog's text boxes and swatches, shared by its page layout and its tabs.
+class QGroupBox;
+class QPushButton;
+class QWidget;
+
+// What the settings dialog's pages share: the colours of their text boxes and swatches, their small controls
+// and the colour choosers.
 namespace vl::settingsui {
 
 // Folder boxes show their path in dark blue, a missing folder in red.
@@ -41,5 +46,14 @@ inline qint32 swatchColour(const QLabel *sw)
 {
     return sw->property("colour").toInt();
 }
+
+QLineEdit *readOnlyBox(QWidget *parent, const QString &name);
+QPushButton *dotsButton(QWidget *parent, const QString &name, const QString &tip = {});
+QLabel *swatch(QWidget *parent, const QString &name);
+void setFrameColours(QGroupBox *box);
+
+// The colour chosen from start (start when cancelled): the HTML picker over the dialog's owner, or the system
+// colour dialog over the dialog.
+qint32 chooseColour(QWidget *dialog, qint32 start, bool htmlPicker);
 
 } // namespace vl::settingsui

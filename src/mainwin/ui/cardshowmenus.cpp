@@ -3,8 +3,10 @@
 #include "core/cardcommands.h"
 #include "core/cardkeys.h"
 #include "core/configfile.h"
+#include "core/imainwindow.h"
 #include "core/launchers.h"
-#include "mainwin/ui/mdi.h"
+#include "mainwin/ui/ichildwindows.h"
+#include "mainwin/ui/mainwinactions.h"
 #include "mainwin/ui/mdiparts.h"
 #include "winutil/clipboardfiles.h"
 
@@ -20,122 +22,123 @@ namespace vl {
 namespace {
 
 using C = CardCommand;
+using A = MainWinActions;
 
 // A Card-menu item and the member it runs on the active child.
 struct CardItem
 {
-    const char *item;
+    QAction *MainWinActions::*item;
     CardCommand command;
     bool replace;
 };
 
 const CardItem cardItems[] = {
-    {"mnuCardImagesBack", C::PreviousImage, false},
-    {"mnuCardImagesForward", C::NextImage, false},
-    {"mnuCardImagesAddFile", C::ImportImageFromFile, false},
-    {"mnuCardImagesAddClip", C::PasteImageFromClipboard, false},
-    {"mnuCardImagesRename", C::Rename_Image, false},
-    {"mnuCardImagesRemove", C::Remove_Image, false},
-    {"mnuCardImagesReplaceFile", C::ImportImageFromFile, true},
-    {"mnuCardImagesReplaceClip", C::PasteImageFromClipboard, true},
-    {"mnuCardImagesAll", C::ImagesAllToPic, false},
-    {"mnuCardImagesSort", C::LoadImagesForSort, false},
-    {"mnuCardImagesExport", C::ExportImageToFile, false},
-    {"mnuCardImagesCopy", C::CopyImage, false},
-    {"mnuCardDocBack", C::PreviousDoc, false},
-    {"mnuCardDocForward", C::NextDoc, false},
-    {"mnuCardDocAdd", C::New_Doc, false},
-    {"mnuCardDocEdit", C::Edit_Doc, false},
-    {"mnuCardDocRename", C::Rename_Doc, false},
-    {"mnuCardDocRemove", C::Remove_Doc, false},
-    {"mnuCardDocList", C::LoadDocList, false},
-    {"mnuCardDocSort", C::LoadDocsForSort, false},
-    {"mnuCardDocReport", C::MakeReport, false},
-    {"mnuCardDocExport", C::ExportDocToFile, false},
-    {"mnuCardDocCopy", C::CopyDocText, false},
-    {"mnuCardCompManageAdd", C::New_Work, false},
-    {"mnuCardCompManageEdit", C::Edit_Work, false},
-    {"mnuCardCompManageRemove", C::Remove_Work, false},
-    {"mnuCardCompManageShowAsCard", C::ShowWorkAsCard, false},
-    {"mnuCardCompManageCatalog", C::Manage_Catalog, false},
-    {"mnuCardCompManageRefresh", C::LoadCompositions, false},
-    {"mnuCardCompManageReport", C::MakeReport, false},
-    {"mnuCardRecRefresh", C::LoadRecordings, false},
-    {"mnuCardRecReport", C::MakeReport, false},
-    {"mnuCardMediaAddFind", C::ImportMediaFromFile, false},
-    {"mnuCardMediaAddPaste", C::ImportMediaFromClipboard, false},
-    {"mnuCardMediaRename", C::Rename_Media, false},
-    {"mnuCardMediaRemove", C::Remove_Media, false},
-    {"mnuCardMediaUpdate", C::Update_Media, false},
-    {"mnuCardMediaOpen", C::OpenMediaFile, false},
-    {"mnuCardMediaExplore", C::ExploreMedia, false},
-    {"mnuCardMediaProperties", C::ShowMediaProperties, false},
-    {"mnuCardMediaRefresh", C::LoadMedia, false},
-    {"mnuCardMediaReport", C::MakeReport, false},
-    {"mnuCardWebAdd", C::New_Web, false},
-    {"mnuCardWebEdit", C::Edit_Web, false},
-    {"mnuCardWebRemove", C::Remove_Web, false},
-    {"mnuCardWebOpen", C::OpenWeb, false},
-    {"mnuCardWebReport", C::MakeReport, false},
-    {"mnuCardRelManage", C::Manage_Relations, false},
-    {"mnuCardRelGoTo", C::GoToRelationCard, false},
-    {"mnuCardRelReport", C::MakeReport, false},
-    {"mnuCardRecContentsManage", C::ModificaItem, false},
-    {"mnuCardRecContentsGoTo", C::GoToArtistCard, false},
-    {"mnuCardRecContentsRefresh", C::RefreshRecordingContents, false},
-    {"mnuCardRecContentsReport", C::MakeReport, false},
-    {"mnuCardWorkCardEdit", C::ModificaWork, false},
-    {"mnuCardWorkCardExport", C::ExportToFile, false},
-    {"mnuCardWorkCardGoto", C::GoToCard, false},
+    {&A::cardImagesBack, C::PreviousImage, false},
+    {&A::cardImagesForward, C::NextImage, false},
+    {&A::cardImagesAddFile, C::ImportImageFromFile, false},
+    {&A::cardImagesAddClip, C::PasteImageFromClipboard, false},
+    {&A::cardImagesRename, C::Rename_Image, false},
+    {&A::cardImagesRemove, C::Remove_Image, false},
+    {&A::cardImagesReplaceFile, C::ImportImageFromFile, true},
+    {&A::cardImagesReplaceClip, C::PasteImageFromClipboard, true},
+    {&A::cardImagesAll, C::ImagesAllToPic, false},
+    {&A::cardImagesSort, C::LoadImagesForSort, false},
+    {&A::cardImagesExport, C::ExportImageToFile, false},
+    {&A::cardImagesCopy, C::CopyImage, false},
+    {&A::cardDocBack, C::PreviousDoc, false},
+    {&A::cardDocForward, C::NextDoc, false},
+    {&A::cardDocAdd, C::New_Doc, false},
+    {&A::cardDocEdit, C::Edit_Doc, false},
+    {&A::cardDocRename, C::Rename_Doc, false},
+    {&A::cardDocRemove, C::Remove_Doc, false},
+    {&A::cardDocList, C::LoadDocList, false},
+    {&A::cardDocSort, C::LoadDocsForSort, false},
+    {&A::cardDocReport, C::MakeReport, false},
+    {&A::cardDocExport, C::ExportDocToFile, false},
+    {&A::cardDocCopy, C::CopyDocText, false},
+    {&A::cardCompManageAdd, C::New_Work, false},
+    {&A::cardCompManageEdit, C::Edit_Work, false},
+    {&A::cardCompManageRemove, C::Remove_Work, false},
+    {&A::cardCompManageShowAsCard, C::ShowWorkAsCard, false},
+    {&A::cardCompManageCatalog, C::Manage_Catalog, false},
+    {&A::cardCompManageRefresh, C::LoadCompositions, false},
+    {&A::cardCompManageReport, C::MakeReport, false},
+    {&A::cardRecRefresh, C::LoadRecordings, false},
+    {&A::cardRecReport, C::MakeReport, false},
+    {&A::cardMediaAddFind, C::ImportMediaFromFile, false},
+    {&A::cardMediaAddPaste, C::ImportMediaFromClipboard, false},
+    {&A::cardMediaRename, C::Rename_Media, false},
+    {&A::cardMediaRemove, C::Remove_Media, false},
+    {&A::cardMediaUpdate, C::Update_Media, false},
+    {&A::cardMediaOpen, C::OpenMediaFile, false},
+    {&A::cardMediaExplore, C::ExploreMedia, false},
+    {&A::cardMediaProperties, C::ShowMediaProperties, false},
+    {&A::cardMediaRefresh, C::LoadMedia, false},
+    {&A::cardMediaReport, C::MakeReport, false},
+    {&A::cardWebAdd, C::New_Web, false},
+    {&A::cardWebEdit, C::Edit_Web, false},
+    {&A::cardWebRemove, C::Remove_Web, false},
+    {&A::cardWebOpen, C::OpenWeb, false},
+    {&A::cardWebReport, C::MakeReport, false},
+    {&A::cardRelManage, C::Manage_Relations, false},
+    {&A::cardRelGoTo, C::GoToRelationCard, false},
+    {&A::cardRelReport, C::MakeReport, false},
+    {&A::cardRecContentsManage, C::ModificaItem, false},
+    {&A::cardRecContentsGoTo, C::GoToArtistCard, false},
+    {&A::cardRecContentsRefresh, C::RefreshRecordingContents, false},
+    {&A::cardRecContentsReport, C::MakeReport, false},
+    {&A::cardWorkCardEdit, C::ModificaWork, false},
+    {&A::cardWorkCardExport, C::ExportToFile, false},
+    {&A::cardWorkCardGoto, C::GoToCard, false},
 };
 
 // The Show items and the panel each brings forward.
 struct ShowItem
 {
-    const char *item;
+    QAction *MainWinActions::*item;
     CardPanel panel;
 };
 
 const ShowItem showItems[] = {
-    {"mnuShowDoc", CardPanel::Docs},
-    {"mnuShowComp", CardPanel::Comp},
-    {"mnuShowRec", CardPanel::Rec},
-    {"mnuShowWeb", CardPanel::Web},
-    {"mnuShowMedia", CardPanel::Media},
-    {"mnuShowRel", CardPanel::Rel},
-    {"mnuShowRecContents", CardPanel::RecContents},
+    {&A::showDoc, CardPanel::Docs},
+    {&A::showComp, CardPanel::Comp},
+    {&A::showRec, CardPanel::Rec},
+    {&A::showWeb, CardPanel::Web},
+    {&A::showMedia, CardPanel::Media},
+    {&A::showRel, CardPanel::Rel},
+    {&A::showRecContents, CardPanel::RecContents},
 };
 
 // The submenu a card shows as its popup.
-const char *cardMenuName(CardMenu menu)
+QMenu *MainWinActions::*cardMenuOf(CardMenu menu)
 {
     switch (menu) {
     case CardMenu::Window:
-        return "mnuWindow";
+        return &A::windowMenu;
     case CardMenu::Show:
-        return "mnuShow";
+        return &A::showMenu;
     case CardMenu::CardImages:
-        return "mnuCardImagesMenu";
+        return &A::cardImagesMenu;
     case CardMenu::CardDoc:
-        return "mnuCardDocMenu";
+        return &A::cardDocMenu;
     case CardMenu::CardComp:
-        return "mnuCardCompMenu";
+        return &A::cardCompMenu;
     case CardMenu::CardRec:
-        return "mnuCardRecMenu";
+        return &A::cardRecMenu;
     case CardMenu::CardRecContents:
-        return "mnuCardRecContentsMenu";
+        return &A::cardRecContentsMenu;
     case CardMenu::CardMedia:
-        return "mnuCardMediaMenu";
+        return &A::cardMediaMenu;
     case CardMenu::CardWeb:
-        return "mnuCardWebMenu";
+        return &A::cardWebMenu;
     case CardMenu::CardRel:
-        return "mnuCardRelMenu";
+        return &A::cardRelMenu;
     case CardMenu::CardWorkCard:
-        return "mnuCardWorkCardMenu";
+        return &A::cardWorkCardMenu;
     case CardMenu::Zoom:
-        return "mnuToolsZoomMenu";
+        return &A::toolsZoomMenu;
     }
-    return "";
+    return nullptr;
 }
 
 // What the Card menu's rules read: the active child, its state, the clipboard and the four navigation buttons.
@@ -164,76 +167,76 @@ struct CardMenuState
 
 struct CardRule
 {
-    const char *item;
+    QAction *MainWinActions::*item;
     bool (*enabled)(const CardMenuState &);
 };
 
 // Every Card item's rule, in the order they are set.
 const CardRule cardRules[] = {
-    {"mnuCardImagesBack", [](const CardMenuState &m) { return m.back1 && m.imagePanel(); }},
-    {"mnuCardImagesForward", [](const CardMenuState &m) { return m.forward1 && m.imagePanel(); }},
-    {"mnuCardImagesCopy", [](const CardMenuState &m) { return m.images(); }},
-    {"mnuCardImagesAll", [](const CardMenuState &m) { return m.images(); }},
-    {"mnuCardImagesSort", [](const CardMenuState &m) { return m.images(); }},
-    {"mnuCardImagesExport", [](const CardMenuState &m) { return m.images(); }},
-    {"mnuCardImagesAddFile", [](const CardMenuState &m) { return m.imagePanel(); }},
-    {"mnuCardImagesAddClip", [](const CardMenuState &m) { return m.clipPicture && m.imagePanel(); }},
-    {"mnuCardImagesReplaceFile", [](const CardMenuState &m) { return m.images(); }},
-    {"mnuCardImagesReplaceClip", [](const CardMenuState &m) { return m.clipPicture && m.images(); }},
-    {"mnuCardImagesRename", [](const CardMenuState &m) { return m.images(); }},
-    {"mnuCardImagesRemove", [](const CardMenuState &m) { return m.images(); }},
-    {"mnuCardDocBack", [](const CardMenuState &m) { return m.back2; }},
-    {"mnuCardDocForward", [](const CardMenuState &m) { return m.forward2; }},
-    {"mnuCardDocCopy", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardDocList", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardDocSort", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardDocAdd", [](const CardMenuState &m) { return m.status("Docs"); }},
-    {"mnuCardDocExport", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardDocReport", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardDocEdit", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardDocRename", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardDocRemove", [](const CardMenuState &m) { return m.docs(); }},
-    {"mnuCardCompManageAdd", [](const CardMenuState &m) { return m.status("Comp"); }},
-    {"mnuCardCompManageMassiveChanges", [](const CardMenuState &m) { return m.workSelected(); }},
-    {"mnuCardCompManageEdit", [](const CardMenuState &m) { return m.workSelected(); }},
-    {"mnuCardCompManageRemove", [](const CardMenuState &m) { return m.workSelected(); }},
-    {"mnuCardCompManageShowAsCard", [](const CardMenuState &m) { return m.workSelected(); }},
-    {"mnuCardCompManageOnRec", [](const CardMenuState &m) { return m.workSelected() && m.s.selectedWorkInCollection; }},
-    {"mnuCardCompManageCatalog", [](const CardMenuState &m) { return m.status("Comp"); }},
-    {"mnuCardCompManageReport", [](const CardMenuState &m) { return m.status("Comp") && m.s.lv1Count > 0; }},
-    {"mnuCardCompManageRefresh", [](const CardMenuState &m) { return m.status("Comp"); }},
-    {"mnuCardRecGoto", [](const CardMenuState &m) { return m.status("Rec") && !m.s.selectedRecordingTag.isEmpty(); }},
-    {"mnuCardRecRefresh", [](const CardMenuState &m) { return m.status("Rec"); }},
-    {"mnuCardRecReport", [](const CardMenuState &m) { return m.status("Rec") && m.s.lv3Count > 0; }},
-    {"mnuCardMediaAdd", [](const CardMenuState &m) { return m.status("Media"); }},
-    {"mnuCardMediaAddFind", [](const CardMenuState &m) { return m.status("Media"); }},
-    {"mnuCardMediaAddPaste", [](const CardMenuState &m) { return m.clipFiles && m.status("Media"); }},
-    {"mnuCardMediaRefresh", [](const CardMenuState &m) { return m.status("Media"); }},
-    {"mnuCardMediaUpdate", [](const CardMenuState &m) { return m.mediaSelected(); }},
-    {"mnuCardMediaRename", [](const CardMenuState &m) { return m.mediaSelected(); }},
-    {"mnuCardMediaRemove", [](const CardMenuState &m) { return m.mediaSelected(); }},
-    {"mnuCardMediaOpen", [](const CardMenuState &m) { return m.mediaSelected() && !m.mediaMissing(); }},
-    {"mnuCardMediaReport", [](const CardMenuState &m) { return m.status("Media") && m.s.lv5Count > 0; }},
-    {"mnuCardMediaProperties",
+    {&A::cardImagesBack, [](const CardMenuState &m) { return m.back1 && m.imagePanel(); }},
+    {&A::cardImagesForward, [](const CardMenuState &m) { return m.forward1 && m.imagePanel(); }},
+    {&A::cardImagesCopy, [](const CardMenuState &m) { return m.images(); }},
+    {&A::cardImagesAll, [](const CardMenuState &m) { return m.images(); }},
+    {&A::cardImagesSort, [](const CardMenuState &m) { return m.images(); }},
+    {&A::cardImagesExport, [](const CardMenuState &m) { return m.images(); }},
+    {&A::cardImagesAddFile, [](const CardMenuState &m) { return m.imagePanel(); }},
+    {&A::cardImagesAddClip, [](const CardMenuState &m) { return m.clipPicture && m.imagePanel(); }},
+    {&A::cardImagesReplaceFile, [](const CardMenuState &m) { return m.images(); }},
+    {&A::cardImagesReplaceClip, [](const CardMenuState &m) { return m.clipPicture && m.images(); }},
+    {&A::cardImagesRename, [](const CardMenuState &m) { return m.images(); }},
+    {&A::cardImagesRemove, [](const CardMenuState &m) { return m.images(); }},
+    {&A::cardDocBack, [](const CardMenuState &m) { return m.back2; }},
+    {&A::cardDocForward, [](const CardMenuState &m) { return m.forward2; }},
+    {&A::cardDocCopy, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardDocList, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardDocSort, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardDocAdd, [](const CardMenuState &m) { return m.status("Docs"); }},
+    {&A::cardDocExport, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardDocReport, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardDocEdit, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardDocRename, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardDocRemove, [](const CardMenuState &m) { return m.docs(); }},
+    {&A::cardCompManageAdd, [](const CardMenuState &m) { return m.status("Comp"); }},
+    {&A::cardCompManageMassiveChanges, [](const CardMenuState &m) { return m.workSelected(); }},
+    {&A::cardCompManageEdit, [](const CardMenuState &m) { return m.workSelected(); }},
+    {&A::cardCompManageRemove, [](const CardMenuState &m) { return m.workSelected(); }},
+    {&A::cardCompManageShowAsCard, [](const CardMenuState &m) { return m.workSelected(); }},
+    {&A::cardCompManageOnRec, [](const CardMenuState &m) { return m.workSelected() && m.s.selectedWorkInCollection; }},
+    {&A::cardCompManageCatalog, [](const CardMenuState &m) { return m.status("Comp"); }},
+    {&A::cardCompManageReport, [](const CardMenuState &m) { return m.status("Comp") && m.s.lv1Count > 0; }},
+    {&A::cardCompManageRefresh, [](const CardMenuState &m) { return m.status("Comp"); }},
+    {&A::cardRecGoto, [](const CardMenuState &m) { return m.status("Rec") && !m.s.selectedRecordingTag.isEmpty(); }},
+    {&A::cardRecRefresh, [](const CardMenuState &m) { return m.status("Rec"); }},
+    {&A::cardRecReport, [](const CardMenuState &m) { return m.status("Rec") && m.s.lv3Count > 0; }},
+    {&A::cardMediaAdd, [](const CardMenuState &m) { return m.status("Media"); }},
+    {&A::cardMediaAddFind, [](const CardMenuState &m) { return m.status("Media"); }},
+    {&A::cardMediaAddPaste, [](const CardMenuState &m) { return m.clipFiles && m.status("Media"); }},
+    {&A::cardMediaRefresh, [](const CardMenuState &m) { return m.status("Media"); }},
+    {&A::cardMediaUpdate, [](const CardMenuState &m) { return m.mediaSelected(); }},
+    {&A::cardMediaRename, [](const CardMenuState &m) { return m.mediaSelected(); }},
+    {&A::cardMediaRemove, [](const CardMenuState &m) { return m.mediaSelected(); }},
+    {&A::cardMediaOpen, [](const CardMenuState &m) { return m.mediaSelected() && !m.mediaMissing(); }},
+    {&A::cardMediaReport, [](const CardMenuState &m) { return m.status("Media") && m.s.lv5Count > 0; }},
+    {&A::cardMediaProperties,
      [](const CardMenuState &m) { return m.status("Media") && m.s.lv5Count > 0 && !m.mediaMissing(); }},
-    {"mnuCardMediaExplore", [](const CardMenuState &m) { return m.mediaSelected(); }},
-    {"mnuCardWebAdd", [](const CardMenuState &m) { return m.status("Web"); }},
-    {"mnuCardWebEdit", [](const CardMenuState &m) { return m.linkSelected(); }},
-    {"mnuCardWebRemove", [](const CardMenuState &m) { return m.linkSelected(); }},
-    {"mnuCardWebOpen", [](const CardMenuState &m) { return m.linkSelected(); }},
-    {"mnuCardWebReport", [](const CardMenuState &m) { return m.status("Web") && m.s.lv6Count > 0; }},
-    {"mnuCardRelManage", [](const CardMenuState &m) { return m.status("Rel"); }},
-    {"mnuCardRelReport", [](const CardMenuState &m) { return m.status("Rel") && m.s.lv7Count > 0; }},
-    {"mnuCardRelGoTo", [](const CardMenuState &m) { return m.status("Rel") && m.s.lv7Count > 0; }},
-    {"mnuCardRecContentsRefresh", [](const CardMenuState &m) { return m.status("RecContents"); }},
-    {"mnuCardRecContentsManage", [](const CardMenuState &m) { return m.status("RecContents"); }},
-    {"mnuCardRecContentsGoTo", [](const CardMenuState &m) { return m.status("RecContents") && m.artistFocus(); }},
-    {"mnuCardRecContentsReport", [](const CardMenuState &m) { return m.status("RecContents"); }},
-    {"mnuCardWorkCardExport",
+    {&A::cardMediaExplore, [](const CardMenuState &m) { return m.mediaSelected(); }},
+    {&A::cardWebAdd, [](const CardMenuState &m) { return m.status("Web"); }},
+    {&A::cardWebEdit, [](const CardMenuState &m) { return m.linkSelected(); }},
+    {&A::cardWebRemove, [](const CardMenuState &m) { return m.linkSelected(); }},
+    {&A::cardWebOpen, [](const CardMenuState &m) { return m.linkSelected(); }},
+    {&A::cardWebReport, [](const CardMenuState &m) { return m.status("Web") && m.s.lv6Count > 0; }},
+    {&A::cardRelManage, [](const CardMenuState &m) { return m.status("Rel"); }},
+    {&A::cardRelReport, [](const CardMenuState &m) { return m.status("Rel") && m.s.lv7Count > 0; }},
+    {&A::cardRelGoTo, [](const CardMenuState &m) { return m.status("Rel") && m.s.lv7Count > 0; }},
+    {&A::cardRecContentsRefresh, [](const CardMenuState &m) { return m.status("RecContents"); }},
+    {&A::cardRecContentsManage, [](const CardMenuState &m) { return m.status("RecContents"); }},
+    {&A::cardRecContentsGoTo, [](const CardMenuState &m) { return m.status("RecContents") && m.artistFocus(); }},
+    {&A::cardRecContentsReport, [](const CardMenuState &m) { return m.status("RecContents"); }},
+    {&A::cardWorkCardExport,
      [](const CardMenuState &m) { return m.work && m.s.activeControlName == QLatin1String("RTB"); }},
-    {"mnuCardWorkCardEdit",
+    {&A::cardWorkCardEdit,
      [](const CardMenuState &m) { return m.work && m.s.activeControlName == QLatin1String("RTB"); }},
-    {"mnuCardWorkCardGoto",
+    {&A::cardWorkCardGoto,
      [](const CardMenuState &m) { return m.work && m.s.activeControlName == QLatin1String("LV") && m.s.lv3Count > 0; }},
 };
 
@@ -275,33 +278,27 @@ void massiveChanges(IFormWindow *child, const QString &tipo)
 
 } // namespace
 
-CardShowMenus::CardShowMenus(MDI &frame) : QObject(&frame), m_frame(frame)
+CardShowMenus::CardShowMenus(QObject *parent, const MainWinActions &actions, const IChildWindows &children)
+    : QObject(parent), m_actions(actions), m_children(children)
 {
     for (const CardItem &c : cardItems) {
-        QAction *a = frame.findChild<QAction *>(QString::fromLatin1(c.item));
-        if (!a)
-            continue;
         CardCommandCall call{c.command};
         call.replace = c.replace;
-        connect(a, &QAction::triggered, this, [call] { RunCardMenuCommand(call); });
+        connect(actions.*c.item, &QAction::triggered, this, [call] { RunCardMenuCommand(call); });
     }
-    const auto special = [this](const char *item, auto run) {
-        if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(item)))
-            connect(a, &QAction::triggered, this, run);
-    };
-    special("mnuCardCompManageMassiveChanges",
-            [this] { massiveChanges(m_frame.activeChild(), QStringLiteral("Work")); });
-    special("mnuCardCompManageOnRec", [this] { openRecordingsOfWork(m_frame.activeChild()); });
-    special("mnuCardRecGoto", [this] { goToRecordingCard(m_frame.activeChild()); });
+    connect(actions.cardCompManageMassiveChanges, &QAction::triggered, this,
+            [this] { massiveChanges(m_children.activeChild(), QStringLiteral("Work")); });
+    connect(actions.cardCompManageOnRec, &QAction::triggered, this,
+            [this] { openRecordingsOfWork(m_children.activeChild()); });
+    connect(actions.cardRecGoto, &QAction::triggered, this, [this] { goToRecordingCard(m_children.activeChild()); });
     for (const ShowItem &i : showItems) {
-        if (QAction *a = frame.findChild<QAction *>(QString::fromLatin1(i.item))) {
-            a->setCheckable(true);
-            connect(a, &QAction::triggered, this, [this, a, panel = i.panel] {
-                // The click toggles the mark; the handler sets it as the panel shown says.
-                a->setChecked(!a->isChecked());
-                ShowPanel(panel);
-            });
-        }
+        QAction *a = actions.*i.item;
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, panel = i.panel] {
+            // The click toggles the mark; the handler sets it as the panel shown says.
+            a->setChecked(!a->isChecked());
+            ShowPanel(panel);
+        });
     }
 }
 
@@ -310,27 +307,25 @@ CardShowMenus::CardShowMenus(MDI &frame) : QObject(&frame), m_frame(frame)
 void CardShowMenus::UncheckMnuShow()
 {
     for (const ShowItem &i : showItems)
-        if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(i.item)))
-            a->setChecked(false);
+        (m_actions.*i.item)->setChecked(false);
 }
 
 void CardShowMenus::CheckMnuShow()
 {
-    IFormWindow *child = m_frame.activeChild();
+    IFormWindow *child = m_children.activeChild();
     ICardCommandTarget *target = child ? child->commandTarget() : nullptr;
     if (!target || child->formName() != QLatin1String("frmItem"))
         return;
     const QString status = target->cardState().Status;
     for (const ShowItem &i : showItems)
-        if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(i.item)))
-            a->setChecked(status == cardPanelKey(i.panel));
+        (m_actions.*i.item)->setChecked(status == cardPanelKey(i.panel));
 }
 
 // ---- Show ----
 
 void CardShowMenus::ShowPanel(CardPanel panel)
 {
-    IFormWindow *child = m_frame.activeChild();
+    IFormWindow *child = m_children.activeChild();
     ICardCommandTarget *target = child ? child->commandTarget() : nullptr;
     if (!target)
         return;
@@ -344,29 +339,28 @@ void CardShowMenus::ShowPanel(CardPanel panel)
     SwitchCardPanel(*target, panel);
     for (const ShowItem &i : showItems)
         if (i.panel == panel)
-            if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(i.item)))
-                a->setChecked(true);
+            (m_actions.*i.item)->setChecked(true);
 }
 
 // ---- Popups ----
 
 void CardShowMenus::ShowCardPopup(CardMenu menu)
 {
-    QMenu *m = m_frame.findChild<QMenu *>(QString::fromLatin1(cardMenuName(menu)));
-    if (!m)
+    QMenu *MainWinActions::*member = cardMenuOf(menu);
+    if (!member)
         return;
     // Returns once the popup has closed, as the card's deferral needs.
-    m->exec(QCursor::pos());
+    (m_actions.*member)->exec(QCursor::pos());
 }
 
 // ---- Enabling ----
 
 void CardShowMenus::EnableMnuCard()
 {
-    IFormWindow *child = m_frame.activeChild();
+    IFormWindow *child = m_children.activeChild();
     if (!child) {
         // The headings, "Add new media" too, keep their state: every submenu opens with its items greyed.
-        disableMenuFamily(m_frame, QStringLiteral("mnuCard"));
+        disableMenuFamily(*m_actions.cardMenu, m_actions.startDisabled);
         return;
     }
     CardMenuState m;
@@ -382,37 +376,34 @@ void CardShowMenus::EnableMnuCard()
     }
     m.clipPicture = clipboardHasPicture();
     m.clipFiles = ClipboardHasFiles();
-    const auto on = [this](const char *key) {
-        QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(key));
-        return a && a->isEnabled();
-    };
-    m.back1 = on("Back1");
-    m.forward1 = on("Forward1");
-    m.back2 = on("Back2");
-    m.forward2 = on("Forward2");
+    // The navigation buttons, as the active card last set them.
+    m.back1 = m_actions.back1Button->isEnabled();
+    m.forward1 = m_actions.forward1Button->isEnabled();
+    m.back2 = m_actions.back2Button->isEnabled();
+    m.forward2 = m_actions.forward2Button->isEnabled();
     for (const CardRule &r : cardRules)
-        if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(r.item)))
-            a->setEnabled(r.enabled(m));
+        (m_actions.*r.item)->setEnabled(r.enabled(m));
 }
 
 void CardShowMenus::EnableMnuShow()
 {
-    IFormWindow *child = m_frame.activeChild();
+    IFormWindow *child = m_children.activeChild();
     if (!child) {
-        disableMenuFamily(m_frame, QStringLiteral("mnuShow"));
+        disableMenuFamily(*m_actions.showMenu, m_actions.startDisabled);
         return;
     }
     const bool card = child->formName() == QLatin1String("frmItem");
     const QString kind = TipoFromKey(child->formTag());
-    setItemsEnabled(m_frame, {
-                                 {"mnuShowDoc", card},
-                                 {"mnuShowComp", card && kind == QLatin1String("Cps")},
-                                 {"mnuShowRec", card && (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))},
-                                 {"mnuShowWeb", card},
-                                 {"mnuShowMedia", card},
-                                 {"mnuShowRel", card},
-                                 {"mnuShowRecContents", card && kind == QLatin1String("Rec")},
-                             });
+    const MainWinActions &a = m_actions;
+    setItemsEnabled({
+        {a.showDoc, card},
+        {a.showComp, card && kind == QLatin1String("Cps")},
+        {a.showRec, card && (kind == QLatin1String("Cps") || kind == QLatin1String("Pfr"))},
+        {a.showWeb, card},
+        {a.showMedia, card},
+        {a.showRel, card},
+        {a.showRecContents, card && kind == QLatin1String("Rec")},
+    });
 }
 
 } // namespace vl

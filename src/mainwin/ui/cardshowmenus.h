@@ -1,23 +1,25 @@
 #pragma once
 
 #include "core/cardpanel.h"
+#include "mainwin/ui/icardmenuenabling.h"
 
 #include <QObject>
 
 namespace vl {
 
-class MDI;
+class IChildWindows;
+struct MainWinActions;
 
 // The Card and Show menus of the main window over the card protocol: their items run on the active child,
 // the Show marks follow the panel it shows, and each item is enabled from its state as the menus open.
-class CardShowMenus : public QObject
+class CardShowMenus : public QObject, public ICardMenuEnabling
 {
     Q_OBJECT
 public:
-    explicit CardShowMenus(MDI &frame);
+    CardShowMenus(QObject *parent, const MainWinActions &actions, const IChildWindows &children);
 
-    void EnableMnuCard();
-    void EnableMnuShow();
+    void EnableMnuCard() override;
+    void EnableMnuShow() override;
     void CheckMnuShow();
     void UncheckMnuShow();
     void ShowPanel(CardPanel panel);
@@ -25,7 +27,8 @@ public:
     void ShowCardPopup(CardMenu menu);
 
 private:
-    MDI &m_frame;
+    const MainWinActions &m_actions;
+    const IChildWindows &m_children;
 };
 
 } // namespace vl

@@ -3,23 +3,30 @@
 #include "core/cardcommands.h"
 #include "core/cardkeys.h"
 #include "core/configfile.h"
-#include "mainwin/ui/mdi.h"
+#include "core/iformwindow.h"
+#include "mainwin/ui/ichildwindows.h"
+#include "mainwin/ui/mainwinactions.h"
 #include "mainwin/ui/mdiparts.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace vl {
 
 namespace {
 
 // The buttons of the two card toolbars.
-const char *const cardButtons[] = {"Images", "Back1", "Forward1", "Docs", "Back2", "Forward2"};
+QAction *MainWinActions::*const cardButtons[] = {
+    &MainWinActions::imagesButton, &MainWinActions::back1Button, &MainWinActions::forward1Button,
+    &MainWinActions::docsButton,   &MainWinActions::back2Button, &MainWinActions::forward2Button,
+};
 
 } // namespace
 
-CardToolbars::CardToolbars(MDI &frame) : QObject(&frame), m_frame(frame)
+CardToolbars::CardToolbars(QObject *parent, const MainWinActions &actions, const IChildWindows &children)
+    : QObject(parent), m_actions(actions), m_children(children)
 {
     m_txtImage = new QLineEdit;
     m_txtImage->setObjectName(QStringLiteral("txtImage"));
@@ -36,6 +43,7 @@ CardToolbars::CardToolbars(MDI &frame) : QObject(&frame), m_frame(frame)
     m_cboPic->setToolTip(QStringLiteral("Resize active picture-box"));
     m_cboPic->setFixedWidth(twipsToPx(800) + 12);
     connect(m_cboPic, &QComboBox::activated, this, &CardToolbars::zoomChosen);
+    connect(actions.toolsZoomMenu, &QMenu::aboutToShow, this, &CardToolbars::EnableMnuZoom);
 }
 
 QWidget *CardToolbars::editor(const QString &key) const
@@ -47,30 +55,22 @@ QWidget *CardToolbars::editor(const QString &key) const
     return m_cboPic;
 }
 
-int CardToolbars::zoomIndex() const
-{
-    return m_cboPic->currentIndex();
-}
-
 // ---- Card toolbars ----
 
 void CardToolbars::EnableTbrsCard()
 {
-    for (const char *key : cardButtons)
-        if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(key)))
-            a->setEnabled(true);
+    for (QAction *MainWinActions::*button : cardButtons)
+        (m_actions.*button)->setEnabled(true);
     m_txtImage->setEnabled(true);
     m_txtDoc->setEnabled(true);
 }
 
 void CardToolbars::DisableAllTbrButtons()
 {
-    m_frame.UncheckMnuShow();
     m_txtImage->clear();
     m_txtDoc->clear();
-    for (const char *key : cardButtons)
-        if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(key)))
-            a->setEnabled(false);
+    for (QAction *MainWinActions::*button : cardButtons)
+        (m_actions.*button)->setEnabled(false);
     m_txtImage->setEnabled(false);
     m_txtDoc->setEnabled(false);
 }
@@ -81,10 +81,23 @@ void CardToolbars::ManageImagesDocsTextBox(const QString &imagePos, const QStrin
     const auto shown = [](const QString &t) { return t == QLatin1String("-1") ? QString() : t; };
     m_txtImage->setText(shown(imagePos));
     m_txtDoc->setText(shown(docPos));
-    setItemsEnabled(m_frame, {{"Back1", back1}, {"Forward1", forward1}, {"Back2", back2}, {"Forward2", forward2}});
+    setItemsEnabled({{m_actions.back1Button, back1},
+                     {m_actions.forward1Button, forward1},
+                     {m_actions.back2Button, back2},
+                     {m_actions.forward2Button, forward2}});
 }
 
-// ---- Zoom box ----
+// ---- Zoom box and menu ----
+
+void CardToolbars::EnableMnuZoom()
+{
+    IFormWindow *child = m_children.activeChild();
+    const bool pic = child && child->formName() == QLatin1String("frmPic");
+    const int index = m_cboPic->currentIndex();
+    setItemsEnabled({{m_actions.toolsZoomIn, pic && index != 1},
+                     {m_actions.toolsZoomOut, pic && index != 10},
+                     {m_actions.toolsZoomNone, pic}});
+}
 
 void CardToolbars::FillZoomBox(const QStringList &entries, int selected)
 {
@@ -101,7 +114,7 @@ void CardToolbars::EnableZoomBox(bool on)
 
 void CardToolbars::zoomChosen()
 {
-    IFormWindow *child = m_frame.activeChild();
+    IFormWindow *child = m_children.activeChild();
     if (!child || child->formName() != QLatin1String("frmPic"))
         return;
     if (LockCboPic) {

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
 
 namespace vl {
 
@@ -29,7 +28,8 @@ void openRecordingOfDisc(const QString &discId)
 
 } // namespace
 
-DiscRadar::DiscRadar(QWidget &frame) : QObject(&frame), m_radar(std::make_unique<RadarMemory>())
+DiscRadar::DiscRadar(QObject *parent, QAction *button)
+    : QObject(parent), m_radarButton(button), m_radar(std::make_unique<RadarMemory>())
 {
     // The timers, off until the button is pressed.
     m_timerRadar = new QTimer(this);
@@ -41,7 +41,6 @@ DiscRadar::DiscRadar(QWidget &frame) : QObject(&frame), m_radar(std::make_unique
     m_timerIds->setInterval(5000);
     connect(m_timerIds, &QTimer::timeout, this, &DiscRadar::radarPollTick);
 
-    m_radarButton = frame.findChild<QAction *>(QStringLiteral("Radar"));
     if (m_radarButton) {
         // What the pointer over the released switch reads.
         m_radarButton->setToolTip(QStringLiteral("Enable RADAR"));

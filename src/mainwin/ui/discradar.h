@@ -20,8 +20,8 @@ class DiscRadar : public QObject
 {
     Q_OBJECT
 public:
-    // Wires the "Radar" button of frame's toolbar.
-    explicit DiscRadar(QWidget &frame);
+    // Wires the radar's button of the main window's toolbar.
+    DiscRadar(QObject *parent, QAction *button);
     ~DiscRadar() override;
 
     // The radar, as its button switches it; the ticks are those of its two timers.

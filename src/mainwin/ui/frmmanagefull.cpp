@@ -138,29 +138,29 @@ void frmManageFull::buildMenus()
     };
     m_mnuFile = m_menuBar->addMenu(QStringLiteral("&File"));
     m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    connect(item(m_mnuFile, QStringLiteral("mnuFileReport"), QStringLiteral("Report"), false), &QAction::triggered,
-            this, &frmManageFull::MakeItemsReport);
+    m_report = item(m_mnuFile, QStringLiteral("mnuFileReport"), QStringLiteral("Report"), false);
+    connect(m_report, &QAction::triggered, this, &frmManageFull::MakeItemsReport);
     connect(item(m_mnuFile, QStringLiteral("mnuFileClose"), QStringLiteral("Close"), true), &QAction::triggered, this,
             &QDialog::close);
     m_mnuManage = m_menuBar->addMenu(QStringLiteral("&Manage"));
     m_mnuManage->setObjectName(QStringLiteral("mnuManage"));
     connect(item(m_mnuManage, QStringLiteral("mnuManageNew"), QStringLiteral("Add new"), true), &QAction::triggered,
             this, &frmManageFull::AddEntry);
-    connect(item(m_mnuManage, QStringLiteral("mnuManageEdit"), QStringLiteral("Edit"), false), &QAction::triggered,
-            this, &frmManageFull::RenameEntry);
-    connect(item(m_mnuManage, QStringLiteral("mnuManageRemove"), QStringLiteral("Remove"), false), &QAction::triggered,
-            this, [this] {
-                if (focusInList())
-                    DeleteListEntries();
-                else
-                    DeleteTreeEntry();
-            });
+    m_edit = item(m_mnuManage, QStringLiteral("mnuManageEdit"), QStringLiteral("Edit"), false);
+    connect(m_edit, &QAction::triggered, this, &frmManageFull::RenameEntry);
+    m_remove = item(m_mnuManage, QStringLiteral("mnuManageRemove"), QStringLiteral("Remove"), false);
+    connect(m_remove, &QAction::triggered, this, [this] {
+        if (focusInList())
+            DeleteListEntries();
+        else
+            DeleteTreeEntry();
+    });
     m_mnuAssign = m_menuBar->addMenu(QStringLiteral("&Assign"));
     m_mnuAssign->setObjectName(QStringLiteral("mnuAssign"));
-    connect(item(m_mnuAssign, QStringLiteral("mnuAssignItems"), QStringLiteral("Assign to..."), false),
-            &QAction::triggered, this, &frmManageFull::AssignItems);
-    connect(item(m_mnuAssign, QStringLiteral("mnuUnAssignItems"), QStringLiteral("Unassign"), false),
-            &QAction::triggered, this, &frmManageFull::UnassignItems);
+    m_assign = item(m_mnuAssign, QStringLiteral("mnuAssignItems"), QStringLiteral("Assign to..."), false);
+    connect(m_assign, &QAction::triggered, this, &frmManageFull::AssignItems);
+    m_unassign = item(m_mnuAssign, QStringLiteral("mnuUnAssignItems"), QStringLiteral("Unassign"), false);
+    connect(m_unassign, &QAction::triggered, this, &frmManageFull::UnassignItems);
     QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(item(help, QStringLiteral("mnuHelpHelp"), QStringLiteral("Help"), true), &QAction::triggered, this,
@@ -386,36 +386,33 @@ bool frmManageFull::focusInList() const
 
 void frmManageFull::EnableFileMenu()
 {
-    if (QAction *a = findChild<QAction *>(QStringLiteral("mnuFileReport")))
-        a->setEnabled(m_lv->count() > 0);
+    m_report->setEnabled(m_lv->count() > 0);
 }
 
 void frmManageFull::EnableManageMenu()
 {
-    QAction *edit = findChild<QAction *>(QStringLiteral("mnuManageEdit"));
-    QAction *remove = findChild<QAction *>(QStringLiteral("mnuManageRemove"));
     const bool support = Tipo == QLatin1String("Support");
     if (focusInTree()) {
         QTreeWidgetItem *n = m_tv->currentItem();
         const bool entry = isEntryNode(n);
-        edit->setEnabled(entry);
-        remove->setEnabled(entry && !(support && IsDefaultSupport(n->data(0, LvTagRole).toInt())));
+        m_edit->setEnabled(entry);
+        m_remove->setEnabled(entry && !(support && IsDefaultSupport(n->data(0, LvTagRole).toInt())));
     } else if (focusInList()) {
         const bool on = m_entriesView && m_lv->hasSelection();
-        edit->setEnabled(on);
+        m_edit->setEnabled(on);
         bool def = false;
         if (on && support)
             for (qint32 id : m_lv->selectedIds())
                 def = def || IsDefaultSupport(id);
-        remove->setEnabled(on && !def);
+        m_remove->setEnabled(on && !def);
     }
 }
 
 void frmManageFull::EnableAssignMenu()
 {
     const bool on = !m_entriesView && m_lv->count() > 0;
-    findChild<QAction *>(QStringLiteral("mnuAssignItems"))->setEnabled(on);
-    findChild<QAction *>(QStringLiteral("mnuUnAssignItems"))->setEnabled(on);
+    m_assign->setEnabled(on);
+    m_unassign->setEnabled(on);
 }
 
 void frmManageFull::showPanelText(const QString &text)

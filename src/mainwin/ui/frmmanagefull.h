@@ -3,6 +3,7 @@
 #include "core/ui/placeddialog.h"
 #include "mainwin/globallists.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -83,6 +84,11 @@ private:
     QMenu *m_mnuFile = nullptr;
     QMenu *m_mnuManage = nullptr;
     QMenu *m_mnuAssign = nullptr;
+    QAction *m_report = nullptr;
+    QAction *m_edit = nullptr;
+    QAction *m_remove = nullptr;
+    QAction *m_assign = nullptr;
+    QAction *m_unassign = nullptr;
     bool m_entriesView = true;
     bool m_deleting = false; // a delete of list rows is running
     QWidget *m_lastFocus = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/cardcommands.h"
 #include "core/configfile.h"
+#include "core/iformwindow.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
@@ -16,12 +17,11 @@
 #include "core/ui/popmenu.h"
 #include "core/ui/windowhelpers.h"
 #include "items/ui/programitems.h"
-#include "mainwin/ui/cardshowmenus.h"
-#include "mainwin/ui/cardtoolbars.h"
-#include "mainwin/ui/mdi.h"
+#include "mainwin/ui/icardmenuenabling.h"
+#include "mainwin/ui/ichildwindows.h"
+#include "mainwin/ui/mainwinactions.h"
 #include "mainwin/ui/mdimenus.h"
 #include "mainwin/ui/mdiparts.h"
-#include "mainwin/ui/toolboxpane.h"
 #include "mainwin/websearch.h"
 #include "platform/idesktop.h"
 #include "platform/shell.h"
@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -36,8 +37,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace vl {
 
@@ -147,24 +146,17 @@ void showWebDisclaimer(QWidget *owner, const QString &which)
     WriteIni(QStringLiteral("Checks"), key, stored, ConfigFile);
 }
 
-void showDropDown(QToolButton *button, QMenu *menu)
-{
-    if (menu)
-        menu->exec(button->mapToGlobal(QPoint(0, button->height())));
-}
-
 } // namespace
 
-MainMenus::MainMenus(MDI &frame, QLabel *statusLabel) : QObject(&frame), m_frame(frame)
+MainMenus::MainMenus(QMainWindow &window, QMdiArea &area, const MainWinActions &actions, IChildWindows &children,
+                     ICardMenuEnabling &cardMenus, QLabel *statusLabel)
+    : QObject(&window), m_window(window), m_area(area), m_actions(actions), m_children(children), m_cardMenus(cardMenus)
 {
-    m_popMenu = new PopMenu(&frame);
+    m_popMenu = new PopMenu(&window);
     m_popMenu->setOfficeXPStyle(MiscSettings.Menu != 0);
     m_popMenu->setFontName(QStringLiteral("Tahoma"));
-    frame.menuBar()->setObjectName(QStringLiteral("MenuBar"));
-    QMenuBar *bar = frame.menuBar();
-    // Actions first, pictures and help texts once the control serves the window.
-    buildMdiMenus(bar, nullptr);
-    m_popMenu->AttachForm(&frame);
+    // Pictures and help texts once the control serves the window.
+    m_popMenu->AttachForm(&window);
     for (const MdiMenuItem &i : mdiMenuItems()) {
         const QString name = QString::fromUtf16(i.name);
         const QString image = QString::fromUtf16(i.image);
@@ -188,18 +180,15 @@ const QList<MainMenus::MenuCommand> &MainMenus::menuCommands()
                 ProgramItems().AggiungiItem(kind, true);
         };
     };
-    const auto list = [](const char *key) {
-        return [key](MainMenus &m) { m.m_frame.toolboxPane()->listCommand(QString::fromLatin1(key)); };
-    };
     const auto manage = [](qint16 kind) {
         return [kind](MainMenus &) { OpenNewFormManageFull(ItemKind::info(kind)->code); };
     };
     const auto launch = [](void (*launcher)()) { return [launcher](MainMenus &) { launcher(); }; };
     const auto closeNamed = [](const char *form) {
-        return [form](MainMenus &m) { closeWindowsNamed(QString::fromLatin1(form)); };
+        return [form](MainMenus &) { closeWindowsNamed(QString::fromLatin1(form)); };
     };
     const auto zoom = [](qint16 pointer, bool setZoom) {
-        return [pointer, setZoom](MainMenus &m) {
+        return [pointer, setZoom](MainMenus &) {
             CardCommandCall image{CardCommand::Image1};
             image.zoom = pointer;
             RunCardMenuCommand(image);
@@ -210,145 +199,125 @@ const QList<MainMenus::MenuCommand> &MainMenus::menuCommands()
             }
         };
     };
-    const auto run = [](const char *item) { return [item](MainMenus &m) { m.runProgram(QString::fromLatin1(item)); }; };
+    const auto run = [](QAction *MainWinActions::*item) {
+        return [item](MainMenus &m) { m.runProgram(m.m_actions.*item); };
+    };
+    using A = MainWinActions;
     static const QList<MenuCommand> commands{
-        {"mnuFileCps", nullptr, newItem(ItemKind::Composer)},
-        {"mnuFilePfr", nullptr, newItem(ItemKind::Performer)},
-        {"mnuFileRec", nullptr, newItem(ItemKind::Recording)},
-        {"mnuFileUser", nullptr, newItem(ItemKind::Custom)},
-        {"mnuFileExit", nullptr, [](MainMenus &m) { m.m_frame.close(); }},
-        {"mnuToolboxGoto", nullptr, list("GoToCard")},
-        {"mnuToolboxRefresh", nullptr, list("Refresh")},
-        {"mnuToolboxAdd", nullptr, list("New")},
-        {"mnuToolboxEdit", nullptr, list("Edit")},
-        {"mnuToolboxDelete", nullptr, list("Delete")},
-        {"mnuToolboxMigrate", nullptr, list("Migrate")},
-        {"mnuManageGenres", "frmManageFull", manage(ItemKind::Genre)},
-        {"mnuManageLabels", "frmManageFull", manage(ItemKind::Label)},
-        {"mnuManageSupports", "frmManageFull", manage(ItemKind::Support)},
-        {"mnuManageSources", "frmManageFull", manage(ItemKind::Source)},
-        {"mnuToolsQuick", "frmQuick",
+        {&A::fileCps, nullptr, newItem(ItemKind::Composer)},
+        {&A::filePfr, nullptr, newItem(ItemKind::Performer)},
+        {&A::fileRec, nullptr, newItem(ItemKind::Recording)},
+        {&A::fileUser, nullptr, newItem(ItemKind::Custom)},
+        {&A::fileExit, nullptr, [](MainMenus &m) { m.m_window.close(); }},
+        {&A::manageGenres, "frmManageFull", manage(ItemKind::Genre)},
+        {&A::manageLabels, "frmManageFull", manage(ItemKind::Label)},
+        {&A::manageSupports, "frmManageFull", manage(ItemKind::Support)},
+        {&A::manageSources, "frmManageFull", manage(ItemKind::Source)},
+        {&A::toolsQuick, "frmQuick",
          [](MainMenus &) {
              const QuickSearchResult r = OpenNewFormQuick();
              if (r.RetId != 0)
                  OpenCard(r.RetId, r.Tipo);
          }},
-        {"mnuToolsManageClass", "frmClass", launch(&OpenNewFormClass)},
-        {"mnuToolsBatchImportCps", "frmSearchAllCps",
+        {&A::toolsManageClass, "frmClass", launch(&OpenNewFormClass)},
+        {&A::toolsBatchImportCps, "frmSearchAllCps",
          [](MainMenus &) { OpenNewFormSearchAllCps(QStringLiteral("Cps")); }},
-        {"mnuToolsBatchImportPfr", "frmSearchAllCps",
+        {&A::toolsBatchImportPfr, "frmSearchAllCps",
          [](MainMenus &) { OpenNewFormSearchAllCps(QStringLiteral("Pfr")); }},
-        {"mnuToolsCatalogsUploads", "frmUpload", launch(&OpenNewFormUpload)},
-        {"mnuToolsCatalogsDownloads", "frmDownload", launch(&OpenNewFormDownload)},
-        {"mnuToolsCatalogsList", "frmCatList", launch(&OpenNewFormCatList)},
-        {"mnuToolsWebImportWorklist", "frmAllmusic",
+        {&A::toolsCatalogsUploads, "frmUpload", launch(&OpenNewFormUpload)},
+        {&A::toolsCatalogsDownloads, "frmDownload", launch(&OpenNewFormDownload)},
+        {&A::toolsCatalogsList, "frmCatList", launch(&OpenNewFormCatList)},
+        {&A::toolsWebImportWorklist, "frmAllmusic",
          [](MainMenus &m) {
-             showWebDisclaimer(&m.m_frame, QStringLiteral("Allmusic"));
+             showWebDisclaimer(&m.m_window, QStringLiteral("Allmusic"));
              OpenNewFormAllmusic();
          }},
-        {"mnuToolsWebImportRec", "frmQueryWeb",
+        {&A::toolsWebImportRec, "frmQueryWeb",
          [](MainMenus &m) {
-             showWebDisclaimer(&m.m_frame, QStringLiteral("QueryWeb"));
+             showWebDisclaimer(&m.m_window, QStringLiteral("QueryWeb"));
              OpenNewFormQueryWeb();
          }},
-        {"mnuToolsWebImportFreeDB", "frmFreeDB", launch(&OpenNewFormFreeDB)},
-        {"mnuToolsImport", "frmImportWiz", launch(&OpenFormImportWiz)},
-        {"mnuToolsWebBuilder", "frmWeb", launch(&OpenNewFormWeb)},
-        {"mnuToolsGoogleGeneric", nullptr, [](MainMenus &m) { searchItemOnWeb(m.m_frame.activeChild(), false); }},
-        {"mnuToolsGoogleImages", nullptr, [](MainMenus &m) { searchItemOnWeb(m.m_frame.activeChild(), true); }},
-        {"mnuToolsAmazon", nullptr, [](MainMenus &m) { searchItemInShop(m.m_frame.activeChild()); }},
-        {"mnuToolsQuery", "frmQuery", launch(&OpenFormQuery)},
-        {"mnuToolsGlobalStat", "frmStat", launch(&OpenNewFormStat)},
-        {"mnuToolsZoomIn", nullptr, zoom(1, true)},
-        {"mnuToolsZoomOut", nullptr, zoom(-1, true)},
-        {"mnuToolsZoomNone", nullptr, zoom(0, false)},
-        {"mnuToolsChar", "frmChar", launch(&OpenNewFormChar)},
-        {"mnuToolsVolume", nullptr, run("mnuToolsVolume")},
-        {"mnuToolsNotepad", nullptr, run("mnuToolsNotepad")},
-        {"mnuToolsWordpad", nullptr, run("mnuToolsWordpad")},
-        {"mnuToolsBrowser", nullptr, run("mnuToolsBrowser")},
-        {"mnuToolsRecCheck", "frmRecCheck", launch(&OpenNewFormRecCheck)},
-        {"mnuToolsAlign", "frmAlign", launch(&OpenNewFormAlign)},
-        {"mnuToolsUpdateMedia", "frmMediaPath", [](MainMenus &) { OpenNewFormMediaPath(); }},
-        {"mnuToolsCleanup", "frmCleanup", [](MainMenus &m) { cleanupDatabase(&m.m_frame); }},
-        {"mnuToolsSettings", "frmSettings", [](MainMenus &) { OpenFormSettings(); }},
-        {"mnuWindowFit", nullptr,
+        {&A::toolsWebImportFreeDB, "frmFreeDB", launch(&OpenNewFormFreeDB)},
+        {&A::toolsImport, "frmImportWiz", launch(&OpenFormImportWiz)},
+        {&A::toolsWebBuilder, "frmWeb", launch(&OpenNewFormWeb)},
+        {&A::toolsGoogleGeneric, nullptr, [](MainMenus &m) { searchItemOnWeb(m.m_children.activeChild(), false); }},
+        {&A::toolsGoogleImages, nullptr, [](MainMenus &m) { searchItemOnWeb(m.m_children.activeChild(), true); }},
+        {&A::toolsAmazon, nullptr, [](MainMenus &m) { searchItemInShop(m.m_children.activeChild()); }},
+        {&A::toolsQuery, "frmQuery", launch(&OpenFormQuery)},
+        {&A::toolsGlobalStat, "frmStat", launch(&OpenNewFormStat)},
+        {&A::toolsZoomIn, nullptr, zoom(1, true)},
+        {&A::toolsZoomOut, nullptr, zoom(-1, true)},
+        {&A::toolsZoomNone, nullptr, zoom(0, false)},
+        {&A::toolsChar, "frmChar", launch(&OpenNewFormChar)},
+        {&A::toolsVolume, nullptr, run(&A::toolsVolume)},
+        {&A::toolsNotepad, nullptr, run(&A::toolsNotepad)},
+        {&A::toolsWordpad, nullptr, run(&A::toolsWordpad)},
+        {&A::toolsBrowser, nullptr, run(&A::toolsBrowser)},
+        {&A::toolsRecCheck, "frmRecCheck", launch(&OpenNewFormRecCheck)},
+        {&A::toolsAlign, "frmAlign", launch(&OpenNewFormAlign)},
+        {&A::toolsUpdateMedia, "frmMediaPath", [](MainMenus &) { OpenNewFormMediaPath(); }},
+        {&A::toolsCleanup, "frmCleanup", [](MainMenus &m) { cleanupDatabase(&m.m_window); }},
+        {&A::toolsSettings, "frmSettings", [](MainMenus &) { OpenFormSettings(); }},
+        {&A::windowFit, nullptr,
          [](MainMenus &m) {
-             if (QMdiSubWindow *sub = m.m_frame.mdiArea()->activeSubWindow())
+             if (QMdiSubWindow *sub = m.m_area.activeSubWindow())
                  FitFormToMdi(*sub);
          }},
-        {"mnuWindowCurrent", nullptr,
+        {&A::windowCurrent, nullptr,
          [](MainMenus &m) {
-             IFormWindow *child = m.m_frame.activeChild();
+             IFormWindow *child = m.m_children.activeChild();
              const QString name = child ? child->formName() : QString();
              if (name == QLatin1String("frmItem") || name == QLatin1String("frmWork")
                  || name == QLatin1String("frmQuery"))
                  if (QWidget *widget = FormRegistry::widgetOf(child))
                      widget->close();
          }},
-        {"mnuWindowPic", nullptr, closeNamed("frmPic")},
-        {"mnuWindowCards", nullptr, closeNamed("frmItem")},
-        {"mnuWindowWorks", nullptr, closeNamed("frmWork")},
-        {"mnuWindowAll", nullptr, [](MainMenus &m) { m.m_frame.closeAllWindows(); }},
-        {"mnuWindowTileH", nullptr, [](MainMenus &m) { tile(m.m_frame.mdiArea(), Qt::Horizontal); }},
-        {"mnuWindowTileV", nullptr, [](MainMenus &m) { tile(m.m_frame.mdiArea(), Qt::Vertical); }},
-        {"mnuWindowTileC", nullptr, [](MainMenus &m) { m.m_frame.mdiArea()->cascadeSubWindows(); }},
-        {"mnuHelpHelp", nullptr, [](MainMenus &m) { SendHelpKey(&m.m_frame); }},
-        {"mnuHelpWhatsNew", nullptr, [](MainMenus &m) { ShowHelp(HelpContext::WhatsNew, &m.m_frame); }},
-        {"mnuHelpAbout", nullptr, [](MainMenus &m) { showAbout(&m.m_frame); }},
-        {"mnuHelpSite", nullptr, [](MainMenus &) { openOnDesktop(QUrl(MiscSettings.MakerSite)); }},
+        {&A::windowPic, nullptr, closeNamed("frmPic")},
+        {&A::windowCards, nullptr, closeNamed("frmItem")},
+        {&A::windowWorks, nullptr, closeNamed("frmWork")},
+        {&A::windowAll, nullptr, [](MainMenus &m) { m.m_children.closeAllWindows(); }},
+        {&A::windowTileH, nullptr, [](MainMenus &m) { tile(&m.m_area, Qt::Horizontal); }},
+        {&A::windowTileV, nullptr, [](MainMenus &m) { tile(&m.m_area, Qt::Vertical); }},
+        {&A::windowTileC, nullptr, [](MainMenus &m) { m.m_area.cascadeSubWindows(); }},
+        {&A::helpHelp, nullptr, [](MainMenus &m) { SendHelpKey(&m.m_window); }},
+        {&A::helpWhatsNew, nullptr, [](MainMenus &m) { ShowHelp(HelpContext::WhatsNew, &m.m_window); }},
+        {&A::helpAbout, nullptr, [](MainMenus &m) { showAbout(&m.m_window); }},
+        {&A::helpSite, nullptr, [](MainMenus &) { openOnDesktop(QUrl(MiscSettings.MakerSite)); }},
     };
     return commands;
 }
 
-void MainMenus::runMenuItem(const QString &item)
+void MainMenus::runCommand(const MenuCommand &c)
 {
-    for (const MenuCommand &c : menuCommands()) {
-        if (item != QLatin1String(c.item))
-            continue;
-        try {
-            c.run(*this);
-        } catch (const std::exception &e) {
-            // A window that fails to open leaves the main window as it was.
-            qCWarning(lcMdi, "%s failed: %s", c.item, e.what());
-        }
-        return;
+    try {
+        c.run(*this);
+    } catch (const std::exception &e) {
+        // A window that fails to open leaves the main window as it was.
+        qCWarning(lcMdi, "%s failed: %s", qPrintable((m_actions.*c.item)->objectName()), e.what());
     }
 }
 
 void MainMenus::refreshOpenable()
 {
-    QSet<QString> followed; // items whose toolbar buttons grey with them
+    QSet<QAction *> followed; // items whose toolbar buttons grey with them
     for (const MenuCommand &c : menuCommands()) {
         if (!c.form)
             continue;
-        const QString item = QString::fromLatin1(c.item);
-        followed.insert(item);
-        if (QAction *a = m_frame.findChild<QAction *>(item))
-            a->setEnabled(windowFactory().canOpen(QString::fromLatin1(c.form)));
+        QAction *a = m_actions.*c.item;
+        followed.insert(a);
+        a->setEnabled(windowFactory().canOpen(QString::fromLatin1(c.form)));
     }
     for (auto it = m_programs.cbegin(); it != m_programs.cend(); ++it) {
         followed.insert(it.key());
-        if (QAction *a = m_frame.findChild<QAction *>(it.key()))
-            a->setEnabled(!it.value().isEmpty());
+        it.key()->setEnabled(!it.value().isEmpty());
     }
-    for (const MdiToolbarButton &b : mdiToolbarButtons()) {
-        const QString item = QString::fromUtf16(b.item);
-        if (b.style != MdiButtonStyle::Normal || !followed.contains(item))
-            continue;
-        QAction *button = m_frame.findChild<QAction *>(QString::fromUtf16(b.key));
-        QAction *a = m_frame.findChild<QAction *>(item);
-        if (button && a)
-            button->setEnabled(a->isEnabled());
-    }
-    if (QAction *site = m_frame.findChild<QAction *>(QStringLiteral("mnuHelpSite")))
-        site->setEnabled(!MiscSettings.MakerSite.isEmpty());
+    for (const auto &[button, item] : m_actions.itemButtons)
+        if (followed.contains(item))
+            button->setEnabled(item->isEnabled());
+    m_actions.helpSite->setEnabled(!MiscSettings.MakerSite.isEmpty());
     // A submenu none of whose items can run is greyed as a whole.
-    for (const char *sub :
-         {"mnuToolsBatchImport", "mnuToolsCatalogs", "mnuToolsWebImport", "mnuToolsRun", "mnuToolsUtility"}) {
-        QMenu *m = m_frame.findChild<QMenu *>(QString::fromLatin1(sub) + QStringLiteral("Menu"));
-        if (!m)
-            continue;
+    for (QMenu *m : {m_actions.toolsBatchImportMenu, m_actions.toolsCatalogsMenu, m_actions.toolsWebImportMenu,
+                     m_actions.toolsRunMenu, m_actions.toolsUtilityMenu}) {
         bool any = false;
         for (QAction *a : m->actions())
             any = any || (!a->isSeparator() && a->isEnabled());
@@ -358,24 +327,15 @@ void MainMenus::refreshOpenable()
 
 void MainMenus::wireMenus()
 {
-    setHelpContextId(&m_frame, HelpContext::MainWindow);
-    QSet<QString> wired;
-    for (const MenuCommand &c : menuCommands()) {
-        const QString name = QString::fromLatin1(c.item);
-        wired.insert(name);
-        if (QAction *a = m_frame.findChild<QAction *>(name))
-            connect(a, &QAction::triggered, this, [this, name] { runMenuItem(name); });
-    }
-    for (const MdiMenuItem &i : mdiMenuItems()) {
-        const QString name = QString::fromUtf16(i.name);
-        QAction *a = m_frame.findChild<QAction *>(name);
-        if (!a || a->menu() || a->isSeparator() || QString::fromUtf16(i.parent).isEmpty())
-            continue;
-        // Card and Show items run card commands; anything else without a command has nothing to run.
-        const bool card = name.startsWith(QLatin1String("mnuCard")) || name.startsWith(QLatin1String("mnuShow"));
-        if (!card && !wired.contains(name))
-            a->setEnabled(false);
-    }
+    setHelpContextId(&m_window, HelpContext::MainWindow);
+    for (const MenuCommand &c : menuCommands())
+        connect(m_actions.*c.item, &QAction::triggered, this, [this, &c] { runCommand(c); });
+    // The shop search of the toolbar runs for a card only.
+    connect(m_actions.amazonButton, &QAction::triggered, this, [this] {
+        IFormWindow *child = m_children.activeChild();
+        if (child && child->formName() == QLatin1String("frmItem"))
+            searchItemInShop(child);
+    });
     // The Run programs that this machine has.
     const auto find = [](std::initializer_list<const char *> names) {
         for (const char *n : names) {
@@ -385,141 +345,54 @@ void MainMenus::wireMenus()
         }
         return QString();
     };
-    m_programs.insert(QStringLiteral("mnuToolsVolume"), find({"pavucontrol"}));
-    m_programs.insert(QStringLiteral("mnuToolsNotepad"),
+    m_programs.insert(m_actions.toolsVolume, find({"pavucontrol"}));
+    m_programs.insert(m_actions.toolsNotepad,
                       find({"gnome-text-editor", "gedit", "kwrite", "mousepad", "xed", "pluma", "featherpad"}));
-    m_programs.insert(QStringLiteral("mnuToolsWordpad"), find({"lowriter", "libreoffice", "abiword", "calligrawords"}));
-    m_programs.insert(QStringLiteral("mnuToolsBrowser"), find({"x-www-browser"}));
-    wireToolbarButtons();
+    m_programs.insert(m_actions.toolsWordpad, find({"lowriter", "libreoffice", "abiword", "calligrawords"}));
+    m_programs.insert(m_actions.toolsBrowser, find({"x-www-browser"}));
     refreshOpenable();
 }
 
 void MainMenus::wireMenuOpening()
 {
-    if (QMenu *toolbox = m_frame.findChild<QMenu *>(QStringLiteral("mnuToolbox"))) {
-        connect(toolbox, &QMenu::aboutToShow, this, [this, toolbox] {
-            const bool on = m_frame.isItemListVisible() && ToolboxSettings.Visible;
-            for (QAction *a : toolbox->actions())
-                if (!a->isSeparator())
-                    a->setEnabled(on);
-        });
-    }
-    const auto onShow = [this](const char *menu, auto run) {
-        if (QMenu *m = m_frame.findChild<QMenu *>(QString::fromLatin1(menu)))
-            connect(m, &QMenu::aboutToShow, this, run);
-    };
-    onShow("mnuWindow", [this] {
+    const auto onShow = [this](QMenu *menu, auto run) { connect(menu, &QMenu::aboutToShow, this, run); };
+    onShow(m_actions.windowMenu, [this] {
         EnableMnuWindow();
-        fillWindowList(m_frame.findChild<QMenu *>(QStringLiteral("mnuWindow")));
+        fillWindowList(m_actions.windowMenu);
     });
-    onShow("mnuShow", [this] { m_frame.cardMenus()->EnableMnuShow(); });
-    onShow("mnuHelp", [this] { refreshOpenable(); });
-    onShow("mnuCard", [this] { m_frame.EnableMnuCard(); });
-    onShow("mnuTools", [this] {
+    onShow(m_actions.showMenu, [this] { m_cardMenus.EnableMnuShow(); });
+    onShow(m_actions.helpMenu, [this] { refreshOpenable(); });
+    onShow(m_actions.cardMenu, [this] { m_cardMenus.EnableMnuCard(); });
+    onShow(m_actions.toolsMenu, [this] {
         refreshOpenable();
         EnableMnuTools();
     });
-    onShow("mnuToolsZoomMenu", [this] { EnableMnuZoom(); });
     // A toolbar drop-down shows the submenu alone: it enables its family first.
-    for (const char *sub : {"mnuCardImagesMenu", "mnuCardDocMenu"})
-        onShow(sub, [this] { m_frame.EnableMnuCard(); });
-    for (const char *sub :
-         {"mnuToolsBatchImportMenu", "mnuToolsCatalogsMenu", "mnuToolsWebImportMenu", "mnuToolsGoogleMenu"})
+    for (QMenu *sub : {m_actions.cardImagesMenu, m_actions.cardDocMenu})
+        onShow(sub, [this] { m_cardMenus.EnableMnuCard(); });
+    for (QMenu *sub : {m_actions.toolsBatchImportMenu, m_actions.toolsCatalogsMenu, m_actions.toolsWebImportMenu,
+                       m_actions.toolsGoogleMenu})
         onShow(sub, [this] {
             refreshOpenable();
             EnableMnuTools();
         });
-    if (QMenu *file = m_frame.findChild<QMenu *>(QStringLiteral("mnuFile")))
-        connect(file, &QMenu::aboutToShow, m_popMenu, &PopMenu::RefreshMenus);
+    connect(m_actions.fileMenu, &QMenu::aboutToShow, m_popMenu, &PopMenu::RefreshMenus);
     // The Window menu pops up over the empty child-window area.
-    QMdiArea *area = m_frame.mdiArea();
-    connect(area, &QWidget::customContextMenuRequested, this, [this, area](const QPoint &pos) {
-        if (area->childAt(pos) && area->childAt(pos) != area->viewport())
+    connect(&m_area, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_area.childAt(pos) && m_area.childAt(pos) != m_area.viewport())
             return;
-        if (QMenu *window = m_frame.findChild<QMenu *>(QStringLiteral("mnuWindow")))
-            window->popup(area->mapToGlobal(pos));
+        m_actions.windowMenu->popup(m_area.mapToGlobal(pos));
     });
-}
-
-void MainMenus::wireToolbarButtons()
-{
-    for (const MdiToolbarButton &b : mdiToolbarButtons()) {
-        auto *bar = m_frame.findChild<QToolBar *>(QString::fromUtf16(b.toolbar));
-        if (!bar)
-            continue;
-        const QString key = QString::fromUtf16(b.key);
-        const QString item = QString::fromUtf16(b.item);
-        const ImageList list = bar->objectName() == QLatin1String("tbrRadar") ? ImageList::ILRadar : ImageList::IL16;
-        switch (b.style) {
-        case MdiButtonStyle::Separator:
-            bar->addSeparator();
-            continue;
-        case MdiButtonStyle::Placeholder:
-            bar->addWidget(m_frame.cardToolbars()->editor(key))->setObjectName(key + QStringLiteral("Holder"));
-            continue;
-        default:
-            break;
-        }
-        auto *a =
-            new QAction(IconRegistry::icon(list, QString::fromUtf16(b.image)), QString::fromUtf16(b.caption), bar);
-        a->setObjectName(key);
-        a->setToolTip(QString::fromUtf16(b.tooltip));
-        a->setEnabled(!b.disabled);
-        if (b.style == MdiButtonStyle::DropDown) {
-            auto *button = new QToolButton(bar);
-            button->setDefaultAction(a);
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-            button->setAutoRaise(true);
-            button->setObjectName(key + QStringLiteral("Button"));
-            QMenu *menu = m_frame.findChild<QMenu *>(item + QStringLiteral("Menu"));
-            // Qt's own drop-down would not run the family's enabling first; ours does, below the band.
-            connect(button, &QToolButton::triggered, this, [button, menu, key](QAction *chosen) {
-                if (chosen->objectName() == key && (key == QLatin1String("Images") || key == QLatin1String("Docs")))
-                    showDropDown(button, menu);
-            });
-            button->setMenu(menu);
-            bar->addWidget(button);
-            continue;
-        }
-        if (b.style == MdiButtonStyle::Check) {
-            a->setCheckable(true);
-            bar->addAction(a);
-            if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
-                button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            continue;
-        }
-        bar->addAction(a);
-        if (key == QLatin1String("ToolsAmazon")) {
-            connect(a, &QAction::triggered, this, [this, item] {
-                IFormWindow *child = m_frame.activeChild();
-                if (child && child->formName() == QLatin1String("frmItem"))
-                    runMenuItem(item);
-            });
-        } else if (QAction *menuItem = m_frame.findChild<QAction *>(item)) {
-            // The button runs its item's command even while the item waits for its menu's enabling.
-            connect(a, &QAction::triggered, menuItem, [menuItem] {
-                const bool was = menuItem->isEnabled();
-                menuItem->setEnabled(true);
-                menuItem->trigger();
-                menuItem->setEnabled(was);
-            });
-        }
-    }
-    for (QToolBar *bar : m_frame.findChildren<QToolBar *>())
-        bar->adjustSize();
 }
 
 void MainMenus::fillWindowList(QMenu *menu)
 {
-    if (!menu)
-        return;
     for (QAction *a : std::as_const(m_windowList)) {
         menu->removeAction(a);
         delete a;
     }
     m_windowList.clear();
-    QMdiArea *area = m_frame.mdiArea();
-    const QList<QMdiSubWindow *> subs = area->subWindowList();
+    const QList<QMdiSubWindow *> subs = m_area.subWindowList();
     if (subs.isEmpty())
         return;
     m_windowList << menu->addSeparator();
@@ -530,8 +403,8 @@ void MainMenus::fillWindowList(QMenu *menu)
         ++n;
         QAction *a = menu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : title);
         a->setCheckable(true);
-        a->setChecked(sub == area->activeSubWindow());
-        connect(a, &QAction::triggered, this, [area, target = QPointer<QMdiSubWindow>(sub)] {
+        a->setChecked(sub == m_area.activeSubWindow());
+        connect(a, &QAction::triggered, this, [area = &m_area, target = QPointer<QMdiSubWindow>(sub)] {
             if (target)
                 area->setActiveSubWindow(target);
         });
@@ -539,66 +412,55 @@ void MainMenus::fillWindowList(QMenu *menu)
     }
 }
 
-void MainMenus::runProgram(const QString &item)
+void MainMenus::runProgram(QAction *item)
 {
     const QString program = m_programs.value(item);
     if (program.isEmpty())
         return;
-    if (item == QLatin1String("mnuToolsVolume")) {
+    if (item == m_actions.toolsVolume) {
         // Not started again while the one we started runs.
-        auto *running = m_frame.findChild<QProcess *>(QStringLiteral("VolumeControl"));
-        if (running && running->state() != QProcess::NotRunning)
+        if (m_volume && m_volume->state() != QProcess::NotRunning)
             return;
-        delete running;
-        auto *p = new QProcess(&m_frame);
-        p->setObjectName(QStringLiteral("VolumeControl"));
-        p->start(program, {});
+        delete m_volume;
+        m_volume = new QProcess(&m_window);
+        m_volume->setObjectName(QStringLiteral("VolumeControl"));
+        m_volume->start(program, {});
         return;
     }
     QStringList args;
-    if (item == QLatin1String("mnuToolsBrowser"))
+    if (item == m_actions.toolsBrowser)
         args << QStringLiteral("about:blank");
     QProcess::startDetached(program, args);
 }
 
 void MainMenus::EnableMnuTools()
 {
-    IFormWindow *child = m_frame.activeChild();
+    IFormWindow *child = m_children.activeChild();
     const bool card = child && child->formName() == QLatin1String("frmItem");
-    for (const char *item : {"mnuToolsGoogleGeneric", "mnuToolsGoogleImages", "mnuToolsAmazon"})
-        if (QAction *a = m_frame.findChild<QAction *>(QString::fromLatin1(item)))
-            a->setEnabled(card);
-}
-
-void MainMenus::EnableMnuZoom()
-{
-    IFormWindow *child = m_frame.activeChild();
-    const bool pic = child && child->formName() == QLatin1String("frmPic");
-    const int index = m_frame.cardToolbars()->zoomIndex();
     setItemsEnabled(
-        m_frame,
-        {{"mnuToolsZoomIn", pic && index != 1}, {"mnuToolsZoomOut", pic && index != 10}, {"mnuToolsZoomNone", pic}});
+        {{m_actions.toolsGoogleGeneric, card}, {m_actions.toolsGoogleImages, card}, {m_actions.toolsAmazon, card}});
 }
 
 void MainMenus::EnableMnuWindow()
 {
-    IFormWindow *child = m_frame.activeChild();
+    IFormWindow *child = m_children.activeChild();
     if (!child) {
-        disableMenuFamily(m_frame, QStringLiteral("mnuWindow"));
+        disableMenuFamily(*m_actions.windowMenu, m_actions.startDisabled);
         return;
     }
     const bool fit = isTabbedWindow(child->formName());
-    setItemsEnabled(m_frame, {
-                                 {"mnuWindowFit", fit},
-                                 {"mnuWindowCurrent", fit},
-                                 {"mnuWindowTileH", true},
-                                 {"mnuWindowTileV", true},
-                                 {"mnuWindowTileC", true},
-                                 {"mnuWindowAll", true},
-                                 {"mnuWindowPic", CountFormInstances(QStringLiteral("frmPic")) > 0},
-                                 {"mnuWindowCards", CountFormInstances(QStringLiteral("frmItem")) > 0},
-                                 {"mnuWindowWorks", CountFormInstances(QStringLiteral("frmWork")) > 0},
-                             });
+    const MainWinActions &a = m_actions;
+    setItemsEnabled({
+        {a.windowFit, fit},
+        {a.windowCurrent, fit},
+        {a.windowTileH, true},
+        {a.windowTileV, true},
+        {a.windowTileC, true},
+        {a.windowAll, true},
+        {a.windowPic, CountFormInstances(QStringLiteral("frmPic")) > 0},
+        {a.windowCards, CountFormInstances(QStringLiteral("frmItem")) > 0},
+        {a.windowWorks, CountFormInstances(QStringLiteral("frmWork")) > 0},
+    });
 }
 
 } // namespace vl

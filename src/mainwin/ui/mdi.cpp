@@ -9,6 +9,8 @@
 #include "core/iwindowregistry.h"
 #include "core/ui/cprogressbar.h"
 #include "core/ui/formregistry.h"
+#include "core/ui/modalcloser.h"
+#include "core/ui/splitter.h"
 #include "core/windowplacement.h"
 #include "maintenance/ui/frmfloat.h"
 #include "mainwin/ui/cardshowmenus.h"
@@ -27,54 +29,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QScreen>
+#include <QDir>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 namespace vl {
-
-Q_LOGGING_CATEGORY(lcMdi, "vl.mdi")
-
-// A cursor of the resource library; the fallback when the library cannot give it.
-QCursor resCursor(qint16 id, Qt::CursorShape fallback)
-{
-    try {
-        return ResLib().GetDLLResCursor(id);
-    } catch (const std::exception &) {
-        return QCursor(fallback);
-    }
-}
-
-void setItemsEnabled(const QObject &window, std::initializer_list<std::pair<const char *, bool>> states)
-{
-    for (const auto &[item, on] : states)
-        if (QAction *a = window.findChild<QAction *>(QString::fromLatin1(item)))
-            a->setEnabled(on);
-}
-
-bool isTabbedWindow(const QString &name)
-{
-    return name == QLatin1String("frmItem") || name == QLatin1String("frmQuery") || name == QLatin1String("frmWork");
-}
-
-void disableMenuFamily(const QObject &window, const QString &prefix)
-{
-    static const QStringList designedDisabled = [] {
-        QStringList out;
-        for (const MdiMenuItem &i : mdiMenuItems())
-            if (i.disabled)
-                out << QString::fromUtf16(i.name);
-        return out;
-    }();
-    for (const QString &name : designedDisabled)
-        if (name.startsWith(prefix))
-            if (QAction *a = window.findChild<QAction *>(name))
-                a->setEnabled(false);
-}
 
 namespace {
 
@@ -97,9 +63,14 @@ private:
 MDI::MDI(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDI"));
-    setWindowTitle(QStringLiteral("  ") + ProgramTitle());
+    // Two program folders or catalogues look alike: the title names the file that is open.
+    const QString catalogue = DataFolders.Database.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" - ") + QDir::toNativeSeparators(DataFolders.Database);
+    setWindowTitle(QStringLiteral("  ") + ProgramTitle() + catalogue);
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_closer = new ModalCloser(*this);
 
     m_center = new QWidget(this);
     m_centerLayout = new QHBoxLayout(m_center);
@@ -128,11 +99,18 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     statusBar()->setObjectName(QStringLiteral("SB"));
     statusBar()->addWidget(panel, 1);
 
+    // The menus and the top band first: every part gets its actions and menus from the table they fill.
+    m_actions = std::make_unique<MainWinActions>();
+    menuBar()->setObjectName(QStringLiteral("MenuBar"));
+    buildMdiMenus(*menuBar(), *m_actions);
     buildTopBand();
-    new MainMenus(*this, m_sbText);
-    m_cardMenus = new CardShowMenus(*this);
-    m_radar = new DiscRadar(*this);
-    m_pane = new ToolboxPane(*this, m_center);
+    m_cardMenus = new CardShowMenus(this, *m_actions, *this);
+    new MainMenus(*this, *m_area, *m_actions, *this, *m_cardMenus, m_sbText);
+    m_radar = new DiscRadar(this, m_actions->radarButton);
+    m_pane = new ToolboxPane(*this, *m_actions, m_center);
+    // The splitter of the browse view opens where it was left, else at 40.
+    if (!LoadSplitters(this))
+        m_pane->splitter()->setSplitterPos(40);
 
     // The shared progress bar.
     m_pb->setMin(0);
@@ -145,7 +123,7 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     m_progress = std::make_unique<ProgressAdapter>(m_pb);
     m_pbAction->setVisible(false);
 
-    m_docking = new ToolboxDocking(*this, *m_pane, *m_centerLayout);
+    m_docking = new ToolboxDocking(*this, *m_pane, *m_centerLayout, m_actions->toolboxButton);
     setMainWindow(this);
     m_pane->PopolaLV2(0);
     m_pane->PopolaTV();
@@ -191,12 +169,14 @@ void MDI::buildTopBand()
     };
     // Two rows: the first holds its bars and the progress bar, the second the card and tool bars.
     QList<QToolBar *> rows[2];
+    QHash<QString, QToolBar *> bars;
     for (const MdiToolbar &b : mdiToolbars()) {
         QToolBar *t = band(QString::fromUtf16(b.name));
         const QString text = QString::fromUtf16(b.caption);
         if (!text.isEmpty())
             t->addWidget(caption(text));
         rows[b.row == 2 ? 1 : 0] << t;
+        bars.insert(t->objectName(), t);
     }
     QToolBar *progress = band(QStringLiteral("tbrProgress"));
     rows[0] << progress;
@@ -215,14 +195,20 @@ void MDI::buildTopBand()
     m_pbAction = progress->addWidget(m_pb);
     m_pbAction->setVisible(false);
 
-    // The editors that sit on the placeholders of the card and picture toolbars.
-    m_cardBars = new CardToolbars(*this);
+    // The editors that sit on the placeholders of the card and picture toolbars, then the buttons around them.
+    m_cardBars = new CardToolbars(this, *m_actions, *this);
+    buildMdiToolbarButtons(
+        bars, [this](const QString &key) { return m_cardBars->editor(key); }, *m_actions);
 
     // The tab strip of open windows, in the bottom band.
     auto *bottom = band(QStringLiteral("picBottom"));
     m_tabs = new WindowTabStrip;
     bottom->addWidget(m_tabs);
     addToolBar(Qt::BottomToolBarArea, bottom);
+    for (const QList<QToolBar *> &row : rows)
+        for (QToolBar *t : row)
+            t->adjustSize();
+    bottom->adjustSize();
 }
 
 QTabBar *MDI::tabStrip() const
@@ -338,6 +324,7 @@ void MDI::EnableTbrsCard()
 
 void MDI::DisableAllTbrButtons()
 {
+    m_cardMenus->UncheckMnuShow();
     m_cardBars->DisableAllTbrButtons();
 }
 
@@ -374,6 +361,11 @@ void MDI::RimuoviTab(const QString &tag)
 
 // ---- Closing ----
 
+void MDI::requestClose()
+{
+    close();
+}
+
 void MDI::closeAllWindows()
 {
     for (QMdiSubWindow *w : m_area->subWindowList())
@@ -391,7 +383,7 @@ void MDI::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (m_pane->holdCloseForDelete()) {
+    if (m_pane->holdCloseForDelete() || m_closer->mustWait()) {
         event->ignore();
         return;
     }

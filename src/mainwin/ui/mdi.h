@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/imainwindow.h"
+#include "mainwin/ui/ichildwindows.h"
+#include "mainwin/ui/itoolboxframe.h"
 
 #include <QMainWindow>
 
@@ -18,6 +20,8 @@ class CardShowMenus;
 class CardToolbars;
 class cProgressBar;
 class DiscRadar;
+class ModalCloser;
+struct MainWinActions;
 class ToolboxDocking;
 class ToolboxPane;
 class WindowTabStrip;
@@ -25,15 +29,16 @@ class WindowTabStrip;
 // The main window: the frame every other window opens in, with its status bar and the shared progress bar.
 // Its parts own their widgets and state: the menus and their commands, the Card and Show menus, the card
 // toolbars, the CD radar, the tab strip of open windows, and the toolbox pane that browses the collection
-// with the docking that places it.
-class MDI : public QMainWindow, public IMainWindow
+// with the docking that places it. The frame builds the menus and the top band, and gives each part what it
+// drives: the actions and menus it runs, and the small interfaces of what it asks of the frame.
+class MDI : public QMainWindow, public IMainWindow, public IChildWindows, public IToolboxFrame
 {
     Q_OBJECT
 public:
     explicit MDI(QWidget *parent = nullptr);
     ~MDI() override;
 
-    cProgressBar *MainProgressBar() const { return m_pb; }
+    cProgressBar *MainProgressBar() const override { return m_pb; }
     // The checks at the end of the load (the data folders); run once the window is shown.
     void finishLoad();
 
@@ -44,8 +49,11 @@ public:
     DiscRadar *radar() const { return m_radar; }
     QTabBar *tabStrip() const;
     QMdiArea *mdiArea() const { return m_area; }
-    // Closes every child window and every other window of the program.
-    void closeAllWindows();
+
+    // IChildWindows
+    void closeAllWindows() override;
+    // IToolboxFrame
+    void requestClose() override;
 
     // IMainWindow
     qint16 listKind() const override;
@@ -91,8 +99,10 @@ private:
     cProgressBar *m_pb = nullptr;
     QAction *m_pbAction = nullptr;
     std::unique_ptr<IProgressBar> m_progress;
+    std::unique_ptr<MainWinActions> m_actions;
     IFormWindow *m_activeChild = nullptr;
     bool m_closed = false;
+    ModalCloser *m_closer = nullptr;
 
     CardShowMenus *m_cardMenus = nullptr;
     CardToolbars *m_cardBars = nullptr;

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "mainwin/ui/mainwinactions.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QMenuBar;
-class QObject;
+class QToolBar;
+class QWidget;
 
 namespace vl {
 
-class PopMenu;
-
 // One item of the main window's menu bar: its name, the menu it sits in (empty for the menus of the bar),
-// its caption ("-" for a separator), its IL16 picture and help text, and whether it starts disabled.
+// its caption ("-" for a separator), its IL16 picture and help text, whether it starts disabled, and the
+// members of MainWinActions its action and, for a menu, its QMenu fill.
 struct MdiMenuItem
 {
     const char16_t *name;
@@ -20,6 +25,8 @@ struct MdiMenuItem
     const char16_t *image;
     const char16_t *help;
     bool disabled;
+    QAction *MainWinActions::*action = nullptr;
+    QMenu *MainWinActions::*menu = nullptr;
 };
 
 const QList<MdiMenuItem> &mdiMenuItems();
@@ -39,7 +46,8 @@ const QList<MdiToolbar> &mdiToolbars();
 enum class MdiButtonStyle { Normal, Check, DropDown, Placeholder, Separator };
 
 // A button of a top-band toolbar: its key, style, picture (from ILRadar on the radar bar, else IL16), tooltip,
-// caption, whether it starts disabled, and the menu item it runs (or, for a drop-down, the submenu it shows).
+// caption, whether it starts disabled, the menu item it runs (or, for a drop-down, the submenu it shows) and the
+// member of MainWinActions the button fills, for those the parts drive.
 struct MdiToolbarButton
 {
     const char16_t *toolbar;
@@ -49,13 +57,20 @@ struct MdiToolbarButton
     const char16_t *tooltip;
     const char16_t *caption;
     bool disabled;
-    const char16_t *item;
+    QAction *MainWinActions::*item = nullptr;
+    QMenu *MainWinActions::*menu = nullptr;
+    QAction *MainWinActions::*button = nullptr;
 };
 
 const QList<MdiToolbarButton> &mdiToolbarButtons();
 
 // Builds the menu bar from the table: every item an action named after it (a submenu also a QMenu of that
-// name); pictures and help texts go to the popup-menu control.
-void buildMdiMenus(QMenuBar *bar, PopMenu *popMenu);
+// name plus "Menu"), each filling its members of actions.
+void buildMdiMenus(QMenuBar &bar, MainWinActions &actions);
+// Adds the buttons of the table to the toolbars of the top band, found by their table names; a placeholder
+// holds the widget that editor gives for its key. A button runs its menu item, a drop-down shows its
+// submenu. Needs the menus built.
+void buildMdiToolbarButtons(const QHash<QString, QToolBar *> &bars,
+                            const std::function<QWidget *(const QString &)> &editor, MainWinActions &actions);
 
 } // namespace vl

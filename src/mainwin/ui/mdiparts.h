@@ -10,8 +10,13 @@
 #include <QCursor>
 #include <QLoggingCategory>
 
+#include <QSet>
+
 #include <initializer_list>
 #include <utility>
+
+class QAction;
+class QMenu;
 
 namespace vl {
 
@@ -25,10 +30,10 @@ inline const ItemKind::Info *listedKind(qint16 kind)
 
 // A cursor of the resource library; the fallback when the library cannot give it.
 QCursor resCursor(qint16 id, Qt::CursorShape fallback);
-// Enables or disables each named action of the window.
-void setItemsEnabled(const QObject &window, std::initializer_list<std::pair<const char *, bool>> states);
-// Puts the items of a menu family whose names start with prefix back into their designed disabled state.
-void disableMenuFamily(const QObject &window, const QString &prefix);
+// Enables or disables each action.
+void setItemsEnabled(std::initializer_list<std::pair<QAction *, bool>> states);
+// Puts the items of a menu and of its submenus that start disabled back into that state.
+void disableMenuFamily(const QMenu &menu, const QSet<QAction *> &startDisabled);
 // The windows the tab strip lists.
 bool isTabbedWindow(const QString &name);
 

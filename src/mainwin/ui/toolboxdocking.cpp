@@ -7,7 +7,6 @@
 #include "core/ui/splitter.h"
 #include "mainwin/toolboxdock.h"
 #include "mainwin/ui/frmtoolbox.h"
-#include "mainwin/ui/mdi.h"
 #include "mainwin/ui/mdiparts.h"
 #include "mainwin/ui/toolboxpane.h"
 
@@ -21,8 +20,8 @@
 
 namespace vl {
 
-ToolboxDocking::ToolboxDocking(MDI &frame, ToolboxPane &pane, QHBoxLayout &centerLayout)
-    : QObject(&frame), m_frame(frame), m_pane(pane), m_centerLayout(centerLayout)
+ToolboxDocking::ToolboxDocking(QWidget &window, ToolboxPane &pane, QHBoxLayout &centerLayout, QAction *toggle)
+    : QObject(&window), m_window(window), m_pane(pane), m_centerLayout(centerLayout), m_toggle(toggle)
 {
     m_splitLeft = new cMDISplit(this);
     m_splitRight = new cMDISplit(this);
@@ -35,7 +34,6 @@ ToolboxDocking::ToolboxDocking(MDI &frame, ToolboxPane &pane, QHBoxLayout &cente
     m_hideLabel->installEventFilter(this);
     m_grip->installEventFilter(this);
     // The toolbox switch.
-    m_toggle = frame.findChild<QAction *>(QStringLiteral("PicToolboxHideShow"));
     if (m_toggle) {
         connect(m_toggle, &QAction::toggled, this, [this](bool on) {
             m_toggle->setToolTip(on ? QStringLiteral("Hide toolbox") : QStringLiteral("Show toolbox"));
@@ -43,7 +41,7 @@ ToolboxDocking::ToolboxDocking(MDI &frame, ToolboxPane &pane, QHBoxLayout &cente
         connect(m_toggle, &QAction::triggered, this, [this](bool on) { on ? ShowToolbox() : HideToolbox(); });
     }
 
-    m_frmToolbox = new frmToolbox(&frame);
+    m_frmToolbox = new frmToolbox(&window);
     connect(m_frmToolbox, &frmToolbox::closeRequested, this, [this] {
         if (m_toggle)
             m_toggle->setChecked(false);
@@ -162,10 +160,10 @@ void ToolboxDocking::gripReleased()
     if (!m_gripDragging)
         return;
     m_gripDragging = false;
-    const QRect main = m_frame.frameGeometry();
+    const QRect main = m_window.frameGeometry();
     const qint16 pos =
         ToolboxDropPosition(m_gripFromDocked, pxToTwips(m_frmToolbox->x()), pxToTwips(main.x()),
-                            pxToTwips(main.width()), pxToTwips(m_frame.width()), pxToTwips(m_frmToolbox->width()));
+                            pxToTwips(main.width()), pxToTwips(m_window.width()), pxToTwips(m_frmToolbox->width()));
     if (pos != 0) {
         placePane(pos);
         m_pane.show();

@@ -10,7 +10,6 @@ namespace vl {
 
 class cMDISplit;
 class frmToolbox;
-class MDI;
 class ToolboxPane;
 
 // Where the toolbox pane sits: docked at either edge of the main window's central widget, with a splitter bar on its
@@ -20,8 +19,9 @@ class ToolboxDocking : public QObject
 {
     Q_OBJECT
 public:
-    // Places pane as the settings say; centerLayout is the row of the central widget that holds the child-window area.
-    ToolboxDocking(MDI &frame, ToolboxPane &pane, QHBoxLayout &centerLayout);
+    // Places pane as the settings say; centerLayout is the row of window's central widget that holds the
+    // child-window area, toggle the toolbox switch of the top band.
+    ToolboxDocking(QWidget &window, ToolboxPane &pane, QHBoxLayout &centerLayout, QAction *toggle);
 
     // Docks the pane (-1 left, 1 right) or floats it (0), as a drop of its grip does.
     void placePane(qint16 position);
@@ -42,7 +42,7 @@ private:
     void gripMoved(QPoint globalPos);
     void gripReleased();
 
-    MDI &m_frame;
+    QWidget &m_window;
     ToolboxPane &m_pane;
     QHBoxLayout &m_centerLayout;
     QAction *m_toggle = nullptr; // the toolbox switch of the top band

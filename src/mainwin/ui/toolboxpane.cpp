@@ -12,7 +12,8 @@
 #include "core/windowplacement.h"
 #include "items/savefailure.h"
 #include "items/ui/programitems.h"
-#include "mainwin/ui/mdi.h"
+#include "mainwin/ui/itoolboxframe.h"
+#include "mainwin/ui/mainwinactions.h"
 #include "mainwin/ui/mdiparts.h"
 #include "platform/dberror.h"
 
@@ -73,7 +74,8 @@ QFrame *paneFrame(const QString &name, QWidget *content)
 
 } // namespace
 
-ToolboxPane::ToolboxPane(MDI &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
+ToolboxPane::ToolboxPane(IToolboxFrame &frame, const MainWinActions &actions, QWidget *parent)
+    : QWidget(parent), m_frame(frame), m_actions(actions)
 {
     setObjectName(QStringLiteral("picToolbox"));
     auto *layout = new QVBoxLayout(this);
@@ -147,23 +149,20 @@ ToolboxPane::ToolboxPane(MDI &frame, QWidget *parent) : QWidget(parent), m_frame
     m_lv2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lv2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lv2, &ItemListView::openRequested, this, [this](qint32 id) { OpenCard(id, m_lv2->Tag()); });
-    connect(m_lv2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (QMenu *m = m_frame.findChild<QMenu *>(QStringLiteral("mnuToolbox")))
-            m->popup(m_lv2->viewport()->mapToGlobal(pos));
-    });
+    connect(m_lv2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_actions.toolboxMenu->popup(m_lv2->viewport()->mapToGlobal(pos)); });
     m_frame2 = paneFrame(QStringLiteral("Frame2"), m_lv2);
     layout->addWidget(m_frame2, 1);
 
-    // The splitter of the browse view: tree above, LV1 below; restored from its entry, else 40.
+    // The splitter of the browse view: tree above, LV1 below; the window restores its place.
     m_picToSplit->setPanes(m_frameTV, m_frame1);
     m_picToSplit->setMinPaneSize(60);
-    if (!LoadSplitters(&frame))
-        m_picToSplit->setSplitterPos(40);
     m_picToSplit->hide();
 
     SetupTbrToolbox();
     SetupTbrToolboxChoose();
     SetupTbrList();
+    wireToolboxMenu();
     for (QAction *a : m_tbrToolbox->actions())
         a->setProperty("Tag", ListKind);
 }
@@ -198,9 +197,11 @@ void ToolboxPane::SetupTbrToolbox()
         a->setChecked(pressed);
         group->addAction(a);
         connect(a, &QAction::triggered, this, [this, key] { switchView(key == QLatin1String("Browse") ? 2 : 3); });
+        return a;
     };
-    add(QStringLiteral("Manage"), QStringLiteral("Manage"), QStringLiteral("Manage collection"), true);
-    add(QStringLiteral("Browse"), QStringLiteral("Class"), QStringLiteral("Browse classifications"), false);
+    m_manageButton = add(QStringLiteral("Manage"), QStringLiteral("Manage"), QStringLiteral("Manage collection"), true);
+    m_browseButton =
+        add(QStringLiteral("Browse"), QStringLiteral("Class"), QStringLiteral("Browse classifications"), false);
 }
 
 void ToolboxPane::SetupTbrToolboxChoose()
@@ -259,6 +260,34 @@ void ToolboxPane::SetupTbrList()
     m_searchLayout->addWidget(m_filterButton);
 }
 
+void ToolboxPane::wireToolboxMenu()
+{
+    const std::pair<QAction *, const char *> items[] = {
+        {m_actions.toolboxGoto, "GoToCard"}, {m_actions.toolboxRefresh, "Refresh"},
+        {m_actions.toolboxAdd, "New"},       {m_actions.toolboxEdit, "Edit"},
+        {m_actions.toolboxDelete, "Delete"}, {m_actions.toolboxMigrate, "Migrate"},
+    };
+    for (const auto &entry : items) {
+        QAction *item = entry.first;
+        const char *key = entry.second;
+        connect(item, &QAction::triggered, this, [this, item, key] {
+            try {
+                listCommand(QString::fromLatin1(key));
+            } catch (const std::exception &e) {
+                // A window that fails to open leaves the main window as it was.
+                qCWarning(lcMdi, "%s failed: %s", qPrintable(item->objectName()), e.what());
+            }
+        });
+    }
+    QMenu *menu = m_actions.toolboxMenu;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        const bool on = isItemListVisible() && ToolboxSettings.Visible;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                a->setEnabled(on);
+    });
+}
+
 void ToolboxPane::switchView(qint16 mode)
 {
     const bool browse = mode == 2;
@@ -268,14 +297,12 @@ void ToolboxPane::switchView(qint16 mode)
     m_frame2->setVisible(!browse);
     m_picToSplit->setVisible(browse);
     ToolboxMode = browse ? 2 : 3;
-    QAction *button = m_tbrToolbox->findChild<QAction *>(browse ? QStringLiteral("Browse") : QStringLiteral("Manage"));
-    if (button) {
-        button->setChecked(true);
-        const qint16 kind = qint16(button->property("Tag").toInt());
-        if (ItemKind::hasCard(kind)) {
-            ListKind = kind;
-            m_kindGroup->actions().value(kind - ItemKind::First)->setChecked(true);
-        }
+    QAction *button = browse ? m_browseButton : m_manageButton;
+    button->setChecked(true);
+    const qint16 kind = qint16(button->property("Tag").toInt());
+    if (ItemKind::hasCard(kind)) {
+        ListKind = kind;
+        m_kindGroup->actions().value(kind - ItemKind::First)->setChecked(true);
     }
 }
 
@@ -286,14 +313,12 @@ void ToolboxPane::chooseKind(qint16 kind)
     ListKind = kind;
     m_kindGroup->actions().value(kind - ItemKind::First)->setChecked(true);
     if (ToolboxMode != 2) {
-        if (QAction *b = m_tbrToolbox->findChild<QAction *>(QStringLiteral("Manage")))
-            b->setProperty("Tag", kind);
+        m_manageButton->setProperty("Tag", kind);
         m_lv2->listModel()->clear();
         m_lv2->listModel()->setHeaderText(0, QString());
         PopolaLV2(0);
     } else {
-        if (QAction *b = m_tbrToolbox->findChild<QAction *>(QStringLiteral("Browse")))
-            b->setProperty("Tag", kind);
+        m_browseButton->setProperty("Tag", kind);
         m_lv1->listModel()->clear();
         m_lv1->listModel()->setHeaderText(0, QString());
         PopolaTV();
@@ -556,7 +581,7 @@ void ToolboxPane::deleteSelected()
     }
     // A close that came meanwhile (the window's close box, a logout) is done now.
     if (std::exchange(m_closeAfterDelete, false))
-        m_frame.close();
+        m_frame.requestClose();
     else if (closeAsked)
         closeAsked->close();
 }

@@ -18,18 +18,19 @@ class QTreeWidgetItem;
 
 namespace vl {
 
+class IToolboxFrame;
 class ItemListView;
-class MDI;
 class Splitter;
+struct MainWinActions;
 
 // The toolbox pane of the main window ("picToolbox"), which browses the collection: a classification tree
 // over the items of a sub-category (the browse view), or the whole list of one kind with its commands, quick
-// search and letter filter (the manage view).
+// search and letter filter (the manage view). The Toolbox menu runs the list's commands.
 class ToolboxPane : public QWidget
 {
     Q_OBJECT
 public:
-    ToolboxPane(MDI &frame, QWidget *parent);
+    ToolboxPane(IToolboxFrame &frame, const MainWinActions &actions, QWidget *parent);
 
     // 2 the browse view (tree and LV1), 3 the manage view (LV2).
     qint16 toolboxMode() const { return ToolboxMode; }
@@ -60,6 +61,7 @@ private:
     void SetupTbrToolbox();
     void SetupTbrToolboxChoose();
     void SetupTbrList();
+    void wireToolboxMenu();
     void EnableTbrList();
     void nodeClicked(QTreeWidgetItem *node);
     void PopolaLV1(qint32 subCategoryId);
@@ -69,7 +71,8 @@ private:
     void letterFilter(QAction *entry);
     void removeLetterFilter();
 
-    MDI &m_frame;
+    IToolboxFrame &m_frame;
+    const MainWinActions &m_actions;
     qint16 ToolboxMode = 3;
     qint16 ListKind = ItemKind::Composer;
 
@@ -77,6 +80,8 @@ private:
     QLabel *m_lblToolbox0 = nullptr;
     QLabel *m_lblToolbox1 = nullptr;
     QToolBar *m_tbrToolbox = nullptr;
+    QAction *m_manageButton = nullptr; // the view switch
+    QAction *m_browseButton = nullptr;
     QToolBar *m_tbrToolboxChoose = nullptr;
     QActionGroup *m_kindGroup = nullptr;
     Splitter *m_picToSplit = nullptr;

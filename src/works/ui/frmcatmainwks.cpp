@@ -1,4 +1,5 @@
 #include "works/ui/frmcatmainwks.h"
+#include "works/ui/cataloguetreelist.h"
 #include "works/ui/frmcatmainwksparts.h"
 
 #include "core/globals.h"
@@ -6,7 +7,6 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "core/shareddata.h"
-#include "core/ui/celltextdelegate.h"
 #include "core/ui/headerband.h"
 #include "core/ui/help.h"
 #include "core/ui/itemlistview.h"
@@ -18,11 +18,9 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -54,6 +52,22 @@ const CatalogueViewTexts &texts(int view)
 bool isEntry(const QTreeWidgetItem *n)
 {
     return n && n->data(0, LvTagRole).toString() != RootTag && n->data(0, LvTagRole).toInt() != 0;
+}
+
+bool confirm(const QString &text, const QString &title, MsgIcon icon, int defaultButton)
+{
+    MessageRequest r;
+    r.text = text;
+    r.title = title;
+    r.icon = icon;
+    r.buttons = MsgButtons::OkCancel;
+    r.defaultButton = defaultButton;
+    return interactive().message(r) == MsgResult::Ok;
+}
+
+void reportError(const std::exception &e)
+{
+    msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
 }
 
 } // namespace catwin
@@ -107,7 +121,7 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
     f1->setContentsMargins(twipsToPx(30), twipsToPx(130), twipsToPx(30), twipsToPx(40));
     m_lists = new QStackedWidget;
     f1->addWidget(m_lists);
-    buildView(0);
+    addView(0);
     m_picToSplit = new Splitter(this, 0);
     m_picToSplit->setObjectName(QStringLiteral("picToSplit"));
     m_picToSplit->setPanes(frame0, frame1);
@@ -115,51 +129,31 @@ frmCatMainWks::frmCatMainWks(QWidget *owner) : PlacedDialog(owner, QStringLitera
     m_sb = addStatusPanel(this, layout);
     buildMenus();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        for (int i = 0; i < 2; ++i)
-            if (now && (now == m_tv[i] || now == m_lv[i]))
+        for (const CatalogueTreeList *v : m_views)
+            if (v && now && (now == v->tree() || now == v->list()))
                 m_lastFocus = now;
-        if (now == m_lv[m_view] || now == nullptr)
+        QWidget *list = shown().list();
+        if (now == list || now == nullptr)
             return;
-        if (m_lastFocus == m_lv[m_view] && now != m_menuBar && !qobject_cast<QMenu *>(now))
-            setPanel(QString());
+        if (m_lastFocus == list && now != m_menuBar && !qobject_cast<QMenu *>(now))
+            m_sb->setText(QString());
     });
 }
 
 // A view's tree and list are built, and filled, when the view is first shown: most openings never show the
 // main works.
-void frmCatMainWks::buildView(int i)
+void frmCatMainWks::addView(int i)
 {
-    auto *tv = new QTreeWidget;
-    tv->setObjectName(QStringLiteral("TV(%1)").arg(i));
-    tv->setHeaderHidden(true);
-    tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tv->setIconSize(QSize(16, 16));
-    // Every node is one line beside a 16-pixel icon: the first row's height serves them all.
-    tv->setUniformRowHeights(true);
-    tv->setItemDelegate(new CellTextDelegate(tv));
-    tv->setMouseTracking(true);
-    tv->setContextMenuPolicy(Qt::CustomContextMenu);
-    tv->installEventFilter(this);
-    tv->viewport()->installEventFilter(this);
-    m_tv[i] = tv;
+    auto *view = new CatalogueTreeList(i, this);
+    m_views.at(std::size_t(i)) = view;
+    QTreeWidget *tv = view->tree();
+    ItemListView *lv = view->list();
     m_trees->addWidget(tv);
-    auto *lv = new ItemListView;
-    lv->setObjectName(QStringLiteral("LV(%1)").arg(i));
-    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lv->setItemDelegate(new CellTextDelegate(lv));
-    lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    lv->installEventFilter(this);
-    lv->listModel()->setColumnCount(2);
-    lv->listModel()->setColumnNumeric(1, true); // the works' catalogue numbers: 13 before 101
-    m_lv[i] = lv;
     m_lists->addWidget(lv);
-
-    connect(tv, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem *n) { NodeClick(i, n); });
-    connect(tv, &QTreeWidget::itemActivated, this, [this, i](QTreeWidgetItem *n) { NodeClick(i, n); });
-    connect(tv, &QTreeWidget::itemEntered, this, [tv](QTreeWidgetItem *n) {
-        if (n)
-            tv->setToolTip(n->text(0));
-    });
+    connect(view, &CatalogueTreeList::nodesChanged, this, [this] { RetBool = true; });
+    connect(view, &CatalogueTreeList::controlUsed, this, [this](QWidget *control) { m_lastFocus = control; });
+    connect(view, &CatalogueTreeList::editWorkRequested, this, &frmCatMainWks::EditSelectedWork);
+    connect(view, &CatalogueTreeList::deleteWorksRequested, this, &frmCatMainWks::DeleteSelectedWorks);
     connect(tv, &QWidget::customContextMenuRequested, this, [this, tv](const QPoint &pos) {
         if (!tv->itemAt(pos))
             return;
@@ -169,35 +163,22 @@ void frmCatMainWks::buildView(int i)
     });
     connect(lv, &QAbstractItemView::clicked, this, [this, lv] {
         const auto n = lv->selectedIds().size();
-        setPanel(n > 1 ? QStringLiteral("Selected items: ") + QString::number(n) : QString());
+        m_sb->setText(n > 1 ? QStringLiteral("Selected items: ") + QString::number(n) : QString());
     });
-    connect(lv, &QWidget::customContextMenuRequested, this, [this, i, lv](const QPoint &pos) {
+    connect(lv, &QWidget::customContextMenuRequested, this, [this, view, lv](const QPoint &pos) {
         m_lastFocus = lv;
-        QMenu *menu = isRootMode(i) ? m_mnuEdit : m_mnuWorks;
+        QMenu *menu = view->isRootMode() ? m_mnuEdit : m_mnuWorks;
         if (menu == m_mnuEdit)
             EnableEditMenu();
         else
             EnableWorksMenu();
         menu->popup(lv->viewport()->mapToGlobal(pos));
     });
-    connect(lv, &ItemListView::openRequested, this, [this, i] { listActivated(i); });
-}
-
-void frmCatMainWks::fillView(int view)
-{
-    FillCatTree(view);
-    m_tv[view]->setCurrentItem(rootNode(view));
-    NodeClick(view, rootNode(view));
 }
 
 frmCatMainWks::~frmCatMainWks()
 {
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-}
-
-QAction *frmCatMainWks::action(const char *name) const
-{
-    return findChild<QAction *>(QString::fromLatin1(name));
 }
 
 void frmCatMainWks::buildMenus()
@@ -211,31 +192,32 @@ void frmCatMainWks::buildMenus()
     const auto sep = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(tr8(name)); };
     m_mnuFile = m_menuBar->addMenu(QStringLiteral("&File"));
     m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    item(m_mnuFile, "mnuFileImport", "Import Velloran Catalog", &frmCatMainWks::ImportCatalog);
-    item(m_mnuFile, "mnuFileExport", "Export Velloran Catalog", &frmCatMainWks::ExportCatalog);
+    m_act.fileImport = item(m_mnuFile, "mnuFileImport", "Import Velloran Catalog", &frmCatMainWks::ImportCatalog);
+    m_act.fileExport = item(m_mnuFile, "mnuFileExport", "Export Velloran Catalog", &frmCatMainWks::ExportCatalog);
     sep(m_mnuFile, "mnuFileSep0");
-    item(m_mnuFile, "mnuFileRemove", "Remove imported catalog", &frmCatMainWks::RemoveCatalog);
+    m_act.fileRemove = item(m_mnuFile, "mnuFileRemove", "Remove imported catalog", &frmCatMainWks::RemoveCatalog);
     sep(m_mnuFile, "mnuFileSep1");
-    item(m_mnuFile, "mnuFileReport", "Report", &frmCatMainWks::MakeCatalogReport);
+    m_act.fileReport = item(m_mnuFile, "mnuFileReport", "Report", &frmCatMainWks::MakeCatalogReport);
     item(m_mnuFile, "mnuFileExit", "Exit", &QDialog::close);
     m_mnuEdit = m_menuBar->addMenu(QStringLiteral("Catalog genres"));
     m_mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    item(m_mnuEdit, "mnuEditNew", "Add new", &frmCatMainWks::AddNode);
-    item(m_mnuEdit, "mnuEditRename", "Rename", &frmCatMainWks::RenameNode);
-    item(m_mnuEdit, "mnuEditRemove", "Remove", [this] {
-        if (m_lastFocus == m_lv[m_view])
-            RemoveNodes();
+    m_act.editNew = item(m_mnuEdit, "mnuEditNew", "Add new", [this] { shown().AddNode(); });
+    m_act.editRename =
+        item(m_mnuEdit, "mnuEditRename", "Rename", [this] { shown().RenameNode(m_lastFocus == shown().list()); });
+    m_act.editRemove = item(m_mnuEdit, "mnuEditRemove", "Remove", [this] {
+        if (m_lastFocus == shown().list())
+            shown().RemoveNodes();
         else
-            RemoveNode();
+            shown().RemoveNode();
     });
     m_mnuWorks = m_menuBar->addMenu(QStringLiteral("&Works"));
     m_mnuWorks->setObjectName(QStringLiteral("mnuWorks"));
-    item(m_mnuWorks, "mnuWorksAssign", "Assign", &frmCatMainWks::AssignWorks);
-    item(m_mnuWorks, "mnuWorksUnassign", "Unassign", &frmCatMainWks::UnassignWorks);
+    m_act.worksAssign = item(m_mnuWorks, "mnuWorksAssign", "Assign", &frmCatMainWks::AssignWorks);
+    m_act.worksUnassign = item(m_mnuWorks, "mnuWorksUnassign", "Unassign", &frmCatMainWks::UnassignWorks);
     sep(m_mnuWorks, "mnuWorksSep");
-    item(m_mnuWorks, "mnuWorksAdd", "Add new", &frmCatMainWks::AddWorkFromCatalog);
-    item(m_mnuWorks, "mnuWorksEdit", "Edit", &frmCatMainWks::EditSelectedWork);
-    item(m_mnuWorks, "mnuWorksDel", "Delete", &frmCatMainWks::DeleteSelectedWorks);
+    m_act.worksAdd = item(m_mnuWorks, "mnuWorksAdd", "Add new", &frmCatMainWks::AddWorkFromCatalog);
+    m_act.worksEdit = item(m_mnuWorks, "mnuWorksEdit", "Edit", &frmCatMainWks::EditSelectedWork);
+    m_act.worksDel = item(m_mnuWorks, "mnuWorksDel", "Delete", &frmCatMainWks::DeleteSelectedWorks);
     QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     item(help, "mnuHelpHelp", "Help", [this] { sendHelpKey(); });
@@ -303,7 +285,7 @@ void frmCatMainWks::onLoad()
         m_catAcr = QStringLiteral("Opus");
     }
     loadData();
-    fillView(0);
+    m_views[0]->fill(*m_data, m_catAcr);
     setCatalogMenus();
 }
 
@@ -314,8 +296,39 @@ void frmCatMainWks::setCatalogMenus()
         imported = CatalogImport::HasImportedCatalog(*Cn, CpsId);
     } catch (const std::exception &) {
     }
-    action("mnuFileRemove")->setEnabled(imported);
-    action("mnuFileImport")->setEnabled(!imported);
+    m_act.fileRemove->setEnabled(imported);
+    m_act.fileImport->setEnabled(!imported);
+}
+
+void frmCatMainWks::EnableFileMenu()
+{
+    const bool hasRows = shown().list()->count() > 0;
+    m_act.fileReport->setEnabled(hasRows);
+    m_act.fileExport->setEnabled(m_data && !m_data->works().isEmpty());
+}
+
+void frmCatMainWks::EnableEditMenu()
+{
+    if (m_lastFocus == shown().tree()) {
+        const bool on = isEntry(shown().tree()->currentItem());
+        m_act.editRename->setEnabled(on);
+        m_act.editRemove->setEnabled(on);
+    } else if (m_lastFocus == shown().list()) {
+        const bool on = shown().isRootMode() && shown().list()->hasSelection();
+        m_act.editRename->setEnabled(on);
+        m_act.editRemove->setEnabled(on);
+    }
+    m_act.editNew->setEnabled(true);
+}
+
+void frmCatMainWks::EnableWorksMenu()
+{
+    const auto n = shown().isRootMode() ? 0 : shown().list()->selectedIds().size();
+    m_act.worksAssign->setEnabled(m_data && !m_data->nodes(viewOf(m_view)).isEmpty() && n >= 1);
+    m_act.worksUnassign->setEnabled(n >= 1);
+    m_act.worksAdd->setEnabled(true);
+    m_act.worksEdit->setEnabled(n == 1);
+    m_act.worksDel->setEnabled(n >= 1);
 }
 
 void frmCatMainWks::setView(int view)
@@ -328,54 +341,14 @@ void frmCatMainWks::setView(int view)
     m_viewButton[view]->setChecked(true);
     if (view == m_view)
         return;
-    if (!m_tv[view]) {
-        buildView(view);
+    if (!m_views.at(std::size_t(view))) {
+        addView(view);
         if (m_data)
-            fillView(view);
+            m_views.at(std::size_t(view))->fill(*m_data, m_catAcr);
     }
     m_view = view;
     m_trees->setCurrentIndex(view);
     m_lists->setCurrentIndex(view);
-}
-
-bool frmCatMainWks::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        for (int i = 0; i < 2; ++i) {
-            if (m_tv[i] && watched == m_tv[i]->viewport()) {
-                // The Edit menu acts on the selected node, not on the one under the pointer.
-                m_tv[i]->setFocus(Qt::MouseFocusReason);
-                return true;
-            }
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        for (int i = 0; i < 2; ++i) {
-            if (!m_tv[i])
-                continue;
-            if (watched == m_tv[i] && (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
-                m_lastFocus = m_tv[i];
-                if (isEntry(m_tv[i]->currentItem())) {
-                    if (key == Qt::Key_F2)
-                        RenameNode();
-                    else
-                        RemoveNode();
-                }
-                return true;
-            }
-            if (watched == m_lv[i] && key == Qt::Key_F2) {
-                listActivated(i);
-                return true;
-            }
-            if (watched == m_lv[i] && key == Qt::Key_Delete) {
-                if (!isRootMode(i) && m_lv[i]->count() > 0)
-                    DeleteSelectedWorks();
-                return true;
-            }
-        }
-    }
-    return PlacedDialog::eventFilter(watched, event);
 }
 
 void frmCatMainWks::done(int result)

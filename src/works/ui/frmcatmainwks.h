@@ -3,7 +3,7 @@
 #include "core/ui/placeddialog.h"
 #include "works/cataloguedata.h"
 
-#include <QVariant>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -11,13 +11,11 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStackedWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace vl {
 
+class CatalogueTreeList;
 class HeaderBand;
-class ItemListView;
 class PopMenu;
 class Splitter;
 
@@ -34,17 +32,14 @@ public:
     QString CpsName;
     bool RetBool = false; // works or their grouping changed
 
-    int ViewIndex() const { return m_view; }
     void setView(int view); // the toolbar's buttons
+    // Null until the view was first shown.
+    CatalogueTreeList *view(int view) const { return m_views.at(std::size_t(view)); }
 
     // Menu commands, also for the keys and popups.
     void EnableFileMenu();
     void EnableEditMenu();
     void EnableWorksMenu();
-    void AddNode();
-    void RenameNode();
-    void RemoveNode();
-    void RemoveNodes();
     void AssignWorks();
     void UnassignWorks();
     void AddWorkFromCatalog();
@@ -55,33 +50,24 @@ public:
     void ImportCatalog();
     void RemoveCatalog();
 
-    // The NodeClick handling: the list of the tree's view shows the node's contents.
-    void NodeClick(int view, QTreeWidgetItem *node);
-    // Null until the view was first shown.
-    QTreeWidget *tree(int view) const { return m_tv[view]; }
-    ItemListView *list(int view) const { return m_lv[view]; }
-
 protected:
     void onLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
-    void buildView(int view);
-    void fillView(int view);
+    // The menus' commands that the enabling and the catalogue's state switch.
+    struct MenuActions
+    {
+        QAction *fileImport = nullptr, *fileExport = nullptr, *fileRemove = nullptr, *fileReport = nullptr;
+        QAction *editNew = nullptr, *editRename = nullptr, *editRemove = nullptr;
+        QAction *worksAssign = nullptr, *worksUnassign = nullptr, *worksAdd = nullptr, *worksEdit = nullptr,
+                *worksDel = nullptr;
+    };
+
+    void addView(int view);
+    CatalogueTreeList &shown() const { return *m_views.at(std::size_t(m_view)); }
     void buildMenus();
     void decorateMenus();
-    void FillCatTree(int view);
-    void ListCatNodes(int view);
-    void ListWorks(int view);
-    void listActivated(int view);
-    QTreeWidgetItem *rootNode(int view) const;
-    QTreeWidgetItem *nodeOfTag(int view, const QVariant &tag) const;
-    bool isRootMode(int view) const;
-    bool focusOnTree() const;
-    bool focusOnList() const;
-    QAction *action(const char *name) const;
-    void setPanel(const QString &text);
     void moveSelectedWorks(qint32 nodeId);
     void refreshAfterWorksChange(qint32 selectId);
     void rebuildAfterCatalogChange();
@@ -90,20 +76,19 @@ private:
 
     std::unique_ptr<CatalogueData> m_data;
     int m_view = 0;
-    QVariant m_selTag[2]; // tag of the node last clicked in each tree
     QString m_catAcr;
 
     QMenuBar *m_menuBar;
     QMenu *m_mnuFile = nullptr;
     QMenu *m_mnuEdit = nullptr;
     QMenu *m_mnuWorks = nullptr;
+    MenuActions m_act;
     HeaderBand *m_band;
     Splitter *m_picToSplit;
     QAction *m_viewButton[2];
     QStackedWidget *m_trees;
     QStackedWidget *m_lists;
-    QTreeWidget *m_tv[2] = {};
-    ItemListView *m_lv[2] = {};
+    std::array<CatalogueTreeList *, 2> m_views{};
     QLabel *m_sb;
     PopMenu *m_popMenu = nullptr;
     QWidget *m_lastFocus = nullptr;

@@ -1,4 +1,5 @@
 #include "works/ui/frmcatmainwks.h"
+#include "works/ui/cataloguetreelist.h"
 #include "works/ui/frmcatmainwksparts.h"
 
 #include "core/globals.h"
@@ -22,176 +23,27 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace vl {
 
 namespace {
-
-bool confirm(const QString &text, const QString &title, MsgIcon icon, int defaultButton)
-{
-    MessageRequest r;
-    r.text = text;
-    r.title = title;
-    r.icon = icon;
-    r.buttons = MsgButtons::OkCancel;
-    r.defaultButton = defaultButton;
-    return interactive().message(r) == MsgResult::Ok;
-}
 
 CWKS newCwks()
 {
     return CWKS(*Cn, DataFolders.Documents);
 }
 
-void reportError(const std::exception &e)
-{
-    msgBox(QStringLiteral("It has been found an error:\n") + QString::fromUtf8(e.what()));
-}
-
 } // namespace
 
 using namespace catwin;
 
-void frmCatMainWks::AddNode()
-{
-    const CatalogueViewTexts &t = texts(m_view);
-    const CatalogueView v = viewOf(m_view);
-    QString name;
-    for (;;) {
-        name = OpenNewFormInputBox(QStringLiteral("Add"), tr8(t.addTitle), tr8(t.addPrompt),
-                                   qint16(CatalogueData::maxNameLength(v)), QString(), QStringLiteral("Catalog"),
-                                   tr8(t.addHeader), false);
-        if (name.isEmpty())
-            return;
-        bool exists = false;
-        try {
-            exists = m_data->NameExists(v, name);
-        } catch (const std::exception &e) {
-            qCWarning(lcCat) << "name check:" << e.what();
-        }
-        if (!exists)
-            break;
-        msgBox(name + QStringLiteral(" alredy exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
-    }
-    qint32 id = 0;
-    try {
-        id = m_data->AddNode(v, name);
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    RetBool = true;
-    setUpdatesEnabled(false);
-    FillCatTree(m_view);
-    if (QTreeWidgetItem *n = nodeOfTag(m_view, id)) {
-        m_tv[m_view]->setCurrentItem(n);
-        m_tv[m_view]->scrollToItem(n);
-    }
-    if (isRootMode(m_view)) {
-        ListCatNodes(m_view);
-        m_lv[m_view]->selectById(id);
-    }
-    setUpdatesEnabled(true);
-}
-
-void frmCatMainWks::RenameNode()
-{
-    const CatalogueViewTexts &t = texts(m_view);
-    QTreeWidget *tv = m_tv[m_view];
-    if (focusOnList()) {
-        if (!isRootMode(m_view) || !m_lv[m_view]->hasSelection())
-            return;
-        QTreeWidgetItem *n = nodeOfTag(m_view, m_lv[m_view]->selectedIds().value(0));
-        if (!n)
-            return;
-        tv->setCurrentItem(n);
-    }
-    QTreeWidgetItem *node = tv->currentItem();
-    if (!isEntry(node))
-        return;
-    const qint32 id = node->data(0, LvTagRole).toInt();
-    const QString name = OpenNewFormInputBox(QStringLiteral("Rename"), tr8(t.renameTitle), tr8(t.renamePrompt),
-                                             qint16(CatalogueData::maxNameLength(viewOf(m_view))), node->text(0),
-                                             QStringLiteral("Catalog"), tr8(t.renameHeader), false);
-    if (name.isEmpty())
-        return;
-    // Any node of the tree, the root and "Unclassified" included, letter case counting.
-    for (QTreeWidgetItemIterator it(tv); *it; ++it) {
-        if ((*it)->text(0) == name) {
-            msgBox(name + QStringLiteral(" already exists!"), MsgButtons::Ok, MsgIcon::Exclamation);
-            return;
-        }
-    }
-    try {
-        m_data->RenameNode(viewOf(m_view), id, name);
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    FillCatTree(m_view);
-    tv->setCurrentItem(nodeOfTag(m_view, id));
-    if (isRootMode(m_view)) {
-        ListCatNodes(m_view);
-        m_lv[m_view]->selectById(id);
-    }
-}
-
-void frmCatMainWks::RemoveNode()
-{
-    const CatalogueViewTexts &t = texts(m_view);
-    QTreeWidgetItem *node = m_tv[m_view]->currentItem();
-    if (!isEntry(node))
-        return;
-    const QString crlf = QStringLiteral("\r\n");
-    if (!confirm(tr8(t.removeOneLine) + crlf + crlf + node->text(0) + crlf + crlf + QStringLiteral("Confirm?"),
-                 tr8(t.removeOneTitle), MsgIcon::Question, 2))
-        return;
-    const qint32 id = node->data(0, LvTagRole).toInt();
-    try {
-        m_data->RemoveNodes(viewOf(m_view), {id});
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    RetBool = true;
-    delete node;
-    NodeClick(m_view, m_tv[m_view]->currentItem());
-}
-
-void frmCatMainWks::RemoveNodes()
-{
-    const CatalogueViewTexts &t = texts(m_view);
-    ItemListView *lv = m_lv[m_view];
-    if (!isRootMode(m_view) || !lv->hasSelection())
-        return;
-    const QString crlf = QStringLiteral("\r\n");
-    QString names;
-    for (const QString &s : lv->selectedTexts())
-        names += s + crlf;
-    if (!confirm(tr8(t.removeManyLine) + crlf + crlf + names + crlf + crlf + QStringLiteral("Confirm?"),
-                 tr8(t.removeManyTitle), MsgIcon::Question, 2))
-        return;
-    const QList<qint32> ids = lv->selectedIds();
-    try {
-        m_data->RemoveNodes(viewOf(m_view), ids);
-    } catch (const std::exception &e) {
-        reportError(e);
-        return;
-    }
-    RetBool = true;
-    for (qint32 id : ids)
-        delete nodeOfTag(m_view, id);
-    NodeClick(m_view, m_tv[m_view]->currentItem());
-}
-
 void frmCatMainWks::AssignWorks()
 {
     const CatalogueViewTexts &t = texts(m_view);
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view) || !lv->hasSelection())
+    ItemListView *lv = shown().list();
+    if (shown().isRootMode() || !lv->hasSelection())
         return;
-    const QTreeWidgetItem *shown = m_tv[m_view]->currentItem();
+    const QTreeWidgetItem *node = shown().tree()->currentItem();
     frmCombo picker(parentWidget() ? parentWidget() : this);
     picker.Titolo = windowTitle().trimmed();
     picker.Simbolo = QStringLiteral("Catalog");
@@ -199,7 +51,7 @@ void frmCatMainWks::AssignWorks()
     picker.TestoLabel1 = tr8(t.assignTitle);
     picker.TestoLabel2 = tr8(t.assignHint);
     for (const CatalogueNode &n : m_data->nodes(viewOf(m_view))) {
-        if (shown && isEntry(shown) && shown->data(0, LvTagRole).toInt() == n.id)
+        if (node && isEntry(node) && node->data(0, LvTagRole).toInt() == n.id)
             continue;
         picker.ArrString << n.name;
         picker.ArrId << n.id;
@@ -211,7 +63,7 @@ void frmCatMainWks::AssignWorks()
 
 void frmCatMainWks::moveSelectedWorks(qint32 nodeId)
 {
-    ItemListView *lv = m_lv[m_view];
+    ItemListView *lv = shown().list();
     const QList<qint32> works = lv->selectedIds();
     WaitCursorGuard wait;
     try {
@@ -228,8 +80,8 @@ void frmCatMainWks::moveSelectedWorks(qint32 nodeId)
 
 void frmCatMainWks::UnassignWorks()
 {
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view) || !lv->hasSelection())
+    ItemListView *lv = shown().list();
+    if (shown().isRootMode() || !lv->hasSelection())
         return;
     if (!confirm(QStringLiteral("Do you want to unassign the selected work(s?)"), QStringLiteral("Unassign"),
                  MsgIcon::Question, 1))
@@ -245,9 +97,9 @@ void frmCatMainWks::refreshAfterWorksChange(qint32 selectId)
         qCWarning(lcCat) << "works:" << e.what();
     }
     RetBool = true;
-    NodeClick(m_view, nodeOfTag(m_view, m_selTag[m_view]));
-    if (selectId > 0 && !isRootMode(m_view))
-        m_lv[m_view]->selectById(selectId);
+    shown().showNodeAgain();
+    if (selectId > 0 && !shown().isRootMode())
+        shown().list()->selectById(selectId);
 }
 
 void frmCatMainWks::AddWorkFromCatalog()
@@ -259,8 +111,8 @@ void frmCatMainWks::AddWorkFromCatalog()
 
 void frmCatMainWks::EditSelectedWork()
 {
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view))
+    ItemListView *lv = shown().list();
+    if (shown().isRootMode())
         return;
     const QList<qint32> ids = lv->selectedIds();
     if (ids.size() != 1)
@@ -271,8 +123,8 @@ void frmCatMainWks::EditSelectedWork()
 
 void frmCatMainWks::DeleteSelectedWorks()
 {
-    ItemListView *lv = m_lv[m_view];
-    if (isRootMode(m_view))
+    ItemListView *lv = shown().list();
+    if (shown().isRootMode())
         return;
     const QList<qint32> ids = lv->selectedIds();
     bool deleted = false;
@@ -286,8 +138,9 @@ void frmCatMainWks::DeleteSelectedWorks()
 
 void frmCatMainWks::MakeCatalogReport()
 {
-    const QTreeWidgetItem *node = m_tv[m_view]->currentItem();
-    ListReport(CpsName, {tr8(texts(m_view).reportPrefix) + (node ? node->text(0) : QString())}, *m_lv[m_view]->model());
+    const QTreeWidgetItem *node = shown().tree()->currentItem();
+    ListReport(CpsName, {tr8(texts(m_view).reportPrefix) + (node ? node->text(0) : QString())},
+               *shown().list()->model());
 }
 
 void frmCatMainWks::ExportCatalog()
@@ -330,12 +183,9 @@ void frmCatMainWks::ExportCatalog()
 void frmCatMainWks::rebuildAfterCatalogChange()
 {
     loadData();
-    for (int i = 0; i < 2; ++i) {
-        if (!m_tv[i])
-            continue;
-        FillCatTree(i);
-        NodeClick(i, rootNode(i));
-    }
+    for (CatalogueTreeList *view : m_views)
+        if (view)
+            view->fill(*m_data, m_catAcr);
     RetBool = true;
     setCatalogMenus();
 }

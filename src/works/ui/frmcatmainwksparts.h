@@ -4,8 +4,12 @@
 
 #include "works/cataloguedata.h"
 
+#include "platform/iinteractive.h"
+
 #include <QLoggingCategory>
 #include <QString>
+
+#include <exception>
 
 class QTreeWidgetItem;
 
@@ -55,6 +59,10 @@ inline CatalogueView viewOf(int view)
 
 // A genre or main work, not the root nor "Unclassified".
 bool isEntry(const QTreeWidgetItem *n);
+
+// OK and Cancel; true for OK.
+bool confirm(const QString &text, const QString &title, MsgIcon icon, int defaultButton);
+void reportError(const std::exception &e);
 
 } // namespace catwin
 } // namespace vl

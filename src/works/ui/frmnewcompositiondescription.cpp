@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "items/savefailure.h"
+#include "platform/displayparagraphs.h"
 #include "platform/iinteractive.h"
 #include "platform/richtext.h"
 
@@ -20,6 +21,7 @@ bool frmNewComposition::Save_Descr(const QTextDocument &text)
 {
     m_rtb->clear();
     QTextCursor(m_rtb->document()).insertFragment(QTextDocumentFragment(&text));
+    DisplayParagraphs::keep(*m_rtb->document());
     m_descrChanged = true;
     RefreshApplyState();
     RefreshDescriptionButtons();

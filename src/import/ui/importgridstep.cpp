@@ -1,6 +1,6 @@
-// The final step's commands over the grid: check against the catalogue, remove, sort, store, view the log and
-// import.
-#include "import/ui/frmimportwiz.h"
+// The final step: the grid and its commands, check against the catalogue, remove, sort, store, view the log
+// and import.
+#include "import/ui/importgridstep.h"
 
 #include "core/globals.h"
 #include "core/imainwindow.h"
@@ -11,10 +11,13 @@
 #include "core/iwindowregistry.h"
 #include "core/windowplacement.h"
 #include "core/windowrefresh.h"
+#include "core/ui/grideditortabs.h"
 #include "core/ui/workinputlock.h"
 #include "import/importcheck.h"
 #include "import/importfields.h"
 #include "import/importrows.h"
+#include "import/ui/frmimportedit.h"
+#include "import/ui/importwizwidgets.h"
 #include "import/importvalidation.h"
 #include "import/ui/textgridmodel.h"
 #include "platform/dberror.h"
@@ -27,10 +30,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -88,6 +94,21 @@ private:
     qint32 m_min;
 };
 
+void sizeGridColumns(QTableView *view, const TextGrid &grid, const QStringList &fields)
+{
+    // The caption and a sample of rows set each width; measuring every row of a large file would stall.
+    const QFontMetrics fm = view->fontMetrics();
+    const int sample = std::min(grid.rowCount(), 200);
+    for (int c = 0; c < fields.size(); ++c) {
+        int w = fm.horizontalAdvance(fields[c]) + 24;
+        for (int r = 0; r < sample; ++r)
+            w = std::max(w, fm.horizontalAdvance(grid.cell(r, c)) + 12);
+        if (c == 0)
+            w += 20;
+        view->setColumnWidth(c, std::min(w, 400));
+    }
+}
+
 void scrollToRow(QTableView *view, const QAbstractItemModel &model, qint32 row)
 {
     const QModelIndex at = model.index(row, 0);
@@ -97,33 +118,173 @@ void scrollToRow(QTableView *view, const QAbstractItemModel &model, qint32 row)
 
 } // namespace
 
-void frmImportWiz::setImporting(bool importing)
+using importwiz::makeButton;
+
+ImportGridStep::ImportGridStep(QWidget *wizard) : QWidget(wizard)
 {
-    // Only Stop takes input while rows are written; the other controls get back the state they had.
-    static const char *const wasEnabled = "vlEnabledBeforeImport";
-    m_importing = importing;
-    const QList<QWidget *> controls{m_frame0, m_frame2, m_back, m_next, m_close, m_help};
-    for (QWidget *w : controls) {
-        if (importing) {
-            w->setProperty(wasEnabled, w->isEnabled());
-            w->setEnabled(false);
-        } else {
-            w->setEnabled(w->property(wasEnabled).toBool());
+    QWidget *frame = this;
+    m_model = new TextGridModel(m_grid, this);
+    auto *lay = new QVBoxLayout(frame);
+    lay->setContentsMargins(0, 6, 0, 0);
+    m_lv = makeBulkGridView(frame, m_model);
+    m_lv->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_lv->verticalHeader()->setDefaultSectionSize(m_lv->fontMetrics().height() + 6);
+    m_lv->horizontalHeader()->setHighlightSections(false);
+    m_lv->installEventFilter(this);
+    lay->addWidget(m_lv, 1);
+    auto *row = new QHBoxLayout;
+    auto *check =
+        makeButton(frame, QStringLiteral("cmdCheck"), QStringLiteral("Check existing"),
+                   QStringLiteral("Check for similarities and differences between stored data and importing data"));
+    m_cmdEdit = makeButton(frame, QStringLiteral("cmdEdit"), QStringLiteral("Edit"), QStringLiteral("Edit the grid"));
+    auto *import = m_cmdImport = makeButton(frame, QStringLiteral("cmdImport"), QStringLiteral("Import"));
+    auto *log = makeButton(frame, QStringLiteral("cmdLog"), QStringLiteral("View log"), QStringLiteral("Show the log"));
+    auto *store = makeButton(frame, QStringLiteral("cmdStore"), QStringLiteral("Store"));
+    auto *rem = makeButton(frame, QStringLiteral("cmdRem"), QStringLiteral("Remove"),
+                           QStringLiteral("Remove selected item(s)"));
+    import->setToolTip(QStringLiteral("Import the file"));
+    for (QPushButton *b : {check, m_cmdEdit, rem, store, log})
+        row->addWidget(b);
+    row->addStretch();
+    row->addWidget(import);
+    lay->addLayout(row);
+    connect(m_cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit(); });
+    connect(check, &QPushButton::clicked, this, [this] { cmdCheck(); });
+    connect(rem, &QPushButton::clicked, this, [this] { cmdRem(); });
+    connect(store, &QPushButton::clicked, this, [this] { cmdStore(); });
+    connect(log, &QPushButton::clicked, this, [] {
+        // The shell's answer is not looked at: with no log yet there is simply nothing to open.
+        ShellOpen(ProgramFolder::file(QStringLiteral("Import.log")));
+    });
+    connect(import, &QPushButton::clicked, this, [this] { cmdImport(); });
+    m_lv->horizontalHeader()->setSectionsClickable(true);
+    connect(m_lv->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortColumn(c); });
+    connect(m_lv, &QTableView::doubleClicked, this, [this] { cmdEdit(); });
+    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { gridSelectionChanged(); });
+    connect(m_lv->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { m_grid.setCurrentRow(current.isValid() ? current.row() : -1); });
+    connect(m_lv, &QTableView::clicked, this, [this] {
+        if (m_editor && m_editor->isVisible())
+            m_editor->Form_Activate();
+    });
+    m_cmdStop = makeButton(this, QStringLiteral("cmdStop"), QStringLiteral("Stop"),
+                           QStringLiteral("Stop the import; nothing is imported"));
+    m_cmdStop->hide();
+    connect(m_cmdStop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
+}
+
+ImportGridStep::~ImportGridStep()
+{
+    delete m_editor;
+    // The model reads m_grid, which is gone before the base destructor closes the view and it asks for rows.
+    delete m_model;
+    m_model = nullptr;
+}
+
+frmImportEdit *ImportGridStep::editor() const
+{
+    return m_editor;
+}
+
+void ImportGridStep::makeEditor()
+{
+    m_editor = new frmImportEdit(window());
+    m_editor->reloadSource = [this] { PopolaGriglia(); };
+    connect(m_editor, &frmImportEdit::gridEdited, this, [this] {
+        m_model->gridChanged();
+        gridRowsChanged();
+    });
+}
+
+void ImportGridStep::cmdEdit()
+{
+    if (m_grid.rowCount() == 0)
+        return;
+    if (!m_editor)
+        makeEditor();
+    m_editor->Campi = m_rows.fields;
+    m_editor->setGrid(&m_grid);
+    m_editor->show();
+    m_editor->Form_Activate();
+}
+
+void ImportGridStep::showRows(const Rows &rows)
+{
+    m_rows = rows;
+    m_model->setIconKey(m_rows.iconKey);
+    m_model->setHeaders(m_rows.fields, m_rows.maxLens);
+    m_grid.reset(m_rows.table);
+    m_model->gridChanged();
+    gridRowsChanged();
+    sizeGridColumns(m_lv, m_grid, m_rows.fields);
+}
+
+void ImportGridStep::PopolaGriglia()
+{
+    m_grid.refill();
+    m_model->gridChanged();
+    gridRowsChanged();
+    sizeGridColumns(m_lv, m_grid, m_rows.fields);
+}
+
+void ImportGridStep::clearRows(bool closing)
+{
+    if (closing)
+        delete m_editor;
+    m_rows.table = {};
+    m_grid.clear();
+    if (!closing)
+        m_model->gridChanged();
+}
+
+void ImportGridStep::gridSelectionChanged()
+{
+    m_grid.clearSelection();
+    const QModelIndexList rows = m_lv->selectionModel()->selectedRows();
+    for (const QModelIndex &i : rows)
+        m_grid.setSelected(i.row(), true);
+    emit statusText(rows.size() > 1 ? QStringLiteral("Selected items: %1").arg(rows.size()) : QString());
+}
+
+void ImportGridStep::gridRowsChanged()
+{
+    m_cmdImport->setEnabled(true);
+}
+
+bool ImportGridStep::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lv && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            cmdEdit();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete) {
+            cmdRem();
+            return true;
         }
     }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ImportGridStep::setImporting(bool importing)
+{
+    m_importing = importing;
+    emit importingChanged(importing);
     m_stopRequested = false;
     m_cmdStop->setVisible(importing);
     m_cmdStop->setEnabled(importing);
 }
 
-void frmImportWiz::cmdCheck()
+void ImportGridStep::cmdCheck()
 {
-    const QList<CatalogueCheckStep> steps = CatalogueChecks(Tipo);
+    const QList<CatalogueCheckStep> steps = CatalogueChecks(m_rows.tipo);
     if (steps.isEmpty() || !Cn)
         return;
     // Events run only to paint the bar; the bulk editor must not change the grid under a check.
     const auto paint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    setEnabled(false);
+    QWidget *wizard = parentWidget();
+    wizard->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString failure;
     {
@@ -134,10 +295,11 @@ void frmImportWiz::cmdCheck()
             show(QString(), 0);
             paint();
             try {
-                RunCatalogueCheck(*Cn, m_grid, step, ComposerId, [&show, &paint](const QString &text, qint32 done) {
-                    show(text, done);
-                    paint();
-                });
+                RunCatalogueCheck(*Cn, m_grid, step, m_rows.composerId,
+                                  [&show, &paint](const QString &text, qint32 done) {
+                                      show(text, done);
+                                      paint();
+                                  });
             } catch (const DbError &e) {
                 failure = QStringLiteral("The check could not be completed.\r\nDatabase error #%1: %2")
                               .arg(e.code())
@@ -149,12 +311,12 @@ void frmImportWiz::cmdCheck()
         }
     }
     QApplication::restoreOverrideCursor();
-    setEnabled(true);
+    wizard->setEnabled(true);
     if (!failure.isEmpty())
         interactive().message({failure, {}, MsgIcon::Exclamation});
 }
 
-void frmImportWiz::cmdRem()
+void ImportGridStep::cmdRem()
 {
     QList<int> rows;
     for (int r = 0; r < m_grid.rowCount(); ++r)
@@ -167,7 +329,7 @@ void frmImportWiz::cmdRem()
     gridRowsChanged();
 }
 
-void frmImportWiz::sortColumn(int column)
+void ImportGridStep::sortColumn(int column)
 {
     m_sortAscending = column == m_sortColumn ? !m_sortAscending : true;
     m_sortColumn = column;
@@ -177,9 +339,9 @@ void frmImportWiz::sortColumn(int column)
     m_lv->horizontalHeader()->setSortIndicator(column, m_sortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void frmImportWiz::cmdStore()
+void ImportGridStep::cmdStore()
 {
-    QString path = StoreFilePath;
+    QString path = m_storeFilePath;
     const bool asked = path.isEmpty();
     if (asked) {
         FileDialogRequest request;
@@ -206,18 +368,13 @@ void frmImportWiz::cmdStore()
     }
     if (!asked)
         return;
-    StoreFilePath = path;
-    setWindowTitle(windowTitle() + QStringLiteral(" (") + path + QLatin1Char(')'));
+    m_storeFilePath = path;
+    QWidget *wizard = parentWidget();
+    wizard->setWindowTitle(wizard->windowTitle() + QStringLiteral(" (") + path + QLatin1Char(')'));
     SetLastDir(QStringLiteral("TempImport"), path);
 }
 
-void frmImportWiz::cmdLog()
-{
-    // The shell's answer is not looked at: with no log yet there is simply nothing to open.
-    ShellOpen(ProgramFolder::file(QStringLiteral("Import.log")));
-}
-
-void frmImportWiz::showGridFault(const ImportValidation &fault)
+void ImportGridStep::showGridFault(const ImportValidation &fault)
 {
     const QModelIndex at = m_model->index(fault.row, std::max(0, fault.column));
     if (fault.fault == ImportValidation::Fault::MissingValue) {
@@ -231,7 +388,7 @@ void frmImportWiz::showGridFault(const ImportValidation &fault)
     interactive().message({fault.message, {}, MsgIcon::Exclamation});
 }
 
-void frmImportWiz::cmdImport()
+void ImportGridStep::cmdImport()
 {
     if (m_grid.rowCount() == 0 || !Cn)
         return;
@@ -263,13 +420,14 @@ void frmImportWiz::cmdImport()
             carryOn();
             // Validation cannot be cut short; a Stop during it ends the run at its first row.
             const RowProgressSink barSink = bar.sink();
-            v = ValidateImportGrid(m_grid, Tipo, [&barSink, &carryOn](const QString &text, qint32 done) {
+            v = ValidateImportGrid(m_grid, m_rows.tipo, [&barSink, &carryOn](const QString &text, qint32 done) {
                 barSink(text, done);
                 carryOn();
             });
             m_model->marksChanged();
             if (v->ok) {
-                const ImportRequest request{Tipo, ComposerId, ProgramFolder::file(QStringLiteral("Import.log")),
+                const ImportRequest request{m_rows.tipo, m_rows.composerId,
+                                            ProgramFolder::file(QStringLiteral("Import.log")),
                                             QDateTime::currentDateTime(), bar.sink()};
                 out = ImportRows(*Cn, m_grid, request, carryOn);
                 ran = true;
@@ -285,11 +443,11 @@ void frmImportWiz::cmdImport()
     if (out.committed) {
         // The rows are in the catalogue: a second click would add them all again.
         m_cmdImport->setEnabled(false);
-        if (Tipo == ImportTipo::Works)
+        if (m_rows.tipo == ImportTipo::Works)
             ReloadOpenComposerWorks();
-        else if (Tipo == ImportTipo::Performers)
+        else if (m_rows.tipo == ImportTipo::Performers)
             RefreshMainList(ItemKind::Performer, 0);
-        else if (Tipo == ImportTipo::Recordings)
+        else if (m_rows.tipo == ImportTipo::Recordings)
             RefreshMainList(ItemKind::Recording, 0);
     }
     if (out.stopped) {
@@ -315,9 +473,10 @@ void frmImportWiz::cmdImport()
     }
 }
 
-void frmImportWiz::ReloadOpenComposerWorks()
+void ImportGridStep::ReloadOpenComposerWorks()
 {
-    IFormWindow *w = FindFormByTag(QStringLiteral("frmItem"), QString::number(ComposerId) + QStringLiteral("#Cps"));
+    IFormWindow *w =
+        FindFormByTag(QStringLiteral("frmItem"), QString::number(m_rows.composerId) + QStringLiteral("#Cps"));
     if (w && w->cardWindow())
         w->cardWindow()->LoadCompositions();
 }

@@ -1,0 +1,112 @@
+// The Folders tab: the data folders.
+#include "maintenance/ui/settingsfolderspage.h"
+#include "maintenance/ui/settingswidgets.h"
+
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "platform/filefolders.h"
+#include "platform/iinteractive.h"
+#include "platform/shell.h"
+#include "winutil/olecolor.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vl {
+
+using namespace settingsui;
+
+namespace {
+
+const QColor Red = colorFromRgbValue(255);
+
+} // namespace
+
+SettingsFoldersPage::SettingsFoldersPage(QWidget *parent) : SettingsPage(parent)
+{
+    QWidget *page = this;
+    auto *g = new QGridLayout(page);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto *dbCaption = new QLabel(QStringLiteral("Database file:"), page);
+    dbCaption->setObjectName(QStringLiteral("lblFolder(3)"));
+    m_txtDbFile = new QLineEdit(page);
+    m_txtDbFile->setObjectName(QStringLiteral("txtDbFile"));
+    m_txtDbFile->setReadOnly(true);
+    m_txtDbFile->setEnabled(false);
+    g->addWidget(dbCaption, 0, 0);
+    g->addWidget(m_txtDbFile, 0, 1);
+    const QStringList captions = {QStringLiteral("Images:"), QStringLiteral("Documents:"), QStringLiteral("Labels:")};
+    for (int i = 0; i < 3; ++i) {
+        auto *caption = new QLabel(captions.at(i), page);
+        caption->setObjectName(QStringLiteral("lblFolder(%1)").arg(i));
+        m_txtFolder[std::size_t(i)] = readOnlyBox(page, QStringLiteral("txtFolder(%1)").arg(i));
+        QPushButton *b = dotsButton(page, QStringLiteral("cmdFolder(%1)").arg(i), QStringLiteral("Load folder"));
+        g->addWidget(caption, i + 1, 0);
+        g->addWidget(m_txtFolder[std::size_t(i)], i + 1, 1);
+        g->addWidget(b, i + 1, 2);
+        connect(b, &QPushButton::clicked, this, [this, i] { ChooseDataFolder(i); });
+        connect(m_txtFolder[std::size_t(i)], &QLineEdit::textChanged, this, &SettingsPage::edited);
+    }
+    g->setRowStretch(4, 1);
+}
+
+FolderValues SettingsFoldersPage::folderValues() const
+{
+    return {m_txtFolder[0]->text(), m_txtFolder[1]->text(), m_txtFolder[2]->text()};
+}
+
+void SettingsFoldersPage::load()
+{
+    const FolderValues v = LoadFolderValues();
+    m_txtFolder[0]->setText(v.images);
+    m_txtFolder[1]->setText(v.documents);
+    m_txtFolder[2]->setText(v.labels);
+    m_txtDbFile->setText(DataFolders.Database);
+    for (QLineEdit *box : m_txtFolder)
+        setTextColor(box, FolderExists(box->text()) ? DarkBlue : Red);
+    m_foldersRef = folderValues();
+}
+
+bool SettingsFoldersPage::isChanged() const
+{
+    return folderValues() != m_foldersRef;
+}
+
+bool SettingsFoldersPage::apply()
+{
+    const FolderValues v = folderValues();
+    if (!WriteDataFolders(v))
+        return false;
+    ReadDataFolders();
+    m_foldersRef = v;
+    return true;
+}
+
+QString SettingsFoldersPage::sectionName() const
+{
+    return QStringLiteral("Data folders");
+}
+
+void SettingsFoldersPage::ChooseDataFolder(int index)
+{
+    const QString name = DataFolderName(index);
+    QString path;
+    if (!BrowseForFolder(QStringLiteral("Please locate ") + name + QStringLiteral(" folder"), path))
+        return;
+    const QString accepted = AcceptDataFolder(index, path);
+    if (accepted.isEmpty()) {
+        msgBox(QStringLiteral("Invalid folder!\nThe folder must be named exactly \"%1\" (letter case counts): "
+                              "choose or create a folder of that name.")
+                   .arg(name),
+               MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    }
+    QLineEdit *box = m_txtFolder[std::size_t(index)];
+    box->setText(accepted);
+    setTextColor(box, DarkBlue);
+    emit edited();
+}
+
+} // namespace vl

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Without a desktop (a console, an SSH session without a display) the run command installs and says how to start
+# the program from a desktop instead of running it where nobody sees it, and the installed program, started
+# there, says in its own words that it needs a desktop session and ends.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+folder=$work/Velloran
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+fail() { echo "no_desktop: $*" >&2; [ -f "$work/out.log" ] && cat "$work/out.log" >&2; exit 1; }
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$@"; }
+
+rc=0
+headless ./setup.sh run "$folder" > "$work/out.log" 2>&1 < /dev/null || rc=$?
+[ "$rc" -eq 0 ] || fail "the run command without a display ended with status $rc"
+[ -x "$folder/velloran" ] || fail "the run command without a display did not install the program"
+grep -q "^    $folder/velloran\$" "$work/out.log" || fail "the run command did not say how to start the program"
+[ ! -e "$folder/vrc.cfg" ] || fail "the run command started the program"
+
+rc=0
+headless "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null || rc=$?
+[ "$rc" -eq 1 ] || fail "the program without a display ended with status $rc"
+grep -q "^Velloran needs a desktop session" "$work/out.log" || fail "the program did not say it needs a desktop"
+grep -qi "reinstall" "$work/out.log" && fail "the program gave Qt's advice to reinstall"
+[ ! -e "$folder/vrc.cfg" ] && [ ! -e "$work/runtime/velloran.lock" ] || fail "the program started without a display"
+echo "no_desktop: without a display the run command installs and says how to start, and the program says it needs a desktop"
