@@ -1,8 +1,9 @@
 // The main window on a large catalogue: start to a filled composer list, the switch to the recording list (to
 // the whole list and to its first screen painted), a sort of that list and a find by prefix, each as a ratio to
 // the raw SQLite query for the same rows; then the Card menu opened over the card with the longest recordings
-// panel, and "Go to Card" on ten selected recordings (the card windows are stand-ins that load their item's row
-// and list, until the card exists):
+// panel, "Go to Card" on ten selected recordings (the card windows are stand-ins that load their item's row
+// and list, until the card exists), and "Delete" on a thousand selected recordings, confirmed, to the list
+// showing what is left:
 //   vlbench_mainwindow [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts; VL_BENCH_SCALE=10 generates
 // one ten times as large, VL_BENCH_CATALOGUE=file runs on one vlgencat wrote before.
@@ -21,6 +22,7 @@
 #include "mainwin/ui/mdi.h"
 #include "mainwin/ui/toolboxpane.h"
 #include "platform/connection.h"
+#include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "rawquery.h"
@@ -281,6 +283,51 @@ void BM_GoToCardTenRecordings(benchmark::State &state)
     closeCards();
 }
 
+// The person answers Yes to the question and Ok to a note.
+class YesInteractive final : public vl::IInteractive
+{
+public:
+    vl::MsgResult message(const vl::MessageRequest &r) override
+    {
+        return r.buttons == vl::MsgButtons::YesNo || r.buttons == vl::MsgButtons::YesNoCancel ? vl::MsgResult::Yes
+                                                                                              : vl::MsgResult::Ok;
+    }
+    std::optional<QString> input(const vl::InputRequest &) override { return std::nullopt; }
+    vl::FileDialogResult fileDialog(const vl::FileDialogRequest &) override { return {}; }
+    std::optional<QString> folder(const vl::FolderRequest &) override { return std::nullopt; }
+    std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
+};
+
+// A thousand recordings spread over the whole list (every 40th row), deleted with their tracks and joins; the
+// catalogue loses them for good, so this runs last. The generator writes without syncing; here every commit
+// is made durable as the program's catalogue makes it.
+void BM_DeleteSelectedRecordings(benchmark::State &state)
+{
+    catalogue().execScript(QStringLiteral("PRAGMA synchronous = FULL; PRAGMA journal_mode = DELETE;"));
+    static YesInteractive yes;
+    vl::setInteractive(&yes);
+    closeCards();
+    measure(
+        state, "delete", false,
+        [] {
+            if (window().listKind() != 3)
+                window().toolboxPane()->chooseKind(3);
+            vl::ItemListView &list = lv2();
+            list.clearSelection();
+            QItemSelection pick;
+            for (int r = 0; r < 1000; ++r)
+                pick.select(list.model()->index(r * 40, 0), list.model()->index(r * 40, 0));
+            list.selectionModel()->select(pick, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        },
+        [] {
+            window().findChild<QAction *>(QStringLiteral("mnuToolboxDelete"))->trigger();
+            QApplication::processEvents();
+        });
+    state.counters["items_per_s"] = 1000 / (state.counters["ms"] / 1000);
+    vl::setInteractive(nullptr);
+}
+
 BENCHMARK(BM_RawComposers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToComposerList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawRecordings)->Unit(benchmark::kMillisecond);
@@ -291,6 +338,7 @@ BENCHMARK(BM_RawPrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindByPrefix)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CardMenuOnLongestRecordingsCard)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_GoToCardTenRecordings)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteSelectedRecordings)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

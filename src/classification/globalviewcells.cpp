@@ -29,6 +29,7 @@ GlobalViewCells::GlobalViewCells(const QList<CategoryNode> &tree, const QList<Me
     struct Hit
     {
         qint32 item;
+        int rank; // kept here, so that the sort reads no place
         const Place *place;
     };
     std::vector<Hit> hits;
@@ -36,26 +37,38 @@ GlobalViewCells::GlobalViewCells(const QList<CategoryNode> &tree, const QList<Me
     for (const Membership &m : memberships) {
         const auto it = places.constFind(m.subCategory);
         if (it != places.constEnd())
-            hits.push_back(Hit{m.item, &*it});
+            hits.push_back(Hit{m.item, it->rank, &*it});
     }
     // Each item's memberships together, in the sub-categories' order.
-    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        return a.item != b.item ? a.item < b.item : a.place->rank < b.place->rank;
-    });
-    for (const Hit &h : hits) {
-        if (m_items.empty() || m_items.back() != h.item) {
-            m_items.push_back(h.item);
-            m_cells.emplace_back(m_categories);
+    std::sort(hits.begin(), hits.end(),
+              [](const Hit &a, const Hit &b) { return a.item != b.item ? a.item < b.item : a.rank < b.rank; });
+    m_ends.reserve(hits.size() + std::size_t(m_categories + 1));
+    for (std::size_t i = 0; i < hits.size();) {
+        const qint32 item = hits[i].item;
+        m_items.push_back(item);
+        m_ends.push_back(quint32(m_text.size()));
+        // The hits of an item come in column order, so its cells are written one after the other.
+        int column = 0;
+        for (; i < hits.size() && hits[i].item == item; ++i) {
+            for (; column < hits[i].place->column; ++column)
+                m_ends.push_back(quint32(m_text.size()));
+            m_text += hits[i].place->name;
         }
-        // A cell of one name shares that name's text.
-        m_cells.back()[h.place->column] += h.place->name;
+        for (; column < m_categories; ++column)
+            m_ends.push_back(quint32(m_text.size()));
     }
 }
 
-const QList<QByteArray> *GlobalViewCells::find(qint32 item) const
+qsizetype GlobalViewCells::find(qint32 item) const
 {
     const auto it = std::lower_bound(m_items.begin(), m_items.end(), item);
-    return it != m_items.end() && *it == item ? &m_cells[std::size_t(it - m_items.begin())] : nullptr;
+    return it != m_items.end() && *it == item ? qsizetype(it - m_items.begin()) * (m_categories + 1) : -1;
+}
+
+QByteArrayView GlobalViewCells::cell(qsizetype at, int column) const
+{
+    const quint32 start = m_ends[std::size_t(at + column)];
+    return QByteArrayView(m_text.constData() + start, qsizetype(m_ends[std::size_t(at + column + 1)] - start));
 }
 
 QStringList GlobalViewCells::row(qint32 item) const
@@ -67,23 +80,25 @@ QStringList GlobalViewCells::row(qint32 item) const
 
 void GlobalViewCells::appendRow(qint32 item, QStringList &texts) const
 {
-    if (const QList<QByteArray> *cells = find(item)) {
-        for (const QByteArray &cell : *cells)
-            texts += QString::fromUtf8(cell);
-    } else {
+    const qsizetype at = find(item);
+    if (at < 0) {
         texts.resize(texts.size() + m_categories);
+        return;
     }
+    for (int c = 0; c < m_categories; ++c)
+        texts += QString::fromUtf8(cell(at, c));
 }
 
 void GlobalViewCells::appendCells(qint32 item, ItemListBytes &rows) const
 {
-    if (const QList<QByteArray> *cells = find(item)) {
-        for (const QByteArray &cell : *cells)
-            rows.addCell(QByteArrayView(cell));
-        return;
+    const qsizetype at = find(item);
+    for (int c = 0; c < m_categories; ++c) {
+        const QByteArrayView text = at < 0 ? QByteArrayView() : cell(at, c);
+        if (text.isEmpty())
+            rows.addCell(ItemListBytes::Span{});
+        else
+            rows.addCell(text);
     }
-    for (int c = 0; c < m_categories; ++c)
-        rows.addCell(ItemListBytes::Span{});
 }
 
 } // namespace vl

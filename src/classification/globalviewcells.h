@@ -4,6 +4,7 @@
 #include "core/itemlistbytes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QStringList>
 
@@ -28,13 +29,19 @@ public:
     void appendCells(qint32 item, ItemListBytes &rows) const;
 
 private:
-    // The cells of the items with memberships, by item id.
-    const QList<QByteArray> *find(qint32 item) const;
+    // Where the cells of an item with memberships start in m_ends (one before its first cell's end); -1 for
+    // an item without.
+    qsizetype find(qint32 item) const;
+    QByteArrayView cell(qsizetype at, int column) const;
 
     int m_categories = 0;
     std::vector<qint32> m_items; // ascending
-    // Kept as UTF-8, the list's own form: made once per membership, not converted once per row.
-    std::vector<QList<QByteArray>> m_cells;
+    // Every cell's text one after the other, as UTF-8 (the list's own form), and where each item's cells
+    // start and end: for the k-th item, m_ends[k * (categories + 1)] is the start of its first cell and the
+    // next ones the ends of its cells. One block rather than a list of texts per item: the view reads them
+    // row after row, and a block per cell cost an allocation to make and a cache miss to read.
+    QByteArray m_text;
+    std::vector<quint32> m_ends;
 };
 
 } // namespace vl

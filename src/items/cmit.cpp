@@ -501,14 +501,6 @@ void CMIT::ReloadOpenCard(qint16 kind, qint32 id)
             card->LoadItemData();
 }
 
-void CMIT::CloseOpenCard(const QString &key)
-{
-    if (IFormWindow *w = FindFormByTag(QStringLiteral("frmItem"), key)) {
-        itemEditors().Unload(w);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-}
-
 void CMIT::CloseAllOpenFormWork(const QList<qint32> &cpsIds)
 {
     // Chosen before any closes, so that no window is looked at after another one went.

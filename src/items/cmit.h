@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/itemlistbytes.h"
+#include "platform/dberror.h"
 #include "platform/recordset.h"
 #include "platform/relocatablemembers.h"
 
@@ -10,6 +11,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 namespace vl {
 
@@ -78,6 +80,15 @@ struct ItemComboEntry
     QString icon;
 };
 
+// What a deletion of many items did, each item wholly deleted or left as it was.
+struct ItemDeletion
+{
+    QList<qint32> deleted; // in the order asked
+    QList<qint32> failed;
+    std::optional<DbError> failure; // the last one
+    bool stopped = false;           // ended on a stop before every item was tried
+};
+
 // The item services: list, add, edit, migrate and delete every kind of catalogue item. Callers make one
 // instance per use. Every value goes to the database as a bound parameter.
 class CMIT
@@ -123,9 +134,17 @@ public:
 
     // Deletion.
     bool ConfermaEliminazione(const QString &names);
+    // The names for the question: the first items' texts, each followed by the separator, and the count of
+    // the rest.
+    static QString DeletionNames(const QStringList &texts, const QString &separator);
     // Deletes the item and everything that depends on it in one transaction, then the files it named.
     // Throws DbError and leaves everything as it was when a statement fails.
     void EliminaItem(qint16 kind, qint32 id);
+    // Deletes the items in parts of about 50 ms, committed about once a second, the files of the committed
+    // items after each commit. Before each part carryOn is told how many were tried (it may let events run)
+    // and may stop the deletion there: what was deleted so far is committed, the rest stays. An item that
+    // cannot be deleted is left whole and the others still go.
+    ItemDeletion DeleteItems(qint16 kind, const QList<qint32> &ids, const std::function<bool(qsizetype)> &carryOn = {});
     void CloseAllOpenFormWork(const QList<qint32> &cpsIds);
 
 private:
@@ -140,16 +159,22 @@ private:
     bool IsNameTaken(qint16 kind, const QString &name);
 
     static void ReloadOpenCard(qint16 kind, qint32 id);
-    static void CloseOpenCard(const QString &key);
 
-    // Deletion steps; file paths are collected while the rows go and removed after the commit. A folder
-    // whose setting is empty gives no path and is noted in m_unsetFolders under its setting's name.
+    // Deletion steps over a set of items of m_kindCode, given as the JSON array of their ids; file paths are
+    // collected while the rows go and removed after the commit. A folder whose setting is empty gives no path
+    // and is noted in m_unsetFolders under its setting's name.
     QString fileIn(const QString &folder, const QString &setting, qint64 id);
-    void DeleteAttachmentFiles(QStringList &files);
-    void DeleteAttachmentRows();
-    void DeleteComposerWorks(QStringList &files);
-    void ClearInCollection();
-    void DeleteSharedListItem(qint16 kind, QStringList &files);
+    void DeleteRows(qint16 kind, const QList<qint32> &idList, QStringList &files);
+    void DeleteAttachmentFiles(const QString &ids, QStringList &files);
+    void DeleteAttachmentRows(const QString &ids);
+    void DeleteComposerWorks(const QString &ids, QStringList &files);
+    void ClearInCollection(const QString &ids);
+    void DeleteSharedListItems(qint16 kind, const QList<qint32> &idList, const QString &ids, QStringList &files);
+    // Deletes one part in a savepoint, or each of its items alone when the part fails.
+    void DeletePart(qint16 kind, const QList<qint32> &part, ItemDeletion &out, QList<qint32> &deleted,
+                    QStringList &files);
+    // The files, the note on unset folders and the open cards of items whose rows are gone.
+    void AfterCommit(qint16 kind, const QList<qint32> &deleted, const QStringList &files);
 
     Connection &m_cn;
     ItemFolders m_folders;

@@ -1,19 +1,69 @@
-// Deleting an item: its rows, its attachments' files and what refers to it.
+// Deleting items: their rows, their attachments' files and what refers to them.
 #include "items/cmit.h"
 
 #include "core/cardkeys.h"
 #include "core/datafolderowner.h"
 #include "core/itemkind.h"
+#include "core/iwindowregistry.h"
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
 #include "platform/transaction.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace vl {
+
+namespace {
+
+// The ids of one step as the JSON array that every statement of the step reads with json_each: one bound
+// value whatever their number, and no statement text that depends on it.
+QString idArray(const QList<qint32> &ids)
+{
+    QString out;
+    out.reserve(ids.size() * 7 + 2);
+    out += QLatin1Char('[');
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i)
+            out += QLatin1Char(',');
+        out += QString::number(ids[i]);
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+
+const QString InIds = QStringLiteral(" IN (SELECT value FROM json_each(?))");
+
+// Items go in parts of about PartMs each, with events between them so that a stop is answered soon, and are
+// committed about every CommitMs. Each commit writes and syncs every page touched since the last one, and
+// the items of one commit share many of them (index pages above all): one commit per item cost some 30 page
+// writes and their syncs for each item.
+constexpr qint64 PartMs = 50;
+constexpr qint64 CommitMs = 1000;
+constexpr qsizetype FirstPart = 16;
+constexpr qsizetype LargestPart = 4096;
+
+} // namespace
+
+QString CMIT::DeletionNames(const QStringList &texts, const QString &separator)
+{
+    // A long selection is named by its first items and the count of the rest, so the question fits a screen.
+    constexpr qsizetype Named = 10;
+    QString names;
+    for (qsizetype i = 0; i < texts.size() && i < Named; ++i)
+        names += texts[i] + separator;
+    if (texts.size() > Named)
+        names += QStringLiteral("... and %1 more").arg(texts.size() - Named) + separator;
+    return names;
+}
 
 bool CMIT::ConfermaEliminazione(const QString &names)
 {
@@ -39,136 +89,152 @@ QString CMIT::fileIn(const QString &folder, const QString &setting, qint64 id)
     return folder + QLatin1Char('/') + QString::number(id);
 }
 
-void CMIT::DeleteAttachmentFiles(QStringList &files)
+void CMIT::DeleteAttachmentFiles(const QString &ids, QStringList &files)
 {
-    const QVariantList owner{m_id, m_kindCode};
-    Recordset images =
-        m_cn.query(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = ?"), owner);
+    const QVariantList owner{ids, m_kindCode};
+    Recordset images = m_cn.query(QStringLiteral("SELECT ImageID FROM Images WHERE RelatedID") + InIds
+                                      + QStringLiteral(" AND RelatedCat = ?"),
+                                  owner);
     while (images.next())
         files << fileIn(m_folders.images, QStringLiteral("Images"), images.integer(0));
-    Recordset docs =
-        m_cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID = ? AND RelatedCat = ?"), owner);
+    Recordset docs = m_cn.query(QStringLiteral("SELECT CardID FROM Cards WHERE RelatedID") + InIds
+                                    + QStringLiteral(" AND RelatedCat = ?"),
+                                owner);
     while (docs.next())
         files << fileIn(m_folders.documents, QStringLiteral("Documents"), docs.integer(0));
 }
 
-void CMIT::DeleteAttachmentRows()
+void CMIT::DeleteAttachmentRows(const QString &ids)
 {
-    const QVariantList owner{m_id, m_kindCode};
+    const QVariantList owner{ids, m_kindCode};
     for (const char *table : {"Images", "Cards", "Media", "Web"})
-        m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE RelatedID = ? AND RelatedCat = ?").arg(QLatin1String(table)),
+        m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE RelatedID").arg(QLatin1String(table)) + InIds
+                      + QStringLiteral(" AND RelatedCat = ?"),
                   owner);
-    m_cn.exec(QStringLiteral("DELETE FROM Relations WHERE ItemID = ? AND ItemType = ?"), owner);
+    m_cn.exec(QStringLiteral("DELETE FROM Relations WHERE ItemID") + InIds + QStringLiteral(" AND ItemType = ?"),
+              owner);
 }
 
-void CMIT::DeleteComposerWorks(QStringList &files)
+void CMIT::DeleteComposerWorks(const QString &ids, QStringList &files)
 {
-    const QVariantList id{m_id};
-    m_cn.exec(
-        QStringLiteral("DELETE FROM Personages WHERE CompID IN (SELECT CompID FROM Compositions WHERE CpsID = ?)"), id);
-    m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
-                             "(SELECT CompOnRecID FROM CompOnRec WHERE CpsID = ?)"),
-              id);
-    const QString worksDocs = QStringLiteral(
-        " FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN (SELECT CompID FROM Compositions WHERE CpsID = ?)");
-    Recordset docs = m_cn.query(QStringLiteral("SELECT CardID") + worksDocs, id);
+    const QVariantList param{ids};
+    const QString works = QStringLiteral("(SELECT CompID FROM Compositions WHERE CpsID") + InIds + QLatin1Char(')');
+    m_cn.exec(QStringLiteral("DELETE FROM Personages WHERE CompID IN ") + works, param);
+    m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
+                             "WHERE CpsID")
+                  + InIds + QLatin1Char(')'),
+              param);
+    const QString worksDocs = QStringLiteral(" FROM Cards WHERE RelatedCat = 'Comp' AND RelatedID IN ") + works;
+    Recordset docs = m_cn.query(QStringLiteral("SELECT CardID") + worksDocs, param);
     while (docs.next())
         files << fileIn(m_folders.documents, QStringLiteral("Documents"), docs.integer(0));
-    m_cn.exec(QStringLiteral("DELETE") + worksDocs, id);
+    m_cn.exec(QStringLiteral("DELETE") + worksDocs, param);
 }
 
-void CMIT::ClearInCollection()
+void CMIT::ClearInCollection(const QString &ids)
 {
-    // A work leaves the collection when no other recording holds it. NOT EXISTS rather than NOT IN: one
-    // join row without a work id must not keep every work in the collection.
-    m_cn.exec(QStringLiteral("UPDATE Compositions SET InCollection = 0 WHERE CompID IN "
-                             "(SELECT CompID FROM CompOnRec WHERE RecID = ?) AND NOT EXISTS "
-                             "(SELECT 1 FROM CompOnRec o WHERE o.CompID = Compositions.CompID AND o.RecID <> ?)"),
-              {m_id, m_id});
+    // A work leaves the collection when no recording outside those deleted holds it. NOT EXISTS rather than
+    // NOT IN: one join row without a work id must not keep every work in the collection.
+    m_cn.exec(QStringLiteral("UPDATE Compositions SET InCollection = 0 WHERE CompID IN (SELECT CompID FROM CompOnRec "
+                             "WHERE RecID")
+                  + InIds
+                  + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM CompOnRec o WHERE o.CompID = Compositions.CompID "
+                                   "AND o.RecID NOT")
+                  + InIds + QLatin1Char(')'),
+              {ids, ids});
 }
 
-void CMIT::DeleteSharedListItem(qint16 kind, QStringList &files)
+void CMIT::DeleteSharedListItems(qint16 kind, const QList<qint32> &idList, const QString &ids, QStringList &files)
 {
-    const QVariantList id{m_id};
+    const QVariantList param{ids};
+    const auto entries = [&](const char *table, const char *column) {
+        const QString col = QLatin1String(column);
+        m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), col) + InIds, param);
+        return col;
+    };
+    const auto users = [&](const char *table, const QString &column) {
+        m_cn.exec(QStringLiteral("UPDATE %1 SET %2 = 0 WHERE %2").arg(QLatin1String(table), column) + InIds, param);
+    };
     switch (kind) {
     case ItemKind::Genre:
-        m_cn.exec(QStringLiteral("DELETE FROM Genres WHERE GenreID = ?"), id);
-        m_cn.exec(QStringLiteral("UPDATE Compositions SET GenreID = 0 WHERE GenreID = ?"), id);
+        users("Compositions", entries("Genres", "GenreID"));
         break;
     case ItemKind::Label:
-        files << fileIn(m_folders.labels, QStringLiteral("Labels"), m_id);
-        m_cn.exec(QStringLiteral("DELETE FROM Labels WHERE LabelID = ?"), id);
-        m_cn.exec(QStringLiteral("UPDATE Rec SET LabelID = 0 WHERE LabelID = ?"), id);
+        for (qint32 id : idList)
+            files << fileIn(m_folders.labels, QStringLiteral("Labels"), id);
+        users("Rec", entries("Labels", "LabelID"));
         break;
     case ItemKind::Source:
-        m_cn.exec(QStringLiteral("DELETE FROM Sources WHERE SourceID = ?"), id);
-        m_cn.exec(QStringLiteral("UPDATE Rec SET SourceID = 0 WHERE SourceID = ?"), id);
+        users("Rec", entries("Sources", "SourceID"));
         break;
     case ItemKind::Support:
-        m_cn.exec(QStringLiteral("DELETE FROM Supports WHERE SupportID = ?"), id);
-        m_cn.exec(QStringLiteral("UPDATE Rec SET SupportID = 0 WHERE SupportID = ?"), id);
+        users("Rec", entries("Supports", "SupportID"));
         break;
     default:
         break;
     }
 }
 
-void CMIT::EliminaItem(qint16 kind, qint32 id)
+void CMIT::DeleteRows(qint16 kind, const QList<qint32> &idList, QStringList &files)
 {
-    m_id = id;
-    if (!ItemKind::isValid(kind))
-        return;
-    m_kindCode = ItemKind::cardKind(kind);
-    const QVariantList idParam{id};
-    QStringList files;
-    m_unsetFolders.clear();
-    {
-        Transaction tx(m_cn);
-        switch (kind) {
-        case ItemKind::Composer:
-            DeleteAttachmentFiles(files);
-            DeleteAttachmentRows();
-            for (const char *table : {"CpsGenres", "MainWorks", "CpsSubCatJoin", "Catalogs"})
-                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE CpsID = ?").arg(QLatin1String(table)), idParam);
-            DeleteComposerWorks(files);
-            for (const char *table : {"Compositions", "CompOnRec", "CpsOnRec", "Cps"})
-                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE CpsID = ?").arg(QLatin1String(table)), idParam);
-            break;
-        case ItemKind::Performer:
-            DeleteAttachmentFiles(files);
-            DeleteAttachmentRows();
-            for (const char *table : {"PfrSubCatJoin", "PfrOnRec", "CompOnRecPfr", "Pfr"})
-                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE PfrID = ?").arg(QLatin1String(table)), idParam);
-            break;
-        case ItemKind::Recording:
-            ClearInCollection();
-            DeleteAttachmentFiles(files);
-            DeleteAttachmentRows();
-            m_cn.exec(QStringLiteral("DELETE FROM RecSubCatJoin WHERE RecID = ?"), idParam);
-            m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "
-                                     "(SELECT CompOnRecID FROM CompOnRec WHERE RecID = ?)"),
-                      idParam);
-            for (const char *table : {"CompOnRec", "CpsOnRec", "PfrOnRec", "Rec", "Tracks", "DiscIds"})
-                m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE RecID = ?").arg(QLatin1String(table)), idParam);
-            break;
-        case ItemKind::Custom:
-            DeleteAttachmentFiles(files);
-            DeleteAttachmentRows();
-            m_cn.exec(QStringLiteral("DELETE FROM UserDefSubCatJoin WHERE UserDefID = ?"), idParam);
-            m_cn.exec(QStringLiteral("DELETE FROM Relations WHERE UserDefID = ?"), idParam);
-            m_cn.exec(QStringLiteral("DELETE FROM UserDef WHERE UserDefID = ?"), idParam);
-            break;
-        default:
-            DeleteSharedListItem(kind, files);
-            break;
-        }
-        tx.commit();
+    const QString ids = idArray(idList);
+    const QVariantList param{ids};
+    const auto byColumn = [&](std::initializer_list<const char *> tables, const char *column) {
+        for (const char *table : tables)
+            m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(column))
+                          + InIds,
+                      param);
+    };
+    switch (kind) {
+    case ItemKind::Composer:
+        DeleteAttachmentFiles(ids, files);
+        DeleteAttachmentRows(ids);
+        byColumn({"CpsGenres", "MainWorks", "CpsSubCatJoin", "Catalogs"}, "CpsID");
+        DeleteComposerWorks(ids, files);
+        byColumn({"Compositions", "CompOnRec", "CpsOnRec", "Cps"}, "CpsID");
+        break;
+    case ItemKind::Performer:
+        DeleteAttachmentFiles(ids, files);
+        DeleteAttachmentRows(ids);
+        byColumn({"PfrSubCatJoin", "PfrOnRec", "CompOnRecPfr", "Pfr"}, "PfrID");
+        break;
+    case ItemKind::Recording:
+        ClearInCollection(ids);
+        DeleteAttachmentFiles(ids, files);
+        DeleteAttachmentRows(ids);
+        byColumn({"RecSubCatJoin"}, "RecID");
+        m_cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN (SELECT CompOnRecID FROM CompOnRec "
+                                 "WHERE RecID")
+                      + InIds + QLatin1Char(')'),
+                  param);
+        byColumn({"CompOnRec", "CpsOnRec", "PfrOnRec", "Rec", "Tracks", "DiscIds"}, "RecID");
+        break;
+    case ItemKind::Custom:
+        DeleteAttachmentFiles(ids, files);
+        DeleteAttachmentRows(ids);
+        byColumn({"UserDefSubCatJoin", "Relations", "UserDef"}, "UserDefID");
+        break;
+    default:
+        DeleteSharedListItems(kind, idList, ids, files);
+        break;
     }
+}
+
+void CMIT::AfterCommit(qint16 kind, const QList<qint32> &deleted, const QStringList &files)
+{
     // Files go only once their rows are gone for good; a missing file is no failure.
-    // A file in another catalogue's data folder is that catalogue's.
-    for (const QString &f : std::as_const(files))
-        if (!f.isEmpty() && !DataFolderOwner::ownedByAnother(m_cn, QFileInfo(f).path()))
+    // A file in another catalogue's data folder is that catalogue's; each folder is asked once per commit.
+    QHash<QString, bool> another;
+    for (const QString &f : files) {
+        if (f.isEmpty())
+            continue;
+        const QString folder = QFileInfo(f).path();
+        auto owned = another.constFind(folder);
+        if (owned == another.constEnd())
+            owned = another.insert(folder, DataFolderOwner::ownedByAnother(m_cn, folder));
+        if (!*owned)
             QFile::remove(f);
+    }
     // Said once for each folder, however many items one use deletes.
     QStringList untold;
     for (const QString &setting : std::as_const(m_unsetFolders))
@@ -180,8 +246,116 @@ void CMIT::EliminaItem(qint16 kind, qint32 id)
         m_toldUnset += m_unsetFolders;
         msgBox(untold.join(QLatin1Char('\n')), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Delete item(s)"));
     }
-    if (ItemKind::hasCard(kind))
-        CloseOpenCard(CardKey(id, m_kindCode));
+    if (!ItemKind::hasCard(kind) || deleted.isEmpty())
+        return;
+    // The cards are looked up once for the whole step, not once per item.
+    QSet<QString> keys;
+    keys.reserve(deleted.size());
+    for (qint32 id : deleted)
+        keys.insert(CardKey(id, m_kindCode));
+    QList<IFormWindow *> shown;
+    for (IFormWindow *w : windowRegistry().loadedWindows())
+        if (w->formName() == QLatin1String("frmItem") && keys.contains(w->formTag()))
+            shown << w;
+    for (IFormWindow *w : std::as_const(shown))
+        itemEditors().Unload(w);
+    if (!shown.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CMIT::EliminaItem(qint16 kind, qint32 id)
+{
+    m_id = id;
+    if (!ItemKind::isValid(kind))
+        return;
+    m_kindCode = ItemKind::cardKind(kind);
+    QStringList files;
+    m_unsetFolders.clear();
+    {
+        Transaction tx(m_cn);
+        DeleteRows(kind, {id}, files);
+        tx.commit();
+    }
+    AfterCommit(kind, {id}, files);
+}
+
+void CMIT::DeletePart(qint16 kind, const QList<qint32> &part, ItemDeletion &out, QList<qint32> &deleted,
+                      QStringList &files)
+{
+    try {
+        QStringList own;
+        Transaction tx(m_cn);
+        DeleteRows(kind, part, own);
+        tx.commit();
+        deleted += part;
+        files += own;
+        return;
+    } catch (const DbError &) {
+        // Some item of the part cannot go: each alone, so that the others still do.
+    }
+    for (qint32 id : part) {
+        try {
+            QStringList own;
+            Transaction tx(m_cn);
+            DeleteRows(kind, {id}, own);
+            tx.commit();
+            deleted << id;
+            files += own;
+        } catch (const DbError &e) {
+            out.failed << id;
+            out.failure = e;
+        }
+    }
+}
+
+ItemDeletion CMIT::DeleteItems(qint16 kind, const QList<qint32> &ids, const std::function<bool(qsizetype)> &carryOn)
+{
+    ItemDeletion out;
+    if (!ItemKind::isValid(kind))
+        return out;
+    m_kindCode = ItemKind::cardKind(kind);
+    qsizetype partSize = FirstPart;
+    qsizetype next = 0;
+    while (next < ids.size() && !out.stopped) {
+        m_unsetFolders.clear();
+        QList<qint32> deleted;
+        QStringList files;
+        QElapsedTimer sinceCommit;
+        sinceCommit.start();
+        try {
+            Transaction tx(m_cn);
+            while (next < ids.size()) {
+                if (carryOn && !carryOn(next)) {
+                    out.stopped = true;
+                    break;
+                }
+                const QList<qint32> part = ids.mid(next, partSize);
+                next += part.size();
+                QElapsedTimer took;
+                took.start();
+                DeletePart(kind, part, out, deleted, files);
+                const qint64 ms = took.elapsed();
+                if (ms < PartMs / 2)
+                    partSize = std::min(partSize * 2, LargestPart);
+                else if (ms > PartMs * 2)
+                    partSize = std::max<qsizetype>(partSize / 2, 1);
+                if (sinceCommit.elapsed() >= CommitMs)
+                    break;
+            }
+            tx.commit();
+        } catch (const DbError &e) {
+            // The commit itself failed: nothing of it is deleted.
+            out.failed += deleted;
+            out.failure = e;
+            deleted.clear();
+            files.clear();
+        }
+        out.deleted += deleted;
+        if (!deleted.isEmpty())
+            m_id = deleted.last();
+        AfterCommit(kind, deleted, files);
+    }
+    return out;
 }
 
 } // namespace vl

@@ -2,6 +2,8 @@
 // gives it (through the top-level window), while the work runs; what it leaves is what the window says.
 #include "app/programroadtest.h"
 #include "core/ui/cprogressbar.h"
+#include "core/ui/itemlistview.h"
+#include "core/ui/stopprogress.h"
 #include "html/ui/frmweb.h"
 #include "html/websitebuilder.h"
 #include "import/textsourcereader.h"
@@ -20,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -32,8 +35,8 @@
 namespace vl::test {
 namespace {
 
-enum class Work { ImportRun, ImportLoad, WebSite, WorkList };
-enum class Input { Click, Space, Enter, Esc, CloseBox };
+enum class Work { ImportRun, ImportLoad, WebSite, WorkList, DeleteItems };
+enum class Input { Click, Space, Enter, Esc, CloseBox, MainWindowCloseBox };
 
 struct StopCase
 {
@@ -94,6 +97,9 @@ protected:
         case Input::CloseBox:
             WindowInput::closeBox(control);
             break;
+        case Input::MainWindowCloseBox:
+            WindowInput::closeBox(frame);
+            break;
         }
     }
     void writeGenres(const QString &path, int rows)
@@ -129,6 +135,7 @@ protected:
     void importLoad();
     void webSite();
     void workList();
+    void deleteItems();
 };
 
 void LongWorkStopTest::importRun()
@@ -272,6 +279,71 @@ void LongWorkStopTest::workList()
     EXPECT_TRUE(ui->messages().mid(shown).isEmpty()) << ui->messages().mid(shown).join(u'|').toStdString();
 }
 
+// Deleting the selected recordings of the main list, each with a track: a stop ends the deletion after the
+// part under way; every recording is gone with its track or stays with it, the list shows what is left with
+// the rest of the selection still selected, and a close box of the main window is carried out afterwards.
+void LongWorkStopTest::deleteItems()
+{
+    constexpr int Recordings = 400;
+    cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Rec (RecID, RecTitle) SELECT i, printf('Recording %03d', i) FROM n")
+                .arg(Recordings));
+    cn.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) "
+                           "SELECT RecID, 1, 1, 'Allegro', '5:00' FROM Rec"));
+    frame->findChild<QAction *>(QStringLiteral("Rec"))->trigger();
+    auto *list = frame->findChild<ItemListView *>(QStringLiteral("LV2"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), Recordings);
+    WindowInput::key(list, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(list->selectedIds().size(), Recordings);
+
+    ui->answerMessage(MsgResult::Yes);
+    const bool mainClose = GetParam().input == Input::MainWindowCloseBox;
+    if (mainClose)
+        ui->answerMessage(MsgResult::No); // "Exit the program?", asked once the deletion has ended
+    bool sent = false;
+    QTimer watch;
+    watch.setInterval(2);
+    QObject::connect(&watch, &QTimer::timeout, frame, [&] {
+        auto *progress = frame->findChild<StopProgress *>();
+        auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
+        if (sent || !bar || !progress->isVisible() || bar->value() < 1)
+            return;
+        sent = true;
+        give(child<QWidget>(*progress, QString::fromLatin1(GetParam().control)));
+    });
+    watch.start();
+    const qsizetype shown = ui->messages().size();
+    frame->findChild<QAction *>(QStringLiteral("mnuToolboxDelete"))->trigger();
+    watch.stop();
+    EXPECT_TRUE(sent);
+
+    const QStringList said = ui->messages().mid(shown);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("Recording 001\r\nRecording 002\r\n")));
+    EXPECT_TRUE(said.first().contains(QStringLiteral("Recording 010\r\n... and 390 more\r\n\r\nwill be deleted.")))
+        << said.first().toStdString();
+    EXPECT_EQ(said.mid(1), mainClose ? QStringList{QStringLiteral("Exit the program?")} : QStringList{});
+    const int left = cn.scalar(QStringLiteral("SELECT count(*) FROM Rec")).toInt();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, Recordings);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Tracks")).toInt(), left);
+    EXPECT_EQ(
+        cn.scalar(QStringLiteral("SELECT count(*) FROM Tracks WHERE RecID NOT IN (SELECT RecID FROM Rec)")).toInt(), 0);
+    EXPECT_EQ(list->count(), left);
+    EXPECT_EQ(list->selectedIds().size(), left);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->menuBar()->isEnabled());
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(frame->findChild<StopProgress *>(), nullptr);
+
+    // Another Delete goes on with what is left.
+    ui->answerMessage(MsgResult::Yes);
+    frame->findChild<QAction *>(QStringLiteral("mnuToolboxDelete"))->trigger();
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM Rec")).toInt(), 0);
+    EXPECT_EQ(list->count(), 0);
+}
+
 TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
 {
     openMainWindow();
@@ -288,6 +360,9 @@ TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
     case Work::WorkList:
         workList();
         break;
+    case Work::DeleteItems:
+        deleteItems();
+        break;
     }
 }
 
@@ -300,6 +375,16 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
                       StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
                       StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose", Input::Click}),
+    [](const ::testing::TestParamInfo<StopCase> &testInfo) { return std::string(testInfo.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    DeleteItems, LongWorkStopTest,
+    ::testing::Values(StopCase{"DeleteClickStop", Work::DeleteItems, "cmdStop", Input::Click},
+                      StopCase{"DeleteSpaceOnStop", Work::DeleteItems, "cmdStop", Input::Space},
+                      StopCase{"DeleteEnterOnStop", Work::DeleteItems, "cmdStop", Input::Enter},
+                      StopCase{"DeleteEsc", Work::DeleteItems, "cmdStop", Input::Esc},
+                      StopCase{"DeleteCloseBox", Work::DeleteItems, "cmdStop", Input::CloseBox},
+                      StopCase{"DeleteMainWindowCloseBox", Work::DeleteItems, "cmdStop", Input::MainWindowCloseBox}),
     [](const ::testing::TestParamInfo<StopCase> &testInfo) { return std::string(testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, LongWorkStopTest,

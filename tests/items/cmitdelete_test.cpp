@@ -179,30 +179,54 @@ protected:
 TEST_P(ItemDeletionTest, TakesEveryDependantAndItsFilesAndNothingElse)
 {
     const qint16 kind = GetParam();
-    const Dependants victim = dependantsOf(kind, people[0]);
-    const Dependants other = dependantsOf(kind, people[1]);
-    ASSERT_FALSE(victim.files.isEmpty());
+    // One item alone, and both people's items in one deletion (a third person's stays).
+    people << build(2);
+    const struct
+    {
+        const char *how;
+        QList<int> victims;
+    } ways[] = {{"one item", {0}}, {"two items together", {1, 2}}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        Dependants victim;
+        QList<qint32> ids;
+        for (int v : way.victims) {
+            const Dependants d = dependantsOf(kind, people[v]);
+            victim.rows += d.rows;
+            victim.files += d.files;
+            ids << idOf(kind, people[v]);
+        }
+        const Dependants other = dependantsOf(kind, people[way.victims.size() == 1 ? 1 : 0]);
+        ASSERT_FALSE(victim.files.isEmpty());
 
-    // What each table is to lose; a table named twice loses the distinct rows of both conditions.
-    QMap<QString, QStringList> conditions;
-    for (const auto &[table, where] : victim.rows) {
-        ASSERT_GT(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
-        conditions[table] << u"("_s + where + u")"_s;
+        // What each table is to lose; a table named twice loses the distinct rows of both conditions.
+        QMap<QString, QStringList> conditions;
+        for (const auto &[table, where] : victim.rows) {
+            ASSERT_GT(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
+            conditions[table] << u"("_s + where + u")"_s;
+        }
+        QMap<QString, int> expected = tableCounts();
+        for (auto it = conditions.cbegin(); it != conditions.cend(); ++it)
+            expected[it.key()] -= count(it.key(), it.value().join(u" OR "_s));
+
+        if (ids.size() == 1) {
+            CMIT(cn, folders()).EliminaItem(kind, ids.first());
+        } else {
+            const ItemDeletion done = CMIT(cn, folders()).DeleteItems(kind, ids);
+            EXPECT_EQ(done.deleted, ids);
+            EXPECT_TRUE(done.failed.isEmpty());
+            EXPECT_FALSE(done.stopped);
+        }
+
+        EXPECT_EQ(tableCounts(), expected);
+        for (const auto &[table, where] : victim.rows)
+            EXPECT_EQ(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
+        for (const QString &f : victim.files)
+            EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+        for (const QString &f : other.files)
+            EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+        EXPECT_TRUE(QFile::exists(logoFile(label)));
     }
-    QMap<QString, int> expected = tableCounts();
-    for (auto it = conditions.cbegin(); it != conditions.cend(); ++it)
-        expected[it.key()] -= count(it.key(), it.value().join(u" OR "_s));
-
-    CMIT(cn, folders()).EliminaItem(kind, idOf(kind, people[0]));
-
-    EXPECT_EQ(tableCounts(), expected);
-    for (const auto &[table, where] : victim.rows)
-        EXPECT_EQ(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
-    for (const QString &f : victim.files)
-        EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
-    for (const QString &f : other.files)
-        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
-    EXPECT_TRUE(QFile::exists(logoFile(label)));
 }
 
 INSTANTIATE_TEST_SUITE_P(CardKinds, ItemDeletionTest,
@@ -242,6 +266,97 @@ TEST_F(ItemDeletionTest, ADeletedRecordingTakesItsWorksOutOfTheCollectionUnlessA
     EXPECT_EQ(inCollection(p.work1), 0);
     EXPECT_EQ(inCollection(p.work2), 1);
     EXPECT_EQ(inCollection(people[1].work1), 1);
+}
+
+TEST_F(ItemDeletionTest, RecordingsDeletedTogetherTakeOutTheWorksOnlyTheyHeld)
+{
+    const Person &p = people[0];
+    addWorkOnRec(p.work2, p.rec, p.cps);
+    addWorkOnRec(p.work2, people[1].rec, p.cps);
+    const qint32 elsewhere = addRecording(u"Elsewhere"_s);
+    addWorkOnRec(people[1].work2, people[1].rec, people[1].cps);
+    addWorkOnRec(people[1].work2, elsewhere, people[1].cps);
+
+    CMIT(cn, folders()).DeleteItems(ItemKind::Recording, {p.rec, people[1].rec});
+
+    auto inCollection = [&](qint32 work) {
+        return cn.scalar(u"SELECT InCollection FROM Compositions WHERE CompID = ?"_s, {work}).toInt();
+    };
+    EXPECT_EQ(inCollection(p.work2), 0) << "held by the two deleted recordings only";
+    EXPECT_EQ(inCollection(people[1].work2), 1) << "also on a recording that stays";
+}
+
+// One item that cannot go is left whole; the others of its step and of the later steps still go.
+TEST_F(ItemDeletionTest, AnItemThatCannotGoIsLeftWholeAndTheOthersGo)
+{
+    QList<qint32> ids{people[0].rec, people[1].rec};
+    for (int i = 0; i < 40; ++i)
+        ids << addRecording(u"More "_s + QString::number(i));
+    const QMap<QString, int> before = tableCounts();
+    const Dependants kept = dependantsOf(ItemKind::Recording, people[1]);
+    cn.execScript(u"CREATE TRIGGER refuse BEFORE DELETE ON DiscIds WHEN old.RecID = "_s + QString::number(people[1].rec)
+                  + u" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+
+    const ItemDeletion done = CMIT(cn, folders()).DeleteItems(ItemKind::Recording, ids);
+
+    QList<qint32> rest = ids;
+    rest.removeOne(people[1].rec);
+    EXPECT_EQ(done.deleted, rest);
+    EXPECT_EQ(done.failed, QList<qint32>{people[1].rec});
+    ASSERT_TRUE(done.failure);
+    EXPECT_TRUE(QString::fromUtf8(done.failure->what()).contains(u"refused"_s));
+    EXPECT_EQ(count(u"Rec"_s), 1);
+    for (const auto &[table, where] : kept.rows)
+        EXPECT_GT(count(table, where), 0) << table.toStdString() << " " << where.toStdString();
+    for (const QString &f : kept.files)
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    EXPECT_EQ(count(u"Tracks"_s), before.value(u"Tracks"_s) - 1);
+}
+
+// Asked before each step, a stop ends the deletion there: the steps before it are committed, the rest untouched.
+TEST_F(ItemDeletionTest, AStopEndsTheDeletionBetweenStepsAndKeepsTheRestWhole)
+{
+    QList<qint32> ids;
+    for (int i = 0; i < 60; ++i)
+        ids << addRecording(u"Stop "_s + QString::number(i));
+    for (const int stopAt : {1, 0}) {
+        SCOPED_TRACE(stopAt);
+        QList<qint32> left;
+        for (qint32 id : std::as_const(ids))
+            if (count(u"Rec"_s, u"RecID = ?"_s, {id}))
+                left << id;
+        QList<qsizetype> asked;
+        const ItemDeletion done =
+            CMIT(cn, folders()).DeleteItems(ItemKind::Recording, left, [&asked, stopAt](qsizetype tried) {
+                asked << tried;
+                return asked.size() <= stopAt;
+            });
+        EXPECT_TRUE(done.stopped);
+        EXPECT_EQ(asked.first(), 0) << "asked before anything is deleted";
+        EXPECT_EQ(done.deleted, left.mid(0, asked.last()));
+        EXPECT_LT(done.deleted.size(), left.size());
+        for (qint32 id : left)
+            EXPECT_EQ(count(u"Rec"_s, u"RecID = ?"_s, {id}), done.deleted.contains(id) ? 0 : 1);
+    }
+}
+
+TEST_F(ItemDeletionTest, TheQuestionNamesTheFirstTenItemsAndCountsTheRest)
+{
+    QStringList names;
+    for (int i = 1; i <= 25; ++i)
+        names << u"Item "_s + QString::number(i);
+    const struct
+    {
+        qsizetype items;
+        QString expected;
+    } cases[] = {
+        {3, u"Item 1\r\nItem 2\r\nItem 3\r\n"_s},
+        {10, names.mid(0, 10).join(u"\r\n"_s) + u"\r\n"_s},
+        {11, names.mid(0, 10).join(u"\r\n"_s) + u"\r\n... and 1 more\r\n"_s},
+        {25, names.mid(0, 10).join(u"\r\n"_s) + u"\r\n... and 15 more\r\n"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CMIT::DeletionNames(names.mid(0, c.items), u"\r\n"_s), c.expected) << c.items;
 }
 
 TEST_F(ItemDeletionTest, SharedListEntriesLeaveTheirUsersPointingAtNone)

@@ -14,6 +14,7 @@
 #include "items/cmit.h"
 #include "platform/dberror.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <optional>
 
@@ -241,12 +242,21 @@ void frmClass::ShowGlobalView(const QString &kind)
     m_lv->setAlternatingRowColors(true);
     // Painted as soon as it is read, the rest replacing it in the same call so no click comes in between. A
     // sorted view waits for all its rows: only then is its first screen known.
-    const ItemRowsFirstStep first{FirstScreenRows, [this](const ItemListBytes &rows) { m_lv->paintFirstScreen(rows); }};
+    bool firstShown = false;
+    const ItemRowsFirstStep first{FirstScreenRows, [this, &firstShown](const ItemListBytes &rows) {
+                                      m_lv->paintFirstScreen(rows);
+                                      firstShown = true;
+                                  }};
     model->setRows(CMIT(*Cn, ItemFolders{DataFolders.Images, DataFolders.Documents, DataFolders.Labels})
                        .ListRows(k, {}, model->sortColumn() < 0 ? &first : nullptr,
                                  [&cells](qint32 id, ItemListBytes &rows) { cells.appendCells(id, rows); }));
     model->setHeaderText(0, CMIT::ListHeader(k, model->rowCount()));
-    m_lv->autoSizeColumns();
+    // The first screen's rows are the whole view's first rows: the columns it sized fit them already, but for
+    // the count now in the first header.
+    if (firstShown)
+        m_lv->setColumnWidth(0, std::max(m_lv->columnWidth(0), m_lv->header()->sectionSizeHint(0)));
+    else
+        m_lv->autoSizeColumns();
     if (failure)
         ReportClassReadFailure(*failure);
 }

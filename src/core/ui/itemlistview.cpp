@@ -1,6 +1,8 @@
 #include "core/ui/itemlistview.h"
 
 #include <QCoreApplication>
+#include <QItemSelection>
+#include <QSet>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -79,6 +81,32 @@ void ItemListView::selectById(qint32 id)
         return;
     selectRow(row);
     setFocus();
+}
+
+void ItemListView::selectIds(const QList<qint32> &ids)
+{
+    // One pass over the rows and one range per run of rows, however many ids.
+    const QSet<qint32> wanted(ids.cbegin(), ids.cend());
+    QItemSelection pick;
+    int runStart = -1;
+    int first = -1;
+    const int rows = m_model->rowCount();
+    for (int r = 0; r <= rows; ++r) {
+        const bool in = r < rows && wanted.contains(m_model->rowId(r));
+        if (in && runStart < 0)
+            runStart = r;
+        if (!in && runStart >= 0) {
+            pick.select(m_model->index(runStart, 0), m_model->index(r - 1, 0));
+            runStart = -1;
+        }
+        if (in && first < 0)
+            first = r;
+    }
+    selectionModel()->select(pick, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (first >= 0) {
+        selectionModel()->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
+        scrollTo(m_model->index(first, 0));
+    }
 }
 
 void ItemListView::sortLvColumn(int column)

@@ -31,6 +31,8 @@ public:
     // Selects only the item with that id, makes it current, scrolls to it and gives the list the focus;
     // with no match nothing stays selected.
     void selectById(qint32 id);
+    // Selects the items with those ids and no others, the first of them in list order current.
+    void selectIds(const QList<qint32> &ids);
     void selectRow(int row);
     // Sorts by a column the way a header click does.
     void sortLvColumn(int column);

@@ -9,6 +9,7 @@
 #include "core/ui/listrows.h"
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
+#include "core/ui/stopprogress.h"
 #include "core/ui/help.h"
 #include "core/ui/waitcursor.h"
 #include "core/windowplacement.h"
@@ -511,33 +512,31 @@ void frmManageFull::DeleteTreeEntry()
 
 void frmManageFull::DeleteListEntries()
 {
-    // The loop below lets events through: a second Remove waits for this one to end.
+    // Events run while it deletes: a second Remove waits for this one to end.
     if (m_deleting || !m_info || !Cn || !m_entriesView || !m_lv->hasSelection())
         return;
     const QStringList texts = m_lv->selectedTexts();
-    QString names;
-    for (const QString &t : texts)
-        names += t + QLatin1Char('\n');
-    if (!ConfirmDeletion(names))
+    if (!ConfirmDeletion(CMIT::DeletionNames(texts, QStringLiteral("\n"))))
         return;
     const QScopedValueRollback deleting(m_deleting, true);
     CMIT cmit = ProgramItems();
     const QList<qint32> ids = m_lv->selectedIds();
-    QString failed;
-    std::optional<DbError> failure;
-    for (qsizetype i = ids.size() - 1; i >= 0; --i) {
-        try {
-            cmit.EliminaItem(m_info->itemKind, ids[i]);
-            delete entryNode(ids[i]);
-            m_lv->listModel()->removeRowAt(m_lv->listModel()->rowOfId(ids[i]));
-        } catch (const DbError &e) {
-            failed.prepend(texts.value(i) + QLatin1Char('\n'));
-            failure = e;
-        }
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ItemDeletion done;
+    {
+        StopProgress progress(this, windowTitle(), qint32(ids.size()));
+        done = cmit.DeleteItems(m_info->itemKind, ids,
+                                [&progress](qsizetype tried) { return progress.carryOn(qint32(tried)); });
     }
-    if (failure)
-        ReportDeleteFailure(failed, *failure);
+    for (qint32 id : std::as_const(done.deleted)) {
+        delete entryNode(id);
+        m_lv->listModel()->removeRowAt(m_lv->listModel()->rowOfId(id));
+    }
+    if (done.failure) {
+        QString failed;
+        for (qint32 id : std::as_const(done.failed))
+            failed += texts.value(ids.indexOf(id)) + QLatin1Char('\n');
+        ReportDeleteFailure(failed, *done.failure);
+    }
 }
 
 void frmManageFull::removeSelectedRows()

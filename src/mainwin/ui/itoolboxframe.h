@@ -2,16 +2,12 @@
 
 namespace vl {
 
-class cProgressBar;
-
-// What the toolbox pane asks of the window it sits in: the shared progress bar and a close once a long
-// command has ended.
+// What the toolbox pane asks of the window it sits in: a close once a long command has ended (a close that
+// came while it ran waited for it).
 class IToolboxFrame
 {
 public:
     virtual ~IToolboxFrame() = default;
-    virtual cProgressBar *MainProgressBar() const = 0;
-    virtual void setProgressHolderVisible(bool visible) = 0;
     // Closes the window as its close box does.
     virtual void requestClose() = 0;
 };

@@ -38,7 +38,7 @@ public:
     explicit MDI(QWidget *parent = nullptr);
     ~MDI() override;
 
-    cProgressBar *MainProgressBar() const override { return m_pb; }
+    cProgressBar *MainProgressBar() const { return m_pb; }
     // The checks at the end of the load (the data folders); run once the window is shown.
     void finishLoad();
 

@@ -6,9 +6,9 @@
 #include "core/iconregistry.h"
 #include "core/itemkind.h"
 #include "core/launchers.h"
-#include "core/ui/cprogressbar.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/splitter.h"
+#include "core/ui/stopprogress.h"
 #include "core/windowplacement.h"
 #include "items/savefailure.h"
 #include "items/ui/programitems.h"
@@ -26,13 +26,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include <optional>
 #include <utility>
 
 namespace vl {
@@ -539,53 +539,51 @@ void ToolboxPane::listCommand(const QString &key)
 
 void ToolboxPane::deleteSelected()
 {
-    // The loop below lets events through: a second Delete waits for this one to end.
+    // Events run while it deletes: a second Delete waits for this one to end.
     if (m_deleting)
         return;
-    QString names;
     const QList<qint32> ids = m_lv2->selectedIds();
     const QStringList texts = m_lv2->selectedTexts();
     if (ids.isEmpty())
         return;
-    for (const QString &t : texts)
-        names += t + QStringLiteral("\r\n");
     CMIT cmit = ProgramItems();
-    if (!cmit.ConfermaEliminazione(names))
+    if (!cmit.ConfermaEliminazione(CMIT::DeletionNames(texts, QStringLiteral("\r\n"))))
         return;
     m_deleting = true;
     if (ListKind == ItemKind::Composer)
         cmit.CloseAllOpenFormWork(ids);
     qint32 next = 0;
-    if (!ids.isEmpty()) {
-        const int last = m_lv2->listModel()->rowOfId(ids.last());
-        if (last >= 0 && last + 1 < m_lv2->count())
-            next = m_lv2->listModel()->rowId(last + 1);
+    const int last = m_lv2->listModel()->rowOfId(ids.last());
+    if (last >= 0 && last + 1 < m_lv2->count())
+        next = m_lv2->listModel()->rowId(last + 1);
+    ItemDeletion done;
+    QPointer<QWidget> closeAsked;
+    {
+        StopProgress progress(m_lv2->window(), QStringLiteral("Delete item(s)"), qint32(ids.size()));
+        done =
+            cmit.DeleteItems(ListKind, ids, [&progress](qsizetype tried) { return progress.carryOn(qint32(tried)); });
+        closeAsked = progress.closeAsked();
     }
-    cProgressBar *pb = m_frame.MainProgressBar();
-    pb->setMax(qint32(ids.size()));
-    pb->setValue(0);
-    m_frame.setProgressHolderVisible(true);
-    QString failed;
-    std::optional<DbError> failure;
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        try {
-            cmit.EliminaItem(ListKind, ids[i]);
-        } catch (const DbError &e) {
-            failed += texts.value(i) + QStringLiteral("\r\n");
-            failure = e;
-        }
-        pb->setValue(pb->Value() + 1);
-        pb->setText(QStringLiteral("Progress: ") + QString::number(qRound(pb->Percent())) + QLatin1Char('%'));
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    pb->setValue(0);
-    m_frame.setProgressHolderVisible(false);
     m_deleting = false;
-    if (failure)
-        ReportDeleteFailure(failed, *failure);
-    PopolaLV2(next);
+    if (done.failure) {
+        QString failed;
+        for (qint32 id : std::as_const(done.failed))
+            failed += texts.value(ids.indexOf(id)) + QStringLiteral("\r\n");
+        ReportDeleteFailure(failed, *done.failure);
+    }
+    if (done.stopped) {
+        // The list shows what is left, the rest of the selection still selected for another Delete.
+        const QList<qint32> left = ids.mid(done.deleted.size() + done.failed.size());
+        PopolaLV2(left.first());
+        m_lv2->selectIds(left);
+    } else {
+        PopolaLV2(next);
+    }
+    // A close that came meanwhile (the window's close box, a logout) is done now.
     if (std::exchange(m_closeAfterDelete, false))
         m_frame.requestClose();
+    else if (closeAsked)
+        closeAsked->close();
 }
 
 void ToolboxPane::letterFilter(QAction *entry)
