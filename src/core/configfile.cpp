@@ -222,7 +222,7 @@ QString folderOfDefaults(const QString &here)
     const QFileInfo db(database);
     if (database.isEmpty() || db.fileName() != QLatin1String("Velloran.vlb"))
         return {};
-    const QString folder = db.path();
+    QString folder = db.path();
     if (folder == here
         || QDir::cleanPath(read(Folders, QStringLiteral("Images"))) != folder + QStringLiteral("/Velloran_Images"))
         return {};

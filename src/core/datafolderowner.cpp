@@ -109,8 +109,7 @@ QString DataFolderOwner::catalogueId(Connection &cn, bool make)
 {
     try {
         if (cn.tableExists(IdTable)) {
-            const QString id =
-                cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
+            QString id = cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
             if (!id.isEmpty() || !make)
                 return id;
         } else if (!make) {
@@ -118,7 +117,7 @@ QString DataFolderOwner::catalogueId(Connection &cn, bool make)
         }
         if (cn.inTransaction() || cn.isReadOnly())
             return {};
-        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         Transaction tx(cn);
         cn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CatalogueUuid VARCHAR(38) NOT NULL)").arg(IdTable));
         cn.exec(QStringLiteral("DELETE FROM %1").arg(IdTable));

@@ -148,7 +148,7 @@ void CMIT::DeleteSharedListItems(qint16 kind, const QList<qint32> &idList, const
 {
     const QVariantList param{ids};
     const auto entries = [&](const char *table, const char *column) {
-        const QString col = QLatin1String(column);
+        QString col = QLatin1String(column);
         m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), col) + InIds, param);
         return col;
     };

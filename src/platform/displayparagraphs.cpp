@@ -121,7 +121,7 @@ void joinParts(QTextDocument &doc)
 class JoinedSelection : public QMimeData
 {
 public:
-    explicit JoinedSelection(QTextDocumentFragment fragment) : m_fragment(std::move(fragment)) {}
+    explicit JoinedSelection(const QTextDocumentFragment &fragment) : m_fragment(fragment) {}
 
     QStringList formats() const override
     {
