@@ -344,6 +344,11 @@ void LongWorkStopTest::deleteItems()
     EXPECT_EQ(list->count(), 0);
 }
 
+std::string caseName(const ::testing::TestParamInfo<StopCase> &info)
+{
+    return info.param.name;
+}
+
 TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
 {
     openMainWindow();
@@ -366,26 +371,26 @@ TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ImportWizard, LongWorkStopTest,
-    ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
-                      StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
-                      StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},
-                      StopCase{"ImportRunEsc", Work::ImportRun, "cmdStop", Input::Esc},
-                      StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
-                      StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
-                      StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose", Input::Click}),
-    [](const ::testing::TestParamInfo<StopCase> &testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(ImportWizard, LongWorkStopTest,
+                         ::testing::Values(StopCase{"ImportRunClickStop", Work::ImportRun, "cmdStop", Input::Click},
+                                           StopCase{"ImportRunSpaceOnStop", Work::ImportRun, "cmdStop", Input::Space},
+                                           StopCase{"ImportRunEnterOnStop", Work::ImportRun, "cmdStop", Input::Enter},
+                                           StopCase{"ImportRunEsc", Work::ImportRun, "cmdStop", Input::Esc},
+                                           StopCase{"ImportRunCloseBox", Work::ImportRun, "cmdStop", Input::CloseBox},
+                                           StopCase{"ImportLoadEsc", Work::ImportLoad, "cmdNext", Input::Esc},
+                                           StopCase{"ImportLoadClickClose", Work::ImportLoad, "cmdClose",
+                                                    Input::Click}),
+                         caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    DeleteItems, LongWorkStopTest,
-    ::testing::Values(StopCase{"DeleteClickStop", Work::DeleteItems, "cmdStop", Input::Click},
-                      StopCase{"DeleteSpaceOnStop", Work::DeleteItems, "cmdStop", Input::Space},
-                      StopCase{"DeleteEnterOnStop", Work::DeleteItems, "cmdStop", Input::Enter},
-                      StopCase{"DeleteEsc", Work::DeleteItems, "cmdStop", Input::Esc},
-                      StopCase{"DeleteCloseBox", Work::DeleteItems, "cmdStop", Input::CloseBox},
-                      StopCase{"DeleteMainWindowCloseBox", Work::DeleteItems, "cmdStop", Input::MainWindowCloseBox}),
-    [](const ::testing::TestParamInfo<StopCase> &testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(DeleteItems, LongWorkStopTest,
+                         ::testing::Values(StopCase{"DeleteClickStop", Work::DeleteItems, "cmdStop", Input::Click},
+                                           StopCase{"DeleteSpaceOnStop", Work::DeleteItems, "cmdStop", Input::Space},
+                                           StopCase{"DeleteEnterOnStop", Work::DeleteItems, "cmdStop", Input::Enter},
+                                           StopCase{"DeleteEsc", Work::DeleteItems, "cmdStop", Input::Esc},
+                                           StopCase{"DeleteCloseBox", Work::DeleteItems, "cmdStop", Input::CloseBox},
+                                           StopCase{"DeleteMainWindowCloseBox", Work::DeleteItems, "cmdStop",
+                                                    Input::MainWindowCloseBox}),
+                         caseName);
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, LongWorkStopTest,
                          ::testing::Values(StopCase{"WebSiteClickCancel", Work::WebSite, "cmdCancel", Input::Click},
@@ -394,9 +399,7 @@ INSTANTIATE_TEST_SUITE_P(EveryStop, LongWorkStopTest,
                                            StopCase{"WebSiteCloseBox", Work::WebSite, "cmdCancel", Input::CloseBox},
                                            StopCase{"WorkListFetchEsc", Work::WorkList, "", Input::Esc},
                                            StopCase{"WorkListFetchCloseBox", Work::WorkList, "", Input::CloseBox}),
-                         [](const ::testing::TestParamInfo<StopCase> &testInfo) {
-                             return std::string(testInfo.param.name);
-                         });
+                         caseName);
 
 } // namespace
 } // namespace vl::test
