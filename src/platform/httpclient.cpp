@@ -99,11 +99,10 @@ HttpResponse HttpClient::get(const QUrl &url) const
                           .arg(QString::number(m_timeoutMs / 1000.0, 'g', 3));
     } else if (status.isValid()) {
         r.body = reply->readAll();
-        if (const auto cut = cutShortReason(*reply, r.body.size())) {
+        if (auto cut = cutShort(*reply, r.body.size())) {
             r.body.clear();
-            r.errorCode = static_cast<int>(
-                reply->error() != QNetworkReply::NoError ? reply->error() : QNetworkReply::RemoteHostClosedError);
-            r.errorText = *cut;
+            r.errorCode = cut->errorCode;
+            r.errorText = std::move(cut->errorText);
         } else {
             r.answered = true;
             r.status = status.toInt();
@@ -116,21 +115,25 @@ HttpResponse HttpClient::get(const QUrl &url) const
     return r;
 }
 
-std::optional<QString> HttpClient::cutShortReason(const QNetworkReply &reply, qint64 received)
+std::optional<HttpCutShort> HttpClient::cutShort(const QNetworkReply &reply, qint64 received)
 {
     // Errors about the content (404, 403 ...) and the server's own (500 ...) still come with a whole page;
     // those of the connection, a proxy or the protocol mean the transfer broke off.
     const QNetworkReply::NetworkError e = reply.error();
     const bool broken =
         (e != QNetworkReply::NoError && e < QNetworkReply::ContentAccessDenied) || e == QNetworkReply::ProtocolFailure;
+    // A body that merely stops short, with no error of its own, is a connection the server closed.
+    const int code = static_cast<int>(e != QNetworkReply::NoError ? e : QNetworkReply::RemoteHostClosedError);
     if (broken)
-        return QStringLiteral("The reply was cut short: %1").arg(reply.errorString());
+        return HttpCutShort{code, QStringLiteral("The reply was cut short: %1").arg(reply.errorString())};
     // A compressed body is counted after it was unpacked, so only a plain one can be held to the header.
     const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     if (reply.operation() == QNetworkAccessManager::GetOperation && (encoding.isEmpty() || encoding == "identity")
         && length.isValid() && received < length.toLongLong())
-        return QStringLiteral("The reply was cut short: %1 of %2 bytes came.").arg(received).arg(length.toLongLong());
+        return HttpCutShort{
+            code,
+            QStringLiteral("The reply was cut short: %1 of %2 bytes came.").arg(received).arg(length.toLongLong())};
     return std::nullopt;
 }
 

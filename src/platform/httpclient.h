@@ -21,6 +21,13 @@ struct HttpProxy
     QString password;
 };
 
+// A reply that has a status but is still no whole answer, and the error it is reported as.
+struct HttpCutShort
+{
+    int errorCode = 0;
+    QString errorText;
+};
+
 struct HttpResponse
 {
     bool answered = false; // the server sent an HTTP answer, whatever its status
@@ -62,7 +69,7 @@ public:
 
     // Why a finished reply that has a status is still no whole answer: the transfer broke off, or fewer
     // bytes than its Content-Length came. Nothing when the body is whole.
-    static std::optional<QString> cutShortReason(const QNetworkReply &reply, qint64 received);
+    static std::optional<HttpCutShort> cutShort(const QNetworkReply &reply, qint64 received);
 
 private:
     QByteArray m_userAgent;

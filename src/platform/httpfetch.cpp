@@ -124,10 +124,6 @@ void HttpFetcher::finish(quint64 id, int forcedError)
             forcedError = kTooLargeError;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    std::optional<QString> cut;
-    if (forcedError == 0 && status.isValid() && reply->error() != QNetworkReply::TooManyRedirectsError
-        && reply->error() != QNetworkReply::InsecureRedirectError)
-        cut = HttpClient::cutShortReason(*reply, p->body.size());
     if (forcedError != 0) {
         reply->abort();
         r.errorCode = forcedError;
@@ -145,16 +141,17 @@ void HttpFetcher::finish(quint64 id, int forcedError)
             r.errorText = reply->errorString();
             break;
         }
-    } else if (cut) {
-        r.errorCode =
-            int(reply->error() != QNetworkReply::NoError ? reply->error() : QNetworkReply::RemoteHostClosedError);
-        r.errorText = *cut;
     } else if (status.isValid() && reply->error() != QNetworkReply::TooManyRedirectsError
                && reply->error() != QNetworkReply::InsecureRedirectError) {
-        r.answered = true;
-        r.status = status.toInt();
-        r.contentType = reply->rawHeader("Content-Type");
-        r.body = std::move(p->body);
+        if (auto cut = HttpClient::cutShort(*reply, p->body.size())) {
+            r.errorCode = cut->errorCode;
+            r.errorText = std::move(cut->errorText);
+        } else {
+            r.answered = true;
+            r.status = status.toInt();
+            r.contentType = reply->rawHeader("Content-Type");
+            r.body = std::move(p->body);
+        }
     } else {
         r.errorCode = int(reply->error());
         r.errorText = reply->errorString();
