@@ -181,6 +181,11 @@ QList<std::pair<QString, QString>> DataFolderOwner::claimAtStart(Connection &cn,
     return others;
 }
 
+QString DataFolderOwner::temporaryBeside(const QString &target)
+{
+    return target + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
 bool DataFolderOwner::placeNewFile(const QString &temporary, const QString &target, QString *error)
 {
     const QByteArray from = QFile::encodeName(temporary);

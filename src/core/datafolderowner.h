@@ -36,6 +36,8 @@ public:
     // the path of its owner (empty when its marker cannot be read).
     static QList<std::pair<QString, QString>> claimAtStart(Connection &cn, const QStringList &folders);
 
+    // A name beside target for the new file to be written under before placeNewFile gives it its own.
+    static QString temporaryBeside(const QString &target);
     // Renames the finished temporary file to its final name, never over a file that is there: false, with
     // why in error, when the name is taken.
     static bool placeNewFile(const QString &temporary, const QString &target, QString *error);

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QSaveFile>
-#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -48,7 +47,7 @@ void requireOwnFolder(Connection &cn, const QString &labelsFolder)
 // A new label's logo never takes the place of a file that is there (another catalogue's, in a shared folder).
 void writeNewLogo(const QString &path, const QImage &logo)
 {
-    const QString temp = path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString temp = DataFolderOwner::temporaryBeside(path);
     writeLogo(temp, logo);
     QString why;
     if (!DataFolderOwner::placeNewFile(temp, path, &why)) {

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 #include <QHash>
 #include <algorithm>
 #include <stdexcept>
@@ -160,8 +159,7 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
         if (cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {cardId, workId}) == 0)
             throw std::runtime_error("The work is no longer in the catalogue.");
         // A file of that name is another catalogue's (or was left behind): it stays, and nothing is added.
-        const QString temp = DescriptionFile(documentsFolder, cardId) + QStringLiteral(".new-")
-                           + QUuid::createUuid().toString(QUuid::Id128);
+        const QString temp = DataFolderOwner::temporaryBeside(DescriptionFile(documentsFolder, cardId));
         if (!RichText::saveFile(temp, text)) {
             QFile::remove(temp);
             throw std::runtime_error("The description file cannot be written.");
