@@ -23,6 +23,12 @@ if(VL_ODR_CHECK)
 elseif(VL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+if(NOT VL_ODR_CHECK)
+  # Compressed debug sections: every test binary carries the whole program's debug information, and the builds
+  # of a full check together would otherwise need over 15 GB of disk.
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
 
 set(VL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter
     -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
