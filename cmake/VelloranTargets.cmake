@@ -22,6 +22,17 @@ function(vl_setup_pch)
   target_precompile_headers(vl_pch PRIVATE ${VL_PCH_HEADER})
 endfunction()
 
+# The test programs' own code is compiled without optimisation, with a header of its own: most of a test's
+# compile time went to optimising the framework's expanded macros, which run once. The code under test keeps
+# the build's optimisation.
+set(VL_TEST_COMPILE_OPTIONS -O0)
+function(vl_setup_test_pch)
+  add_library(vl_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/vl_pch.cpp)
+  target_link_libraries(vl_test_pch PUBLIC Qt6::Widgets GTest::gtest)
+  target_compile_options(vl_test_pch PRIVATE ${VL_WARNINGS} ${VL_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(vl_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/vl_test_pch.h)
+endfunction()
+
 function(_vl_common target)
   target_compile_options(${target} PRIVATE ${VL_WARNINGS})
   target_precompile_headers(${target} REUSE_FROM vl_pch)
@@ -66,7 +77,8 @@ function(vl_test name)
       VL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       VL_BIN_DIR="${VL_BIN_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  _vl_common(${name})
+  target_compile_options(${name} PRIVATE ${VL_WARNINGS} ${VL_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM vl_test_pch)
   # Every test may need the shipped program files (key names, resource library ...).
   add_dependencies(${name} vl_program_files vl_test_htmlread)
   gtest_discover_tests(${name}
