@@ -74,7 +74,13 @@ if os.environ["FRESH"] == "1" and os.environ["LIST"] != "1":
         os.remove(os.path.join(passed_dir, name))
 with open(os.path.join(build, "compile_commands.json")) as f:
     entries = json.load(f)
-pch = os.path.join(root, "cmake", "vl_pch.h")
+
+def pch_header(match):
+    # The test programs have a precompiled header of their own.
+    name = "vl_test_pch.h" if "/vl_test_pch.dir/" in match.group(0) else "vl_pch.h"
+    return "-include " + os.path.join(root, "cmake", name)
+
+
 commands = {}
 for e in entries:
     path = os.path.normpath(os.path.join(e["directory"], e["file"]))
@@ -82,7 +88,7 @@ for e in entries:
     if not ours(path) or path in commands or path.endswith("vl_pch.cpp"):
         continue
     cmd = e.get("command") or shlex.join(e["arguments"])
-    cmd = re.sub(r"-include \S*/cmake_pch\.hxx", "-include " + pch, cmd).replace("-Winvalid-pch", "")
+    cmd = re.sub(r"-include \S*/cmake_pch\.hxx", pch_header, cmd).replace("-Winvalid-pch", "")
     e = dict(e, command=cmd, file=path)
     e.pop("arguments", None)
     commands[path] = e
