@@ -1,6 +1,7 @@
 // The work lock keeps Stop usable wherever Stop sits and nothing else, and gives everything back afterwards.
 // Input goes through the top-level windows, as the window system gives it, while the "work" lets events run.
 #include "core/ui/workinputlock.h"
+#include "support/helpprobe.h"
 #include "support/windowinput.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ namespace vl::test {
 namespace {
 
 enum class Placement { OwnedDialog, MdiChild, Parentless };
-enum class Input { Click, Space, Enter, Esc, CloseBox, OwnerCloseBox, WindowOpens };
+enum class Input { Click, Space, Enter, Esc, CloseBox, OwnerCloseBox, WindowOpens, HelpKey };
 
 struct LockCase
 {
@@ -173,7 +174,23 @@ protected:
         case Input::WindowOpens:
             windowOpens();
             break;
+        case Input::HelpKey:
+            helpOpens();
+            break;
         }
+    }
+
+    // F1 during the work opens the program's help of Stop's window, as anywhere; the help window is locked with
+    // the rest and leaves the focus on Stop, so Esc still stops.
+    void helpOpens()
+    {
+        WindowInput::key(stop, Qt::Key_F1);
+        ASSERT_TRUE(QTest::qWaitFor([] { return helpWindow() && helpWindow()->isVisible(); }, 2000));
+        opened = helpWindow();
+        EXPECT_FALSE(opened->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == stop->window(); }, 2000));
+        EXPECT_TRUE(stop->hasFocus());
+        WindowInput::keyToWindow(stop, Qt::Key_Escape);
     }
 
     // A window that opens during the work (as Help on F1, owned by the window it was asked in) is locked and
@@ -215,6 +232,7 @@ protected:
     QPushButton *stop = nullptr, *other = nullptr;
     QLineEdit *text = nullptr;
     QPointer<QWidget> opened;
+    HelpProbe help;
     int stops = 0, otherClicks = 0;
 };
 
@@ -297,7 +315,8 @@ std::vector<LockCase> lockCases()
                                                             {"Esc", Input::Esc},
                                                             {"CloseBox", Input::CloseBox},
                                                             {"MainWindowCloseBox", Input::OwnerCloseBox},
-                                                            {"WindowOpens", Input::WindowOpens}};
+                                                            {"WindowOpens", Input::WindowOpens},
+                                                            {"HelpKey", Input::HelpKey}};
     static std::vector<std::string> names;
     std::vector<LockCase> out;
     names.reserve(std::size(placements) * std::size(inputs));
