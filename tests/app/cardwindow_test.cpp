@@ -447,6 +447,9 @@ TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsIts
     ASSERT_TRUE(RichText::loadFile(file, stored));
     EXPECT_EQ(RichText::plainText(stored),
               QStringLiteral("Opening.\r\n") + QString::fromLatin1(notes) + QStringLiteral("\r\nClosing. X"));
+    // The work editor shows a description indented; the indent is the view's, not the file's.
+    for (QTextBlock b = stored.begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(b.blockFormat().leftMargin(), 0) << b.blockNumber();
 }
 
 } // namespace
