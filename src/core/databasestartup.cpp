@@ -77,6 +77,55 @@ void CheckConfigFileReadable()
     throw ProgramEnd{};
 }
 
+namespace {
+
+// Each install writes the shipped empty catalogue anew: a collection kept in it would be lost.
+bool isShippedCatalogue(const QString &path)
+{
+    const QString shipped = QFileInfo(ProgramFolder::file(QStringLiteral("Velloran.empty.vlb"))).canonicalFilePath();
+    return !shipped.isEmpty() && QFileInfo(path).canonicalFilePath() == shipped;
+}
+
+void sayShippedCatalogue(const QString &path)
+{
+    msgBox(QDir::toNativeSeparators(path)
+               + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another name and "
+                                "choose the copy."),
+           MsgButtons::Ok, MsgIcon::Exclamation);
+}
+
+// The chooser, after the message that says what is looked for and why; true (and the path stored) when a
+// catalogue file was picked.
+bool chooseCatalogue(const std::function<void()> &why)
+{
+    if (g_splash.setTimerEnabled)
+        g_splash.setTimerEnabled(false);
+    why();
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::Open;
+    req.title = QStringLiteral("Select the catalogue file");
+    req.filter = QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*");
+    bool chosen = false;
+    for (;;) {
+        const FileDialogResult res = interactive().fileDialog(req);
+        if (!res.accepted || res.files.isEmpty() || !QFileInfo(res.files.first()).isFile())
+            break;
+        if (isShippedCatalogue(res.files.first())) {
+            sayShippedCatalogue(res.files.first());
+            continue;
+        }
+        DataFolders.Database = res.files.first();
+        WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
+        chosen = true;
+        break;
+    }
+    if (g_splash.setTimerEnabled)
+        g_splash.setTimerEnabled(true);
+    return chosen;
+}
+
+} // namespace
+
 void CheckProgramFiles()
 {
     CheckConfigFileReadable();
@@ -88,6 +137,11 @@ void CheckProgramFiles()
         const QString missing = QDir::toNativeSeparators(DataFolders.Database);
         if (!ChooseDatabaseFile(missing))
             FatalStartError(missing);
+    } else if (isShippedCatalogue(DataFolders.Database)) {
+        // Set so by hand: the next install would replace the collection.
+        const QString shipped = DataFolders.Database;
+        if (!chooseCatalogue([&shipped] { sayShippedCatalogue(shipped); }))
+            FatalStartError(QDir::toNativeSeparators(shipped));
     }
     // The resource library is checked against the build's list before anything loads it: a damaged one
     // would kill the process in the loader. The data files are read with their own checks; the page reader
@@ -102,38 +156,12 @@ void CheckProgramFiles()
 
 bool ChooseDatabaseFile(const QString &missing)
 {
-    if (g_splash.setTimerEnabled)
-        g_splash.setTimerEnabled(false);
     // The chooser alone would not say what is being looked for, nor why.
-    msgBox(QStringLiteral("Unable to locate the catalogue ") + missing
-               + QStringLiteral("\nPlease choose the catalogue file to open."),
-           MsgButtons::Ok, MsgIcon::Exclamation);
-    FileDialogRequest req;
-    req.mode = FileDialogRequest::Mode::Open;
-    req.title = QStringLiteral("Select the catalogue file");
-    req.filter = QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*");
-    // Each install writes the shipped empty catalogue anew: a collection kept in it would be lost.
-    const QString shipped = QFileInfo(ProgramFolder::file(QStringLiteral("Velloran.empty.vlb"))).canonicalFilePath();
-    bool chosen = false;
-    for (;;) {
-        const FileDialogResult res = interactive().fileDialog(req);
-        if (!res.accepted || res.files.isEmpty() || !QFileInfo(res.files.first()).isFile())
-            break;
-        if (!shipped.isEmpty() && QFileInfo(res.files.first()).canonicalFilePath() == shipped) {
-            msgBox(QDir::toNativeSeparators(res.files.first())
-                       + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another "
-                                        "name and choose the copy."),
-                   MsgButtons::Ok, MsgIcon::Exclamation);
-            continue;
-        }
-        DataFolders.Database = res.files.first();
-        WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
-        chosen = true;
-        break;
-    }
-    if (g_splash.setTimerEnabled)
-        g_splash.setTimerEnabled(true);
-    return chosen;
+    return chooseCatalogue([&missing] {
+        msgBox(QStringLiteral("Unable to locate the catalogue ") + missing
+                   + QStringLiteral("\nPlease choose the catalogue file to open."),
+               MsgButtons::Ok, MsgIcon::Exclamation);
+    });
 }
 
 void FatalStartError(const QString &fileName)

@@ -360,6 +360,37 @@ TEST_F(StartupTest, AMovedDatabaseIsAskedForByItsPathAndRemembered)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
+// Database= set by hand to the empty catalogue the install writes anew each time: the start says so and asks for
+// another file, as for a missing one; the shipped file is neither opened nor written.
+TEST_F(StartupTest, TheShippedEmptyCatalogueSetByHandIsNotOpened)
+{
+    const QString shipped = programFile(QStringLiteral("Velloran.empty.vlb"));
+    createCatalogue(shipped);
+    const auto bytes = [&shipped] {
+        QFile f(shipped);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QString chosen = programFile(QStringLiteral("Mine.vlb"));
+    createCatalogue(chosen);
+    writeFile(QStringLiteral("vrc.cfg"), "[Data folders]\nDatabase=" + shipped.toUtf8() + "\n");
+    const QString said = shipped
+                       + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another "
+                                        "name and choose the copy.");
+
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_EQ(ui.messages(), QStringList({said, fatal(shipped)}));
+    EXPECT_EQ(ui.fileRequests().size(), 1);
+
+    ui.clear();
+    ui.answerFiles({chosen});
+    ASSERT_FALSE(Main(options).has_value());
+    EXPECT_EQ(ui.messages(), QStringList{said});
+    EXPECT_EQ(Cn->path(), chosen);
+    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")), chosen);
+    EXPECT_EQ(bytes(), before);
+}
+
 struct KeyNamesCase
 {
     const char *name;
