@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,22 +80,6 @@ TEST_F(DisclaimerTest, CaptionFromTitleOrTheDefault)
     }
 }
 
-TEST_F(DisclaimerTest, ALongMessageDoesNotGrowTheDialog)
-{
-    frmDisclaimer dlg;
-    dlg.Message = QString(QStringLiteral("A long line of notice text. ")).repeated(80);
-    QSize before;
-    QSize after;
-    QSize label;
-    run(dlg, false, [&](frmDisclaimer &d) {
-        before = QSize(307, 188);
-        after = d.size();
-        label = d.findChild<QLabel *>(QStringLiteral("lblMessage"))->size();
-    });
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(label, QSize(273, 109));
-}
-
 TEST_F(DisclaimerTest, IconByKeyAndPlacementFromTheProgramsSettings)
 {
     QTemporaryDir dir;
@@ -128,3 +113,35 @@ TEST_F(DisclaimerTest, AnUnknownIconKeyLeavesTheIconEmpty)
 }
 
 } // namespace
+
+// A notice of several long lines (the program's has four): the window grows so that every line shows, with the
+// box and OK below it; a short one keeps the usual size, and none grows past the screen.
+TEST_F(DisclaimerTest, ALongMessageShowsWhole)
+{
+    for (const int lines : {1, 4, 8, 400}) {
+        frmDisclaimer dlg;
+        dlg.ShowCheck = true;
+        dlg.fIcon = QStringLiteral("Info");
+        for (int i = 0; i < lines; ++i)
+            dlg.Message +=
+                QStringLiteral("Layout changes on remote web sites could give wrong results, line %1.\n").arg(i + 1);
+        run(dlg, false, [&](frmDisclaimer &d) {
+            const auto *label = d.findChild<QLabel *>(QStringLiteral("lblMessage"));
+            const auto *box = d.findChild<QCheckBox *>(QStringLiteral("Check1"));
+            const auto *ok = d.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            EXPECT_EQ(label->text(), dlg.Message);
+            EXPECT_GE(box->y(), label->geometry().bottom()) << lines;
+            EXPECT_GT(ok->y(), box->geometry().bottom()) << lines;
+            EXPECT_LE(ok->geometry().bottom(), d.height()) << lines;
+            EXPECT_EQ(d.width(), 307);
+            if (lines == 1) {
+                EXPECT_EQ(d.height(), 188);
+            }
+            if (lines < 400) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width())) << lines;
+            } else {
+                EXPECT_LE(d.height(), d.screen()->availableGeometry().height());
+            }
+        });
+    }
+}

@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace vl {
 
@@ -65,6 +68,20 @@ frmDisclaimer::frmDisclaimer(QWidget *parent)
 
 void frmDisclaimer::Form_Load()
 {
+    m_message->setText(Message);
+    // A message longer than the label's room makes the window taller, as far as the screen has room: no line is
+    // cut (the fonts here are wider than the layout was made for).
+    const QScreen *shownOn = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+    const int room =
+        shownOn ? shownOn->availableGeometry().height() - style()->pixelMetric(QStyle::PM_TitleBarHeight) - height()
+                : 0;
+    const int extra = std::min(m_message->heightForWidth(m_message->width()) - m_message->height(), room);
+    if (extra > 0) {
+        m_message->resize(m_message->width(), m_message->height() + extra);
+        for (QWidget *below : {static_cast<QWidget *>(m_check), static_cast<QWidget *>(m_ok)})
+            below->move(below->x(), below->y() + extra);
+        setFixedSize(width(), height() + extra);
+    }
     const bool placed = LoadFormPlacement(this, true);
     if (!placed) {
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
@@ -75,7 +92,6 @@ void frmDisclaimer::Form_Load()
     }
     setWindowTitle(Title.isEmpty() ? QStringLiteral(" DISCLAIMER:") : Title);
     m_check->setVisible(ShowCheck);
-    m_message->setText(Message);
     const QIcon icon = IconRegistry::icon(ImageList::IL32, fIcon);
     m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
 }
