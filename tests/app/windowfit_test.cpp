@@ -9,6 +9,7 @@
 #include "support/modalscripts.h"
 #include "support/widgetfinder.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -135,6 +136,11 @@ TEST_F(WindowFitTest, TextsAreNotCutOffAtTheWindowsStatedSize)
         {"online search: the data captions", "frmQueryWeb", [](WindowFactory &w) { w.queryWeb(); }, "LvDataPrev",
          Fit::FirstColumn},
         {"clean-up: the header hint", "frmCleanup", [](WindowFactory &w) { w.cleanup(); }, "LabelForm(1)", Fit::Label},
+        {"the notice before an online import", "frmDisclaimer",
+         [this](WindowFactory &) {
+             frame->findChild<QAction *>(QStringLiteral("mnuToolsWebImportWorklist"))->trigger();
+         },
+         "lblMessage", Fit::Label},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.label);
