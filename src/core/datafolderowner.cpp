@@ -155,10 +155,14 @@ bool DataFolderOwner::mayWrite(Connection &cn, const QString &folder, QString *e
     return true;
 }
 
-bool DataFolderOwner::ownedByAnother(Connection &cn, const QString &folder)
+bool DataFolderOwner::ownedByAnother(Connection &cn, const QString &folder, QString *owner)
 {
     Marker m;
-    return !folder.isEmpty() && ownership(cn, folder, &m) == Ownership::Another;
+    if (folder.isEmpty() || ownership(cn, folder, &m) != Ownership::Another)
+        return false;
+    if (owner)
+        *owner = m.state == Marker::State::Read ? m.catalogue : QString();
+    return true;
 }
 
 QList<std::pair<QString, QString>> DataFolderOwner::claimAtStart(Connection &cn, const QStringList &folders)

@@ -30,7 +30,8 @@ public:
     // A folder that is missing is left to the caller's own check.
     static bool mayWrite(Connection &cn, const QString &folder, QString *error);
     // Whether another catalogue owns the folder (its files are not this catalogue's to delete). Claims nothing.
-    static bool ownedByAnother(Connection &cn, const QString &folder);
+    // owner: that catalogue's path (empty when the folder's marker cannot be read).
+    static bool ownedByAnother(Connection &cn, const QString &folder, QString *owner = nullptr);
 
     // At start: claims the folders that no catalogue owns and lists those another catalogue owns, each with
     // the path of its owner (empty when its marker cannot be read).

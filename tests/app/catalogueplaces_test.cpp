@@ -24,9 +24,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,21 @@ TEST_F(CataloguePlacesTest, ASecondCatalogueNeverReplacesTheFirstOnesPictures)
     }
     ASSERT_FALSE(start(folder));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
+    // Settings > Folders will not take the first catalogue's pictures folder back for the second.
+    modals->on(u"frmSettings"_s, [&folder](QDialog &d) {
+        d.findChild<QTabBar *>(u"TS"_s)->setCurrentIndex(1); // Folders
+        WindowInput::clickButton(d, u"cmdFolder(0)"_s);
+        EXPECT_EQ(d.findChild<QLineEdit *>(u"txtFolder(0)"_s)->text(), folder + u"/Second/Velloran_Images"_s);
+        WindowInput::clickButton(d, u"cmdOk"_s);
+    });
+    ui.answerFolder(folder + u"/Velloran_Images"_s);
+    frame->findChild<QAction *>(u"mnuToolsSettings"_s)->trigger();
+    EXPECT_EQ(ui.messages(),
+              QStringList{u"The folder "_s + folder + u"/Velloran_Images belongs to another catalogue ("_s + folder
+                          + u"/Velloran.vlb).\nThis catalogue cannot keep its files there: "
+                            "choose or create another \"Velloran_Images\" folder."_s});
+    EXPECT_EQ(setting(folder, "Images"), folder + u"/Second/Velloran_Images"_s);
+    ui.clear();
     const qint64 mozart = addPicture(u"Mozart"_s, Qt::blue);
     EXPECT_EQ(mozart, 1);
     EXPECT_TRUE(QFileInfo(folder + u"/Second/Velloran_Images/1"_s).size() > 0);

@@ -3,12 +3,14 @@
 #include "maintenance/ui/settingswidgets.h"
 
 #include "core/configfile.h"
+#include "core/datafolderowner.h"
 #include "core/globals.h"
 #include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/shell.h"
 #include "winutil/olecolor.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,17 @@ void SettingsFoldersPage::ChooseDataFolder(int index)
                               "choose or create a folder of that name.")
                    .arg(name),
                MsgButtons::Ok, MsgIcon::Critical);
+        return;
+    }
+    // Every write of this catalogue there would be refused: say so now, not at the first picture added.
+    QString owner;
+    if (Cn && DataFolderOwner::ownedByAnother(*Cn, accepted, &owner)) {
+        msgBox(QStringLiteral("The folder %1 belongs to another catalogue%2.\nThis catalogue cannot keep its files "
+                              "there: choose or create another \"%3\" folder.")
+                   .arg(QDir::toNativeSeparators(accepted),
+                        owner.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(owner)),
+                        name),
+               MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     QLineEdit *box = m_txtFolder[std::size_t(index)];
