@@ -302,6 +302,23 @@ TEST_F(HtmlReaderStandIn, AReaderWhoseProgramIsGoneEndsAtOnce)
     EXPECT_TRUE(reader.readAllStandardOutput().isEmpty());
 }
 
+// A program that lives on but stops feeding its reader (a page never finished): the reader ends on its own
+// clock.
+TEST_F(HtmlReaderStandIn, AReaderItsProgramStopsFeedingEndsOnItsOwnClock)
+{
+    QProcess reader;
+    reader.setProgram(shippedFile(HtmlReaderProcess::programName()));
+    reader.setArguments({QString::number(::getpid())});
+    reader.start();
+    ASSERT_TRUE(reader.waitForStarted());
+    reader.write("<p>the start of a page whose end never comes");
+    ASSERT_TRUE(reader.waitForBytesWritten());
+    EXPECT_FALSE(reader.waitForFinished(500)) << "the reader waits for the rest of its page";
+    ASSERT_TRUE(reader.waitForFinished((htmltree::kReaderWallSeconds + 5) * 1000));
+    EXPECT_EQ(reader.exitStatus(), QProcess::CrashExit); // its alarm
+    EXPECT_TRUE(reader.readAllStandardOutput().isEmpty());
+}
+
 // The reader's processes that are children of `parent`.
 QList<pid_t> childrenOf(pid_t parent)
 {
