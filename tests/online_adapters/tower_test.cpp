@@ -1,6 +1,10 @@
 #include "adaptertest.h"
 #include "online/adapters/clstower.h"
+#include "platform/htmlreaderprocess.h"
 #include "platform/httpfetch.h"
+#include "support/programfoldertest.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,26 @@ TEST(TowerSearch, EndsWithTheRightStatusWhateverTheSiteDoes)
         EXPECT_EQ(s.sink.children.value(QStringLiteral("tower")).size(), c.children) << c.name;
         EXPECT_TRUE(s.results->RsItems().isEmpty()) << c.name;
     }
+}
+
+// A program folder whose page reader is gone: the shop says so in its log, naming the reader and what to do,
+// and ends as failed, not as a site that answered nothing.
+class TowerWithoutReader : public ProgramFolderTest
+{};
+
+TEST_F(TowerWithoutReader, TheLogNamesTheMissingReader)
+{
+    const QString reader = programFile(HtmlReaderProcess::programName());
+    ASSERT_TRUE(QFile::remove(reader));
+    TowerSearch s;
+    s.server.setPage(kListPath, fixture("tower_list.html"));
+    s.tower.StartQuery();
+    ASSERT_TRUE(s.finished(6));
+    EXPECT_EQ(s.state.SiteStatus(6), QStringLiteral("Towerrecords error"));
+    EXPECT_EQ(s.logLines(), QStringList({u"Querying Towerrecords...."_s,
+                                         u"Towerrecords error: "_s + HtmlReaderProcess::cannotRunText()}));
+    EXPECT_TRUE(s.logLines().last().contains(reader));
+    EXPECT_TRUE(s.sink.children.value(QStringLiteral("tower")).isEmpty());
 }
 
 TEST(TowerSearch, NoHostIsAnError)
