@@ -213,19 +213,29 @@ TEST_F(CataloguePlacesTest, ASecondCatalogueNeverReplacesTheFirstOnesPictures)
     }
     ASSERT_FALSE(start(folder));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
-    // Settings > Folders will not take the first catalogue's pictures folder back for the second.
+    // Settings > Folders will not take the first catalogue's pictures folder back for the second, nor one whose
+    // marker cannot be read.
+    const QString unclear = folder + u"/Unclear/Velloran_Images"_s;
+    ASSERT_TRUE(QDir().mkpath(unclear + u'/' + DataFolderOwner::markerName()));
     modals->on(u"frmSettings"_s, [&folder](QDialog &d) {
         d.findChild<QTabBar *>(u"TS"_s)->setCurrentIndex(1); // Folders
-        WindowInput::clickButton(d, u"cmdFolder(0)"_s);
+        for (int i = 0; i < 2; ++i)
+            WindowInput::clickButton(d, u"cmdFolder(0)"_s);
         EXPECT_EQ(d.findChild<QLineEdit *>(u"txtFolder(0)"_s)->text(), folder + u"/Second/Velloran_Images"_s);
         WindowInput::clickButton(d, u"cmdOk"_s);
     });
     ui.answerFolder(folder + u"/Velloran_Images"_s);
+    ui.answerFolder(unclear);
     frame->findChild<QAction *>(u"mnuToolsSettings"_s)->trigger();
+    const QString what = u".\nThis catalogue cannot keep its files there: choose or create another "
+                         "\"Velloran_Images\" folder."_s;
     EXPECT_EQ(ui.messages(),
-              QStringList{u"The folder "_s + folder + u"/Velloran_Images belongs to another catalogue ("_s + folder
-                          + u"/Velloran.vlb).\nThis catalogue cannot keep its files there: "
-                            "choose or create another \"Velloran_Images\" folder."_s});
+              QStringList({u"The folder "_s + folder + u"/Velloran_Images belongs to another catalogue ("_s + folder
+                               + u"/Velloran.vlb)"_s + what,
+                           u"The folder "_s + unclear
+                               + u" may belong to another catalogue: its marker .velloran-catalogue "
+                                 "cannot be read"_s
+                               + what}));
     EXPECT_EQ(setting(folder, "Images"), folder + u"/Second/Velloran_Images"_s);
     ui.clear();
     const qint64 mozart = addPicture(u"Mozart"_s, Qt::blue);

@@ -108,11 +108,13 @@ void SettingsFoldersPage::ChooseDataFolder(int index)
     // Every write of this catalogue there would be refused: say so now, not at the first picture added.
     QString owner;
     if (Cn && DataFolderOwner::ownedByAnother(*Cn, accepted, &owner)) {
-        msgBox(QStringLiteral("The folder %1 belongs to another catalogue%2.\nThis catalogue cannot keep its files "
-                              "there: choose or create another \"%3\" folder.")
-                   .arg(QDir::toNativeSeparators(accepted),
-                        owner.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(owner)),
-                        name),
+        const QString whose =
+            owner.isEmpty() ? QStringLiteral("may belong to another catalogue: its marker %1 cannot be read")
+                                  .arg(DataFolderOwner::markerName())
+                            : QStringLiteral("belongs to another catalogue (%1)").arg(QDir::toNativeSeparators(owner));
+        msgBox(QStringLiteral("The folder %1 %2.\nThis catalogue cannot keep its files there: choose or create "
+                              "another \"%3\" folder.")
+                   .arg(QDir::toNativeSeparators(accepted), whose, name),
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
