@@ -86,21 +86,20 @@ bool isShippedCatalogue(const QString &path)
     return !shipped.isEmpty() && QFileInfo(path).canonicalFilePath() == shipped;
 }
 
-void sayShippedCatalogue(const QString &path)
+QString shippedCatalogueText(const QString &path)
 {
-    msgBox(QDir::toNativeSeparators(path)
-               + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another name and "
-                                "choose the copy."),
-           MsgButtons::Ok, MsgIcon::Exclamation);
+    return QDir::toNativeSeparators(path)
+         + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another name and "
+                          "choose the copy.");
 }
 
 // The chooser, after the message that says what is looked for and why; true (and the path stored) when a
 // catalogue file was picked.
-bool chooseCatalogue(const std::function<void()> &why)
+bool chooseCatalogue(const QString &why)
 {
     if (g_splash.setTimerEnabled)
         g_splash.setTimerEnabled(false);
-    why();
+    msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
     FileDialogRequest req;
     req.mode = FileDialogRequest::Mode::Open;
     req.title = QStringLiteral("Select the catalogue file");
@@ -111,7 +110,7 @@ bool chooseCatalogue(const std::function<void()> &why)
         if (!res.accepted || res.files.isEmpty() || !QFileInfo(res.files.first()).isFile())
             break;
         if (isShippedCatalogue(res.files.first())) {
-            sayShippedCatalogue(res.files.first());
+            msgBox(shippedCatalogueText(res.files.first()), MsgButtons::Ok, MsgIcon::Exclamation);
             continue;
         }
         DataFolders.Database = res.files.first();
@@ -140,7 +139,7 @@ void CheckProgramFiles()
     } else if (isShippedCatalogue(DataFolders.Database)) {
         // Set so by hand: the next install would replace the collection.
         const QString shipped = DataFolders.Database;
-        if (!chooseCatalogue([&shipped] { sayShippedCatalogue(shipped); }))
+        if (!chooseCatalogue(shippedCatalogueText(shipped)))
             FatalStartError(QDir::toNativeSeparators(shipped));
     }
     // The resource library is checked against the build's list before anything loads it: a damaged one
@@ -157,11 +156,8 @@ void CheckProgramFiles()
 bool ChooseDatabaseFile(const QString &missing)
 {
     // The chooser alone would not say what is being looked for, nor why.
-    return chooseCatalogue([&missing] {
-        msgBox(QStringLiteral("Unable to locate the catalogue ") + missing
-                   + QStringLiteral("\nPlease choose the catalogue file to open."),
-               MsgButtons::Ok, MsgIcon::Exclamation);
-    });
+    return chooseCatalogue(QStringLiteral("Unable to locate the catalogue ") + missing
+                           + QStringLiteral("\nPlease choose the catalogue file to open."));
 }
 
 void FatalStartError(const QString &fileName)

@@ -176,10 +176,10 @@ QList<std::pair<QString, QString>> DataFolderOwner::claimAtStart(Connection &cn,
         if (folder.isEmpty() || seen.contains(clean))
             continue;
         seen << clean;
-        QString why;
+        QString why, owner;
         if (!mayWrite(cn, folder, &why)) {
-            const Marker m = readMarker(folder);
-            others.append({folder, m.state == Marker::State::Read ? m.catalogue : QString()});
+            ownedByAnother(cn, folder, &owner);
+            others.append({folder, owner});
         }
     }
     return others;
