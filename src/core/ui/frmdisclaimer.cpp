@@ -71,20 +71,18 @@ void frmDisclaimer::Form_Load()
     m_message->setText(Message);
     // A message longer than the label's room makes the window taller, as far as the screen has room: no line is
     // cut (the fonts here are wider than the layout was made for).
-    const QScreen *shownOn = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
     const int room =
-        shownOn ? shownOn->availableGeometry().height() - style()->pixelMetric(QStyle::PM_TitleBarHeight) - height()
-                : 0;
+        screen ? screen->availableGeometry().height() - style()->pixelMetric(QStyle::PM_TitleBarHeight) - height() : 0;
     const int extra = std::min(m_message->heightForWidth(m_message->width()) - m_message->height(), room);
     if (extra > 0) {
         m_message->resize(m_message->width(), m_message->height() + extra);
-        for (QWidget *below : {static_cast<QWidget *>(m_check), static_cast<QWidget *>(m_ok)})
-            below->move(below->x(), below->y() + extra);
+        m_check->move(m_check->pos() + QPoint(0, extra));
+        m_ok->move(m_ok->pos() + QPoint(0, extra));
         setFixedSize(width(), height() + extra);
     }
     const bool placed = LoadFormPlacement(this, true);
     if (!placed) {
-        const QScreen *screen = parentWidget() ? parentWidget()->screen() : QApplication::primaryScreen();
         if (screen) {
             const QRect avail = screen->availableGeometry();
             move(avail.center() - QPoint(width() / 2, height() / 2));
