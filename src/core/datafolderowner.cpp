@@ -82,13 +82,13 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
 
 QString ownedElsewhere(const QString &folder, const Marker &m)
 {
-    if (m.state == Marker::State::Unreadable)
-        return QStringLiteral("The data folder %1 may belong to another catalogue: its marker %2 cannot be read.\n"
-                              "Nothing was written to it.")
-            .arg(QDir::toNativeSeparators(folder), DataFolderOwner::markerName());
-    return QStringLiteral("The data folder %1 belongs to another catalogue (%2).\nNothing was written to it: "
-                          "choose data folders of this catalogue's own in Tools > Settings > Folders.")
-        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(m.catalogue));
+    const bool read = m.state == Marker::State::Read;
+    return QStringLiteral("The data folder ") + QDir::toNativeSeparators(folder) + QLatin1Char(' ')
+         + DataFolderOwner::ownerPhrase(read ? m.catalogue : QString())
+         + (read
+                ? QStringLiteral(".\nNothing was written to it: choose data folders of this catalogue's own in Tools > "
+                                 "Settings > Folders.")
+                : QStringLiteral(".\nNothing was written to it."));
 }
 
 enum class Ownership { Ours, Free, Another };
@@ -104,6 +104,13 @@ Ownership ownership(Connection &cn, const QString &folder, Marker *marker)
 }
 
 } // namespace
+
+QString DataFolderOwner::ownerPhrase(const QString &owner)
+{
+    if (owner.isEmpty())
+        return QStringLiteral("may belong to another catalogue: its marker %1 cannot be read").arg(markerName());
+    return QStringLiteral("belongs to another catalogue (%1)").arg(QDir::toNativeSeparators(owner));
+}
 
 QString DataFolderOwner::catalogueId(Connection &cn, bool make)
 {

@@ -29,6 +29,9 @@ public:
     // it. False, with why in error, when another catalogue owns the folder or its marker cannot be read.
     // A folder that is missing is left to the caller's own check.
     static bool mayWrite(Connection &cn, const QString &folder, QString *error);
+    // How a message says whose the folder is: "belongs to another catalogue (<owner>)", or that it may, when
+    // its marker cannot be read (owner empty).
+    static QString ownerPhrase(const QString &owner);
     // Whether another catalogue owns the folder (its files are not this catalogue's to delete). Claims nothing.
     // owner: that catalogue's path (empty when the folder's marker cannot be read).
     static bool ownedByAnother(Connection &cn, const QString &folder, QString *owner = nullptr);

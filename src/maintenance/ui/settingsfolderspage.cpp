@@ -108,13 +108,9 @@ void SettingsFoldersPage::ChooseDataFolder(int index)
     // Every write of this catalogue there would be refused: say so now, not at the first picture added.
     QString owner;
     if (Cn && DataFolderOwner::ownedByAnother(*Cn, accepted, &owner)) {
-        const QString whose =
-            owner.isEmpty() ? QStringLiteral("may belong to another catalogue: its marker %1 cannot be read")
-                                  .arg(DataFolderOwner::markerName())
-                            : QStringLiteral("belongs to another catalogue (%1)").arg(QDir::toNativeSeparators(owner));
         msgBox(QStringLiteral("The folder %1 %2.\nThis catalogue cannot keep its files there: choose or create "
                               "another \"%3\" folder.")
-                   .arg(QDir::toNativeSeparators(accepted), whose, name),
+                   .arg(QDir::toNativeSeparators(accepted), DataFolderOwner::ownerPhrase(owner), name),
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
