@@ -282,25 +282,24 @@ void CMIT::EliminaItem(qint16 kind, qint32 id)
 void CMIT::DeletePart(qint16 kind, const QList<qint32> &part, ItemDeletion &out, QList<qint32> &deleted,
                       QStringList &files)
 {
-    try {
+    // Wholly or not at all: the files are kept only with their rows' deletion.
+    const auto deleteWhole = [&](const QList<qint32> &items) {
         QStringList own;
         Transaction tx(m_cn);
-        DeleteRows(kind, part, own);
+        DeleteRows(kind, items, own);
         tx.commit();
-        deleted += part;
+        deleted += items;
         files += own;
+    };
+    try {
+        deleteWhole(part);
         return;
     } catch (const DbError &) {
         // Some item of the part cannot go: each alone, so that the others still do.
     }
     for (qint32 id : part) {
         try {
-            QStringList own;
-            Transaction tx(m_cn);
-            DeleteRows(kind, {id}, own);
-            tx.commit();
-            deleted << id;
-            files += own;
+            deleteWhole({id});
         } catch (const DbError &e) {
             out.failed << id;
             out.failure = e;
