@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -228,6 +229,15 @@ bool NodeExists(const QTreeWidget &tv, const QString &text)
         }
     }
     return false;
+}
+
+bool RightPressOnlyFocuses(QTreeWidget &tv, const QObject *watched, const QEvent *event)
+{
+    if (watched != tv.viewport() || event->type() != QEvent::MouseButtonPress
+        || static_cast<const QMouseEvent *>(event)->button() != Qt::RightButton)
+        return false;
+    tv.setFocus(Qt::MouseFocusReason);
+    return true;
 }
 
 } // namespace vl

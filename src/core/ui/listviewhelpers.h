@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <Qt>
 
+class QEvent;
 class QLabel;
+class QObject;
 class QTreeWidget;
 
 namespace vl {
@@ -46,5 +48,8 @@ void LvKeepSort(QTreeWidget &lv);
 void SortListView(QTreeWidget &lv, int column, bool ascending);
 // True, after "<text> already exists!", when a node has exactly this text.
 bool NodeExists(const QTreeWidget &tv, const QString &text);
+// For a tree whose menu acts on the selected node, not on the one under the pointer: in an event filter on its
+// viewport, a right press only gives the tree the focus. True when the event was such a press (filter it out).
+bool RightPressOnlyFocuses(QTreeWidget &tv, const QObject *watched, const QEvent *event);
 
 } // namespace vl

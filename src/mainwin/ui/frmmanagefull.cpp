@@ -7,6 +7,7 @@
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"
+#include "core/ui/listviewhelpers.h"
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
 #include "core/ui/stopprogress.h"
@@ -30,7 +31,6 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -600,12 +600,9 @@ void frmManageFull::MakeItemsReport()
 
 bool frmManageFull::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton
-        && watched == m_tv->viewport()) {
-        // The Manage menu acts on the selected node, not on the one under the pointer.
-        m_tv->setFocus(Qt::MouseFocusReason);
+    // The Manage menu acts on the selected node.
+    if (RightPressOnlyFocuses(*m_tv, watched, event))
         return true;
-    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_tv) {

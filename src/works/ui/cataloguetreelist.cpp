@@ -7,12 +7,12 @@
 #include "core/launchers.h"
 #include "core/ui/celltextdelegate.h"
 #include "core/ui/itemlistview.h"
+#include "core/ui/listviewhelpers.h"
 #include "platform/iinteractive.h"
 #include "winutil/olecolor.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -318,12 +318,9 @@ void CatalogueTreeList::RemoveNodes()
 
 bool CatalogueTreeList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton
-        && watched == m_tv->viewport()) {
-        // The Edit menu acts on the selected node, not on the one under the pointer.
-        m_tv->setFocus(Qt::MouseFocusReason);
+    // The Edit menu acts on the selected node.
+    if (RightPressOnlyFocuses(*m_tv, watched, event))
         return true;
-    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_tv && (key == Qt::Key_F2 || key == Qt::Key_Delete)) {
