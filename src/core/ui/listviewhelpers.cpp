@@ -233,8 +233,10 @@ bool NodeExists(const QTreeWidget &tv, const QString &text)
 
 bool RightPressOnlyFocuses(QTreeWidget &tv, const QObject *watched, const QEvent *event)
 {
-    if (watched != tv.viewport() || event->type() != QEvent::MouseButtonPress
-        || static_cast<const QMouseEvent *>(event)->button() != Qt::RightButton)
+    // The event first: the filter also sees events while the tree is made or destroyed, when it has no
+    // viewport to ask for.
+    if (event->type() != QEvent::MouseButtonPress
+        || static_cast<const QMouseEvent *>(event)->button() != Qt::RightButton || watched != tv.viewport())
         return false;
     tv.setFocus(Qt::MouseFocusReason);
     return true;
