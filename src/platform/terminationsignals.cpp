@@ -12,10 +12,12 @@ namespace vl {
 
 namespace {
 
-// The handler may only write to the pipe; everything else happens in the event loop.
+// The handler may only write to the pipe; everything else happens in the event loop. The pipe and the
+// handlers stay for the rest of the process: a signal late in the exit (the teardown after the event loop)
+// must not find the default action back, which would end the program on the spot.
 int g_pipe[2] = {-1, -1};
 constexpr int Handled[] = {SIGTERM, SIGHUP, SIGINT};
-struct sigaction g_previous[std::size(Handled)];
+bool g_installed = false;
 
 void onSignal(int signalNumber)
 {
@@ -25,12 +27,30 @@ void onSignal(int signalNumber)
     errno = saved;
 }
 
-void closePipe()
+bool install()
 {
-    for (int &fd : g_pipe) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
+    if (g_installed)
+        return true;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
+        return false;
+    // A full pipe drops a signal rather than blocking the handler; one pending byte is enough. The read end
+    // does not block either, so what came while nobody listened can be drained.
+    for (const int fd : g_pipe)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (const int s : Handled)
+        ::sigaction(s, &sa, nullptr);
+    g_installed = true;
+    return true;
+}
+
+void drainPipe()
+{
+    unsigned char bytes[16];
+    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
     }
 }
 
@@ -38,28 +58,19 @@ void closePipe()
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
-    if (g_pipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
+    if (!install())
         return;
-    // A full pipe drops a signal rather than blocking the handler; one pending byte is enough.
-    ::fcntl(g_pipe[1], F_SETFL, ::fcntl(g_pipe[1], F_GETFL) | O_NONBLOCK);
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(Handled); ++i)
-        ::sigaction(Handled[i], &sa, &g_previous[i]);
+    // A signal that came after the previous end (this process started over, as the tests do) is no request
+    // to this run.
+    drainPipe();
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    if (!m_notifier)
-        return;
-    for (std::size_t i = 0; i < std::size(Handled); ++i)
-        ::sigaction(Handled[i], &g_previous[i], nullptr);
+    // The handlers stay: from now on a signal is taken as the end already under way.
     delete m_notifier;
-    closePipe();
 }
 
 void TerminationSignals::readPipe()

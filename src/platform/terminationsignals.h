@@ -8,7 +8,8 @@ namespace vl {
 
 // SIGTERM, SIGHUP and SIGINT (a desktop logging out, a shutdown, Ctrl+C in a terminal) turned into a signal of
 // the event loop, so that the program can end as an ordinary exit instead of dying on the spot. One instance at
-// a time; the previous handlers come back when it is destroyed.
+// a time. The handlers stay once installed, also after the instance is gone: a signal then (late in the exit)
+// is taken as the end already under way, and is otherwise ignored.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

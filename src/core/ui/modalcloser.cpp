@@ -17,6 +17,20 @@ ModalCloser::ModalCloser(QWidget &window)
     : QObject(&window), m_window(window), m_loopLevel(QThread::currentThread()->loopLevel())
 {}
 
+ModalCloser *ModalCloser::of(QWidget &window)
+{
+    return window.findChild<ModalCloser *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ModalCloser::cancel(QWidget &modal)
+{
+    // Not done(Rejected): that skips reject(), where a window asks about its changes or clears its answer.
+    if (auto *dialog = qobject_cast<QDialog *>(&modal))
+        dialog->reject();
+    else
+        modal.close();
+}
+
 bool ModalCloser::loopsRunning() const
 {
     return QApplication::activeModalWidget() || QApplication::activePopupWidget()
@@ -34,10 +48,30 @@ bool ModalCloser::mustWait()
     return true;
 }
 
+void ModalCloser::endAsked()
+{
+    m_endAsked = true;
+    if (!m_ownClose) {
+        m_window.close();
+        return;
+    }
+    if (!m_waiting) {
+        m_waiting = true;
+        scheduleNext();
+    }
+}
+
 void ModalCloser::scheduleNext()
 {
     QTimer::singleShot(RetryMs, this, [this] {
-        if (!loopsRunning()) {
+        if (m_ownClose) {
+            // The close under way ends by itself; an end asked meanwhile closes what opens there (the exit
+            // question, a message of the exit work) until it is over.
+            if (!m_endAsked) {
+                m_waiting = false;
+                return;
+            }
+        } else if (!loopsRunning()) {
             m_waiting = false;
             m_window.close();
             return;
@@ -64,10 +98,7 @@ void ModalCloser::closeInnermost()
     m_askedInClose = false;
     // Runs only when the window's close runs a loop of its own: a question, which the person answers.
     QTimer::singleShot(0, this, [this] { m_askedInClose = m_askedInClose || m_inClose; });
-    if (auto *dialog = qobject_cast<QDialog *>(modal))
-        dialog->done(QDialog::Rejected);
-    else
-        modal->close();
+    cancel(*modal);
     m_inClose = false;
     if (guard && guard->isVisible() && m_askedInClose)
         m_kept << guard;

@@ -12,6 +12,7 @@
 #include "core/texthelpers.h"
 #include "core/ui/frmsplash.h"
 #include "core/ui/help.h"
+#include "core/ui/modalcloser.h"
 #include "core/windowplacement.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
@@ -22,6 +23,7 @@
 #include "platform/terminationsignals.h"
 #include "winutil/modxpcolors.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -44,20 +46,39 @@ std::function<QWidget *()> g_createMainWindow;
 void closeMainWindowSoon()
 {
     QTimer::singleShot(0, g_mainWindow, [w = g_mainWindow] {
-        if (w)
+        if (!w)
+            return;
+        if (ModalCloser *closer = ModalCloser::of(*w))
+            closer->endAsked();
+        else
             w->close();
     });
 }
 
-// Asked to end (a logout, a shutdown): the main window closes as an exit without the question, saving
-// what every exit saves. Before it exists, it closes as soon as it opens.
+// Before the main window exists, what start-up shows (a message about the data folders) is closed as its
+// Esc would close it, and so is whatever it shows next, until the main window opens and is closed in turn.
+void closeStartupModals()
+{
+    QTimer::singleShot(10, qApp, [] {
+        if (!g_endRequested || g_mainWindow)
+            return;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            ModalCloser::cancel(*modal);
+        closeStartupModals();
+    });
+}
+
+// Asked to end (a logout, a shutdown, a second signal during the exit): the main window closes as an exit
+// without the question, saving what every exit saves. Before it exists, it closes as soon as it opens.
 void requestEnd()
 {
     ExitWithoutPrompt = true;
-    if (g_mainWindow)
+    if (g_mainWindow) {
         closeMainWindowSoon();
-    else
+    } else if (!g_endRequested) {
         g_endRequested = true;
+        closeStartupModals();
+    }
 }
 
 void closeSplash()

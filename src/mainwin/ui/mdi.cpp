@@ -35,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -387,8 +388,12 @@ void MDI::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_closer->setInOwnClose(true);
+    const auto ownCloseOver = qScopeGuard([this] { m_closer->setInOwnClose(false); });
+    // An end asked while the question is open (a logout) answers it: the closer closes it, and the exit goes on.
     if (!ExitWithoutPrompt
-        && msgBox(QStringLiteral("Exit the program?"), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
+        && msgBox(QStringLiteral("Exit the program?"), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes
+        && !ExitWithoutPrompt) {
         event->ignore();
         return;
     }
