@@ -14,7 +14,6 @@
 #include "core/ui/cprogressbar.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -406,10 +405,10 @@ void frmWebPages::cmdClose_Click()
     accept();
 }
 
-void frmWebPages::closeEvent(QCloseEvent *event)
+void frmWebPages::reject()
 {
     stopRun();
-    PlacedDialog::closeEvent(event);
+    PlacedDialog::reject();
 }
 
 void frmWebPages::keyPressEvent(QKeyEvent *event)

@@ -77,11 +77,12 @@ public:
     bool running() const { return m_thread.joinable() && !m_finished; }
     void cmdCancel_Click();
     void cmdClose_Click();
+    // The window goes only once the writers have stopped (its close box, a close by the program).
+    void reject() override;
 
 protected:
     void onLoad() override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

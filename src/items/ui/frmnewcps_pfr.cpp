@@ -5,6 +5,7 @@
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
+#include "core/ui/savechangesquestion.h"
 #include "items/cpspfrdata.h"
 #include "items/savefailure.h"
 #include "items/ui/charmapbutton.h"
@@ -14,7 +15,6 @@
 #include "platform/twips.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,12 +95,7 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : PlacedDialog(owner, QStringLitera
     auto *help = button(3, QStringLiteral("Help"), 5745);
     m_save->setDefault(true);
     connect(m_list, &QPushButton::clicked, this, [this] { ImportFromList(); });
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        m_refused = false;
-        SaveItem();
-        if (!m_refused)
-            accept();
-    });
+    connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_cancelled = true;
         reject();
@@ -243,10 +238,20 @@ void frmNewCps_Pfr::SaveItem()
     }
 }
 
-void frmNewCps_Pfr::closeEvent(QCloseEvent *event)
+void frmNewCps_Pfr::saveAndClose()
 {
+    m_refused = false;
+    SaveItem();
+    if (!m_refused)
+        accept();
+}
+
+void frmNewCps_Pfr::reject()
+{
+    if (!m_cancelled && !LetChangesGo(m_save->isEnabled(), [this] { saveAndClose(); }))
+        return;
     m_cancelled = true;
-    QDialog::closeEvent(event);
+    PlacedDialog::reject();
 }
 
 void frmNewCps_Pfr::keyPressEvent(QKeyEvent *event)

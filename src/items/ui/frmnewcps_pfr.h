@@ -30,10 +30,11 @@ public:
     bool MustRefresh = false;             // an existing item was saved
 
     void done(int result) override;
+    // The close box and a close by the program ask before typed changes are lost; Cancel discards them.
+    void reject() override;
 
 protected:
     void onLoad() override;
-    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -44,6 +45,7 @@ private:
     void BuildDateNote();
     void ImportFromList();
     void SaveItem();
+    void saveAndClose();
 
     HeaderBand *m_band;
     std::array<QLabel *, 6> m_labels{};

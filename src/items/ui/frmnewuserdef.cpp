@@ -5,6 +5,7 @@
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
+#include "core/ui/savechangesquestion.h"
 #include "items/savefailure.h"
 #include "items/userdefdata.h"
 #include "platform/dberror.h"
@@ -112,10 +113,12 @@ void frmNewUserDef::save()
     accept();
 }
 
-void frmNewUserDef::closeEvent(QCloseEvent *event)
+void frmNewUserDef::reject()
 {
+    if (!m_cancelled && !LetChangesGo(m_save->isEnabled(), [this] { save(); }))
+        return;
     m_cancelled = true;
-    QDialog::closeEvent(event);
+    PlacedDialog::reject();
 }
 
 void frmNewUserDef::done(int result)

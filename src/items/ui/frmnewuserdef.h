@@ -26,10 +26,11 @@ public:
     bool MustRefresh = false; // an existing item was saved
 
     void done(int result) override;
+    // The close box and a close by the program ask before typed changes are lost; Cancel discards them.
+    void reject() override;
 
 protected:
     void onLoad() override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void save();

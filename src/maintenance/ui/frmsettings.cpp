@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/ui/headerband.h"
+#include "core/ui/savechangesquestion.h"
 #include "core/windowrefresh.h"
 #include "maintenance/ui/settingscolorspage.h"
 #include "maintenance/ui/settingsfolderspage.h"
@@ -201,6 +202,19 @@ bool frmSettings::Apply()
     }
     m_cmdApply->setEnabled(false);
     return true;
+}
+
+void frmSettings::reject()
+{
+    // What could not be saved stays on screen.
+    if (!m_closingByButton && !LetChangesGo(m_cmdApply->isEnabled(), [this] {
+            if (!Apply())
+                return;
+            m_closingByButton = true;
+            accept();
+        }))
+        return;
+    PlacedDialog::reject();
 }
 
 void frmSettings::done(int result)
