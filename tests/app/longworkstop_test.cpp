@@ -165,10 +165,16 @@ void LongWorkStopTest::importRun()
     });
     watch.start();
     const qsizetype shown = ui->messages().size();
+    // The main window's close box stops the run and is carried out once it has ended, with its question.
+    const bool mainClose = GetParam().input == Input::CloseBox;
+    if (mainClose)
+        ui->answerMessage(MsgResult::No);
     WindowInput::click(button(*wiz, QStringLiteral("cmdImport")));
     watch.stop();
+    QApplication::processEvents();
     EXPECT_TRUE(sent);
-    EXPECT_EQ(ui->messages().mid(shown), QStringList{QStringLiteral("Nothing was imported.")});
+    EXPECT_EQ(ui->messages().mid(shown),
+              QStringList{mainClose ? QStringLiteral("Exit the program?") : QStringLiteral("Nothing was imported.")});
     EXPECT_EQ(genres(), before);
     EXPECT_TRUE(importLog().contains(QStringLiteral("Stopped after row "))) << importLog().toStdString();
     EXPECT_TRUE(frame->isVisible());

@@ -33,7 +33,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -399,6 +401,7 @@ void ImportGridStep::cmdImport()
     }
     ImportOutcome out;
     bool ran = false;
+    QPointer<QWidget> closeAsked;
     {
         // From the validation to the last row only Stop takes input (a click, Space, Enter, Esc or the window's
         // close box); nothing else may write inside the run's transaction.
@@ -432,13 +435,14 @@ void ImportGridStep::cmdImport()
                 out = ImportRows(*Cn, m_grid, request, carryOn);
                 ran = true;
             }
+            closeAsked = lock.closeAsked();
         }
         setImporting(false);
         QApplication::restoreOverrideCursor();
-        if (!v->ok)
+        if (!v->ok && !closeAsked)
             showGridFault(*v);
     }
-    if (!ran)
+    if (!ran && !closeAsked)
         return;
     if (out.committed) {
         // The rows are in the catalogue: a second click would add them all again.
@@ -449,6 +453,12 @@ void ImportGridStep::cmdImport()
             RefreshMainList(ItemKind::Performer, 0);
         else if (m_rows.tipo == ImportTipo::Recordings)
             RefreshMainList(ItemKind::Recording, 0);
+    }
+    // The close that stopped the run (the wizard's close box, the main window's, a logout) is done now, in
+    // place of the run's closing message, which would hold it; the log says what the run did.
+    if (closeAsked) {
+        QTimer::singleShot(0, closeAsked, [closeAsked] { closeAsked->close(); });
+        return;
     }
     if (out.stopped) {
         interactive().message({QStringLiteral("Nothing was imported."), {}, MsgIcon::Exclamation});
