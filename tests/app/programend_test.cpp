@@ -4,9 +4,14 @@
 // splash's hand-over, the real window factory) and every modal window runs its own exec().
 
 #include "app/programwindows.h"
+#include "core/datafolderowner.h"
 #include "core/globals.h"
+#include "core/iwindowfactory.h"
 #include "core/launchers.h"
+#include "core/ui/cprogressbar.h"
 #include "core/ui/frmsplash.h"
+#include "core/ui/itemlistview.h"
+#include "core/ui/stopprogress.h"
 #include "core/ui/startup.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/connection.h"
@@ -23,6 +28,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -36,6 +49,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vl::test {
 namespace {
@@ -94,11 +108,13 @@ protected:
     }
 
     // The program from its start to the end of its event loop: the splash hands over to the main window at the
-    // loop's first turn, then the person chooses the menu command, whose modal window runs its own loop inside
-    // this one; watch looks at the program every 5 ms meanwhile. False when it did not end.
-    bool runProgram(const char *menuItem, const std::function<void()> &watch, const char *card = nullptr,
-                    const char *panel = nullptr)
+    // loop's first turn, then the person gives the command, whose modal window runs its own loop inside this
+    // one; watch looks at the program every 5 ms meanwhile, from the start on. False when it did not end.
+    bool runProgram(const std::function<void()> &command, const std::function<void()> &watch)
     {
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, watch);
+        ticks.start(5);
         if (Main(options).has_value())
             return false;
         QEventLoop programLoop;
@@ -107,21 +123,10 @@ protected:
             if (!frame)
                 return;
             QObject::connect(frame, &QObject::destroyed, &programLoop, &QEventLoop::quit);
-            if (card) {
-                OpenCard(cardItem(QString::fromLatin1(card)), QString::fromLatin1(card));
-                QApplication::processEvents(); // the card's checks at the end of its load
-            }
-            for (const char *item : {panel, menuItem})
-                if (QAction *action = item ? frame->findChild<QAction *>(QString::fromLatin1(item)) : nullptr) {
-                    WindowInput::openMenusOf(action);
-                    if (action->isEnabled())
-                        action->trigger();
-                }
+            if (command)
+                command();
             commandReturned = true;
         });
-        QTimer ticks;
-        QObject::connect(&ticks, &QTimer::timeout, watch);
-        ticks.start(5);
         // A program that does not end may be held in a nested loop this one cannot leave: the run ends here.
         QTimer::singleShot(10000, &programLoop, [] {
             const QWidget *modal = QApplication::activeModalWidget();
@@ -133,6 +138,25 @@ protected:
         ticks.stop();
         EndStartup(); // what the program does once its loop has returned
         return frame.isNull();
+    }
+    // The menu command, on an open card of the kind with the Show menu's panel shown when they are given.
+    bool runProgram(const char *menuItem, const std::function<void()> &watch, const char *card = nullptr,
+                    const char *panel = nullptr)
+    {
+        return runProgram([&] { chooseCommand(menuItem, card, panel); }, watch);
+    }
+    void chooseCommand(const char *menuItem, const char *card = nullptr, const char *panel = nullptr)
+    {
+        if (card) {
+            OpenCard(cardItem(QString::fromLatin1(card)), QString::fromLatin1(card));
+            QApplication::processEvents(); // the card's checks at the end of its load
+        }
+        for (const char *item : {panel, menuItem})
+            if (QAction *action = item ? frame->findChild<QAction *>(QString::fromLatin1(item)) : nullptr) {
+                WindowInput::openMenusOf(action);
+                if (action->isEnabled())
+                    action->trigger();
+            }
     }
 
     // An item of the kind in the catalogue, for its card (the program is not started yet, or runs on Cn).
@@ -148,25 +172,31 @@ protected:
         return add(*Cn);
     }
 
-    void expectAnOrdinaryEnd() const
+    // copied: the exit maintenance could copy the catalogue (its folder exists).
+    void expectAnOrdinaryEnd(bool copied = true) const
     {
         EXPECT_TRUE(commandReturned);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_EQ(Cn, nullptr) << "the catalogue was not closed";
-        EXPECT_TRUE(QFileInfo(backup.filePath(QStringLiteral("Velloran.vlb"))).isFile()) << "no exit maintenance";
+        if (copied) {
+            EXPECT_TRUE(QFileInfo(backup.filePath(QStringLiteral("Velloran.vlb"))).isFile()) << "no exit maintenance";
+        }
         EXPECT_FALSE(QFileInfo::exists(lockDir.filePath(QStringLiteral("velloran.lock"))));
     }
+    QString configText() const
+    {
+        QFile f(programFile(QStringLiteral("vrc.cfg")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The catalogue as the ended program left it.
+    qint64 countInSaved(const QString &sql) const
+    {
+        Connection saved;
+        saved.open(programFile(QStringLiteral("Velloran.vlb")));
+        EXPECT_EQ(saved.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        return saved.scalar(sql).toLongLong();
+    }
 
-    QTemporaryDir backup;
-    RecordingDesktop desktop;
-    std::unique_ptr<ProgramWindows> program;
-    QPointer<MDI> frame;
-    bool commandReturned = false;
-};
-
-class ProgramEndTest : public ProgramEndFixture, public ::testing::WithParamInterface<EndCase>
-{
-protected:
     static void askToEnd(End end, QWidget *mainWindow)
     {
         switch (end) {
@@ -183,11 +213,20 @@ protected:
             // The program's own close without the question (the clean-up command's), asked from within the
             // modal window's loop.
             ExitWithoutPrompt = true;
-            mainWindow->close();
+            QTimer::singleShot(0, mainWindow, [mainWindow] { mainWindow->close(); });
             break;
         }
     }
+
+    QTemporaryDir backup;
+    RecordingDesktop desktop;
+    std::unique_ptr<ProgramWindows> program;
+    QPointer<MDI> frame;
+    bool commandReturned = false;
 };
+
+class ProgramEndTest : public ProgramEndFixture, public ::testing::WithParamInterface<EndCase>
+{};
 
 TEST_P(ProgramEndTest, AModalWindowOpenEndsAsAnOrdinaryExit)
 {
@@ -267,6 +306,406 @@ TEST_F(ProgramEndFixture, AWindowThePersonKeepsOnTheWayOutEndsWhenTheyCloseIt)
     EXPECT_EQ(saved.scalar(QStringLiteral("SELECT RecTitle FROM Rec")).toString(),
               QStringLiteral("Goldberg Variations"));
 }
+
+// ---- Typed work: each editor asks its own question on the way out, and the person's answer holds.
+
+enum class Answer { Cancel, Yes, No };
+
+struct TypedEditor
+{
+    const char *name;
+    const char *menuItem, *card, *panel; // how the person opens it
+    const char *within;                  // the command of the first window that opens the editor, if any
+    const char *editor;                  // its object name
+    int tab;                             // the tab the box is on (-1: no tab strip)
+    const char *box;                     // the box typed into
+    const char *savedCount;              // counts what Yes saved (null: the settings file holds it)
+};
+
+const TypedEditor typedEditors[] = {
+    {"Document", "mnuCardDocAdd", "Cps", "mnuShowDoc", nullptr, "frmRTB", -1, "RTB",
+     "SELECT count(*) FROM Cards WHERE CardTitle = 'Closing notes'"},
+    {"Recording", "mnuFileRec", nullptr, nullptr, nullptr, "frmRec", -1, "txt1Arr(0)",
+     "SELECT count(*) FROM Rec WHERE RecTitle = 'Typed before the end'"},
+    {"Composer", "mnuFileCps", nullptr, nullptr, nullptr, "frmNewCps_Pfr", -1, "txtArr(0)",
+     "SELECT count(*) FROM Cps WHERE CpsLname = 'Typed before the end'"},
+    {"Performer", "mnuFilePfr", nullptr, nullptr, nullptr, "frmNewCps_Pfr", -1, "txtArr(0)",
+     "SELECT count(*) FROM Pfr WHERE PfrLname = 'Typed before the end'"},
+    {"Work", "mnuCardCompManageAdd", "Cps", "mnuShowComp", nullptr, "frmNewComposition", -1, "txtArr(0)",
+     "SELECT count(*) FROM Compositions WHERE CompTitle = 'Typed before the end'"},
+    {"CustomItem", "mnuFileUser", nullptr, nullptr, nullptr, "frmNewUserDef", -1, "txtName",
+     "SELECT count(*) FROM UserDef WHERE UserDefTitle = 'Typed before the end'"},
+    {"Label", "mnuManageLabels", nullptr, nullptr, "mnuManageNew", "frmNewLabel", -1, "txtArr(0)",
+     "SELECT count(*) FROM Labels WHERE LabelName = 'Typed before the end'"},
+    {"Settings", "mnuToolsSettings", nullptr, nullptr, nullptr, "frmSettings", 4, "txtFreeDb", nullptr},
+};
+
+struct TypedCase
+{
+    const TypedEditor *editor;
+    Answer answer;
+    End end;
+};
+
+void PrintTo(const TypedCase &c, std::ostream *os)
+{
+    *os << c.editor->name;
+}
+
+class TypedWorkTest : public ProgramEndFixture, public ::testing::WithParamInterface<TypedCase>
+{
+protected:
+    static constexpr const char *Typed = "Typed before the end";
+
+    static bool isSaveQuestion(QWidget *modal)
+    {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        return box && box->text().contains(QStringLiteral("save the"));
+    }
+    // Each press runs apart from the watch, so the watch goes on in the loop the press opens.
+    static void later(QWidget *context, std::function<void()> f) { QTimer::singleShot(0, context, std::move(f)); }
+    static void typeInto(QWidget &editor, const TypedEditor &e)
+    {
+        if (e.tab >= 0) {
+            auto *tabs = editor.findChild<QTabBar *>(QStringLiteral("TS"));
+            ASSERT_TRUE(tabs);
+            WindowInput::click(tabs, Qt::LeftButton, {}, tabs->tabRect(e.tab).center());
+        }
+        const QString text = QString::fromLatin1(Typed);
+        if (auto *line = editor.findChild<QLineEdit *>(QString::fromLatin1(e.box))) {
+            WindowInput::typeInto(editor, QString::fromLatin1(e.box), text);
+            ASSERT_EQ(line->text(), text);
+        } else {
+            auto *rich = editor.findChild<QWidget *>(QString::fromLatin1(e.box));
+            ASSERT_TRUE(rich);
+            WindowInput::type(rich, text);
+        }
+    }
+};
+
+TEST_P(TypedWorkTest, TheEditorAsksAndTheAnswerHolds)
+{
+    const TypedCase &c = GetParam();
+    const TypedEditor &e = *c.editor;
+    QtInteractive realDialogs(QStringLiteral("Velloran"));
+    enum class Step { Open, Question, Saving, KeepWorking, Closing, Done } step = Step::Open;
+    bool withinAsked = false;
+    int questions = 0, ticksKept = 0;
+    bool askedWhileKept = false;
+    const bool ended = runProgram(
+        [&] { chooseCommand(e.menuItem, e.card, e.panel); },
+        [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            switch (step) {
+            case Step::Open:
+                if (!modal)
+                    break;
+                if (modal->objectName() == QLatin1String(e.editor)) {
+                    typeInto(*modal, e);
+                    setInteractive(&realDialogs); // the question as a person sees it
+                    askToEnd(c.end, frame);
+                    step = Step::Question;
+                } else if (e.within && !withinAsked) {
+                    withinAsked = true;
+                    QAction *command = modal->findChild<QAction *>(QString::fromLatin1(e.within));
+                    ASSERT_TRUE(command);
+                    later(modal, [command] { command->trigger(); });
+                }
+                break;
+            case Step::Question:
+                if (!isSaveQuestion(modal))
+                    break;
+                ++questions;
+                {
+                    auto *box = qobject_cast<QMessageBox *>(modal);
+                    QAbstractButton *button = box->button(c.answer == Answer::Yes  ? QMessageBox::Yes
+                                                          : c.answer == Answer::No ? QMessageBox::No
+                                                                                   : QMessageBox::Cancel);
+                    ASSERT_TRUE(button);
+                    later(box, [button] { WindowInput::click(button); });
+                }
+                step = c.answer == Answer::Yes ? Step::Saving : c.answer == Answer::No ? Step::Done : Step::KeepWorking;
+                break;
+            case Step::Saving:
+                // A new document asks for its title.
+                if (modal && modal->objectName() == QLatin1String("frmInputBox")) {
+                    WindowInput::typeInto(*modal, QStringLiteral("txtInput"), QStringLiteral("Closing notes"));
+                    QAbstractButton *ok = modal->findChild<QAbstractButton *>(QStringLiteral("cmdOK"));
+                    later(modal, [ok] { WindowInput::click(ok); });
+                    step = Step::Done;
+                }
+                break;
+            case Step::KeepWorking:
+                askedWhileKept = askedWhileKept || isSaveQuestion(modal);
+                if (modal && modal->objectName() == QLatin1String(e.editor) && ++ticksKept == 20) {
+                    // The person closes it by its close box later, and this time lets the changes go.
+                    later(modal, [modal] { WindowInput::closeBox(modal); });
+                    step = Step::Closing;
+                }
+                break;
+            case Step::Closing:
+                if (isSaveQuestion(modal)) {
+                    QAbstractButton *no = qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No);
+                    later(modal, [no] { WindowInput::click(no); });
+                    step = Step::Done;
+                }
+                break;
+            case Step::Done:
+                break;
+            }
+        });
+    setInteractive(&ui);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(step, Step::Done);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(askedWhileKept) << "the person's Cancel did not hold";
+    expectAnOrdinaryEnd();
+    const qint64 saved = e.savedCount ? countInSaved(QString::fromLatin1(e.savedCount))
+                                      : qint64(configText().contains(QLatin1String(Typed)));
+    EXPECT_EQ(saved, c.answer == Answer::Yes ? 1 : 0);
+}
+
+std::vector<TypedCase> typedCases()
+{
+    std::vector<TypedCase> cases;
+    for (const TypedEditor &e : typedEditors)
+        for (Answer answer : {Answer::Cancel, Answer::Yes, Answer::No})
+            for (End end : {End::Sigterm, End::CloseMainWindow})
+                cases.push_back({&e, answer, end});
+    return cases;
+}
+
+std::string typedCaseName(const ::testing::TestParamInfo<TypedCase> &info)
+{
+    static const char *const answers[] = {"Cancel", "Yes", "No"};
+    static const char *const ends[] = {"Sigterm", "Sighup", "Sigint", "Close"};
+    return std::string(info.param.editor->name) + answers[int(info.param.answer)] + ends[int(info.param.end)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, TypedWorkTest, ::testing::ValuesIn(typedCases()), typedCaseName);
+
+// ---- An answer box or chooser closed by the end answers "cancelled", whatever it was opened with.
+
+struct AnswerCase
+{
+    const char *name;
+    End end;
+};
+
+class AnswerBoxTest : public ProgramEndFixture, public ::testing::WithParamInterface<AnswerCase>
+{
+protected:
+    // Ends the program once the modal window of the name is open.
+    std::function<void()> endAt(const char *window)
+    {
+        return [this, window] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!asked && modal && modal->objectName() == QLatin1String(window)) {
+                asked = true;
+                askToEnd(GetParam().end, frame);
+            }
+        };
+    }
+    bool asked = false;
+};
+
+// Card > Related images > Add new image > From file: the title box opens with a title filled in.
+TEST_P(AnswerBoxTest, TheTitleBoxOfANewPictureAddsNothing)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString file = programFile(QStringLiteral("portrait.png"));
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    ui.answerFiles({file});
+    ASSERT_TRUE(runProgram("mnuCardImagesAddFile", endAt("frmInputBox"), "Cps"));
+    EXPECT_TRUE(asked) << "no title box opened";
+    expectAnOrdinaryEnd();
+    EXPECT_EQ(countInSaved(QStringLiteral("SELECT count(*) FROM Images")), 0);
+}
+
+// The item chooser opened on a label already chosen.
+TEST_P(AnswerBoxTest, TheChooserChoosesNothing)
+{
+    std::optional<ChooseItemResult> chosen;
+    ASSERT_TRUE(runProgram(
+        [&] {
+            Cn->exec(QStringLiteral("INSERT INTO Labels (LabelName) VALUES ('Sony')"));
+            chosen = program->windows().chooseItem({QStringLiteral("Label"), qint32(Cn->lastInsertId()), false});
+        },
+        endAt("frmChooseItem")));
+    EXPECT_TRUE(asked) << "no chooser opened";
+    expectAnOrdinaryEnd();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->Id, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AnswerBoxTest,
+                         ::testing::Values(AnswerCase{"Sigterm", End::Sigterm},
+                                           AnswerCase{"Close", End::CloseMainWindow}),
+                         [](const ::testing::TestParamInfo<AnswerCase> &row) { return std::string(row.param.name); });
+
+// ---- What the program does or says at its start and its end never holds an end request.
+
+enum class Moment { ExitQuestion, ImportRun, Deletion, StartMessage, ExitMessage };
+
+struct MomentCase
+{
+    const char *name;
+    Moment moment;
+    End end;
+    // A second signal late in the exit, and another after the event loop has returned. At the exit's message,
+    // the second signal is the one that finds the message open.
+    bool signalAgain = false;
+};
+
+class EndMomentTest : public ProgramEndFixture, public ::testing::WithParamInterface<MomentCase>
+{
+protected:
+    static void writeGenres(const QString &path, int rows)
+    {
+        QByteArray lines;
+        for (int i = 0; i < rows; ++i)
+            lines += "Imported genre " + QByteArray::number(i) + "\r\n";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines);
+    }
+    // The import wizard on a file of genres, loaded; its Import starts the run.
+    void openImport(const std::function<void(QWidget &)> &loaded)
+    {
+        frame->findChild<QAction *>(QStringLiteral("mnuToolsImport"))->trigger();
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        sub->showMaximized();
+        QWidget *wiz = sub->widget();
+        wiz->findChild<QComboBox *>(QStringLiteral("IC1"))->setCurrentIndex(4); // genres
+        ui.answerFiles({programFile(QStringLiteral("genres.txt"))});
+        WindowInput::clickButton(*wiz, QStringLiteral("cmdFile"));
+        QSignalSpy done(wiz, SIGNAL(loadFinished()));
+        WindowInput::clickButton(*wiz, QStringLiteral("cmdNext"));
+        ASSERT_TRUE(done.wait(30000));
+        loaded(*wiz);
+    }
+};
+
+TEST_P(EndMomentTest, TheEndGoesOn)
+{
+    const MomentCase &c = GetParam();
+    QtInteractive realDialogs(QStringLiteral("Velloran"));
+    bool copied = true;
+    std::function<void()> command;
+    std::function<bool()> due; // the moment has come: the end is asked now
+    switch (c.moment) {
+    case Moment::ExitQuestion:
+        command = [&] {
+            setInteractive(&realDialogs);
+            chooseCommand("mnuFileExit");
+        };
+        due = [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return box && box->text() == QLatin1String("Exit the program?");
+        };
+        break;
+    case Moment::ImportRun:
+        writeGenres(programFile(QStringLiteral("genres.txt")), 100000);
+        command = [this] {
+            openImport([](QWidget &wiz) { WindowInput::clickButton(wiz, QStringLiteral("cmdImport")); });
+        };
+        due = [this] {
+            auto *bar = frame ? frame->findChild<cProgressBar *>(QStringLiteral("PB")) : nullptr;
+            return bar && bar->Text().startsWith(QLatin1String("Progress ")) && bar->Percent() >= 2;
+        };
+        break;
+    case Moment::Deletion: {
+        Connection catalogue;
+        catalogue.open(programFile(QStringLiteral("Velloran.vlb")));
+        catalogue.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                           "INSERT INTO Rec (RecID, RecTitle) SELECT i, printf('Recording %03d', i) FROM n"));
+        catalogue.exec(QStringLiteral("INSERT INTO Tracks (RecID, Disc, TrackNbr, TrackName, TrackLen) "
+                                      "SELECT RecID, 1, 1, 'Allegro', '5:00' FROM Rec"));
+        ui.answerMessage(MsgResult::Yes); // the question before the deletion
+        command = [this] {
+            frame->findChild<QAction *>(QStringLiteral("Rec"))->trigger();
+            auto *list = frame->findChild<ItemListView *>(QStringLiteral("LV2"));
+            WindowInput::key(list, Qt::Key_A, Qt::ControlModifier);
+            frame->findChild<QAction *>(QStringLiteral("mnuToolboxDelete"))->trigger();
+        };
+        due = [this] {
+            auto *progress = frame ? frame->findChild<StopProgress *>() : nullptr;
+            auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
+            return bar && progress->isVisible() && bar->value() >= 1;
+        };
+        break;
+    }
+    case Moment::StartMessage:
+        setInteractive(&realDialogs);
+        writeFile(QStringLiteral("Velloran_Images/") + DataFolderOwner::markerName(),
+                  "id=other\ncatalogue=/x/Other.vlb\n");
+        due = [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return box && box->text().startsWith(QLatin1String("These data folders belong"));
+        };
+        break;
+    case Moment::ExitMessage:
+        // The exit copies the catalogue into a folder that is no longer there: it says so.
+        backup.remove();
+        copied = false;
+        due = [&] {
+            if (!commandReturned || !frame || !frame->isVisible())
+                return false;
+            setInteractive(&realDialogs);
+            return true;
+        };
+        break;
+    }
+    const auto exitMessage = [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        return box && box->text().startsWith(QLatin1String("Unable to locate"));
+    };
+    bool asked = false, askedAgain = false;
+    const bool ended = runProgram(command, [&] {
+        if (!asked) {
+            if (due()) {
+                asked = true;
+                askToEnd(c.end, frame);
+            }
+        } else if (!askedAgain && (c.moment == Moment::ExitMessage ? exitMessage() : c.signalAgain)) {
+            askedAgain = true;
+            ::raise(SIGTERM);
+        }
+    });
+    // After the event loop: the program's teardown.
+    if (c.signalAgain)
+        ::raise(SIGTERM);
+    setInteractive(&ui);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_TRUE(asked) << "the moment did not come";
+    EXPECT_EQ(askedAgain, c.signalAgain || c.moment == Moment::ExitMessage);
+    expectAnOrdinaryEnd(copied);
+    EXPECT_EQ(countInSaved(QStringLiteral("SELECT count(*) FROM Genres WHERE GenreName LIKE 'Imported genre %'")), 0);
+    if (c.moment == Moment::Deletion) {
+        const qint64 left = countInSaved(QStringLiteral("SELECT count(*) FROM Rec"));
+        EXPECT_GT(left, 0) << "the deletion was not stopped";
+        EXPECT_LT(left, 400);
+        EXPECT_EQ(countInSaved(QStringLiteral("SELECT count(*) FROM Tracks")), left);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, EndMomentTest,
+    ::testing::Values(MomentCase{"ExitQuestionSigterm", Moment::ExitQuestion, End::Sigterm},
+                      MomentCase{"ExitQuestionSigint", Moment::ExitQuestion, End::Sigint},
+                      MomentCase{"ExitQuestionSighup", Moment::ExitQuestion, End::Sighup},
+                      MomentCase{"ImportRunSigterm", Moment::ImportRun, End::Sigterm},
+                      MomentCase{"ImportRunClose", Moment::ImportRun, End::CloseMainWindow},
+                      MomentCase{"DeletionSigterm", Moment::Deletion, End::Sigterm},
+                      MomentCase{"DeletionClose", Moment::Deletion, End::CloseMainWindow},
+                      MomentCase{"StartMessageSigterm", Moment::StartMessage, End::Sigterm},
+                      MomentCase{"ExitMessageClose", Moment::ExitMessage, End::CloseMainWindow},
+                      MomentCase{"ExitMessageSigtermTwice", Moment::ExitMessage, End::Sigterm, true},
+                      MomentCase{"DeletionSigtermTwiceMore", Moment::Deletion, End::Sigterm, true}),
+    [](const ::testing::TestParamInfo<MomentCase> &row) { return std::string(row.param.name); });
 
 std::vector<EndCase> endCases()
 {
