@@ -249,65 +249,9 @@ TEST_P(ProgramEndTest, AModalWindowOpenEndsAsAnOrdinaryExit)
     expectAnOrdinaryEnd();
 }
 
-// The recording editor asks about its unsaved changes on its way out. The question is the person's, and so is
-// the answer: Cancel keeps the editor open, unasked again, until the person closes it; then the program ends.
-TEST_F(ProgramEndFixture, AWindowThePersonKeepsOnTheWayOutEndsWhenTheyCloseIt)
-{
-    QtInteractive realDialogs(QStringLiteral("Velloran"));
-    enum class Step { OpenEditor, Cancel, KeepWorking, Save, Done } step = Step::OpenEditor;
-    int ticksKept = 0;
-    bool askedAgain = false;
-    const bool ended = runProgram("mnuFileRec", [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *question = qobject_cast<QMessageBox *>(modal);
-        // Each press runs apart from this watch, so the watch goes on in the loop the press opens.
-        const auto press = [](QAbstractButton *button) {
-            QTimer::singleShot(0, button, [button] { WindowInput::click(button); });
-        };
-        switch (step) {
-        case Step::OpenEditor:
-            if (modal && modal->objectName() == QLatin1String("frmRec")) {
-                WindowInput::typeInto(*modal, QStringLiteral("txt1Arr(0)"), QStringLiteral("Goldberg Variations"));
-                setInteractive(&realDialogs); // the editor's question as a person sees it
-                ::raise(SIGTERM);
-                step = Step::Cancel;
-            }
-            break;
-        case Step::Cancel:
-            if (question) {
-                press(question->button(QMessageBox::Cancel));
-                step = Step::KeepWorking;
-            }
-            break;
-        case Step::KeepWorking:
-            askedAgain = askedAgain || question;
-            if (!question && modal && modal->objectName() == QLatin1String("frmRec") && ++ticksKept == 20) {
-                press(modal->findChild<QAbstractButton *>(QStringLiteral("cmdClose")));
-                step = Step::Save;
-            }
-            break;
-        case Step::Save:
-            if (question) {
-                press(question->button(QMessageBox::Yes));
-                step = Step::Done;
-            }
-            break;
-        case Step::Done:
-            break;
-        }
-    });
-    setInteractive(&ui);
-    ASSERT_TRUE(ended) << "the program did not end";
-    EXPECT_EQ(step, Step::Done);
-    EXPECT_FALSE(askedAgain) << "the person's Cancel did not hold";
-    expectAnOrdinaryEnd();
-    Connection saved;
-    saved.open(programFile(QStringLiteral("Velloran.vlb")));
-    EXPECT_EQ(saved.scalar(QStringLiteral("SELECT RecTitle FROM Rec")).toString(),
-              QStringLiteral("Goldberg Variations"));
-}
-
-// ---- Typed work: each editor asks its own question on the way out, and the person's answer holds.
+// ---- Typed work: each editor asks its own question on the way out, and the person's answer holds. The
+// question is the person's, and so is the answer: Cancel keeps the editor open, unasked again, until the person
+// closes it (and saves this time); then the program ends.
 
 enum class Answer { Cancel, Yes, No };
 
@@ -388,7 +332,7 @@ TEST_P(TypedWorkTest, TheEditorAsksAndTheAnswerHolds)
     const TypedCase &c = GetParam();
     const TypedEditor &e = *c.editor;
     QtInteractive realDialogs(QStringLiteral("Velloran"));
-    enum class Step { Open, Question, Saving, KeepWorking, Closing, Done } step = Step::Open;
+    enum class Step { Open, Question, KeepWorking, Closing, Saving, Done } step = Step::Open;
     bool withinAsked = false;
     int questions = 0, ticksKept = 0;
     bool askedWhileKept = false;
@@ -427,7 +371,7 @@ TEST_P(TypedWorkTest, TheEditorAsksAndTheAnswerHolds)
                 step = c.answer == Answer::Yes ? Step::Saving : c.answer == Answer::No ? Step::Done : Step::KeepWorking;
                 break;
             case Step::Saving:
-                // A new document asks for its title.
+                // A new document asks for its title; the others are saved by now.
                 if (modal && modal->objectName() == QLatin1String("frmInputBox")) {
                     WindowInput::typeInto(*modal, QStringLiteral("txtInput"), QStringLiteral("Closing notes"));
                     QAbstractButton *ok = modal->findChild<QAbstractButton *>(QStringLiteral("cmdOK"));
@@ -438,16 +382,16 @@ TEST_P(TypedWorkTest, TheEditorAsksAndTheAnswerHolds)
             case Step::KeepWorking:
                 askedWhileKept = askedWhileKept || isSaveQuestion(modal);
                 if (modal && modal->objectName() == QLatin1String(e.editor) && ++ticksKept == 20) {
-                    // The person closes it by its close box later, and this time lets the changes go.
+                    // The person closes it by its close box later, and saves this time.
                     later(modal, [modal] { WindowInput::closeBox(modal); });
                     step = Step::Closing;
                 }
                 break;
             case Step::Closing:
                 if (isSaveQuestion(modal)) {
-                    QAbstractButton *no = qobject_cast<QMessageBox *>(modal)->button(QMessageBox::No);
-                    later(modal, [no] { WindowInput::click(no); });
-                    step = Step::Done;
+                    QAbstractButton *yes = qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes);
+                    later(modal, [yes] { WindowInput::click(yes); });
+                    step = Step::Saving;
                 }
                 break;
             case Step::Done:
@@ -456,13 +400,13 @@ TEST_P(TypedWorkTest, TheEditorAsksAndTheAnswerHolds)
         });
     setInteractive(&ui);
     ASSERT_TRUE(ended) << "the program did not end";
-    EXPECT_EQ(step, Step::Done);
+    EXPECT_GE(int(step), int(Step::Saving)) << "the question did not come";
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(askedWhileKept) << "the person's Cancel did not hold";
     expectAnOrdinaryEnd();
     const qint64 saved = e.savedCount ? countInSaved(QString::fromLatin1(e.savedCount))
                                       : qint64(configText().contains(QLatin1String(Typed)));
-    EXPECT_EQ(saved, c.answer == Answer::Yes ? 1 : 0);
+    EXPECT_EQ(saved, c.answer == Answer::No ? 0 : 1);
 }
 
 std::vector<TypedCase> typedCases()
