@@ -43,6 +43,7 @@ HttpResponse HttpClient::get(const QUrl &url) const
         request.setHeader(QNetworkRequest::UserAgentHeader, m_userAgent);
     // Every lookup must reach the server, never a cached answer.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    askUncompressed(request);
 
     HttpResponse r;
     if (m_cancel && *m_cancel) {
@@ -115,6 +116,13 @@ HttpResponse HttpClient::get(const QUrl &url) const
     return r;
 }
 
+void HttpClient::askUncompressed(QNetworkRequest &request)
+{
+    // Qt decompresses the replies it asked to be compressed, and then neither knows nor tells where the
+    // compressed body should have ended: half a page would pass for a whole one.
+    request.setRawHeader("Accept-Encoding", "identity");
+}
+
 std::optional<HttpCutShort> HttpClient::cutShort(const QNetworkReply &reply, qint64 received)
 {
     // Errors about the content (404, 403 ...) and the server's own (500 ...) still come with a whole page;
@@ -126,14 +134,20 @@ std::optional<HttpCutShort> HttpClient::cutShort(const QNetworkReply &reply, qin
     const int code = static_cast<int>(e != QNetworkReply::NoError ? e : QNetworkReply::RemoteHostClosedError);
     if (broken)
         return HttpCutShort{code, QStringLiteral("The reply was cut short: %1").arg(reply.errorString())};
-    // A compressed body is counted after it was unpacked, so only a plain one can be held to the header.
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    // The body is never decompressed (askUncompressed), so its bytes are the ones the header counts.
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (reply.operation() == QNetworkAccessManager::GetOperation && (encoding.isEmpty() || encoding == "identity")
-        && length.isValid() && received < length.toLongLong())
+    if (reply.operation() == QNetworkAccessManager::GetOperation && length.isValid() && received < length.toLongLong())
         return HttpCutShort{
             code,
             QStringLiteral("The reply was cut short: %1 of %2 bytes came.").arg(received).arg(length.toLongLong())};
+    // A server that compresses the body all the same sends bytes no reader of the program understands.
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return HttpCutShort{
+            QNetworkReply::UnknownContentError,
+            QStringLiteral("The server sent its reply compressed (%1) although asked not to; the program "
+                           "cannot read it.")
+                .arg(QString::fromLatin1(encoding))};
     return std::nullopt;
 }
 

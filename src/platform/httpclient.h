@@ -9,6 +9,7 @@
 #include <optional>
 
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace vl {
 
@@ -67,8 +68,12 @@ public:
 
     HttpResponse get(const QUrl &url) const;
 
-    // Why a finished reply that has a status is still no whole answer: the transfer broke off, or fewer
-    // bytes than its Content-Length came. Nothing when the body is whole.
+    // Asks for the body as it is, never compressed: only then does Qt hand over the bytes the Content-Length
+    // counts, and report a connection closed before their end. Every request of the program's clients.
+    static void askUncompressed(QNetworkRequest &request);
+    // Why a finished reply that has a status is still no whole answer: the transfer broke off, fewer bytes
+    // than its Content-Length came, or it came compressed although asked not to be. Nothing when the body
+    // is whole.
     static std::optional<HttpCutShort> cutShort(const QNetworkReply &reply, qint64 received);
 
 private:

@@ -60,6 +60,7 @@ quint64 HttpFetcher::get(const QUrl &url, Done done)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
+    HttpClient::askUncompressed(request);
 
     auto *p = new Pending;
     p->done = std::move(done);

@@ -58,16 +58,6 @@ protected:
         openMainWindow();
     }
 
-    // A main-window menu item as the user picks it: its menus open first, so their enabling runs.
-    void pick(const QString &item)
-    {
-        auto *a = frame->findChild<QAction *>(item);
-        ASSERT_TRUE(a) << item.toStdString();
-        WindowInput::openMenusOf(a);
-        ASSERT_TRUE(a->isEnabled()) << item.toStdString();
-        a->trigger();
-    }
-
     ItemListView *mainList() const { return frame->findChild<ItemListView *>(QStringLiteral("LV2")); }
     static QStringList texts(const ItemListView *lv)
     {

@@ -14,6 +14,7 @@
 #include "support/widgetfinder.h"
 #include "support/windowinput.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,16 @@ protected:
         frame = program->createMainWindow();
         frame->show();
         QApplication::processEvents(); // the checks at the end of the load
+    }
+
+    // A main-window menu item as the user picks it: its menus open first, so their enabling runs.
+    void pick(const QString &item)
+    {
+        auto *a = frame->findChild<QAction *>(item);
+        ASSERT_TRUE(a) << item.toStdString();
+        WindowInput::openMenusOf(a);
+        ASSERT_TRUE(a->isEnabled()) << item.toStdString();
+        a->trigger();
     }
 
     static QString fileText(const QString &path)

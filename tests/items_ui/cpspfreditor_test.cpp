@@ -155,8 +155,9 @@ TEST_F(CpsPfrEditorTest, YearsAreFourDigitsAndMakeTheDateNote)
     EXPECT_EQ(count(u"Cps"_s), 0) << "each dialog was closed without saving";
 }
 
-// The date note is rebuilt from the years only when the focus leaves "Born:" or "Dead:"; whatever else put it
-// there (the stored row, the user, the reference list) is what Save stores.
+// The date note is rebuilt from the years when the focus leaves "Born:" or "Dead:", and by Save when the years
+// differ from those it stands for; whatever else put it there (the stored row, the user, the reference list)
+// for the years as they are is what Save stores.
 TEST_F(CpsPfrEditorTest, SaveStoresTheDateNoteAsItStands)
 {
     PersistedRecordset reference;

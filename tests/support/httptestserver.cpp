@@ -75,7 +75,10 @@ void HttpTestServer::serve(QTcpSocket *socket)
         *answered = true;
         const QByteArray target = buffer->left(buffer->indexOf("\r\n")).split(' ').value(1);
         targets.append(target);
+        heads.append(buffer->left(end));
         const Response r = responseFor(target);
+        const QByteArray encoding =
+            r.contentEncoding.isEmpty() ? QByteArray() : "\r\nContent-Encoding: " + r.contentEncoding;
         switch (r.behaviour) {
         case Behaviour::NeverAnswer:
             return;
@@ -93,7 +96,7 @@ void HttpTestServer::serve(QTcpSocket *socket)
             return;
         }
         case Behaviour::CutShort:
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + r.contentType
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + r.contentType + encoding
                           + "\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n"
                           + r.body.left(r.cutAfter));
             socket->disconnectFromHost();
@@ -106,7 +109,7 @@ void HttpTestServer::serve(QTcpSocket *socket)
         if (r.behaviour == Behaviour::Redirect)
             head += "Location: " + r.location + "\r\n";
         else
-            head += "Content-Type: " + r.contentType + "\r\n";
+            head += "Content-Type: " + r.contentType + encoding + "\r\n";
         head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
         socket->write(head + r.body);
         socket->disconnectFromHost();

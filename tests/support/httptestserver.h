@@ -30,6 +30,7 @@ public:
         QByteArray body;
         QByteArray location;
         qsizetype cutAfter = 0;
+        QByteArray contentEncoding; // sent as is, whatever the request asked for; none when empty
     };
 
     HttpTestServer();
@@ -43,8 +44,9 @@ public:
     void setPage(const QByteArray &target, const QByteArray &html, const QByteArray &contentType = "text/html");
     void setRedirect(const QByteArray &target, const QByteArray &location);
 
-    // Request targets in the order they came.
+    // Request targets in the order they came, and each request's head (request line and headers).
     QList<QByteArray> targets;
+    QList<QByteArray> heads;
 
 private:
     void serve(class QTcpSocket *socket);

@@ -12,6 +12,7 @@ class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTextCharFormat;
 class QTextEdit;
 class QToolBar;
 
@@ -70,6 +71,7 @@ private:
     bool askToSave(bool withIcon, bool *saved = nullptr);
     void selectionChanged();
     void toggleAttribute(const QString &key);
+    void mergeFormat(const QTextCharFormat &f);
     void align(Qt::Alignment a);
     void textColor();
     void applySize(const QString &text);

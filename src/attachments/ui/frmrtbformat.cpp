@@ -60,6 +60,14 @@ QRgb colorOf(const QTextCharFormat &f)
     return f.foreground().color().rgb();
 }
 
+// Whether two formats show the text alike; a property one leaves unset is the document's. The underline is
+// asked apart: the format keeps it as a style the font does not carry.
+bool looksAlike(const QTextCharFormat &a, const QTextCharFormat &b, const QFont &base)
+{
+    return a.font().resolve(base) == b.font().resolve(base) && a.fontUnderline() == b.fontUnderline()
+        && colorOf(a) == colorOf(b);
+}
+
 } // namespace
 
 void frmRTB::selectionChanged()
@@ -118,16 +126,38 @@ void frmRTB::toggleAttribute(const QString &key)
     if (all || none) {
         QTextCharFormat f;
         set(f, !all);
-        c.mergeCharFormat(f);
-        m_rtb->mergeCurrentCharFormat(f);
+        mergeFormat(f);
     }
     selectionChanged();
     m_rtb->setFocus();
 }
 
+// Every format command changes the text through mergeFormat or align: once, and not at all where nothing
+// would look different, so that each Undo takes back a change the user can see.
+void frmRTB::mergeFormat(const QTextCharFormat &f)
+{
+    const QTextCursor c = m_rtb->textCursor();
+    const QFont base = m_rtb->document()->defaultFont();
+    const bool unchanged = c.hasSelection() && wholeSelection(c, [&](const QTextCharFormat &have) {
+                               QTextCharFormat merged = have;
+                               merged.merge(f);
+                               return looksAlike(merged, have, base);
+                           });
+    if (!unchanged)
+        m_rtb->mergeCurrentCharFormat(f); // without a selection only the caret's format, no undo step
+}
+
 void frmRTB::align(Qt::Alignment a)
 {
-    m_rtb->setAlignment(a);
+    const QTextCursor c = m_rtb->textCursor();
+    bool unchanged = true;
+    for (QTextBlock b = m_rtb->document()->findBlock(c.selectionStart()); b.isValid() && unchanged; b = b.next()) {
+        unchanged = (b.blockFormat().alignment() & Qt::AlignHorizontal_Mask) == a;
+        if (b.position() + b.length() > c.selectionEnd())
+            break;
+    }
+    if (!unchanged)
+        m_rtb->setAlignment(a);
     selectionChanged();
     m_rtb->setFocus();
 }
@@ -142,7 +172,7 @@ void frmRTB::textColor()
         return;
     QTextCharFormat f;
     f.setForeground(*chosen);
-    m_rtb->mergeCurrentCharFormat(f);
+    mergeFormat(f);
 }
 
 void frmRTB::applySize(const QString &text)
@@ -156,7 +186,7 @@ void frmRTB::applySize(const QString &text)
         return;
     QTextCharFormat f;
     f.setFontPointSize(size);
-    m_rtb->mergeCurrentCharFormat(f);
+    mergeFormat(f);
 }
 
 } // namespace vl

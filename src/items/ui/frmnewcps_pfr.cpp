@@ -75,6 +75,8 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : PlacedDialog(owner, QStringLitera
         connect(box, &QLineEdit::textChanged, this, [this, i] { boxChanged(i); });
         m_boxes[size_t(i)] = box;
     }
+    // A note the user types stands for the years as they are now.
+    connect(m_boxes[4], &QLineEdit::textEdited, this, [this] { m_noteYears = years(); });
     m_boxes[2]->installEventFilter(this);
     m_boxes[3]->installEventFilter(this);
 
@@ -149,6 +151,7 @@ void frmNewCps_Pfr::onLoad()
     m_check->setVisible(ShowCheck);
     for (size_t i = 0; i < 6; ++i)
         m_loadTexts[i] = m_boxes[i]->text();
+    m_noteYears = years();
     m_save->setEnabled(false);
     // The separator of this window stands higher than the standard one.
     m_sep->dark()->setGeometry(twipsToPx(100), twipsToPx(3660), width() - 2 * twipsToPx(100), 1);
@@ -184,6 +187,12 @@ void frmNewCps_Pfr::BuildDateNote()
     if (d.isEmpty())
         d = QStringLiteral("?");
     m_boxes[4]->setText(b + QLatin1Char('-') + d);
+    m_noteYears = years();
+}
+
+std::array<QString, 2> frmNewCps_Pfr::years() const
+{
+    return {m_boxes[2]->text(), m_boxes[3]->text()};
 }
 
 void frmNewCps_Pfr::ImportFromList()
@@ -198,14 +207,14 @@ void frmNewCps_Pfr::ImportFromList()
     for (size_t i = 0; i < 6; ++i)
         m_boxes[i]->setText(texts[i]);
     m_listId = search.IntId;
+    m_noteYears = years();
     // A taken entry is a change even where its texts equal those shown: its list id is new.
     m_save->setEnabled(!m_boxes[0]->text().isEmpty());
 }
 
 void frmNewCps_Pfr::SaveItem()
 {
-    // A year that is not four digits is never stored, however the focus left its box. The date note is
-    // left as it stands: it was rebuilt when a year box was left, or typed, or taken from the list.
+    // A year that is not four digits is never stored, however the focus left its box.
     for (int i : {2, 3}) {
         if (!validateYear(i)) {
             m_boxes[size_t(i)]->setFocus();
@@ -213,6 +222,10 @@ void frmNewCps_Pfr::SaveItem()
             return;
         }
     }
+    // The note follows the years as they are saved, also when their box was never left (Enter from Dead); a
+    // note typed, loaded or taken from the list for these very years is kept.
+    if (years() != m_noteYears)
+        BuildDateNote();
     const CpsPfrValues v{m_boxes[0]->text(),
                          m_boxes[1]->text(),
                          m_boxes[2]->text(),

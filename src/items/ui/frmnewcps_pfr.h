@@ -43,6 +43,7 @@ private:
     void boxChanged(int index);
     bool validateYear(int index);
     void BuildDateNote();
+    std::array<QString, 2> years() const;
     void ImportFromList();
     void SaveItem();
     void saveAndClose();
@@ -55,6 +56,8 @@ private:
     QPushButton *m_list;
     QPushButton *m_save;
     ButtonSeparator *m_sep;
+    // The years the date note stands for: those it was built, loaded, taken or typed with.
+    std::array<QString, 2> m_noteYears;
     qint32 m_listId = 0;
     bool m_cancelled = false;
     bool m_refused = false;

@@ -69,9 +69,13 @@ void frmNewComposition::EditDescription()
 
 void frmNewComposition::RemoveDescription()
 {
-    if (msgBox(QStringLiteral("Do you want to remove this description?"), MsgButtons::OkCancel, MsgIcon::Question,
-               QStringLiteral("Remove description"))
-        != MsgResult::Ok)
+    MessageRequest q;
+    q.text = QStringLiteral("Do you want to remove this description?");
+    q.title = QStringLiteral("Remove description");
+    q.icon = MsgIcon::Question;
+    q.buttons = MsgButtons::OkCancel;
+    q.defaultButton = 2; // Return keeps the description
+    if (interactive().message(q) != MsgResult::Ok)
         return;
     m_rtb->clear();
     m_descrRemoved = true;

@@ -6,6 +6,7 @@
 #include "online/search/ui/frmquerywebrows.h"
 #include "online/search/ui/querywebcontrols.h"
 #include "online/search/ui/querywebsearch.h"
+#include "platform/httpclient.h"
 #include "platform/httpfetch.h"
 #include "platform/twips.h"
 
@@ -295,6 +296,7 @@ void QueryWebPreview::DownloadCover(const QString &address)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(kCoverTimeoutMs);
+    HttpClient::askUncompressed(request);
     QNetworkReply *reply = m_net->get(request);
     m_coverReply = reply;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
@@ -315,7 +317,7 @@ void QueryWebPreview::coverArrived(QNetworkReply *reply)
     if (reply->error() != QNetworkReply::NoError)
         return;
     const QByteArray bytes = reply->read(kCoverMaxBytes + 1);
-    if (bytes.size() > kCoverMaxBytes)
+    if (bytes.size() > kCoverMaxBytes || HttpClient::cutShort(*reply, bytes.size()))
         return;
     QBuffer buffer;
     buffer.setData(bytes);
