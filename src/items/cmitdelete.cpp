@@ -3,6 +3,7 @@
 
 #include "core/cardkeys.h"
 #include "core/datafolderowner.h"
+#include "core/itemkeycolumn.h"
 #include "core/itemkind.h"
 #include "core/iwindowregistry.h"
 #include "core/windowrefresh.h"
@@ -76,28 +77,6 @@ bool isStorageFailure(const DbError &e, const Connection &cn)
         return true;
     default:
         return !cn.inTransaction();
-    }
-}
-
-QString keyColumn(qint16 kind)
-{
-    switch (kind) {
-    case ItemKind::Composer:
-        return QStringLiteral("CpsID");
-    case ItemKind::Performer:
-        return QStringLiteral("PfrID");
-    case ItemKind::Recording:
-        return QStringLiteral("RecID");
-    case ItemKind::Custom:
-        return QStringLiteral("UserDefID");
-    case ItemKind::Genre:
-        return QStringLiteral("GenreID");
-    case ItemKind::Label:
-        return QStringLiteral("LabelID");
-    case ItemKind::Source:
-        return QStringLiteral("SourceID");
-    default:
-        return QStringLiteral("SupportID");
     }
 }
 
@@ -375,7 +354,7 @@ QList<qint32> CMIT::StillThere(qint16 kind, const QList<qint32> &ids)
     if (ids.isEmpty())
         return there;
     const ItemKind::Info *info = ItemKind::info(kind);
-    const QString key = keyColumn(kind);
+    const QString key = ItemKind::keyColumn(kind);
     Recordset rows =
         m_cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1").arg(key, info->table) + InIds, {idArray(ids)});
     while (rows.next())
