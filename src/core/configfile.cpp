@@ -1,5 +1,6 @@
 #include "core/configfile.h"
 
+#include "core/catalogueidentity.h"
 #include "core/globals.h"
 #include "core/programend.h"
 #include "platform/iinteractive.h"
@@ -213,22 +214,35 @@ bool isInside(const QString &path, const QString &folder)
     return p == folder || p.startsWith(folder + QLatin1Char('/'));
 }
 
-// A file written before it named its program folder: its first-start defaults still tell it when both the
-// catalogue and the pictures folder have their default names side by side. That folder counts only when it is
-// gone (moved) or is a program folder itself (copied); a catalogue the user chose elsewhere is not moved.
-QString folderOfDefaults(const QString &here)
+// The file came from another program folder whose catalogue is still there, into a folder with a catalogue of
+// its own that is no copy of it (a fresh install): the program cannot know which one is meant, and asks. True
+// when the paths follow this folder. Cancel ends the start with nothing changed.
+bool followsThisFolder(const QString &was, const QString &here)
 {
     const QString database = QDir::cleanPath(read(Folders, QStringLiteral("Database")));
-    const QFileInfo db(database);
-    if (database.isEmpty() || db.fileName() != QLatin1String("Velloran.vlb"))
-        return {};
-    QString folder = db.path();
-    if (folder == here
-        || QDir::cleanPath(read(Folders, QStringLiteral("Images"))) != folder + QStringLiteral("/Velloran_Images"))
-        return {};
-    if (QFileInfo::exists(folder) && !QFileInfo(folder + QStringLiteral("/vrc.cfg")).isFile())
-        return {};
-    return folder;
+    if (database.isEmpty() || !isInside(database, was))
+        return true;
+    const QString own = here + database.mid(was.size());
+    if (!QFileInfo(database).isFile() || !QFileInfo(own).isFile() || SameCatalogue(database, own))
+        return true;
+    MessageRequest question;
+    question.title = QStringLiteral("Which catalogue?");
+    question.icon = MsgIcon::Question;
+    question.buttons = MsgButtons::YesNoCancel;
+    question.text =
+        QStringLiteral("The settings file of this program folder was written for the folder %1, and its catalogue is "
+                       "still there:\n%2\n\nThis program folder has a catalogue of its own, which is not a copy of "
+                       "that one:\n%3\n\nYes: open %2 (the settings stay as they are).\nNo: open %3 (the settings "
+                       "follow this folder).\nCancel: end without changing anything.")
+            .arg(QDir::toNativeSeparators(was), QDir::toNativeSeparators(database), QDir::toNativeSeparators(own));
+    switch (interactive().message(question)) {
+    case MsgResult::Yes:
+        return false;
+    case MsgResult::No:
+        return true;
+    default:
+        throw ProgramEnd{0};
+    }
 }
 
 } // namespace
@@ -239,8 +253,10 @@ void FollowProgramFolder()
         return;
     const QString here = QDir::cleanPath(ProgramFolder::path());
     const QString named = read(Folders, ProgramFolderKey);
-    const QString was = named.isEmpty() ? folderOfDefaults(here) : QDir::cleanPath(named);
-    if (!was.isEmpty() && was != here) {
+    // A file older than the key does not say where it was written: its paths stay as they are, and a target
+    // that is missing is reported and chosen at the start like any other.
+    const QString was = QDir::cleanPath(named);
+    if (!named.isEmpty() && was != here && followsThisFolder(was, here)) {
         for (const auto &[section, k] : pathSettings()) {
             const QString value = read(section, k);
             if (!value.isEmpty() && isInside(value, was))

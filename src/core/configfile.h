@@ -20,10 +20,10 @@ bool WriteIni(const QString &section, const QString &key, const QString &value, 
 
 // The file names the program folder its paths were written for (ProgramFolder, section Data folders). When
 // the program runs from another folder (the folder was copied or moved), every path setting inside the old
-// folder is written as the same path inside this one; paths elsewhere stay as the user set them. A file older
-// than the key counts as written for the folder its first-start defaults name (Velloran.vlb and
-// Velloran_Images side by side) when that folder is gone or holds a vrc.cfg of its own; then it gets this
-// folder's name. Nothing for a missing file.
+// folder is written as the same path inside this one; paths elsewhere stay as the user set them. When the old
+// folder's catalogue is still there and this folder's own is no copy of it, the user is asked which one to
+// open; Cancel ends the start (ProgramEnd) with nothing changed. A file older than the key only gets this
+// folder's name: its paths are never changed on a guess. Nothing for a missing file.
 void FollowProgramFolder();
 // Start-up: creates the file with its defaults when missing (ends the program with a message when it
 // cannot), reads every section, records the install path and version in the registry.

@@ -84,8 +84,10 @@ struct ItemComboEntry
 struct ItemDeletion
 {
     QList<qint32> deleted; // in the order asked
+    // Not deleted for a failure; after a failure of the catalogue's storage (a full disk, an I/O error) also
+    // every item not tried, since nothing more was tried.
     QList<qint32> failed;
-    std::optional<DbError> failure; // the last one
+    std::optional<DbError> failure; // the last one; after a storage failure it also says how many were deleted
     bool stopped = false;           // ended on a stop before every item was tried
 };
 
@@ -170,11 +172,14 @@ private:
     void DeleteComposerWorks(const QString &ids, QStringList &files);
     void ClearInCollection(const QString &ids);
     void DeleteSharedListItems(qint16 kind, const QList<qint32> &idList, const QString &ids, QStringList &files);
-    // Deletes one part in a savepoint, or each of its items alone when the part fails.
+    // Deletes one part in a savepoint, or each of its items alone when the part fails. A failure of the
+    // catalogue's storage is not tried item by item: it ends the part (and the deletion).
     void DeletePart(qint16 kind, const QList<qint32> &part, ItemDeletion &out, QList<qint32> &deleted,
                     QStringList &files);
     // The files, the note on unset folders and the open cards of items whose rows are gone.
     void AfterCommit(qint16 kind, const QList<qint32> &deleted, const QStringList &files);
+    // Those of the items the catalogue still holds.
+    QList<qint32> StillThere(qint16 kind, const QList<qint32> &ids);
 
     Connection &m_cn;
     ItemFolders m_folders;

@@ -3,6 +3,7 @@
 
 #include "core/cardkeys.h"
 #include "core/datafolderowner.h"
+#include "core/itemkeycolumn.h"
 #include "core/itemkind.h"
 #include "core/iwindowregistry.h"
 #include "core/windowrefresh.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace vl {
 
@@ -50,6 +52,33 @@ constexpr qint64 PartMs = 50;
 constexpr qint64 CommitMs = 1000;
 constexpr qsizetype FirstPart = 16;
 constexpr qsizetype LargestPart = 4096;
+
+// A failure of the catalogue's storage rather than of one item: the items after it would meet it too, and
+// SQLite may have rolled the whole transaction back, so that further parts would commit one by one outside it.
+struct StorageFailure
+{
+    DbError error;
+    bool partUndone; // the failed part's own statements were rolled back
+};
+
+bool isStorageFailure(const DbError &e, const Connection &cn)
+{
+    switch (e.code() & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return !cn.inTransaction();
+    }
+}
 
 } // namespace
 
@@ -286,8 +315,20 @@ void CMIT::DeletePart(qint16 kind, const QList<qint32> &part, ItemDeletion &out,
     const auto deleteWhole = [&](const QList<qint32> &items) {
         QStringList own;
         Transaction tx(m_cn);
-        DeleteRows(kind, items, own);
-        tx.commit();
+        try {
+            DeleteRows(kind, items, own);
+            tx.commit();
+        } catch (const DbError &e) {
+            const bool storage = isStorageFailure(e, m_cn);
+            try {
+                tx.rollback();
+            } catch (const DbError &) {
+                throw StorageFailure{e, false};
+            }
+            if (storage)
+                throw StorageFailure{e, true};
+            throw;
+        }
         deleted += items;
         files += own;
     };
@@ -307,6 +348,20 @@ void CMIT::DeletePart(qint16 kind, const QList<qint32> &part, ItemDeletion &out,
     }
 }
 
+QList<qint32> CMIT::StillThere(qint16 kind, const QList<qint32> &ids)
+{
+    QList<qint32> there;
+    if (ids.isEmpty())
+        return there;
+    const ItemKind::Info *info = ItemKind::info(kind);
+    const QString key = ItemKind::keyColumn(kind);
+    Recordset rows =
+        m_cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1").arg(key, info->table) + InIds, {idArray(ids)});
+    while (rows.next())
+        there << qint32(rows.integer(0));
+    return there;
+}
+
 ItemDeletion CMIT::DeleteItems(qint16 kind, const QList<qint32> &ids, const std::function<bool(qsizetype)> &carryOn)
 {
     ItemDeletion out;
@@ -315,44 +370,91 @@ ItemDeletion CMIT::DeleteItems(qint16 kind, const QList<qint32> &ids, const std:
     m_kindCode = ItemKind::cardKind(kind);
     qsizetype partSize = FirstPart;
     qsizetype next = 0;
-    while (next < ids.size() && !out.stopped) {
+    std::optional<DbError> broken; // the storage failure that ended the deletion
+    while (next < ids.size() && !out.stopped && !broken) {
         m_unsetFolders.clear();
         QList<qint32> deleted;
         QStringList files;
         QElapsedTimer sinceCommit;
         sinceCommit.start();
-        try {
+        bool committed = false;
+        {
             Transaction tx(m_cn);
-            while (next < ids.size()) {
-                if (carryOn && !carryOn(next)) {
-                    out.stopped = true;
-                    break;
+            bool mayCommit = true;
+            try {
+                while (next < ids.size()) {
+                    if (carryOn && !carryOn(next)) {
+                        out.stopped = true;
+                        break;
+                    }
+                    const QList<qint32> part = ids.mid(next, partSize);
+                    next += part.size();
+                    QElapsedTimer took;
+                    took.start();
+                    DeletePart(kind, part, out, deleted, files);
+                    const qint64 ms = took.elapsed();
+                    if (ms < PartMs / 2)
+                        partSize = std::min(partSize * 2, LargestPart);
+                    else if (ms > PartMs * 2)
+                        partSize = std::max<qsizetype>(partSize / 2, 1);
+                    if (sinceCommit.elapsed() >= CommitMs)
+                        break;
                 }
-                const QList<qint32> part = ids.mid(next, partSize);
-                next += part.size();
-                QElapsedTimer took;
-                took.start();
-                DeletePart(kind, part, out, deleted, files);
-                const qint64 ms = took.elapsed();
-                if (ms < PartMs / 2)
-                    partSize = std::min(partSize * 2, LargestPart);
-                else if (ms > PartMs * 2)
-                    partSize = std::max<qsizetype>(partSize / 2, 1);
-                if (sinceCommit.elapsed() >= CommitMs)
-                    break;
+            } catch (const StorageFailure &f) {
+                broken = f.error;
+                // The parts before the failed one are whole; they are kept when the transaction still stands.
+                mayCommit = f.partUndone && m_cn.inTransaction();
             }
-            tx.commit();
-        } catch (const DbError &e) {
-            // The commit itself failed: nothing of it is deleted.
-            out.failed += deleted;
-            out.failure = e;
-            deleted.clear();
-            files.clear();
+            try {
+                if (mayCommit) {
+                    tx.commit();
+                    committed = true;
+                }
+            } catch (const DbError &e) {
+                if (!broken)
+                    broken = e;
+            }
+        }
+        if (!committed && !deleted.isEmpty()) {
+            // Only the catalogue knows what a failed commit left: an item it no longer holds is deleted, and
+            // its files go only when none of the round came back.
+            QList<qint32> there = deleted;
+            // Inside a caller's transaction nothing of it is settled yet.
+            if (!m_cn.inTransaction()) {
+                try {
+                    there = StillThere(kind, deleted);
+                } catch (const DbError &) {
+                    // Unknown: every file stays.
+                }
+            }
+            const QSet<qint32> back(there.cbegin(), there.cend());
+            if (!back.isEmpty())
+                files.clear();
+            QList<qint32> gone;
+            for (qint32 id : std::as_const(deleted))
+                (back.contains(id) ? out.failed : gone) << id;
+            deleted = gone;
         }
         out.deleted += deleted;
         if (!deleted.isEmpty())
             m_id = deleted.last();
         AfterCommit(kind, deleted, files);
+    }
+    if (broken) {
+        // Nothing more was tried: every item not deleted is named, and the user is told how far it went.
+        const QSet<qint32> done(out.deleted.cbegin(), out.deleted.cend());
+        const QSet<qint32> named(out.failed.cbegin(), out.failed.cend());
+        for (qint32 id : ids)
+            if (!done.contains(id) && !named.contains(id))
+                out.failed << id;
+        out.failure = DbError(broken->code(),
+                              broken->message()
+                                  + QStringLiteral("\r\nThe deletion stopped there: %1 of the %2 items were deleted, "
+                                                   "the %3 named above were not.")
+                                        .arg(out.deleted.size())
+                                        .arg(ids.size())
+                                        .arg(out.failed.size()),
+                              broken->sql());
     }
     return out;
 }

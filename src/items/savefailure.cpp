@@ -1,5 +1,6 @@
 #include "items/savefailure.h"
 
+#include "items/cmit.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 
@@ -24,8 +25,13 @@ void ReportSaveFailure(const std::exception &error)
 
 void ReportDeleteFailure(const QString &names, const std::exception &error)
 {
-    msgBox(QStringLiteral("The following items could not be deleted:\r\n") + names + QStringLiteral("\r\n")
-               + failureReason(error),
+    // A long list is named by its first items and the count of the rest, so the message fits a screen.
+    const QString separator = names.contains(QLatin1Char('\r')) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QStringList lines = names.split(separator);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    msgBox(QStringLiteral("The following items could not be deleted:\r\n") + CMIT::DeletionNames(lines, separator)
+               + QStringLiteral("\r\n") + failureReason(error),
            MsgButtons::Ok, MsgIcon::Critical);
 }
 

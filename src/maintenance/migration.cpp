@@ -1,5 +1,6 @@
 #include "maintenance/migration.h"
 
+#include "core/itemkeycolumn.h"
 #include "core/itemkind.h"
 #include "maintenance/datafiles.h"
 #include "platform/connection.h"
@@ -91,30 +92,6 @@ bool exists(Connection &cn, const QString &table, const QString &key, qint32 id)
 
 } // namespace
 
-QString keyField(qint16 kind)
-{
-    switch (kind) {
-    case ItemKind::Composer:
-        return QStringLiteral("CpsID");
-    case ItemKind::Performer:
-        return QStringLiteral("PfrID");
-    case ItemKind::Recording:
-        return QStringLiteral("RecID");
-    case ItemKind::Custom:
-        return QStringLiteral("UserDefID");
-    case ItemKind::Genre:
-        return QStringLiteral("GenreID");
-    case ItemKind::Label:
-        return QStringLiteral("LabelID");
-    case ItemKind::Source:
-        return QStringLiteral("SourceID");
-    case ItemKind::Support:
-        return QStringLiteral("SupportID");
-    default:
-        return {};
-    }
-}
-
 MigrationResult migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo, const QString &labelsFolder)
 {
     MigrationResult r;
@@ -127,7 +104,7 @@ MigrationResult migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo,
         r.error = QStringLiteral("An item cannot be migrated onto itself.");
         return r;
     }
-    const QString key = keyField(kind);
+    const QString key = ItemKind::keyColumn(kind);
     const QString code = ItemKind::cardKind(kind);
     try {
         Transaction tx(cn);

@@ -21,9 +21,6 @@ struct MigrationResult
 // its fixed name.
 MigrationResult migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo, const QString &labelsFolder);
 
-// The key column of the kind's table ("CpsID" ... "SupportID"); empty for an unknown kind.
-QString keyField(qint16 kind);
-
 } // namespace Migration
 
 } // namespace vl

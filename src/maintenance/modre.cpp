@@ -1,5 +1,7 @@
 #include "maintenance/modre.h"
 
+#include "core/catalogueidentity.h"
+#include "core/datafolderowner.h"
 #include "core/exitworkfiles.h"
 #include "core/settingsrecords.h"
 #include "platform/connection.h"
@@ -24,7 +26,6 @@ namespace vl {
 namespace {
 
 const QString CopyName = QStringLiteral("Velloran.vlb");
-const QString BackupName = QStringLiteral("Velloran.bak");
 
 void pumpEvents()
 {
@@ -226,6 +227,79 @@ QString withSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+bool isThere(const QString &path)
+{
+    const QFileInfo file(path);
+    return file.exists() || file.isSymLink();
+}
+
+// The catalogue's identity, made when it has none yet, so that its copy can be told from another's.
+QString ownIdentity(Connection *cn, const QString &dbPath)
+{
+    if (cn && cn->isOpen())
+        return DataFolderOwner::catalogueId(*cn, true);
+    try {
+        Connection own;
+        own.open(dbPath);
+        return DataFolderOwner::catalogueId(own, true);
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+// The names the two copies take in the backup folder: "Velloran.vlb" and "Velloran.bak" while those are this
+// catalogue's (or not there), otherwise names of this catalogue's own beside them, so that the backup of another
+// catalogue sharing the folder is never replaced. A copy that says no catalogue (an older version's, or not a
+// catalogue at all) is replaced only when the user says so. Empty when no copy is to be made, once told why.
+std::optional<std::pair<QString, QString>> backupNames(const QString &dest, const QString &dbPath, const QString &own)
+{
+    const QString folder = withSeparator(dest);
+    const auto pair = [&folder](const QString &base) {
+        return std::pair<QString, QString>(folder + base + QStringLiteral(".vlb"),
+                                           folder + base + QStringLiteral(".bak"));
+    };
+    const auto fixed = pair(QStringLiteral("Velloran"));
+    const auto beside = pair(QStringLiteral("Velloran-") + own.left(8));
+    const auto refuse = [&dest](const QString &why) {
+        msgBox(why
+                   + QStringLiteral("\nNo backup copy was made. Choose a backup folder of this catalogue's own in "
+                                    "Tools > Settings > Maintenance."),
+               MsgButtons::Ok, MsgIcon::Exclamation);
+        return std::nullopt;
+    };
+    if (own.isEmpty())
+        return refuse(QStringLiteral("The catalogue ") + dbPath
+                      + QStringLiteral(" cannot be told from another one's copy in ") + dest + QLatin1Char('.'));
+    const QString there = CatalogueIdOfFile(fixed.first);
+    if (there == own || !isThere(fixed.first))
+        return fixed;
+    if (isThere(beside.first)) {
+        if (CatalogueIdOfFile(beside.first) == own)
+            return beside;
+        return refuse(QStringLiteral("The backup folder ") + dest + QStringLiteral(" holds ") + fixed.first
+                      + QStringLiteral(" and ") + beside.first + QStringLiteral(", which are not copies of ") + dbPath
+                      + QLatin1Char('.'));
+    }
+    if (there.isEmpty()) {
+        MessageRequest question;
+        question.text = QStringLiteral("The backup folder holds %1, which does not say which catalogue it is a copy "
+                                       "of (an older version's copy, or another file).\nReplace it with the copy of "
+                                       "%2?\n\nNo keeps it and puts this catalogue's copy beside it as %3.")
+                            .arg(fixed.first, dbPath, beside.first);
+        question.icon = MsgIcon::Question;
+        question.buttons = MsgButtons::YesNo;
+        question.defaultButton = 2;
+        if (interactive().message(question) == MsgResult::Yes)
+            return fixed;
+        return beside;
+    }
+    msgBox(QStringLiteral("The backup folder holds %1, the copy of another catalogue; it stays as it is.\nThe copy of "
+                          "%2 is %3.")
+               .arg(fixed.first, dbPath, beside.first),
+           MsgButtons::Ok, MsgIcon::Information);
+    return beside;
+}
+
 } // namespace
 
 QString BackupPathOf(const QString &dbPath)
@@ -253,8 +327,7 @@ bool CompactDb(Connection *cn, const QString &dbPath)
         if (!statOf(target, st))
             throw DbError(errno, QStringLiteral("Unable to find ") + target);
         WorkFile temp(QFileInfo(target).absolutePath(),
-                      ExitWorkFileTemplate(QFileInfo(target).fileName(), QStringLiteral("compact")),
-                      WorkFile::OwnName{});
+                      ExitWorkFileTemplate(QFileInfo(target).fileName(), ExitWorkStep::Compact), WorkFile::OwnName{});
         if (!temp.isValid())
             throw DbError(errno, QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
@@ -290,7 +363,7 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
     if (!statOf(target, st))
         return false;
     WorkFile temp(QFileInfo(target).absolutePath(),
-                  ExitWorkFileTemplate(QFileInfo(target).fileName(), QStringLiteral("recopy")), WorkFile::OwnName{});
+                  ExitWorkFileTemplate(QFileInfo(target).fileName(), ExitWorkStep::Recopy), WorkFile::OwnName{});
     CopyOutcome outcome = temp.isValid() ? copyInto(target, temp) : CopyOutcome::failed(errno);
     pumpEvents();
     if (outcome.copied && !temp.replace(target, st.st_mode & 07777, st.st_gid))
@@ -304,6 +377,7 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
 
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &dest)
 {
+    const QString own = dest.isEmpty() || IsDatabaseFolder(dest, dbPath) ? QString() : ownIdentity(cn, dbPath);
     closeConnection(cn);
     if (dest.isEmpty() || IsDatabaseFolder(dest, dbPath))
         return;
@@ -313,8 +387,10 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const QString destBackup = withSeparator(dest) + BackupName;
-    const QString destCopy = withSeparator(dest) + CopyName;
+    const auto names = backupNames(dest, dbPath, own);
+    if (!names)
+        return;
+    const auto &[destCopy, destBackup] = *names;
     // The older copy there stays until its new copy is complete, so a failure costs no backup already made.
     const auto copy = [&dest](const QString &source, const QString &target) {
         const CopyOutcome outcome = copyReplacing(source, target);

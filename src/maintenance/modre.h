@@ -20,8 +20,10 @@ bool CompactDb(Connection *cn, const QString &dbPath);
 // Rewrites the database file through a fresh copy under a work name of the program's own. False after a
 // cancel, or after a failure once its message ("... could not be copied: <reason>") was shown.
 bool RecopyDbFile(Connection *cn, const QString &dbPath);
-// Copies the backup file (when present) and the database into `destFolder` as
-// "Velloran.bak" and "Velloran.vlb", each replacing the older copy there only once the new one is complete.
+// Copies the backup file (when present) and the database into `destFolder` as "Velloran.bak" and
+// "Velloran.vlb", each replacing the older copy there only once the new one is complete. A copy there of another
+// catalogue (by its identity) is never replaced: the two go beside it as "Velloran-<id>.vlb" and ".bak", which the
+// user is told once; a copy there that names no catalogue is replaced only when the user says so.
 // Refuses, silently, a destination that is the database's own folder; says so when the folder is missing or
 // a copy fails (the copying then ends).
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &destFolder);

@@ -110,7 +110,8 @@ TEST_F(ConfigFileTest, AFileWithoutTheDatabaseKeepsTheOneStartUpLocated)
     EXPECT_EQ(DataFolders.Database, QStringLiteral("/elsewhere/Velloran.vlb"));
 }
 
-// Paths follow a copied or moved program folder; a path the user set elsewhere stays. "{here}" is this
+// Paths follow a copied or moved program folder; a path the user set elsewhere stays, and so does every path
+// of a file that does not name its folder (a drive not mounted looks like a moved folder). "{here}" is this
 // program folder, "{old}" the one the file was written in.
 struct FolderMoveCase
 {
@@ -170,11 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderMoveCase{"older_file_moved",
                                      "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
                                      "[Reports]\nOutputDir=/srv/site\n",
-                                     FolderMoveCase::Old::Gone, true},
+                                     FolderMoveCase::Old::Gone, false},
                       FolderMoveCase{"older_file_copied",
                                      "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
                                      "[Reports]\nOutputDir=/srv/site\n",
-                                     FolderMoveCase::Old::ProgramFolder, true},
+                                     FolderMoveCase::Old::ProgramFolder, false},
                       FolderMoveCase{"older_file_naming_a_plain_folder",
                                      "[Data folders]\nImages={old}/Velloran_Images\nDatabase={old}/Velloran.vlb\n"
                                      "[Reports]\nOutputDir=/srv/site\n",

@@ -286,6 +286,8 @@ TEST_F(StartupTest, OnlyWorkFilesUnderTheProgramsOwnNamesAreRemoved)
         {"Temp.a1B2c3.vlb", false},
         {"Velloran.vlb.compact-a1B2c.vlwork", false},
         {"Velloran.vlb.compact-a1B2c3.vlwork.old", false},
+        {"Velloran.vlb.my-backup.vlwork", false}, // a step the program has not
+        {"Velloran.vlb.vacuum-a1B2c3.vlwork-journal", false},
         {"Other.vlb.compact-a1B2c3.vlwork", false}, // another catalogue's, maybe of a run still going
     };
     for (const auto &c : cases)

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace vl;
@@ -311,6 +313,53 @@ TEST_F(ItemDeletionTest, AnItemThatCannotGoIsLeftWholeAndTheOthersGo)
     for (const QString &f : kept.files)
         EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     EXPECT_EQ(count(u"Tracks"_s), before.value(u"Tracks"_s) - 1);
+}
+
+// A full disk in the middle of a deletion of many items (here a statement that fails as a full disk does, after
+// which SQLite keeps the transaction): the parts before it are committed with their files removed, nothing more
+// is tried, and every other item keeps its rows and files and is reported not deleted.
+TEST_F(ItemDeletionTest, AFullDiskEndsTheDeletionAndKeepsWhatWentBeforeIt)
+{
+    QList<qint32> ids;
+    {
+        Transaction tx(cn);
+        for (int i = 0; i < 200; ++i) {
+            ids << addRecording(u"Full "_s + QString::number(i));
+            addAttachments(ids.last(), u"Rec"_s);
+        }
+        tx.commit();
+    }
+    const auto full = [](sqlite3_context *context, int, sqlite3_value **) {
+        sqlite3_result_error_code(context, SQLITE_FULL);
+    };
+    ASSERT_EQ(
+        sqlite3_create_function_v2(cn.handle(), "disk_full", 0, SQLITE_UTF8, nullptr, full, nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    cn.execScript(u"CREATE TRIGGER full BEFORE DELETE ON Rec WHEN old.RecID = "_s + QString::number(ids[100])
+                  + u" BEGIN SELECT disk_full(); END"_s);
+
+    const ItemDeletion done = CMIT(cn, folders()).DeleteItems(ItemKind::Recording, ids);
+
+    ASSERT_TRUE(done.failure);
+    EXPECT_EQ(done.failure->code() & 0xff, SQLITE_FULL);
+    EXPECT_FALSE(done.deleted.isEmpty()) << "the parts before the failure were not kept";
+    EXPECT_EQ(done.deleted, ids.mid(0, done.deleted.size()));
+    EXPECT_EQ(done.failed, ids.mid(done.deleted.size())) << "every item not deleted is named, in the order asked";
+    EXPECT_TRUE(done.failure->message().endsWith(u"\r\nThe deletion stopped there: %1 of the 200 items were deleted, "
+                                                 "the %2 named above were not."_s.arg(done.deleted.size())
+                                                     .arg(done.failed.size())))
+        << done.failure->message().toStdString();
+    for (qint32 id : std::as_const(ids)) {
+        const bool kept = !done.deleted.contains(id);
+        EXPECT_EQ(count(u"Rec"_s, u"RecID = ?"_s, {id}), kept ? 1 : 0);
+        Recordset rows = cn.query(u"SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = 'Rec'"_s, {id});
+        int pictures = 0;
+        for (; rows.next(); ++pictures)
+            EXPECT_TRUE(QFile::exists(imageFile(rows.integer(0))));
+        EXPECT_EQ(pictures, kept ? 2 : 0);
+    }
+    // The files of what was deleted are gone: only the kept items' pictures are left in the folder.
+    EXPECT_EQ(QDir(folders().images).entryList(QDir::Files).size(), count(u"Images"_s));
 }
 
 // Asked before each step, a stop ends the deletion there: the steps before it are committed, the rest untouched.

@@ -1,5 +1,6 @@
 #include "maintenance/modre.h"
 
+#include "core/datafolderowner.h"
 #include "core/exitworkfiles.h"
 #include "core/globals.h"
 #include "platform/connection.h"
@@ -98,10 +99,22 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // An older backup copy of this catalogue: the same identity, one composer fewer.
+    void putOlderCopy(const QString &path)
+    {
+        ASSERT_FALSE(DataFolderOwner::catalogueId(cn, true).isEmpty());
+        cn.exec(QStringLiteral("VACUUM INTO ?"), {path});
+        Connection older;
+        older.open(path);
+        older.exec(QStringLiteral("DELETE FROM Cps WHERE CpsID = 1"));
+        older.close();
+        olderCopy = bytes(path);
+    }
 
     RecordingProgress progress;
     QString db;
     MaintenanceSettingsRec settings;
+    QByteArray olderCopy;
 };
 
 TEST_F(ExitMaintenanceTest, DefaultSettingsCompactAndRecopyInPlaceOnly)
@@ -216,7 +229,7 @@ struct CancelCase
     int copies;   // copies begun
     bool recopied;
     QByteArray destBackup;
-    QByteArray destCopy; // empty: the new copy of the database
+    bool copyRenewed; // else the older copy stays
 };
 
 class CancelledCopyTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<CancelCase>
@@ -228,7 +241,7 @@ TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
     const QString dest = makeFolder("backup");
     put(programFile(QStringLiteral("Velloran.bak")), "the backup");
     put(dest + QStringLiteral("/Velloran.bak"), "older backup");
-    put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
+    putOlderCopy(dest + QStringLiteral("/Velloran.vlb"));
     settings = {0, 1, 1, dest + QLatin1Char('/')};
     progress.cancelAt = c.cancelAt;
     const ino_t inode = inodeOf(cataloguePath());
@@ -239,10 +252,10 @@ TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
     EXPECT_EQ(inodeOf(cataloguePath()) != inode, c.recopied);
     EXPECT_EQ(composers(cataloguePath()), 10);
     EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), c.destBackup);
-    if (c.destCopy.isEmpty()) {
+    if (c.copyRenewed) {
         EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
     } else {
-        EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), c.destCopy);
+        EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), olderCopy);
     }
     EXPECT_FALSE(QFileInfo::exists(cataloguePath() + QStringLiteral(".tmp")));
     EXPECT_EQ(files(dest), (QStringList{QStringLiteral("Velloran.bak"), QStringLiteral("Velloran.vlb")}));
@@ -250,9 +263,9 @@ TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, CancelledCopyTest,
-                         ::testing::Values(CancelCase{"recopy", 1, 3, false, "the backup", {}},
-                                           CancelCase{"backup file", 2, 2, true, "older backup", "older copy"},
-                                           CancelCase{"database copy", 3, 3, true, "the backup", "older copy"}),
+                         ::testing::Values(CancelCase{"recopy", 1, 3, false, "the backup", true},
+                                           CancelCase{"backup file", 2, 2, true, "older backup", false},
+                                           CancelCase{"database copy", 3, 3, true, "the backup", false}),
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 // A copy of the exit that cannot be written says so, and what it would have replaced stays.
@@ -270,7 +283,7 @@ TEST_P(FullDiskTest, AFailedCopySaysSoAndKeepsWhatItWouldHaveReplaced)
 {
     const FullDiskCase &c = GetParam();
     const QString dest = makeFolder("backup");
-    put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
+    putOlderCopy(dest + QStringLiteral("/Velloran.vlb"));
     settings = c.settings;
     if (settings.CopyDb)
         settings.DestFolder = dest;
@@ -290,7 +303,7 @@ TEST_P(FullDiskTest, AFailedCopySaysSoAndKeepsWhatItWouldHaveReplaced)
     EXPECT_EQ(bytes(cataloguePath()), catalogue);
     EXPECT_EQ(files(programFolder()), before);
     EXPECT_EQ(files(dest), QStringList{QStringLiteral("Velloran.vlb")});
-    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), "older copy");
+    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), olderCopy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, FullDiskTest,
@@ -384,7 +397,7 @@ TEST_F(ExitMaintenanceTest, CopiesDatabaseAndBackupIntoTheBackupFolder)
 {
     const QString dest = makeFolder("backup");
     put(programFile(QStringLiteral("Velloran.bak")), "the backup");
-    put(dest + QStringLiteral("/Velloran.vlb"), "older copy");
+    putOlderCopy(dest + QStringLiteral("/Velloran.vlb"));
     settings = {0, 0, 1, dest + QLatin1Char('/')};
     ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_EQ(files(dest), (QStringList{QStringLiteral("Velloran.bak"), QStringLiteral("Velloran.vlb")}));
@@ -405,6 +418,83 @@ TEST_F(ExitMaintenanceTest, WithoutABackupOnlyTheDatabaseIsCopiedUnderItsFixedNa
     EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), QByteArray("older backup"));
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
 }
+
+// A backup folder shared with another catalogue: the copy never replaces a copy there that is not this
+// catalogue's; one that says no catalogue is replaced only on the user's answer.
+struct SharedBackupCase
+{
+    const char *name;
+    enum class There { Another, NoIdentity, NotACatalogue } there;
+    MsgResult answer; // to the question, when one is asked
+    bool replaced;
+};
+
+class SharedBackupFolderTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<SharedBackupCase>
+{};
+
+TEST_P(SharedBackupFolderTest, NeverReplacesAnotherCataloguesCopyUnasked)
+{
+    const SharedBackupCase &c = GetParam();
+    const QString dest = makeFolder("backup");
+    const QString fixed = dest + QStringLiteral("/Velloran.vlb");
+    if (c.there == SharedBackupCase::There::NotACatalogue) {
+        put(fixed, "a file of the user's");
+    } else {
+        cn.exec(QStringLiteral("VACUUM INTO ?"), {fixed});
+        Connection other;
+        other.open(fixed);
+        if (c.there == SharedBackupCase::There::Another) {
+            ASSERT_FALSE(DataFolderOwner::catalogueId(other, true).isEmpty());
+        }
+    }
+    const QByteArray before = bytes(fixed);
+    const bool asked = c.there != SharedBackupCase::There::Another;
+    if (asked)
+        ui->answerMessage(c.answer);
+    settings = {0, 0, 1, dest + QLatin1Char('/')};
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    const QStringList names = files(dest);
+    if (c.replaced) {
+        EXPECT_EQ(names, QStringList{QStringLiteral("Velloran.vlb")});
+        EXPECT_EQ(composers(fixed), 10);
+    } else {
+        EXPECT_EQ(bytes(fixed), before);
+        ASSERT_EQ(names.size(), 2) << names.join(u' ').toStdString();
+        const QString beside = dest + QLatin1Char('/') + names.first();
+        EXPECT_TRUE(names.first().startsWith(QStringLiteral("Velloran-"))) << names.first().toStdString();
+        EXPECT_EQ(composers(beside), 10);
+    }
+    ASSERT_EQ(ui->messages().size(), 1);
+    if (asked) {
+        EXPECT_EQ(ui->shown().first().buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(ui->messages().first().startsWith(QStringLiteral("The backup folder holds ") + fixed
+                                                      + QStringLiteral(", which does not say which catalogue")));
+    } else {
+        EXPECT_TRUE(
+            ui->messages().first().contains(QStringLiteral("the copy of another catalogue; it stays as it is")));
+    }
+
+    // The next exit renews this catalogue's copy, wherever it is, without a word.
+    ui->clear();
+    cn.open(db);
+    cn.exec(QStringLiteral("DELETE FROM Cps WHERE CpsID = 2"));
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(files(dest), names);
+    EXPECT_EQ(composers(dest + QLatin1Char('/') + (c.replaced ? QStringLiteral("Velloran.vlb") : names.first())), 9);
+    if (!c.replaced) {
+        EXPECT_EQ(bytes(fixed), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, SharedBackupFolderTest,
+    ::testing::Values(
+        SharedBackupCase{"another catalogue", SharedBackupCase::There::Another, MsgResult::Ok, false},
+        SharedBackupCase{"no identity replaced", SharedBackupCase::There::NoIdentity, MsgResult::Yes, true},
+        SharedBackupCase{"no identity kept", SharedBackupCase::There::NoIdentity, MsgResult::No, false},
+        SharedBackupCase{"not a catalogue kept", SharedBackupCase::There::NotACatalogue, MsgResult::No, false}),
+    [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 TEST_F(ExitMaintenanceTest, CopySwitchedOnWithoutAFolderDoesNothing)
 {
