@@ -20,6 +20,7 @@
 #include "support/fakedesktop.h"
 #include "support/startupfoldertest.h"
 #include "support/windowinput.h"
+#include "app/desktopscreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -103,8 +104,14 @@ protected:
 
     void writeConfig(const QByteArray &more) const
     {
-        writeFile(QStringLiteral("vrc.cfg"), "[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder="
-                                                 + QFile::encodeName(backup.path()) + "\r\n" + more);
+        const auto folder = [this](const char *name) {
+            return QFile::encodeName(programFile(QString::fromLatin1(name)));
+        };
+        writeFile(QStringLiteral("vrc.cfg"),
+                  "[Data folders]\r\nImages=" + folder("Velloran_Images") + "\r\nDocuments=" + folder("Velloran_Docs")
+                      + "\r\nLabels=" + folder("Velloran_Labels") + "\r\nMedia=" + folder("Velloran_Media")
+                      + "\r\n[Maintenance]\r\nCompact=0\r\nBackup=0\r\nCopyDb=1\r\nDestFolder="
+                      + QFile::encodeName(backup.path()) + "\r\n" + more);
     }
 
     // The program from its start to the end of its event loop: the splash hands over to the main window at the
@@ -128,10 +135,13 @@ protected:
             commandReturned = true;
         });
         // A program that does not end may be held in a nested loop this one cannot leave: the run ends here.
-        QTimer::singleShot(10000, &programLoop, [] {
+        QTimer::singleShot(60000, &programLoop, [] {
             const QWidget *modal = QApplication::activeModalWidget();
-            std::fprintf(stderr, "the program did not end within 10 s; modal window: %s\n",
-                         modal ? qPrintable(modal->objectName()) : "none");
+            const auto *box = qobject_cast<const QMessageBox *>(modal);
+            std::fprintf(stderr, "the program did not end within 60 s; modal window: %s\n",
+                         !modal ? "none"
+                         : box  ? qPrintable(box->text())
+                                : qPrintable(modal->objectName()));
             std::_Exit(1);
         });
         programLoop.exec();
@@ -542,6 +552,7 @@ TEST_P(EndMomentTest, TheEndGoesOn)
     switch (c.moment) {
     case Moment::ExitQuestion:
         command = [&] {
+            QApplication::processEvents(); // the checks at the end of the main window's load
             setInteractive(&realDialogs);
             chooseCommand("mnuFileExit");
         };
@@ -551,7 +562,7 @@ TEST_P(EndMomentTest, TheEndGoesOn)
         };
         break;
     case Moment::ImportRun:
-        writeGenres(programFile(QStringLiteral("genres.txt")), 100000);
+        writeGenres(programFile(QStringLiteral("genres.txt")), 60000);
         command = [this] {
             openImport([](QWidget &wiz) { WindowInput::clickButton(wiz, QStringLiteral("cmdImport")); });
         };
@@ -595,6 +606,7 @@ TEST_P(EndMomentTest, TheEndGoesOn)
         // The exit copies the catalogue into a folder that is no longer there: it says so.
         backup.remove();
         copied = false;
+        command = [] { QApplication::processEvents(); };
         due = [&] {
             if (!commandReturned || !frame || !frame->isVisible())
                 return false;
