@@ -1,13 +1,15 @@
 // Reading and writing a 1 MB rich-text document as RTF, against Qt's own HTML round trip of the same
 // document; reading 10,000 and 50,000 list paragraphs; laying out one unbroken line of up to 10 MB, alone and
-// in a shown text box.
+// in a shown text box; a paragraph of words edited whole in a shown text box, by its length.
 // Run by hand: build/bench/richtext_bench
 #include "platform/richtext.h"
 #include "platform/rtfreader.h"
 #include "platform/rtfwriter.h"
+#include "wordsparagraph.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,7 +17,11 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -153,7 +159,8 @@ void BM_LongLineLayout(benchmark::State &state)
     }
 }
 
-// One unbroken line of the given size in KB read into a shown text box, as the document editor shows it: the
+// One unbroken line of the given size in KB read into a shown text box, as a view that only shows a document
+// shows it (in parts; the document editor too, read-only, for a line over its limit): the
 // time to its first screen, the longest the box kept its events waiting while it laid out the rest, and the
 // time until the whole was laid out.
 void BM_LongLineShown(benchmark::State &state)
@@ -184,8 +191,9 @@ void BM_LongLineShown(benchmark::State &state)
     }
 }
 
-// The same line shown in parts and laid out, then edited in its middle as a person does: the time a typed
-// character and a typed paragraph break take, each with what the document does after it to keep its parts.
+// An unbroken line of the given size in KB loaded whole, as the document editor loads a paragraph up to its
+// limit, shown and laid out, then edited in its middle as a person does: the time a typed character and a typed
+// paragraph break take.
 void BM_LongLineEdited(benchmark::State &state)
 {
     const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray(int(state.range(0)) * 1024, 'x') + "}";
@@ -193,10 +201,10 @@ void BM_LongLineEdited(benchmark::State &state)
         QTextEdit view;
         view.resize(800, 600);
         view.show();
-        vl::RichText::load(rtf, *view.document());
+        vl::RichText::load(rtf, *view.document(), std::numeric_limits<qsizetype>::max());
         view.viewport()->grab();
-        QTextCursor c(view.document()->findBlock(view.document()->characterCount() / 2));
-        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 10);
+        QTextCursor c(view.document());
+        c.setPosition(view.document()->characterCount() / 2);
         QElapsedTimer clock;
         clock.start();
         c.insertText(QStringLiteral("y"));
@@ -209,8 +217,68 @@ void BM_LongLineEdited(benchmark::State &state)
     }
 }
 
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One paragraph of words of the given number of thousand characters, whole, in a shown text box of 900 x 700:
+// the time to its first screen, and what a character typed in its middle takes until the box is painted again
+// (the median of nine keys). The longest paragraph the document editor edits whole is chosen from these.
+void BM_WholeParagraphKey(benchmark::State &state)
+{
+    const qsizetype length = qsizetype(state.range(0)) * 1000;
+    const QString text = vl::bench::wordsParagraph(length);
+    for (auto _ : state) {
+        QTextEdit view;
+        view.resize(900, 700);
+        view.show();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuStart = threadCpuMs();
+        QTextCursor(view.document()).insertText(text);
+        view.viewport()->grab();
+        const double shown = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["shown_cpu_ms"] = threadCpuMs() - cpuStart;
+        QTextCursor middle(view.document());
+        middle.setPosition(int(length / 2));
+        view.setTextCursor(middle);
+        view.ensureCursorVisible();
+        view.viewport()->grab();
+        std::vector<double> keys, cpu;
+        for (int k = 0; k < 9; ++k) {
+            clock.restart();
+            const double cpuBefore = threadCpuMs();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(&view, &press);
+            QCoreApplication::sendEvent(&view, &release);
+            view.viewport()->repaint();
+            keys.push_back(double(clock.nsecsElapsed()) / 1e6);
+            cpu.push_back(threadCpuMs() - cpuBefore);
+        }
+        std::sort(keys.begin(), keys.end());
+        std::sort(cpu.begin(), cpu.end());
+        // The processor time of this thread alone: what the key costs however busy the machine is.
+        state.counters["key_cpu_ms"] = cpu[cpu.size() / 2];
+        state.counters["shown_ms"] = shown;
+        state.counters["key_ms"] = keys[keys.size() / 2];
+    }
+}
+
+BENCHMARK(BM_WholeParagraphKey)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_LongLineShown)->Arg(2048)->Arg(10240)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LongLineEdited)->Arg(10240)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongLineEdited)->Arg(100)->Arg(146)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LongLineLayout)
     ->Args({256, 0})
     ->Args({512, 0})

@@ -7,6 +7,7 @@
 #include "catalogue_generator.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
+#include "wordsparagraph.h"
 #include "core/catalogueschema.h"
 #include "core/globals.h"
 #include "core/startupdata.h"
@@ -27,6 +28,7 @@
 #include "works/worksheet.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <sqlite3.h>
@@ -206,6 +208,36 @@ void BM_WorkWindowOpen(benchmark::State &state)
     });
 }
 BENCHMARK(BM_WorkWindowOpen)->Unit(benchmark::kMillisecond);
+
+// Opening the work window on a work whose description is one paragraph of words of 2 MB: built, loaded, shown
+// and its sheet painted once.
+void BM_WorkWindowLongDescription(benchmark::State &state)
+{
+    Bench &b = bench();
+    static const qint32 work = [&b] {
+        const qint32 id = qint32(b.cn.scalar(QStringLiteral("SELECT CompID FROM Compositions WHERE CompID <> ? "
+                                                            "ORDER BY CompID LIMIT 1"),
+                                             {b.data.work})
+                                     .toLongLong());
+        vl::DataFolders.Documents = b.dir.path();
+        const QByteArray words = vl::bench::wordsParagraph(2 * 1024 * 1024).toLatin1();
+        QFile file(b.dir.path() + QStringLiteral("/990001"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\\rtf1\\ansi " + words + "\\par}");
+        b.cn.exec(QStringLiteral("UPDATE Compositions SET Descr = 990001 WHERE CompID = ?"), {id});
+        return id;
+    }();
+    for (auto _ : state) {
+        auto *w = new vl::frmWork;
+        w->setId(work);
+        w->resize(900, 700);
+        w->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w->grab());
+        w->close();
+    }
+}
+BENCHMARK(BM_WorkWindowLongDescription)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Reloading the open window's sheet and list, as after an edit.
 void BM_WorkWindowReload(benchmark::State &state)

@@ -13,12 +13,12 @@
 
 namespace vl {
 
-RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc)
+RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc, qsizetype cutAbove)
 {
     if (RtfReader::isRtf(bytes)) {
         // A view lays out what the reader adds as it goes: wrapped anywhere until the text is known.
         setWrapping(doc, true);
-        RtfReadResult r = RtfReader::read(bytes, doc);
+        RtfReadResult r = RtfReader::read(bytes, doc, cutAbove);
         fitWrapping(doc);
         return r;
     }
@@ -31,10 +31,11 @@ RtfReadResult RichText::load(const QByteArray &bytes, QTextDocument &doc)
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     cursor.insertText(text);
-    DisplayParagraphs::split(doc);
+    RtfReadResult r;
+    r.longestParagraph = DisplayParagraphs::split(doc, cutAbove);
     cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
-    return {};
+    return r;
 }
 
 bool RichText::hasLongRun(QStringView text, qsizetype *run)
@@ -73,7 +74,8 @@ void RichText::fitWrapping(QTextDocument &doc)
     setWrapping(doc, anywhere);
 }
 
-bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result, QString *why)
+bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result, QString *why,
+                        qsizetype cutAbove)
 {
     QByteArray bytes;
     if (const RegularFile::Status s = RegularFile::read(path, bytes); s != RegularFile::Status::Ok) {
@@ -81,7 +83,7 @@ bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *
             *why = RegularFile::message(s, path);
         return false;
     }
-    const RtfReadResult r = load(bytes, doc);
+    const RtfReadResult r = load(bytes, doc, cutAbove);
     if (result)
         *result = r;
     return true;

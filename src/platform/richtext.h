@@ -15,8 +15,11 @@ class RichText
 {
 public:
     // RTF is read as RTF; anything else is taken as plain text (UTF-8, or Windows-1252 when not valid UTF-8),
-    // as rich-text boxes load a text file. The document's wrapping is set as fitWrapping sets it.
-    static RtfReadResult load(const QByteArray &bytes, QTextDocument &doc);
+    // as rich-text boxes load a text file. The document's wrapping is set as fitWrapping sets it. When a
+    // paragraph is longer than cutAbove, the long paragraphs are shown in parts (DisplayParagraphs): views that
+    // only show a document keep the default, an editor passes the longest paragraph it edits.
+    static RtfReadResult load(const QByteArray &bytes, QTextDocument &doc,
+                              qsizetype cutAbove = DisplayParagraphs::PartLength);
     // Qt's layout of a paragraph wrapped at word boundaries takes time in the square of its longest run
     // without a blank (a 2 MB line froze a view for two minutes). A document holding a run longer than LongRun
     // is shown wrapped anywhere, which lays out in time in proportion to its length; any other at word
@@ -26,7 +29,7 @@ public:
     // False when the file cannot be read or is no regular file; doc is then left as it was and why, when
     // given, names the file and the reason (left empty for a missing file).
     static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr,
-                         QString *why = nullptr);
+                         QString *why = nullptr, qsizetype cutAbove = DisplayParagraphs::PartLength);
     // Writes the document as RTF through a temporary file, so a failed write leaves the old file whole.
     // error, when given, receives the file's error on failure.
     static bool saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error = nullptr);

@@ -16,7 +16,7 @@ bool RtfReader::isRtf(const QByteArray &bytes)
     return bytes.mid(i, 5) == "{\\rtf";
 }
 
-RtfReadResult RtfReader::read(const QByteArray &rtf, QTextDocument &doc)
+RtfReadResult RtfReader::read(const QByteArray &rtf, QTextDocument &doc, qsizetype cutAbove)
 {
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
@@ -27,7 +27,7 @@ RtfReadResult RtfReader::read(const QByteArray &rtf, QTextDocument &doc)
     cursor.beginEditBlock();
     RtfParser parser(rtf, cursor, true);
     RtfReadResult r = parser.run();
-    DisplayParagraphs::split(doc);
+    r.longestParagraph = DisplayParagraphs::split(doc, cutAbove);
     cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     if (!isRtf(rtf) && !r.damaged) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/displayparagraphs.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTextFormat>
@@ -19,6 +21,8 @@ struct RtfReadResult
     // and JPEG or whose data cannot be read, and embedded objects (their shown picture or text is kept).
     int unkeptPictures = 0;
     int unkeptObjects = 0;
+    // The length of the longest paragraph read, in characters.
+    qsizetype longestParagraph = 0;
     bool keepsEverything() const { return unkeptPictures == 0 && unkeptObjects == 0; }
 };
 
@@ -38,8 +42,10 @@ class RtfReader
 public:
     // True when bytes start (after blanks) with an RTF header.
     static bool isRtf(const QByteArray &bytes);
-    // Replaces the whole content of doc. A final paragraph mark closes the last paragraph.
-    static RtfReadResult read(const QByteArray &rtf, QTextDocument &doc);
+    // Replaces the whole content of doc. A final paragraph mark closes the last paragraph. When a paragraph is
+    // longer than cutAbove, the long paragraphs are shown in parts (DisplayParagraphs).
+    static RtfReadResult read(const QByteArray &rtf, QTextDocument &doc,
+                              qsizetype cutAbove = DisplayParagraphs::PartLength);
     // Inserts at the cursor; every paragraph mark, the final one included, starts a new paragraph.
     static RtfReadResult insert(const QByteArray &rtf, QTextCursor &cursor);
 };

@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <limits>
 
 namespace vl {
 
@@ -167,15 +168,19 @@ void WorkSheet::BuildSheet(QTextDocument &doc, const WorkSheetValues &v, const Q
         put(c, RegularFile::message(status, path), Look::Value);
         return;
     }
+    // The sheet is only shown: a long paragraph of the description is shown in parts, in the same change as
+    // the insertion, so that the view lays the sheet out once.
+    c.beginEditBlock();
     if (RtfReader::isRtf(bytes)) {
         RtfReader::insert(bytes, c);
-        RichText::fitWrapping(doc);
     } else {
         QTextDocument plain;
-        RichText::load(bytes, plain);
+        RichText::load(bytes, plain, std::numeric_limits<qsizetype>::max());
         c.insertFragment(QTextDocumentFragment(&plain));
-        DisplayParagraphs::keep(doc);
     }
+    DisplayParagraphs::split(doc);
+    c.endEditBlock();
+    RichText::fitWrapping(doc);
 }
 
 void WorkSheet::AppendRecordings(QTextDocument &doc, const QStringList &lines)

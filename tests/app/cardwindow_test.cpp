@@ -413,7 +413,7 @@ TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsIts
     modals[QStringLiteral("frmRTB")] = [&edited](QDialog &d) {
         auto *text = d.findChild<QTextEdit *>(QStringLiteral("RTB"));
         ASSERT_TRUE(text);
-        ASSERT_GT(text->document()->blockCount(), 3) << "the long paragraph is shown in parts";
+        ASSERT_EQ(text->document()->blockCount(), 3) << "the long paragraph is edited whole";
         WindowInput::key(text, Qt::Key_End, Qt::ControlModifier);
         WindowInput::type(text, QStringLiteral(" X"));
         d.findChild<QAction *>(QStringLiteral("Save"))->trigger();

@@ -9,9 +9,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -294,11 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
                      QTextListFormat::ListDecimal},
         LongListCase{"listtext numbers", R"({\listtext\f0 %1.\tab}\ls1\ilvl0)", QTextListFormat::ListDecimal}));
 
-// One unbroken 2 MB line once froze the view for two minutes in Qt's text layout.
-TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
+// One unbroken 2 MB line once froze the view for two minutes in Qt's text layout. A line that long is over the
+// longest paragraph the editor edits: it shows read-only, says why and how to change it, and changes nothing.
+TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsReadOnlyAndStaysAsItWas)
 {
     const QByteArray line(2 * 1024 * 1024, 'x');
-    const qint32 id = addRtfDoc("{\\rtf1\\ansi " + line + "}");
+    const QByteArray file = "{\\rtf1\\ansi " + line + "}";
+    const qint32 id = addRtfDoc(file);
     QElapsedTimer clock;
     clock.start();
     frmItem *card = open(cps, u"Cps"_s);
@@ -308,21 +312,52 @@ TEST_F(DocumentEditorTest, ADocumentOfOneLongUnbrokenLineShowsAndIsSavedAsItWas)
         QApplication::processEvents();
         rtb(d)->viewport()->grab();
         shown = clock.elapsed();
+        EXPECT_TRUE(rtb(d)->isReadOnly());
         typeAtEnd(d, u"y"_s);
+        rtb(d)->selectAll();
+        QTest::keyClick(rtb(d), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClick(rtb(d), Qt::Key_E, Qt::ControlModifier);
+        action(d, "mnuEditPaste")->trigger();
+        action(d, "mnuEditClear")->trigger();
+        EXPECT_FALSE(action(d, "Save")->isEnabled());
+        EXPECT_FALSE(action(d, "Bold")->isEnabled());
+        EXPECT_TRUE(action(d, "Copy")->isEnabled()) << "the text can still be copied";
         action(d, "Save")->trigger();
+        EXPECT_EQ(RichText::plainText(*rtb(d)->document()), QString::fromLatin1(line));
         d.close();
     });
     run(*card, CardCommand::Edit_Doc);
     // A guard against the old minutes, not a measure.
     EXPECT_GE(shown, 0);
     EXPECT_LT(shown, 60000);
-    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"; "_s).toStdString();
-    QFile file(docFile(id));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().count("\\par\r\n"), 1) << "the line is stored whole";
-    QTextDocument stored;
-    ASSERT_TRUE(RichText::loadFile(docFile(id), stored));
-    EXPECT_EQ(RichText::plainText(stored), QString::fromLatin1(line + "y"));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().first().contains(QLocale().toString(2 * 1024 * 1024) + u" characters"_s))
+        << ui->messages().first().toStdString();
+    EXPECT_TRUE(ui->messages().first().contains(u"File > Open"_s));
+    EXPECT_EQ(fileBytes(id), file) << "the stored document is left as it was";
+}
+
+// A paste that would make a paragraph longer than the editor edits is refused, and the document stays as it
+// was; a shorter one goes in.
+TEST_F(DocumentEditorTest, APasteThatWouldMakeAParagraphOverTheLimitIsRefused)
+{
+    frmRTB editor(nullptr, RtbArgs{{}, {}, 0, false, u"Doc"_s});
+    editor.show();
+    QTextEdit *box = editor.RTB();
+    box->setFocus();
+    QTest::keyClicks(box, u"Intro short"_s);
+    QApplication::clipboard()->setText(QString(int(frmRTB::ParagraphLimit) - 11, QLatin1Char('z')) + u"\nnext"_s);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->document()->blockCount(), 2) << "a paragraph of exactly the limit goes in";
+    EXPECT_TRUE(ui->messages().isEmpty());
+    box->moveCursor(QTextCursor::Start);
+    QApplication::clipboard()->setText(u"z"_s);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().first().contains(QLocale().toString(frmRTB::ParagraphLimit + 1) + u" characters"_s))
+        << ui->messages().first().toStdString();
+    EXPECT_EQ(box->document()->firstBlock().length() - 1, frmRTB::ParagraphLimit);
+    editor.hide();
 }
 
 TEST_F(DocumentEditorTest, FormatKeysRunTheCommandsTheirMenusAndButtonsName)

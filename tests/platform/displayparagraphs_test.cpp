@@ -92,6 +92,22 @@ TEST(DisplayParagraphsTest, WordsEndAPartWhereTheyCan)
         EXPECT_TRUE(b.text().endsWith(QLatin1Char(' '))) << b.blockNumber();
 }
 
+// An editor loads whole up to the longest paragraph it edits; a longer one is shown in parts, with the rest.
+TEST(DisplayParagraphsTest, ADocumentIsCutOnlyWhenAParagraphIsLongerThanAsked)
+{
+    const QByteArray file = "{\\rtf1\\ansi " + QByteArray(6'000, 'y') + "\\par " + QByteArray(10'000, 'x') + "\\par}";
+    for (const auto &[cutAbove, blocks] : {std::pair<qsizetype, int>{20'000, 2}, {8'000, 5}, {10'000, 2}}) {
+        QTextDocument doc;
+        const vl::RtfReadResult read = RichText::load(file, doc, cutAbove);
+        EXPECT_EQ(read.longestParagraph, 10'000) << cutAbove;
+        EXPECT_EQ(doc.blockCount(), blocks) << cutAbove;
+        EXPECT_EQ(RtfWriter::write(doc).count("\\par\r\n"), 2) << cutAbove;
+    }
+    QTextDocument plain;
+    EXPECT_EQ(RichText::load(QByteArray(9'000, 'p') + "\nq", plain, 9'000).longestParagraph, 9'000);
+    EXPECT_EQ(plain.blockCount(), 2);
+}
+
 TEST(DisplayParagraphsTest, ShortParagraphsAndListItemsStayWhole)
 {
     const QByteArray item = QByteArray(6'000, 'x');
@@ -103,9 +119,9 @@ TEST(DisplayParagraphsTest, ShortParagraphsAndListItemsStayWhole)
     EXPECT_EQ(doc.begin().next().text(), QString::fromLatin1(item));
 }
 
-// What the user breaks or joins is saved as such, on a document no view or keeper watches: a paragraph made by
-// typing inside a part carries the part's own number, which makes it no continuation.
-TEST(DisplayParagraphsTest, BreaksTheUserMakesAreSavedAndPartsTheUserJoinsStayJoined)
+// A paragraph break put into a part by a cursor (the work sheet's lines after a description) is saved as one:
+// the new block carries the part's own number, which makes it no continuation.
+TEST(DisplayParagraphsTest, ABreakPutIntoAPartIsSavedAsABreak)
 {
     const QString x = repeated(QStringLiteral("x"), 10'000);
     QTextDocument doc;
@@ -116,10 +132,6 @@ TEST(DisplayParagraphsTest, BreaksTheUserMakesAreSavedAndPartsTheUserJoinsStayJo
     c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 10);
     const int breakAt = c.position() - 1; // less the part's own break before it
     c.insertBlock();
-    // The break between the first two parts, deleted as the Delete key does at the first part's end.
-    QTextCursor join(doc.begin());
-    join.movePosition(QTextCursor::EndOfBlock);
-    join.deleteChar();
 
     QTextDocument again;
     RichText::load(RtfWriter::write(doc), again);

@@ -1,6 +1,7 @@
 #include "support/itemtestdata.h"
 
 #include "platform/connection.h"
+#include "platform/displayparagraphs.h"
 #include "platform/richtext.h"
 #include "platform/rtfwriter.h"
 #include "works/workdata.h"
@@ -140,10 +141,15 @@ TEST_F(WorkSheetTest, ALongDescriptionParagraphIsExportedWhole)
         f.close();
         QTextDocument doc;
         WorkSheet::BuildSheet(doc, v, folders().documents);
+        // The window only shows the sheet: the long paragraph shows in parts, laid out a screen at a time.
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            EXPECT_LE(b.length() - 1, DisplayParagraphs::PartLength) << file.left(10).toStdString();
+        WorkSheet::AppendRecordings(doc, {u"One"_s});
         QTextDocument exported;
         RichText::load(RtfWriter::write(doc), exported);
         const QString text = RichText::plainText(exported);
-        EXPECT_TRUE(text.contains(u"DESCRIPTION:\r\n"_s + expected)) << file.left(10).toStdString();
+        EXPECT_TRUE(text.contains(u"DESCRIPTION:\r\n"_s + expected + u"\r\n"_s)) << file.left(10).toStdString();
+        EXPECT_TRUE(text.endsWith(u"ON RECORDINGS:\r\n\r\nOne\r\n"_s)) << file.left(10).toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +24,37 @@
 namespace vl {
 
 namespace {
+
+// A text box that asks before text goes in by a paste or a drop (both come to insertFromMimeData). A drop is
+// asked about before Qt takes a moved selection from its place, so that a refused move loses nothing.
+class WholeParagraphBox : public QTextEdit
+{
+public:
+    using Accepts = std::function<bool(const QMimeData &, const QTextCursor &)>;
+    WholeParagraphBox(QWidget *parent, Accepts accepts) : QTextEdit(parent), m_accepts(std::move(accepts)) {}
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (source && (m_dropping || m_accepts(*source, textCursor())))
+            QTextEdit::insertFromMimeData(source);
+    }
+
+    void dropEvent(QDropEvent *e) override
+    {
+        if (e->mimeData() && !isReadOnly() && !m_accepts(*e->mimeData(), cursorForPosition(e->position().toPoint()))) {
+            e->ignore();
+            return;
+        }
+        m_dropping = true;
+        QTextEdit::dropEvent(e);
+        m_dropping = false;
+    }
+
+private:
+    Accepts m_accepts;
+    bool m_dropping = false;
+};
 
 // The image of a button; its key without blanks ("Align Left" is "AlignLeft").
 QIcon buttonIcon(QString key)
@@ -48,7 +80,8 @@ frmRTB::frmRTB(QWidget *owner, const RtbArgs &args) : PlacedDialog(owner, QStrin
     connect(m_toolbar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { popupEditMenu(m_toolbar->mapToGlobal(p)); });
     layout->addWidget(m_toolbar);
-    m_rtb = new QTextEdit(this);
+    m_rtb = new WholeParagraphBox(
+        this, [this](const QMimeData &source, const QTextCursor &at) { return acceptsInsert(source, at); });
     m_rtb->setObjectName(QStringLiteral("RTB"));
     m_rtb->setAcceptRichText(true);
     m_rtb->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -250,7 +283,9 @@ void frmRTB::onLoad()
     m_buttons.value(QStringLiteral("Paste"))->setEnabled(CanPaste());
     selectionChanged();
     UpdateItems();
-    if (!m_unkept.isEmpty())
+    fitParagraphLimit(m_loadedLongest, true);
+    // A read-only document saves nothing, so nothing it holds can be lost.
+    if (!m_unkept.isEmpty() && isEditable())
         msgBox(QStringLiteral("This document holds %1, which the editor cannot show or keep. You can change the "
                               "rest; before a save removes them you will be asked, and you can keep the stored "
                               "document as it is.")

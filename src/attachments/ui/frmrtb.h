@@ -9,6 +9,8 @@
 class QAction;
 class QComboBox;
 class QKeyEvent;
+class QMimeData;
+class QTextCursor;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -55,6 +57,16 @@ public:
 
     // The largest file File > Open imports.
     static constexpr qint64 ImportLimit = 10 * 1024 * 1024;
+    // The longest paragraph the editor edits, in characters: in a longer one a key takes more than about a
+    // tenth of a second to answer on a machine of two cores (bench/richtext_bench, BM_WholeParagraphKey). A
+    // document holding a longer paragraph is shown read-only, and a paste or drop that would make one is
+    // refused.
+    static constexpr qsizetype ParagraphLimit = 150'000;
+    static qsizetype paragraphLimit();
+    // Tests lower the limit, so that paragraphs just under and over it stay quick to edit; 0 restores it.
+    static void setParagraphLimitForTests(qsizetype limit);
+    // False while the document is shown read-only for a paragraph over the limit.
+    bool isEditable() const;
 
 protected:
     void onLoad() override;
@@ -81,6 +93,12 @@ private:
     QString newCaption(bool document) const;
 
     void loadDocumentFile();
+    // Shows the document read-only when its longest paragraph is over the limit, else editable; tell shows
+    // the message that says why and how to change it.
+    void fitParagraphLimit(qsizetype longest, bool tell);
+    // Whether source may go in at the cursor: false, with a message, when it would make a paragraph over the
+    // limit.
+    bool acceptsInsert(const QMimeData &source, const QTextCursor &at);
 
     RtbArgs m_args;
     // What the opened document holds that the editor cannot keep ("2 pictures ..."); empty when nothing.
@@ -88,6 +106,9 @@ private:
     bool m_newDoc = true;
     bool m_modified = false;
     bool m_loading = false;
+    bool m_insertRefused = false;
+    // The longest paragraph of the document as it was loaded.
+    qsizetype m_loadedLongest = 0;
     int m_pendingKind = 0;
     QList<int> m_undoKinds;
     QList<int> m_redoKinds;

@@ -1,13 +1,21 @@
 #include "attachments/ui/frmrtb.h"
 
+#include "platform/iinteractive.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace vl {
 
@@ -43,7 +51,7 @@ int frmRTB::RedoType() const
 
 bool frmRTB::CanPaste() const
 {
-    return m_rtb->canPaste();
+    return isEditable() && m_rtb->canPaste();
 }
 
 bool frmRTB::CanCopy() const
@@ -53,12 +61,12 @@ bool frmRTB::CanCopy() const
 
 bool frmRTB::CanUndo() const
 {
-    return m_rtb->document()->isUndoAvailable();
+    return isEditable() && m_rtb->document()->isUndoAvailable();
 }
 
 bool frmRTB::CanRedo() const
 {
-    return m_rtb->document()->isRedoAvailable();
+    return isEditable() && m_rtb->document()->isRedoAvailable();
 }
 
 void frmRTB::Undo()
@@ -84,6 +92,8 @@ void frmRTB::Redo()
 
 void frmRTB::Cut()
 {
+    if (!isEditable())
+        return;
     m_pendingKind = CutKind;
     m_rtb->cut();
 }
@@ -95,8 +105,15 @@ void frmRTB::Copy()
 
 void frmRTB::Paste()
 {
+    if (!isEditable())
+        return;
     m_pendingKind = PasteKind;
+    m_insertRefused = false;
     m_rtb->paste();
+    if (std::exchange(m_insertRefused, false)) {
+        m_pendingKind = LastAction;
+        return;
+    }
     // Every paste gives the whole text the editor's font and size; other formatting stays.
     m_rtb->setUpdatesEnabled(false);
     QTextCursor all(m_rtb->document());
@@ -113,6 +130,8 @@ void frmRTB::Paste()
 
 void frmRTB::Clear()
 {
+    if (!isEditable())
+        return;
     m_pendingKind = Delete;
     m_rtb->textCursor().removeSelectedText();
 }
@@ -134,13 +153,74 @@ void frmRTB::followEditMenu()
     m_menu.value(QStringLiteral("mnuEditRedo"))->setEnabled(canRedo);
     m_buttons.value(QStringLiteral("Undo"))->setEnabled(canUndo);
     m_buttons.value(QStringLiteral("Redo"))->setEnabled(canRedo);
-    const bool copy = CanCopy(), paste = CanPaste();
-    for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditClear"})
-        m_menu.value(QString::fromLatin1(name))->setEnabled(copy);
+    const bool copy = CanCopy(), paste = CanPaste(), edit = isEditable();
+    m_menu.value(QStringLiteral("mnuEditCopy"))->setEnabled(copy);
+    for (const char *name : {"mnuEditCut", "mnuEditClear"})
+        m_menu.value(QString::fromLatin1(name))->setEnabled(copy && edit);
     m_menu.value(QStringLiteral("mnuEditPaste"))->setEnabled(paste);
-    m_buttons.value(QStringLiteral("Cut"))->setEnabled(copy);
+    m_buttons.value(QStringLiteral("Cut"))->setEnabled(copy && edit);
     m_buttons.value(QStringLiteral("Copy"))->setEnabled(copy);
     m_buttons.value(QStringLiteral("Paste"))->setEnabled(paste);
+    // A read-only document offers nothing that changes it.
+    for (const char *name : {"mnuEditAlignLeft", "mnuEditAlignCenter", "mnuEditAlignRight"})
+        m_menu.value(QString::fromLatin1(name))->setEnabled(edit);
+    for (const char *key : {"Align Left", "Center", "Align Right", "Bold", "Italic", "Underline", "TextColor"})
+        m_buttons.value(QString::fromLatin1(key))->setEnabled(edit);
+    m_cbo->setEnabled(edit);
+}
+
+namespace {
+
+// The longest paragraph the document would hold with text going in at the cursor in place of its selection.
+qsizetype longestAfterInsert(const QTextCursor &at, const QMimeData &data)
+{
+    QString text;
+    if (data.hasText())
+        text = data.text();
+    else if (data.hasHtml())
+        text = QTextDocumentFragment::fromHtml(data.html()).toPlainText();
+    else
+        text = QStringLiteral(" "); // a picture: one character
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QTextDocument *doc = at.document();
+    const QTextBlock first = doc->findBlock(at.selectionStart());
+    const QTextBlock last = doc->findBlock(at.selectionEnd());
+    const qsizetype head = at.selectionStart() - first.position();
+    const qsizetype tail = last.position() + last.length() - 1 - at.selectionEnd();
+    qsizetype longest = 0, from = 0;
+    for (qsizetype line = 0;; ++line) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        qsizetype length = (end < 0 ? text.size() : end) - from;
+        if (line == 0)
+            length += head;
+        if (end < 0)
+            length += tail;
+        longest = std::max(longest, length);
+        if (end < 0)
+            break;
+        from = end + 1;
+    }
+    return longest;
+}
+
+} // namespace
+
+bool frmRTB::acceptsInsert(const QMimeData &source, const QTextCursor &at)
+{
+    const qsizetype longest = longestAfterInsert(at, source);
+    if (longest <= paragraphLimit())
+        return true;
+    m_insertRefused = true;
+    msgBox(QStringLiteral("This would make a paragraph of %L1 characters; the editor edits paragraphs of up to %L2 "
+                          "characters, and the document is left as it was. Put the text in in smaller pieces with "
+                          "paragraph breaks between them, or break it into shorter paragraphs in another program "
+                          "first.")
+               .arg(longest)
+               .arg(paragraphLimit()),
+           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Paste"));
+    return false;
 }
 
 // The format commands whose keys the text box would otherwise take for its own (Ctrl+U deletes the line in

@@ -35,7 +35,45 @@ QString unkeptContent(const RtfReadResult &r)
     return parts.join(QStringLiteral(" and "));
 }
 
+qsizetype limitForTests = 0;
+
 } // namespace
+
+qsizetype frmRTB::paragraphLimit()
+{
+    return limitForTests > 0 ? limitForTests : ParagraphLimit;
+}
+
+void frmRTB::setParagraphLimitForTests(qsizetype limit)
+{
+    limitForTests = limit;
+}
+
+bool frmRTB::isEditable() const
+{
+    return !m_rtb->isReadOnly();
+}
+
+void frmRTB::fitParagraphLimit(qsizetype longest, bool tell)
+{
+    const bool over = longest > paragraphLimit();
+    m_rtb->setReadOnly(over);
+    // Read-only keeps the caret and keyboard selection, so that the text can still be read and copied.
+    if (over)
+        m_rtb->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    followEditMenu();
+    selectionChanged();
+    if (!over || !tell)
+        return;
+    msgBox(QStringLiteral("This document has a paragraph of %L1 characters. The editor edits paragraphs of up to "
+                          "%L2 characters (in a longer one every key would be slow), so the document is shown "
+                          "read-only.\n\nTo change it, export it to a file (the card's \"Export current document to "
+                          "file\", or the work window's Export), break the paragraph into shorter ones in another "
+                          "program, and import the file here with File > Open.")
+               .arg(longest)
+               .arg(paragraphLimit()),
+           MsgButtons::Ok, MsgIcon::Information);
+}
 
 void frmRTB::loadDocumentFile()
 {
@@ -47,10 +85,12 @@ void frmRTB::loadDocumentFile()
     RtfReadResult read;
     QString why;
     if (RichText::loadFile(DataFolders.Documents + QLatin1Char('/') + QString::number(id), *m_rtb->document(), &read,
-                           &why))
+                           &why, paragraphLimit())) {
         m_unkept = unkeptContent(read);
-    else if (!why.isEmpty())
+        m_loadedLongest = read.longestParagraph;
+    } else if (!why.isEmpty()) {
         msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
+    }
 }
 
 void frmRTB::SetModified(bool value)
@@ -120,7 +160,8 @@ bool frmRTB::askToSave(bool withIcon, bool *saved)
 
 bool frmRTB::mnuFileSave_Click()
 {
-    return saveByMode();
+    // A read-only document is unchanged: its stored file stays as it is.
+    return isEditable() && saveByMode();
 }
 
 bool frmRTB::mnuFileNew_Click()
@@ -139,6 +180,7 @@ bool frmRTB::mnuFileNew_Click()
     m_redoKinds.clear();
     m_loading = false;
     SetModified(false);
+    fitParagraphLimit(0, false);
     return true;
 }
 
@@ -175,14 +217,16 @@ bool frmRTB::mnuFileOpen_Click()
     m_newDoc = true;
     setWindowTitle(newCaption(true));
     m_loading = true;
-    const RtfReadResult read = RichText::load(bytes, *m_rtb->document());
+    const RtfReadResult read = RichText::load(bytes, *m_rtb->document(), paragraphLimit());
     // The import becomes a new document; the file it came from stays as it is.
     m_unkept.clear();
     m_rtb->document()->clearUndoRedoStacks();
     m_undoKinds.clear();
     m_redoKinds.clear();
     m_loading = false;
-    SetModified(true);
+    fitParagraphLimit(read.longestParagraph, true);
+    // Nothing can be saved from a read-only import.
+    SetModified(isEditable());
     if (!read.keepsEverything())
         msgBox(QStringLiteral("The file %1 holds %2, which the editor cannot show or keep; they are left out.")
                    .arg(shown, unkeptContent(read)),

@@ -20,8 +20,12 @@ namespace vl {
 bool frmNewComposition::Save_Descr(const QTextDocument &text)
 {
     m_rtb->clear();
-    QTextCursor(m_rtb->document()).insertFragment(QTextDocumentFragment(&text));
-    DisplayParagraphs::keep(*m_rtb->document());
+    // The box only shows the description: a long paragraph shows in parts.
+    QTextCursor c(m_rtb->document());
+    c.beginEditBlock();
+    c.insertFragment(QTextDocumentFragment(&text));
+    DisplayParagraphs::split(*m_rtb->document());
+    c.endEditBlock();
     m_descrChanged = true;
     RefreshApplyState();
     RefreshDescriptionButtons();
