@@ -2,8 +2,9 @@
 // the whole list and to its first screen painted), a sort of that list and a find by prefix, each as a ratio to
 // the raw SQLite query for the same rows; then the Card menu opened over the card with the longest recordings
 // panel, "Go to Card" on ten selected recordings (the card windows are stand-ins that load their item's row
-// and list, until the card exists), and "Delete" on a thousand selected recordings, confirmed, to the list
-// showing what is left:
+// and list, until the card exists), "Delete" on a thousand selected recordings, confirmed, to the list
+// showing what is left, and the shared-lists manager's Remove of 60,000 labels (to the window answering again,
+// and that time after the deletion's last part):
 //   vlbench_mainwindow [--benchmark_filter=...]
 // The catalogue is generated once per run with the generator's default counts; VL_BENCH_SCALE=10 generates
 // one ten times as large, VL_BENCH_CATALOGUE=file runs on one vlgencat wrote before.
@@ -19,6 +20,7 @@
 #include "core/launchers.h"
 #include "firstpaintclock.h"
 #include "items/cmit.h"
+#include "mainwin/ui/frmmanagefull.h"
 #include "mainwin/ui/mdi.h"
 #include "mainwin/ui/toolboxpane.h"
 #include "platform/connection.h"
@@ -29,6 +31,7 @@
 #include "widgetbenchmain.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -328,6 +333,72 @@ void BM_DeleteSelectedRecordings(benchmark::State &state)
     vl::setInteractive(nullptr);
 }
 
+// The moment the deletion's progress window goes: its last part has ended.
+class LastPartClock : public QObject
+{
+public:
+    std::chrono::steady_clock::time_point at;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            connect(static_cast<QChildEvent *>(event)->child(), &QObject::destroyed, this, [this](QObject *gone) {
+                if (gone->objectName() == QLatin1String("frmStopProgress"))
+                    at = std::chrono::steady_clock::now();
+            });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Labels of their own, each used by no recording, all selected in the manager's entries view and removed,
+// confirmed: the whole Remove (s) and the time from the end of the deletion's last part (its progress window
+// gone) until the window takes input again (after_last_part_s).
+void BM_ManagerRemoveLabels(benchmark::State &state)
+{
+    constexpr int Labels = 60000;
+    vl::Connection &cn = catalogue();
+    static YesInteractive yes;
+    vl::setInteractive(&yes);
+    using Clock = std::chrono::steady_clock;
+    double total = 0, after = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int before = cn.scalar(QStringLiteral("SELECT count(*) FROM Labels")).toInt();
+        const qint32 first = cn.scalar(QStringLiteral("SELECT coalesce(max(LabelID), 0) + 1 FROM Labels")).toInt();
+        cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                               "INSERT INTO Labels (LabelID, LabelName) SELECT %2 + i, printf('Bench label %05d', i) "
+                               "FROM n")
+                    .arg(Labels)
+                    .arg(first));
+        QList<qint32> ids;
+        for (qint32 id = first; id < first + Labels; ++id)
+            ids << id;
+        vl::frmManageFull manager;
+        manager.Tipo = QStringLiteral("Label");
+        manager.show();
+        QApplication::processEvents();
+        manager.list()->setFocus();
+        manager.list()->selectIds(ids);
+        LastPartClock lastPart;
+        manager.installEventFilter(&lastPart);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        manager.DeleteListEntries();
+        QApplication::processEvents();
+        const auto end = Clock::now();
+        state.PauseTiming();
+        if (manager.list()->count() != before)
+            state.SkipWithError("the list does not show what is left");
+        total += std::chrono::duration<double>(end - start).count();
+        after += std::chrono::duration<double>(end - lastPart.at).count();
+        state.ResumeTiming();
+    }
+    state.counters["s"] = total / double(state.iterations());
+    state.counters["after_last_part_s"] = after / double(state.iterations());
+    vl::setInteractive(nullptr);
+}
+
 BENCHMARK(BM_RawComposers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToComposerList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RawRecordings)->Unit(benchmark::kMillisecond);
@@ -338,6 +409,7 @@ BENCHMARK(BM_RawPrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindByPrefix)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_CardMenuOnLongestRecordingsCard)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_GoToCardTenRecordings)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ManagerRemoveLabels)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_DeleteSelectedRecordings)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

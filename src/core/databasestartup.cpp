@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,7 +180,13 @@ bool OpenDatabase()
         g_connection.reset();
         Cn = nullptr;
         closeSplash();
-        systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
+        if ((e.code() & 0xff) == SQLITE_BUSY)
+            systemModalCritical(QStringLiteral("The catalogue %1 is held by another program: a copy of Velloran that "
+                                               "another user or another computer runs on it, or a database tool.\n"
+                                               "Close it, then start Velloran again.")
+                                    .arg(QDir::toNativeSeparators(DataFolders.Database)));
+        else
+            systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
         throw ProgramEnd{};
     }
     Cn = g_connection.get();

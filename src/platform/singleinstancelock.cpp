@@ -3,22 +3,41 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <QSysInfo>
 
 #include <unistd.h>
 
 namespace vl {
 
+namespace {
+
+// The user's state folder, the same in every session of the user (a desktop's, a console's, an ssh one's),
+// whatever runtime folder each has; empty when it cannot be made.
+QString userStateFolder()
+{
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString folder = base + QStringLiteral("/Velloran");
+    if (!QDir().mkpath(folder))
+        return {};
+    return folder;
+}
+
+} // namespace
+
 SingleInstanceLock::SingleInstanceLock(const QString &folder)
 {
-    QString dir = folder;
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
+    if (!folder.isEmpty()) {
+        m_path = folder + QStringLiteral("/velloran.lock");
+    } else if (const QString state = userStateFolder(); !state.isEmpty()) {
+        // A home shared by several computers holds one lock for each: a copy on another one cannot be seen
+        // to have ended.
+        m_path = state + QStringLiteral("/velloran-%1.lock").arg(QSysInfo::machineHostName());
+    } else {
         // The temporary folder is shared by every user: the name carries ours.
         m_path = QDir::tempPath() + QStringLiteral("/velloran-%1.lock").arg(::getuid());
-    else
-        m_path = dir + QStringLiteral("/velloran.lock");
+    }
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(0); // a lock is stale only when its process is gone
 }

@@ -7,15 +7,16 @@ class QLockFile;
 
 namespace vl {
 
-// One running copy per user: a lock file in the user's runtime folder, held for the whole run. A lock
-// left by a copy that crashed, or one that holds no readable owner, is taken over.
+// One running copy per user: a lock file in the user's state folder (not the runtime folder, which differs
+// between the user's sessions), held for the whole run. A lock left by a copy that crashed, or one that holds
+// no readable owner, is taken over.
 class SingleInstanceLock
 {
 public:
     enum class Outcome { Locked, HeldByAnother, Failed };
 
-    // Empty folder: the user's runtime folder; where there is none, a name of this user's own in the
-    // temporary folder.
+    // Empty folder: the user's state folder (XDG_STATE_HOME, else ~/.local/state), a lock for this computer;
+    // where it cannot be made, a name of this user's own in the temporary folder.
     explicit SingleInstanceLock(const QString &folder = {});
     ~SingleInstanceLock();
 

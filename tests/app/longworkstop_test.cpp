@@ -5,6 +5,9 @@
 #include "core/ui/itemlistview.h"
 #include "core/ui/stopprogress.h"
 #include "html/ui/frmweb.h"
+#include "mainwin/ui/frmmanagefull.h"
+#include "core/listrow.h"
+#include "platform/recordset.h"
 #include "html/websitebuilder.h"
 #include "import/textsourcereader.h"
 #include "import/ui/frmimportwiz.h"
@@ -23,6 +26,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSet>
+#include <QTreeWidgetItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -35,8 +40,8 @@
 namespace vl::test {
 namespace {
 
-enum class Work { ImportRun, ImportLoad, WebSite, WorkList, DeleteItems };
-enum class Input { Click, Space, Enter, Esc, CloseBox, MainWindowCloseBox };
+enum class Work { ImportRun, ImportLoad, WebSite, WorkList, DeleteItems, ManagerRemove };
+enum class Input { Click, Space, Enter, Esc, CloseBox, MainWindowCloseBox, ManagerCloseBox };
 
 struct StopCase
 {
@@ -100,6 +105,9 @@ protected:
         case Input::MainWindowCloseBox:
             WindowInput::closeBox(frame);
             break;
+        case Input::ManagerCloseBox:
+            WindowInput::closeBox(control->window()->parentWidget());
+            break;
         }
     }
     void writeGenres(const QString &path, int rows)
@@ -136,6 +144,7 @@ protected:
     void webSite();
     void workList();
     void deleteItems();
+    void managerRemove();
 };
 
 void LongWorkStopTest::importRun()
@@ -350,6 +359,87 @@ void LongWorkStopTest::deleteItems()
     EXPECT_EQ(list->count(), 0);
 }
 
+// Removing the selected labels in the shared-lists manager: a stop ends the deletion after the part under way,
+// the catalogue keeps exactly the labels not yet deleted, the tree and the list show exactly those, the rest of
+// the selection still selected; a close box (the manager's, the main window's) is carried out afterwards.
+void LongWorkStopTest::managerRemove()
+{
+    constexpr int Labels = 20000;
+    cn.exec(QStringLiteral("DELETE FROM Labels"));
+    cn.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Labels (LabelID, LabelName) SELECT i, printf('Label %05d', i) FROM n")
+                .arg(Labels));
+    const auto stored = [this] {
+        QSet<qint32> ids;
+        Recordset rs = cn.query(QStringLiteral("SELECT LabelID FROM Labels"));
+        while (rs.next())
+            ids.insert(rs.value(0).toInt());
+        return ids;
+    };
+    const Input input = GetParam().input;
+    ui->answerMessage(MsgResult::Ok); // the confirmation
+    if (input == Input::MainWindowCloseBox)
+        ui->answerMessage(MsgResult::No); // "Exit the program?", asked once the deletion has ended
+    bool ran = false;
+    modals->on(QStringLiteral("frmManageFull"), [&](QDialog &d) {
+        auto &manager = static_cast<frmManageFull &>(d);
+        ItemListView *list = manager.list();
+        ASSERT_EQ(list->count(), Labels);
+        WindowInput::click(list->viewport());
+        WindowInput::key(list, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(list->selectedIds().size(), Labels);
+        bool sent = false;
+        QTimer watch;
+        watch.setInterval(2);
+        QObject::connect(&watch, &QTimer::timeout, &d, [&] {
+            auto *progress = d.findChild<StopProgress *>();
+            auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
+            if (sent || !bar || !progress->isVisible() || bar->value() < 1)
+                return;
+            sent = true;
+            give(child<QWidget>(*progress, QString::fromLatin1(GetParam().control)));
+        });
+        watch.start();
+        QPointer<QDialog> alive(&d);
+        QAction *remove = d.findChild<QAction *>(QStringLiteral("mnuManageRemove"));
+        WindowInput::openMenusOf(remove);
+        ASSERT_TRUE(remove->isEnabled());
+        remove->trigger();
+        watch.stop();
+        EXPECT_TRUE(sent);
+        ASSERT_TRUE(alive);
+        const QSet<qint32> left = stored();
+        EXPECT_GT(left.size(), 0);
+        EXPECT_LT(left.size(), Labels);
+        QSet<qint32> shown, nodes;
+        for (int r = 0; r < list->count(); ++r)
+            shown.insert(list->listModel()->rowId(r));
+        for (int i = 0; i < manager.rootNode()->childCount(); ++i)
+            nodes.insert(manager.rootNode()->child(i)->data(0, LvTagRole).toInt());
+        EXPECT_EQ(shown, left);
+        EXPECT_EQ(nodes, left);
+        EXPECT_EQ(list->listModel()->rowCount(), left.size());
+        const QList<qint32> selected = list->selectedIds();
+        EXPECT_EQ(QSet<qint32>(selected.cbegin(), selected.cend()), left);
+        EXPECT_EQ(d.findChild<StopProgress *>(), nullptr);
+        EXPECT_EQ(d.isVisible(), input != Input::ManagerCloseBox);
+        ran = true;
+        if (d.isVisible())
+            d.close();
+    });
+    const qsizetype shown = ui->messages().size();
+    frame->findChild<QAction *>(QStringLiteral("mnuManageLabels"))->trigger();
+    EXPECT_TRUE(ran);
+    const QStringList said = ui->messages().mid(shown);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("The following items will be deleted. \n\nLabel 00001\n")))
+        << said.first().toStdString();
+    EXPECT_EQ(said.mid(1),
+              input == Input::MainWindowCloseBox ? QStringList{QStringLiteral("Exit the program?")} : QStringList{});
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->menuBar()->isEnabled());
+}
+
 std::string caseName(const ::testing::TestParamInfo<StopCase> &info)
 {
     return info.param.name;
@@ -374,6 +464,9 @@ TEST_P(LongWorkStopTest, TheWorkEndsAndLeavesWhatItSays)
     case Work::DeleteItems:
         deleteItems();
         break;
+    case Work::ManagerRemove:
+        managerRemove();
+        break;
     }
 }
 
@@ -397,6 +490,16 @@ INSTANTIATE_TEST_SUITE_P(DeleteItems, LongWorkStopTest,
                                            StopCase{"DeleteMainWindowCloseBox", Work::DeleteItems, "cmdStop",
                                                     Input::MainWindowCloseBox}),
                          caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    ManagerRemove, LongWorkStopTest,
+    ::testing::Values(StopCase{"ManagerRemoveClickStop", Work::ManagerRemove, "cmdStop", Input::Click},
+                      StopCase{"ManagerRemoveEsc", Work::ManagerRemove, "cmdStop", Input::Esc},
+                      StopCase{"ManagerRemoveCloseBox", Work::ManagerRemove, "cmdStop", Input::CloseBox},
+                      StopCase{"ManagerRemoveManagerCloseBox", Work::ManagerRemove, "cmdStop", Input::ManagerCloseBox},
+                      StopCase{"ManagerRemoveMainWindowCloseBox", Work::ManagerRemove, "cmdStop",
+                               Input::MainWindowCloseBox}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(EveryStop, LongWorkStopTest,
                          ::testing::Values(StopCase{"WebSiteClickCancel", Work::WebSite, "cmdCancel", Input::Click},

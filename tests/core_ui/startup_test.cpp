@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include "support/testnames.h"
@@ -157,6 +158,38 @@ TEST_F(StartupTest, ASecondCopyEndsAtOnceAndSaysNothing)
     EXPECT_EQ(Main(options), 0);
     EXPECT_TRUE(ui.shown().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("vrc.cfg"))));
+    EXPECT_EQ(Cn, nullptr);
+}
+
+// The user's other session (a desktop and an ssh login) has a runtime folder of its own; its copy still counts.
+TEST_F(StartupTest, ASecondCopyInAnotherSessionEndsAtOnceAndSaysNothing)
+{
+    createCatalogue(programFile(QStringLiteral("Velloran.vlb")));
+    QTemporaryDir otherRuntime;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(otherRuntime.path()));
+    SingleInstanceLock first; // where the program puts it
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(first.tryLock());
+    options.lockFolder.clear();
+    EXPECT_EQ(Main(options), 0);
+    EXPECT_TRUE(ui.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programFile(QStringLiteral("vrc.cfg"))));
+    EXPECT_EQ(Cn, nullptr);
+}
+
+// Another user's copy (or another computer's) holds the catalogue: the start says so, never a bare error number.
+TEST_F(StartupTest, ACatalogueHeldElsewhereIsToldAndEndsTheStart)
+{
+    const QString path = programFile(QStringLiteral("Velloran.vlb"));
+    createCatalogue(path);
+    Connection holder;
+    holder.open(path);
+    EXPECT_EQ(Main(options), 1);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("The catalogue ") + path
+                                                 + QStringLiteral(" is held by another program: a copy of Velloran")))
+        << ui.messages().first().toStdString();
     EXPECT_EQ(Cn, nullptr);
 }
 

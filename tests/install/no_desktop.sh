@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a desktop (a console, an SSH session without a display) the run command installs and says how to start
 # the program from a desktop instead of running it where nobody sees it, and the installed program, started
-# there, says in its own words that it needs a desktop session and ends.
+# there or with a display that does not answer (DISPLAY left from an ended session), says in its own words that
+# it needs a desktop session and ends.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -25,4 +26,12 @@ headless "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null || rc=$?
 grep -q "^Velloran needs a desktop session" "$work/out.log" || fail "the program did not say it needs a desktop"
 grep -qi "reinstall" "$work/out.log" && fail "the program gave Qt's advice to reinstall"
 [ ! -e "$folder/vrc.cfg" ] && [ ! -e "$work/runtime/velloran.lock" ] || fail "the program started without a display"
-echo "no_desktop: without a display the run command installs and says how to start, and the program says it needs a desktop"
+# No X server has that number: nothing listens on its socket.
+[ ! -e /tmp/.X11-unix/X9173 ] || fail "display :9173 exists here"
+rc=0
+headless env DISPLAY=:9173 "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null || rc=$?
+[ "$rc" -eq 1 ] || fail "the program with a dead display ended with status $rc"
+grep -q "^Velloran needs a desktop session.*DISPLAY=:9173" "$work/out.log" || fail "the program did not name the dead display"
+grep -qi "reinstall" "$work/out.log" && fail "the program with a dead display gave Qt's advice to reinstall"
+[ ! -e "$folder/vrc.cfg" ] || fail "the program started with a dead display"
+echo "no_desktop: without a display the run command installs and says how to start, and the program says it needs a desktop, also with a dead display"

@@ -10,11 +10,11 @@
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
-#include "core/ui/stopprogress.h"
 #include "core/ui/help.h"
 #include "core/ui/waitcursor.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
+#include "items/ui/itemdeletionrun.h"
 #include "items/savefailure.h"
 #include "core/reports.h"
 #include "platform/dberror.h"
@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
@@ -518,25 +519,48 @@ void frmManageFull::DeleteListEntries()
     const QStringList texts = m_lv->selectedTexts();
     if (!ConfirmDeletion(CMIT::DeletionNames(texts, QStringLiteral("\n"))))
         return;
-    const QScopedValueRollback deleting(m_deleting, true);
-    CMIT cmit = ProgramItems();
+    ItemDeletionRun run;
     const QList<qint32> ids = m_lv->selectedIds();
-    ItemDeletion done;
     {
-        StopProgress progress(this, windowTitle(), qint32(ids.size()));
-        done = cmit.DeleteItems(m_info->itemKind, ids,
-                                [&progress](qsizetype tried) { return progress.carryOn(qint32(tried)); });
+        const QScopedValueRollback deleting(m_deleting, true);
+        CMIT cmit = ProgramItems();
+        run = DeleteItemsWithStop(cmit, this, windowTitle(), m_info->itemKind, ids, texts, QStringLiteral("\n"));
     }
-    for (qint32 id : std::as_const(done.deleted)) {
-        delete entryNode(id);
-        m_lv->listModel()->removeRowAt(m_lv->listModel()->rowOfId(id));
+    dropEntries(run.done.deleted);
+    // What a stop left stays selected for another Remove.
+    if (run.done.stopped)
+        m_lv->selectIds(run.notTried(ids));
+    // A close that came meanwhile (this window's close box, the program's end) is done now.
+    if (run.closeAsked)
+        run.closeAsked->close();
+}
+
+void frmManageFull::dropEntries(const QList<qint32> &ids)
+{
+    // One pass over the nodes and one over the rows: a search per deleted id takes time quadratic in the list.
+    const QSet<qint32> gone(ids.cbegin(), ids.cend());
+    if (gone.isEmpty())
+        return;
+    if (QTreeWidgetItem *root = rootNode()) {
+        QTreeWidgetItem *current = m_tv->currentItem();
+        if (isEntryNode(current) && gone.contains(current->data(0, LvTagRole).toInt()))
+            current = root;
+        QList<QTreeWidgetItem *> kept = root->takeChildren();
+        QList<QTreeWidgetItem *> dropped;
+        kept.removeIf([&](QTreeWidgetItem *n) {
+            if (!gone.contains(n->data(0, LvTagRole).toInt()))
+                return false;
+            dropped.append(n);
+            return true;
+        });
+        root->addChildren(kept);
+        root->setExpanded(true);
+        if (current)
+            m_tv->setCurrentItem(current);
+        qDeleteAll(dropped);
     }
-    if (done.failure) {
-        QString failed;
-        for (qint32 id : std::as_const(done.failed))
-            failed += texts.value(ids.indexOf(id)) + QLatin1Char('\n');
-        ReportDeleteFailure(failed, *done.failure);
-    }
+    // The entries view shows the tree's entries.
+    ShowEntries();
 }
 
 void frmManageFull::removeSelectedRows()

@@ -71,6 +71,8 @@ private:
     bool focusInTree() const;
     bool focusInList() const;
     void removeSelectedRows();
+    // Takes the deleted entries out of the tree and the list.
+    void dropEntries(const QList<qint32> &ids);
     void showPanelText(const QString &text);
 
     const GlobalListInfo *m_info = nullptr;

@@ -8,9 +8,8 @@
 #include "core/launchers.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/splitter.h"
-#include "core/ui/stopprogress.h"
 #include "core/windowplacement.h"
-#include "items/savefailure.h"
+#include "items/ui/itemdeletionrun.h"
 #include "items/ui/programitems.h"
 #include "mainwin/ui/itoolboxframe.h"
 #include "mainwin/ui/mainwinactions.h"
@@ -556,24 +555,12 @@ void ToolboxPane::deleteSelected()
     const int last = m_lv2->listModel()->rowOfId(ids.last());
     if (last >= 0 && last + 1 < m_lv2->count())
         next = m_lv2->listModel()->rowId(last + 1);
-    ItemDeletion done;
-    QPointer<QWidget> closeAsked;
-    {
-        StopProgress progress(m_lv2->window(), QStringLiteral("Delete item(s)"), qint32(ids.size()));
-        done =
-            cmit.DeleteItems(ListKind, ids, [&progress](qsizetype tried) { return progress.carryOn(qint32(tried)); });
-        closeAsked = progress.closeAsked();
-    }
+    const ItemDeletionRun run = DeleteItemsWithStop(cmit, m_lv2->window(), QStringLiteral("Delete item(s)"), ListKind,
+                                                    ids, texts, QStringLiteral("\r\n"));
     m_deleting = false;
-    if (done.failure) {
-        QString failed;
-        for (qint32 id : std::as_const(done.failed))
-            failed += texts.value(ids.indexOf(id)) + QStringLiteral("\r\n");
-        ReportDeleteFailure(failed, *done.failure);
-    }
-    if (done.stopped) {
+    if (run.done.stopped) {
         // The list shows what is left, the rest of the selection still selected for another Delete.
-        const QList<qint32> left = ids.mid(done.deleted.size() + done.failed.size());
+        const QList<qint32> left = run.notTried(ids);
         PopolaLV2(left.first());
         m_lv2->selectIds(left);
     } else {
@@ -582,8 +569,8 @@ void ToolboxPane::deleteSelected()
     // A close that came meanwhile (the window's close box, a logout) is done now.
     if (std::exchange(m_closeAfterDelete, false))
         m_frame.requestClose();
-    else if (closeAsked)
-        closeAsked->close();
+    else if (run.closeAsked)
+        run.closeAsked->close();
 }
 
 void ToolboxPane::letterFilter(QAction *entry)

@@ -1,0 +1,98 @@
+// The program started as a person starts it, as its own process: where it cannot show a window, or where a copy
+// of the same user already runs, it ends on its own terms.
+#include "platform/singleinstancelock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vl::test {
+namespace {
+
+struct DisplayCase
+{
+    const char *name;
+    const char *display;        // DISPLAY, or null for unset
+    const char *waylandDisplay; // WAYLAND_DISPLAY, or null for unset
+    const char *says;           // what the reason names
+};
+
+void PrintTo(const DisplayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ProgramWithoutUsableDisplayTest : public ::testing::TestWithParam<DisplayCase>
+{};
+
+// Qt aborted with its advice to reinstall the program (exit by SIGABRT) on a display that does not answer (a
+// stale ssh or terminal multiplexer session).
+TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
+{
+    const DisplayCase &c = GetParam();
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    if (c.display)
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+    if (c.waylandDisplay)
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.waylandDisplay));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VL_BIN_DIR "/velloran"), {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(program.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Velloran needs a desktop session"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral(VL_BIN_DIR "/velloran"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("einstall"))) << said.toStdString();
+    EXPECT_TRUE(QDir(home.path()).isEmpty()) << "the start went on without a display";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, ProgramWithoutUsableDisplayTest,
+    ::testing::Values(DisplayCase{"None", nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                      // No X server has that number: nothing listens on its socket.
+                      DisplayCase{"DeadX", ":9173", nullptr, "does not answer: DISPLAY=:9173"},
+                      DisplayCase{"DeadWayland", nullptr, "/nonexistent/wayland-9", "WAYLAND_DISPLAY=/nonexistent"},
+                      DisplayCase{"BothDead", ":9173", "wayland-9173", "DISPLAY=:9173 WAYLAND_DISPLAY=wayland-9173"}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+// A copy of the user's runs in another session, whose runtime folder differs (a desktop and an ssh login, say):
+// the second start ends at once, as in the same session, with nothing shown and nothing written.
+TEST(ProgramSecondCopyTest, AnotherSessionsStartEndsAtOnceAndSaysNothing)
+{
+    QTemporaryDir firstRuntime, secondRuntime;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(firstRuntime.path()));
+    SingleInstanceLock first; // as the running copy holds it
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    ASSERT_TRUE(first.tryLock());
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
+    const QString config = QStringLiteral(VL_BIN_DIR "/vrc.cfg");
+    const bool hadConfig = QFileInfo::exists(config);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VL_BIN_DIR "/velloran"), {});
+    // A copy that went on would wait for a person: at a message or in its main window.
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the second copy did not end";
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(QFileInfo::exists(config), hadConfig) << "the second copy started";
+    EXPECT_TRUE(QDir(secondRuntime.path()).isEmpty());
+}
+
+} // namespace
+} // namespace vl::test
