@@ -680,5 +680,25 @@ TEST_F(FolderOwnershipTest, ASecondCatalogueOnFoldersWithoutMarkersIsAskedAndDel
     EXPECT_EQ(bytesOf(docs + u"/1"_s), before.value(docs + u"/1"_s));
 }
 
+// Markers of one catalogue written by older versions may name it otherwise (a bare file name): the start
+// names each owner once, by its full path.
+TEST_F(FolderOwnershipTest, OneOwnerIsNamedOneWay)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ASSERT_FALSE(start(folder));
+    const QString id = DataFolderOwner::catalogueId(*Cn, false);
+    stop();
+    writeBytes(marker(folder + u"/Velloran_Labels"_s), "id=" + id.toUtf8() + "\ncatalogue=Velloran.vlb\n");
+    ASSERT_TRUE(QFile::copy(folder + u"/Velloran.empty.vlb"_s, folder + u"/Second.vlb"_s));
+    set(folder, "Database", folder + u"/Second.vlb"_s);
+    ASSERT_FALSE(start(folder));
+    QString listed;
+    for (const QString &f : dataFolders(folder))
+        listed += f + u'\n';
+    EXPECT_EQ(ui.messages(), QStringList{u"These data folders belong to another catalogue, "_s + folder
+                                         + u"/Velloran.vlb:\n"_s + listed + refusalEnd()});
+}
+
 } // namespace
 } // namespace vl::test
