@@ -190,8 +190,8 @@ bool OwnedFileTable::remove(qint64 id, QString *error)
         setError(error, QStringLiteral("Database error #%1").arg(e.code()));
         return false;
     }
-    // A file that is already gone is no failure; one in another catalogue's folder is that catalogue's.
-    if (!DataFolderOwner::ownedByAnother(m_cn, m_folder))
+    // A file that is already gone is no failure; one in a folder this catalogue does not own is not its own.
+    if (DataFolderOwner::isOwn(m_cn, m_folder))
         QFile::remove(fileOf(id));
     return true;
 }

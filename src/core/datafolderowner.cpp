@@ -10,10 +10,14 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl {
@@ -33,12 +37,21 @@ QString markerPath(const QString &folder)
     return folder + QLatin1Char('/') + DataFolderOwner::markerName();
 }
 
-// The marker's id and the catalogue path it was written for; Missing when there is no marker.
+// A folder as a marker records it: its full path, links resolved.
+QString folderPath(const QString &folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+}
+
+// The marker's id, the catalogue it was written for and the folder it was written in (older markers lack
+// the folder); Missing when there is no marker.
 struct Marker
 {
     enum class State { Missing, Unreadable, Read } state = State::Missing;
     QString id;
     QString catalogue;
+    QString folder;
 };
 
 Marker readMarker(const QString &folder)
@@ -48,6 +61,7 @@ Marker readMarker(const QString &folder)
     if (!file.exists() && !QFileInfo(file.fileName()).isSymLink())
         return m;
     m.state = Marker::State::Unreadable;
+    // Only a regular file is opened: a FIFO would block the start.
     if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         return m;
     const QStringList lines = QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'));
@@ -56,60 +70,189 @@ Marker readMarker(const QString &folder)
             m.id = line.mid(3).trimmed();
         else if (line.startsWith(QLatin1String("catalogue=")))
             m.catalogue = line.mid(10).trimmed();
+        else if (line.startsWith(QLatin1String("folder=")))
+            m.folder = line.mid(7).trimmed();
     }
-    if (!m.id.isEmpty())
+    if (!m.id.isEmpty() && !m.id.contains(QLatin1Char(' ')))
         m.state = Marker::State::Read;
     return m;
 }
 
-// Writes the marker only where there is none; false when it could not (another start claimed it meanwhile,
-// or the folder takes no file).
-bool writeMarker(const QString &folder, const QString &id, const QString &catalogue)
+bool syncFolder(const QString &folder)
 {
-    const QByteArray path = QFile::encodeName(markerPath(folder));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const QByteArray text = "# The attachment files in this folder belong to one Velloran catalogue.\n"
-                            "# Velloran writes into this folder only for that catalogue.\nid="
-                          + id.toUtf8() + "\ncatalogue=" + catalogue.toUtf8() + "\n";
-    const bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    const bool ok = ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok)
-        ::unlink(path.constData());
     return ok;
 }
 
-QString ownedElsewhere(const QString &folder, const Marker &m)
+QString systemError(const QString &path)
 {
-    const bool read = m.state == Marker::State::Read;
-    return QStringLiteral("The data folder ") + QDir::toNativeSeparators(folder) + QLatin1Char(' ')
-         + DataFolderOwner::ownerPhrase(read ? m.catalogue : QString())
-         + (read
-                ? QStringLiteral(".\nNothing was written to it: choose data folders of this catalogue's own in Tools > "
-                                 "Settings > Folders.")
-                : QStringLiteral(".\nNothing was written to it."));
+    return QStringLiteral("The marker %1 could not be written: %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-enum class Ownership { Ours, Free, Another };
-
-Ownership ownership(Connection &cn, const QString &folder, Marker *marker)
+// Written whole under a name of its own, flushed, then renamed into place: a crash leaves the old marker
+// or the new one, never an empty one. Without replace, a marker that is there meanwhile stays.
+bool writeMarker(const QString &folder, const QString &id, const QString &catalogue, bool replace, QString *error)
 {
-    *marker = readMarker(folder);
-    if (marker->state == Marker::State::Missing)
-        return Ownership::Free;
-    if (marker->state == Marker::State::Read && marker->id == DataFolderOwner::catalogueId(cn, false))
-        return Ownership::Ours;
-    return Ownership::Another;
+    const QString target = markerPath(folder);
+    const QString temp = DataFolderOwner::temporaryBeside(target);
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        setError(error, systemError(target));
+        return false;
+    }
+    const QByteArray text = "# The attachment files in this folder belong to one Velloran catalogue.\n"
+                            "# Velloran writes into this folder only for that catalogue.\nid="
+                          + id.toUtf8() + "\ncatalogue=" + DataFolderOwner::catalogueFile(catalogue).toUtf8()
+                          + "\nfolder=" + folderPath(folder).toUtf8() + "\n";
+    bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    if (!ok)
+        setError(error, systemError(target));
+    ::close(fd);
+    if (ok && replace) {
+        struct stat st
+        {};
+        // A folder in the marker's place goes only when it is empty: what is in it is not ours to delete.
+        if (::lstat(QFile::encodeName(target).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+            && ::rmdir(QFile::encodeName(target).constData()) != 0) {
+            setError(error, QStringLiteral("The marker %1 is a folder with something in it: it was left as it is.")
+                                .arg(QDir::toNativeSeparators(target)));
+            ok = false;
+        } else if (std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
+            setError(error, systemError(target));
+            ok = false;
+        }
+    } else if (ok) {
+        ok = DataFolderOwner::placeNewFile(temp, target, error);
+    }
+    if (!ok) {
+        ::unlink(tempName.constData());
+        return false;
+    }
+    syncFolder(folder);
+    return true;
+}
+
+bool sameCatalogue(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && DataFolderOwner::catalogueFile(a) == DataFolderOwner::catalogueFile(b);
+}
+
+bool inside(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// Anything in the folder but markers (and their temporary names).
+bool holdsFiles(const QString &folder)
+{
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString &n) { return !n.startsWith(DataFolderOwner::markerName()); });
+}
+
+void ensureIdentityTable(Connection &cn)
+{
+    cn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CatalogueUuid VARCHAR(38) NOT NULL, "
+                           "CataloguePath VARCHAR(4096))")
+                .arg(IdTable));
+    // Identities older than the path have the id alone.
+    if (!cn.columnExists(IdTable, QStringLiteral("CataloguePath")))
+        cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN CataloguePath VARCHAR(4096)").arg(IdTable));
+}
+
+QString recordedPath(Connection &cn)
+{
+    if (!cn.tableExists(IdTable) || !cn.columnExists(IdTable, QStringLiteral("CataloguePath")))
+        return {};
+    return cn.scalar(QStringLiteral("SELECT CataloguePath FROM %1 LIMIT 1").arg(IdTable)).toString();
+}
+
+// A new identity for the file (or the old one with the file's path), in one step.
+QString recordIdentity(Connection &cn, const QString &id)
+{
+    Transaction tx(cn);
+    ensureIdentityTable(cn);
+    cn.exec(QStringLiteral("DELETE FROM %1").arg(IdTable));
+    cn.exec(QStringLiteral("INSERT INTO %1 (CatalogueUuid, CataloguePath) VALUES (?, ?)").arg(IdTable),
+            {id, DataFolderOwner::catalogueFile(cn.path())});
+    tx.commit();
+    return id;
+}
+
+// Whether the file still holds a catalogue of that identity. One that is there but cannot be read now (open
+// in another program) counts as such: two catalogues must not go on as one.
+bool holdsIdentity(const QString &path, const QString &id)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    Connection other;
+    try {
+        OpenOptions options;
+        options.readOnly = true;
+        options.busyTimeoutMs = 500;
+        other.open(path, options);
+        return other.tableExists(IdTable)
+            && other.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString() == id;
+    } catch (const DbError &e) {
+        return (e.code() & 0xff) != SQLITE_NOTADB;
+    }
+}
+
+// After a copy parted ways: the folder is the copy's when its marker names the copy's own file, or was
+// written in another folder that is still there with its marker (the folder was copied along). Otherwise
+// (a marker older than the folder line, or a folder moved since) those inside the copy's folder and not
+// inside the original's came with it.
+bool cameWithCopy(const QString &folder, const Marker &m, const QString &copy, const QString &original)
+{
+    if (sameCatalogue(m.catalogue, copy))
+        return true;
+    const QString here = folderPath(folder);
+    if (m.folder == here)
+        return false;
+    if (!m.folder.isEmpty()) {
+        const Marker there = readMarker(m.folder);
+        if (there.state == Marker::State::Read && there.id == m.id)
+            return true;
+    }
+    return inside(here, QFileInfo(DataFolderOwner::catalogueFile(copy)).path())
+        && !inside(here, QFileInfo(DataFolderOwner::catalogueFile(original)).path());
 }
 
 } // namespace
 
-QString DataFolderOwner::ownerPhrase(const QString &owner)
+QString DataFolderOwner::catalogueFile(const QString &path)
 {
-    if (owner.isEmpty())
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString DataFolderOwner::phrase(const Look &look)
+{
+    switch (look.standing) {
+    case Standing::Own:
+    case Standing::Unclaimed:
+        break;
+    case Standing::UnclaimedFiles:
+        return QStringLiteral("holds files and no marker %1 naming its catalogue").arg(markerName());
+    case Standing::Unreadable:
         return QStringLiteral("may belong to another catalogue: its marker %1 cannot be read").arg(markerName());
-    return QStringLiteral("belongs to another catalogue (%1)").arg(QDir::toNativeSeparators(owner));
+    case Standing::ThisFileBefore:
+        return QStringLiteral("is marked for this catalogue file under an identity it no longer has (a catalogue "
+                              "put back from an older copy)");
+    case Standing::Another:
+        return QStringLiteral("belongs to another catalogue (%1)").arg(QDir::toNativeSeparators(look.ownerPath));
+    }
+    return {};
 }
 
 QString DataFolderOwner::catalogueId(Connection &cn, bool make)
@@ -124,72 +267,120 @@ QString DataFolderOwner::catalogueId(Connection &cn, bool make)
         }
         if (cn.inTransaction() || cn.isReadOnly())
             return {};
-        QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        Transaction tx(cn);
-        cn.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (CatalogueUuid VARCHAR(38) NOT NULL)").arg(IdTable));
-        cn.exec(QStringLiteral("DELETE FROM %1").arg(IdTable));
-        cn.exec(QStringLiteral("INSERT INTO %1 (CatalogueUuid) VALUES (?)").arg(IdTable), {id});
-        tx.commit();
-        return id;
+        return recordIdentity(cn, QUuid::createUuid().toString(QUuid::WithoutBraces));
     } catch (const DbError &) {
         return {};
     }
+}
+
+bool DataFolderOwner::settleIdentity(Connection &cn, const QStringList &folders)
+{
+    if (cn.isReadOnly() || cn.inTransaction())
+        return false;
+    const QString id = catalogueId(cn, true);
+    if (id.isEmpty())
+        return false;
+    const QString here = catalogueFile(cn.path());
+    try {
+        const QString recorded = recordedPath(cn);
+        QStringList elsewhere;
+        if (!recorded.isEmpty() && !sameCatalogue(recorded, here)) {
+            elsewhere << recorded;
+        } else if (recorded.isEmpty()) {
+            // An identity older than its path: the markers of its folders say where it was.
+            for (const QString &folder : folders) {
+                const Marker m = readMarker(folder);
+                if (m.state == Marker::State::Read && m.id == id && !m.catalogue.isEmpty()
+                    && !sameCatalogue(m.catalogue, here) && !elsewhere.contains(catalogueFile(m.catalogue)))
+                    elsewhere << catalogueFile(m.catalogue);
+            }
+        }
+        const auto original = std::find_if(elsewhere.begin(), elsewhere.end(),
+                                           [&id](const QString &path) { return holdsIdentity(path, id); });
+        if (original == elsewhere.end()) {
+            // A move (or the first start of an identity older than its path): the identity follows the file.
+            if (recorded != here)
+                recordIdentity(cn, id);
+            return false;
+        }
+        const QString own = recordIdentity(cn, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        for (const QString &folder : folders) {
+            const Marker m = readMarker(folder);
+            if (m.state == Marker::State::Read && m.id == id && cameWithCopy(folder, m, here, *original))
+                writeMarker(folder, own, here, true, nullptr);
+        }
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folder)
+{
+    Look l;
+    const Marker m = readMarker(folder);
+    switch (m.state) {
+    case Marker::State::Missing:
+        l.standing = holdsFiles(folder) ? Standing::UnclaimedFiles : Standing::Unclaimed;
+        return l;
+    case Marker::State::Unreadable:
+        l.standing = Standing::Unreadable;
+        return l;
+    case Marker::State::Read:
+        break;
+    }
+    l.ownerId = m.id;
+    l.ownerPath = m.catalogue;
+    const QString id = catalogueId(cn, false);
+    if (!id.isEmpty() && m.id == id)
+        l.standing = Standing::Own;
+    else if (sameCatalogue(m.catalogue, cn.path()))
+        l.standing = Standing::ThisFileBefore;
+    else
+        l.standing = Standing::Another;
+    return l;
 }
 
 bool DataFolderOwner::mayWrite(Connection &cn, const QString &folder, QString *error)
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return true;
-    Marker m;
-    switch (ownership(cn, folder, &m)) {
-    case Ownership::Ours:
-        return true;
-    case Ownership::Another:
-        setError(error, ownedElsewhere(folder, m));
-        return false;
-    case Ownership::Free:
-        break;
+    Look l = look(cn, folder);
+    if (l.standing == Standing::Unclaimed) {
+        const QString id = catalogueId(cn, true);
+        // Without an id nothing can be claimed; a new file still never replaces one that is there.
+        if (id.isEmpty() || writeMarker(folder, id, cn.path(), false, nullptr))
+            return true;
+        // Claimed meanwhile, or the folder takes no file: look again.
+        l = look(cn, folder);
+        if (l.standing == Standing::Unclaimed)
+            return true;
     }
+    if (l.standing == Standing::Own)
+        return true;
+    const QString way = l.standing == Standing::Another
+                          ? QStringLiteral("choose data folders of this catalogue's own in Tools > Settings > Folders.")
+                          : QStringLiteral("choose it again in Tools > Settings > Folders to use it for this "
+                                           "catalogue, or choose another folder there.");
+    setError(error, QStringLiteral("The data folder ") + QDir::toNativeSeparators(folder) + QLatin1Char(' ') + phrase(l)
+                        + QStringLiteral(".\nNothing was written to it: ") + way);
+    return false;
+}
+
+bool DataFolderOwner::isOwn(Connection &cn, const QString &folder)
+{
+    return !folder.isEmpty() && look(cn, folder).standing == Standing::Own;
+}
+
+bool DataFolderOwner::claim(Connection &cn, const QString &folder, QString *error)
+{
     const QString id = catalogueId(cn, true);
-    // Without an id nothing can be claimed; a new file still never replaces one that is there.
-    if (id.isEmpty() || writeMarker(folder, id, cn.path()))
-        return true;
-    // Claimed meanwhile, or the folder takes no file: ask again.
-    if (ownership(cn, folder, &m) == Ownership::Another) {
-        setError(error, ownedElsewhere(folder, m));
+    if (id.isEmpty()) {
+        setError(error, QStringLiteral("The catalogue cannot be written: the folder %1 was not marked as its own.")
+                            .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
-    return true;
-}
-
-bool DataFolderOwner::ownedByAnother(Connection &cn, const QString &folder, QString *owner)
-{
-    Marker m;
-    if (folder.isEmpty() || ownership(cn, folder, &m) != Ownership::Another)
-        return false;
-    if (owner)
-        *owner = m.state == Marker::State::Read ? m.catalogue : QString();
-    return true;
-}
-
-QList<std::pair<QString, QString>> DataFolderOwner::claimAtStart(Connection &cn, const QStringList &folders)
-{
-    QList<std::pair<QString, QString>> others;
-    if (cn.isReadOnly())
-        return others;
-    QStringList seen;
-    for (const QString &folder : folders) {
-        const QString clean = QDir::cleanPath(folder);
-        if (folder.isEmpty() || seen.contains(clean))
-            continue;
-        seen << clean;
-        QString why, owner;
-        if (!mayWrite(cn, folder, &why)) {
-            ownedByAnother(cn, folder, &owner);
-            others.append({folder, owner});
-        }
-    }
-    return others;
+    return writeMarker(folder, id, cn.path(), true, error);
 }
 
 QString DataFolderOwner::temporaryBeside(const QString &target)

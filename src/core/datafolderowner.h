@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QList>
 #include <QStringList>
-
-#include <utility>
 
 namespace vl {
 
@@ -12,33 +9,55 @@ class Connection;
 
 // Attachment files (pictures, documents, label logos) are named by their row's number, so two catalogues
 // writing into one data folder would replace each other's files. Each catalogue carries an id of its own
-// (made once, kept in the catalogue), and each data folder a small marker file naming the catalogue that
-// owns it. A catalogue writes only into a folder that is its own or that no catalogue owns yet (which it
-// then claims); and a new file never takes the place of a file that is there.
+// (made once, kept in the catalogue with the file's path), and each data folder a small marker file naming
+// the catalogue that owns it. A catalogue writes only into a folder that is its own or that is empty and
+// unmarked (which it then claims); it deletes files only in a folder that is its own; and a new file never
+// takes the place of a file that is there.
 class DataFolderOwner
 {
 public:
     // The marker file in each data folder.
     static QString markerName() { return QStringLiteral(".velloran-catalogue"); }
 
+    // What a folder is to one catalogue.
+    enum class Standing {
+        Own,            // its marker names this catalogue
+        Unclaimed,      // no marker and nothing in it: the first write claims it
+        UnclaimedFiles, // no marker, but something in it: claimed only when the user says so
+        Unreadable,     // a marker that cannot be read (empty, garbage, no access, not a file)
+        ThisFileBefore, // a marker naming this very catalogue file under another id (a catalogue put back)
+        Another,        // another catalogue's
+    };
+    struct Look
+    {
+        Standing standing = Standing::Unclaimed;
+        QString ownerId;   // from a marker that could be read
+        QString ownerPath; // the catalogue file that marker names
+    };
+
     // The catalogue's id; made and stored when it has none and make is set (never inside a transaction,
     // whose rollback would take it back while a marker already names it). Empty when there is none.
     static QString catalogueId(Connection &cn, bool make);
+    // A catalogue's file as markers and the identity name it: its full path, links resolved.
+    static QString catalogueFile(const QString &path);
 
-    // Whether the catalogue may write its files into the folder. A folder no catalogue owns is claimed for
-    // it. False, with why in error, when another catalogue owns the folder or its marker cannot be read.
-    // A folder that is missing is left to the caller's own check.
+    // At the start, before its folders are looked at: an identity made for another path whose file still holds
+    // a catalogue of that identity belongs to the original, so this copy takes an identity of its own, and
+    // those of the folders that came with the copy become its own (the ones still shared with the original
+    // stay the original's). An identity whose file is gone (a move) follows the file. True when it parted.
+    static bool settleIdentity(Connection &cn, const QStringList &folders);
+
+    static Look look(Connection &cn, const QString &folder);
+    // Whether the catalogue may write its files into the folder; an unclaimed empty one is claimed for it.
+    // False, with why and the way out in error, otherwise. A folder that is missing is left to the caller.
     static bool mayWrite(Connection &cn, const QString &folder, QString *error);
-    // How a message says whose the folder is: "belongs to another catalogue (<owner>)", or that it may, when
-    // its marker cannot be read (owner empty).
-    static QString ownerPhrase(const QString &owner);
-    // Whether another catalogue owns the folder (its files are not this catalogue's to delete). Claims nothing.
-    // owner: that catalogue's path (empty when the folder's marker cannot be read).
-    static bool ownedByAnother(Connection &cn, const QString &folder, QString *owner = nullptr);
-
-    // At start: claims the folders that no catalogue owns and lists those another catalogue owns, each with
-    // the path of its owner (empty when its marker cannot be read).
-    static QList<std::pair<QString, QString>> claimAtStart(Connection &cn, const QStringList &folders);
+    // Whether the folder is this catalogue's: only then are files there deleted with their rows.
+    static bool isOwn(Connection &cn, const QString &folder);
+    // Marks the folder as this catalogue's, in place of any marker there (only on the user's word).
+    static bool claim(Connection &cn, const QString &folder, QString *error);
+    // How a message says what the folder is when it is not this catalogue's ("belongs to another catalogue
+    // (<file>)", "may belong to another catalogue: its marker ... cannot be read", ...).
+    static QString phrase(const Look &look);
 
     // A name beside target for the new file to be written under before placeNewFile gives it its own.
     static QString temporaryBeside(const QString &target);

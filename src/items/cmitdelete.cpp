@@ -252,16 +252,16 @@ void CMIT::DeleteRows(qint16 kind, const QList<qint32> &idList, QStringList &fil
 void CMIT::AfterCommit(qint16 kind, const QList<qint32> &deleted, const QStringList &files)
 {
     // Files go only once their rows are gone for good; a missing file is no failure.
-    // A file in another catalogue's data folder is that catalogue's; each folder is asked once per commit.
-    QHash<QString, bool> another;
+    // Only a folder this catalogue owns loses files; each folder is asked once per commit.
+    QHash<QString, bool> own;
     for (const QString &f : files) {
         if (f.isEmpty())
             continue;
         const QString folder = QFileInfo(f).path();
-        auto owned = another.constFind(folder);
-        if (owned == another.constEnd())
-            owned = another.insert(folder, DataFolderOwner::ownedByAnother(m_cn, folder));
-        if (!*owned)
+        auto owned = own.constFind(folder);
+        if (owned == own.constEnd())
+            owned = own.insert(folder, DataFolderOwner::isOwn(m_cn, folder));
+        if (*owned)
             QFile::remove(f);
     }
     // Said once for each folder, however many items one use deletes.

@@ -121,8 +121,7 @@ RunResult run(Connection &cn, const QString &docsFolder, const std::function<voi
     // The rows are gone for good now; their files follow.
     if (cardIds.isEmpty())
         return r;
-    const bool folderOk =
-        IsNamedDataFolder(docsFolder, DocsFolderName()) && !DataFolderOwner::ownedByAnother(cn, docsFolder);
+    const bool folderOk = IsNamedDataFolder(docsFolder, DocsFolderName()) && DataFolderOwner::isOwn(cn, docsFolder);
     for (qint64 id : cardIds) {
         const QString name = QString::number(id);
         if (!folderOk || !RemoveDataFile(docsFolder, name))

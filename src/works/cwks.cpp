@@ -159,8 +159,8 @@ bool CWKS::EliminaWorkBatch(const QList<qint32> &ids)
 QStringList CWKS::DeleteWorkRows(Connection &cn, const QString &documentsFolder, const QList<qint32> &ids)
 {
     QStringList files;
-    // Files in another catalogue's folder are that catalogue's.
-    const bool ownFolder = !DataFolderOwner::ownedByAnother(cn, documentsFolder);
+    // Files go only from a folder this catalogue owns.
+    const bool ownFolder = DataFolderOwner::isOwn(cn, documentsFolder);
     for (qint32 id : ids) {
         const QVariantList w{id};
         cn.exec(QStringLiteral("DELETE FROM CompOnRecPfr WHERE CompOnRecID IN "

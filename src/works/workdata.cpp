@@ -179,8 +179,12 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
     return cardId;
 }
 
-void WorkData::RewriteDescription(const QString &documentsFolder, qint32 cardId, const QTextDocument &text)
+void WorkData::RewriteDescription(Connection &cn, const QString &documentsFolder, qint32 cardId,
+                                  const QTextDocument &text)
 {
+    QString why;
+    if (!DataFolderOwner::mayWrite(cn, documentsFolder, &why))
+        throw std::runtime_error(why.toStdString());
     if (!RichText::saveFile(DescriptionFile(documentsFolder, cardId), text))
         throw std::runtime_error("The description file cannot be written.");
 }
@@ -193,7 +197,8 @@ void WorkData::RemoveDescription(Connection &cn, const QString &documentsFolder,
         cn.exec(QStringLiteral("UPDATE Compositions SET Descr = 0 WHERE CompID = ?"), {workId});
         tx.commit();
     }
-    KillFile(DescriptionFile(documentsFolder, cardId));
+    if (DataFolderOwner::isOwn(cn, documentsFolder))
+        KillFile(DescriptionFile(documentsFolder, cardId));
 }
 
 QList<NamedId> WorkData::LoadPersonages(Connection &cn, qint32 workId)

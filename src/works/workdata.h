@@ -65,7 +65,8 @@ public:
     static qint32 AddDescription(Connection &cn, const QString &documentsFolder, qint32 workId,
                                  const QString &workTitle, const QTextDocument &text);
     // Rewrites the file of a stored description; throws when it cannot be written.
-    static void RewriteDescription(const QString &documentsFolder, qint32 cardId, const QTextDocument &text);
+    static void RewriteDescription(Connection &cn, const QString &documentsFolder, qint32 cardId,
+                                   const QTextDocument &text);
     // The card row and the work's Descr in one transaction; the file after the commit.
     static void RemoveDescription(Connection &cn, const QString &documentsFolder, qint32 workId, qint32 cardId);
 

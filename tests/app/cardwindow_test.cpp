@@ -1,6 +1,7 @@
 #include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
+#include "core/datafolderowner.h"
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "core/launchers.h"
@@ -394,6 +395,7 @@ TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsIts
                                               "VALUES ('Aida', ?, 'Comp', 1)"),
                                {work});
     cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {card, work});
+    ASSERT_TRUE(DataFolderOwner::claim(cn, DataFolders.Documents, nullptr)); // as the start claims it
     const QString file = WorkData::DescriptionFile(DataFolders.Documents, card);
     {
         QFile f(file);

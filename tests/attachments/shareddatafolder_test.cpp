@@ -90,7 +90,9 @@ TEST_P(SharedDataFolderTest, AFolderAnotherCatalogueOwnsTakesNothingAndLosesNoth
 
 TEST_P(SharedDataFolderTest, ANewFileNeverTakesThePlaceOfOneThatIsThere)
 {
-    // The next row is number 1; a file of that name is there, of a catalogue that claimed no folder.
+    // The folder is this catalogue's, yet a file of the next row's number is there (two files of one catalogue
+    // sharing its folders, or a file left behind).
+    ASSERT_TRUE(DataFolderOwner::claim(cn, folder(), nullptr));
     writeFile(file(1), "a file of that name");
     QString error;
     EXPECT_FALSE(add(&error));

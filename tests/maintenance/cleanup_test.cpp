@@ -1,5 +1,7 @@
 #include "maintenance/cleanup.h"
 
+#include "core/datafolderowner.h"
+
 #include "maintfixture.h"
 #include "support/freshcatalogue.h"
 #include "support/testnames.h"
@@ -129,6 +131,7 @@ protected:
     {
         QString d = programFile(name);
         QDir().mkpath(d);
+        DataFolderOwner::claim(cn, d, nullptr); // as the start claims the catalogue's folders
         return d;
     }
 };

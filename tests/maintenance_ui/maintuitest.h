@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/datafolderowner.h"
 #include "core/globals.h"
 #include "platform/connection.h"
 #include "support/mainwindowtest.h"
@@ -25,6 +26,7 @@ protected:
     {
         QString d = programFile(name);
         QDir().mkpath(d);
+        DataFolderOwner::claim(cn, d, nullptr); // as the start claims the catalogue's folders
         return d;
     }
     void run(const QString &sql)

@@ -1,5 +1,6 @@
 #include "support/itemtestdata.h"
 
+#include "core/datafolderowner.h"
 #include "platform/persistedrecordset.h"
 #include "platform/recordset.h"
 
@@ -13,8 +14,11 @@ namespace vl::test {
 void ItemTest::SetUp()
 {
     FreshCatalogueTest::SetUp();
-    for (const char *f : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels"})
+    // Made and claimed as the program's start makes and claims them.
+    for (const char *f : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels"}) {
         QDir(programFolder()).mkdir(QLatin1String(f));
+        DataFolderOwner::claim(cn, programFile(QLatin1String(f)), nullptr);
+    }
 }
 
 ItemFolders ItemTest::folders() const

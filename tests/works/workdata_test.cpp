@@ -108,7 +108,7 @@ TEST_F(WorkDataTest, NewDescriptionWritesItsRowTheWorksDescrAndItsFile)
     EXPECT_EQ(fileText(card), u"Act one"_s);
 
     text.setPlainText(u"Act two"_s);
-    WorkData::RewriteDescription(docs(), card, text);
+    WorkData::RewriteDescription(cn, docs(), card, text);
     EXPECT_EQ(fileText(card), u"Act two"_s);
     EXPECT_EQ(count(u"Cards"_s), 1);
 

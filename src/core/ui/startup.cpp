@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -100,38 +101,104 @@ void createDefaultFolders()
             QDir().mkpath(folder);
 }
 
-// Each catalogue claims its data folders; one that another catalogue owns is named now, before anything
-// would be written there.
+// A data folder this catalogue does not own, with what to say of it.
+struct RefusedFolder
+{
+    QString folder;
+    DataFolderOwner::Look look;
+    QString why; // a claim the user asked for that failed
+};
+
+// The folders another catalogue owns are named by one path for each catalogue (markers of older versions
+// may name it otherwise).
+QString refusedText(QList<RefusedFolder> refused)
+{
+    QHash<QString, QString> names;
+    for (RefusedFolder &r : refused) {
+        if (r.look.standing != DataFolderOwner::Standing::Another)
+            continue;
+        QString &name = names[r.look.ownerId];
+        if (name.isEmpty() || (!QFileInfo(name).isAbsolute() && QFileInfo(r.look.ownerPath).isAbsolute()))
+            name = r.look.ownerPath;
+    }
+    for (RefusedFolder &r : refused)
+        if (r.look.standing == DataFolderOwner::Standing::Another)
+            r.look.ownerPath = names.value(r.look.ownerId);
+    const bool oneOwner = names.size() == 1 && std::all_of(refused.begin(), refused.end(), [](const RefusedFolder &r) {
+                              return r.look.standing == DataFolderOwner::Standing::Another;
+                          });
+    QString text;
+    if (oneOwner) {
+        text = QStringLiteral("These data folders belong to another catalogue, ")
+             + QDir::toNativeSeparators(refused.first().look.ownerPath) + QStringLiteral(":\n");
+        for (const RefusedFolder &r : refused)
+            text += QDir::toNativeSeparators(r.folder) + QLatin1Char('\n');
+    } else {
+        text = QStringLiteral("These data folders are not this catalogue's:\n");
+        for (const RefusedFolder &r : refused)
+            text += QDir::toNativeSeparators(r.folder)
+                  + (r.why.isEmpty() ? QString(QLatin1Char(' ') + DataFolderOwner::phrase(r.look))
+                                     : QString(QStringLiteral(": ") + r.why))
+                  + QLatin1Char('\n');
+    }
+    return text
+         + QStringLiteral("\nThis catalogue writes no picture, document or logo into them and deletes no file there. "
+                          "Choose data folders of its own in Tools > Settings > Folders.");
+}
+
+// Each catalogue claims its empty unmarked data folders. A folder it may well own but cannot tell (a marker
+// that cannot be read or names this file under an older identity, files and no marker) is offered to it in
+// one question; folders that stay another's are named, before anything would be written there.
 void claimDataFolders()
 {
     if (!Cn || Cn->isReadOnly())
         return;
-    const QList<std::pair<QString, QString>> others =
-        DataFolderOwner::claimAtStart(*Cn, {DataFolders.Images, DataFolders.Documents, DataFolders.Labels});
-    if (others.isEmpty())
-        return;
-    QStringList owners;
-    for (const auto &[folder, owner] : others)
-        if (!owners.contains(owner))
-            owners << owner;
-    QString text;
-    if (owners.size() == 1 && !owners.first().isEmpty()) {
-        text = QStringLiteral("These data folders belong to another catalogue, ")
-             + QDir::toNativeSeparators(owners.first()) + QStringLiteral(":\n");
-        for (const auto &[folder, owner] : others)
-            text += QDir::toNativeSeparators(folder) + QLatin1Char('\n');
-    } else {
-        text = QStringLiteral("These data folders belong to other catalogues:\n");
-        for (const auto &[folder, owner] : others)
-            text += QDir::toNativeSeparators(folder) + QStringLiteral(" (")
-                  + (owner.isEmpty() ? DataFolderOwner::markerName() + QStringLiteral(" cannot be read")
-                                     : QDir::toNativeSeparators(owner))
-                  + QStringLiteral(")\n");
+    QStringList folders, seen;
+    for (const QString &folder : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels}) {
+        const QString real = DataFolderOwner::catalogueFile(folder);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir() || seen.contains(real))
+            continue;
+        seen << real;
+        folders << folder;
     }
-    msgBox(text
-               + QStringLiteral("\nThis catalogue writes no picture, document or logo into them. Choose data folders "
-                                "of its own in Tools > Settings > Folders."),
-           MsgButtons::Ok, MsgIcon::Exclamation);
+    DataFolderOwner::settleIdentity(*Cn, folders);
+    QList<RefusedFolder> asked, refused;
+    for (const QString &folder : std::as_const(folders)) {
+        DataFolderOwner::Look look = DataFolderOwner::look(*Cn, folder);
+        if (look.standing == DataFolderOwner::Standing::Unclaimed && DataFolderOwner::mayWrite(*Cn, folder, nullptr))
+            continue;
+        if (look.standing == DataFolderOwner::Standing::Unclaimed)
+            look = DataFolderOwner::look(*Cn, folder);
+        if (look.standing == DataFolderOwner::Standing::Own)
+            continue;
+        (look.standing == DataFolderOwner::Standing::Another ? refused : asked).append({folder, look, {}});
+    }
+    if (!asked.isEmpty()) {
+        MessageRequest q;
+        if (asked.size() == 1) {
+            q.text = QStringLiteral("The data folder ") + QDir::toNativeSeparators(asked.first().folder)
+                   + QLatin1Char(' ') + DataFolderOwner::phrase(asked.first().look) + QLatin1Char('.');
+        } else {
+            q.text = QStringLiteral("These data folders are not marked as this catalogue's:");
+            for (const RefusedFolder &r : std::as_const(asked))
+                q.text += QLatin1Char('\n') + QDir::toNativeSeparators(r.folder) + QLatin1Char(' ')
+                        + DataFolderOwner::phrase(r.look);
+        }
+        q.text += QStringLiteral("\n\nYes: this catalogue keeps its pictures, documents and logos there, and files "
+                                 "named by its numbers may be replaced or deleted. No: nothing is written or deleted "
+                                 "there.\n\n")
+                + (asked.size() == 1 ? QStringLiteral("Use it for this catalogue?")
+                                     : QStringLiteral("Use them for this catalogue?"));
+        q.icon = MsgIcon::Question;
+        q.buttons = MsgButtons::YesNo;
+        q.defaultButton = 2;
+        const bool yes = interactive().message(q) == MsgResult::Yes;
+        for (RefusedFolder &r : asked)
+            if (!yes || !DataFolderOwner::claim(*Cn, r.folder, &r.why))
+                refused.append(r);
+    }
+    if (!refused.isEmpty())
+        msgBox(refusedText(refused), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 } // namespace

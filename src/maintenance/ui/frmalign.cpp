@@ -220,6 +220,11 @@ void frmAlign::ListOrphanFiles()
         showRed(QStringLiteral("No files"));
         return;
     }
+    // Another catalogue's newer files would look like orphans of this one.
+    if (!DataFolderOwner::isOwn(*Cn, m_folder)) {
+        showRed(QStringLiteral("Not this catalogue's folder: its files are not listed"));
+        return;
+    }
     WaitCursorGuard wait;
     const QStringList orphans = Align::orphanFiles(m_files, m_records);
     const QString icon = m_records.isEmpty() ? QString() : k.iconKey;
@@ -276,10 +281,13 @@ void frmAlign::RemoveOrphanFiles()
         msgBox(refusal + QStringLiteral(" No file was deleted."), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    // Another catalogue's files are no orphans of this one.
-    if (DataFolderOwner::ownedByAnother(*Cn, m_folder)) {
-        msgBox(QStringLiteral("The folder %1 belongs to another catalogue. No file was deleted.")
-                   .arg(QDir::toNativeSeparators(m_folder)),
+    // Files of a folder this catalogue does not own are no orphans of it.
+    const DataFolderOwner::Look look = DataFolderOwner::look(*Cn, m_folder);
+    if (look.standing != DataFolderOwner::Standing::Own) {
+        msgBox(QStringLiteral("The folder %1 %2. No file was deleted.")
+                   .arg(QDir::toNativeSeparators(m_folder), look.standing == DataFolderOwner::Standing::Unclaimed
+                                                                ? QStringLiteral("is not marked as this catalogue's")
+                                                                : DataFolderOwner::phrase(look)),
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }

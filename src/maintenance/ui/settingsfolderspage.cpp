@@ -69,16 +69,28 @@ void SettingsFoldersPage::load()
     for (QLineEdit *box : m_txtFolder)
         setTextColor(box, FolderExists(box->text()) ? DarkBlue : Red);
     m_foldersRef = folderValues();
+    m_claims = {};
 }
 
 bool SettingsFoldersPage::isChanged() const
 {
-    return folderValues() != m_foldersRef;
+    return folderValues() != m_foldersRef
+        || std::any_of(m_claims.begin(), m_claims.end(), [](const QString &c) { return !c.isEmpty(); });
 }
 
 bool SettingsFoldersPage::apply()
 {
     const FolderValues v = folderValues();
+    for (std::size_t i = 0; i < m_claims.size(); ++i) {
+        QString why;
+        if (m_claims[i].isEmpty() || m_txtFolder[i]->text() != m_claims[i] || !Cn)
+            continue;
+        if (!DataFolderOwner::claim(*Cn, m_claims[i], &why)) {
+            msgBox(why, MsgButtons::Ok, MsgIcon::Critical);
+            return false;
+        }
+        m_claims[i].clear();
+    }
     if (!WriteDataFolders(v))
         return false;
     ReadDataFolders();
@@ -106,13 +118,35 @@ void SettingsFoldersPage::ChooseDataFolder(int index)
         return;
     }
     // Every write of this catalogue there would be refused: say so now, not at the first picture added.
-    QString owner;
-    if (Cn && DataFolderOwner::ownedByAnother(*Cn, accepted, &owner)) {
+    const DataFolderOwner::Look look = Cn ? DataFolderOwner::look(*Cn, accepted) : DataFolderOwner::Look{};
+    switch (look.standing) {
+    case DataFolderOwner::Standing::Own:
+    case DataFolderOwner::Standing::Unclaimed:
+        m_claims[std::size_t(index)].clear();
+        break;
+    case DataFolderOwner::Standing::Another:
         msgBox(QStringLiteral("The folder %1 %2.\nThis catalogue cannot keep its files there: choose or create "
                               "another \"%3\" folder.")
-                   .arg(QDir::toNativeSeparators(accepted), DataFolderOwner::ownerPhrase(owner), name),
+                   .arg(QDir::toNativeSeparators(accepted), DataFolderOwner::phrase(look), name),
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
+    case DataFolderOwner::Standing::UnclaimedFiles:
+    case DataFolderOwner::Standing::Unreadable:
+    case DataFolderOwner::Standing::ThisFileBefore: {
+        // Only the user can tell whether it is this catalogue's.
+        MessageRequest q;
+        q.text = QStringLiteral("The folder %1 %2.\n\nYes: this catalogue keeps its files there, and files named by "
+                                "its numbers may be replaced or deleted. No: choose or create another \"%3\" "
+                                "folder.\n\nUse it for this catalogue?")
+                     .arg(QDir::toNativeSeparators(accepted), DataFolderOwner::phrase(look), name);
+        q.icon = MsgIcon::Question;
+        q.buttons = MsgButtons::YesNo;
+        q.defaultButton = 2;
+        if (interactive().message(q) != MsgResult::Yes)
+            return;
+        m_claims[std::size_t(index)] = accepted;
+        break;
+    }
     }
     QLineEdit *box = m_txtFolder[std::size_t(index)];
     box->setText(accepted);

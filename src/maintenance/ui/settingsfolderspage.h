@@ -28,6 +28,8 @@ private:
     QLineEdit *m_txtDbFile = nullptr;
     std::array<QLineEdit *, 3> m_txtFolder{};
     FolderValues m_foldersRef;
+    // Folders the user said to use for this catalogue, marked as its own when the settings are applied.
+    std::array<QString, 3> m_claims{};
 };
 
 } // namespace vl

@@ -91,7 +91,7 @@ bool frmNewComposition::SaveDescription()
 {
     try {
         if (m_held.descr > 0 && !m_descrRemoved) {
-            WorkData::RewriteDescription(DataFolders.Documents, m_held.descr, *m_rtb->document());
+            WorkData::RewriteDescription(*Cn, DataFolders.Documents, m_held.descr, *m_rtb->document());
         } else if (m_held.descr > 0) {
             WorkData::RemoveDescription(*Cn, DataFolders.Documents, IdWork, m_held.descr);
             m_held.descr = 0;
