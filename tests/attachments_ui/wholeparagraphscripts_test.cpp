@@ -576,18 +576,27 @@ struct Found
     QStringList differences;
 };
 
-TEST_F(WholeParagraphScripts, SaveWhatAPlainTextBoxHoldsAndChangeNothingInADocumentOverTheLimit)
+// The scripts run in four shards, each a test of its own with a generator of its own, so that CTest runs them side
+// by side and none comes near a test's time limit under the sanitizers.
+constexpr int Shards = 4;
+
+class WholeParagraphScriptShard : public WholeParagraphScripts, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInADocumentOverTheLimit)
 {
-    const int count = environmentNumber("VL_PARAGRAPH_SCRIPTS", 1000);
+    const int shard = GetParam();
+    const int total = environmentNumber("VL_PARAGRAPH_SCRIPTS", 1000);
+    const int count = (total * (shard + 1)) / Shards;
     const quint64 seed = quint64(environmentNumber("VL_PARAGRAPH_SEED", 72));
-    ScriptMaker maker(seed);
+    ScriptMaker maker(seed * Shards + quint64(shard));
     frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
     Reference reference;
     Found found;
     const QByteArray under = documentFile(Limit - 40);
     const QByteArray over = documentFile(Limit + 40);
-    for (int n = 0; n < count && found.differences.size() < 5; ++n) {
+    for (int n = (total * shard) / Shards; n < count && found.differences.size() < 5; ++n) {
         // One script in five on a document over the limit.
         const bool readOnly = n % 5 == 4;
         const QByteArray original = readOnly ? over : under;
@@ -676,15 +685,17 @@ TEST_F(WholeParagraphScripts, SaveWhatAPlainTextBoxHoldsAndChangeNothingInADocum
                                      + QString::fromLatin1(expected.mid(from, 100)) + u"\""_s;
         }
     }
-    std::printf("%d scripts of %d steps in all (seed %llu): %d pastes or drops refused, %d drops and %d "
-                "triple-clicks took effect\n",
-                found.scripts, found.steps, static_cast<unsigned long long>(seed), found.refusals, found.drops,
-                found.tripleClicks);
+    std::printf("shard %d of %d: %d scripts of %d steps in all (seed %llu): %d pastes or drops refused, %d drops "
+                "and %d triple-clicks took effect\n",
+                shard + 1, Shards, found.scripts, found.steps, static_cast<unsigned long long>(seed), found.refusals,
+                found.drops, found.tripleClicks);
     EXPECT_TRUE(found.differences.isEmpty()) << found.differences.join(u"\n"_s).toStdString();
-    EXPECT_GE(found.scripts, std::min(count, 1000));
+    EXPECT_EQ(found.scripts, count - (total * shard) / Shards);
     EXPECT_GT(found.refusals, 0) << "pastes over the limit were tried";
     EXPECT_GT(found.drops, 0);
     EXPECT_GT(found.tripleClicks, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WholeParagraphScriptShard, ::testing::Range(0, Shards));
 
 } // namespace

@@ -11,7 +11,8 @@ ItemDeletionRun DeleteItemsWithStop(CMIT &cmit, QWidget *owner, const QString &t
     ItemDeletionRun run;
     {
         StopProgress progress(owner, title, qint32(ids.size()));
-        run.done = cmit.DeleteItems(kind, ids, [&progress](qsizetype tried) { return progress.carryOn(qint32(tried)); });
+        run.done =
+            cmit.DeleteItems(kind, ids, [&progress](qsizetype tried) { return progress.carryOn(qint32(tried)); });
         run.closeAsked = progress.closeAsked();
     }
     if (run.done.failure) {

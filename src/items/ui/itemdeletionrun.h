@@ -18,10 +18,7 @@ struct ItemDeletionRun
     QPointer<QWidget> closeAsked;
 
     // The asked items that were not tried because the deletion stopped, in the order asked.
-    QList<qint32> notTried(const QList<qint32> &ids) const
-    {
-        return ids.mid(done.deleted.size() + done.failed.size());
-    }
+    QList<qint32> notTried(const QList<qint32> &ids) const { return ids.mid(done.deleted.size() + done.failed.size()); }
 };
 
 // Deletes the items (texts: their names, one per id, for the failure message, each followed by the separator
