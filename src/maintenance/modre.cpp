@@ -260,7 +260,7 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
     };
     const auto fixed = pair(QStringLiteral("Velloran"));
     const auto beside = pair(QStringLiteral("Velloran-") + own.left(8));
-    const auto refuse = [&dest](const QString &why) {
+    const auto refuse = [](const QString &why) {
         msgBox(why
                    + QStringLiteral("\nNo backup copy was made. Choose a backup folder of this catalogue's own in "
                                     "Tools > Settings > Maintenance."),

@@ -18,7 +18,7 @@ QString userStateFolder()
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
-    const QString folder = base + QStringLiteral("/Velloran");
+    QString folder = base + QStringLiteral("/Velloran");
     if (!QDir().mkpath(folder))
         return {};
     return folder;

@@ -180,7 +180,7 @@ TEST_F(EditorSaveTest, ReturnInTheRemoveDescriptionQuestionKeepsTheDescription)
     QtInteractive realDialogs(QStringLiteral("Velloran"));
     QStringList defaults;
     // Answers the question with a key or a click once it is up, and notes which button it offered.
-    const auto answerWith = [&defaults](std::function<void(QMessageBox &)> answer) {
+    const auto answerWith = [&defaults](const std::function<void(QMessageBox &)> &answer) {
         auto *poll = new QTimer;
         QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, &defaults] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
