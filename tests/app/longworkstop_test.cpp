@@ -83,6 +83,21 @@ private:
 class LongWorkStopTest : public ProgramRoadTest, public ::testing::WithParamInterface<StopCase>
 {
 protected:
+    // Gives the case's control to the deletion's progress window under root once its first part is done.
+    void giveAfterFirstPart(QTimer &watch, QWidget &root, bool &sent)
+    {
+        watch.setInterval(2);
+        QObject::connect(&watch, &QTimer::timeout, &root, [this, &root, &sent] {
+            auto *progress = root.findChild<StopProgress *>();
+            auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
+            if (sent || !bar || !progress->isVisible() || bar->value() < 1)
+                return;
+            sent = true;
+            give(child<QWidget>(*progress, QString::fromLatin1(GetParam().control)));
+        });
+        watch.start();
+    }
+
     void give(QWidget *control)
     {
         ASSERT_TRUE(control);
@@ -318,16 +333,7 @@ void LongWorkStopTest::deleteItems()
         ui->answerMessage(MsgResult::No); // "Exit the program?", asked once the deletion has ended
     bool sent = false;
     QTimer watch;
-    watch.setInterval(2);
-    QObject::connect(&watch, &QTimer::timeout, frame, [&] {
-        auto *progress = frame->findChild<StopProgress *>();
-        auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
-        if (sent || !bar || !progress->isVisible() || bar->value() < 1)
-            return;
-        sent = true;
-        give(child<QWidget>(*progress, QString::fromLatin1(GetParam().control)));
-    });
-    watch.start();
+    giveAfterFirstPart(watch, *frame, sent);
     const qsizetype shown = ui->messages().size();
     frame->findChild<QAction *>(QStringLiteral("mnuToolboxDelete"))->trigger();
     watch.stop();
@@ -390,16 +396,7 @@ void LongWorkStopTest::managerRemove()
         ASSERT_EQ(list->selectedIds().size(), Labels);
         bool sent = false;
         QTimer watch;
-        watch.setInterval(2);
-        QObject::connect(&watch, &QTimer::timeout, &d, [&] {
-            auto *progress = d.findChild<StopProgress *>();
-            auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
-            if (sent || !bar || !progress->isVisible() || bar->value() < 1)
-                return;
-            sent = true;
-            give(child<QWidget>(*progress, QString::fromLatin1(GetParam().control)));
-        });
-        watch.start();
+        giveAfterFirstPart(watch, d, sent);
         QPointer<QDialog> alive(&d);
         QAction *remove = d.findChild<QAction *>(QStringLiteral("mnuManageRemove"));
         WindowInput::openMenusOf(remove);

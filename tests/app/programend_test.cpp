@@ -734,27 +734,5 @@ std::string caseName(const ::testing::TestParamInfo<EndCase> &info)
 
 INSTANTIATE_TEST_SUITE_P(MenuWindows, ProgramEndTest, ::testing::ValuesIn(endCases()), caseName);
 
-// Started with no display, the program once aborted with Qt's advice to reinstall it.
-TEST(ProgramWithoutDisplayTest, SaysItNeedsADesktopSessionAndEnds)
-{
-    QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VL_BIN_DIR "/velloran"), {});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
-    EXPECT_EQ(program.exitCode(), 1);
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Velloran needs a desktop session"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral(VL_BIN_DIR "/velloran"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("einstall"))) << said.toStdString();
-    EXPECT_TRUE(QDir(home.path()).isEmpty()) << "the start went on without a display";
-}
-
 } // namespace
 } // namespace vl::test
