@@ -25,7 +25,8 @@ headless "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null || rc=$?
 [ "$rc" -eq 1 ] || fail "the program without a display ended with status $rc"
 grep -q "^Velloran needs a desktop session" "$work/out.log" || fail "the program did not say it needs a desktop"
 grep -qi "reinstall" "$work/out.log" && fail "the program gave Qt's advice to reinstall"
-[ ! -e "$folder/vrc.cfg" ] && [ ! -e "$work/runtime/velloran.lock" ] || fail "the program started without a display"
+[ ! -e "$folder/vrc.cfg" ] && [ ! -e "$work/runtime/velloran.lock" ] && [ ! -e "$work/home/.local/state/Velloran" ] \
+  || fail "the program started without a display"
 # No X server has that number: nothing listens on its socket.
 [ ! -e /tmp/.X11-unix/X9173 ] || fail "display :9173 exists here"
 rc=0
