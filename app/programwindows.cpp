@@ -8,6 +8,7 @@
 #include "core/reports.h"
 #include "html/clsreport.h"
 #include "html/ui/cardreportpart.h"
+#include "core/ui/emptypasteguard.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
 #include "core/configfile.h"
@@ -56,6 +57,7 @@ std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state
 
 ProgramWindows::ProgramWindows()
 {
+    EmptyPasteGuard::install();
     setWindowRegistry(&FormRegistry::instance());
     setWindowFactory(&m_windows);
     setItemEditors(&m_windows);

@@ -18,6 +18,7 @@
 #include "platform/idesktop.h"
 #include "platform/ui/qtinteractive.h"
 #include "support/fakedesktop.h"
+#include "support/filesizelimit.h"
 #include "support/startupfoldertest.h"
 #include "support/windowinput.h"
 #include "app/desktopscreen.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -45,6 +48,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -419,6 +423,120 @@ TEST_P(TypedWorkTest, TheEditorAsksAndTheAnswerHolds)
     EXPECT_EQ(saved, c.answer == Answer::No ? 0 : 1);
 }
 
+// A kept editor is the person's: its menus and lists open and stay open as usual, the commands in them work, and
+// the end goes on once the person has closed it.
+TEST_F(TypedWorkTest, AKeptEditorsMenusAndListsAreThePersons)
+{
+    const TypedEditor &e = typedEditors[0]; // the document editor, with a menu bar and a size list
+    ASSERT_EQ(QLatin1String(e.editor), QLatin1String("frmRTB"));
+    QtInteractive realDialogs(QStringLiteral("Velloran"));
+    enum class Step { Open, Question, OpenMenu, MenuOpen, Title, OpenList, ListOpen, Close, Done } step = Step::Open;
+    int questions = 0, ticks = 0;
+    bool menuStayed = false, listStayed = false;
+    QPointer<QWidget> editor;
+    const auto startTicks = [&](Step next) {
+        ticks = 0;
+        step = next;
+    };
+    const bool ended = runProgram(
+        [&] { chooseCommand(e.menuItem, e.card, e.panel); },
+        [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QWidget *popup = QApplication::activePopupWidget();
+            switch (step) {
+            case Step::Open:
+                if (modal && modal->objectName() == QLatin1String(e.editor)) {
+                    editor = modal;
+                    typeInto(*modal, e);
+                    setInteractive(&realDialogs);
+                    askToEnd(End::Sigterm, frame);
+                    step = Step::Question;
+                }
+                break;
+            case Step::Question:
+                if (isSaveQuestion(modal)) {
+                    ++questions;
+                    QAbstractButton *cancel = qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Cancel);
+                    later(modal, [cancel] { WindowInput::click(cancel); });
+                    step = Step::OpenMenu;
+                }
+                break;
+            case Step::OpenMenu:
+                if (modal == editor && !popup) {
+                    auto *bar = editor->findChild<QMenuBar *>();
+                    auto *file = editor->findChild<QMenu *>(QStringLiteral("mnuFile"));
+                    ASSERT_TRUE(bar && file);
+                    WindowInput::click(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+                    startTicks(Step::MenuOpen);
+                }
+                break;
+            case Step::MenuOpen: {
+                auto *file = editor->findChild<QMenu *>(QStringLiteral("mnuFile"));
+                if (popup != file) {
+                    ADD_FAILURE() << "the File menu closed after " << ticks << " looks";
+                    step = Step::Done;
+                    break;
+                }
+                if (++ticks == 20) {
+                    menuStayed = true;
+                    QAction *save = editor->findChild<QAction *>(QStringLiteral("mnuFileSave"));
+                    later(file, [file, save] {
+                        WindowInput::click(file, Qt::LeftButton, {}, file->actionGeometry(save).center());
+                    });
+                    step = Step::Title;
+                }
+                break;
+            }
+            case Step::Title:
+                // A new document asks for its title.
+                if (modal && modal->objectName() == QLatin1String("frmInputBox")) {
+                    WindowInput::typeInto(*modal, QStringLiteral("txtInput"), QStringLiteral("Closing notes"));
+                    QAbstractButton *ok = modal->findChild<QAbstractButton *>(QStringLiteral("cmdOK"));
+                    later(modal, [ok] { WindowInput::click(ok); });
+                    step = Step::OpenList;
+                }
+                break;
+            case Step::OpenList:
+                if (modal == editor && !popup) {
+                    auto *sizes = editor->findChild<QComboBox *>(QStringLiteral("cbo"));
+                    ASSERT_TRUE(sizes);
+                    // The arrow at the right end of the box opens its list.
+                    WindowInput::click(sizes, Qt::LeftButton, {}, QPoint(sizes->width() - 5, sizes->height() / 2));
+                    startTicks(Step::ListOpen);
+                }
+                break;
+            case Step::ListOpen:
+                if (!popup) {
+                    ADD_FAILURE() << "the size list closed after " << ticks << " looks";
+                    step = Step::Done;
+                    break;
+                }
+                if (++ticks == 20) {
+                    listStayed = true;
+                    later(popup, [popup] { WindowInput::keyToWindow(popup, Qt::Key_Escape); });
+                    step = Step::Close;
+                }
+                break;
+            case Step::Close:
+                if (modal == editor && !popup) {
+                    later(modal, [modal] { WindowInput::closeBox(modal); });
+                    step = Step::Done;
+                }
+                break;
+            case Step::Done:
+                break;
+            }
+        });
+    setInteractive(&ui);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(menuStayed);
+    EXPECT_TRUE(listStayed);
+    expectAnOrdinaryEnd();
+    EXPECT_EQ(countInSaved(QString::fromLatin1(e.savedCount)), 1)
+        << "the save from the menu did not reach the catalogue";
+}
+
 std::vector<TypedCase> typedCases()
 {
     std::vector<TypedCase> cases;
@@ -500,16 +618,42 @@ INSTANTIATE_TEST_SUITE_P(Ends, AnswerBoxTest,
 
 // ---- What the program does or says at its start and its end never holds an end request.
 
-enum class Moment { ExitQuestion, ImportRun, Deletion, StartMessage, ExitMessage };
+enum class Moment { ExitQuestion, ImportRun, Deletion, StartMessage, ExitMessage, ExitCompactionFails, ExitCopyFails };
 
 struct MomentCase
 {
     const char *name;
     Moment moment;
     End end;
-    // A second signal late in the exit, and another after the event loop has returned. At the exit's message,
-    // the second signal is the one that finds the message open.
+    // A second signal late in the exit, and another after the event loop has returned.
     bool signalAgain = false;
+};
+
+// The dialogs as a person sees them, and the texts of the messages shown.
+class ShownMessages : public IInteractive
+{
+public:
+    MsgResult message(const MessageRequest &request) override
+    {
+        texts << request.text;
+        return m_real.message(request);
+    }
+    std::optional<QString> input(const InputRequest &request) override { return m_real.input(request); }
+    FileDialogResult fileDialog(const FileDialogRequest &request) override { return m_real.fileDialog(request); }
+    std::optional<QString> folder(const FolderRequest &request) override { return m_real.folder(request); }
+    std::optional<QColor> color(const QColor &initial, const QString &title) override
+    {
+        return m_real.color(initial, title);
+    }
+    std::optional<QFont> font(const QFont &initial, const QString &title) override
+    {
+        return m_real.font(initial, title);
+    }
+
+    QStringList texts;
+
+private:
+    QtInteractive m_real{QStringLiteral("Velloran")};
 };
 
 class EndMomentTest : public ProgramEndFixture, public ::testing::WithParamInterface<MomentCase>
@@ -545,10 +689,32 @@ protected:
 TEST_P(EndMomentTest, TheEndGoesOn)
 {
     const MomentCase &c = GetParam();
-    QtInteractive realDialogs(QStringLiteral("Velloran"));
+    ShownMessages realDialogs;
     bool copied = true;
+    std::optional<FileSizeLimit> fullDisk;
     std::function<void()> command;
     std::function<bool()> due; // the moment has come: the end is asked now
+    QString exitSays;          // the exit work's message that the end closes
+    // The exit's writes fail as on a full disk from the end request on: no file grows past 16 KB, so the
+    // catalogue cannot be written anew while the settings file (a few kilobytes) can.
+    const auto exitWorkFails = [&](const char *said, bool compact) {
+        copied = false;
+        command = [this, &realDialogs, compact] {
+            QApplication::processEvents(); // the checks at the end of the main window's load
+            if (compact) {
+                MaintenanceSettings.Compact = 1;
+                MaintenanceSettings.CopyDb = 0;
+            }
+            setInteractive(&realDialogs);
+        };
+        due = [&] {
+            if (!commandReturned || !frame || !frame->isVisible())
+                return false;
+            fullDisk.emplace(rlim_t(16 * 1024));
+            return true;
+        };
+        exitSays = QString::fromLatin1(said);
+    };
     switch (c.moment) {
     case Moment::ExitQuestion:
         command = [&] {
@@ -613,12 +779,15 @@ TEST_P(EndMomentTest, TheEndGoesOn)
             setInteractive(&realDialogs);
             return true;
         };
+        exitSays = QStringLiteral("Unable to locate ");
+        break;
+    case Moment::ExitCompactionFails:
+        exitWorkFails("Error in line #0; Error#: ", true);
+        break;
+    case Moment::ExitCopyFails:
+        exitWorkFails("could not be copied: ", false);
         break;
     }
-    const auto exitMessage = [] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        return box && box->text().startsWith(QLatin1String("Unable to locate"));
-    };
     bool asked = false, askedAgain = false;
     const bool ended = runProgram(command, [&] {
         if (!asked) {
@@ -626,18 +795,25 @@ TEST_P(EndMomentTest, TheEndGoesOn)
                 asked = true;
                 askToEnd(c.end, frame);
             }
-        } else if (!askedAgain && (c.moment == Moment::ExitMessage ? exitMessage() : c.signalAgain)) {
+        } else if (!askedAgain && c.signalAgain) {
             askedAgain = true;
             ::raise(SIGTERM);
         }
     });
+    fullDisk.reset();
     // After the event loop: the program's teardown.
     if (c.signalAgain)
         ::raise(SIGTERM);
     setInteractive(&ui);
+    // One end request closes the exit work's message, as its OK would: without it, the program would be held
+    // there and not end.
     ASSERT_TRUE(ended) << "the program did not end";
     EXPECT_TRUE(asked) << "the moment did not come";
-    EXPECT_EQ(askedAgain, c.signalAgain || c.moment == Moment::ExitMessage);
+    if (!exitSays.isEmpty()) {
+        EXPECT_TRUE(std::any_of(realDialogs.texts.begin(), realDialogs.texts.end(),
+                                [&](const QString &t) { return t.contains(exitSays); }))
+            << "the exit work said no " << exitSays.toStdString() << ": " << realDialogs.texts.join(u'|').toStdString();
+    }
     expectAnOrdinaryEnd(copied);
     EXPECT_EQ(countInSaved(QStringLiteral("SELECT count(*) FROM Genres WHERE GenreName LIKE 'Imported genre %'")), 0);
     if (c.moment == Moment::Deletion) {
@@ -658,8 +834,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MomentCase{"DeletionSigterm", Moment::Deletion, End::Sigterm},
                       MomentCase{"DeletionClose", Moment::Deletion, End::CloseMainWindow},
                       MomentCase{"StartMessageSigterm", Moment::StartMessage, End::Sigterm},
-                      MomentCase{"ExitMessageClose", Moment::ExitMessage, End::CloseMainWindow},
+                      MomentCase{"ExitMessageSigterm", Moment::ExitMessage, End::Sigterm},
+                      // The program's own close (the clean-up command's) leaves its message to the person; a
+                      // logout then closes it.
+                      MomentCase{"ExitMessageCloseThenSigterm", Moment::ExitMessage, End::CloseMainWindow, true},
                       MomentCase{"ExitMessageSigtermTwice", Moment::ExitMessage, End::Sigterm, true},
+                      MomentCase{"ExitCompactionFailsSigterm", Moment::ExitCompactionFails, End::Sigterm},
+                      MomentCase{"ExitCopyFailsSigterm", Moment::ExitCopyFails, End::Sigterm},
                       MomentCase{"DeletionSigtermTwiceMore", Moment::Deletion, End::Sigterm, true}),
     [](const ::testing::TestParamInfo<MomentCase> &row) { return std::string(row.param.name); });
 

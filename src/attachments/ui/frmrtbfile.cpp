@@ -1,4 +1,5 @@
 #include "attachments/ui/frmrtb.h"
+#include "core/ui/programending.h"
 
 #include "attachments/ui/imagedocprompts.h"
 #include "core/globals.h"
@@ -146,8 +147,10 @@ bool frmRTB::askToSave(bool withIcon, bool *saved)
     q.buttons = MsgButtons::YesNoCancel;
     q.icon = withIcon ? MsgIcon::Question : MsgIcon::None;
     const MsgResult answer = interactive().message(q);
-    if (answer == MsgResult::Cancel)
+    if (answer == MsgResult::Cancel) {
+        ProgramEnding::instance().keep();
         return false;
+    }
     if (answer == MsgResult::No)
         return true;
     // A save that does not happen cancels the command that asked for it.

@@ -12,7 +12,7 @@
 #include "core/texthelpers.h"
 #include "core/ui/frmsplash.h"
 #include "core/ui/help.h"
-#include "core/ui/modalcloser.h"
+#include "core/ui/programending.h"
 #include "core/windowplacement.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
@@ -40,47 +40,7 @@ namespace {
 std::unique_ptr<SingleInstanceLock> g_lock;
 std::unique_ptr<TerminationSignals> g_termination;
 QPointer<frmSplash> g_splash;
-QPointer<QWidget> g_mainWindow;
-bool g_endRequested = false;
 std::function<QWidget *()> g_createMainWindow;
-
-void closeMainWindowSoon()
-{
-    QTimer::singleShot(0, g_mainWindow, [w = g_mainWindow] {
-        if (!w)
-            return;
-        if (ModalCloser *closer = ModalCloser::of(*w))
-            closer->endAsked();
-        else
-            w->close();
-    });
-}
-
-// Before the main window exists, what start-up shows (a message about the data folders) is closed as its
-// Esc would close it, and so is whatever it shows next, until the main window opens and is closed in turn.
-void closeStartupModals()
-{
-    QTimer::singleShot(10, qApp, [] {
-        if (!g_endRequested || g_mainWindow)
-            return;
-        if (QWidget *modal = QApplication::activeModalWidget())
-            ModalCloser::cancel(*modal);
-        closeStartupModals();
-    });
-}
-
-// Asked to end (a logout, a shutdown, a second signal during the exit): the main window closes as an exit
-// without the question, saving what every exit saves. Before it exists, it closes as soon as it opens.
-void requestEnd()
-{
-    ExitWithoutPrompt = true;
-    if (g_mainWindow) {
-        closeMainWindowSoon();
-    } else if (!g_endRequested) {
-        g_endRequested = true;
-        closeStartupModals();
-    }
-}
 
 void closeSplash()
 {
@@ -211,12 +171,11 @@ frmSplash *startupSplash()
 void EndSplash()
 {
     QWidget *main = g_createMainWindow ? g_createMainWindow() : nullptr;
-    g_mainWindow = main;
-    if (main)
+    if (main) {
+        ProgramEnding::instance().setMainWindow(main);
         main->show();
+    }
     closeSplash();
-    if (main && g_endRequested)
-        closeMainWindowSoon();
 }
 
 void EndStartup()
@@ -225,7 +184,7 @@ void EndStartup()
     closeSplash();
     setSplashControl({});
     g_termination.reset();
-    g_endRequested = false;
+    ProgramEnding::instance().reset();
     g_lock.reset();
 }
 
@@ -245,7 +204,7 @@ std::optional<int> Main(const StartupOptions &options)
     }
     g_createMainWindow = options.createMainWindow;
     g_termination = std::make_unique<TerminationSignals>();
-    QObject::connect(g_termination.get(), &TerminationSignals::received, [](int) { requestEnd(); });
+    QObject::connect(g_termination.get(), &TerminationSignals::received, [](int) { ProgramEnding::instance().ask(); });
     try {
         InstallHelp(ProgramFolder::file(QStringLiteral("help")));
         WorkFolder = PrivateTempFolder::prepare();

@@ -9,7 +9,7 @@
 #include "core/iwindowregistry.h"
 #include "core/ui/cprogressbar.h"
 #include "core/ui/formregistry.h"
-#include "core/ui/modalcloser.h"
+#include "core/ui/programending.h"
 #include "core/ui/splitter.h"
 #include "core/windowplacement.h"
 #include "maintenance/ui/frmfloat.h"
@@ -71,7 +71,7 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("  ") + ProgramTitle() + catalogue);
     setWindowIcon(IconRegistry::icon(ImageList::IL16, QStringLiteral("Violin")));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_closer = new ModalCloser(*this);
+    ProgramEnding::instance().setMainWindow(this);
 
     m_center = new QWidget(this);
     m_centerLayout = new QHBoxLayout(m_center);
@@ -384,16 +384,17 @@ void MDI::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (m_pane->holdCloseForDelete() || m_closer->mustWait()) {
+    ProgramEnding &ending = ProgramEnding::instance();
+    if (m_pane->holdCloseForDelete() || ending.mustWait()) {
         event->ignore();
         return;
     }
-    m_closer->setInOwnClose(true);
-    const auto ownCloseOver = qScopeGuard([this] { m_closer->setInOwnClose(false); });
-    // An end asked while the question is open (a logout) answers it: the closer closes it, and the exit goes on.
+    ending.setInOwnClose(true);
+    const auto ownCloseOver = qScopeGuard([&ending] { ending.setInOwnClose(false); });
+    // An end asked while the question is open (a logout) closes it, and the exit goes on.
     if (!ExitWithoutPrompt
         && msgBox(QStringLiteral("Exit the program?"), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes
-        && !ExitWithoutPrompt) {
+        && !ending.asked()) {
         event->ignore();
         return;
     }

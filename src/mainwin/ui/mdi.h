@@ -20,7 +20,6 @@ class CardShowMenus;
 class CardToolbars;
 class cProgressBar;
 class DiscRadar;
-class ModalCloser;
 struct MainWinActions;
 class ToolboxDocking;
 class ToolboxPane;
@@ -102,7 +101,6 @@ private:
     std::unique_ptr<MainWinActions> m_actions;
     IFormWindow *m_activeChild = nullptr;
     bool m_closed = false;
-    ModalCloser *m_closer = nullptr;
 
     CardShowMenus *m_cardMenus = nullptr;
     CardToolbars *m_cardBars = nullptr;

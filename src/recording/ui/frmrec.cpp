@@ -1,4 +1,5 @@
 #include "recording/ui/frmrec.h"
+#include "core/ui/programending.h"
 
 #include "core/cardkeys.h"
 #include "core/cardpanel.h"
@@ -460,8 +461,10 @@ bool frmRec::closeCheck()
     if (m_apply->isEnabled() || (p->tabChanged() && !p->refusal().isEmpty())) {
         const MsgResult r = msgBox(QStringLiteral("Do you want to save the changes?"), MsgButtons::YesNoCancel,
                                    MsgIcon::Question, QStringLiteral("Unload form"));
-        if (r == MsgResult::Cancel)
+        if (r == MsgResult::Cancel) {
+            ProgramEnding::instance().keep();
             return false;
+        }
         if (r == MsgResult::Yes && !Apply())
             return false;
     }

@@ -1,4 +1,5 @@
 #include "works/ui/frmnewcomposition.h"
+#include "core/ui/programending.h"
 
 #include "core/globals.h"
 #include "core/helpcontexts.h"
@@ -292,8 +293,10 @@ bool frmNewComposition::CloseEditor()
         q.buttons = MsgButtons::YesNoCancel;
         q.icon = MsgIcon::Information;
         const MsgResult r = interactive().message(q);
-        if (r == MsgResult::Cancel)
+        if (r == MsgResult::Cancel) {
+            ProgramEnding::instance().keep();
             return false;
+        }
         // A save that fails keeps the editor open with its changes.
         if (r == MsgResult::Yes && !ApplyTab())
             return false;
