@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(
   build-essential g++ cmake ninja-build ccache lld pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libsqlite3-dev libgumbo-dev qtkeychain-qt6-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libdiscid-dev imagemagick xvfb xauth fonts-dejavu-core

@@ -14,17 +14,15 @@
 #include "platform/registrystore.h"
 #include "platform/ui/qtinteractive.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
+#include <vector>
 
 namespace vl {
 
@@ -36,70 +34,12 @@ bool isSet(const char *name)
     return value && *value;
 }
 
-// A platform chosen by hand (the environment or "-platform"): Qt is left to it.
-bool platformChosen(int argc, char **argv)
-{
-    if (isSet("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
-}
-
-bool xDisplayAnswers()
-{
-    int screen = 0;
-    xcb_connection_t *c = xcb_connect(nullptr, &screen);
-    const bool open = xcb_connection_has_error(c) == 0;
-    xcb_disconnect(c);
-    return open;
-}
-
-// The compositor's socket: WAYLAND_DISPLAY is a path, or a name in the runtime folder.
-bool waylandDisplayAnswers()
-{
-    std::string path = std::getenv("WAYLAND_DISPLAY");
-    if (path.front() != '/') {
-        if (!isSet("XDG_RUNTIME_DIR"))
-            return false;
-        path = std::string(std::getenv("XDG_RUNTIME_DIR")) + '/' + path;
-    }
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool open = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return open;
-}
-
-// Before the application object: where Qt finds no window system to show the windows on, it aborts with its
-// own words about reinstalling.
-enum class Display { Usable, None, Dead };
-
-Display probeDisplay(int argc, char **argv)
-{
-    if (platformChosen(argc, argv))
-        return Display::Usable;
-    const bool x = isSet("DISPLAY"), wayland = isSet("WAYLAND_DISPLAY");
-    if (!x && !wayland)
-        return Display::None;
-    if ((wayland && waylandDisplayAnswers()) || (x && xDisplayAnswers()))
-        return Display::Usable;
-    return Display::Dead;
-}
-
-void sayADesktopIsNeeded(Display display)
+void sayADesktopIsNeeded()
 {
     std::string why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    if (display == Display::Dead) {
-        why = "the display it was given does not answer:";
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) {
+        why = "the display it was given cannot be used:";
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             if (isSet(name))
                 why += std::string(" ") + name + "=" + std::getenv(name);
         why += "; the session it belonged to may have ended";
@@ -112,17 +52,61 @@ void sayADesktopIsNeeded(Display display)
                  why.c_str(), error ? "velloran in its program folder" : self.c_str());
 }
 
+// While the application object is made, Qt chooses its window system and connects to it. Where none of its
+// choices works, it aborts with its own words about reinstalling; the program says what is wrong instead.
+// Qt's notes meanwhile are held back and passed on once the start got a window system.
+struct HeldMessage
+{
+    QtMsgType type;
+    QString text;
+};
+QtMessageHandler g_passOn = nullptr;
+std::vector<HeldMessage> *g_held = nullptr;
+
+void onMessageWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        sayADesktopIsNeeded();
+        std::_Exit(1);
+    }
+    if (g_held)
+        g_held->push_back({type, text});
+    else if (g_passOn)
+        g_passOn(type, context, text);
+}
+
+// The application object, or the program's end with its message and exit code 1.
+class ConnectingToDesktop
+{
+public:
+    ConnectingToDesktop()
+    {
+        g_held = &m_held;
+        g_passOn = qInstallMessageHandler(onMessageWhileConnecting);
+    }
+    ~ConnectingToDesktop()
+    {
+        qInstallMessageHandler(g_passOn);
+        g_held = nullptr;
+        for (const HeldMessage &m : m_held)
+            qt_message_output(m.type, QMessageLogContext(), m.text);
+    }
+    ConnectingToDesktop(const ConnectingToDesktop &) = delete;
+    ConnectingToDesktop &operator=(const ConnectingToDesktop &) = delete;
+
+private:
+    std::vector<HeldMessage> m_held;
+};
+
 } // namespace
 
 int RunProgram(int argc, char **argv, const std::function<void()> &started)
 {
-    if (const Display display = probeDisplay(argc, argv); display != Display::Usable) {
-        sayADesktopIsNeeded(display);
-        return 1;
-    }
     // No Qt::AA_ShareOpenGLContexts here: it makes a GL context at start, which only the web pages need; their
     // module sets one up when it is loaded.
+    std::optional<ConnectingToDesktop> connecting(std::in_place);
     ProgramApplication app(argc, argv);
+    connecting.reset();
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     QtInteractive seam(QStringLiteral("Velloran"));
     setInteractive(&seam);

@@ -3,11 +3,18 @@
 #include "platform/singleinstancelock.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace vl::test {
 namespace {
@@ -18,6 +25,9 @@ struct DisplayCase
     const char *display;        // DISPLAY, or null for unset
     const char *waylandDisplay; // WAYLAND_DISPLAY, or null for unset
     const char *says;           // what the reason names
+    // WAYLAND_DISPLAY is a socket that listens, as a compositor's does, but that this Qt cannot use (it has
+    // no Wayland platform), and no X display.
+    bool waylandListens = false;
 };
 
 void PrintTo(const DisplayCase &c, std::ostream *os)
@@ -29,11 +39,26 @@ class ProgramWithoutUsableDisplayTest : public ::testing::TestWithParam<DisplayC
 {};
 
 // Qt aborted with its advice to reinstall the program (exit by SIGABRT) on a display that does not answer (a
-// stale ssh or terminal multiplexer session).
+// stale ssh or terminal multiplexer session), or that answers but Qt cannot use.
 TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
 {
     const DisplayCase &c = GetParam();
-    QTemporaryDir home;
+    QTemporaryDir home, compositor;
+    const QString socketPath = compositor.filePath(QStringLiteral("wayland-0"));
+    const int listening = c.waylandListens ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
+    const auto closeSocket = qScopeGuard([listening] {
+        if (listening >= 0)
+            ::close(listening);
+    });
+    if (c.waylandListens) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listening, 4), 0);
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
@@ -41,6 +66,10 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
     if (c.waylandDisplay)
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.waylandDisplay));
+    if (c.waylandListens) {
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), socketPath);
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    }
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     QProcess program;
@@ -61,9 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, ProgramWithoutUsableDisplayTest,
     ::testing::Values(DisplayCase{"None", nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
                       // No X server has that number: nothing listens on its socket.
-                      DisplayCase{"DeadX", ":9173", nullptr, "does not answer: DISPLAY=:9173"},
+                      DisplayCase{"DeadX", ":9173", nullptr, "cannot be used: DISPLAY=:9173"},
                       DisplayCase{"DeadWayland", nullptr, "/nonexistent/wayland-9", "WAYLAND_DISPLAY=/nonexistent"},
-                      DisplayCase{"BothDead", ":9173", "wayland-9173", "DISPLAY=:9173 WAYLAND_DISPLAY=wayland-9173"}),
+                      DisplayCase{"BothDead", ":9173", "wayland-9173", "DISPLAY=:9173 WAYLAND_DISPLAY=wayland-9173"},
+                      DisplayCase{"WaylandQtCannotUse", nullptr, nullptr, "WAYLAND_DISPLAY=/", true}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A copy of the user's runs in another session, whose runtime folder differs (a desktop and an ssh login, say):
