@@ -209,9 +209,8 @@ TEST_F(SettingsDialogTest, TheCloseBoxRestoresColoursOnlyWhileSomethingIsUnappli
         auto d = open();
         ui.answerColor(QColor(9, 9, 9));
         d->colorsPage()->PickGridColor(19);
-        ui.answerMessage(MsgResult::No); // the close box asks about what is not applied
         d->close();
-        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Do you want to save the changes?")});
+        EXPECT_TRUE(ui.messages().isEmpty()); // unapplied edits go unasked
         EXPECT_EQ(ColorSettings.WkcBC, stored);
         EXPECT_EQ(work->repaints, 2);
     }
