@@ -1,18 +1,22 @@
 #include "core/ui/savechangesquestion.h"
 
-#include "platform/iinteractive.h"
-
 namespace vl {
 
-bool LetChangesGo(bool changed, const std::function<void()> &save)
+bool AskToSaveChanges(const QString &text, const QString &title, MsgIcon icon, const std::function<bool()> &save)
 {
-    if (!changed)
+    MessageRequest question;
+    question.text = text;
+    question.title = title;
+    question.icon = icon;
+    question.buttons = MsgButtons::YesNoCancel;
+    switch (interactive().message(question)) {
+    case MsgResult::No:
         return true;
-    const MsgResult answer =
-        msgBox(QStringLiteral("Do you want to save the changes?"), MsgButtons::YesNoCancel, MsgIcon::Question);
-    if (answer == MsgResult::Yes)
-        save();
-    return answer == MsgResult::No;
+    case MsgResult::Yes:
+        return save();
+    default:
+        return false;
+    }
 }
 
 } // namespace vl
