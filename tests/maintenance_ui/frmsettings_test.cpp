@@ -352,7 +352,9 @@ TEST_F(SettingsDialogTest, TheHelpOfTheFoldersAndMaintenanceTabsSaysHowToUseAnot
         {2,
          {QStringLiteral("close the program"), QStringLiteral("<code>vrc.cfg</code>"),
           QStringLiteral("<code>Database=</code>")}},
-        {3, {QStringLiteral("<code>Velloran.vlb</code>"), QStringLiteral("replace each other")}},
+        {3,
+         {QStringLiteral("<code>Velloran.vlb</code>"), QStringLiteral("without a question"),
+          QStringLiteral("the copy of another catalogue")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tab);
