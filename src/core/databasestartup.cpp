@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,13 +179,7 @@ bool OpenDatabase()
         g_connection.reset();
         Cn = nullptr;
         closeSplash();
-        if ((e.code() & 0xff) == SQLITE_BUSY)
-            systemModalCritical(QStringLiteral("The catalogue %1 is held by another program: a copy of Velloran that "
-                                               "another user or another computer runs on it, or a database tool.\n"
-                                               "Close it, then start Velloran again.")
-                                    .arg(QDir::toNativeSeparators(DataFolders.Database)));
-        else
-            systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
+        systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
         throw ProgramEnd{};
     }
     Cn = g_connection.get();

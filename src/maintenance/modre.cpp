@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,10 +248,27 @@ QString ownIdentity(Connection *cn, const QString &dbPath)
     }
 }
 
-// The names the two copies take in the backup folder: "Velloran.vlb" and "Velloran.bak" while those are this
-// catalogue's (or not there), otherwise names of this catalogue's own beside them, so that the backup of another
-// catalogue sharing the folder is never replaced. A copy that says no catalogue (an older version's, or not a
-// catalogue at all) is replaced only when the user says so. Empty when no copy is to be made, once told why.
+// A file that cannot be read now (another program holds it, or it is not ours to read) may be another
+// catalogue's copy: it is never taken for an older copy of this one.
+bool unreadableNow(const QString &path)
+{
+    try {
+        Connection cn;
+        OpenOptions options;
+        options.readOnly = true;
+        options.busyTimeoutMs = 0;
+        cn.open(path, options);
+        return false;
+    } catch (const DbError &e) {
+        const int code = e.code() & 0xff;
+        return code != SQLITE_NOTADB && code != SQLITE_CORRUPT;
+    }
+}
+
+// The names the two copies take in the backup folder: always "Velloran.vlb" and "Velloran.bak", except beside a
+// "Velloran.vlb" that is another catalogue's copy (or cannot be read now): this catalogue's copies then take
+// names of its own beside it, so that the backup of a catalogue sharing the folder is never replaced. Empty
+// when no copy is to be made, once told why.
 std::optional<std::pair<QString, QString>> backupNames(const QString &dest, const QString &dbPath, const QString &own)
 {
     const QString folder = withSeparator(dest);
@@ -271,7 +289,7 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
         return refuse(QStringLiteral("The catalogue ") + dbPath
                       + QStringLiteral(" cannot be told from another one's copy in ") + dest + QLatin1Char('.'));
     const QString there = CatalogueIdOfFile(fixed.first);
-    if (there == own || !isThere(fixed.first))
+    if (there == own || !isThere(fixed.first) || (there.isEmpty() && !unreadableNow(fixed.first)))
         return fixed;
     if (isThere(beside.first)) {
         if (CatalogueIdOfFile(beside.first) == own)
@@ -279,19 +297,6 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
         return refuse(QStringLiteral("The backup folder ") + dest + QStringLiteral(" holds ") + fixed.first
                       + QStringLiteral(" and ") + beside.first + QStringLiteral(", which are not copies of ") + dbPath
                       + QLatin1Char('.'));
-    }
-    if (there.isEmpty()) {
-        MessageRequest question;
-        question.text = QStringLiteral("The backup folder holds %1, which does not say which catalogue it is a copy "
-                                       "of (an older version's copy, or another file).\nReplace it with the copy of "
-                                       "%2?\n\nNo keeps it and puts this catalogue's copy beside it as %3.")
-                            .arg(fixed.first, dbPath, beside.first);
-        question.icon = MsgIcon::Question;
-        question.buttons = MsgButtons::YesNo;
-        question.defaultButton = 2;
-        if (interactive().message(question) == MsgResult::Yes)
-            return fixed;
-        return beside;
     }
     msgBox(QStringLiteral("The backup folder holds %1, the copy of another catalogue; it stays as it is.\nThe copy of "
                           "%2 is %3.")

@@ -178,8 +178,9 @@ TEST_F(StartupTest, ASecondCopyInAnotherSessionEndsAtOnceAndSaysNothing)
     EXPECT_EQ(Cn, nullptr);
 }
 
-// Another user's copy (or another computer's) holds the catalogue: the start says so, never a bare error number.
-TEST_F(StartupTest, ACatalogueHeldElsewhereIsToldAndEndsTheStart)
+// Another program (a copy on another computer, a database tool) holds the catalogue: once the busy wait is over
+// the start ends with the error number, as for any catalogue that does not open.
+TEST_F(StartupTest, ACatalogueHeldElsewhereEndsTheStartWithItsErrorNumber)
 {
     const QString path = programFile(QStringLiteral("Velloran.vlb"));
     createCatalogue(path);
@@ -187,10 +188,15 @@ TEST_F(StartupTest, ACatalogueHeldElsewhereIsToldAndEndsTheStart)
     holder.open(path);
     EXPECT_EQ(Main(options), 1);
     ASSERT_EQ(ui.messages().size(), 1);
-    EXPECT_TRUE(ui.messages().first().startsWith(QStringLiteral("The catalogue ") + path
-                                                 + QStringLiteral(" is held by another program: a copy of Velloran")))
-        << ui.messages().first().toStdString();
+    const QString text = ui.messages().first();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("Database error #"))) << text.toStdString();
+    bool isNumber = false;
+    const int code = text.mid(16).toInt(&isNumber);
+    EXPECT_TRUE(isNumber) << text.toStdString();
+    EXPECT_EQ(code & 0xff, 5) << "not SQLite's busy: " << text.toStdString();
+    EXPECT_EQ(ui.shown().first().icon, MsgIcon::Critical);
     EXPECT_EQ(Cn, nullptr);
+    EXPECT_EQ(startupSplash(), nullptr);
 }
 
 class MissingProgramFileTest : public StartupTest, public ::testing::WithParamInterface<const char *>

@@ -256,18 +256,17 @@ TEST_F(CpsPfrEditorTest, APerformerHasNoDateNoteOrAcronym)
               u"Berliner Philharmoniker|"_s);
 }
 
-// The close box asks about what was typed; No lets it go.
-TEST_F(CpsPfrEditorTest, TheCloseBoxAsksAndNoSavesNothingButRemembersTheCheckBox)
+// The close box acts as Cancel: what was typed goes unasked.
+TEST_F(CpsPfrEditorTest, TheCloseBoxSavesNothingAsksNothingButRemembersTheCheckBox)
 {
     RuntimeSettings.ShowPfr = 0;
-    ui->answerMessage(MsgResult::No);
     onModal(u"frmNewCps_Pfr"_s, [](QDialog &d) {
         type(d, txt(0), u"Argerich"_s);
         child<QCheckBox>(d, u"Check1"_s)->setChecked(true);
         d.close();
     });
     EXPECT_EQ(CMIT(cn, folders()).AggiungiItem(ItemKind::Performer, true), 0);
-    EXPECT_EQ(ui->messages(), QStringList{u"Do you want to save the changes?"_s});
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
     EXPECT_EQ(count(u"Pfr"_s), 0);
     EXPECT_EQ(RuntimeSettings.ShowPfr, 1);
     EXPECT_TRUE(cards.opened.isEmpty());

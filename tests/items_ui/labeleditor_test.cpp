@@ -124,7 +124,6 @@ TEST_F(LabelEditorTest, ALogoThatCannotBeWrittenIsReportedAndNothingStored)
         click(d, u"cmdArr(3)"_s);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(ui->messages().size(), 1);
-        ui->answerMessage(MsgResult::No); // the close box asks about the unsaved label
         d.close();
     });
     EXPECT_EQ(CMIT(cn, folders()).AggiungiItem(ItemKind::Label, false), 0);

@@ -1,5 +1,6 @@
 #include "maintenance/modre.h"
 
+#include "core/catalogueidentity.h"
 #include "core/datafolderowner.h"
 #include "core/exitworkfiles.h"
 #include "core/globals.h"
@@ -419,59 +420,59 @@ TEST_F(ExitMaintenanceTest, WithoutABackupOnlyTheDatabaseIsCopiedUnderItsFixedNa
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
 }
 
-// A backup folder shared with another catalogue: the copy never replaces a copy there that is not this
-// catalogue's; one that says no catalogue is replaced only on the user's answer.
+// The copies keep the fixed names without a question: an older copy (no identity) and a file that is no
+// catalogue are replaced. Only another catalogue's copy, or one that cannot be read now, is never replaced:
+// this catalogue's copy goes beside it, and the user is told.
 struct SharedBackupCase
 {
     const char *name;
-    enum class There { Another, NoIdentity, NotACatalogue } there;
-    MsgResult answer; // to the question, when one is asked
+    enum class There { Another, NoIdentity, NotACatalogue, Held } there;
     bool replaced;
 };
 
 class SharedBackupFolderTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<SharedBackupCase>
 {};
 
-TEST_P(SharedBackupFolderTest, NeverReplacesAnotherCataloguesCopyUnasked)
+TEST_P(SharedBackupFolderTest, ReplacesAllButAnotherCataloguesCopy)
 {
     const SharedBackupCase &c = GetParam();
     const QString dest = makeFolder("backup");
     const QString fixed = dest + QStringLiteral("/Velloran.vlb");
+    Connection other; // the program that holds the file, for Held
     if (c.there == SharedBackupCase::There::NotACatalogue) {
         put(fixed, "a file of the user's");
     } else {
         cn.exec(QStringLiteral("VACUUM INTO ?"), {fixed});
-        Connection other;
-        other.open(fixed);
         if (c.there == SharedBackupCase::There::Another) {
-            ASSERT_FALSE(DataFolderOwner::catalogueId(other, true).isEmpty());
+            Connection another;
+            another.open(fixed);
+            ASSERT_FALSE(DataFolderOwner::catalogueId(another, true).isEmpty());
+        } else if (c.there == SharedBackupCase::There::Held) {
+            other.open(fixed);
         }
     }
     const QByteArray before = bytes(fixed);
-    const bool asked = c.there != SharedBackupCase::There::Another;
-    if (asked)
-        ui->answerMessage(c.answer);
     settings = {0, 0, 1, dest + QLatin1Char('/')};
     ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    EXPECT_EQ(ui->unexpected(), 0);
     const QStringList names = files(dest);
     if (c.replaced) {
         EXPECT_EQ(names, QStringList{QStringLiteral("Velloran.vlb")});
         EXPECT_EQ(composers(fixed), 10);
+        EXPECT_FALSE(CatalogueIdOfFile(db).isEmpty());
+        EXPECT_EQ(CatalogueIdOfFile(fixed), CatalogueIdOfFile(db));
+        EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
     } else {
         EXPECT_EQ(bytes(fixed), before);
         ASSERT_EQ(names.size(), 2) << names.join(u' ').toStdString();
         const QString beside = dest + QLatin1Char('/') + names.first();
         EXPECT_TRUE(names.first().startsWith(QStringLiteral("Velloran-"))) << names.first().toStdString();
         EXPECT_EQ(composers(beside), 10);
-    }
-    ASSERT_EQ(ui->messages().size(), 1);
-    if (asked) {
-        EXPECT_EQ(ui->shown().first().buttons, MsgButtons::YesNo);
-        EXPECT_TRUE(ui->messages().first().startsWith(QStringLiteral("The backup folder holds ") + fixed
-                                                      + QStringLiteral(", which does not say which catalogue")));
-    } else {
-        EXPECT_TRUE(
-            ui->messages().first().contains(QStringLiteral("the copy of another catalogue; it stays as it is")));
+        ASSERT_EQ(ui->messages().size(), 1);
+        EXPECT_EQ(ui->messages().first(), QStringLiteral("The backup folder holds ") + fixed
+                                              + QStringLiteral(", the copy of another catalogue; it stays as it "
+                                                               "is.\nThe copy of ")
+                                              + db + QStringLiteral(" is ") + beside + QLatin1Char('.'));
     }
 
     // The next exit renews this catalogue's copy, wherever it is, without a word.
@@ -489,11 +490,10 @@ TEST_P(SharedBackupFolderTest, NeverReplacesAnotherCataloguesCopyUnasked)
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, SharedBackupFolderTest,
-    ::testing::Values(
-        SharedBackupCase{"another catalogue", SharedBackupCase::There::Another, MsgResult::Ok, false},
-        SharedBackupCase{"no identity replaced", SharedBackupCase::There::NoIdentity, MsgResult::Yes, true},
-        SharedBackupCase{"no identity kept", SharedBackupCase::There::NoIdentity, MsgResult::No, false},
-        SharedBackupCase{"not a catalogue kept", SharedBackupCase::There::NotACatalogue, MsgResult::No, false}),
+    ::testing::Values(SharedBackupCase{"another catalogue", SharedBackupCase::There::Another, false},
+                      SharedBackupCase{"no identity", SharedBackupCase::There::NoIdentity, true},
+                      SharedBackupCase{"not a catalogue", SharedBackupCase::There::NotACatalogue, true},
+                      SharedBackupCase{"held by another program", SharedBackupCase::There::Held, false}),
     [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 TEST_F(ExitMaintenanceTest, CopySwitchedOnWithoutAFolderDoesNothing)

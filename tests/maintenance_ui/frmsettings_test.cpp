@@ -209,9 +209,8 @@ TEST_F(SettingsDialogTest, TheCloseBoxRestoresColoursOnlyWhileSomethingIsUnappli
         auto d = open();
         ui.answerColor(QColor(9, 9, 9));
         d->colorsPage()->PickGridColor(19);
-        ui.answerMessage(MsgResult::No); // the close box asks about what is not applied
         d->close();
-        EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Do you want to save the changes?")});
+        EXPECT_TRUE(ui.messages().isEmpty()); // unapplied edits go unasked
         EXPECT_EQ(ColorSettings.WkcBC, stored);
         EXPECT_EQ(work->repaints, 2);
     }
@@ -353,7 +352,9 @@ TEST_F(SettingsDialogTest, TheHelpOfTheFoldersAndMaintenanceTabsSaysHowToUseAnot
         {2,
          {QStringLiteral("close the program"), QStringLiteral("<code>vrc.cfg</code>"),
           QStringLiteral("<code>Database=</code>")}},
-        {3, {QStringLiteral("<code>Velloran.vlb</code>"), QStringLiteral("replace each other")}},
+        {3,
+         {QStringLiteral("<code>Velloran.vlb</code>"), QStringLiteral("without a question"),
+          QStringLiteral("the copy of another catalogue")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tab);

@@ -1,10 +1,10 @@
 #include "attachments/ui/frmrtb.h"
-#include "core/ui/programending.h"
 
 #include "attachments/ui/imagedocprompts.h"
 #include "core/globals.h"
 #include "core/irtbsavetarget.h"
 #include "core/launchers.h"
+#include "core/ui/savechangesquestion.h"
 #include "platform/iinteractive.h"
 #include "platform/regularfile.h"
 #include "platform/richtext.h"
@@ -142,23 +142,14 @@ bool frmRTB::askToSave(bool withIcon, bool *saved)
 {
     if (!m_modified)
         return true;
-    MessageRequest q;
-    q.text = Question;
-    q.buttons = MsgButtons::YesNoCancel;
-    q.icon = withIcon ? MsgIcon::Question : MsgIcon::None;
-    const MsgResult answer = interactive().message(q);
-    if (answer == MsgResult::Cancel) {
-        ProgramEnding::instance().keep();
-        return false;
-    }
-    if (answer == MsgResult::No)
+    return AskToSaveChanges(Question, QString(), withIcon ? MsgIcon::Question : MsgIcon::None, [this, saved] {
+        // A save that does not happen cancels the command that asked for it.
+        if (!saveByMode())
+            return false;
+        if (saved)
+            *saved = true;
         return true;
-    // A save that does not happen cancels the command that asked for it.
-    if (!saveByMode())
-        return false;
-    if (saved)
-        *saved = true;
-    return true;
+    });
 }
 
 bool frmRTB::mnuFileSave_Click()

@@ -1,21 +1,29 @@
 #include "core/ui/savechangesquestion.h"
-#include "core/ui/programending.h"
 
-#include "platform/iinteractive.h"
+#include "core/ui/programending.h"
 
 namespace vl {
 
-bool LetChangesGo(bool changed, const std::function<void()> &save)
+bool AskToSaveChanges(const QString &text, const QString &title, MsgIcon icon, const std::function<bool()> &save)
 {
-    if (!changed)
+    MessageRequest question;
+    question.text = text;
+    question.title = title;
+    question.icon = icon;
+    question.buttons = MsgButtons::YesNoCancel;
+    switch (interactive().message(question)) {
+    case MsgResult::No:
         return true;
-    const MsgResult answer =
-        msgBox(QStringLiteral("Do you want to save the changes?"), MsgButtons::YesNoCancel, MsgIcon::Question);
-    if (answer == MsgResult::Cancel)
-        ProgramEnding::instance().keep();
-    if (answer == MsgResult::Yes)
-        save();
-    return answer == MsgResult::No;
+    case MsgResult::Yes:
+        if (save())
+            return true;
+        break;
+    default:
+        break;
+    }
+    // The person keeps the window (or their save was refused): an end under way waits until they close it.
+    ProgramEnding::instance().keep();
+    return false;
 }
 
 } // namespace vl

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/iinteractive.h"
+
+#include <QString>
+
 #include <functional>
 
 namespace vl {
 
-// The question an editor asks when it is closed other than by its Cancel (its close box, Esc, a logout) while
-// it holds changes not saved: "Do you want to save the changes?". True when the editor may go on closing as
-// cancelled: nothing was changed, or the answer was No. Yes runs save, which closes the editor itself when
-// the changes could be saved; Cancel keeps the editor open.
-bool LetChangesGo(bool changed, const std::function<void()> &save);
+// The question a window that holds changes not saved asks on its way out, Yes, No and Cancel, in the window's
+// own text, title (empty: the program's) and icon. True when the window may go on: No, or Yes and save stored
+// the changes. Cancel, or a Yes whose save did not happen, keeps the window.
+bool AskToSaveChanges(const QString &text, const QString &title, MsgIcon icon, const std::function<bool()> &save);
 
 } // namespace vl

@@ -5,7 +5,6 @@
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "core/ui/savechangesquestion.h"
 #include "items/cpspfrdata.h"
 #include "items/savefailure.h"
 #include "items/ui/charmapbutton.h"
@@ -98,10 +97,7 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : PlacedDialog(owner, QStringLitera
     m_save->setDefault(true);
     connect(m_list, &QPushButton::clicked, this, [this] { ImportFromList(); });
     connect(m_save, &QPushButton::clicked, this, [this] { saveAndClose(); });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        m_cancelled = true;
-        reject();
-    });
+    connect(cancel, &QPushButton::clicked, this, &frmNewCps_Pfr::reject);
     connect(help, &QPushButton::clicked, this, [this] { sendHelpKey(); });
 
     m_sep = new ButtonSeparator(this);
@@ -261,8 +257,6 @@ void frmNewCps_Pfr::saveAndClose()
 
 void frmNewCps_Pfr::reject()
 {
-    if (!m_cancelled && !LetChangesGo(m_save->isEnabled(), [this] { saveAndClose(); }))
-        return;
     m_cancelled = true;
     PlacedDialog::reject();
 }

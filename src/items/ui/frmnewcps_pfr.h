@@ -30,7 +30,7 @@ public:
     bool MustRefresh = false;             // an existing item was saved
 
     void done(int result) override;
-    // The close box and a close by the program ask before typed changes are lost; Cancel discards them.
+    // Cancel, the close box and a close by the program: nothing is saved and no card opens.
     void reject() override;
 
 protected:

@@ -4,7 +4,6 @@
 #include "core/helpcontexts.h"
 #include "core/pictureintake.h"
 #include "core/ui/headerband.h"
-#include "core/ui/savechangesquestion.h"
 #include "core/windowplacement.h"
 #include "items/labeldata.h"
 #include "items/savefailure.h"
@@ -87,7 +86,6 @@ frmNewLabel::frmNewLabel(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(byIndex[2], &QPushButton::clicked, this, [this] {
         Id = 0;
-        m_cancelled = true;
         reject();
     });
     connect(byIndex[4], &QPushButton::clicked, this, [this] { sendHelpKey(); });
@@ -213,14 +211,6 @@ void frmNewLabel::save()
         return;
     }
     accept();
-}
-
-void frmNewLabel::reject()
-{
-    if (!m_cancelled && !LetChangesGo(m_save->isEnabled(), [this] { save(); }))
-        return;
-    m_cancelled = true;
-    PlacedDialog::reject();
 }
 
 void frmNewLabel::keyPressEvent(QKeyEvent *event)

@@ -25,9 +25,6 @@ public:
     qint32 Id = 0;            // in: the label to edit, 0 for new; out: the new id, 0 after Cancel
     bool MustRefresh = false; // an existing label was written
 
-    // The close box and a close by the program ask before typed changes are lost; Cancel discards them.
-    void reject() override;
-
 protected:
     void onLoad() override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -51,7 +48,6 @@ private:
     QString m_loadedName;
     bool m_logoStored = false;
     bool m_textChanged = false;
-    bool m_cancelled = false;
     bool m_loading = false;
 };
 

@@ -5,7 +5,6 @@
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "core/ui/savechangesquestion.h"
 #include "items/savefailure.h"
 #include "items/userdefdata.h"
 #include "platform/dberror.h"
@@ -52,10 +51,7 @@ frmNewUserDef::frmNewUserDef(QWidget *owner) : PlacedDialog(owner, QStringLitera
     auto *help = button(2, QStringLiteral("Help"), 4470);
     m_save->setEnabled(false);
     m_save->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        m_cancelled = true;
-        reject();
-    });
+    connect(cancel, &QPushButton::clicked, this, &frmNewUserDef::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(help, &QPushButton::clicked, this, [this] { sendHelpKey(); });
     m_sep = new ButtonSeparator(this);
@@ -115,8 +111,6 @@ void frmNewUserDef::save()
 
 void frmNewUserDef::reject()
 {
-    if (!m_cancelled && !LetChangesGo(m_save->isEnabled(), [this] { save(); }))
-        return;
     m_cancelled = true;
     PlacedDialog::reject();
 }

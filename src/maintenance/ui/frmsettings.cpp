@@ -4,7 +4,6 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/ui/headerband.h"
-#include "core/ui/savechangesquestion.h"
 #include "core/windowrefresh.h"
 #include "maintenance/ui/settingscolorspage.h"
 #include "maintenance/ui/settingsfolderspage.h"
@@ -202,19 +201,6 @@ bool frmSettings::Apply()
     }
     m_cmdApply->setEnabled(false);
     return true;
-}
-
-void frmSettings::reject()
-{
-    // What could not be saved stays on screen.
-    if (!m_closingByButton && !LetChangesGo(m_cmdApply->isEnabled(), [this] {
-            if (!Apply())
-                return;
-            m_closingByButton = true;
-            accept();
-        }))
-        return;
-    PlacedDialog::reject();
 }
 
 void frmSettings::done(int result)

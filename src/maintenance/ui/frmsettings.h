@@ -34,9 +34,6 @@ public:
     SettingsHtmlPage *htmlPage() const { return m_html; }
 
     void done(int result) override;
-    // The close box, Esc and a close by the program ask before changes not applied are lost; Close discards
-    // them.
-    void reject() override;
 
 protected:
     void onLoad() override;

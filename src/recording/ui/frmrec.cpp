@@ -1,5 +1,4 @@
 #include "recording/ui/frmrec.h"
-#include "core/ui/programending.h"
 
 #include "core/cardkeys.h"
 #include "core/cardpanel.h"
@@ -11,6 +10,7 @@
 #include "core/iwindowregistry.h"
 #include "core/launchers.h"
 #include "core/ui/headerband.h"
+#include "core/ui/savechangesquestion.h"
 #include "core/windowrefresh.h"
 #include "items/savefailure.h"
 #include "items/ui/charmapbutton.h"
@@ -459,13 +459,8 @@ bool frmRec::closeCheck()
     // no reason to give and closes without a question.
     RecTabPage *p = page(m_currentTab);
     if (m_apply->isEnabled() || (p->tabChanged() && !p->refusal().isEmpty())) {
-        const MsgResult r = msgBox(QStringLiteral("Do you want to save the changes?"), MsgButtons::YesNoCancel,
-                                   MsgIcon::Question, QStringLiteral("Unload form"));
-        if (r == MsgResult::Cancel) {
-            ProgramEnding::instance().keep();
-            return false;
-        }
-        if (r == MsgResult::Yes && !Apply())
+        if (!AskToSaveChanges(QStringLiteral("Do you want to save the changes?"), QStringLiteral("Unload form"),
+                              MsgIcon::Question, [this] { return Apply(); }))
             return false;
     }
     RuntimeSettings.ShowRec = m_check1->isChecked() ? 1 : 0;

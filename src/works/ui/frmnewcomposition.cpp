@@ -1,10 +1,10 @@
 #include "works/ui/frmnewcomposition.h"
-#include "core/ui/programending.h"
 
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/shareddata.h"
 #include "core/ui/headerband.h"
+#include "core/ui/savechangesquestion.h"
 #include "items/ui/charmapbutton.h"
 #include "platform/iinteractive.h"
 #include "platform/twips.h"
@@ -287,20 +287,11 @@ void frmNewComposition::CancelTab()
 
 bool frmNewComposition::CloseEditor()
 {
-    if (m_save->isEnabled()) {
-        MessageRequest q;
-        q.text = QStringLiteral("Do you want to save the current changes?");
-        q.buttons = MsgButtons::YesNoCancel;
-        q.icon = MsgIcon::Information;
-        const MsgResult r = interactive().message(q);
-        if (r == MsgResult::Cancel) {
-            ProgramEnding::instance().keep();
-            return false;
-        }
-        // A save that fails keeps the editor open with its changes.
-        if (r == MsgResult::Yes && !ApplyTab())
-            return false;
-    }
+    // A save that fails keeps the editor open with its changes.
+    if (m_save->isEnabled()
+        && !AskToSaveChanges(QStringLiteral("Do you want to save the current changes?"), QString(),
+                             MsgIcon::Information, [this] { return ApplyTab(); }))
+        return false;
     if (!IsChanged)
         IdWork = 0;
     RuntimeSettings.WorkComboIndex = qint16(m_cbo[2]->currentIndex());
