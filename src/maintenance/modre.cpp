@@ -1,6 +1,5 @@
 #include "maintenance/modre.h"
 
-#include "core/catalogueidentity.h"
 #include "core/datafolderowner.h"
 #include "core/exitworkfiles.h"
 #include "core/settingsrecords.h"
@@ -250,7 +249,8 @@ QString ownIdentity(Connection *cn, const QString &dbPath)
 // The names the two copies take in the backup folder: "Velloran.vlb" and "Velloran.bak" while those are this
 // catalogue's (or not there), otherwise names of this catalogue's own beside them, so that the backup of another
 // catalogue sharing the folder is never replaced. A copy that says no catalogue (an older version's, or not a
-// catalogue at all) is replaced only when the user says so. Empty when no copy is to be made, once told why.
+// catalogue at all) is replaced only when the user says so; one that cannot be read now never is. Empty when no
+// copy is to be made, once told why.
 std::optional<std::pair<QString, QString>> backupNames(const QString &dest, const QString &dbPath, const QString &own)
 {
     const QString folder = withSeparator(dest);
@@ -270,17 +270,27 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
     if (own.isEmpty())
         return refuse(QStringLiteral("The catalogue ") + dbPath
                       + QStringLiteral(" cannot be told from another one's copy in ") + dest + QLatin1Char('.'));
-    const QString there = CatalogueIdOfFile(fixed.first);
-    if (there == own || !isThere(fixed.first))
+    using Read = DataFolderOwner::FileIdentity::State;
+    const DataFolderOwner::FileIdentity there = DataFolderOwner::identityOfFile(fixed.first);
+    if ((there.state == Read::Id && there.id == own) || !isThere(fixed.first))
         return fixed;
     if (isThere(beside.first)) {
-        if (CatalogueIdOfFile(beside.first) == own)
+        const DataFolderOwner::FileIdentity mine = DataFolderOwner::identityOfFile(beside.first);
+        if (mine.state == Read::Id && mine.id == own)
             return beside;
         return refuse(QStringLiteral("The backup folder ") + dest + QStringLiteral(" holds ") + fixed.first
                       + QStringLiteral(" and ") + beside.first + QStringLiteral(", which are not copies of ") + dbPath
                       + QLatin1Char('.'));
     }
-    if (there.isEmpty()) {
+    if (there.state == Read::Unreadable) {
+        // Perhaps open in another program: whatever catalogue it is a copy of, it is never replaced.
+        msgBox(QStringLiteral("The backup folder holds %1, which cannot be read now (another program may have it "
+                              "open); it stays as it is.\nThe copy of %2 is %3.")
+                   .arg(fixed.first, dbPath, beside.first),
+               MsgButtons::Ok, MsgIcon::Information);
+        return beside;
+    }
+    if (there.state == Read::None) {
         MessageRequest question;
         question.text = QStringLiteral("The backup folder holds %1, which does not say which catalogue it is a copy "
                                        "of (an older version's copy, or another file).\nReplace it with the copy of "

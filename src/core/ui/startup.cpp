@@ -15,6 +15,7 @@
 #include "core/ui/modalcloser.h"
 #include "core/windowplacement.h"
 #include "platform/connection.h"
+#include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/privatetempfolder.h"
 #include "platform/programfolder.h"
@@ -155,7 +156,7 @@ void claimDataFolders()
         return;
     QStringList folders, seen;
     for (const QString &folder : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels}) {
-        const QString real = DataFolderOwner::catalogueFile(folder);
+        const QString real = RealPath(folder);
         if (folder.isEmpty() || !QFileInfo(folder).isDir() || seen.contains(real))
             continue;
         seen << real;
