@@ -265,6 +265,7 @@ std::optional<int> Main(const StartupOptions &options)
 
         DecimalSep = DecimalSeparator();
         ConfigFile = ProgramFolder::file(QStringLiteral("vrc.cfg"));
+        ForgetHeldSettings();
         const bool firstStart = !QFileInfo(ConfigFile).isFile();
         CheckProgramFiles();
         OpenDatabase();
