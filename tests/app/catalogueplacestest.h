@@ -37,6 +37,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vl::test {
 
@@ -241,5 +242,18 @@ protected:
     std::unique_ptr<ProgramWindows> program;
     QPointer<MDI> frame;
 };
+
+// A test's name for the answer it gives to the question it is about.
+inline std::string AnswerName(const ::testing::TestParamInfo<MsgResult> &info)
+{
+    switch (info.param) {
+    case MsgResult::Yes:
+        return "Yes";
+    case MsgResult::No:
+        return "No";
+    default:
+        return "Cancel";
+    }
+}
 
 } // namespace vl::test

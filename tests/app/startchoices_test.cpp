@@ -262,16 +262,7 @@ TEST_P(OlderSettingsInACopyTest, AsksWhichCatalogue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OlderSettingsInACopyTest,
-                         ::testing::Values(MsgResult::Yes, MsgResult::No, MsgResult::Cancel), [](const auto &testInfo) {
-                             switch (testInfo.param) {
-                             case MsgResult::Yes:
-                                 return std::string("the_original");
-                             case MsgResult::No:
-                                 return std::string("its_own");
-                             default:
-                                 return std::string("cancelled");
-                             }
-                         });
+                         ::testing::Values(MsgResult::Yes, MsgResult::No, MsgResult::Cancel), AnswerName);
 
 } // namespace
 } // namespace vl::test

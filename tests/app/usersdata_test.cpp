@@ -144,16 +144,7 @@ TEST_P(SettingsIntoFreshInstallTest, AskWhichCatalogueAndNeverReplaceTheOthersBa
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SettingsIntoFreshInstallTest,
-                         ::testing::Values(MsgResult::Yes, MsgResult::No, MsgResult::Cancel), [](const auto &testInfo) {
-                             switch (testInfo.param) {
-                             case MsgResult::Yes:
-                                 return std::string("KeepTheirCatalogue");
-                             case MsgResult::No:
-                                 return std::string("TakeItsOwn");
-                             default:
-                                 return std::string("Cancelled");
-                             }
-                         });
+                         ::testing::Values(MsgResult::Yes, MsgResult::No, MsgResult::Cancel), AnswerName);
 
 // The disk fills up while many recordings, each with its picture, are deleted: a recording the catalogue still
 // holds keeps its picture, one it no longer holds has lost it, and the message says which were not deleted.

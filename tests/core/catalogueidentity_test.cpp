@@ -22,7 +22,7 @@ class CatalogueIdentityTest : public ProgramFolderTest
 protected:
     QString catalogue(const QString &name, bool withIdentity) const
     {
-        const QString path = programFile(name);
+        QString path = programFile(name);
         CatalogueSchema::createCatalogue(path, programFile(QStringLiteral("WKeys.dat")));
         if (withIdentity) {
             Connection cn;
