@@ -3,17 +3,17 @@
 #include "core/catalogueidentity.h"
 #include "core/globals.h"
 #include "core/programend.h"
+#include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
-#include "platform/filefolders.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "winutil/cregistry.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QHash>
+#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

@@ -214,6 +214,8 @@ void FatalStartError(const QString &fileName)
     closeSplash();
     systemModalCritical(QStringLiteral("Unable to locate ") + fileName
                         + QStringLiteral("!\nPlease correct the problem. Velloran cannot start."));
+    // A pick that never opened is no choice for the next start (fileName may be the pick's own end name).
+    g_choice = {};
     throw ProgramEnd{};
 }
 
@@ -274,6 +276,7 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
 
 void CloseDatabase()
 {
+    g_choice = {};
     if (Cn && Cn == g_connection.get()) {
         g_connection.reset();
         Cn = nullptr;
