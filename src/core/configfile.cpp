@@ -3,6 +3,7 @@
 #include "core/catalogueidentity.h"
 #include "core/globals.h"
 #include "core/programend.h"
+#include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
 #include "platform/inifile.h"
@@ -11,9 +12,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vl {
@@ -36,6 +40,20 @@ const QString ProgramFolderKey = QStringLiteral("ProgramFolder");
 // "1" while the keyring holds a password this program stored, "0" when it holds none; missing in files
 // older than the mark. Opening a keyring can ask the user to create one, so it is opened only with a reason.
 const QString PasswordInKeyring = QStringLiteral("PasswordInKeyring");
+
+// Values a file could not take, by file: the run follows them all the same (a program folder on a read-only
+// mount still works on its own catalogue, not on the one its old paths name), and why the first one failed.
+struct HeldValues
+{
+    QHash<QString, QString> values; // by section and key as the file compares them
+    QString reason;
+};
+QHash<QString, HeldValues> g_held;
+
+QString heldKey(const QString &section, const QString &k)
+{
+    return IniFile::trimmed(section).toLower() + QLatin1Char('\n') + IniFile::trimmed(k).toLower();
+}
 
 void markPasswordInKeyring(bool held)
 {
@@ -208,33 +226,54 @@ QList<std::pair<QString, QString>> pathSettings()
     return keys;
 }
 
-bool isInside(const QString &path, const QString &folder)
+// The folder a file older than the ProgramFolder key may have been written for: the folder of the catalogue it
+// names, when that catalogue lies outside this folder and this folder holds a catalogue of its own under the same
+// name (a copy of a folder, or a folder that uses another's catalogue on purpose). Empty otherwise: its paths are
+// never changed on a guess.
+QString olderFilesFolder(const QString &here)
 {
-    const QString p = QDir::cleanPath(path);
-    return p == folder || p.startsWith(folder + QLatin1Char('/'));
+    const QString database = QDir::cleanPath(read(Folders, QStringLiteral("Database")));
+    if (database.isEmpty() || IsInsideFolder(database, here))
+        return {};
+    const QFileInfo named(database);
+    const QString own = here + QLatin1Char('/') + named.fileName();
+    if (!named.isFile() || !QFileInfo(own).isFile() || RealPath(database) == RealPath(own))
+        return {};
+    return named.path();
 }
 
 // The file came from another program folder whose catalogue is still there, into a folder with a catalogue of
-// its own that is no copy of it (a fresh install): the program cannot know which one is meant, and asks. True
-// when the paths follow this folder. Cancel ends the start with nothing changed.
-bool followsThisFolder(const QString &was, const QString &here)
+// its own that is no copy of it (a fresh install), or a file older than the key names a catalogue outside this
+// folder that holds one of its own: the program cannot know which one is meant, and asks. True when the paths
+// follow this folder. Cancel ends the start with nothing changed.
+bool followsThisFolder(const QString &was, const QString &here, bool olderFile)
 {
     const QString database = QDir::cleanPath(read(Folders, QStringLiteral("Database")));
-    if (database.isEmpty() || !isInside(database, was))
+    if (database.isEmpty() || !IsInsideFolder(database, was))
         return true;
     const QString own = here + database.mid(was.size());
-    if (!QFileInfo(database).isFile() || !QFileInfo(own).isFile() || SameCatalogue(database, own))
+    if (!QFileInfo(database).isFile() || !QFileInfo(own).isFile())
+        return true;
+    const bool copy = SameCatalogue(database, own);
+    if (copy && !olderFile)
         return true;
     MessageRequest question;
     question.title = QStringLiteral("Which catalogue?");
     question.icon = MsgIcon::Question;
     question.buttons = MsgButtons::YesNoCancel;
+    const QString shownDatabase = QDir::toNativeSeparators(database);
+    // A file older than the key does not say which folder it was written for.
+    const QString written = olderFile
+                              ? QStringLiteral("names a catalogue outside it:\n%1").arg(shownDatabase)
+                              : QStringLiteral("was written for the folder %1, and its catalogue is still there:\n%2")
+                                    .arg(QDir::toNativeSeparators(was), shownDatabase);
     question.text =
-        QStringLiteral("The settings file of this program folder was written for the folder %1, and its catalogue is "
-                       "still there:\n%2\n\nThis program folder has a catalogue of its own, which is not a copy of "
-                       "that one:\n%3\n\nYes: open %2 (the settings stay as they are).\nNo: open %3 (the settings "
-                       "follow this folder).\nCancel: end without changing anything.")
-            .arg(QDir::toNativeSeparators(was), QDir::toNativeSeparators(database), QDir::toNativeSeparators(own));
+        QStringLiteral("The settings file of this program folder %1\n\nThis program folder has a catalogue of its own, "
+                       "%2:\n%3\n\nYes: open %4 (the settings stay as they are).\nNo: open %3 (the settings follow "
+                       "this folder).\nCancel: end without changing anything.")
+            .arg(written,
+                 copy ? QStringLiteral("a copy of that one") : QStringLiteral("which is not a copy of that one"),
+                 QDir::toNativeSeparators(own), shownDatabase);
     switch (interactive().message(question)) {
     case MsgResult::Yes:
         return false;
@@ -253,13 +292,13 @@ void FollowProgramFolder()
         return;
     const QString here = QDir::cleanPath(ProgramFolder::path());
     const QString named = read(Folders, ProgramFolderKey);
-    // A file older than the key does not say where it was written: its paths stay as they are, and a target
-    // that is missing is reported and chosen at the start like any other.
-    const QString was = QDir::cleanPath(named);
-    if (!named.isEmpty() && was != here && followsThisFolder(was, here)) {
+    // A file older than the key does not say where it was written: its paths stay as they are unless the user
+    // says otherwise, and a target that is missing is reported and chosen at the start like any other.
+    const QString was = named.isEmpty() ? olderFilesFolder(here) : QDir::cleanPath(named);
+    if (!was.isEmpty() && was != here && followsThisFolder(was, here, named.isEmpty())) {
         for (const auto &[section, k] : pathSettings()) {
             const QString value = read(section, k);
-            if (!value.isEmpty() && isInside(value, was))
+            if (!value.isEmpty() && IsInsideFolder(value, was))
                 WriteIni(section, k, here + QDir::cleanPath(value).mid(was.size()), ConfigFile);
         }
     }
@@ -269,12 +308,38 @@ void FollowProgramFolder()
 
 QString ReadIni(const QString &section, const QString &k, const QString &file)
 {
+    if (const auto held = g_held.constFind(file); held != g_held.cend())
+        if (const auto value = held->values.constFind(heldKey(section, k)); value != held->values.cend())
+            return value->left(255);
     return IniFile(file).readString(section, k, QString(), 256);
 }
 
 bool WriteIni(const QString &section, const QString &k, const QString &value, const QString &file)
 {
-    return IniFile(file).writeString(section, k, value);
+    errno = 0;
+    if (IniFile(file).writeString(section, k, value)) {
+        if (const auto held = g_held.find(file); held != g_held.end())
+            held->values.remove(heldKey(section, k));
+        return true;
+    }
+    // A value refused for its line breaks touched no file; one the file could not take is held for the run.
+    if (errno != 0) {
+        HeldValues &held = g_held[file];
+        held.values.insert(heldKey(section, k), value);
+        if (held.reason.isEmpty())
+            held.reason = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return false;
+}
+
+QString ConfigFileWriteFailure()
+{
+    return g_held.value(ConfigFile).reason;
+}
+
+void ForgetHeldSettings()
+{
+    g_held.clear();
 }
 
 QString DefaultFreeDbHost()
@@ -387,10 +452,15 @@ bool WriteDefaultSettings()
     if (!target.exists() && !target.isSymLink()) {
         const std::optional<QByteArray> text = newFileText(values);
         QSaveFile file(ConfigFile);
-        if (!text || !file.open(QIODevice::WriteOnly))
-            return false;
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        return file.write(*text) == text->size() && file.commit();
+        errno = 0;
+        if (text && file.open(QIODevice::WriteOnly)) {
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            if (file.write(*text) == text->size() && file.commit())
+                return true;
+        }
+        if (errno != 0 && g_held[ConfigFile].reason.isEmpty())
+            g_held[ConfigFile].reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
     }
     // One failed write makes the whole default file a failure.
     bool ok = true;
@@ -617,11 +687,19 @@ bool WriteRegistryInfo(const QString &kind)
 void LoadSettings()
 {
     if (!QFileInfo(ConfigFile).isFile() && !WriteDefaultSettings()) {
-        msgBox(QStringLiteral("Unable to create the configuration file!\nCannot continue"), MsgButtons::Ok,
-               MsgIcon::Critical);
+        const QString why = ConfigFileWriteFailure();
+        msgBox(QStringLiteral("Unable to create the configuration file!\n") + QDir::toNativeSeparators(ConfigFile)
+                   + (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + QStringLiteral("\nCannot continue"),
+               MsgButtons::Ok, MsgIcon::Critical);
         throw ProgramEnd{};
     }
     ReadAllSettings();
+    // Said once, at the start: the run follows its settings all the same.
+    if (const QString why = ConfigFileWriteFailure(); !why.isEmpty())
+        msgBox(QStringLiteral("The configuration file %1 cannot be written: %2.\nSettings changed while Velloran runs "
+                              "are not kept.")
+                   .arg(QDir::toNativeSeparators(ConfigFile), why),
+               MsgButtons::Ok, MsgIcon::Exclamation);
     WriteRegistryInfo(QStringLiteral("User"));
     WriteRegistryInfo(QStringLiteral("Machine"));
 }

@@ -15,18 +15,25 @@ struct ColorSettingsRec;
 
 // The value (at most 255 characters), or empty when the file, section or key is missing. Never fails.
 QString ReadIni(const QString &section, const QString &key, const QString &file);
-// Writes the value verbatim, creating file, section and key as needed; false when it could not.
+// Writes the value verbatim, creating file, section and key as needed; false when it could not. A value the
+// file could not take (a read-only folder) is held for the rest of the run: ReadIni gives it all the same.
 bool WriteIni(const QString &section, const QString &key, const QString &value, const QString &file);
+// Why ConfigFile could not take a value this run (the system's reason); empty when every write went in.
+QString ConfigFileWriteFailure();
+// Forgets the values held for files that could not take them (a new run).
+void ForgetHeldSettings();
 
 // The file names the program folder its paths were written for (ProgramFolder, section Data folders). When
 // the program runs from another folder (the folder was copied or moved), every path setting inside the old
 // folder is written as the same path inside this one; paths elsewhere stay as the user set them. When the old
 // folder's catalogue is still there and this folder's own is no copy of it, the user is asked which one to
-// open; Cancel ends the start (ProgramEnd) with nothing changed. A file older than the key only gets this
-// folder's name: its paths are never changed on a guess. Nothing for a missing file.
+// open; Cancel ends the start (ProgramEnd) with nothing changed. A file older than the key gets this folder's
+// name; its paths are never changed on a guess: where its Database names a catalogue outside this folder while
+// this folder holds one of its own, the user is asked the same. Nothing for a missing file.
 void FollowProgramFolder();
-// Start-up: creates the file with its defaults when missing (ends the program with a message when it
-// cannot), reads every section, records the install path and version in the registry.
+// Start-up: creates the file with its defaults when missing (ends the program with a message naming the file and
+// the reason when it cannot), reads every section, says once when the file cannot take what the start wrote,
+// records the install path and version in the registry.
 void LoadSettings();
 // Writes a new file with every default; false when a write failed.
 bool WriteDefaultSettings();

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,15 @@ namespace {
 
 SplashControl g_splash;
 std::unique_ptr<Connection> g_connection;
+
+// A catalogue the person chose at this start: written to the settings only once it opened, so that a file
+// that does not open never locks the next starts out. The name a cancelled chooser ends with.
+struct Choice
+{
+    bool made = false;
+    QString endName;
+};
+Choice g_choice;
 
 const QString DatabaseName = QStringLiteral("Velloran.vlb");
 
@@ -114,7 +124,7 @@ bool chooseCatalogue(const QString &why)
             continue;
         }
         DataFolders.Database = res.files.first();
-        WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
+        g_choice.made = true;
         chosen = true;
         break;
     }
@@ -123,10 +133,42 @@ bool chooseCatalogue(const QString &why)
     return chosen;
 }
 
+// Why a catalogue file did not open, in the person's words, with the number support asks for.
+QString openFailure(const DbError &e)
+{
+    QString why;
+    switch (e.code() & 0xff) {
+    case SQLITE_NOTADB:
+        why = QStringLiteral("it holds no catalogue");
+        break;
+    case SQLITE_CORRUPT:
+        why = QStringLiteral("it is damaged");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        why = QStringLiteral("another program holds it");
+        break;
+    default:
+        why = QString::fromUtf8(sqlite3_errstr(e.code()));
+        break;
+    }
+    return why + QStringLiteral(" (database error #") + QString::number(e.code()) + QLatin1Char(')');
+}
+
+// A configured catalogue that does not open at all (another program holds it, it is damaged, it is no
+// catalogue): the start ends with the error's number.
+[[noreturn]] void failedOpen(const DbError &e)
+{
+    closeSplash();
+    systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
+    throw ProgramEnd{};
+}
+
 } // namespace
 
 void CheckProgramFiles()
 {
+    g_choice = {};
     CheckConfigFileReadable();
     FollowProgramFolder();
     DataFolders.Database = ReadIni(QStringLiteral("Data folders"), QStringLiteral("Database"), ConfigFile);
@@ -134,13 +176,15 @@ void CheckProgramFiles()
         DataFolders.Database = ProgramFolder::file(DatabaseName);
     } else if (!QFileInfo(DataFolders.Database).isFile()) {
         const QString missing = QDir::toNativeSeparators(DataFolders.Database);
+        g_choice.endName = missing;
         if (!ChooseDatabaseFile(missing))
             FatalStartError(missing);
     } else if (isShippedCatalogue(DataFolders.Database)) {
         // Set so by hand: the next install would replace the collection.
         const QString shipped = DataFolders.Database;
+        g_choice.endName = QDir::toNativeSeparators(shipped);
         if (!chooseCatalogue(shippedCatalogueText(shipped)))
-            FatalStartError(QDir::toNativeSeparators(shipped));
+            FatalStartError(g_choice.endName);
     }
     // The resource library is checked against the build's list before anything loads it: a damaged one
     // would kill the process in the loader. The data files are read with their own checks; the page reader
@@ -165,24 +209,37 @@ void FatalStartError(const QString &fileName)
     closeSplash();
     systemModalCritical(QStringLiteral("Unable to locate ") + fileName
                         + QStringLiteral("!\nPlease correct the problem. Velloran cannot start."));
+    // A pick that never opened is no choice for the next start (fileName may be the pick's own end name).
+    g_choice = {};
     throw ProgramEnd{};
 }
 
 bool OpenDatabase()
 {
-    g_connection = std::make_unique<Connection>();
-    try {
-        OpenOptions options;
-        options.requiredTables = CatalogueSchema::ownTables();
-        g_connection->open(DataFolders.Database, options);
-    } catch (const DbError &e) {
-        g_connection.reset();
-        Cn = nullptr;
-        closeSplash();
-        systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
-        throw ProgramEnd{};
+    for (;;) {
+        g_connection = std::make_unique<Connection>();
+        try {
+            OpenOptions options;
+            options.requiredTables = CatalogueSchema::ownTables();
+            g_connection->open(DataFolders.Database, options);
+            break;
+        } catch (const DbError &e) {
+            g_connection.reset();
+            Cn = nullptr;
+            if (!g_choice.made)
+                failedOpen(e);
+            // The file the person chose is named with the reason, and they choose again or end.
+            if (!chooseCatalogue(QStringLiteral("The file ") + QDir::toNativeSeparators(DataFolders.Database)
+                                 + QStringLiteral(" cannot be opened as a catalogue: ") + openFailure(e)
+                                 + QStringLiteral(".\nPlease choose the catalogue file to open.")))
+                FatalStartError(g_choice.endName);
+        }
     }
     Cn = g_connection.get();
+    if (g_choice.made) {
+        WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
+        g_choice = {};
+    }
     if (Cn->isReadOnly())
         msgBox(QStringLiteral("The database ") + DataFolders.Database
                    + QStringLiteral(" is read-only.\nChanges cannot be saved, and the maintenance at exit is skipped."),
@@ -214,6 +271,7 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
 
 void CloseDatabase()
 {
+    g_choice = {};
     if (Cn && Cn == g_connection.get()) {
         g_connection.reset();
         Cn = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/filefolders.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -35,13 +36,6 @@ void setError(QString *error, const QString &text)
 QString markerPath(const QString &folder)
 {
     return folder + QLatin1Char('/') + DataFolderOwner::markerName();
-}
-
-// A folder as a marker records it: its full path, links resolved.
-QString folderPath(const QString &folder)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
 }
 
 // The marker's id, the catalogue it was written for and the folder it was written in (older markers lack
@@ -108,8 +102,8 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
     }
     const QByteArray text = "# The attachment files in this folder belong to one Velloran catalogue.\n"
                             "# Velloran writes into this folder only for that catalogue.\nid="
-                          + id.toUtf8() + "\ncatalogue=" + DataFolderOwner::catalogueFile(catalogue).toUtf8()
-                          + "\nfolder=" + folderPath(folder).toUtf8() + "\n";
+                          + id.toUtf8() + "\ncatalogue=" + RealPath(catalogue).toUtf8()
+                          + "\nfolder=" + RealPath(folder).toUtf8() + "\n";
     bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
     if (!ok)
         setError(error, systemError(target));
@@ -138,14 +132,10 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
     return true;
 }
 
-bool sameCatalogue(const QString &a, const QString &b)
+// Two names of one file (links resolved), whatever catalogue it holds.
+bool sameFile(const QString &a, const QString &b)
 {
-    return !a.isEmpty() && DataFolderOwner::catalogueFile(a) == DataFolderOwner::catalogueFile(b);
-}
-
-bool inside(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    return !a.isEmpty() && RealPath(a) == RealPath(b);
 }
 
 // Anything in the folder but markers (and their temporary names).
@@ -181,28 +171,26 @@ QString recordIdentity(Connection &cn, const QString &id)
     ensureIdentityTable(cn);
     cn.exec(QStringLiteral("DELETE FROM %1").arg(IdTable));
     cn.exec(QStringLiteral("INSERT INTO %1 (CatalogueUuid, CataloguePath) VALUES (?, ?)").arg(IdTable),
-            {id, DataFolderOwner::catalogueFile(cn.path())});
+            {id, RealPath(cn.path())});
     tx.commit();
     return id;
 }
 
-// Whether the file still holds a catalogue of that identity. One that is there but cannot be read now (open
-// in another program) counts as such: two catalogues must not go on as one.
+// The identity stored in an open catalogue; empty when it has none. Throws DbError.
+QString storedId(Connection &cn)
+{
+    if (!cn.tableExists(IdTable))
+        return {};
+    return cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
+}
+
+// Whether the file still holds a catalogue of that identity. One that cannot be read now (open in another
+// program) may: two catalogues must not go on as one.
 bool holdsIdentity(const QString &path, const QString &id)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
-    Connection other;
-    try {
-        OpenOptions options;
-        options.readOnly = true;
-        options.busyTimeoutMs = 500;
-        other.open(path, options);
-        return other.tableExists(IdTable)
-            && other.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString() == id;
-    } catch (const DbError &e) {
-        return (e.code() & 0xff) != SQLITE_NOTADB;
-    }
+    const DataFolderOwner::FileIdentity there = DataFolderOwner::identityOfFile(path);
+    return there.state == DataFolderOwner::FileIdentity::State::Unreadable
+        || (there.state == DataFolderOwner::FileIdentity::State::Id && there.id == id);
 }
 
 // After a copy parted ways: the folder is the copy's when its marker names the copy's own file, or was
@@ -211,9 +199,9 @@ bool holdsIdentity(const QString &path, const QString &id)
 // inside the original's came with it.
 bool cameWithCopy(const QString &folder, const Marker &m, const QString &copy, const QString &original)
 {
-    if (sameCatalogue(m.catalogue, copy))
+    if (sameFile(m.catalogue, copy))
         return true;
-    const QString here = folderPath(folder);
+    const QString here = RealPath(folder);
     if (m.folder == here)
         return false;
     if (!m.folder.isEmpty()) {
@@ -221,19 +209,33 @@ bool cameWithCopy(const QString &folder, const Marker &m, const QString &copy, c
         if (there.state == Marker::State::Read && there.id == m.id)
             return true;
     }
-    return inside(here, QFileInfo(DataFolderOwner::catalogueFile(copy)).path())
-        && !inside(here, QFileInfo(DataFolderOwner::catalogueFile(original)).path());
+    return IsInsideFolder(here, QFileInfo(RealPath(copy)).path())
+        && !IsInsideFolder(here, QFileInfo(RealPath(original)).path());
 }
 
 } // namespace
 
-QString DataFolderOwner::catalogueFile(const QString &path)
+DataFolderOwner::FileIdentity DataFolderOwner::identityOfFile(const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    FileIdentity read;
+    if (!QFileInfo(path).isFile())
+        return read;
+    try {
+        Connection cn;
+        OpenOptions options;
+        options.readOnly = true;
+        options.busyTimeoutMs = 500;
+        cn.open(path, options);
+        read.id = storedId(cn);
+        if (!read.id.isEmpty())
+            read.state = FileIdentity::State::Id;
+    } catch (const DbError &e) {
+        // Only a file that is no database at all says it holds no catalogue; a lock, a refused access or a
+        // damage says nothing of what the file is.
+        if ((e.code() & 0xff) != SQLITE_NOTADB)
+            read.state = FileIdentity::State::Unreadable;
+    }
+    return read;
 }
 
 QString DataFolderOwner::phrase(const Look &look)
@@ -258,13 +260,9 @@ QString DataFolderOwner::phrase(const Look &look)
 QString DataFolderOwner::catalogueId(Connection &cn, bool make)
 {
     try {
-        if (cn.tableExists(IdTable)) {
-            QString id = cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
-            if (!id.isEmpty() || !make)
-                return id;
-        } else if (!make) {
-            return {};
-        }
+        QString id = storedId(cn);
+        if (!id.isEmpty() || !make)
+            return id;
         if (cn.inTransaction() || cn.isReadOnly())
             return {};
         return recordIdentity(cn, QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -280,19 +278,19 @@ bool DataFolderOwner::settleIdentity(Connection &cn, const QStringList &folders)
     const QString id = catalogueId(cn, true);
     if (id.isEmpty())
         return false;
-    const QString here = catalogueFile(cn.path());
+    const QString here = RealPath(cn.path());
     try {
         const QString recorded = recordedPath(cn);
         QStringList elsewhere;
-        if (!recorded.isEmpty() && !sameCatalogue(recorded, here)) {
+        if (!recorded.isEmpty() && !sameFile(recorded, here)) {
             elsewhere << recorded;
         } else if (recorded.isEmpty()) {
             // An identity older than its path: the markers of its folders say where it was.
             for (const QString &folder : folders) {
                 const Marker m = readMarker(folder);
                 if (m.state == Marker::State::Read && m.id == id && !m.catalogue.isEmpty()
-                    && !sameCatalogue(m.catalogue, here) && !elsewhere.contains(catalogueFile(m.catalogue)))
-                    elsewhere << catalogueFile(m.catalogue);
+                    && !sameFile(m.catalogue, here) && !elsewhere.contains(RealPath(m.catalogue)))
+                    elsewhere << RealPath(m.catalogue);
             }
         }
         const auto original = std::find_if(elsewhere.begin(), elsewhere.end(),
@@ -334,7 +332,7 @@ DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folde
     const QString id = catalogueId(cn, false);
     if (!id.isEmpty() && m.id == id)
         l.standing = Standing::Own;
-    else if (sameCatalogue(m.catalogue, cn.path()))
+    else if (sameFile(m.catalogue, cn.path()))
         l.standing = Standing::ThisFileBefore;
     else
         l.standing = Standing::Another;

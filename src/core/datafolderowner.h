@@ -35,11 +35,24 @@ public:
         QString ownerPath; // the catalogue file that marker names
     };
 
+    // What a catalogue file says of its identity, read without changing the file.
+    struct FileIdentity
+    {
+        enum class State {
+            None,       // no file there, a file that is no database, or a catalogue without an identity
+            Id,         // a catalogue of the identity id
+            Unreadable, // a file that cannot be read now: another program may hold it open, so it may be
+                        // any catalogue's; never taken for one without an identity
+        };
+        State state = State::None;
+        QString id;
+    };
+
     // The catalogue's id; made and stored when it has none and make is set (never inside a transaction,
     // whose rollback would take it back while a marker already names it). Empty when there is none.
     static QString catalogueId(Connection &cn, bool make);
-    // A catalogue's file as markers and the identity name it: its full path, links resolved.
-    static QString catalogueFile(const QString &path);
+    // The identity of the catalogue file at path, which may be held open by another program.
+    static FileIdentity identityOfFile(const QString &path);
 
     // At the start, before its folders are looked at: an identity made for another path whose file still holds
     // a catalogue of that identity belongs to the original, so this copy takes an identity of its own, and

@@ -1,6 +1,5 @@
 #include "maintenance/modre.h"
 
-#include "core/catalogueidentity.h"
 #include "core/datafolderowner.h"
 #include "core/exitworkfiles.h"
 #include "core/settingsrecords.h"
@@ -248,27 +247,11 @@ QString ownIdentity(Connection *cn, const QString &dbPath)
     }
 }
 
-// A file that cannot be read now (another program holds it, or it is not ours to read) may be another
-// catalogue's copy: it is never taken for an older copy of this one.
-bool unreadableNow(const QString &path)
-{
-    try {
-        Connection cn;
-        OpenOptions options;
-        options.readOnly = true;
-        options.busyTimeoutMs = 0;
-        cn.open(path, options);
-        return false;
-    } catch (const DbError &e) {
-        const int code = e.code() & 0xff;
-        return code != SQLITE_NOTADB && code != SQLITE_CORRUPT;
-    }
-}
-
-// The names the two copies take in the backup folder: always "Velloran.vlb" and "Velloran.bak", except beside a
-// "Velloran.vlb" that is another catalogue's copy (or cannot be read now): this catalogue's copies then take
-// names of its own beside it, so that the backup of a catalogue sharing the folder is never replaced. Empty
-// when no copy is to be made, once told why.
+// The names the two copies take in the backup folder: always "Velloran.vlb" and "Velloran.bak", an older
+// version's copy there (one that names no catalogue) included, except beside a "Velloran.vlb" that is another
+// catalogue's copy or cannot be read now (another program may have it open): this catalogue's copies then take
+// names of its own beside it, so that such a file is never replaced. Empty when no copy is to be made, once told
+// why.
 std::optional<std::pair<QString, QString>> backupNames(const QString &dest, const QString &dbPath, const QString &own)
 {
     const QString folder = withSeparator(dest);
@@ -288,15 +271,25 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
     if (own.isEmpty())
         return refuse(QStringLiteral("The catalogue ") + dbPath
                       + QStringLiteral(" cannot be told from another one's copy in ") + dest + QLatin1Char('.'));
-    const QString there = CatalogueIdOfFile(fixed.first);
-    if (there == own || !isThere(fixed.first) || (there.isEmpty() && !unreadableNow(fixed.first)))
+    using Read = DataFolderOwner::FileIdentity::State;
+    const DataFolderOwner::FileIdentity there = DataFolderOwner::identityOfFile(fixed.first);
+    if (!isThere(fixed.first) || there.state == Read::None || (there.state == Read::Id && there.id == own))
         return fixed;
     if (isThere(beside.first)) {
-        if (CatalogueIdOfFile(beside.first) == own)
+        const DataFolderOwner::FileIdentity mine = DataFolderOwner::identityOfFile(beside.first);
+        if (mine.state == Read::Id && mine.id == own)
             return beside;
         return refuse(QStringLiteral("The backup folder ") + dest + QStringLiteral(" holds ") + fixed.first
                       + QStringLiteral(" and ") + beside.first + QStringLiteral(", which are not copies of ") + dbPath
                       + QLatin1Char('.'));
+    }
+    if (there.state == Read::Unreadable) {
+        // Perhaps open in another program: whatever catalogue it is a copy of, it is never replaced.
+        msgBox(QStringLiteral("The backup folder holds %1, which cannot be read now (another program may have it "
+                              "open); it stays as it is.\nThe copy of %2 is %3.")
+                   .arg(fixed.first, dbPath, beside.first),
+               MsgButtons::Ok, MsgIcon::Information);
+        return beside;
     }
     msgBox(QStringLiteral("The backup folder holds %1, the copy of another catalogue; it stays as it is.\nThe copy of "
                           "%2 is %3.")

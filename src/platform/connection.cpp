@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -102,9 +103,11 @@ Connection::~Connection()
 
 namespace {
 
+// As this process would write it (its effective ids and capabilities), not as its real user: a root process
+// that dropped its file override (a service, a sandbox) must not take a write-protected folder for writable.
 bool writable(const QString &path)
 {
-    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 } // namespace

@@ -60,6 +60,22 @@ bool WriteTextFile(const QString &text, const QString &path)
     return false;
 }
 
+QString RealPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool IsInsideFolder(const QString &path, const QString &folder)
+{
+    const QString p = QDir::cleanPath(path);
+    const QString f = QDir::cleanPath(folder);
+    return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
 QString AppPath()
 {
     QString p = ProgramFolder::path();

@@ -20,6 +20,11 @@ QString ReadTextFile(const QString &path);
 bool WriteTextFile(const QString &text, const QString &path);
 // The program folder, without a trailing separator.
 QString AppPath();
+// A file or folder by its full path, links resolved (the clean absolute path of one that is not there): how
+// markers and a catalogue's identity name a place, so that two names of one place compare equal.
+QString RealPath(const QString &path);
+// Whether the path is the folder itself or lies inside it, compared as clean paths.
+bool IsInsideFolder(const QString &path, const QString &folder);
 // Text before the last "." (the whole text when it has none).
 QString StripExtension(const QString &name);
 // Text after the last separator, trimmed of blanks.

@@ -2,7 +2,6 @@
 // over an older copy, and goes beside another catalogue's copy, which stays.
 
 #include "app/programendfixture.h"
-#include "core/catalogueidentity.h"
 #include "core/datafolderowner.h"
 
 namespace vl::test {
@@ -29,7 +28,7 @@ TEST_P(ExitBackupTest, TheCopyTakesTheFixedNameUnlessItIsAnotherCataloguesCopy)
             ASSERT_FALSE(DataFolderOwner::catalogueId(there, true).isEmpty());
         }
     }
-    ASSERT_EQ(CatalogueIdOfFile(fixed).isEmpty(), !GetParam().another);
+    ASSERT_EQ(DataFolderOwner::identityOfFile(fixed).id.isEmpty(), !GetParam().another);
     const QByteArray before = [&fixed] {
         QFile f(fixed);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -44,7 +43,7 @@ TEST_P(ExitBackupTest, TheCopyTakesTheFixedNameUnlessItIsAnotherCataloguesCopy)
     });
     ASSERT_TRUE(ended) << "the program did not end";
     expectAnOrdinaryEnd();
-    const QString own = CatalogueIdOfFile(programFile(QStringLiteral("Velloran.vlb")));
+    const QString own = DataFolderOwner::identityOfFile(programFile(QStringLiteral("Velloran.vlb"))).id;
     ASSERT_FALSE(own.isEmpty());
     const QStringList beside = QDir(backup.path()).entryList({QStringLiteral("Velloran-*.vlb")}, QDir::Files);
     if (GetParam().another) {
@@ -53,14 +52,14 @@ TEST_P(ExitBackupTest, TheCopyTakesTheFixedNameUnlessItIsAnotherCataloguesCopy)
         EXPECT_EQ(f.readAll(), before) << "the other catalogue's backup was replaced";
         ASSERT_EQ(beside.size(), 1);
         const QString copy = backup.filePath(beside.first());
-        EXPECT_EQ(CatalogueIdOfFile(copy), own);
+        EXPECT_EQ(DataFolderOwner::identityOfFile(copy).id, own);
         EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The backup folder holds ") + fixed
                                              + QStringLiteral(", the copy of another catalogue; it stays as it "
                                                               "is.\nThe copy of ")
                                              + programFile(QStringLiteral("Velloran.vlb")) + QStringLiteral(" is ")
                                              + copy + QLatin1Char('.')});
     } else {
-        EXPECT_EQ(CatalogueIdOfFile(fixed), own);
+        EXPECT_EQ(DataFolderOwner::identityOfFile(fixed).id, own);
         Connection copy;
         copy.open(fixed);
         EXPECT_EQ(copy.scalar(QStringLiteral("SELECT count(*) FROM Cps")).toLongLong(), 0);

@@ -2,6 +2,7 @@
 // of the same user already runs, it ends on its own terms.
 #include "platform/singleinstancelock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
@@ -97,31 +98,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A copy of the user's runs in another session, whose runtime folder differs (a desktop and an ssh login, say):
-// the second start ends at once, as in the same session, with nothing shown and nothing written.
+// the second start ends at once, as in the same session, with nothing shown and nothing made: it neither takes
+// the lock nor goes on to make its work folder.
 TEST(ProgramSecondCopyTest, AnotherSessionsStartEndsAtOnceAndSaysNothing)
 {
-    QTemporaryDir firstRuntime, secondRuntime;
+    QTemporaryDir firstRuntime, secondRuntime, secondTemp;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(firstRuntime.path()));
     SingleInstanceLock first; // as the running copy holds it
     qputenv("XDG_RUNTIME_DIR", runtime);
     ASSERT_TRUE(first.tryLock());
+    const auto lockContents = [&first] {
+        QFile lock(first.path());
+        return lock.open(QIODevice::ReadOnly) ? lock.readAll() : QByteArray();
+    };
+    const QByteArray held = lockContents();
+    ASSERT_TRUE(held.startsWith(QByteArray(QByteArray::number(QCoreApplication::applicationPid()) + '\n')));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
-    const QString config = QStringLiteral(VL_BIN_DIR "/vrc.cfg");
-    const bool hadConfig = QFileInfo::exists(config);
+    // A temporary folder of its own, where a start that went on would make its work folder first.
+    env.insert(QStringLiteral("TMPDIR"), secondTemp.path());
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(VL_BIN_DIR "/velloran"), {});
     // A copy that went on would wait for a person: at a message or in its main window.
-    ASSERT_TRUE(program.waitForFinished(30000)) << "the second copy did not end";
+    const bool ended = program.waitForFinished(30000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(ended) << "the second copy did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
     EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
-    EXPECT_EQ(QFileInfo::exists(config), hadConfig) << "the second copy started";
-    EXPECT_TRUE(QDir(secondRuntime.path()).isEmpty());
+    EXPECT_EQ(lockContents(), held) << "the second copy took the lock";
+    EXPECT_TRUE(QDir(secondTemp.path()).isEmpty()) << "the second copy made its work folder";
 }
 
 } // namespace

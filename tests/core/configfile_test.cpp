@@ -320,11 +320,42 @@ TEST_F(ConfigFileTest, LongValuesAreReadBackCut)
         QString());
 }
 
-TEST_F(ConfigFileTest, AFileThatCannotBeCreatedEndsTheProgram)
+TEST_F(ConfigFileTest, AFileThatCannotBeCreatedEndsTheProgramSayingWhichAndWhy)
 {
     ConfigFile = programFile(QStringLiteral("missing-folder/vrc.cfg"));
     EXPECT_THROW(LoadSettings(), ProgramEnd);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Unable to create the configuration file!\nCannot continue")});
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Unable to create the configuration file!\n") + ConfigFile
+                                         + QStringLiteral(": No such file or directory\nCannot continue")});
+}
+
+// A value the file cannot take holds for the run: a start follows the paths it settled on, not the file's old
+// ones. A write that goes in later ends the hold; a refused value (a line break) was never the file's problem.
+TEST_F(ConfigFileTest, AValueTheFileCannotTakeHoldsForTheRun)
+{
+    const QString unwritable = programFile(QStringLiteral("missing-folder/vrc.cfg"));
+    EXPECT_FALSE(
+        WriteIni(QStringLiteral("Data folders"), QStringLiteral("Images"), QStringLiteral("/here"), unwritable));
+    EXPECT_EQ(ReadIni(QStringLiteral(" data folders"), QStringLiteral("IMAGES "), unwritable), QStringLiteral("/here"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Data folders"), QStringLiteral("Images"), ConfigFile), QString());
+    EXPECT_TRUE(ConfigFileWriteFailure().isEmpty()) << "another file's failure";
+
+    writeConfig("[Data folders]\nImages=/there\n");
+    EXPECT_FALSE(
+        WriteIni(QStringLiteral("Data folders"), QStringLiteral("Images"), QStringLiteral("a\nb"), ConfigFile));
+    EXPECT_EQ(ReadIni(QStringLiteral("Data folders"), QStringLiteral("Images"), ConfigFile), QStringLiteral("/there"));
+    EXPECT_TRUE(ConfigFileWriteFailure().isEmpty());
+
+    ConfigFile = unwritable;
+    EXPECT_FALSE(WriteIni(QStringLiteral("Misc"), QStringLiteral("Menu"), QStringLiteral("1"), ConfigFile));
+    EXPECT_EQ(ConfigFileWriteFailure(), QStringLiteral("No such file or directory"));
+    ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("missing-folder"))));
+    EXPECT_TRUE(WriteIni(QStringLiteral("Data folders"), QStringLiteral("Images"), QStringLiteral("/now"), ConfigFile));
+    EXPECT_EQ(ReadIni(QStringLiteral("Data folders"), QStringLiteral("Images"), ConfigFile), QStringLiteral("/now"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Misc"), QStringLiteral("Menu"), ConfigFile), QStringLiteral("1"));
+
+    ForgetHeldSettings();
+    EXPECT_EQ(ReadIni(QStringLiteral("Misc"), QStringLiteral("Menu"), ConfigFile), QString());
+    EXPECT_TRUE(ConfigFileWriteFailure().isEmpty());
 }
 
 TEST_F(ConfigFileTest, ProxyPasswordLivesInTheKeyring)

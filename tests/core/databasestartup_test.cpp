@@ -7,6 +7,7 @@
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
 #include "support/testnames.h"
+#include "support/withoutfileoverride.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -88,10 +89,11 @@ TEST_F(OpenDatabaseTest, AnOldCatalogueWithoutTheUpgradesTablesOpens)
 
 TEST_F(OpenDatabaseTest, AWriteProtectedCatalogueOpensAfterSayingSo)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "file modes do not bind root";
     createCatalogue();
     ASSERT_EQ(::chmod(QFile::encodeName(DataFolders.Database).constData(), 0444), 0);
+    WithoutFileOverride asUser;
+    if (QFile probe(DataFolders.Database); probe.open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this process writes a write-protected file";
 
     ASSERT_TRUE(OpenDatabase());
     ASSERT_NE(Cn, nullptr);

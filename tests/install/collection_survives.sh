@@ -19,10 +19,12 @@ fail() { echo "collection_survives: $*" >&2; [ -f "$work/run.log" ] && cat "$wor
 # Runs "$@" as the program, away from the real home folder, and ends it as a logout does (SIGTERM closes the
 # main window as an exit, with the exit maintenance) once it has started.
 run_and_end() {
-  env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen "$@" > "$work/run.log" 2>&1 &
+  env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=offscreen \
+    "$@" > "$work/run.log" 2>&1 &
   pid=$!
+  # The program holds its one-copy lock in the user's state folder from the start on.
   for _ in $(seq 600); do
-    [ -e "$work/runtime/velloran.lock" ] && [ -f "$folder/vrc.cfg" ] && break
+    compgen -G "$work/state/Velloran/velloran-*.lock" > /dev/null && [ -f "$folder/vrc.cfg" ] && break
     kill -0 "$pid" 2> /dev/null || fail "the program ended before it started"
     sleep 0.1
   done

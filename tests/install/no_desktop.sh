@@ -11,22 +11,26 @@ folder=$work/Velloran
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 fail() { echo "no_desktop: $*" >&2; [ -f "$work/out.log" ] && cat "$work/out.log" >&2; exit 1; }
-headless() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$@"; }
+headless() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_STATE_HOME="$work/state" "$@"
+}
+# What a start that went on would leave: the settings file, the one-copy lock in the state folder.
+started() { [ -e "$folder/vrc.cfg" ] || [ -e "$work/state/Velloran" ] || [ -e "$work/home/.local/state/Velloran" ]; }
 
 rc=0
 headless ./setup.sh run "$folder" > "$work/out.log" 2>&1 < /dev/null || rc=$?
 [ "$rc" -eq 0 ] || fail "the run command without a display ended with status $rc"
 [ -x "$folder/velloran" ] || fail "the run command without a display did not install the program"
 grep -q "^    $folder/velloran\$" "$work/out.log" || fail "the run command did not say how to start the program"
-[ ! -e "$folder/vrc.cfg" ] || fail "the run command started the program"
+started && fail "the run command started the program"
 
 rc=0
 headless "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null || rc=$?
 [ "$rc" -eq 1 ] || fail "the program without a display ended with status $rc"
 grep -q "^Velloran needs a desktop session" "$work/out.log" || fail "the program did not say it needs a desktop"
 grep -qi "reinstall" "$work/out.log" && fail "the program gave Qt's advice to reinstall"
-[ ! -e "$folder/vrc.cfg" ] && [ ! -e "$work/runtime/velloran.lock" ] && [ ! -e "$work/home/.local/state/Velloran" ] \
-  || fail "the program started without a display"
+started && fail "the program started without a display"
 # No X server has that number: nothing listens on its socket.
 [ ! -e /tmp/.X11-unix/X9173 ] || fail "display :9173 exists here"
 rc=0
@@ -34,5 +38,5 @@ headless env DISPLAY=:9173 "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null
 [ "$rc" -eq 1 ] || fail "the program with a dead display ended with status $rc"
 grep -q "^Velloran needs a desktop session.*DISPLAY=:9173" "$work/out.log" || fail "the program did not name the dead display"
 grep -qi "reinstall" "$work/out.log" && fail "the program with a dead display gave Qt's advice to reinstall"
-[ ! -e "$folder/vrc.cfg" ] || fail "the program started with a dead display"
+started && fail "the program started with a dead display"
 echo "no_desktop: without a display the run command installs and says how to start, and the program says it needs a desktop, also with a dead display"

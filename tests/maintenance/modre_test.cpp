@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/ifileprogress.h"
 #include "platform/transaction.h"
+#include "support/exclusiveholder.h"
 #include "support/filesizelimit.h"
 #include "support/freshcatalogue.h"
 
@@ -330,6 +331,42 @@ TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)
     EXPECT_EQ(files(programFolder()), before);
 }
 
+// The backup folder's copy is open in another program (a database tool, a copy of the program run from the
+// backup): it cannot be told whose it is, so it stays, and this catalogue's copy goes beside it.
+TEST_F(ExitMaintenanceTest, ABackupCopyAnotherProgramHoldsIsNeverReplaced)
+{
+    const QString dest = makeFolder("backup");
+    const QString fixed = dest + QStringLiteral("/Velloran.vlb");
+    putOlderCopy(fixed);
+    ExclusiveHolder holder(fixed);
+    ASSERT_TRUE(holder.holding());
+    const QByteArray held = bytes(fixed);
+    const auto copies = [&dest] { return QDir(dest).entryList({QStringLiteral("*.vlb")}, QDir::Files, QDir::Name); };
+    settings = {0, 0, 1, dest + QLatin1Char('/')};
+
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    EXPECT_EQ(bytes(fixed), held);
+    const QStringList names = copies();
+    ASSERT_EQ(names.size(), 2) << names.join(u' ').toStdString();
+    const QString beside = dest + QLatin1Char('/') + names.first();
+    EXPECT_TRUE(names.first().startsWith(QStringLiteral("Velloran-"))) << names.first().toStdString();
+    EXPECT_EQ(composers(beside), 10);
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("The backup folder holds ") + fixed
+                                          + QStringLiteral(", which cannot be read now (another program may have it "
+                                                           "open); it stays as it is.\nThe copy of ")
+                                          + db + QStringLiteral(" is ") + beside + QLatin1Char('.')});
+
+    // Held still at the next exit: the copy beside is renewed without a word.
+    ui->clear();
+    cn.open(db);
+    cn.exec(QStringLiteral("DELETE FROM Cps WHERE CpsID = 2"));
+    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(copies(), names);
+    EXPECT_EQ(composers(beside), 9);
+    EXPECT_EQ(bytes(fixed), held);
+}
+
 // A catalogue reached through a link stays where the link points, with its mode and group.
 class LinkedCatalogueTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<const char *>
 {};
@@ -459,8 +496,8 @@ TEST_P(SharedBackupFolderTest, ReplacesAllButAnotherCataloguesCopy)
     if (c.replaced) {
         EXPECT_EQ(names, QStringList{QStringLiteral("Velloran.vlb")});
         EXPECT_EQ(composers(fixed), 10);
-        EXPECT_FALSE(CatalogueIdOfFile(db).isEmpty());
-        EXPECT_EQ(CatalogueIdOfFile(fixed), CatalogueIdOfFile(db));
+        EXPECT_FALSE(DataFolderOwner::identityOfFile(db).id.isEmpty());
+        EXPECT_EQ(DataFolderOwner::identityOfFile(fixed).id, DataFolderOwner::identityOfFile(db).id);
         EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
     } else {
         EXPECT_EQ(bytes(fixed), before);
@@ -469,10 +506,12 @@ TEST_P(SharedBackupFolderTest, ReplacesAllButAnotherCataloguesCopy)
         EXPECT_TRUE(names.first().startsWith(QStringLiteral("Velloran-"))) << names.first().toStdString();
         EXPECT_EQ(composers(beside), 10);
         ASSERT_EQ(ui->messages().size(), 1);
-        EXPECT_EQ(ui->messages().first(), QStringLiteral("The backup folder holds ") + fixed
-                                              + QStringLiteral(", the copy of another catalogue; it stays as it "
-                                                               "is.\nThe copy of ")
-                                              + db + QStringLiteral(" is ") + beside + QLatin1Char('.'));
+        const QString why = c.there == SharedBackupCase::There::Held
+                              ? QStringLiteral(", which cannot be read now (another program may have it open); it "
+                                               "stays as it is.\nThe copy of ")
+                              : QStringLiteral(", the copy of another catalogue; it stays as it is.\nThe copy of ");
+        EXPECT_EQ(ui->messages().first(), QStringLiteral("The backup folder holds ") + fixed + why + db
+                                              + QStringLiteral(" is ") + beside + QLatin1Char('.'));
     }
 
     // The next exit renews this catalogue's copy, wherever it is, without a word.

@@ -2,6 +2,7 @@
 
 #include "core/cardcommands.h"
 #include "core/clsdb.h"
+#include "core/configfile.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"
 #include "core/iwindowfactory.h"
@@ -51,6 +52,7 @@ void ProgramStateGuard::OnTestEnd(const ::testing::TestInfo &)
     const Saved &s = *m_saved;
     Cn = s.cn;
     ConfigFile = s.configFile;
+    ForgetHeldSettings();
     WorkFolder = s.workFolder;
     OsCode = s.osCode;
     DecimalSep = s.decimalSep;

@@ -107,6 +107,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", h + "/.config");
     qputenv("XDG_DATA_HOME", h + "/.local/share");
     qputenv("XDG_CACHE_HOME", h + "/.cache");
+    // The one-copy lock lives here: the user's running copy must neither stop a test nor be stopped by one.
+    qputenv("XDG_STATE_HOME", h + "/.local/state");
     qputenv("XDG_CONFIG_DIRS", h + "/etc-xdg");
     qputenv("XDG_RUNTIME_DIR", h + "/runtime");
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));

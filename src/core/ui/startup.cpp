@@ -15,6 +15,7 @@
 #include "core/ui/programending.h"
 #include "core/windowplacement.h"
 #include "platform/connection.h"
+#include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/privatetempfolder.h"
 #include "platform/programfolder.h"
@@ -115,7 +116,7 @@ void claimDataFolders()
         return;
     QStringList folders, seen;
     for (const QString &folder : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels}) {
-        const QString real = DataFolderOwner::catalogueFile(folder);
+        const QString real = RealPath(folder);
         if (folder.isEmpty() || !QFileInfo(folder).isDir() || seen.contains(real))
             continue;
         seen << real;
@@ -223,6 +224,7 @@ std::optional<int> Main(const StartupOptions &options)
 
         DecimalSep = DecimalSeparator();
         ConfigFile = ProgramFolder::file(QStringLiteral("vrc.cfg"));
+        ForgetHeldSettings();
         const bool firstStart = !QFileInfo(ConfigFile).isFile();
         CheckProgramFiles();
         OpenDatabase();
