@@ -142,13 +142,15 @@ protected:
         const int undoBefore = editor.doc().availableUndoSteps();
         editor.focus();
         const auto pasteInto = [&](const TextBoxInput &d) {
-            // The editor gives the whole text its font and size after every paste, and puts the caret first.
+            // The editor gives the whole text its font and size after every paste, in the same step of Undo,
+            // and puts the caret first.
             const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-            const QTextCursor at = d.box->textCursor();
+            QTextCursor at = d.box->textCursor();
             if (data && wouldExceed(*d.box, *data, at.anchor(), at.position())) {
                 ++refused;
                 return;
             }
+            at.beginEditBlock();
             d.box->paste();
             QTextCursor all(&d.doc());
             all.select(QTextCursor::Document);
@@ -156,6 +158,7 @@ protected:
             f.setFontFamilies({u"Verdana"_s});
             f.setFontPointSize(8);
             all.mergeCharFormat(f);
+            at.endEditBlock();
             d.box->setTextCursor(QTextCursor(&d.doc()));
         };
         std::unique_ptr<QMimeData> dragged;
