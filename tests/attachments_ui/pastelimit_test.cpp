@@ -2,7 +2,7 @@
 // goes into the editor's window, opened from the card as the program opens it, and into a plain text box holding
 // the same document; the editor takes exactly what makes no paragraph over the limit there. The cases put the
 // paragraph that counts at the limit less one, at the limit and one over it.
-#include "attachmentsuitest.h"
+#include "paragraphlimittest.h"
 #include "plaintextreference.h"
 #include "textboxinput.h"
 
@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QLocale>
 #include <QMimeData>
 #include <QTextBlock>
@@ -216,30 +215,16 @@ std::string boundaryName(const ::testing::TestParamInfo<std::tuple<const Case *,
     return test::testName(std::get<0>(param.param)->name) + (over < 0 ? "_under" : over == 0 ? "_at" : "_over");
 }
 
-class PasteLimit : public test::AttachmentsUiTest,
+class PasteLimit : public test::ParagraphLimitTest,
                    public ::testing::WithParamInterface<std::tuple<const PasteLimitCase *, int>>
 {
 protected:
+    PasteLimit() : ParagraphLimitTest(Limit) {}
     void SetUp() override
     {
-        AttachmentsUiTest::SetUp();
-        frmRTB::setParagraphLimitForTests(Limit);
-        // Typed into: the editor becomes the active window.
-        modals.reset();
-        modals = std::make_unique<test::ModalScripts>(true);
-        cps = addComposer(u"Verdi"_s, u"Giuseppe"_s);
-        id = addDoc(cps, u"Cps"_s, u"Programme"_s, 1, u"placeholder"_s);
-        QFile f(docFile(id));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(documentFile());
+        ParagraphLimitTest::SetUp();
+        store(documentFile());
     }
-    void TearDown() override
-    {
-        frmRTB::setParagraphLimitForTests(0);
-        AttachmentsUiTest::TearDown();
-    }
-    qint32 cps = 0;
-    qint32 id = 0;
 };
 
 TEST_P(PasteLimit, TakesExactlyWhatMakesNoParagraphOverTheLimitInAPlainTextBox)

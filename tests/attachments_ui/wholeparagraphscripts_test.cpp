@@ -1,8 +1,8 @@
 // Random edit scripts run through the document editor's window and through a plain text box fed the same input:
 // the editor saves what the plain box holds. Set VL_PARAGRAPH_SCRIPTS (count) and VL_PARAGRAPH_SEED for a
 // longer run by hand (docs/richtext.md).
-#include "attachmentsuitest.h"
 #include "editscriptmaker.h"
+#include "paragraphlimittest.h"
 #include "plaintextreference.h"
 #include "textboxinput.h"
 
@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -105,35 +104,10 @@ int environmentNumber(const char *name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-class WholeParagraphScripts : public test::AttachmentsUiTest
+class WholeParagraphScripts : public test::ParagraphLimitTest
 {
 protected:
-    void SetUp() override
-    {
-        AttachmentsUiTest::SetUp();
-        frmRTB::setParagraphLimitForTests(Limit);
-        // Typed into: each editor becomes the active window.
-        modals.reset();
-        modals = std::make_unique<test::ModalScripts>(true);
-        cps = addComposer(u"Verdi"_s, u"Giuseppe"_s);
-        id = addDoc(cps, u"Cps"_s, u"Programme"_s, 1, u"placeholder"_s);
-    }
-    void TearDown() override
-    {
-        frmRTB::setParagraphLimitForTests(0);
-        AttachmentsUiTest::TearDown();
-    }
-    void store(const QByteArray &rtf)
-    {
-        QFile f(docFile(id));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(rtf);
-    }
-    QByteArray stored()
-    {
-        QFile f(docFile(id));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    WholeParagraphScripts() : ParagraphLimitTest(Limit) {}
 
     // One step through the editor's window and, unless the editor shows the document read-only, the same
     // input to the reference, with the editor's own commands done to the reference as the editor does them.
@@ -294,9 +268,6 @@ protected:
             }
         }
     }
-
-    qint32 cps = 0;
-    qint32 id = 0;
 };
 
 struct Found
