@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace vl {
 
@@ -21,6 +23,11 @@ void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
+}
+
+QString cannotWrite(const QString &file, const QString &why)
+{
+    return QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(file), why);
 }
 
 // Replaces to over whatever stands there, in one step.
@@ -73,14 +80,12 @@ bool OwnedFileTable::folderReady(QString *error) const
     return DataFolderOwner::mayWrite(m_cn, m_folder, error);
 }
 
-QString OwnedFileTable::writeTemporary(const Writer &write, QString *error) const
+QString OwnedFileTable::writeTemporary(const Writer &write, QString *why) const
 {
     QString temp =
         m_folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
-    QString why;
-    if (!write(temp, &why)) {
+    if (!write(temp, why)) {
         QFile::remove(temp);
-        setError(error, why.isEmpty() ? QStringLiteral("The file could not be written.") : why);
         return {};
     }
     return temp;
@@ -91,9 +96,14 @@ std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &ki
 {
     if (!folderReady(error))
         return std::nullopt;
-    const QString temp = writeTemporary(write, error);
-    if (temp.isEmpty())
+    QString why;
+    const QString temp = writeTemporary(write, &why);
+    if (temp.isEmpty()) {
+        // The file has no name of its own yet; the temporary one is the program's.
+        setError(error, QStringLiteral("The new file could not be written in the folder %1: %2")
+                            .arg(QDir::toNativeSeparators(m_folder), why));
         return std::nullopt;
+    }
     QString final;
     try {
         Transaction tx(m_cn);
@@ -129,9 +139,12 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
 {
     if (!folderReady(error))
         return false;
-    const QString temp = writeTemporary(write, error);
-    if (temp.isEmpty())
+    QString why;
+    const QString temp = writeTemporary(write, &why);
+    if (temp.isEmpty()) {
+        setError(error, cannotWrite(fileOf(id), why));
         return false;
+    }
     QString oldTitle;
     try {
         Transaction tx(m_cn);
@@ -155,7 +168,8 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
     }
     if (renameOver(temp, fileOf(id)))
         return true;
-    setError(error, QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(fileOf(id))));
+    const int failure = errno;
+    setError(error, cannotWrite(fileOf(id), QString::fromLocal8Bit(std::strerror(failure))));
     QFile::remove(temp);
     if (title) {
         try {

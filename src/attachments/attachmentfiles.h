@@ -28,7 +28,7 @@ public:
         QString titleCol;    // "ImageTitle"
         int titleLength = 0; // the longest title stored
     };
-    // Writes the content to the path; false with a reason when it cannot.
+    // Writes the content to the path; false with the system's reason when it cannot.
     using Writer = std::function<bool(const QString &path, QString *error)>;
 
     OwnedFileTable(Connection &cn, const QString &folder, Columns columns);
@@ -55,7 +55,8 @@ public:
 
 private:
     bool folderReady(QString *error) const;
-    QString writeTemporary(const Writer &write, QString *error) const;
+    // The temporary file written, or empty with the reason.
+    QString writeTemporary(const Writer &write, QString *why) const;
 
     Connection &m_cn;
     QString m_folder;

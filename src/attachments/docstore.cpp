@@ -4,8 +4,6 @@
 #include "platform/recordset.h"
 #include "platform/richtext.h"
 
-#include <QDir>
-
 namespace vl {
 
 namespace {
@@ -39,11 +37,7 @@ DocStore::DocStore(Connection &cn, const QString &documentsFolder)
 
 bool DocStore::writeRtf(const QTextDocument &text, const QString &path, QString *error)
 {
-    if (RichText::saveFile(path, text))
-        return true;
-    if (error)
-        *error = QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path));
-    return false;
+    return RichText::saveFile(path, text, nullptr, error);
 }
 
 std::optional<ImageDocRow> DocStore::add(qint32 ownerId, const QString &kind, const QString &title,

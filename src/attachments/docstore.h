@@ -35,6 +35,7 @@ public:
     }
     QString storedTitle(const QString &title) const { return m_table.storedTitle(title); }
 
+    // False with the system's reason when the file cannot be written.
     static bool writeRtf(const QTextDocument &text, const QString &path, QString *error);
 
 private:

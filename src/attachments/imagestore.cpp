@@ -2,6 +2,7 @@
 
 #include "core/pictureintake.h"
 #include "platform/regularfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,22 +123,22 @@ QString ImageStore::checkPicture(const QImage &picture)
 bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered and written whole, so that a failed write comes back with the system's reason: the image writer
+    // itself knows no more than "Unknown error".
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        WholeWriteDevice whole(file);
+        // RGB32 has no palette and no alpha, so the bitmap comes out with 24 bits a pixel.
+        QImageWriter writer(&whole, "bmp");
+        if (writer.write(picture.convertToFormat(QImage::Format_RGB32)) && file.commit())
+            return true;
         if (error)
-            *error = QStringLiteral("The file %1 could not be written: %2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    // RGB32 has no palette and no alpha, so the bitmap comes out with 24 bits a pixel.
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32)) || !file.commit()) {
+            *error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
         file.cancelWriting();
-        if (error)
-            *error = QStringLiteral("The file %1 could not be written: %2")
-                         .arg(QDir::toNativeSeparators(path), writer.errorString());
         return false;
     }
-    return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 std::optional<ImageDocRow> ImageStore::add(qint32 ownerId, const QString &kind, const QString &title,

@@ -36,7 +36,7 @@ public:
     static QImage readPicture(const QString &path, QString *why);
     // A picture in memory that is too large to keep gives the reason; empty when fine.
     static QString checkPicture(const QImage &picture);
-    // Writes the picture as a 24-bit Windows bitmap.
+    // Writes the picture as a 24-bit Windows bitmap; false with the system's reason when it cannot.
     static bool writeBitmap(const QImage &picture, const QString &path, QString *error);
 
     // The largest picture the program reads, in megabytes of decoded pixels.

@@ -2,6 +2,7 @@
 
 #include "core/windowplacement.h"
 #include "platform/iinteractive.h"
+#include "platform/wholewritedevice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,12 +18,18 @@ using Failure = ExportFailure;
 std::optional<Failure> writeBitmap(const QImage &picture, const QString &path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered and written whole: a buffered rest that the disk could not take was once committed cut short
+    // and reported written, and a failed write comes back with the system's reason, which the image writer lacks.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Failure{static_cast<int>(file.error()), file.errorString()};
-    QImageWriter writer(&file, "bmp");
+    WholeWriteDevice whole(file);
+    QImageWriter writer(&whole, "bmp");
     if (!writer.write(picture)) {
+        const Failure failure = file.error() != QFileDevice::NoError
+                                  ? Failure{static_cast<int>(file.error()), file.errorString()}
+                                  : Failure{static_cast<int>(writer.error()), writer.errorString()};
         file.cancelWriting();
-        return Failure{static_cast<int>(writer.error()), writer.errorString()};
+        return failure;
     }
     if (!file.commit())
         return Failure{static_cast<int>(file.error()), file.errorString()};

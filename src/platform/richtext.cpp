@@ -4,6 +4,7 @@
 #include "platform/regularfile.h"
 #include "platform/rtfwriter.h"
 #include "platform/textfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QSaveFile>
 #include <QTextBlock>
@@ -89,13 +90,17 @@ bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *
     return true;
 }
 
-bool RichText::saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error)
+bool RichText::saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error, QString *reason)
 {
     QSaveFile f(path);
     const QByteArray rtf = RtfWriter::write(doc);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(rtf) == rtf.size() && f.commit();
+    // Unbuffered, so that a failed write comes back with the system's reason.
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+                 && WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size()) && f.commit();
     if (!ok && error)
         *error = f.error();
+    if (!ok && reason)
+        *reason = f.errorString();
     return ok;
 }
 

@@ -42,6 +42,14 @@ QVariantList fieldValues(qint32 cpsId, const WorkFields &f, bool hasPersonages)
             f.keyId};
 }
 
+// A description file that could not be written, by its name and the system's reason.
+std::runtime_error notWritten(const QString &file, const QString &reason)
+{
+    return std::runtime_error(QStringLiteral("The file %1 could not be written: %2")
+                                  .arg(QDir::toNativeSeparators(file), reason)
+                                  .toStdString());
+}
+
 } // namespace
 
 std::optional<WorkFields> WorkData::LoadWork(Connection &cn, qint32 workId)
@@ -160,9 +168,10 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
             throw std::runtime_error("The work is no longer in the catalogue.");
         // A file of that name is another catalogue's (or was left behind): it stays, and nothing is added.
         const QString temp = DataFolderOwner::temporaryBeside(DescriptionFile(documentsFolder, cardId));
-        if (!RichText::saveFile(temp, text)) {
+        QString reason;
+        if (!RichText::saveFile(temp, text, nullptr, &reason)) {
             QFile::remove(temp);
-            throw std::runtime_error("The description file cannot be written.");
+            throw notWritten(DescriptionFile(documentsFolder, cardId), reason);
         }
         if (!DataFolderOwner::placeNewFile(temp, DescriptionFile(documentsFolder, cardId), &why)) {
             QFile::remove(temp);
@@ -185,8 +194,9 @@ void WorkData::RewriteDescription(Connection &cn, const QString &documentsFolder
     QString why;
     if (!DataFolderOwner::mayWrite(cn, documentsFolder, &why))
         throw std::runtime_error(why.toStdString());
-    if (!RichText::saveFile(DescriptionFile(documentsFolder, cardId), text))
-        throw std::runtime_error("The description file cannot be written.");
+    QString reason;
+    if (!RichText::saveFile(DescriptionFile(documentsFolder, cardId), text, nullptr, &reason))
+        throw notWritten(DescriptionFile(documentsFolder, cardId), reason);
 }
 
 void WorkData::RemoveDescription(Connection &cn, const QString &documentsFolder, qint32 workId, qint32 cardId)

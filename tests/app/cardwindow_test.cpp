@@ -1,6 +1,7 @@
 #include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
+#include "attachments/ui/frmrtb.h"
 #include "core/datafolderowner.h"
 #include "core/configfile.h"
 #include "core/globals.h"
@@ -36,6 +37,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -48,10 +51,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace vl::test {
 namespace {
+
+// One paragraph of 9,000 characters: 1,500 numbers of five digits, each with a blank after it.
+QByteArray numberedNotes()
+{
+    QByteArray notes;
+    for (int i = 0; i < 1500; ++i)
+        notes += QByteArray::number(100000 + i).right(5) + ' ';
+    return notes;
+}
 
 // The card window in the assembled program: the main window and its menus, the program's window factory
 // and every part a card gets.
@@ -106,6 +119,34 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(rtf);
         return id;
+    }
+    // A work of the composer with a stored description of the given RTF, and the description's file.
+    std::pair<qint32, QString> addDescribedWork(qint32 cps, const QByteArray &rtf)
+    {
+        const qint32 work =
+            insert(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Aida', ?)"), {cps});
+        const qint32 card = insert(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) "
+                                                  "VALUES ('Aida', ?, 'Comp', 1)"),
+                                   {work});
+        cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {card, work});
+        EXPECT_TRUE(DataFolderOwner::claim(cn, DataFolders.Documents, nullptr)); // as the start claims it
+        const QString file = WorkData::DescriptionFile(DataFolders.Documents, card);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+        return {work, file};
+    }
+    // The work editor on the work, from the composer's card as the user opens it.
+    void editWork(qint32 cps, qint32 work)
+    {
+        ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
+        menu("mnuShowComp");
+        ItemListView *works = nullptr;
+        for (ItemListView *lv : frame->findChildren<ItemListView *>())
+            works = lv->Tag() == QLatin1String("Comp") && lv->isVisible() ? lv : works;
+        ASSERT_TRUE(works);
+        works->selectById(work);
+        menu("mnuCardCompManageEdit");
     }
     // The card the program opens for the item, made the active child.
     QWidget *openCard(qint32 id, const QString &kind)
@@ -386,31 +427,10 @@ TEST_F(CardWindowProgramTest, TheDocumentViewShowsTheCardsPopupOnly)
 TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsItsLongParagraph)
 {
     const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Verdi')"));
-    const qint32 work = insert(QStringLiteral("INSERT INTO Compositions (CompTitle, CpsID) VALUES ('Aida', ?)"), {cps});
-    QByteArray notes;
-    for (int i = 0; i < 1500; ++i)
-        notes += QByteArray::number(100000 + i).right(5) + ' ';
-    ASSERT_EQ(notes.size(), 9000);
-    const qint32 card = insert(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) "
-                                              "VALUES ('Aida', ?, 'Comp', 1)"),
-                               {work});
-    cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {card, work});
-    ASSERT_TRUE(DataFolderOwner::claim(cn, DataFolders.Documents, nullptr)); // as the start claims it
-    const QString file = WorkData::DescriptionFile(DataFolders.Documents, card);
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Opening.\\par\\pard\\fi360 " + notes
-                + "\\par\\pard Closing.\\par}");
-    }
-
-    ASSERT_TRUE(openCard(cps, QStringLiteral("Cps")));
-    menu("mnuShowComp");
-    ItemListView *works = nullptr;
-    for (ItemListView *lv : frame->findChildren<ItemListView *>())
-        works = lv->Tag() == QLatin1String("Comp") && lv->isVisible() ? lv : works;
-    ASSERT_TRUE(works);
-    works->selectById(work);
+    const QByteArray notes = numberedNotes();
+    const auto [work, file] =
+        addDescribedWork(cps, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Opening.\\par\\pard\\fi360 "
+                                  + notes + "\\par\\pard Closing.\\par}");
     bool edited = false;
     modals[QStringLiteral("frmRTB")] = [&edited](QDialog &d) {
         auto *text = d.findChild<QTextEdit *>(QStringLiteral("RTB"));
@@ -437,7 +457,7 @@ TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsIts
         WindowInput::clickButton(d, QStringLiteral("cmdSave"));
         WindowInput::clickButton(d, QStringLiteral("cmdClose"));
     };
-    menu("mnuCardCompManageEdit");
+    editWork(cps, work);
     ASSERT_TRUE(edited);
     EXPECT_EQ(copied.size(), 39);
     EXPECT_TRUE(QString::fromLatin1(notes).contains(copied)) << "copied as one paragraph: " << copied.toStdString();
@@ -452,6 +472,73 @@ TEST_F(CardWindowProgramTest, AWorkDescriptionEditedThroughTheWorkEditorKeepsIts
     // The work editor shows a description indented; the indent is the view's, not the file's.
     for (QTextBlock b = stored.begin(); b.isValid(); b = b.next())
         EXPECT_EQ(b.blockFormat().leftMargin(), 0) << b.blockNumber();
+}
+
+// A description with a paragraph over the editor's limit opens read-only, and the way out its message names works
+// for a description: copied into another program, broken there and imported, it is stored as the description it
+// was, in shorter paragraphs. (The work window's export, named before, writes the whole work sheet, which came
+// back as a description beginning "Title:".)
+TEST_F(CardWindowProgramTest, ADescriptionOverTheLimitNamesAWayOutThatGivesTheDescriptionBack)
+{
+    frmRTB::setParagraphLimitForTests(5000);
+    const auto restore = qScopeGuard([] { frmRTB::setParagraphLimitForTests(0); });
+    const qint32 cps = insert(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Verdi')"));
+    const QByteArray notes = numberedNotes();
+    const auto [work, file] = addDescribedWork(
+        cps, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Opening.\\par\\pard " + notes + "\\par}");
+    const QString broken = programFile(QStringLiteral("broken.txt"));
+    // The other program: the long paragraph broken in two at a blank in its middle.
+    QString pasted = QString::fromLatin1(notes);
+    pasted[4499] = QLatin1Char('\n');
+    QString said;
+    QString copied;
+    bool imported = false;
+    modals[QStringLiteral("frmRTB")] = [&](QDialog &d) {
+        auto *text = d.findChild<QTextEdit *>(QStringLiteral("RTB"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->isReadOnly());
+        said = ui->messages().filter(QStringLiteral("read-only")).value(0);
+        // What the message says, through the Edit menu.
+        for (const char *name : {"mnuEditSelectAll", "mnuEditCopy"}) {
+            QAction *a = d.findChild<QAction *>(QString::fromLatin1(name));
+            WindowInput::openMenusOf(a);
+            ASSERT_TRUE(a->isEnabled()) << name;
+            a->trigger();
+        }
+        copied = QGuiApplication::clipboard()->text();
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Opening.\n").toUtf8() + pasted.toUtf8());
+        f.close();
+        ui->answerFiles({broken});
+        QAction *open = d.findChild<QAction *>(QStringLiteral("mnuFileOpen"));
+        WindowInput::openMenusOf(open);
+        open->trigger();
+        imported = !text->isReadOnly();
+        d.findChild<QAction *>(QStringLiteral("Save"))->trigger();
+    };
+    modals[QStringLiteral("frmNewComposition")] = [](QDialog &d) {
+        d.findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(1);
+        WindowInput::clickButton(d, QStringLiteral("cmdDescrEdit"));
+        WindowInput::clickButton(d, QStringLiteral("cmdSave"));
+        WindowInput::clickButton(d, QStringLiteral("cmdClose"));
+    };
+    editWork(cps, work);
+
+    EXPECT_TRUE(said.contains(QStringLiteral("is shown read-only")));
+    EXPECT_TRUE(said.contains(QStringLiteral("copy it into another program (Edit > Select all, then Edit > Copy)")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("import the file here with File > Open"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Export"))) << said.toStdString();
+    EXPECT_EQ(copied, QStringLiteral("Opening.\n") + QString::fromLatin1(notes)) << "the whole description";
+    EXPECT_TRUE(imported) << "the broken paragraphs are edited";
+    QTextDocument stored;
+    ASSERT_TRUE(RichText::loadFile(file, stored, nullptr, nullptr, std::numeric_limits<qsizetype>::max()));
+    EXPECT_EQ(RichText::plainText(stored),
+              QStringLiteral("Opening.\r\n") + QString(pasted).replace(4499, 1, u"\r\n"_qs));
+    EXPECT_EQ(stored.blockCount(), 3);
+    EXPECT_TRUE(ui->messages().filter(QRegularExpression(QStringLiteral("could not|cannot"))).isEmpty())
+        << ui->messages().join(u'|').toStdString();
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "attachments/ui/cardimages.h"
 #include "attachments/ui/frmsort.h"
 #include "core/globals.h"
+#include "support/filesizelimit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -30,10 +32,10 @@ protected:
     QLabel *bar(frmItem &card) { return card.findChild<QLabel *>(u"ImageBar"_s); }
     QLabel *title(frmItem &card) { return card.findChild<QLabel *>(u"lblImageName"_s); }
     QColor shown(frmItem &card) { return bar(card)->pixmap().toImage().pixelColor(1, 1); }
-    QString jpeg(const QString &name, QColor c)
+    QString jpeg(const QString &name, QColor c, QSize size = {12, 8})
     {
         QString path = programFile(name);
-        QImage i(12, 8, QImage::Format_RGB32);
+        QImage i(size, QImage::Format_RGB32);
         i.fill(c);
         i.save(path, "JPEG");
         return path;
@@ -193,6 +195,49 @@ TEST_F(CardImagesTest, AFailedAdditionOrReplacementSaysWhyAndKeepsRowsFilesAndPi
     EXPECT_EQ(shown(*card), QColor(Qt::red));
 }
 
+// A disk too full for the picture: the message names the user's place of it and the system's reason (the write of
+// a bitmap once said "Unknown error" and named a temporary file of the program's own), and nothing is left.
+TEST_F(CardImagesTest, AWriteThatFailsNamesThePictureAndTheSystemsReasonAndLeavesNothing)
+{
+    const qint32 one = addImage(cps, u"Cps"_s, u"One"_s, 1, Qt::red);
+    frmItem *card = open(cps, u"Cps"_s);
+    ASSERT_TRUE(card);
+    const QByteArray kept = [&] {
+        QFile f(imageFile(one));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // Its bitmap takes 120,054 bytes.
+    const QString photo = jpeg(u"photo.jpg"_s, Qt::green, {200, 200});
+    const auto full = [&](CardCommand command, bool replace) {
+        ui->clear();
+        windows->answers << u"Sketch"_s;
+        test::FileSizeLimit limit(16 * 1024);
+        run(*card, command, replace);
+    };
+
+    ui->answerFiles({photo});
+    full(CardCommand::ImportImageFromFile, false);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(ui->messages()[0], u"The image could not be saved.\nThe new file could not be written in the folder "_s
+                                     + QDir::toNativeSeparators(folders().images) + u": File too large"_s);
+
+    ui->answerFiles({photo});
+    full(CardCommand::ImportImageFromFile, true);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(ui->messages()[0], u"The image could not be replaced.\nThe file "_s
+                                     + QDir::toNativeSeparators(imageFile(one))
+                                     + u" could not be written: File too large"_s);
+
+    EXPECT_EQ(count(u"Images"_s), 1);
+    EXPECT_EQ(QDir(folders().images).entryList(QDir::Files), QStringList{QString::number(one)})
+        << "no file is left behind";
+    QFile f(imageFile(one));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), kept);
+    EXPECT_EQ(title(*card)->text(), u"One"_s);
+    EXPECT_EQ(shown(*card), QColor(Qt::red));
+}
+
 TEST_F(CardImagesTest, ReplacingRenamingAndRemovingKeepTheCardInStepWithTheTable)
 {
     const qint32 a = addImage(cps, u"Cps"_s, u"A"_s, 1, Qt::red);
@@ -291,6 +336,27 @@ TEST_F(CardImagesTest, ExportAppendsTheExtensionAndAsksBeforeReplacingAnotherFil
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages()[0].endsWith(u"already exists.\nDo you want to replace it?"_s));
     EXPECT_EQ(QFileInfo(chosen + u".bmp"_s).size(), 3);
+}
+
+// An export the disk cannot hold says so with the system's reason (a bitmap small enough for one write once came
+// out cut short and was reported written), and leaves no file.
+TEST_F(CardImagesTest, AnExportThatFailsSaysWhyAndLeavesNoFile)
+{
+    addImage(cps, u"Cps"_s, u"A"_s, 1, Qt::red);
+    frmItem *card = open(cps, u"Cps"_s);
+    ASSERT_TRUE(card);
+    const QString chosen = programFile(u"photo.bmp"_s);
+    ui->answerFiles({chosen});
+    ui->answerMessage(MsgResult::Abort);
+    {
+        test::FileSizeLimit full(1024);
+        run(*card, CardCommand::ExportImageToFile);
+    }
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].startsWith(u"Error nr. "_s)) << ui->messages()[0].toStdString();
+    EXPECT_TRUE(ui->messages()[0].endsWith(u"  File too large.\nFile: "_s + QDir::toNativeSeparators(chosen)))
+        << ui->messages()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(chosen));
 }
 
 } // namespace

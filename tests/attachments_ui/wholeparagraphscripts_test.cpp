@@ -1,7 +1,10 @@
 // Random edit scripts run through the document editor's window and through a plain text box fed the same input:
 // the editor saves what the plain box holds. Set VL_PARAGRAPH_SCRIPTS (count) and VL_PARAGRAPH_SEED for a
 // longer run by hand (docs/richtext.md).
-#include "attachmentsuitest.h"
+#include "editscriptmaker.h"
+#include "paragraphlimittest.h"
+#include "plaintextreference.h"
+#include "textboxinput.h"
 
 #include "attachments/ui/frmrtb.h"
 #include "platform/displayparagraphs.h"
@@ -11,25 +14,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
-#include <QRandomGenerator>
-#include <QScrollBar>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <memory>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace vl;
+using test::EditScriptMaker;
+using test::EditStep;
+using test::PlainTextReference;
+using test::TextBoxInput;
+using Op = EditStep::Op;
 
 namespace {
 
@@ -73,43 +73,12 @@ QByteArray documentFile(qsizetype longLength)
     return RtfWriter::write(doc);
 }
 
-qsizetype longestParagraph(const QTextDocument &doc)
-{
-    qsizetype longest = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        longest = std::max<qsizetype>(longest, b.length() - 1);
-    return longest;
-}
-
-// Where a view that shows parts would end the first part of the paragraph that starts at block: after a blank
-// within the last 512 characters before PartLength.
-int partEnd(const QTextBlock &block)
-{
-    const QString text = block.text();
-    const int cut = std::min<int>(DisplayParagraphs::PartLength, int(text.size()));
-    for (int i = cut; i > cut - 512 && i > 0; --i) {
-        if (text.at(i - 1).isSpace())
-            return block.position() + i;
-    }
-    return block.position() + cut;
-}
-
-// Qt's insertion of pasted or dropped data, for the reference's own test of the limit.
-QTextDocumentFragment fragmentOf(const QMimeData &data, const QTextDocument &doc)
-{
-    if (data.hasHtml())
-        return QTextDocumentFragment::fromHtml(data.html(), &doc);
-    return QTextDocumentFragment::fromPlainText(data.text());
-}
-
+// Whether Qt's own insertion of the data into the box's document makes a paragraph over the limit.
 bool wouldExceed(const QTextEdit &box, const QMimeData &data, int anchor, int position)
 {
-    const std::unique_ptr<QTextDocument> trial(box.document()->clone());
-    QTextCursor c(trial.get());
-    c.setPosition(anchor);
-    c.setPosition(position, QTextCursor::KeepAnchor);
-    c.insertFragment(fragmentOf(data, *trial));
-    return longestParagraph(*trial) > Limit;
+    return PlainTextReference::longestParagraph(
+               *PlainTextReference::afterInsert(*box.document(), data, anchor, position))
+         > Limit;
 }
 
 // As the editor decides: every character of the selection (the caret's format without one) is bold.
@@ -128,246 +97,6 @@ bool wholeSelection(const QTextCursor &cursor, bool bold)
     return true;
 }
 
-// One text box in its top-level window, given input as the window system gives it.
-struct Driven
-{
-    QWidget *window;
-    QTextEdit *box;
-
-    QWindow *handle() const { return window->windowHandle(); }
-    QTextDocument &doc() const { return *box->document(); }
-    void focus() const
-    {
-        QApplication::setActiveWindow(window);
-        box->setFocus();
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) const { QTest::keyClick(handle(), k, mods); }
-    void keys(QKeySequence::StandardKey k) const { QTest::keySequence(handle(), QKeySequence(k)); }
-    void type(const QString &text) const
-    {
-        for (QChar ch : text)
-            QTest::keyClick(handle(), ch.toLatin1());
-    }
-    void select(int anchor, int position) const
-    {
-        QTextCursor c(&doc());
-        c.setPosition(anchor);
-        c.setPosition(position, QTextCursor::KeepAnchor);
-        box->setTextCursor(c);
-    }
-    // The place of a position in the window, scrolled into sight; the caret stays where it is, as it does
-    // while the mouse drags something over the text.
-    QPoint point(int position) const
-    {
-        QTextCursor at(&doc());
-        at.setPosition(position);
-        QRect r = box->cursorRect(at);
-        if (!box->viewport()->rect().contains(r)) {
-            QScrollBar *bar = box->verticalScrollBar();
-            bar->setValue(bar->value() + r.center().y() - box->viewport()->height() / 2);
-            r = box->cursorRect(at);
-        }
-        return box->viewport()->mapTo(window, r.center());
-    }
-    void tripleClick(int position) const
-    {
-        const QPoint at = point(position);
-        QTest::mouseDClick(handle(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, at);
-    }
-    void drop(const QMimeData &data, int position) const
-    {
-        const QPoint at = point(position);
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle(), &enter);
-        QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle(), &move);
-        QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(handle(), &drop);
-    }
-};
-
-// The reference: a plain text box with the document whole, as the editor shows it.
-class Reference
-{
-public:
-    Reference()
-    {
-        m_window.setWindowTitle(u"Reference"_s);
-        auto *layout = new QVBoxLayout(&m_window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_box = new QTextEdit(&m_window);
-        layout->addWidget(m_box);
-        // Shown before any text goes in: its font is settled, and the document's default font stays as set.
-        m_window.show();
-    }
-    Driven driven() { return {&m_window, m_box}; }
-    void load(const QByteArray &rtf, QSize boxSize)
-    {
-        m_box->document()->setDefaultFont(QFont(u"Verdana"_s, 8));
-        RichText::load(rtf, *m_box->document(), std::numeric_limits<qsizetype>::max());
-        m_box->document()->clearUndoRedoStacks();
-        m_box->moveCursor(QTextCursor::Start);
-        m_window.resize(boxSize);
-    }
-    QTextEdit &box() { return *m_box; }
-
-private:
-    QWidget m_window;
-    QTextEdit *m_box;
-};
-
-enum class Op {
-    Caret,
-    Type,
-    Enter,
-    Backspace,
-    Delete,
-    WordBackspace,
-    WordDelete,
-    ShiftLeft,
-    ShiftRight,
-    ShiftUp,
-    ShiftDown,
-    PartEnd,
-    TripleClick,
-    Cut,
-    Copy,
-    Paste,
-    PasteText,
-    Drop,
-    Bold,
-    Align,
-    Undo,
-    Redo,
-};
-
-// One step of a script, its places resolved on the editor's document as it stands.
-struct Step
-{
-    Step(Op o, int first = 0, int second = 0, QString words = {}) : op(o), a(first), b(second), text(std::move(words))
-    {}
-    Op op;
-    int a = 0;
-    int b = 0;
-    QString text;
-    QString describe() const
-    {
-        static const char *names[] = {"Caret",          "Type",        "Enter",       "Backspace",   "Delete",
-                                      "Ctrl+Backspace", "Ctrl+Delete", "Shift+Left",  "Shift+Right", "Shift+Up",
-                                      "Shift+Down",     "PartEnd",     "TripleClick", "Cut",         "Copy",
-                                      "Paste",          "PasteText",   "Drop",        "Bold",        "Align",
-                                      "Undo",           "Redo"};
-        return u"%1(%2,%3%4)"_s.arg(QString::fromLatin1(names[int(op)]))
-            .arg(a)
-            .arg(b)
-            .arg(text.isEmpty() ? QString() : u",\""_s + text.left(12) + u"\" "_s + QString::number(text.size()));
-    }
-};
-
-class ScriptMaker
-{
-public:
-    explicit ScriptMaker(quint64 seed) : m_random(seed) {}
-
-    int below(int n) { return n <= 0 ? 0 : int(m_random.bounded(n)); }
-
-    // A place: near where a part would end, at a paragraph's edge, or anywhere.
-    int place(const QTextDocument &doc)
-    {
-        const int last = doc.characterCount() - 1;
-        const QTextBlock longBlock = doc.findBlockByNumber(1);
-        const int kind = below(10);
-        if (kind < 4 && longBlock.isValid())
-            return std::clamp(partEnd(longBlock) + below(7) - 3, 0, last);
-        if (kind < 6) {
-            const QTextBlock b = doc.findBlockByNumber(below(doc.blockCount()));
-            return std::clamp(below(2) ? b.position() : b.position() + b.length() - 1, 0, last);
-        }
-        return below(last + 1);
-    }
-
-    QString word()
-    {
-        static const QString letters = u"abcdefghij klmnopqrstuvwxyz"_s;
-        QString w;
-        for (int i = 0, n = 1 + below(5); i < n; ++i)
-            w += letters.at(below(int(letters.size())));
-        return w;
-    }
-
-    Step next(const QTextDocument &doc, const Step *previous)
-    {
-        // After a one-character selection at a part's end comes the key the user pressed on it.
-        if (previous && previous->op == Op::PartEnd && below(10) < 7)
-            return below(2) ? Step{Op::Delete} : Step{Op::Type, 0, 0, u"x"_s};
-        const int roll = below(100);
-        if (roll < 12)
-            return {Op::Caret, place(doc)};
-        if (roll < 24)
-            return {Op::Type, 0, 0, word()};
-        if (roll < 28)
-            return {Op::Enter};
-        if (roll < 33)
-            return {Op::Backspace};
-        if (roll < 38)
-            return {Op::Delete};
-        if (roll < 41)
-            return {Op::WordBackspace};
-        if (roll < 44)
-            return {Op::WordDelete};
-        if (roll < 48)
-            return {Op::ShiftLeft, 1 + below(12)};
-        if (roll < 52)
-            return {Op::ShiftRight, 1 + below(12)};
-        if (roll < 54)
-            return {Op::ShiftUp, 1 + below(3)};
-        if (roll < 56)
-            return {Op::ShiftDown, 1 + below(3)};
-        if (roll < 62)
-            return {Op::PartEnd, below(2)};
-        if (roll < 66)
-            return {Op::TripleClick, place(doc)};
-        if (roll < 70)
-            return {Op::Cut};
-        if (roll < 74)
-            return {Op::Copy};
-        if (roll < 78)
-            return {Op::Paste};
-        if (roll < 82)
-            return {Op::PasteText, 0, 0, pasteText()};
-        if (roll < 87) {
-            const int from = place(doc);
-            const int last = doc.characterCount() - 1;
-            return {Op::Drop, from, std::clamp(from + below(80) - 40, 0, last), QString::number(place(doc))};
-        }
-        if (roll < 90)
-            return {Op::Bold};
-        if (roll < 93)
-            return {Op::Align, below(3)};
-        if (roll < 97)
-            return {Op::Undo};
-        return {Op::Redo};
-    }
-
-    QString pasteText()
-    {
-        switch (below(4)) {
-        case 0:
-            return word();
-        case 1:
-            return word() + u"\n"_s + word() + u"\n"_s + word();
-        default:
-            // A long line: with the paragraph around it, under or over the limit.
-            return QString(int(Limit) - 600 + below(1200), QLatin1Char('z'));
-        }
-    }
-
-private:
-    QRandomGenerator64 m_random;
-};
-
 int environmentNumber(const char *name, int fallback)
 {
     bool ok = false;
@@ -375,50 +104,27 @@ int environmentNumber(const char *name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-class WholeParagraphScripts : public test::AttachmentsUiTest
+class WholeParagraphScripts : public test::ParagraphLimitTest
 {
 protected:
-    void SetUp() override
-    {
-        AttachmentsUiTest::SetUp();
-        frmRTB::setParagraphLimitForTests(Limit);
-        // Typed into: each editor becomes the active window.
-        modals.reset();
-        modals = std::make_unique<test::ModalScripts>(true);
-        cps = addComposer(u"Verdi"_s, u"Giuseppe"_s);
-        id = addDoc(cps, u"Cps"_s, u"Programme"_s, 1, u"placeholder"_s);
-    }
-    void TearDown() override
-    {
-        frmRTB::setParagraphLimitForTests(0);
-        AttachmentsUiTest::TearDown();
-    }
-    void store(const QByteArray &rtf)
-    {
-        QFile f(docFile(id));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(rtf);
-    }
-    QByteArray stored()
-    {
-        QFile f(docFile(id));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    WholeParagraphScripts() : ParagraphLimitTest(Limit) {}
 
     // One step through the editor's window and, unless the editor shows the document read-only, the same
     // input to the reference, with the editor's own commands done to the reference as the editor does them.
-    void apply(const Step &s, const Driven &editor, Reference *reference, int &refused)
+    void apply(const EditStep &s, const TextBoxInput &editor, PlainTextReference *reference, int &refused)
     {
         const int undoBefore = editor.doc().availableUndoSteps();
         editor.focus();
-        const auto pasteInto = [&](const Driven &d) {
-            // The editor gives the whole text its font and size after every paste, and puts the caret first.
+        const auto pasteInto = [&](const TextBoxInput &d) {
+            // The editor gives the whole text its font and size after every paste, in the same step of Undo,
+            // and puts the caret first.
             const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-            const QTextCursor at = d.box->textCursor();
+            QTextCursor at = d.box->textCursor();
             if (data && wouldExceed(*d.box, *data, at.anchor(), at.position())) {
                 ++refused;
                 return;
             }
+            at.beginEditBlock();
             d.box->paste();
             QTextCursor all(&d.doc());
             all.select(QTextCursor::Document);
@@ -426,6 +132,7 @@ protected:
             f.setFontFamilies({u"Verdana"_s});
             f.setFontPointSize(8);
             all.mergeCharFormat(f);
+            at.endEditBlock();
             d.box->setTextCursor(QTextCursor(&d.doc()));
         };
         std::unique_ptr<QMimeData> dragged;
@@ -443,7 +150,7 @@ protected:
         for (const bool isEditor : {true, false}) {
             if (!isEditor && !reference)
                 break;
-            const Driven d = isEditor ? editor : reference->driven();
+            const TextBoxInput d = isEditor ? editor : reference->input();
             d.focus();
             const int last = d.doc().characterCount() - 1;
             switch (s.op) {
@@ -483,7 +190,7 @@ protected:
             case Op::PartEnd: {
                 // Exactly the place where a part would end selected, from either side.
                 const QTextBlock longBlock = d.doc().findBlockByNumber(1);
-                const int end = longBlock.isValid() ? partEnd(longBlock) : last;
+                const int end = longBlock.isValid() ? EditScriptMaker::partEnd(longBlock) : last;
                 if (s.a == 0) {
                     d.select(std::min(end, last), std::min(end, last));
                     d.key(Qt::Key_Left, Qt::ShiftModifier);
@@ -561,9 +268,6 @@ protected:
             }
         }
     }
-
-    qint32 cps = 0;
-    qint32 id = 0;
 };
 
 struct Found
@@ -589,10 +293,10 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
     const int total = environmentNumber("VL_PARAGRAPH_SCRIPTS", 1000);
     const int count = (total * (shard + 1)) / Shards;
     const quint64 seed = quint64(environmentNumber("VL_PARAGRAPH_SEED", 72));
-    ScriptMaker maker(seed * Shards + quint64(shard));
+    EditScriptMaker maker(seed * Shards + quint64(shard), Limit);
     frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
-    Reference reference;
+    PlainTextReference reference;
     Found found;
     const QByteArray under = documentFile(Limit - 40);
     const QByteArray over = documentFile(Limit + 40);
@@ -612,15 +316,15 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
         QByteArray written;
         const auto runScript = [&](QDialog &d) {
             auto &editor = static_cast<frmRTB &>(d);
-            const Driven driven{&d, editor.RTB()};
+            const TextBoxInput driven{&d, editor.RTB()};
             editable = editor.isEditable();
             if (!readOnly)
                 reference.load(original, editor.RTB()->size());
-            Reference *ref = editable ? &reference : nullptr;
-            const Step *previous = nullptr;
-            Step step{Op::Caret};
+            PlainTextReference *ref = editable ? &reference : nullptr;
+            const EditStep *previous = nullptr;
+            EditStep step{Op::Caret};
             for (int i = 0, steps = 3 + maker.below(6); i < steps; ++i) {
-                step = i == 0 ? Step{Op::Caret, maker.place(driven.doc())} : maker.next(driven.doc(), previous);
+                step = i == 0 ? EditStep{Op::Caret, maker.place(driven.doc())} : maker.next(driven.doc(), previous);
                 script << step.describe();
                 const int before = driven.doc().characterCount();
                 apply(step, driven, ref, refused);

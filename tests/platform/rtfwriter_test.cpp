@@ -3,8 +3,11 @@
 #include "platform/rtfwriter.h"
 
 #include "richtextdescribe.h"
+#include "support/filesizelimit.h"
 #include "support/qtprinters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -239,6 +242,36 @@ TEST(RichTextTest, SavesAndLoadsFiles)
     EXPECT_FALSE(RichText::loadFile(dir.filePath(QStringLiteral("missing")), untouched));
     EXPECT_EQ(untouched.toPlainText(), u"kept"_qs);
     EXPECT_FALSE(RichText::saveFile(dir.filePath(QStringLiteral("no/folder/1")), doc));
+}
+
+// A disk that fills up in the middle of a save: the system's reason comes back (a write cut short once gave
+// "Unknown error"), and the file that was there stays whole.
+TEST(RichTextFileTest, ASaveCutShortGivesTheSystemsReasonAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("1"));
+    QTextDocument old;
+    old.setPlainText(QStringLiteral("kept"));
+    ASSERT_TRUE(RichText::saveFile(path, old));
+    const auto bytes = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    for (const int length : {6000, 40000}) {
+        QTextDocument doc;
+        doc.setPlainText(QString(length, QLatin1Char('x')));
+        QFileDevice::FileError error = QFileDevice::NoError;
+        QString reason;
+        {
+            vl::test::FileSizeLimit full(4 * 1024);
+            EXPECT_FALSE(RichText::saveFile(path, doc, &error, &reason)) << length;
+        }
+        EXPECT_EQ(reason, QStringLiteral("File too large")) << length;
+        EXPECT_NE(error, QFileDevice::NoError) << length;
+        EXPECT_EQ(bytes(), before) << length;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1")}) << length;
+    }
 }
 
 // ---- an independent reader ----

@@ -1,59 +1,103 @@
 #include "attachments/ui/frmrtb.h"
 
+#include "attachments/ui/insertedparagraphs.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "platform/iinteractive.h"
 #include "platform/richtext.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace vl {
 
 namespace {
 
-// A text box that asks before text goes in by a paste or a drop (both come to insertFromMimeData). A drop is
-// asked about before Qt takes a moved selection from its place, so that a refused move loses nothing.
+// A text box that asks before text goes in by a paste or a drop (both come to insertFromMimeData), and puts in
+// what it measured. A drop is asked about before Qt takes a moved selection from its place, so that a refused
+// move loses nothing.
 class WholeParagraphBox : public QTextEdit
 {
 public:
-    using Accepts = std::function<bool(const QMimeData &, const QTextCursor &)>;
+    using Accepts = std::function<bool(InsertedParagraphs &, bool drop)>;
     WholeParagraphBox(QWidget *parent, Accepts accepts) : QTextEdit(parent), m_accepts(std::move(accepts)) {}
 
 protected:
     void insertFromMimeData(const QMimeData *source) override
     {
-        if (source && (m_dropping || m_accepts(*source, textCursor())))
-            QTextEdit::insertFromMimeData(source);
+        if (!source || isReadOnly())
+            return;
+        std::optional<QTextDocumentFragment> fragment = std::exchange(m_dropped, std::nullopt);
+        if (!m_dropping) {
+            InsertedParagraphs insertion(*source, textCursor(), acceptRichText());
+            if (m_accepts(insertion, false))
+                fragment = insertion.fragment();
+        }
+        if (!fragment)
+            return;
+        QTextCursor at = textCursor();
+        at.insertFragment(*fragment);
+        setTextCursor(at);
+        ensureCursorVisible();
     }
 
     void dropEvent(QDropEvent *e) override
     {
-        if (e->mimeData() && !isReadOnly() && !m_accepts(*e->mimeData(), cursorForPosition(e->position().toPoint()))) {
-            e->ignore();
-            return;
+        const QMimeData *dropped = e->mimeData();
+        if (dropped && !isReadOnly() && canInsertFromMimeData(dropped)) {
+            // Qt takes the selection away first when the drag moves it within this box.
+            const bool moves = e->dropAction() == Qt::MoveAction && e->source() == viewport();
+            InsertedParagraphs insertion =
+                moves ? InsertedParagraphs(*dropped, textCursor(), dropPosition(*e), acceptRichText())
+                      : InsertedParagraphs(*dropped, dropCursor(*e), acceptRichText());
+            if (!m_accepts(insertion, true)) {
+                e->ignore();
+                return;
+            }
+            m_dropped = insertion.fragment();
         }
         m_dropping = true;
         QTextEdit::dropEvent(e);
         m_dropping = false;
+        m_dropped.reset();
     }
 
 private:
+    // Where Qt's drop puts the text: the point in the document, hit fuzzily.
+    int dropPosition(const QDropEvent &e) const
+    {
+        const QScrollBar *h = horizontalScrollBar();
+        const QPointF offset(isRightToLeft() ? h->maximum() - h->value() : h->value(), verticalScrollBar()->value());
+        return std::max(0, document()->documentLayout()->hitTest(e.position() + offset, Qt::FuzzyHit));
+    }
+    QTextCursor dropCursor(const QDropEvent &e) const
+    {
+        QTextCursor at(document());
+        at.setPosition(dropPosition(e));
+        return at;
+    }
+
     Accepts m_accepts;
     bool m_dropping = false;
+    std::optional<QTextDocumentFragment> m_dropped;
 };
 
 // The image of a button; its key without blanks ("Align Left" is "AlignLeft").
@@ -81,7 +125,7 @@ frmRTB::frmRTB(QWidget *owner, const RtbArgs &args) : PlacedDialog(owner, QStrin
             [this](const QPoint &p) { popupEditMenu(m_toolbar->mapToGlobal(p)); });
     layout->addWidget(m_toolbar);
     m_rtb = new WholeParagraphBox(
-        this, [this](const QMimeData &source, const QTextCursor &at) { return acceptsInsert(source, at); });
+        this, [this](InsertedParagraphs &insertion, bool drop) { return acceptsInsert(insertion, drop); });
     m_rtb->setObjectName(QStringLiteral("RTB"));
     m_rtb->setAcceptRichText(true);
     m_rtb->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -9,8 +9,6 @@
 class QAction;
 class QComboBox;
 class QKeyEvent;
-class QMimeData;
-class QTextCursor;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -19,6 +17,8 @@ class QTextEdit;
 class QToolBar;
 
 namespace vl {
+
+class InsertedParagraphs;
 
 // The document editor: a card's document (mode "Doc") or a work's description ("Descr"). It reads the
 // document's file when it opens and hands every save back to the window that opened it (IRtbSaveTarget);
@@ -96,9 +96,8 @@ private:
     // Shows the document read-only when its longest paragraph is over the limit, else editable; tell shows
     // the message that says why and how to change it.
     void fitParagraphLimit(qsizetype longest, bool tell);
-    // Whether source may go in at the cursor: false, with a message, when it would make a paragraph over the
-    // limit.
-    bool acceptsInsert(const QMimeData &source, const QTextCursor &at);
+    // Whether a paste or a drop may go in: false, with a message, when it would make a paragraph over the limit.
+    bool acceptsInsert(InsertedParagraphs &insertion, bool drop);
 
     RtbArgs m_args;
     // What the opened document holds that the editor cannot keep ("2 pictures ..."); empty when nothing.
@@ -106,7 +105,6 @@ private:
     bool m_newDoc = true;
     bool m_modified = false;
     bool m_loading = false;
-    bool m_insertRefused = false;
     // The longest paragraph of the document as it was loaded.
     qsizetype m_loadedLongest = 0;
     int m_pendingKind = 0;

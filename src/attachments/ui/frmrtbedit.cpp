@@ -1,21 +1,20 @@
 #include "attachments/ui/frmrtb.h"
 
+#include "attachments/ui/insertedparagraphs.h"
 #include "platform/iinteractive.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
-
-#include <algorithm>
-#include <utility>
 
 namespace vl {
 
@@ -107,24 +106,31 @@ void frmRTB::Paste()
 {
     if (!isEditable())
         return;
-    m_pendingKind = PasteKind;
-    m_insertRefused = false;
-    m_rtb->paste();
-    if (std::exchange(m_insertRefused, false)) {
-        m_pendingKind = LastAction;
-        return;
+    QTextDocument *doc = m_rtb->document();
+    QTextCursor at = m_rtb->textCursor();
+    QTextDocumentFragment pasted;
+    if (const QMimeData *source = QGuiApplication::clipboard()->mimeData()) {
+        InsertedParagraphs insertion(*source, at, m_rtb->acceptRichText());
+        if (!acceptsInsert(insertion, false))
+            return;
+        pasted = insertion.fragment();
     }
-    // Every paste gives the whole text the editor's font and size; other formatting stays.
+    if (pasted.isEmpty() && doc->isEmpty())
+        return;
     m_rtb->setUpdatesEnabled(false);
-    QTextCursor all(m_rtb->document());
+    m_pendingKind = PasteKind;
+    // The paste and the editor's font and size, which every paste gives the whole text (other formatting stays),
+    // are one step of Undo.
+    at.beginEditBlock();
+    at.insertFragment(pasted);
+    QTextCursor all(doc);
     all.select(QTextCursor::Document);
     QTextCharFormat f;
     f.setFontFamilies({QStringLiteral("Verdana")});
     f.setFontPointSize(8);
-    m_pendingKind = PasteKind;
     all.mergeCharFormat(f);
-    QTextCursor start(m_rtb->document());
-    m_rtb->setTextCursor(start);
+    at.endEditBlock();
+    m_rtb->setTextCursor(QTextCursor(doc));
     m_rtb->setUpdatesEnabled(true);
 }
 
@@ -169,57 +175,18 @@ void frmRTB::followEditMenu()
     m_cbo->setEnabled(edit);
 }
 
-namespace {
-
-// The longest paragraph the document would hold with text going in at the cursor in place of its selection.
-qsizetype longestAfterInsert(const QTextCursor &at, const QMimeData &data)
+bool frmRTB::acceptsInsert(InsertedParagraphs &insertion, bool drop)
 {
-    QString text;
-    if (data.hasText())
-        text = data.text();
-    else if (data.hasHtml())
-        text = QTextDocumentFragment::fromHtml(data.html()).toPlainText();
-    else
-        text = QStringLiteral(" "); // a picture: one character
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const QTextDocument *doc = at.document();
-    const QTextBlock first = doc->findBlock(at.selectionStart());
-    const QTextBlock last = doc->findBlock(at.selectionEnd());
-    const qsizetype head = at.selectionStart() - first.position();
-    const qsizetype tail = last.position() + last.length() - 1 - at.selectionEnd();
-    qsizetype longest = 0, from = 0;
-    for (qsizetype line = 0;; ++line) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-        qsizetype length = (end < 0 ? text.size() : end) - from;
-        if (line == 0)
-            length += head;
-        if (end < 0)
-            length += tail;
-        longest = std::max(longest, length);
-        if (end < 0)
-            break;
-        from = end + 1;
-    }
-    return longest;
-}
-
-} // namespace
-
-bool frmRTB::acceptsInsert(const QMimeData &source, const QTextCursor &at)
-{
-    const qsizetype longest = longestAfterInsert(at, source);
-    if (longest <= paragraphLimit())
+    if (insertion.fits(paragraphLimit()))
         return true;
-    m_insertRefused = true;
-    msgBox(QStringLiteral("This would make a paragraph of %L1 characters; the editor edits paragraphs of up to %L2 "
+    msgBox(QStringLiteral("This %1 would make a paragraph of %L2 characters; the editor edits paragraphs of up to %L3 "
                           "characters, and the document is left as it was. Put the text in in smaller pieces with "
                           "paragraph breaks between them, or break it into shorter paragraphs in another program "
                           "first.")
-               .arg(longest)
+               .arg(drop ? QStringLiteral("drop") : QStringLiteral("paste"))
+               .arg(insertion.longest())
                .arg(paragraphLimit()),
-           MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("Paste"));
+           MsgButtons::Ok, MsgIcon::Exclamation, drop ? QStringLiteral("Drop") : QStringLiteral("Paste"));
     return false;
 }
 

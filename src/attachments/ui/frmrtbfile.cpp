@@ -66,13 +66,19 @@ void frmRTB::fitParagraphLimit(qsizetype longest, bool tell)
     selectionChanged();
     if (!over || !tell)
         return;
+    // The way out of a description stays in this window: the work window's export writes the whole work sheet,
+    // which File > Open would bring back in as the description.
+    const QString out = m_args.mode == QLatin1String("Doc")
+                          ? QStringLiteral("export it to a file (the card's \"Export current document to file\"), "
+                                           "break the paragraph into shorter ones in another program")
+                          : QStringLiteral("copy it into another program (Edit > Select all, then Edit > Copy), break "
+                                           "the paragraph into shorter ones there and save it to a file");
     msgBox(QStringLiteral("This document has a paragraph of %L1 characters. The editor edits paragraphs of up to "
                           "%L2 characters (in a longer one every key would be slow), so the document is shown "
-                          "read-only.\n\nTo change it, export it to a file (the card's \"Export current document to "
-                          "file\", or the work window's Export), break the paragraph into shorter ones in another "
-                          "program, and import the file here with File > Open.")
+                          "read-only.\n\nTo change it, %3, and import the file here with File > Open.")
                .arg(longest)
-               .arg(paragraphLimit()),
+               .arg(paragraphLimit())
+               .arg(out),
            MsgButtons::Ok, MsgIcon::Information);
 }
 
