@@ -125,6 +125,15 @@ protected:
     }
     // The main window is up and the command has run: the end can come.
     bool mainWindowUp() const { return commandReturned && frame && frame->isVisible(); }
+    // Once the main window is up, no file grows past 16 KB, so the catalogue cannot be written anew while the
+    // settings file (a few kilobytes) can: the exit's writes fail as on a full disk.
+    bool diskFullOnceUp()
+    {
+        if (!mainWindowUp())
+            return false;
+        fullDisk.emplace(rlim_t(16 * 1024));
+        return true;
+    }
 
     void expectShown(const QString &text) const
     {
@@ -282,8 +291,6 @@ TEST_P(ExitMessageEndTest, AMissingBackupFolder)
     expectShown(QStringLiteral("Unable to locate "));
 }
 
-// No file grows past 16 KB from the end on, so the catalogue cannot be written anew while the settings file
-// (a few kilobytes) can.
 TEST_P(ExitMessageEndTest, AFailedCompaction)
 {
     runToTheEnd(
@@ -292,27 +299,14 @@ TEST_P(ExitMessageEndTest, AFailedCompaction)
             MaintenanceSettings.Compact = 1;
             MaintenanceSettings.CopyDb = 0;
         },
-        [this] {
-            if (!mainWindowUp())
-                return false;
-            fullDisk.emplace(rlim_t(16 * 1024));
-            return true;
-        },
-        false);
+        [this] { return diskFullOnceUp(); }, false);
     expectShown(QStringLiteral("Error in line #0; Error#: "));
 }
 
 TEST_P(ExitMessageEndTest, AFailedCopy)
 {
     runToTheEnd(
-        dialogsFromNowOn(),
-        [this] {
-            if (!mainWindowUp())
-                return false;
-            fullDisk.emplace(rlim_t(16 * 1024));
-            return true;
-        },
-        false);
+        dialogsFromNowOn(), [this] { return diskFullOnceUp(); }, false);
     expectShown(QStringLiteral("could not be copied: "));
 }
 
