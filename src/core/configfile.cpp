@@ -1,5 +1,6 @@
 #include "core/configfile.h"
 
+#include "platform/commitsavefile.h"
 #include "core/catalogueidentity.h"
 #include "core/globals.h"
 #include "core/programend.h"
@@ -455,7 +456,7 @@ bool WriteDefaultSettings()
         errno = 0;
         if (text && file.open(QIODevice::WriteOnly)) {
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            if (file.write(*text) == text->size() && file.commit())
+            if (file.write(*text) == text->size() && CommitSaveFile(file))
                 return true;
         }
         if (errno != 0 && g_held[ConfigFile].reason.isEmpty())

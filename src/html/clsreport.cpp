@@ -1,5 +1,6 @@
 #include "html/clsreport.h"
 
+#include "platform/commitsavefile.h"
 #include "core/class1.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"
@@ -214,7 +215,7 @@ bool clsReport::MakeReport()
                 ok = ok && WriteListTable(out) && out.write(crlf) >= 0;
             if (!ReportFooter.isEmpty())
                 ok = ok && out.write(PageBytes(ReportFooter) + crlf) >= 0;
-            written = ok && out.commit();
+            written = ok && CommitSaveFile(out);
         }
     }
     if (!written || !QFileInfo(path).isFile()) {

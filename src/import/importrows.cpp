@@ -1,5 +1,6 @@
 #include "import/importrows.h"
 
+#include "platform/commitsavefile.h"
 #include "import/importfields.h"
 #include "import/importvalidation.h"
 #include "import/textgrid.h"
@@ -444,10 +445,8 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         out.refused = 0;
     }
     // A write that failed on the way (a full disk) is kept by the file and fails the commit.
-    if (!out.logFailed && !log->commit()) {
+    if (!out.logFailed && !CommitSaveFile(*log, &out.logError))
         out.logFailed = true;
-        out.logError = log->errorString();
-    }
     return out;
 }
 

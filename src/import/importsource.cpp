@@ -1,5 +1,6 @@
 #include "import/importsource.h"
 
+#include "platform/commitsavefile.h"
 #include "import/importfields.h"
 #include "platform/persistedrecordset.h"
 #include "platform/recordseterror.h"
@@ -296,7 +297,7 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
         bytes.squeeze();
 
     QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !CommitSaveFile(copy))
         return refused(QStringLiteral("The working copy cannot be written: %1").arg(copyPath));
 
     QByteArray schemaBytes;

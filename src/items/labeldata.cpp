@@ -1,5 +1,6 @@
 #include "items/labeldata.h"
 
+#include "platform/commitsavefile.h"
 #include "core/datafolderowner.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -30,7 +31,7 @@ void writeLogo(const QString &path, const QImage &logo)
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         QImageWriter writer(&file, "bmp");
-        ok = writer.write(logo) && file.commit();
+        ok = writer.write(logo) && CommitSaveFile(file);
     }
     if (!ok)
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file could not be written: ") + path);

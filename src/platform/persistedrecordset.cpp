@@ -1,5 +1,6 @@
 #include "platform/persistedrecordset.h"
 
+#include "platform/commitsavefile.h"
 #include "platform/adtgreader.h"
 #include "platform/adtgwriter.h"
 #include "platform/recordseterror.h"
@@ -48,8 +49,10 @@ void PersistedRecordset::save(const QString &path) const
     if (!bytes)
         throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, reason));
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.commit())
-        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, f.errorString()));
+    QString why;
+    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !CommitSaveFile(f, &why))
+        throw RecordsetError(
+            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, why.isEmpty() ? f.errorString() : why));
 }
 
 void PersistedRecordset::appendField(const QString &name, FieldType type, quint32 definedSize, bool nullable)

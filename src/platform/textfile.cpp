@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
 
+#include "platform/commitsavefile.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -95,7 +96,7 @@ bool TextFile::write(const QString &path, const QString &text)
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return CommitSaveFile(f);
 }
 
 } // namespace vl

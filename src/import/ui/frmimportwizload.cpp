@@ -1,5 +1,6 @@
 // The source and its load: the file chosen, the schema written, the rows read on a thread of their own, and
 // the grid built from them.
+#include "platform/commitsavefile.h"
 #include "import/ui/frmimportwiz.h"
 
 #include "core/globals.h"
@@ -56,10 +57,11 @@ bool writeSchemaIni(const QString &workDir, const QString &copyName, bool tabDel
     const QString text = SchemaIniText(copyName, tabDelimited, delimiter, tags);
     QSaveFile f(workDir + QStringLiteral("Schema.ini"));
     const QByteArray bytes = text.toUtf8();
-    if (!dir.isDir() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        interactive().message({QStringLiteral("Error#: %1\n%2\nUnable to create schema.")
-                                   .arg(int(f.error()))
-                                   .arg(dir.isDir() ? f.errorString() : QStringLiteral("The work folder is missing.")),
+    QString why;
+    if (!dir.isDir() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f, &why)) {
+        if (why.isEmpty())
+            why = dir.isDir() ? f.errorString() : QStringLiteral("The work folder is missing.");
+        interactive().message({QStringLiteral("Error#: %1\n%2\nUnable to create schema.").arg(int(f.error())).arg(why),
                                {},
                                MsgIcon::Critical});
         return false;
