@@ -63,16 +63,14 @@ struct HeldMessage
 QtMessageHandler g_passOn = nullptr;
 std::vector<HeldMessage> *g_held = nullptr;
 
-void onMessageWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
+// Installed only while g_held is set.
+void onMessageWhileConnecting(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtFatalMsg) {
         sayADesktopIsNeeded();
         std::_Exit(1);
     }
-    if (g_held)
-        g_held->push_back({type, text});
-    else if (g_passOn)
-        g_passOn(type, context, text);
+    g_held->push_back({type, text});
 }
 
 // The application object, or the program's end with its message and exit code 1.

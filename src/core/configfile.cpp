@@ -1,9 +1,9 @@
 #include "core/configfile.h"
 
-#include "platform/commitsavefile.h"
 #include "core/catalogueidentity.h"
 #include "core/globals.h"
 #include "core/programend.h"
+#include "platform/commitsavefile.h"
 #include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"

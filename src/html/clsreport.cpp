@@ -1,6 +1,5 @@
 #include "html/clsreport.h"
 
-#include "platform/commitsavefile.h"
 #include "core/class1.h"
 #include "core/globals.h"
 #include "core/imainwindow.h"
@@ -11,6 +10,7 @@
 #include "html/htmlpageframe.h"
 #include "html/htmltext.h"
 #include "html/ireportdialogs.h"
+#include "platform/commitsavefile.h"
 #include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/richtext.h"

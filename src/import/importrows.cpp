@@ -1,10 +1,10 @@
 #include "import/importrows.h"
 
-#include "platform/commitsavefile.h"
 #include "import/importfields.h"
 #include "import/importvalidation.h"
 #include "import/textgrid.h"
 #include "items/cpspfrdata.h"
+#include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"

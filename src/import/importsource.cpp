@@ -1,7 +1,7 @@
 #include "import/importsource.h"
 
-#include "platform/commitsavefile.h"
 #include "import/importfields.h"
+#include "platform/commitsavefile.h"
 #include "platform/persistedrecordset.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"

@@ -1,7 +1,7 @@
 #include "items/labeldata.h"
 
-#include "platform/commitsavefile.h"
 #include "core/datafolderowner.h"
+#include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"

@@ -1,8 +1,8 @@
 #include "platform/persistedrecordset.h"
 
-#include "platform/commitsavefile.h"
 #include "platform/adtgreader.h"
 #include "platform/adtgwriter.h"
+#include "platform/commitsavefile.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
 

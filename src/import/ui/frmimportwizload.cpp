@@ -1,6 +1,5 @@
 // The source and its load: the file chosen, the schema written, the rows read on a thread of their own, and
 // the grid built from them.
-#include "platform/commitsavefile.h"
 #include "import/ui/frmimportwiz.h"
 
 #include "core/globals.h"
@@ -12,6 +11,7 @@
 #include "import/textsourcereader.h"
 #include "import/ui/importgridstep.h"
 #include "import/ui/importsourcestep.h"
+#include "platform/commitsavefile.h"
 #include "platform/iinteractive.h"
 
 #include <QApplication>
