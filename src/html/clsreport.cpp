@@ -11,6 +11,7 @@
 #include "html/htmltext.h"
 #include "html/ireportdialogs.h"
 #include "platform/commitsavefile.h"
+#include "platform/eventpump.h"
 #include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/richtext.h"
@@ -39,7 +40,7 @@ int &reportsAlive()
 
 void letMessagesRun()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetEventsRun();
 }
 
 QString line(const QString &text, int level = 0)

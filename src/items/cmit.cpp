@@ -14,6 +14,7 @@
 #include "items/iitemeditors.h"
 #include "core/itemkind.h"
 #include "platform/connection.h"
+#include "platform/eventpump.h"
 #include "platform/iinteractive.h"
 
 #include <QCoreApplication>
@@ -516,7 +517,7 @@ void CMIT::CloseAllOpenFormWork(const QList<qint32> &cpsIds)
     for (IFormWindow *w : std::as_const(chosen))
         itemEditors().Unload(w);
     if (!chosen.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        LetEventsRun();
 }
 
 } // namespace vl

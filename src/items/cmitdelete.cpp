@@ -9,6 +9,7 @@
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
 #include "platform/connection.h"
+#include "platform/eventpump.h"
 #include "platform/iinteractive.h"
 #include "platform/transaction.h"
 
@@ -289,7 +290,7 @@ void CMIT::AfterCommit(qint16 kind, const QList<qint32> &deleted, const QStringL
     for (IFormWindow *w : std::as_const(shown))
         itemEditors().Unload(w);
     if (!shown.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        LetEventsRun();
 }
 
 void CMIT::EliminaItem(qint16 kind, qint32 id)

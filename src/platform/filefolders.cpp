@@ -1,5 +1,6 @@
 #include "platform/filefolders.h"
 
+#include "platform/eventpump.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 #include "platform/textfile.h"
@@ -41,7 +42,7 @@ bool KillFile(const QString &path)
         QFile f(path);
         f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
         f.remove();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        LetEventsRun();
     }
     return !FileExists(path);
 }

@@ -7,6 +7,7 @@
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
 #include "platform/connection.h"
+#include "platform/eventpump.h"
 #include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/recordset.h"
@@ -197,7 +198,7 @@ bool CWKS::DeleteWorks(const QList<qint32> &ids)
     // A file that cannot be deleted is left in place; its rows are gone for good.
     for (const QString &f : std::as_const(files)) {
         KillFile(f);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        LetEventsRun();
     }
     CloseWorkWindows(ids);
     return true;

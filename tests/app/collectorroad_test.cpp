@@ -1,6 +1,7 @@
 // The collector's main road through the assembled program: the real window factory, main window and
 // windows, a fresh catalogue, and only the dialogs and questions scripted.
 #include "app/programroadtest.h"
+#include "app/querywindowinput.h"
 
 #include "card/ui/frmitem.h"
 #include "classification/ui/frmclass.h"
@@ -551,17 +552,9 @@ TEST_F(CollectorRoadTest, FromTheReferenceListToTheCatalogueOpenedAgain)
         EXPECT_EQ(frame->mdiArea()->activeSubWindow(), cardWindow(rec, QStringLiteral("Rec")));
 
         pick(QStringLiteral("mnuToolsQuery"));
-        frmQuery *query = nullptr;
-        for (QMdiSubWindow *s : frame->mdiArea()->subWindowList())
-            if (auto *q = qobject_cast<frmQuery *>(s->widget()))
-                query = q;
+        frmQuery *query = QueryWindowOf(*frame);
         ASSERT_TRUE(query);
-        QTreeWidgetItem *byClass = query->node(QStringLiteral("31#C"));
-        ASSERT_TRUE(byClass);
-        byClass->parent()->setExpanded(true);
-        query->tree()->scrollToItem(byClass);
-        WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {},
-                           query->tree()->visualItemRect(byClass).center());
+        ClickQueryNode(*query, QStringLiteral("31#C"));
         ASSERT_EQ(query->lv2()->count(), 1);
         EXPECT_EQ(query->lv2()->listModel()->row(0).text(0), QStringLiteral("Concertos"));
         query->lv2()->selectRow(0);

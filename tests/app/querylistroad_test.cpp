@@ -3,6 +3,7 @@
 // before a header click sorts it.
 #include "app/firstpaintrows.h"
 #include "app/programroadtest.h"
+#include "app/querywindowinput.h"
 
 #include "core/ui/itemlistmodel.h"
 #include "core/ui/itemlistview.h"
@@ -43,20 +44,11 @@ protected:
         auto *a = frame->findChild<QAction *>(QStringLiteral("mnuToolsQuery"));
         ASSERT_TRUE(a);
         a->trigger();
-        for (QMdiSubWindow *s : frame->mdiArea()->subWindowList())
-            if (auto *q = qobject_cast<frmQuery *>(s->widget()))
-                query = q;
+        query = QueryWindowOf(*frame);
         ASSERT_TRUE(query);
     }
 
-    void clickNode(const QString &key)
-    {
-        QTreeWidgetItem *node = query->node(key);
-        ASSERT_TRUE(node);
-        node->parent()->setExpanded(true);
-        query->tree()->scrollToItem(node);
-        WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(node).center());
-    }
+    void clickNode(const QString &key) { ClickQueryNode(*query, key); }
 
     QList<qint32> shownIds() const
     {

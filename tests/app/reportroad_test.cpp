@@ -1,6 +1,7 @@
 // Reports and the web site through the assembled program: the real window factory, main window, query
 // window and report dialogs over a fresh catalogue; only the desktop's browser is recorded.
 #include "app/programroadtest.h"
+#include "app/querywindowinput.h"
 
 #include "core/ui/itemlistview.h"
 #include "html/clsreport.h"
@@ -32,13 +33,7 @@ protected:
         a->trigger();
     }
 
-    frmQuery *queryWindow() const
-    {
-        for (QMdiSubWindow *s : frame->mdiArea()->subWindowList())
-            if (auto *q = qobject_cast<frmQuery *>(s->widget()))
-                return q;
-        return nullptr;
-    }
+    frmQuery *queryWindow() const { return QueryWindowOf(*frame); }
 };
 
 TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
@@ -51,11 +46,7 @@ TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
     pick(QStringLiteral("mnuToolsQuery"));
     frmQuery *query = queryWindow();
     ASSERT_TRUE(query);
-    QTreeWidgetItem *all = query->node(QStringLiteral("30#C"));
-    ASSERT_TRUE(all);
-    all->parent()->setExpanded(true);
-    query->tree()->scrollToItem(all);
-    WindowInput::click(query->tree()->viewport(), Qt::LeftButton, {}, query->tree()->visualItemRect(all).center());
+    ClickQueryNode(*query, QStringLiteral("30#C"));
     ASSERT_EQ(query->lv1()->count(), Rows);
 
     modals->on(QStringLiteral("frmReportChecks"), [&](QDialog &d) {

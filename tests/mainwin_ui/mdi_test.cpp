@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -339,6 +340,8 @@ TEST_F(MdiTest, DeleteRunsToItsEndBeforeAnotherDeleteOrTheClose)
     ui->answerMessage(MsgResult::No); // "Exit the program?"
     del->trigger();
     EXPECT_EQ(askedDuringDelete, 1) << "neither the second Delete nor the close asked while the first ran";
+    // The close that waited comes back from the event loop once the delete has returned.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui->messages().size() >= 2; }));
     ASSERT_EQ(ui->messages().size(), 2);
     EXPECT_EQ(ui->messages()[1], QStringLiteral("Exit the program?")) << "the close came after the delete";
     EXPECT_TRUE(frame->isVisible());

@@ -1,6 +1,7 @@
 #include "attachments/ui/mediaprogress.h"
 
 #include "core/imainwindow.h"
+#include "platform/eventpump.h"
 #include "platform/vbhelpers.h"
 
 #include <QApplication>
@@ -35,7 +36,7 @@ void MediaProgress::step(qint32 value)
         }
     }
     // Lets the bar repaint; the user's input waits until the command ends.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetEventsRun();
 }
 
 void MediaProgress::finish()

@@ -1,6 +1,7 @@
 #include "core/ui/programending.h"
 
 #include "core/globals.h"
+#include "platform/eventpump.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,8 +46,8 @@ void ProgramEnding::ask()
         return;
     m_asked = true;
     m_closeDue = true;
-    // At the next turn of the event loop: work that lets events run between its parts takes the close as
-    // its stop there.
+    // At the next turn of the event loop; work with a Stop takes asked() as its stop, and the close waits for
+    // whatever work is still on the stack.
     if (!m_cancelling)
         m_timer.start(0);
 }
@@ -62,8 +63,10 @@ void ProgramEnding::setMainWindow(QWidget *window)
 
 bool ProgramEnding::loopsRunning() const
 {
+    // Work that lets events run is on the stack under this call: closing the catalogue now would pull it away
+    // under the work's next statement.
     return QApplication::activeModalWidget() || QApplication::activePopupWidget()
-        || (m_mainWindow && QThread::currentThread()->loopLevel() > m_loopLevel);
+        || (m_mainWindow && QThread::currentThread()->loopLevel() > m_loopLevel) || WorkLetsEventsRun();
 }
 
 bool ProgramEnding::mustWait()
@@ -108,7 +111,9 @@ void ProgramEnding::tick()
         return;
     }
     if (loopsRunning()) {
-        closeInnermost();
+        // A close not asked from outside waits for the work under way and leaves what it asks to the person.
+        if (m_asked || !WorkLetsEventsRun())
+            closeInnermost();
         m_timer.start(RetryMs);
         return;
     }

@@ -18,6 +18,9 @@ namespace vl {
 // - A close of the main window asked while a modal window or a menu runs a loop of its own: closing the main
 //   window under that loop would delete the dialogs it owns under their own exec(). The close waits; the
 //   loops are closed the same way, innermost first, and the main window is closed again once none is left.
+// - Either close while the program's own work lets events run (LetEventsRun) waits until that work has returned
+//   to the event loop: the catalogue stays open under it. Work that offers a Stop takes an end as its stop
+//   (asked()).
 // Everything runs from the event loop, every RetryMs, never from a signal handler.
 class ProgramEnding : public QObject
 {
@@ -33,8 +36,8 @@ public:
     // closed, and the main window closes as soon as it is there.
     void setMainWindow(QWidget *window);
 
-    // From the main window's close: true when it must wait for running loops (the caller ignores the close
-    // event); the close comes back once they are over.
+    // From the main window's close: true when it must wait for running loops or for work that lets events run
+    // (the caller ignores the close event); the close comes back once they are over.
     bool mustWait();
 
     // The main window is inside its own close (its exit question, its exit work), which a second close cannot

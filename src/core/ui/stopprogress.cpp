@@ -1,6 +1,8 @@
 #include "core/ui/stopprogress.h"
 
+#include "core/ui/programending.h"
 #include "core/ui/workinputlock.h"
+#include "platform/eventpump.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,15 +58,16 @@ StopProgress::~StopProgress()
 bool StopProgress::carryOn(qint32 done)
 {
     if (!m_lock) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
+        LetEventsRun();
+        return !ProgramEnding::instance().asked();
     }
     m_bar->setValue(done);
     m_text->setText(QStringLiteral("%L1 of %L2").arg(done).arg(m_total));
-    QApplication::processEvents();
+    LetEventsRun(QEventLoop::AllEvents);
     if (!m_closeAsked)
         m_closeAsked = m_lock->closeAsked();
-    return !m_stopAsked;
+    // The program's end (a logout) stops the work too; the end closes the main window once it has returned.
+    return !m_stopAsked && !ProgramEnding::instance().asked();
 }
 
 } // namespace vl

@@ -26,11 +26,11 @@ public:
     StopProgress(QWidget *owner, const QString &title, qint32 total);
     ~StopProgress() override;
 
-    // Shows how many steps are done and lets events run; false once a stop was asked.
+    // Shows how many steps are done and lets events run; false once a stop or the program's end was asked.
     bool carryOn(qint32 done);
     bool stopAsked() const { return m_stopAsked; }
-    // The window on the way whose close box asked for the stop (the owner's, also when the program was asked
-    // to end), to be closed again once the work has ended; null when none did.
+    // The window on the way whose close box asked for the stop (the owner's), to be closed again once the work
+    // has ended; null when none did.
     QWidget *closeAsked() const { return m_closeAsked; }
 
 private:

@@ -139,7 +139,7 @@ bool WorkInputLock::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Close: {
         // A close box reaches the window system's window first; the program's own closes (a deleted item's
-        // card, a logout's close of the main window) go to the widget alone.
+        // card, the clean-up command's close of the main window) go to the widget alone.
         QWidget *closing = nullptr;
         if (watched->isWindowType()) {
             for (QWidget *top : QApplication::topLevelWidgets())

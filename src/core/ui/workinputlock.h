@@ -27,9 +27,9 @@ public:
     WorkInputLock(const WorkInputLock &) = delete;
     WorkInputLock &operator=(const WorkInputLock &) = delete;
 
-    // The window on the way whose close box (or whose close by the program, as on a logout) asked for the
-    // stop; null when none did. Its close waited for the work: the caller closes it again when that is
-    // still wanted.
+    // The window on the way whose close box (or whose close by the program) asked for the stop; null when none
+    // did. Its close waited for the work: the caller closes it again when that is still wanted. The program's
+    // end does not close windows while work runs: the work sees it as ProgramEnding::asked().
     QWidget *closeAsked() const { return m_closeAsked; }
 
 protected:

@@ -12,6 +12,7 @@
 #include "core/windowplacement.h"
 #include "core/windowrefresh.h"
 #include "core/ui/grideditortabs.h"
+#include "core/ui/programending.h"
 #include "core/ui/workinputlock.h"
 #include "import/importcheck.h"
 #include "import/importfields.h"
@@ -21,6 +22,7 @@
 #include "import/importvalidation.h"
 #include "import/ui/textgridmodel.h"
 #include "platform/dberror.h"
+#include "platform/eventpump.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 #include "platform/shell.h"
@@ -284,7 +286,7 @@ void ImportGridStep::cmdCheck()
     if (steps.isEmpty() || !Cn)
         return;
     // Events run only to paint the bar; the bulk editor must not change the grid under a check.
-    const auto paint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const auto paint = [] { LetEventsRun(); };
     QWidget *wizard = parentWidget();
     wizard->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -386,7 +388,7 @@ void ImportGridStep::showGridFault(const ImportValidation &fault)
         m_model->setCellMark(fault.row, fault.column, CellMark::Red);
     }
     m_lv->scrollTo(at);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetEventsRun();
     interactive().message({fault.message, {}, MsgIcon::Exclamation});
 }
 
@@ -402,6 +404,7 @@ void ImportGridStep::cmdImport()
     ImportOutcome out;
     bool ran = false;
     QPointer<QWidget> closeAsked;
+    bool ending = false;
     {
         // From the validation to the last row only Stop takes input (a click, Space, Enter, Esc or the window's
         // close box); nothing else may write inside the run's transaction.
@@ -415,10 +418,10 @@ void ImportGridStep::cmdImport()
             QElapsedTimer sinceEvents;
             const auto carryOn = [this, &sinceEvents] {
                 if (!sinceEvents.isValid() || sinceEvents.elapsed() >= 50) {
-                    QApplication::processEvents();
+                    LetEventsRun(QEventLoop::AllEvents);
                     sinceEvents.start();
                 }
-                return !m_stopRequested;
+                return !m_stopRequested && !ProgramEnding::instance().asked();
             };
             carryOn();
             // Validation cannot be cut short; a Stop during it ends the run at its first row.
@@ -437,9 +440,10 @@ void ImportGridStep::cmdImport()
             }
             closeAsked = lock.closeAsked();
         }
+        ending = ProgramEnding::instance().asked();
         setImporting(false);
         QApplication::restoreOverrideCursor();
-        if (!v->ok && !closeAsked)
+        if (!v->ok && !closeAsked && !ending)
             showGridFault(*v);
     }
     if (!ran && !closeAsked)
@@ -454,12 +458,15 @@ void ImportGridStep::cmdImport()
         else if (m_rows.tipo == ImportTipo::Recordings)
             RefreshMainList(ItemKind::Recording, 0);
     }
-    // The close that stopped the run (the wizard's close box, the main window's, a logout) is done now, in
-    // place of the run's closing message, which would hold it; the log says what the run did.
+    // The close that stopped the run (the wizard's close box, the main window's) is done now, in place of the
+    // run's closing message, which would hold it; the log says what the run did. An end that stopped it closes
+    // the main window once this has returned.
     if (closeAsked) {
         QTimer::singleShot(0, closeAsked, [closeAsked] { closeAsked->close(); });
         return;
     }
+    if (ending)
+        return;
     if (out.stopped) {
         interactive().message({QStringLiteral("Nothing was imported."), {}, MsgIcon::Exclamation});
         return;

@@ -13,8 +13,8 @@ namespace vl {
 struct ItemDeletionRun
 {
     ItemDeletion done;
-    // The window whose close (its close box, the program's end) waited for the deletion; the caller closes it
-    // again once its list shows what is left. Null when none asked.
+    // The window whose close (its close box, the program's own close of it) waited for the deletion; the caller
+    // closes it again once its list shows what is left. Null when none asked.
     QPointer<QWidget> closeAsked;
 
     // The asked items that were not tried because the deletion stopped, in the order asked.

@@ -10,6 +10,7 @@
 #include "core/launchers.h"
 #include "core/ui/grideditortabs.h"
 #include "platform/dberror.h"
+#include "platform/eventpump.h"
 #include "platform/iinteractive.h"
 #include "platform/twips.h"
 
@@ -289,7 +290,7 @@ bool frmMassChanges::CheckFieldLengths()
     m_model->markRed(f->row, f->column, true);
     m_lv->setCurrentIndex(m_model->index(f->row, f->column));
     m_lv->scrollTo(m_model->index(f->row, f->column));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetEventsRun();
     msgBox(MassChanges::tooLongMessage(f->column, m_model->rows().at(f->row).cells.value(f->column)), MsgButtons::Ok,
            MsgIcon::Exclamation);
     return true;

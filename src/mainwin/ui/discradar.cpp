@@ -4,6 +4,7 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "mainwin/cdradar.h"
+#include "platform/eventpump.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,7 +114,7 @@ void DiscRadar::radarPollFinished(const std::optional<QStringList> &found)
     if (m_radarOn) {
         for (const QString &id : m_radar->newDiscs(found)) {
             openRecordingOfDisc(id);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            LetEventsRun();
         }
     }
     emit radarPollDone();

@@ -530,7 +530,7 @@ void frmManageFull::DeleteListEntries()
     // What a stop left stays selected for another Remove.
     if (run.done.stopped)
         m_lv->selectIds(run.notTried(ids));
-    // A close that came meanwhile (this window's close box, the program's end) is done now.
+    // A close box that came meanwhile (this window's, the main window's) is done now.
     if (run.closeAsked)
         run.closeAsked->close();
 }

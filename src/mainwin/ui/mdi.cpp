@@ -23,6 +23,7 @@
 #include "mainwin/ui/toolboxdocking.h"
 #include "mainwin/ui/toolboxpane.h"
 #include "mainwin/ui/windowtabstrip.h"
+#include "platform/eventpump.h"
 #include "platform/iinteractive.h"
 #include "winutil/olecolor.h"
 
@@ -108,7 +109,7 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     m_cardMenus = new CardShowMenus(this, *m_actions, *this);
     new MainMenus(*this, *m_area, *m_actions, *this, *m_cardMenus, m_sbText);
     m_radar = new DiscRadar(this, m_actions->radarButton);
-    m_pane = new ToolboxPane(*this, *m_actions, m_center);
+    m_pane = new ToolboxPane(*m_actions, m_center);
     // The splitter of the browse view opens where it was left, else at 40.
     if (!LoadSplitters(this))
         m_pane->splitter()->setSplitterPos(40);
@@ -362,11 +363,6 @@ void MDI::RimuoviTab(const QString &tag)
 
 // ---- Closing ----
 
-void MDI::requestClose()
-{
-    close();
-}
-
 void MDI::closeAllWindows()
 {
     for (QMdiSubWindow *w : m_area->subWindowList())
@@ -385,7 +381,7 @@ void MDI::closeEvent(QCloseEvent *event)
         return;
     }
     ProgramEnding &ending = ProgramEnding::instance();
-    if (m_pane->holdCloseForDelete() || ending.mustWait()) {
+    if (ending.mustWait()) {
         event->ignore();
         return;
     }
@@ -409,7 +405,7 @@ void MDI::closeEvent(QCloseEvent *event)
     auto *maintenance = new frmFloat;
     maintenance->setAttribute(Qt::WA_DeleteOnClose);
     maintenance->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetEventsRun();
     maintenance->DoMaintenance();
     maintenance->close();
     Db.reset();

@@ -2,7 +2,6 @@
 
 #include "core/imainwindow.h"
 #include "mainwin/ui/ichildwindows.h"
-#include "mainwin/ui/itoolboxframe.h"
 
 #include <QMainWindow>
 
@@ -30,7 +29,7 @@ class WindowTabStrip;
 // toolbars, the CD radar, the tab strip of open windows, and the toolbox pane that browses the collection
 // with the docking that places it. The frame builds the menus and the top band, and gives each part what it
 // drives: the actions and menus it runs, and the small interfaces of what it asks of the frame.
-class MDI : public QMainWindow, public IMainWindow, public IChildWindows, public IToolboxFrame
+class MDI : public QMainWindow, public IMainWindow, public IChildWindows
 {
     Q_OBJECT
 public:
@@ -51,8 +50,6 @@ public:
 
     // IChildWindows
     void closeAllWindows() override;
-    // IToolboxFrame
-    void requestClose() override;
 
     // IMainWindow
     qint16 listKind() const override;

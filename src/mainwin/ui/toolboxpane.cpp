@@ -11,10 +11,10 @@
 #include "core/windowplacement.h"
 #include "items/ui/itemdeletionrun.h"
 #include "items/ui/programitems.h"
-#include "mainwin/ui/itoolboxframe.h"
 #include "mainwin/ui/mainwinactions.h"
 #include "mainwin/ui/mdiparts.h"
 #include "platform/dberror.h"
+#include "platform/eventpump.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -73,8 +73,7 @@ QFrame *paneFrame(const QString &name, QWidget *content)
 
 } // namespace
 
-ToolboxPane::ToolboxPane(IToolboxFrame &frame, const MainWinActions &actions, QWidget *parent)
-    : QWidget(parent), m_frame(frame), m_actions(actions)
+ToolboxPane::ToolboxPane(const MainWinActions &actions, QWidget *parent) : QWidget(parent), m_actions(actions)
 {
     setObjectName(QStringLiteral("picToolbox"));
     auto *layout = new QVBoxLayout(this);
@@ -497,14 +496,6 @@ void ToolboxPane::ReloadBrowsePane()
 
 // ---- The item list's commands ----
 
-bool ToolboxPane::holdCloseForDelete()
-{
-    // The catalogue stays open until the running delete has ended; the window closes then.
-    if (m_deleting)
-        m_closeAfterDelete = true;
-    return m_deleting;
-}
-
 void ToolboxPane::listCommand(const QString &key)
 {
     if (!Cn)
@@ -515,7 +506,7 @@ void ToolboxPane::listCommand(const QString &key)
         const QString kind = m_lv2->Tag();
         for (qsizetype i = 0; i < ids.size() && i < 10; ++i) {
             OpenCard(ids.at(i), kind);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            LetEventsRun();
         }
     } else if (key == QLatin1String("Refresh")) {
         PopolaLV2(0);
@@ -566,10 +557,9 @@ void ToolboxPane::deleteSelected()
     } else {
         PopolaLV2(next);
     }
-    // A close that came meanwhile (the window's close box, a logout) is done now.
-    if (std::exchange(m_closeAfterDelete, false))
-        m_frame.requestClose();
-    else if (run.closeAsked)
+    // The close box that stopped the deletion is done now; other closes meanwhile waited for it by themselves
+    // (ProgramEnding).
+    if (run.closeAsked)
         run.closeAsked->close();
 }
 

@@ -18,7 +18,6 @@ class QTreeWidgetItem;
 
 namespace vl {
 
-class IToolboxFrame;
 class ItemListView;
 class Splitter;
 struct MainWinActions;
@@ -30,7 +29,7 @@ class ToolboxPane : public QWidget
 {
     Q_OBJECT
 public:
-    ToolboxPane(IToolboxFrame &frame, const MainWinActions &actions, QWidget *parent);
+    ToolboxPane(const MainWinActions &actions, QWidget *parent);
 
     // 2 the browse view (tree and LV1), 3 the manage view (LV2).
     qint16 toolboxMode() const { return ToolboxMode; }
@@ -50,8 +49,6 @@ public:
     void ReloadBrowsePane();
     // A command of the item list: "GoToCard", "Refresh", "New", "Edit", "Delete" or "Migrate".
     void listCommand(const QString &key);
-    // True while a delete of list items runs: the main window then closes once it has ended.
-    bool holdCloseForDelete();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -71,7 +68,6 @@ private:
     void letterFilter(QAction *entry);
     void removeLetterFilter();
 
-    IToolboxFrame &m_frame;
     const MainWinActions &m_actions;
     qint16 ToolboxMode = 3;
     qint16 ListKind = ItemKind::Composer;
@@ -101,8 +97,7 @@ private:
     QFrame *m_frame2 = nullptr;
     ItemListView *m_lv2 = nullptr;
     int m_filterTag = 0;
-    bool m_deleting = false;         // a delete of list items is running
-    bool m_closeAfterDelete = false; // a close came while it ran
+    bool m_deleting = false; // a delete of list items is running
 };
 
 } // namespace vl

@@ -9,6 +9,7 @@
 #include "core/reports.h"
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
+#include "platform/eventpump.h"
 #include "platform/twips.h"
 #include "recording/reclistsdata.h"
 
@@ -175,7 +176,7 @@ void frmRecCheck::RunRecCheck()
                         + QLatin1Char('%'));
         }
         if (i + 1 == found.size() || sincePaint.elapsed() >= RepaintMs) {
-            QApplication::processEvents();
+            LetEventsRun(QEventLoop::AllEvents);
             sincePaint.restart();
         }
     }

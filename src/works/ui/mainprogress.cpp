@@ -2,6 +2,7 @@
 
 #include "core/imainwindow.h"
 #include "core/iprogressbar.h"
+#include "platform/eventpump.h"
 
 #include <QCoreApplication>
 
@@ -46,7 +47,7 @@ void MainProgress::step(int done)
     if (IProgressBar *b = bar()) {
         b->setValue(done);
         b->setText(m_status + QString::number(percent) + QLatin1Char('%'));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        LetEventsRun();
     }
 }
 

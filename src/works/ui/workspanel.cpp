@@ -6,6 +6,7 @@
 #include "core/ui/celltextdelegate.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"
+#include "platform/eventpump.h"
 #include "platform/twips.h"
 #include "winutil/olecolor.h"
 #include "works/cwks.h"
@@ -159,7 +160,7 @@ void WorksPanel::ShowWorkAsCard()
             // One window that cannot open does not stop the others.
         }
         ++opened;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        LetEventsRun();
     }
 }
 
