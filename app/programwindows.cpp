@@ -8,7 +8,6 @@
 #include "core/reports.h"
 #include "html/clsreport.h"
 #include "html/ui/cardreportpart.h"
-#include "core/ui/emptypasteguard.h"
 #include "core/ui/formregistry.h"
 #include "mainwin/ui/mdi.h"
 #include "core/configfile.h"
@@ -57,7 +56,6 @@ std::vector<std::unique_ptr<SiteAdapter>> programSiteAdapters(SearchState &state
 
 ProgramWindows::ProgramWindows()
 {
-    EmptyPasteGuard::install();
     setWindowRegistry(&FormRegistry::instance());
     setWindowFactory(&m_windows);
     setItemEditors(&m_windows);

@@ -1,8 +1,11 @@
 // A paste into a text box of the program on a real X server, where after a login, or once the program a person
-// copied from has quit, nobody owns the clipboard or the selection: Ctrl+V, Shift+Insert and the middle button
-// do nothing there and the program runs on (Qt 6.4 ended it); with text on them they paste it.
+// copied from has quit, nobody owns the clipboard or the selection: every paste key, the middle button and the
+// context menu's Paste do nothing there and the program runs on (Qt 6.4 ended it); with text on the one they
+// paste from they paste it. And a drop from another program that the document editor refuses leaves the text
+// where it came from.
 #include "app/programroadtest.h"
 
+#include "attachments/ui/frmrtb.h"
 #include "core/launchers.h"
 #include "support/scriptedinteractive.h"
 #include "support/testxserver.h"
@@ -12,20 +15,42 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace vl::test {
 namespace {
 
 const TestXServerRequest xServer;
 
-enum class Input { CtrlV, ShiftInsert, MiddleButton };
+using Holds = ForeignClipboardOwner::Holds;
+
+// A way to paste and where Qt takes the text from for it: the clipboard, or on X the selection.
+struct PasteInput
+{
+    const char *name;
+    Qt::Key key; // Qt::Key_unknown: the middle button
+    Qt::KeyboardModifiers mods;
+    bool fromSelection;
+};
+
+const PasteInput inputs[] = {
+    {"CtrlV", Qt::Key_V, Qt::ControlModifier, false},
+    {"ShiftInsert", Qt::Key_Insert, Qt::ShiftModifier, false},
+    {"CtrlShiftInsert", Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier, true},
+    {"F18", Qt::Key_F18, {}, false},
+    {"MiddleButton", Qt::Key_unknown, {}, true},
+};
 
 QString textOf(QWidget *box)
 {
@@ -36,19 +61,18 @@ QString textOf(QWidget *box)
     return {};
 }
 
-void give(Input input, QWidget *box)
+QWidget *textArea(QWidget *box)
 {
-    switch (input) {
-    case Input::CtrlV:
-        WindowInput::key(box, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Input::ShiftInsert:
-        WindowInput::key(box, Qt::Key_Insert, Qt::ShiftModifier);
-        break;
-    case Input::MiddleButton:
+    return qobject_cast<QAbstractScrollArea *>(box)->viewport();
+}
+
+void give(const PasteInput &input, QWidget *box)
+{
+    if (input.key == Qt::Key_unknown) {
         // The text control pastes the selection where the button goes up: on the box's text area.
-        WindowInput::click(qobject_cast<QAbstractScrollArea *>(box)->viewport(), Qt::MiddleButton);
-        break;
+        WindowInput::click(textArea(box), Qt::MiddleButton);
+    } else {
+        WindowInput::key(box, input.key, input.mods);
     }
     QApplication::processEvents();
 }
@@ -73,7 +97,7 @@ void PrintTo(const PasteBox &b, std::ostream *os)
     *os << b.name;
 }
 
-class EmptyClipboardTest : public ProgramRoadTest, public ::testing::WithParamInterface<PasteBox>
+class TextBoxWindowTest : public ProgramRoadTest
 {
 protected:
     void SetUp() override
@@ -82,14 +106,17 @@ protected:
         openMainWindow();
     }
 
-    // The window of the row, opened through the main window's menus as a person opens it; check runs in it.
-    void openAndCheck(const std::function<void(QDialog &)> &check)
+    // The window of the box, opened through the main window's menus as a person opens it; check runs in it
+    // with the box.
+    void openAndCheck(const PasteBox &b, const std::function<void(QDialog &, QWidget *)> &check)
     {
-        const PasteBox &b = GetParam();
         const QString name = QString::fromLatin1(b.name);
         bool ran = false;
         modals->on(QString::fromLatin1(b.window), [&](QDialog &d) {
-            check(d);
+            auto *box = d.findChild<QWidget *>(QString::fromLatin1(b.box));
+            ASSERT_TRUE(box);
+            ASSERT_TRUE(box->isVisible() && box->isEnabled());
+            check(d, box);
             ran = true;
             ui->answerMessage(MsgResult::No); // what was pasted is not kept
             WindowInput::closeBox(&d);
@@ -134,23 +161,28 @@ protected:
     }
 };
 
-TEST_P(EmptyClipboardTest, APasteFromNobodyDoesNothingAndOneFromAProgramPastes)
+class EmptyClipboardTest : public TextBoxWindowTest,
+                           public ::testing::WithParamInterface<std::tuple<PasteBox, PasteInput>>
+{};
+
+TEST_P(EmptyClipboardTest, PastesOnlyWhatAnotherProgramHoldsWhereTheInputTakesItFrom)
 {
+    const auto &[where, input] = GetParam();
     const QString pasted = QStringLiteral("Copied in another program");
-    openAndCheck([&](QDialog &d) {
-        auto *box = d.findChild<QWidget *>(QString::fromLatin1(GetParam().box));
-        ASSERT_TRUE(box);
-        ASSERT_TRUE(box->isVisible() && box->isEnabled());
-        for (const Input input : {Input::CtrlV, Input::ShiftInsert, Input::MiddleButton}) {
-            SCOPED_TRACE(int(input));
+    openAndCheck(where, [&](QDialog &, QWidget *box) {
+        const QString first = textOf(box);
+        give(input, box);
+        EXPECT_EQ(textOf(box), first) << "nobody owns the clipboard or the selection: nothing to paste";
+        for (const Holds holds : {Holds::Both, Holds::ClipboardOnly, Holds::SelectionOnly}) {
+            SCOPED_TRACE(int(holds));
+            const bool held = holds == Holds::Both || (holds == Holds::SelectionOnly) == input.fromSelection;
             const QString before = textOf(box);
-            give(input, box);
-            EXPECT_EQ(textOf(box), before) << "nobody owns the clipboard: nothing to paste";
             {
-                ForeignClipboardOwner owner(pasted);
+                ForeignClipboardOwner owner(pasted, holds);
                 ASSERT_TRUE(owner.holds());
                 give(input, box);
-                EXPECT_EQ(textOf(box).count(pasted), before.count(pasted) + 1) << textOf(box).toStdString();
+                EXPECT_EQ(textOf(box).count(pasted), before.count(pasted) + (held ? 1 : 0))
+                    << textOf(box).toStdString();
             }
             // The owner has quit: the clipboard and the selection are empty again.
             const QString after = textOf(box);
@@ -160,8 +192,84 @@ TEST_P(EmptyClipboardTest, APasteFromNobodyDoesNothingAndOneFromAProgramPastes)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(TextBoxes, EmptyClipboardTest, ::testing::ValuesIn(boxes),
+INSTANTIATE_TEST_SUITE_P(TextBoxes, EmptyClipboardTest,
+                         ::testing::Combine(::testing::ValuesIn(boxes), ::testing::ValuesIn(inputs)),
+                         [](const ::testing::TestParamInfo<std::tuple<PasteBox, PasteInput>> &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+                         });
+
+class ContextMenuPasteTest : public TextBoxWindowTest, public ::testing::WithParamInterface<PasteBox>
+{};
+
+// The menu offers Paste while another program holds text; that program quits before Paste is clicked.
+TEST_P(ContextMenuPasteTest, PasteClickedAfterTheOwnerQuitPutsInNothing)
+{
+    openAndCheck(GetParam(), [&](QDialog &, QWidget *box) {
+        const QString before = textOf(box);
+        std::optional<ForeignClipboardOwner> owner(std::in_place, QStringLiteral("Copied in another program"));
+        ASSERT_TRUE(owner->holds());
+        bool offered = false, clicked = false;
+        std::function<void()> pickPaste = [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) {
+                QTimer::singleShot(10, pickPaste);
+                return;
+            }
+            for (QAction *a : menu->actions())
+                if (a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste"))) {
+                    offered = a->isEnabled();
+                    owner.reset();
+                    WindowInput::click(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                    break;
+                }
+            clicked = true;
+        };
+        QTimer::singleShot(0, pickPaste);
+        WindowInput::click(textArea(box), Qt::RightButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clicked; }));
+        EXPECT_TRUE(offered) << "the menu offered no Paste while the other program held text";
+        if (auto *menu = QApplication::activePopupWidget())
+            menu->close();
+        QApplication::processEvents();
+        EXPECT_EQ(textOf(box), before);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(TextBoxes, ContextMenuPasteTest, ::testing::ValuesIn(boxes),
                          [](const ::testing::TestParamInfo<PasteBox> &row) { return std::string(row.param.name); });
+
+class ForeignDropTest : public TextBoxWindowTest
+{};
+
+// A word dragged out of a text box of another program onto a paragraph of the document: taken while the
+// paragraph stays within the editor's limit, and refused over it, where the other program must learn that
+// nothing took the word, or it takes it out of its box.
+TEST_F(ForeignDropTest, ARefusedDropLeavesTheTextWithTheProgramItCameFrom)
+{
+    const QString paragraph = QStringLiteral("Opening words of the document");
+    const QString word = QStringLiteral("dragged");
+    const auto restore = qScopeGuard([] { frmRTB::setParagraphLimitForTests(0); });
+    openAndCheck(boxes[0], [&](QDialog &d, QWidget *box) {
+        WindowInput::type(box, paragraph);
+        ASSERT_EQ(textOf(box), paragraph);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QWidget *area = textArea(box);
+        const QPoint onParagraph = area->mapToGlobal(area->rect().center());
+
+        frmRTB::setParagraphLimitForTests(paragraph.size() + word.size() - 1);
+        {
+            ForeignTextDrag refused(word, onParagraph);
+            EXPECT_EQ(refused.action(), Qt::IgnoreAction);
+            QTest::qWait(100); // what a late drop would put in
+            EXPECT_EQ(textOf(box), paragraph);
+        }
+        frmRTB::setParagraphLimitForTests(paragraph.size() + word.size());
+        ForeignTextDrag taken(word, onParagraph);
+        EXPECT_EQ(taken.action(), Qt::MoveAction);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(box).contains(word); })) << textOf(box).toStdString();
+        EXPECT_EQ(textOf(box).size(), paragraph.size() + word.size());
+    });
+}
 
 } // namespace
 } // namespace vl::test

@@ -242,10 +242,11 @@ TEST_P(PasteLimit, TakesExactlyWhatMakesNoParagraphOverTheLimitInAPlainTextBox)
         const QByteArray before = RtfWriter::write(doc);
         Insertion insertion = c->make(doc, target);
         std::unique_ptr<QTextDocument> expected;
+        Qt::DropAction dropped = Qt::IgnoreAction;
         if (c->drop) {
             const int dropAt = in.dropPosition(insertion.anchor);
             expected = PlainTextReference::afterInsert(doc, *insertion.data, dropAt, dropAt);
-            in.drop(*insertion.data, insertion.anchor);
+            dropped = in.drop(*insertion.data, insertion.anchor);
         } else {
             expected = PlainTextReference::afterInsert(doc, *insertion.data, insertion.anchor, insertion.position);
             in.select(insertion.anchor, insertion.position);
@@ -256,18 +257,26 @@ TEST_P(PasteLimit, TakesExactlyWhatMakesNoParagraphOverTheLimitInAPlainTextBox)
         const QString way = c->drop ? u"drop"_s : u"paste"_s;
         if (longest <= Limit) {
             EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"; "_s).toStdString();
+            if (c->drop) {
+                EXPECT_NE(dropped, Qt::IgnoreAction);
+            }
             EXPECT_EQ(doc.toRawText(), expected->toRawText())
                 << "the " << way.toStdString() << " went in as Qt puts it";
             in.keys(QKeySequence::Undo);
             EXPECT_EQ(RtfWriter::write(doc), before) << "one Undo takes the " << way.toStdString() << " back";
             ui->answerMessage(MsgResult::No);
+        } else if (c->drop) {
+            // Refused while the drag passes: the program it came from is told no action and keeps its text.
+            EXPECT_EQ(dropped, Qt::IgnoreAction);
+            EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"; "_s).toStdString();
+            EXPECT_EQ(RtfWriter::write(doc), before) << "the document stays as it was";
         } else {
             ASSERT_EQ(ui->shown().size(), 1);
             const auto &said = ui->shown().first();
             EXPECT_TRUE(said.text.startsWith(u"This "_s + way + u" would make a paragraph of "_s
                                              + QLocale().toString(longest) + u" characters"_s))
                 << said.text.toStdString();
-            EXPECT_EQ(said.title, c->drop ? u"Drop"_s : u"Paste"_s);
+            EXPECT_EQ(said.title, u"Paste"_s);
             EXPECT_EQ(RtfWriter::write(doc), before) << "the document stays as it was";
         }
         dialog.close();

@@ -68,7 +68,7 @@ void TextBoxInput::tripleClick(int position) const
     QTest::mouseClick(handle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-void TextBoxInput::drop(const QMimeData &data, int position) const
+Qt::DropAction TextBoxInput::drop(const QMimeData &data, int position) const
 {
     const QPoint at = point(position);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
@@ -76,8 +76,10 @@ void TextBoxInput::drop(const QMimeData &data, int position) const
     QCoreApplication::sendEvent(handle(), &enter);
     QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle(), &move);
+    // The window passes a drop on only to a widget that took the drag.
     QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle(), &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 } // namespace vl::test

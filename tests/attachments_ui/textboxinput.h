@@ -30,7 +30,9 @@ struct TextBoxInput
     // The position Qt's drop finds at that place.
     int dropPosition(int position) const;
     void tripleClick(int position) const;
-    void drop(const QMimeData &data, int position) const;
+    // A drag passing over that place and let go there, as the window system delivers it; what the source of the
+    // drag is told (no action when the box refused the drag).
+    Qt::DropAction drop(const QMimeData &data, int position) const;
 };
 
 } // namespace vl::test

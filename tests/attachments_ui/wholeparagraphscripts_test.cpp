@@ -111,7 +111,8 @@ protected:
 
     // One step through the editor's window and, unless the editor shows the document read-only, the same
     // input to the reference, with the editor's own commands done to the reference as the editor does them.
-    void apply(const EditStep &s, const TextBoxInput &editor, PlainTextReference *reference, int &refused)
+    void apply(const EditStep &s, const TextBoxInput &editor, PlainTextReference *reference, int &refused,
+               int &refusedDrops)
     {
         const int undoBefore = editor.doc().availableUndoSteps();
         editor.focus();
@@ -221,7 +222,8 @@ protected:
             case Op::Drop: {
                 const int at = std::min(dropAt, last);
                 if (!isEditor && wouldExceed(*d.box, *dragged, at, at)) {
-                    ++refused;
+                    // Refused while the drag passes, without a message.
+                    ++refusedDrops;
                     break;
                 }
                 d.drop(*dragged, at);
@@ -308,6 +310,7 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
         ui->clear();
         QStringList script;
         int refused = 0;
+        int refusedDrops = 0;
         bool editable = true;
         QByteArray expected;
         // One script in ten opens the editor from the card and saves through it, as the user does; the others
@@ -327,7 +330,7 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
                 step = i == 0 ? EditStep{Op::Caret, maker.place(driven.doc())} : maker.next(driven.doc(), previous);
                 script << step.describe();
                 const int before = driven.doc().characterCount();
-                apply(step, driven, ref, refused);
+                apply(step, driven, ref, refused, refusedDrops);
                 if (step.op == Op::Drop && driven.doc().characterCount() > before)
                     ++found.drops;
                 if (step.op == Op::TripleClick) {
@@ -375,7 +378,7 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
                 found.differences << where + u": messages " + messages.join(u"; "_s);
             continue;
         }
-        found.refusals += refused;
+        found.refusals += refused + refusedDrops;
         if (!editable)
             found.differences << where + u": the document under the limit was shown read-only"_s;
         if (messages.filter(RefusedPaste).size() != refused || messages.size() != refused)

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
+#include "core/ui/textboxes.h"
 #include "platform/iinteractive.h"
 #include "platform/richtext.h"
 
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -31,23 +33,24 @@ namespace vl {
 
 namespace {
 
-// A text box that asks before text goes in by a paste or a drop (both come to insertFromMimeData), and puts in
-// what it measured. A drop is asked about before Qt takes a moved selection from its place, so that a refused
-// move loses nothing.
-class WholeParagraphBox : public QTextEdit
+// A text box that asks before text goes in by a paste or a drop (both come to insertData), and puts in what it
+// measured. A drop is asked about before Qt takes a moved selection from its place, so that a refused move loses
+// nothing, and already while the drag passes over the box: the program the text comes from learns of the drop
+// only from the answers given then, and takes its text away when they say it is moved.
+class WholeParagraphBox : public RichTextBox
 {
 public:
     using Accepts = std::function<bool(InsertedParagraphs &, bool drop)>;
-    WholeParagraphBox(QWidget *parent, Accepts accepts) : QTextEdit(parent), m_accepts(std::move(accepts)) {}
+    WholeParagraphBox(QWidget *parent, Accepts accepts) : RichTextBox(parent), m_accepts(std::move(accepts)) {}
 
 protected:
-    void insertFromMimeData(const QMimeData *source) override
+    void insertData(const QMimeData &source) override
     {
-        if (!source || isReadOnly())
+        if (isReadOnly())
             return;
         std::optional<QTextDocumentFragment> fragment = std::exchange(m_dropped, std::nullopt);
         if (!m_dropping) {
-            InsertedParagraphs insertion(*source, textCursor(), acceptRichText());
+            InsertedParagraphs insertion(source, textCursor(), acceptRichText());
             if (m_accepts(insertion, false))
                 fragment = insertion.fragment();
         }
@@ -59,28 +62,64 @@ protected:
         ensureCursorVisible();
     }
 
+    void dragEnterEvent(QDragEnterEvent *e) override
+    {
+        m_dragBlock = -1;
+        RichTextBox::dragEnterEvent(e);
+        refuseOverLimit(*e);
+    }
+
+    void dragMoveEvent(QDragMoveEvent *e) override
+    {
+        RichTextBox::dragMoveEvent(e);
+        refuseOverLimit(*e);
+    }
+
     void dropEvent(QDropEvent *e) override
     {
         const QMimeData *dropped = e->mimeData();
         if (dropped && !isReadOnly() && canInsertFromMimeData(dropped)) {
-            // Qt takes the selection away first when the drag moves it within this box.
-            const bool moves = e->dropAction() == Qt::MoveAction && e->source() == viewport();
-            InsertedParagraphs insertion =
-                moves ? InsertedParagraphs(*dropped, textCursor(), dropPosition(*e), acceptRichText())
-                      : InsertedParagraphs(*dropped, dropCursor(*e), acceptRichText());
+            InsertedParagraphs insertion = measure(*e);
             if (!m_accepts(insertion, true)) {
+                e->setDropAction(Qt::IgnoreAction);
                 e->ignore();
                 return;
             }
             m_dropped = insertion.fragment();
         }
         m_dropping = true;
-        QTextEdit::dropEvent(e);
+        RichTextBox::dropEvent(e);
         m_dropping = false;
         m_dropped.reset();
     }
 
 private:
+    // Qt takes the selection away first when the drag moves it within this box.
+    InsertedParagraphs measure(const QDropEvent &e) const
+    {
+        const bool moves = e.dropAction() == Qt::MoveAction && e.source() == viewport();
+        return moves ? InsertedParagraphs(*e.mimeData(), textCursor(), dropPosition(e), acceptRichText())
+                     : InsertedParagraphs(*e.mimeData(), dropCursor(e), acceptRichText());
+    }
+
+    // The count depends on the paragraph the text would go into, not on the place in it, so it is taken again
+    // only when the drag reaches another paragraph.
+    void refuseOverLimit(QDropEvent &e)
+    {
+        if (!e.isAccepted() || isReadOnly())
+            return;
+        const int block = document()->findBlock(dropPosition(e)).blockNumber();
+        if (block != m_dragBlock) {
+            m_dragBlock = block;
+            InsertedParagraphs insertion = measure(e);
+            m_dragFits = insertion.fits(frmRTB::paragraphLimit());
+        }
+        if (!m_dragFits) {
+            e.setDropAction(Qt::IgnoreAction);
+            e.ignore();
+        }
+    }
+
     // Where Qt's drop puts the text: the point in the document, hit fuzzily.
     int dropPosition(const QDropEvent &e) const
     {
@@ -98,6 +137,8 @@ private:
     Accepts m_accepts;
     bool m_dropping = false;
     std::optional<QTextDocumentFragment> m_dropped;
+    int m_dragBlock = -1;
+    bool m_dragFits = true;
 };
 
 // The image of a button; its key without blanks ("Align Left" is "AlignLeft").

@@ -1,6 +1,7 @@
 #include "attachments/ui/frmrtb.h"
 
 #include "attachments/ui/insertedparagraphs.h"
+#include "core/ui/textboxes.h"
 #include "platform/iinteractive.h"
 
 #include <QAction>
@@ -109,7 +110,7 @@ void frmRTB::Paste()
     QTextDocument *doc = m_rtb->document();
     QTextCursor at = m_rtb->textCursor();
     QTextDocumentFragment pasted;
-    if (const QMimeData *source = QGuiApplication::clipboard()->mimeData()) {
+    if (const QMimeData *source = QGuiApplication::clipboard()->mimeData(); RichTextBox::holdsData(source)) {
         InsertedParagraphs insertion(*source, at, m_rtb->acceptRichText());
         if (!acceptsInsert(insertion, false))
             return;

@@ -3,6 +3,7 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/splitter.h"
+#include "core/ui/textboxes.h"
 #include "core/windowplacement.h"
 #include "import/textgrid.h"
 #include "platform/iinteractive.h"
@@ -46,9 +47,9 @@ frmBreakUp::frmBreakUp(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frm
     lay->addLayout(strip);
     m_split = new Splitter(this, 1);
     m_split->setObjectName(QStringLiteral("picToSplit"));
-    m_textA = new QPlainTextEdit;
+    m_textA = new PlainTextBox;
     m_textA->setObjectName(QStringLiteral("TextA"));
-    m_textB = new QPlainTextEdit;
+    m_textB = new PlainTextBox;
     m_textB->setObjectName(QStringLiteral("TextB"));
     m_split->setPanes(m_textA, m_textB);
     lay->addWidget(m_split, 1);
