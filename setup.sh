@@ -19,7 +19,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libsqlite3-dev libgumbo-dev qtkeychain-qt6-dev libicu-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libdiscid-dev imagemagick xvfb xauth fonts-dejavu-core
+  libdiscid-dev imagemagick xvfb xauth openbox libxcb1-dev libxcb-xtest0-dev fonts-dejavu-core
   librsvg2-bin
   oxygen-icon-theme
   unrtf

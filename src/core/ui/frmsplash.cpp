@@ -149,8 +149,8 @@ void frmSplash::startUp()
     if (m_about)
         return;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // The splash closes by itself; a notice over it would go with it.
-    setProperty(QtInteractive::NoDialogOwner, true);
+    // It stays on top: whatever the start asks meanwhile must come above it, with the keys.
+    setProperty(QtInteractive::OwnsStartDialogs, true);
     show();
     Timer1->start();
     Timer1_Timer();

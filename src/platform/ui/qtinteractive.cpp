@@ -18,17 +18,19 @@ QtInteractive::QtInteractive(QString programTitle) : m_programTitle(std::move(pr
 
 QWidget *QtInteractive::dialogOwner()
 {
-    QWidget *w = QApplication::activeWindow();
-    return w && w->property(NoDialogOwner).toBool() ? nullptr : w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->property(OwnsStartDialogs).toBool())
+            return w;
+    return QApplication::activeWindow();
 }
 
 namespace {
 
-// A dialog without an owner while a window that refuses to own it is up: kept above that window.
-void keepAboveRefusingOwner(QWidget *dialog)
+// A window over one that stays on top (the splash) must stay on top too, or a window manager puts it under.
+void keepAboveOwner(QWidget *dialog)
 {
-    QWidget *w = QApplication::activeWindow();
-    if (!dialog->parentWidget() && w && w->property(QtInteractive::NoDialogOwner).toBool())
+    const QWidget *owner = dialog->parentWidget();
+    if (owner && owner->property(QtInteractive::OwnsStartDialogs).toBool())
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
@@ -42,7 +44,7 @@ QString QtInteractive::titleOr(const QString &title) const
 MsgResult QtInteractive::message(const MessageRequest &r)
 {
     QMessageBox box(dialogOwner());
-    keepAboveRefusingOwner(&box);
+    keepAboveOwner(&box);
     box.setWindowTitle(titleOr(r.title));
     box.setText(r.text);
     switch (r.icon) {
@@ -105,7 +107,7 @@ MsgResult QtInteractive::message(const MessageRequest &r)
 std::optional<QString> QtInteractive::input(const InputRequest &r)
 {
     QInputDialog dlg(dialogOwner());
-    keepAboveRefusingOwner(&dlg);
+    keepAboveOwner(&dlg);
     dlg.setWindowTitle(titleOr(r.title));
     dlg.setLabelText(r.prompt);
     dlg.setTextValue(r.defaultText);
@@ -135,7 +137,7 @@ QStringList QtInteractive::qtFilters(const QString &filter)
 FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 {
     QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
-    keepAboveRefusingOwner(&dlg);
+    keepAboveOwner(&dlg);
     const QStringList filters = qtFilters(r.filter);
     // The list shows each entry's own text; the patterns Qt reads from the end of the filter are not repeated.
     dlg.setOption(QFileDialog::HideNameFilterDetails);

@@ -12,10 +12,11 @@ class QtInteractive final : public IInteractive
 public:
     explicit QtInteractive(QString programTitle);
 
-    // A window with this property set true owns no dialog (a splash that closes on its own would take
-    // an open dialog with it); dialogs asked for while it is active have no owner and stay on top.
-    static constexpr const char *NoDialogOwner = "vlNoDialogOwner";
-    // The active window, unless it refuses to own dialogs.
+    // A visible window with this property set true (the splash at start-up) owns every dialog asked for while
+    // it is up, whichever window is active: the dialogs are its transients and stay on top as it does, so the
+    // window manager keeps them above it.
+    static constexpr const char *OwnsStartDialogs = "vlOwnsStartDialogs";
+    // That window while it is up, else the active window.
     static QWidget *dialogOwner();
 
     MsgResult message(const MessageRequest &request) override;
