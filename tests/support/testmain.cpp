@@ -10,13 +10,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <csignal>
 #include <cstdio>
-#include <spawn.h>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 QSize &requestedScreen()
@@ -31,43 +35,98 @@ bool &xServerRequested()
     return asked;
 }
 
-// Xvfb on the first free display number, which it reports once it accepts connections. Ends with the tests.
-class XServer
+bool &windowManagerRequested()
 {
-public:
-    bool start()
-    {
-        int ready[2];
-        if (::pipe(ready) != 0)
-            return false;
-        const std::string fd = std::to_string(ready[1]);
-        const char *argv[] = {"Xvfb",    "-displayfd", fd.c_str(),     "-nolisten", "tcp",
-                              "-screen", "0",          "1280x1024x24", "-noreset",  nullptr};
-        const bool spawned = ::posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char **>(argv), environ) == 0;
-        ::close(ready[1]);
-        std::string number;
-        char c = 0;
-        while (spawned && ::read(ready[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(ready[0]);
-        if (number.empty()) {
-            std::fprintf(stderr, "Xvfb did not start\n");
-            return false;
-        }
-        qputenv("DISPLAY", QByteArray(":") + number.c_str());
-        return true;
-    }
-    ~XServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
+    static bool asked = false;
+    return asked;
+}
 
-private:
-    pid_t m_pid = -1;
-};
+vl::test::TestXProcesses &xProcesses()
+{
+    static vl::test::TestXProcesses pids;
+    return pids;
+}
+
+// A process of the test's desktop that ends with the test however the test ends: the kernel sends it SIGTERM
+// when this process dies, a crash included, and it writes nowhere, so it holds none of the pipes ctest reads
+// to their end. fd, when given, is passed on as descriptor 3. Called while this process has one thread.
+pid_t spawnTied(const char *const argv[], int fd = -1)
+{
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(127);
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int i = 0; i < 3; ++i)
+        ::dup2(null, i);
+    if (fd >= 0 && fd != 3)
+        ::dup2(fd, 3);
+    ::close_range(fd >= 0 ? 4 : 3, ~0U, 0);
+    ::execvp(argv[0], const_cast<char **>(argv));
+    ::_exit(127);
+}
+
+// Xvfb on the first free display number, which it reports once it accepts connections.
+bool startXServer()
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return false;
+    const char *argv[] = {"Xvfb", "-displayfd",   "3",        "-nolisten", "tcp", "-screen",
+                          "0",    "1280x1024x24", "-noreset", nullptr};
+    xProcesses().server = spawnTied(argv, ready[1]);
+    ::close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (xProcesses().server > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(ready[0]);
+    if (number.empty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return false;
+    }
+    qputenv("DISPLAY", QByteArray(":") + number.c_str());
+    return true;
+}
+
+// Openbox with the system's configuration (the test's own XDG folders hide it), running once it holds the
+// screen's window-manager selection.
+bool startWindowManager()
+{
+    const char *argv[] = {"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml", nullptr};
+    xProcesses().windowManager = spawnTied(argv);
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    bool running = false;
+    if (xProcesses().windowManager > 0 && !xcb_connection_has_error(x)) {
+        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, 5, "WM_S0"), nullptr);
+        for (int i = 0; atom && !running && i < 1000; ++i) {
+            xcb_get_selection_owner_reply_t *owner =
+                xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, atom->atom), nullptr);
+            running = owner && owner->owner != XCB_NONE;
+            std::free(owner);
+            if (!running && ::waitpid(xProcesses().windowManager, nullptr, WNOHANG) != 0)
+                break;
+            if (!running)
+                ::usleep(10000);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(x);
+    if (!running)
+        std::fprintf(stderr, "openbox did not start\n");
+    return running;
+}
+
+bool listsTests(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 vl::test::TestScreenRequest::TestScreenRequest(int width, int height)
@@ -78,6 +137,17 @@ vl::test::TestScreenRequest::TestScreenRequest(int width, int height)
 vl::test::TestXServerRequest::TestXServerRequest()
 {
     xServerRequested() = true;
+}
+
+vl::test::TestWindowManagerRequest::TestWindowManagerRequest()
+{
+    xServerRequested() = true;
+    windowManagerRequested() = true;
+}
+
+vl::test::TestXProcesses vl::test::testXProcesses()
+{
+    return xProcesses();
 }
 
 int main(int argc, char **argv)
@@ -96,13 +166,6 @@ int main(int argc, char **argv)
                              .toUtf8());
         platform += ":configfile=" + config.fileName().toUtf8();
     }
-    XServer xServer;
-    if (xServerRequested()) {
-        if (!xServer.start())
-            return 1;
-        platform = "xcb";
-    }
-    qputenv("QT_QPA_PLATFORM", platform);
     qputenv("HOME", h);
     qputenv("XDG_CONFIG_HOME", h + "/.config");
     qputenv("XDG_DATA_HOME", h + "/.local/share");
@@ -114,10 +177,19 @@ int main(int argc, char **argv)
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Listing the tests, as ctest's discovery does, needs no X server, so it works where none is installed.
+    if (xServerRequested() && !listsTests(argc, argv)) {
+        if (!startXServer() || (windowManagerRequested() && !startWindowManager()))
+            return 1;
+        platform = "xcb";
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new vl::test::ProgramStateGuard);
+    if (vl::test::CrashOnPurpose::isAsked(argc, argv))
+        vl::test::CrashOnPurpose::run();
     return RUN_ALL_TESTS();
 }

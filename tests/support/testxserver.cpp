@@ -2,33 +2,44 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vl::test {
 
 namespace {
 constexpr const char *OwnerArgument = "--vl-own-clipboard";
+constexpr const char *DragArgument = "--vl-drag-text";
 
-bool bothHoldData()
+bool holdsData(QClipboard::Mode mode)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
-        const QMimeData *data = clipboard->mimeData(mode);
-        if (!data || data->formats().isEmpty())
-            return false;
-    }
-    return true;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && !data->formats().isEmpty();
+}
+
+bool ownsClipboard(ForeignClipboardOwner::Holds what)
+{
+    return what != ForeignClipboardOwner::Holds::SelectionOnly;
+}
+
+bool ownsSelection(ForeignClipboardOwner::Holds what)
+{
+    return what != ForeignClipboardOwner::Holds::ClipboardOnly;
 }
 
 // This program learns of a new owner from the X server's notes, which come with its events.
-bool waitUntil(bool wanted)
+bool waitUntil(bool clipboard, bool selection)
 {
     for (int i = 0; i < 500; ++i) {
-        if (bothHoldData() == wanted)
+        if (holdsData(QClipboard::Clipboard) == clipboard && holdsData(QClipboard::Selection) == selection)
             return true;
         QTest::qWait(10);
     }
@@ -36,18 +47,37 @@ bool waitUntil(bool wanted)
 }
 } // namespace
 
+bool CrashOnPurpose::isAsked(int argc, char **argv)
+{
+    return argc == 2 && std::strcmp(argv[1], Argument) == 0;
+}
+
+void CrashOnPurpose::run()
+{
+    const TestXProcesses pids = testXProcesses();
+    std::printf("x %d %d\n", int(pids.server), int(pids.windowManager));
+    std::fflush(stdout);
+    std::abort();
+}
+
 bool ForeignClipboardOwner::isAsked(int argc, char **argv)
 {
-    return argc == 3 && std::strcmp(argv[1], OwnerArgument) == 0;
+    return (argc == 4 && std::strcmp(argv[1], OwnerArgument) == 0)
+        || (argc == 5 && std::strcmp(argv[1], DragArgument) == 0);
 }
 
 int ForeignClipboardOwner::run(int argc, char **argv)
 {
+    if (std::strcmp(argv[1], DragArgument) == 0)
+        return ForeignTextDrag::run(argc, argv);
     const QString text = QString::fromUtf8(argv[2]);
+    const auto what = Holds(std::atoi(argv[3]));
     QApplication app(argc, argv);
     QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText(text, QClipboard::Clipboard);
-    clipboard->setText(text, QClipboard::Selection);
+    if (ownsClipboard(what))
+        clipboard->setText(text, QClipboard::Clipboard);
+    if (ownsSelection(what))
+        clipboard->setText(text, QClipboard::Selection);
     // Said once the X server has both: the other side reads them only then.
     QTimer::singleShot(0, [] {
         std::fputs("held\n", stdout);
@@ -56,13 +86,14 @@ int ForeignClipboardOwner::run(int argc, char **argv)
     return QApplication::exec();
 }
 
-ForeignClipboardOwner::ForeignClipboardOwner(const QString &text)
+ForeignClipboardOwner::ForeignClipboardOwner(const QString &text, Holds holds)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(OwnerArgument), text});
+    m_process.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(OwnerArgument), text, QString::number(int(holds))});
     while (m_process.waitForReadyRead(10000))
         if (m_process.readAll().contains("held\n")) {
-            m_holds = waitUntil(true);
+            m_holds = waitUntil(ownsClipboard(holds), ownsSelection(holds));
             break;
         }
 }
@@ -72,7 +103,69 @@ ForeignClipboardOwner::~ForeignClipboardOwner()
     m_process.kill();
     m_process.waitForFinished(10000);
     // The owner is gone: nobody owns the clipboard or the selection now.
-    waitUntil(false);
+    waitUntil(false, false);
+}
+
+ForeignTextDrag::ForeignTextDrag(const QString &text, QPoint global)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(
+        QCoreApplication::applicationFilePath(),
+        {QString::fromLatin1(DragArgument), text, QString::number(global.x()), QString::number(global.y())});
+    QByteArray said;
+    for (int i = 0; i < 3000 && !said.contains('\n'); ++i) {
+        QTest::qWait(10);
+        said += m_process.readAllStandardOutput();
+    }
+    bool read = false;
+    const int action = said.trimmed().toInt(&read);
+    if (read)
+        m_action = Qt::DropAction(action);
+}
+
+ForeignTextDrag::~ForeignTextDrag()
+{
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+int ForeignTextDrag::run(int argc, char **argv)
+{
+    const QString text = QString::fromUtf8(argv[2]);
+    const QPoint target(std::atoi(argv[3]), std::atoi(argv[4]));
+    QApplication app(argc, argv);
+    // A small window in the screen's corner, clear of the program's windows.
+    QWidget box;
+    box.setGeometry(0, 0, 60, 30);
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        return 1;
+    QWindow *window = box.windowHandle();
+    QTimer::singleShot(0, &box, [&] {
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
+        auto *drag = new QDrag(&box);
+        auto *data = new QMimeData;
+        data->setText(text);
+        drag->setMimeData(data);
+        // The pointer goes over the target a few times, then is let go there.
+        const QPoint at = target - window->mapToGlobal(QPoint(0, 0));
+        int step = 0;
+        auto *moves = new QTimer(&box);
+        QObject::connect(moves, &QTimer::timeout, &box, [=]() mutable {
+            if (++step <= 4) {
+                QTest::mouseMove(window, at + QPoint(step % 2, 0));
+            } else {
+                moves->stop();
+                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            }
+        });
+        moves->start(150);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // The target reads the text from here after the drop: this program stays until it is ended.
+        std::printf("%d\n", int(action));
+        std::fflush(stdout);
+    });
+    return QApplication::exec();
 }
 
 } // namespace vl::test

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QString>
+
+#include <sys/types.h>
 
 namespace vl::test {
 
@@ -14,26 +17,81 @@ public:
     TestXServerRequest();
 };
 
+// A test program that declares a namespace-scope TestWindowManagerRequest has a window manager too (openbox) on
+// that X server, as a desktop has: it stacks and decorates the windows and gives them the input focus.
+class TestWindowManagerRequest
+{
+public:
+    TestWindowManagerRequest();
+};
+
+// The X server and the window manager the test main started (0 where none). Both end with the test process,
+// however it ends, and write nothing into its output.
+struct TestXProcesses
+{
+    pid_t server = 0;
+    pid_t windowManager = 0;
+};
+TestXProcesses testXProcesses();
+
+// The test program started again with this argument ends by SIGABRT once its X server (and window manager)
+// runs, having written "x <server pid> <window manager pid>" on a line of its own: a crash under the test main.
+class CrashOnPurpose
+{
+public:
+    static constexpr const char *Argument = "--vl-crash-on-purpose";
+    static bool isAsked(int argc, char **argv);
+    [[noreturn]] static void run();
+};
+
 // Another program on the test's X server that owns the clipboard and the selection, both holding the text, as
 // the program a person copied from does. It is this test program started again; it holds them until it ends.
 class ForeignClipboardOwner
 {
 public:
-    explicit ForeignClipboardOwner(const QString &text);
+    // What it owns: a person who copied and selected nothing, or selected and copied nothing, leaves the other
+    // one to nobody.
+    enum class Holds { Both, ClipboardOnly, SelectionOnly };
+
+    explicit ForeignClipboardOwner(const QString &text, Holds holds = Holds::Both);
     ~ForeignClipboardOwner();
     ForeignClipboardOwner(const ForeignClipboardOwner &) = delete;
     ForeignClipboardOwner &operator=(const ForeignClipboardOwner &) = delete;
 
-    // True once the other program owns both.
+    // True once the other program owns what it was asked to.
     bool holds() const { return m_holds; }
 
-    // Run by the test main in the started copy: owns both until it is ended.
+    // Run by the test main in the started copy: owns them until it is ended, or runs a ForeignTextDrag.
     static int run(int argc, char **argv);
     static bool isAsked(int argc, char **argv);
 
 private:
     QProcess m_process;
     bool m_holds = false;
+};
+
+// Another program on the test's X server that drags text out of itself, as a person drags a word out of a text
+// box there (a move where the target allows it), and lets it go over a point of the screen. It is this test
+// program started again; the pointer's way is given to its drag as the window system would.
+class ForeignTextDrag
+{
+public:
+    // Returns once the other program's drag has ended; this program's events go on meanwhile, so its windows
+    // answer the drag. The other program stays until this ends, so a window that took the drop can read it.
+    ForeignTextDrag(const QString &text, QPoint global);
+    ~ForeignTextDrag();
+    ForeignTextDrag(const ForeignTextDrag &) = delete;
+    ForeignTextDrag &operator=(const ForeignTextDrag &) = delete;
+
+    // What the drag reported: the action taken by the window under the point (a move tells a text box there to
+    // take the text out), Qt::IgnoreAction when none took it; Qt::ActionMask when it said nothing.
+    Qt::DropAction action() const { return m_action; }
+
+    static int run(int argc, char **argv);
+
+private:
+    QProcess m_process;
+    Qt::DropAction m_action = Qt::ActionMask;
 };
 
 } // namespace vl::test
