@@ -12,13 +12,16 @@
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
 #include "platform/registrystore.h"
+#include "platform/terminationsignals.h"
 #include "platform/ui/qtinteractive.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -34,43 +37,79 @@ bool isSet(const char *name)
     return value && *value;
 }
 
-void sayADesktopIsNeeded()
+// While the application object is made, Qt chooses its window system and connects to it. Where none of its
+// choices works, it aborts with its own words about reinstalling; the program says what is wrong instead, with
+// Qt's reason. Qt's notes meanwhile are held back (some come from its other threads) and passed on once the
+// start got a window system, or given with the reason.
+struct HeldMessage
 {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QtMessageHandler g_passOn = nullptr;
+std::mutex g_heldLock;
+std::vector<HeldMessage> *g_held = nullptr;
+
+QString formatted(const HeldMessage &m)
+{
+    return qFormatLogMessage(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
+}
+
+// Qt's words without its advice to reinstall, which does not help here.
+QString qtsReason(QString fatal)
+{
+    static const QRegularExpression reinstall(
+        QStringLiteral(R"( *Reinstalling the application may fix this problem\.\n?)"));
+    fatal.remove(reinstall);
+    return fatal.trimmed();
+}
+
+void sayADesktopIsNeeded(const QString &fatal, const std::vector<HeldMessage> &notes)
+{
+    // Qt names a display it could not reach; other failures (a platform plugin that is missing or broken) are
+    // no sign of an ended session, and Qt's reason tells them.
+    bool unreachable = false;
+    QString said;
+    for (const HeldMessage &m : notes) {
+        unreachable = unreachable || m.text.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive)
+                   || m.text.contains(QLatin1String("Failed to create wl_display"), Qt::CaseInsensitive);
+        said += formatted(m) + QLatin1Char('\n');
+    }
+    said += qtsReason(fatal) + QLatin1Char('\n');
+
     std::string why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) {
         why = "the display it was given cannot be used:";
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             if (isSet(name))
                 why += std::string(" ") + name + "=" + std::getenv(name);
-        why += "; the session it belonged to may have ended";
+        if (unreachable)
+            why += "; the session it belonged to may have ended";
     }
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     std::fprintf(stderr,
                  "Velloran needs a desktop session, and this one has none (%s).\nStart it from your desktop: open a "
-                 "terminal there and run\n    %s\nor open that file from the desktop's file manager.\n",
-                 why.c_str(), error ? "velloran in its program folder" : self.c_str());
+                 "terminal there and run\n    %s\nor open that file from the desktop's file manager.\nQt's reason:\n%s",
+                 why.c_str(), error ? "velloran in its program folder" : self.c_str(), said.toLocal8Bit().constData());
 }
 
-// While the application object is made, Qt chooses its window system and connects to it. Where none of its
-// choices works, it aborts with its own words about reinstalling; the program says what is wrong instead.
-// Qt's notes meanwhile are held back and passed on once the start got a window system.
-struct HeldMessage
-{
-    QtMsgType type;
-    QString text;
-};
-QtMessageHandler g_passOn = nullptr;
-std::vector<HeldMessage> *g_held = nullptr;
-
 // Installed only while g_held is set.
-void onMessageWhileConnecting(QtMsgType type, const QMessageLogContext &, const QString &text)
+void onMessageWhileConnecting(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
+    std::unique_lock lock(g_heldLock);
+    if (!g_held) {
+        // Came in while the handler was being put back.
+        lock.unlock();
+        qt_message_output(type, context, text);
+        return;
+    }
     if (type == QtFatalMsg) {
-        sayADesktopIsNeeded();
+        sayADesktopIsNeeded(text, *g_held);
         std::_Exit(1);
     }
-    g_held->push_back({type, text});
+    g_held->push_back({type, QByteArray(context.category), text});
 }
 
 // The application object, or the program's end with its message and exit code 1.
@@ -85,9 +124,12 @@ public:
     ~ConnectingToDesktop()
     {
         qInstallMessageHandler(g_passOn);
-        g_held = nullptr;
+        {
+            const std::lock_guard lock(g_heldLock);
+            g_held = nullptr;
+        }
         for (const HeldMessage &m : m_held)
-            qt_message_output(m.type, QMessageLogContext(), m.text);
+            qt_message_output(m.type, QMessageLogContext(nullptr, 0, nullptr, m.category.constData()), m.text);
     }
     ConnectingToDesktop(const ConnectingToDesktop &) = delete;
     ConnectingToDesktop &operator=(const ConnectingToDesktop &) = delete;
@@ -100,6 +142,9 @@ private:
 
 int RunProgram(int argc, char **argv, const std::function<void()> &started)
 {
+    // First of all: connecting to the desktop takes a while, and a logout then must not end the program by the
+    // signal's default action.
+    InstallProcessSignals();
     // No Qt::AA_ShareOpenGLContexts here: it makes a GL context at start, which only the web pages need; their
     // module sets one up when it is loaded.
     std::optional<ConnectingToDesktop> connecting(std::in_place);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -688,10 +689,12 @@ bool WriteRegistryInfo(const QString &kind)
 void LoadSettings()
 {
     if (!QFileInfo(ConfigFile).isFile() && !WriteDefaultSettings()) {
+        // Which file and why are for whoever looks into it; the message says what it must.
         const QString why = ConfigFileWriteFailure();
-        msgBox(QStringLiteral("Unable to create the configuration file!\n") + QDir::toNativeSeparators(ConfigFile)
-                   + (why.isEmpty() ? QString() : QStringLiteral(": ") + why) + QStringLiteral("\nCannot continue"),
-               MsgButtons::Ok, MsgIcon::Critical);
+        std::fprintf(stderr, "Velloran: cannot create %s%s\n", qPrintable(QDir::toNativeSeparators(ConfigFile)),
+                     why.isEmpty() ? "" : qPrintable(QStringLiteral(": ") + why));
+        msgBox(QStringLiteral("Unable to create the configuration file!\nCannot continue"), MsgButtons::Ok,
+               MsgIcon::Critical);
         throw ProgramEnd{};
     }
     ReadAllSettings();

@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,14 +28,9 @@ namespace {
 SplashControl g_splash;
 std::unique_ptr<Connection> g_connection;
 
-// A catalogue the person chose at this start: written to the settings only once it opened, so that a file
-// that does not open never locks the next starts out. The name a cancelled chooser ends with.
-struct Choice
-{
-    bool made = false;
-    QString endName;
-};
-Choice g_choice;
+// The catalogue the person picked at this start: written to the settings only once it opened, so that a file
+// that does not open never locks the next starts out.
+bool g_picked = false;
 
 const QString DatabaseName = QStringLiteral("Velloran.vlb");
 
@@ -89,74 +83,8 @@ void CheckConfigFileReadable()
 
 namespace {
 
-// Each install writes the shipped empty catalogue anew: a collection kept in it would be lost.
-bool isShippedCatalogue(const QString &path)
-{
-    const QString shipped = QFileInfo(ProgramFolder::file(QStringLiteral("Velloran.empty.vlb"))).canonicalFilePath();
-    return !shipped.isEmpty() && QFileInfo(path).canonicalFilePath() == shipped;
-}
-
-QString shippedCatalogueText(const QString &path)
-{
-    return QDir::toNativeSeparators(path)
-         + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another name and "
-                          "choose the copy.");
-}
-
-// The chooser, after the message that says what is looked for and why; true (and the path stored) when a
-// catalogue file was picked.
-bool chooseCatalogue(const QString &why)
-{
-    if (g_splash.setTimerEnabled)
-        g_splash.setTimerEnabled(false);
-    msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
-    FileDialogRequest req;
-    req.mode = FileDialogRequest::Mode::Open;
-    req.title = QStringLiteral("Select the catalogue file");
-    req.filter = QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*");
-    bool chosen = false;
-    for (;;) {
-        const FileDialogResult res = interactive().fileDialog(req);
-        if (!res.accepted || res.files.isEmpty() || !QFileInfo(res.files.first()).isFile())
-            break;
-        if (isShippedCatalogue(res.files.first())) {
-            msgBox(shippedCatalogueText(res.files.first()), MsgButtons::Ok, MsgIcon::Exclamation);
-            continue;
-        }
-        DataFolders.Database = res.files.first();
-        g_choice.made = true;
-        chosen = true;
-        break;
-    }
-    if (g_splash.setTimerEnabled)
-        g_splash.setTimerEnabled(true);
-    return chosen;
-}
-
-// Why a catalogue file did not open, in the person's words, with the number support asks for.
-QString openFailure(const DbError &e)
-{
-    QString why;
-    switch (e.code() & 0xff) {
-    case SQLITE_NOTADB:
-        why = QStringLiteral("it holds no catalogue");
-        break;
-    case SQLITE_CORRUPT:
-        why = QStringLiteral("it is damaged");
-        break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        why = QStringLiteral("another program holds it");
-        break;
-    default:
-        why = QString::fromUtf8(sqlite3_errstr(e.code()));
-        break;
-    }
-    return why + QStringLiteral(" (database error #") + QString::number(e.code()) + QLatin1Char(')');
-}
-
-// A configured catalogue that does not open at all (another program holds it, it is damaged, it is no
-// catalogue): the start ends with the error's number.
+// A catalogue that does not open (another program holds it, it is damaged, it is no catalogue): the start
+// ends with the error's number.
 [[noreturn]] void failedOpen(const DbError &e)
 {
     closeSplash();
@@ -168,24 +96,14 @@ QString openFailure(const DbError &e)
 
 void CheckProgramFiles()
 {
-    g_choice = {};
+    g_picked = false;
     CheckConfigFileReadable();
     FollowProgramFolder();
     DataFolders.Database = ReadIni(QStringLiteral("Data folders"), QStringLiteral("Database"), ConfigFile);
-    if (DataFolders.Database.isEmpty()) {
+    if (DataFolders.Database.isEmpty())
         DataFolders.Database = ProgramFolder::file(DatabaseName);
-    } else if (!QFileInfo(DataFolders.Database).isFile()) {
-        const QString missing = QDir::toNativeSeparators(DataFolders.Database);
-        g_choice.endName = missing;
-        if (!ChooseDatabaseFile(missing))
-            FatalStartError(missing);
-    } else if (isShippedCatalogue(DataFolders.Database)) {
-        // Set so by hand: the next install would replace the collection.
-        const QString shipped = DataFolders.Database;
-        g_choice.endName = QDir::toNativeSeparators(shipped);
-        if (!chooseCatalogue(shippedCatalogueText(shipped)))
-            FatalStartError(g_choice.endName);
-    }
+    else if (!QFileInfo(DataFolders.Database).isFile() && !ChooseDatabaseFile())
+        FatalStartError(DatabaseName);
     // The resource library is checked against the build's list before anything loads it: a damaged one
     // would kill the process in the loader. The data files are read with their own checks; the page reader
     // must at least be a program.
@@ -197,11 +115,24 @@ void CheckProgramFiles()
     }
 }
 
-bool ChooseDatabaseFile(const QString &missing)
+bool ChooseDatabaseFile()
 {
-    // The chooser alone would not say what is being looked for, nor why.
-    return chooseCatalogue(QStringLiteral("Unable to locate the catalogue ") + missing
-                           + QStringLiteral("\nPlease choose the catalogue file to open."));
+    // The main window must not open while the dialog is up.
+    if (g_splash.setTimerEnabled)
+        g_splash.setTimerEnabled(false);
+    FileDialogRequest req;
+    req.mode = FileDialogRequest::Mode::Open;
+    req.title = QStringLiteral("Select the database file (Velloran.vlb)");
+    req.filter = DatabaseName + QLatin1Char('|') + DatabaseName;
+    const FileDialogResult res = interactive().fileDialog(req);
+    const bool chosen = res.accepted && !res.files.isEmpty() && QFileInfo(res.files.first()).fileName() == DatabaseName;
+    if (chosen) {
+        DataFolders.Database = res.files.first();
+        g_picked = true;
+    }
+    if (g_splash.setTimerEnabled)
+        g_splash.setTimerEnabled(true);
+    return chosen;
 }
 
 void FatalStartError(const QString &fileName)
@@ -209,36 +140,26 @@ void FatalStartError(const QString &fileName)
     closeSplash();
     systemModalCritical(QStringLiteral("Unable to locate ") + fileName
                         + QStringLiteral("!\nPlease correct the problem. Velloran cannot start."));
-    // A pick that never opened is no choice for the next start (fileName may be the pick's own end name).
-    g_choice = {};
     throw ProgramEnd{};
 }
 
 bool OpenDatabase()
 {
-    for (;;) {
-        g_connection = std::make_unique<Connection>();
-        try {
-            OpenOptions options;
-            options.requiredTables = CatalogueSchema::ownTables();
-            g_connection->open(DataFolders.Database, options);
-            break;
-        } catch (const DbError &e) {
-            g_connection.reset();
-            Cn = nullptr;
-            if (!g_choice.made)
-                failedOpen(e);
-            // The file the person chose is named with the reason, and they choose again or end.
-            if (!chooseCatalogue(QStringLiteral("The file ") + QDir::toNativeSeparators(DataFolders.Database)
-                                 + QStringLiteral(" cannot be opened as a catalogue: ") + openFailure(e)
-                                 + QStringLiteral(".\nPlease choose the catalogue file to open.")))
-                FatalStartError(g_choice.endName);
-        }
+    g_connection = std::make_unique<Connection>();
+    try {
+        OpenOptions options;
+        options.requiredTables = CatalogueSchema::ownTables();
+        g_connection->open(DataFolders.Database, options);
+    } catch (const DbError &e) {
+        g_connection.reset();
+        Cn = nullptr;
+        g_picked = false;
+        failedOpen(e);
     }
     Cn = g_connection.get();
-    if (g_choice.made) {
+    if (g_picked) {
         WriteIni(QStringLiteral("Data folders"), QStringLiteral("Database"), DataFolders.Database, ConfigFile);
-        g_choice = {};
+        g_picked = false;
     }
     if (Cn->isReadOnly())
         msgBox(QStringLiteral("The database ") + DataFolders.Database
@@ -271,7 +192,7 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
 
 void CloseDatabase()
 {
-    g_choice = {};
+    g_picked = false;
     if (Cn && Cn == g_connection.get()) {
         g_connection.reset();
         Cn = nullptr;

@@ -19,15 +19,15 @@ void CheckConfigFileReadable();
 // or moved, locates the database (setting Database of section Data folders, else Velloran.vlb in the program
 // folder, else a file dialog) and checks the required program files.
 void CheckProgramFiles();
-// Names the missing catalogue and lets the user pick a catalogue file of any name; true when a file was picked.
-// The pick is written to the settings by OpenDatabase, once it opened.
-bool ChooseDatabaseFile(const QString &missing);
+// The open-file dialog over the splash; true when a file named exactly Velloran.vlb was picked. The pick is
+// written to the settings by OpenDatabase, once it opened, so a file that does not open is asked for again at
+// the next start.
+bool ChooseDatabaseFile();
 // "Unable to locate <name>!" and the end of the program.
 [[noreturn]] void FatalStartError(const QString &fileName);
 // Opens Cn on DataFolders.Database; a database that does not open, or a file without the catalogue's own
-// tables (left untouched), ends the program with "Database error #". A file picked in the chooser at this start
-// that does not open is named with the reason and the chooser opens again (a cancel ends the program); the
-// pick is written to the settings once it opened. A read-only one opens after a warning.
+// tables (left untouched), ends the program with "Database error #". A file picked in the dialog at this start
+// is written to the settings once it opened. A read-only one opens after a warning.
 bool OpenDatabase();
 // Removes what a killed exit maintenance left beside the catalogue: only files under the program's own work
 // names (exitworkfiles.h), and only when they are regular files of this user.

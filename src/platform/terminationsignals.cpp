@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@ namespace {
 int g_pipe[2] = {-1, -1};
 constexpr int Handled[] = {SIGTERM, SIGHUP, SIGINT};
 bool g_installed = false;
+// Set from the start of a run until its instance is gone: what came meanwhile is this run's.
+bool g_runStarted = false;
 
 void onSignal(int signalNumber)
 {
@@ -56,13 +59,29 @@ void drainPipe()
 
 } // namespace
 
+void InstallProcessSignals()
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    if (!install())
+        return;
+    drainPipe();
+    g_runStarted = true;
+    // Whoever started the program may have left them blocked; one sent meanwhile comes in now.
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (const int s : Handled)
+        sigaddset(&handled, s);
+    ::pthread_sigmask(SIG_UNBLOCK, &handled, nullptr);
+}
+
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     if (!install())
         return;
     // A signal that came after the previous end (this process started over, as the tests do) is no request
     // to this run.
-    drainPipe();
+    if (!g_runStarted)
+        drainPipe();
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
 }
@@ -71,6 +90,7 @@ TerminationSignals::~TerminationSignals()
 {
     // The handlers stay: from now on a signal is taken as the end already under way.
     delete m_notifier;
+    g_runStarted = false;
 }
 
 void TerminationSignals::readPipe()

@@ -135,7 +135,7 @@ TEST_P(CopiedProgramFolderTest, OpensItsOwnCatalogueAndDataFolders)
 INSTANTIATE_TEST_SUITE_P(Folders, CopiedProgramFolderTest, ::testing::Bool(),
                          [](const auto &testInfo) { return std::string(testInfo.param ? "copied" : "moved"); });
 
-TEST_F(CataloguePlacesTest, ACatalogueThatIsGoneIsNamedAtTheStart)
+TEST_F(CataloguePlacesTest, ACatalogueThatIsGoneIsAskedForAtTheStart)
 {
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
@@ -145,10 +145,8 @@ TEST_F(CataloguePlacesTest, ACatalogueThatIsGoneIsNamedAtTheStart)
     set(folder, "Database", gone);
 
     EXPECT_EQ(start(folder), 1);
-    EXPECT_EQ(
-        ui.messages(),
-        QStringList({u"Unable to locate the catalogue "_s + gone + u"\nPlease choose the catalogue file to open."_s,
-                     u"Unable to locate "_s + gone + u"!\nPlease correct the problem. Velloran cannot start."_s}));
+    EXPECT_EQ(ui.messages(),
+              QStringList{u"Unable to locate Velloran.vlb!\nPlease correct the problem. Velloran cannot start."_s});
     EXPECT_EQ(ui.fileRequests().size(), 1);
 }
 

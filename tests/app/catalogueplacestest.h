@@ -39,6 +39,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace vl::test {
 
 using namespace Qt::StringLiterals;
@@ -242,6 +244,46 @@ protected:
     std::unique_ptr<ProgramWindows> program;
     QPointer<MDI> frame;
 };
+
+// Every file and folder under the folder write-protected, as on a read-only mount; undone when it ends.
+class WriteProtected
+{
+public:
+    explicit WriteProtected(QString folder) : m_folder(std::move(folder)) { set(false); }
+    ~WriteProtected() { set(true); }
+    WriteProtected(const WriteProtected &) = delete;
+    WriteProtected &operator=(const WriteProtected &) = delete;
+
+private:
+    void set(bool writable) const
+    {
+        QStringList paths{m_folder};
+        QDirIterator it(m_folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << it.next();
+        for (const QString &path : paths) {
+            struct stat st
+            {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+                continue;
+            const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
+            ::chmod(QFile::encodeName(path).constData(), mode & 07777);
+        }
+    }
+
+    QString m_folder;
+};
+
+// Whether this thread can write into the folder: modes bind it.
+inline bool canWriteInto(const QString &folder)
+{
+    QFile probe(folder + u"/.probe"_s);
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.remove();
+    return true;
+}
 
 // A test's name for the answer it gives to the question it is about.
 inline std::string AnswerName(const ::testing::TestParamInfo<MsgResult> &info)

@@ -7,12 +7,17 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -26,9 +31,16 @@ struct DisplayCase
     const char *display;        // DISPLAY, or null for unset
     const char *waylandDisplay; // WAYLAND_DISPLAY, or null for unset
     const char *says;           // what the reason names
+    const char *qtSays;         // what Qt's own reason names
     // WAYLAND_DISPLAY is a socket that listens, as a compositor's does, but that this Qt cannot use (it has
     // no Wayland platform), and no X display.
     bool waylandListens = false;
+    // Qt said it could not reach the display: the session may have ended.
+    bool sessionMayHaveEnded = false;
+    const char *platform = nullptr; // QT_QPA_PLATFORM, or null for unset
+    // The platform's plugin is found first in a folder where its library does not load (a library it needs is
+    // missing), and Qt is asked to tell how it looks for plugins.
+    bool brokenPlugin = false;
 };
 
 void PrintTo(const DisplayCase &c, std::ostream *os)
@@ -61,8 +73,26 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
         ASSERT_EQ(::listen(listening, 4), 0);
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_PLUGIN_PATH", "QT_DEBUG_PLUGINS"})
         env.remove(QString::fromLatin1(name));
+    if (c.platform)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+    QTemporaryDir plugins;
+    if (c.brokenPlugin) {
+        QFile shipped(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QByteArray library = shipped.readAll();
+        const QByteArray needed("libQt6Gui.so.6\0", 15);
+        ASSERT_TRUE(library.contains(needed));
+        library.replace(needed, QByteArray("libQt6Gux.so.6\0", 15));
+        ASSERT_TRUE(QDir(plugins.path()).mkpath(QStringLiteral("platforms")));
+        QFile broken(plugins.filePath(QStringLiteral("platforms/libqoffscreen.so")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        ASSERT_EQ(broken.write(library), library.size());
+        broken.close();
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), plugins.path());
+        env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+    }
     if (c.display)
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
     if (c.waylandDisplay)
@@ -84,17 +114,28 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
     EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral(VL_BIN_DIR "/velloran"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("einstall"))) << said.toStdString();
+    EXPECT_EQ(said.contains(QStringLiteral("may have ended")), c.sessionMayHaveEnded) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLatin1(c.qtSays))) << said.toStdString();
     EXPECT_TRUE(QDir(home.path()).isEmpty()) << "the start went on without a display";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, ProgramWithoutUsableDisplayTest,
-    ::testing::Values(DisplayCase{"None", nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    ::testing::Values(DisplayCase{"None", nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set",
+                                  "could not connect to display"},
                       // No X server has that number: nothing listens on its socket.
-                      DisplayCase{"DeadX", ":9173", nullptr, "cannot be used: DISPLAY=:9173"},
-                      DisplayCase{"DeadWayland", nullptr, "/nonexistent/wayland-9", "WAYLAND_DISPLAY=/nonexistent"},
-                      DisplayCase{"BothDead", ":9173", "wayland-9173", "DISPLAY=:9173 WAYLAND_DISPLAY=wayland-9173"},
-                      DisplayCase{"WaylandQtCannotUse", nullptr, nullptr, "WAYLAND_DISPLAY=/", true}),
+                      DisplayCase{"DeadX", ":9173", nullptr, "cannot be used: DISPLAY=:9173",
+                                  "could not connect to display :9173", false, true},
+                      DisplayCase{"DeadWayland", nullptr, "/nonexistent/wayland-9", "WAYLAND_DISPLAY=/nonexistent",
+                                  "could not connect to display", false, true},
+                      DisplayCase{"BothDead", ":9173", "wayland-9173", "DISPLAY=:9173 WAYLAND_DISPLAY=wayland-9173",
+                                  "could not connect to display :9173", false, true},
+                      DisplayCase{"WaylandQtCannotUse", nullptr, nullptr, "WAYLAND_DISPLAY=/",
+                                  "could not connect to display", true, true},
+                      DisplayCase{"MistypedPlatform", ":9173", nullptr, "QT_QPA_PLATFORM=offscren",
+                                  "Could not find the Qt platform plugin \"offscren\"", false, false, "offscren"},
+                      DisplayCase{"BrokenPlugin", nullptr, nullptr, "QT_QPA_PLATFORM=offscreen",
+                                  "libQt6Gux.so.6: cannot open shared object file", false, false, "offscreen", true}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A copy of the user's runs in another session, whose runtime folder differs (a desktop and an ssh login, say):
@@ -135,6 +176,130 @@ TEST(ProgramSecondCopyTest, AnotherSessionsStartEndsAtOnceAndSaysNothing)
     EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
     EXPECT_EQ(lockContents(), held) << "the second copy took the lock";
     EXPECT_TRUE(QDir(secondTemp.path()).isEmpty()) << "the second copy made its work folder";
+}
+
+// The program in a folder of its own, started with an offscreen window system: what its start writes (the
+// settings, the catalogue) stays out of the build.
+class ProgramCopy
+{
+public:
+    ProgramCopy()
+    {
+        const QDir bin(QStringLiteral(VL_BIN_DIR));
+        for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
+            m_copied = QFile::copy(file.filePath(), m_folder.filePath(file.fileName())) && m_copied;
+        // As the install does, where the folder has no catalogue yet.
+        m_copied = QFile::copy(bin.filePath(QStringLiteral("Velloran.empty.vlb")),
+                               m_folder.filePath(QStringLiteral("Velloran.vlb")))
+                && m_copied;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "TMPDIR"})
+            env.insert(QString::fromLatin1(name), m_home.path());
+        program.setProcessEnvironment(env);
+        program.setProgram(m_folder.filePath(QStringLiteral("velloran")));
+    }
+    bool copied() const { return m_copied; }
+    QString file(const QString &name) const { return m_folder.filePath(name); }
+    // Waits for the end; a program that goes on is ended, and false returned.
+    bool ended()
+    {
+        if (program.waitForFinished(60000))
+            return true;
+        program.kill();
+        program.waitForFinished();
+        return false;
+    }
+
+    QProcess program;
+
+private:
+    QTemporaryDir m_folder, m_home;
+    bool m_copied = true;
+};
+
+class EarlySignalTest : public ::testing::TestWithParam<int>
+{};
+
+// A logout while the program starts: the signal sent at once, before the program's own code has run, came while
+// only the default action was there (rc -15, the lock and the journal left). Blocked from its exec on, it is held
+// until the program can take it, which is the earliest it can.
+TEST_P(EarlySignalTest, ASignalBeforeTheMainWindowEndsTheStartAsAnExit)
+{
+    ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
+    const int signalNumber = GetParam();
+    copy.program.setChildProcessModifier([signalNumber] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signalNumber);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    copy.program.start();
+    ASSERT_TRUE(copy.program.waitForStarted());
+    ASSERT_EQ(::kill(pid_t(copy.program.processId()), signalNumber), 0);
+    const bool ended = copy.ended();
+    const QString said = QString::fromLocal8Bit(copy.program.readAllStandardError());
+    ASSERT_TRUE(ended) << "the program did not end: " << said.toStdString();
+    EXPECT_EQ(copy.program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(copy.program.exitCode(), 0) << said.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EarlySignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto &testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
+
+// The signals a process ignores and catches, from the kernel's view of it; empty while it cannot be read.
+std::optional<std::pair<quint64, quint64>> ignoredAndCaught(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    quint64 ignored = 0, caught = 0;
+    bool seen = false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:"))
+            ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        else if (line.startsWith("SigCgt:"))
+            caught = line.mid(7).trimmed().toULongLong(&seen, 16);
+    }
+    return seen ? std::optional(std::pair(ignored, caught)) : std::nullopt;
+}
+
+constexpr quint64 bit(int signalNumber)
+{
+    return quint64(1) << (signalNumber - 1);
+}
+
+// Under a file-size limit (a quota set by ulimit), the first write past it killed the program with SIGXFSZ (rc
+// -25, the lock and the catalogue's journal left): the program ignores it from its first step on, so that the
+// write fails with its reason and the program says so, and the program still ends as an exit.
+TEST(ProgramFileSizeLimitTest, AWritePastTheLimitDoesNotKillTheProgram)
+{
+    ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
+    copy.program.setChildProcessModifier([] {
+        // As a shell that set the limit leaves it: the signal at its default action.
+        ::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    copy.program.start();
+    ASSERT_TRUE(copy.program.waitForStarted());
+    // From the moment the program takes a logout, SIGXFSZ is ignored too.
+    std::optional<std::pair<quint64, quint64>> dispositions;
+    while (copy.program.state() == QProcess::Running
+           && (!(dispositions = ignoredAndCaught(copy.program.processId())) || !(dispositions->second & bit(SIGTERM))))
+        QThread::yieldCurrentThread();
+    ASSERT_TRUE(dispositions.has_value()) << "the program ended before it took its signals";
+    EXPECT_TRUE(dispositions->first & bit(SIGXFSZ));
+    ::kill(pid_t(copy.program.processId()), SIGTERM);
+    const bool ended = copy.ended();
+    const QString said = QString::fromLocal8Bit(copy.program.readAllStandardError());
+    ASSERT_TRUE(ended) << said.toStdString();
+    EXPECT_EQ(copy.program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(copy.program.exitCode(), 0) << said.toStdString();
 }
 
 } // namespace

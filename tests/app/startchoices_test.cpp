@@ -7,8 +7,6 @@
 
 #include <QFile>
 
-#include <sys/stat.h>
-
 namespace vl::test {
 namespace {
 
@@ -23,124 +21,94 @@ protected:
         ASSERT_EQ(addPicture(u"Bach"_s, Qt::red), 1);
         stop();
     }
-    static QString notFound(const QString &path)
+    static QString cannotStart()
     {
-        return u"Unable to locate the catalogue "_s + path + u"\nPlease choose the catalogue file to open."_s;
-    }
-    static QString cannotStart(const QString &path)
-    {
-        return u"Unable to locate "_s + path + u"!\nPlease correct the problem. Velloran cannot start."_s;
+        return u"Unable to locate Velloran.vlb!\nPlease correct the problem. Velloran cannot start."_s;
     }
 };
 
-// A picked file that does not open: named with the reason, and the chooser comes again; nothing is written
-// until a catalogue opened, so a wrong pick never locks the next starts out.
-class PickedCatalogueTest : public StartChoicesTest, public ::testing::WithParamInterface<bool>
+// The catalogue the settings name is gone: the file dialog comes at once. Only a file named exactly Velloran.vlb
+// is taken, and it is written to the settings only once it opened, so a wrong pick never locks the next starts
+// out.
+struct CataloguePick
+{
+    const char *name;
+    const char *file; // the picked file's name in the other folder; none: the dialog is cancelled
+    enum { Refused, NotACatalogue, Opened } outcome;
+};
+
+void PrintTo(const CataloguePick &p, std::ostream *os)
+{
+    *os << p.name;
+}
+
+class PickedCatalogueTest : public StartChoicesTest, public ::testing::WithParamInterface<CataloguePick>
 {};
 
-TEST_P(PickedCatalogueTest, IsWrittenOnlyOnceItOpened)
+TEST_P(PickedCatalogueTest, IsTakenByItsNameAndWrittenOnlyOnceItOpened)
 {
-    const bool pickedAgain = GetParam();
+    const CataloguePick &pick = GetParam();
     const QString folder = root.filePath(u"Velloran"_s);
     const QString elsewhere = root.filePath(u"Catalogues"_s);
     installAndUse(folder);
     ASSERT_TRUE(QDir().mkpath(elsewhere));
-    // The user moved the catalogue; a file of theirs lies beside it.
-    const QString moved = elsewhere + u"/Velloran.vlb"_s;
-    ASSERT_TRUE(QFile::rename(folder + u"/Velloran.vlb"_s, moved));
-    const QString notes = elsewhere + u"/Notes.vlb"_s;
-    put(notes, "my notes on the collection\n");
+    // The user moved the catalogue, under the name of the row.
+    const QString picked = pick.file ? elsewhere + u'/' + QLatin1String(pick.file) : QString();
+    if (pick.outcome == CataloguePick::NotACatalogue) {
+        ASSERT_TRUE(QFile::rename(folder + u"/Velloran.vlb"_s, elsewhere + u"/Mine.vlb"_s));
+        put(picked, "my notes on the collection\n");
+    } else {
+        ASSERT_TRUE(QFile::rename(folder + u"/Velloran.vlb"_s, pick.file ? picked : elsewhere + u"/Velloran.vlb"_s));
+    }
     const auto before = contentsOf({folder, elsewhere});
-    const QString missing = folder + u"/Velloran.vlb"_s;
-    const QString refused = u"The file "_s + notes
-                          + u" cannot be opened as a catalogue: it holds no catalogue (database error #26).\nPlease "
-                            "choose the catalogue file to open."_s;
+    const QString configured = setting(folder, "Database");
 
-    ui.answerFiles({notes});
-    if (pickedAgain)
-        ui.answerFiles({moved});
+    if (pick.file)
+        ui.answerFiles({picked});
     else
         ui.cancelFileDialog();
     const std::optional<int> ended = start(folder);
-    EXPECT_EQ(ui.fileRequests().size(), 2);
-    if (!pickedAgain) {
+    ASSERT_EQ(ui.fileRequests().size(), 1);
+    EXPECT_EQ(ui.fileRequests().first().title, u"Select the database file (Velloran.vlb)"_s);
+    EXPECT_EQ(ui.fileRequests().first().filter, u"Velloran.vlb|Velloran.vlb"_s);
+    if (pick.outcome != CataloguePick::Opened) {
         EXPECT_EQ(ended, 1);
-        EXPECT_EQ(ui.messages(), QStringList({notFound(missing), refused, cannotStart(missing)}));
+        EXPECT_EQ(ui.messages(),
+                  QStringList{pick.outcome == CataloguePick::Refused ? cannotStart() : u"Database error #26"_s});
+        EXPECT_EQ(setting(folder, "Database"), configured);
         EXPECT_EQ(contentsOf({folder, elsewhere}), before);
-        // The next start asks again for the catalogue that is missing.
+        // The next start asks again.
         ui.cancelFileDialog();
         EXPECT_EQ(start(folder), 1);
-        EXPECT_EQ(ui.messages().value(0), notFound(missing));
+        EXPECT_EQ(ui.fileRequests().size(), 1);
+        EXPECT_EQ(ui.messages(), QStringList{cannotStart()});
         return;
     }
     ASSERT_FALSE(ended);
-    EXPECT_EQ(ui.messages(), QStringList({notFound(missing), refused}));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
     ASSERT_TRUE(Cn);
-    EXPECT_EQ(Cn->path(), moved);
+    EXPECT_EQ(Cn->path(), picked);
     EXPECT_EQ(Cn->scalar(u"SELECT CpsLname FROM Cps"_s).toString(), u"Bach"_s);
     exitProgram();
-    EXPECT_EQ(setting(folder, "Database"), moved);
-    // The catalogue itself was opened and maintained at the exit, and the settings name it (with the exit's
-    // window state); every other file of both folders is as it was, the wrong pick above all.
-    auto after = contentsOf({folder, elsewhere});
-    auto others = before;
-    for (auto *files : {&after, &others}) {
-        files->remove(moved);
-        files->remove(folder + u"/vrc.cfg"_s);
-    }
-    EXPECT_EQ(after, others);
-    EXPECT_EQ(bytesOf(notes), before.value(notes));
+    EXPECT_EQ(setting(folder, "Database"), picked);
 
     // The next start opens it without a word.
     ASSERT_FALSE(start(folder));
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
     EXPECT_TRUE(ui.fileRequests().isEmpty());
-    EXPECT_EQ(Cn->path(), moved);
+    EXPECT_EQ(Cn->path(), picked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Then, PickedCatalogueTest, ::testing::Bool(), [](const auto &testInfo) {
-    return std::string(testInfo.param ? "the_catalogue_picked" : "cancelled");
-});
-
-// Every file and folder under the folder write-protected, as on a read-only mount; undone when it ends.
-class WriteProtected
-{
-public:
-    explicit WriteProtected(QString folder) : m_folder(std::move(folder)) { set(false); }
-    ~WriteProtected() { set(true); }
-    WriteProtected(const WriteProtected &) = delete;
-    WriteProtected &operator=(const WriteProtected &) = delete;
-
-private:
-    void set(bool writable) const
-    {
-        QStringList paths{m_folder};
-        QDirIterator it(m_folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths << it.next();
-        for (const QString &path : paths) {
-            struct stat st
-            {};
-            if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
-                continue;
-            const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
-            ::chmod(QFile::encodeName(path).constData(), mode & 07777);
-        }
-    }
-
-    QString m_folder;
+const CataloguePick picks[] = {
+    {"Cancel", nullptr, CataloguePick::Refused},
+    {"OtherCase", "velloran.vlb", CataloguePick::Refused},
+    {"OtherName", "Other.vlb", CataloguePick::Refused},
+    {"NotACatalogue", "Velloran.vlb", CataloguePick::NotACatalogue},
+    {"TheCatalogue", "Velloran.vlb", CataloguePick::Opened},
 };
 
-// Whether this thread can write into the folder: modes bind it.
-bool canWriteInto(const QString &folder)
-{
-    QFile probe(folder + u"/.probe"_s);
-    if (!probe.open(QIODevice::WriteOnly))
-        return false;
-    probe.remove();
-    return true;
-}
+INSTANTIATE_TEST_SUITE_P(Picks, PickedCatalogueTest, ::testing::ValuesIn(picks),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A copy of a program folder on a read-only mount works on its own catalogue: the settings file cannot take the
 // copy's paths, so the start follows them for the run, says once why the file cannot be written, and nothing of
@@ -176,9 +144,9 @@ TEST_F(StartChoicesTest, ACopyOnAReadOnlyFolderWorksOnItsOwnCatalogueAndTouchesN
     EXPECT_EQ(contentsOf({original, copy}), before);
 }
 
-// A fresh install on a read-only folder cannot make its settings file: the start says which file and why, and
-// ends having changed nothing.
-TEST_F(StartChoicesTest, AFreshInstallOnAReadOnlyFolderSaysWhichFileAndWhy)
+// A fresh install on a read-only folder cannot make its settings file: the start says so, and ends having
+// changed nothing.
+TEST_F(StartChoicesTest, AFreshInstallOnAReadOnlyFolderCannotContinue)
 {
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
@@ -192,8 +160,7 @@ TEST_F(StartChoicesTest, AFreshInstallOnAReadOnlyFolderSaysWhichFileAndWhy)
     EXPECT_EQ(ui.messages(), QStringList({u"The database "_s + folder
                                               + u"/Velloran.vlb is read-only.\nChanges cannot be saved, and the "
                                                 "maintenance at exit is skipped."_s,
-                                          u"Unable to create the configuration file!\n"_s + folder
-                                              + u"/vrc.cfg: Permission denied\nCannot continue"_s}));
+                                          u"Unable to create the configuration file!\nCannot continue"_s}));
     EXPECT_EQ(contentsOf({folder}), before);
 }
 

@@ -47,9 +47,7 @@ TEST_F(UsersDataTest, OlderSettingsWithTheCataloguesDriveAwayThenBack)
     ui.cancelFileDialog();
     EXPECT_EQ(start(folder), 1);
     EXPECT_EQ(ui.messages(),
-              QStringList(
-                  {u"Unable to locate the catalogue "_s + catalogue + u"\nPlease choose the catalogue file to open."_s,
-                   u"Unable to locate "_s + catalogue + u"!\nPlease correct the problem. Velloran cannot start."_s}));
+              QStringList{u"Unable to locate Velloran.vlb!\nPlease correct the problem. Velloran cannot start."_s});
     EXPECT_EQ(pathSettings(folder), settings);
     EXPECT_EQ(setting(folder, "ProgramFolder"), folder) << "written for the future";
     EXPECT_EQ(bytesOf(folder + u"/Velloran.vlb"_s), ownCatalogue);

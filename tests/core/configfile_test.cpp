@@ -320,12 +320,16 @@ TEST_F(ConfigFileTest, LongValuesAreReadBackCut)
         QString());
 }
 
-TEST_F(ConfigFileTest, AFileThatCannotBeCreatedEndsTheProgramSayingWhichAndWhy)
+// Which file and why go to the standard error stream, for whoever looks into it.
+TEST_F(ConfigFileTest, AFileThatCannotBeCreatedEndsTheProgram)
 {
     ConfigFile = programFile(QStringLiteral("missing-folder/vrc.cfg"));
+    ::testing::internal::CaptureStderr();
     EXPECT_THROW(LoadSettings(), ProgramEnd);
-    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Unable to create the configuration file!\n") + ConfigFile
-                                         + QStringLiteral(": No such file or directory\nCannot continue")});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Unable to create the configuration file!\nCannot continue")});
+    EXPECT_EQ(ui.shown().value(0).icon, MsgIcon::Critical);
+    EXPECT_NE(said.find(ConfigFile.toStdString() + ": No such file or directory"), std::string::npos) << said;
 }
 
 // A value the file cannot take holds for the run: a start follows the paths it settled on, not the file's old

@@ -1,4 +1,4 @@
-// The catalogue at the start: what a killed exit left beside it, one that moved, the shipped empty one.
+// The catalogue at the start: what a killed exit left beside it, one that moved.
 #include "startuptest.h"
 
 #include "core/catalogueschema.h"
@@ -91,39 +91,30 @@ TEST_F(StartupTest, ALinkOrAFolderUnderAWorkFileNameStays)
     EXPECT_EQ(f.readAll(), "the user's");
 }
 
-TEST_F(StartupTest, AMovedDatabaseIsAskedForByItsPathAndRemembered)
+TEST_F(StartupTest, AMovedDatabaseIsAskedForAtOnceAndRemembered)
 {
     const QString elsewhere = programFile(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
-    const QString chosen = elsewhere + QStringLiteral("/Second catalogue.vlb");
+    const QString chosen = elsewhere + QStringLiteral("/Velloran.vlb");
     createCatalogue(chosen);
-    const QString gone = programFile(QStringLiteral("gone/Mine.vlb"));
+    const QString gone = programFile(QStringLiteral("gone/Velloran.vlb"));
     writeFile(QStringLiteral("vrc.cfg"), "[Data folders]\nDatabase=" + gone.toUtf8() + "\n");
-    const QString asked = QStringLiteral("Unable to locate the catalogue ") + gone
-                        + QStringLiteral("\nPlease choose the catalogue file to open.");
 
-    // No file chosen: both messages name the file that is missing.
+    // No file chosen: the dialog came first, and the end names the file the program looks for.
     EXPECT_EQ(Main(options), 1);
-    EXPECT_EQ(ui.messages(), QStringList({asked, fatal(gone)}));
+    EXPECT_EQ(ui.messages(), QStringList{fatal(QStringLiteral("Velloran.vlb"))});
     ASSERT_EQ(ui.fileRequests().size(), 1);
-    EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the catalogue file"));
-    EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Catalogues (*.vlb)|*.vlb|All files (*)|*"));
+    EXPECT_EQ(ui.fileRequests().first().title, QStringLiteral("Select the database file (Velloran.vlb)"));
+    EXPECT_EQ(ui.fileRequests().first().filter, QStringLiteral("Velloran.vlb|Velloran.vlb"));
+    EXPECT_TRUE(ui.fileRequests().first().fileName.isEmpty());
 
-    // A catalogue of any name is taken, but for the empty one the install writes anew each time.
-    const QString shipped = programFile(QStringLiteral("Velloran.empty.vlb"));
-    createCatalogue(shipped);
     ui.clear();
-    ui.answerFiles({shipped});
     ui.answerFiles({chosen});
     TimerWatch watch(ui);
     setInteractive(&watch);
     ASSERT_FALSE(Main(options).has_value());
     setInteractive(&ui);
-    EXPECT_EQ(ui.messages(), QStringList({asked, shipped
-                                                     + QStringLiteral(" is the empty catalogue that each install "
-                                                                      "replaces.\nCopy it under another name and "
-                                                                      "choose the copy.")}));
-    EXPECT_EQ(ui.fileRequests().size(), 2);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
     EXPECT_EQ(watch.timerDuringDialog, false); // the main window cannot open while the dialog is up
     EXPECT_TRUE(startupSplash()->Timer1->isActive());
     EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")), chosen);
@@ -138,13 +129,13 @@ TEST_F(StartupTest, AMovedDatabaseIsAskedForByItsPathAndRemembered)
     EXPECT_TRUE(ui.messages().isEmpty());
 }
 
-// A picked file that does not open is named with why, the chooser comes again, and the settings keep naming
-// the missing catalogue until one opened: a wrong pick once gave "Database error #26" at every later start.
+// A picked Velloran.vlb that does not open ends the start with its error number, and the settings keep naming
+// the missing catalogue: a wrong pick once gave "Database error #26" at every later start.
 struct WrongPick
 {
     const char *name;
     QByteArray bytes; // of the picked file; a damaged catalogue when empty
-    const char *why;
+    int error;
 };
 
 void PrintTo(const WrongPick &c, std::ostream *os)
@@ -155,14 +146,15 @@ void PrintTo(const WrongPick &c, std::ostream *os)
 class WrongPickTest : public StartupTest, public ::testing::WithParamInterface<WrongPick>
 {};
 
-TEST_P(WrongPickTest, IsNamedWithWhyAndNothingIsWritten)
+TEST_P(WrongPickTest, EndsTheStartAndNothingIsWritten)
 {
     const WrongPick &c = GetParam();
-    const QString gone = programFile(QStringLiteral("gone/Mine.vlb"));
+    const QString gone = programFile(QStringLiteral("gone/Velloran.vlb"));
     const QByteArray settings =
         "[Data folders]\nDatabase=" + gone.toUtf8() + "\nProgramFolder=" + programFolder().toUtf8() + "\n";
     writeFile(QStringLiteral("vrc.cfg"), settings);
-    const QString picked = programFile(QStringLiteral("Picked.vlb"));
+    QDir().mkpath(programFile(QStringLiteral("picked")));
+    const QString picked = programFile(QStringLiteral("picked/Velloran.vlb"));
     if (c.bytes.isEmpty()) {
         createCatalogue(picked);
         QFile f(picked);
@@ -170,74 +162,31 @@ TEST_P(WrongPickTest, IsNamedWithWhyAndNothingIsWritten)
         f.seek(100); // the table list cut through
         f.write(QByteArray(3900, '\x5a'));
     } else {
-        writeFile(QStringLiteral("Picked.vlb"), c.bytes);
+        writeFile(QStringLiteral("picked/Velloran.vlb"), c.bytes);
     }
-    const QString chosen = programFile(QStringLiteral("Chosen.vlb"));
-    createCatalogue(chosen);
     const auto bytesOf = [](const QString &path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray pickedBytes = bytesOf(picked);
-    const QString refused = QStringLiteral("The file ") + picked + QStringLiteral(" cannot be opened as a catalogue: ")
-                          + QString::fromLatin1(c.why) + QStringLiteral(".\nPlease choose the catalogue file to open.");
 
     ui.answerFiles({picked});
-    ui.answerFiles({picked});
     EXPECT_EQ(Main(options), 1);
-    EXPECT_EQ(ui.messages(), QStringList({QStringLiteral("Unable to locate the catalogue ") + gone
-                                              + QStringLiteral("\nPlease choose the catalogue file to open."),
-                                          refused, refused, fatal(gone)}));
-    EXPECT_EQ(ui.fileRequests().size(), 3);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Database error #") + QString::number(c.error)});
+    EXPECT_EQ(ui.fileRequests().size(), 1);
     EXPECT_EQ(bytesOf(ConfigFile), settings);
     EXPECT_EQ(bytesOf(picked), pickedBytes);
 
+    // The next start asks again.
     ui.clear();
-    ui.answerFiles({picked});
-    ui.answerFiles({chosen});
-    ASSERT_FALSE(Main(options).has_value());
-    EXPECT_EQ(ui.messages().value(1), refused);
-    EXPECT_EQ(Cn->path(), chosen);
-    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")), chosen);
-    EXPECT_EQ(bytesOf(picked), pickedBytes);
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_EQ(ui.fileRequests().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WrongPickTest,
-                         ::testing::Values(WrongPick{"text", "a list of my records\n",
-                                                     "it holds no catalogue (database error #26)"},
-                                           WrongPick{"damaged", QByteArray(), "it is damaged (database error #11)"}),
+                         ::testing::Values(WrongPick{"text", "a list of my records\n", 26},
+                                           WrongPick{"damaged", QByteArray(), 11}),
                          [](const auto &testInfo) { return std::string(testInfo.param.name); });
-
-// Database= set by hand to the empty catalogue the install writes anew each time: the start says so and asks for
-// another file, as for a missing one; the shipped file is neither opened nor written.
-TEST_F(StartupTest, TheShippedEmptyCatalogueSetByHandIsNotOpened)
-{
-    const QString shipped = programFile(QStringLiteral("Velloran.empty.vlb"));
-    createCatalogue(shipped);
-    const auto bytes = [&shipped] {
-        QFile f(shipped);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = bytes();
-    const QString chosen = programFile(QStringLiteral("Mine.vlb"));
-    createCatalogue(chosen);
-    writeFile(QStringLiteral("vrc.cfg"), "[Data folders]\nDatabase=" + shipped.toUtf8() + "\n");
-    const QString said = shipped
-                       + QStringLiteral(" is the empty catalogue that each install replaces.\nCopy it under another "
-                                        "name and choose the copy.");
-
-    EXPECT_EQ(Main(options), 1);
-    EXPECT_EQ(ui.messages(), QStringList({said, fatal(shipped)}));
-    EXPECT_EQ(ui.fileRequests().size(), 1);
-
-    ui.clear();
-    ui.answerFiles({chosen});
-    ASSERT_FALSE(Main(options).has_value());
-    EXPECT_EQ(ui.messages(), QStringList{said});
-    EXPECT_EQ(Cn->path(), chosen);
-    EXPECT_EQ(IniFile(ConfigFile).value(QStringLiteral("Data folders"), QStringLiteral("Database")), chosen);
-    EXPECT_EQ(bytes(), before);
-}
 
 } // namespace
 } // namespace vl::test

@@ -244,15 +244,21 @@ TEST_P(TerminationTest, BeforeTheMainWindowOpensItClosesAsSoonAsItOpens)
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto &testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
 
-TEST_F(StartupTest, NoDialogIsOwnedByTheSplash)
+// Whichever window is active, what the start asks comes over the splash; once it closed, the active window owns.
+TEST_F(StartupTest, TheSplashOwnsTheStartsDialogsWhileItIsUp)
 {
     SplashAsAbout = false;
+    QWidget other;
+    other.show();
+    other.activateWindow();
     frmSplash splash;
     splash.startUp();
-    splash.activateWindow();
     QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &splash);
-    EXPECT_EQ(QtInteractive::dialogOwner(), nullptr);
+    EXPECT_EQ(QtInteractive::dialogOwner(), &splash);
+    splash.close();
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QtInteractive::dialogOwner(), &other);
 }
 
 TEST_F(StartupTest, SplashClicksCloseOnlyTheAboutBox)

@@ -81,8 +81,17 @@ echo kept > "$folder/Velloran_Docs/1"
 touch app/mkcat.cpp
 ./setup.sh install "$folder" | tee "$work/install.log"
 grep -q 'Catalogue kept' "$work/install.log" || fail "the install did not say it kept the catalogue"
+cmp -s build/bin/Velloran.empty.vlb "$folder/Velloran.empty.vlb" || fail "the install did not renew the empty catalogue"
 check_kept "after a rebuild and an install over it"
 
 run_and_end ./setup.sh run "$folder"
 check_kept "after the run command again"
+
+# A collection kept in the shipped empty catalogue, set by hand as the catalogue, is not replaced by an install.
+cp "$folder/Velloran.vlb" "$folder/Velloran.empty.vlb"
+sed -i "s|^Database=[^\r]*|Database=$folder/Velloran.empty.vlb|" "$folder/vrc.cfg"
+grep -q "^Database=$folder/Velloran.empty.vlb" "$folder/vrc.cfg" || fail "vrc.cfg has no Database line to set"
+./setup.sh install "$folder" > "$work/install.log"
+cmp -s "$folder/Velloran.vlb" "$folder/Velloran.empty.vlb" \
+  || fail "the install replaced the empty catalogue that vrc.cfg names as the catalogue"
 echo "collection_survives: the catalogue, vrc.cfg and the data folders outlived the rebuild, the install and the run command"
