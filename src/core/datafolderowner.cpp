@@ -213,6 +213,18 @@ bool cameWithCopy(const QString &folder, const Marker &m, const QString &copy, c
         && !IsInsideFolder(here, QFileInfo(RealPath(original)).path());
 }
 
+// Whether another connection holds the file's write lock: a write under way may change what was read, and a
+// file put in its place would take that writer's work away.
+bool writtenByAnother(Connection &cn)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(cn.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return false;
+    int reserved = 0;
+    return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved != 0;
+}
+
 } // namespace
 
 DataFolderOwner::FileIdentity DataFolderOwner::identityOfFile(const QString &path)
@@ -227,13 +239,20 @@ DataFolderOwner::FileIdentity DataFolderOwner::identityOfFile(const QString &pat
         options.busyTimeoutMs = 500;
         cn.open(path, options);
         read.id = storedId(cn);
+        if (writtenByAnother(cn))
+            return {FileIdentity::State::Unreadable, FileIdentity::Cause::Held, QString()};
         if (!read.id.isEmpty())
             read.state = FileIdentity::State::Id;
     } catch (const DbError &e) {
         // Only a file that is no database at all says it holds no catalogue; a lock, a refused access or a
         // damage says nothing of what the file is.
-        if ((e.code() & 0xff) != SQLITE_NOTADB)
+        const int code = e.code() & 0xff;
+        if (code != SQLITE_NOTADB)
             read.state = FileIdentity::State::Unreadable;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            read.cause = FileIdentity::Cause::Held;
+        else if (code == SQLITE_CORRUPT)
+            read.cause = FileIdentity::Cause::Damaged;
     }
     return read;
 }

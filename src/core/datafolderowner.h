@@ -44,7 +44,14 @@ public:
             Unreadable, // a file that cannot be read now: another program may hold it open, so it may be
                         // any catalogue's; never taken for one without an identity
         };
+        // Why an Unreadable file could not be read.
+        enum class Cause {
+            Other,   // its access is refused, or the disk gave an error
+            Held,    // another program holds it locked at this moment
+            Damaged, // a database whose content is malformed, so its identity cannot be read
+        };
         State state = State::None;
+        Cause cause = Cause::Other;
         QString id;
     };
 

@@ -5,6 +5,7 @@
 #include "core/settingsrecords.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/eventpump.h"
 #include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
 
@@ -28,7 +29,7 @@ const QString CopyName = QStringLiteral("Velloran.vlb");
 
 void pumpEvents()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LetEventsRun();
 }
 
 void closeConnection(Connection *cn)
@@ -246,12 +247,36 @@ QString ownIdentity(Connection *cn, const QString &dbPath)
     }
 }
 
+// Whether a file under a copy's fixed name stays: a copy of another catalogue (an identity neither this
+// catalogue's nor, for the backup file, that of the backup file it copies), a file another program holds now,
+// or one that cannot be read for another reason, which may be any catalogue's copy. A damaged file is no
+// catalogue anyone can use, so it is replaced like a file that names none.
+bool staysInPlace(const DataFolderOwner::FileIdentity &there, const QString &own, const QString &sourceId)
+{
+    using Read = DataFolderOwner::FileIdentity::State;
+    if (there.state == Read::Id)
+        return there.id != own && (sourceId.isEmpty() || there.id != sourceId);
+    return there.state == Read::Unreadable && there.cause != DataFolderOwner::FileIdentity::Cause::Damaged;
+}
+
+// What the user is told of a file that stays under the fixed name, with the true reason.
+QString whyItStays(const DataFolderOwner::FileIdentity &there)
+{
+    using Read = DataFolderOwner::FileIdentity::State;
+    using Cause = DataFolderOwner::FileIdentity::Cause;
+    if (there.state == Read::Id)
+        return QStringLiteral("the copy of another catalogue");
+    if (there.cause == Cause::Held)
+        return QStringLiteral("which another program has open now");
+    return QStringLiteral("which cannot be read now");
+}
+
 // The names the two copies take in the backup folder: always "Velloran.vlb" and "Velloran.bak", an older
-// version's copy there (one that names no catalogue) included, except beside a "Velloran.vlb" that is another
-// catalogue's copy or cannot be read now (another program may have it open): this catalogue's copies then take
-// names of its own beside it, so that such a file is never replaced. Empty when no copy is to be made, once told
-// why.
-std::optional<std::pair<QString, QString>> backupNames(const QString &dest, const QString &dbPath, const QString &own)
+// version's copy or a damaged file there included, except beside a file under those names that stays
+// (staysInPlace): this catalogue's copies then take names of their own beside it, so that such a file is never
+// replaced. The user is told why when that copy is first made. Empty when no copy is to be made, once told why.
+std::optional<std::pair<QString, QString>> backupNames(const QString &dest, const QString &dbPath,
+                                                       const QString &backupPath, const QString &own)
 {
     const QString folder = withSeparator(dest);
     const auto pair = [&folder](const QString &base) {
@@ -271,28 +296,28 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
         return refuse(QStringLiteral("The catalogue ") + dbPath
                       + QStringLiteral(" cannot be told from another one's copy in ") + dest + QLatin1Char('.'));
     using Read = DataFolderOwner::FileIdentity::State;
-    const DataFolderOwner::FileIdentity there = DataFolderOwner::identityOfFile(fixed.first);
-    if (!isThere(fixed.first) || there.state == Read::None || (there.state == Read::Id && there.id == own))
+    const DataFolderOwner::FileIdentity copyThere = DataFolderOwner::identityOfFile(fixed.first);
+    // The backup folder's "Velloran.bak" is replaced only when there is a backup file to copy.
+    const DataFolderOwner::FileIdentity backupThere = QFileInfo(backupPath).isFile()
+                                                        ? DataFolderOwner::identityOfFile(fixed.second)
+                                                        : DataFolderOwner::FileIdentity();
+    const bool copyStays = staysInPlace(copyThere, own, {});
+    if (!copyStays
+        && !staysInPlace(backupThere, own,
+                         backupThere.state == Read::Id ? DataFolderOwner::identityOfFile(backupPath).id : QString()))
         return fixed;
+    const QString &kept = copyStays ? fixed.first : fixed.second;
+    const DataFolderOwner::FileIdentity &keptThere = copyStays ? copyThere : backupThere;
     if (isThere(beside.first)) {
         const DataFolderOwner::FileIdentity mine = DataFolderOwner::identityOfFile(beside.first);
         if (mine.state == Read::Id && mine.id == own)
             return beside;
-        return refuse(QStringLiteral("The backup folder ") + dest + QStringLiteral(" holds ") + fixed.first
+        return refuse(QStringLiteral("The backup folder ") + dest + QStringLiteral(" holds ") + kept
                       + QStringLiteral(" and ") + beside.first + QStringLiteral(", which are not copies of ") + dbPath
                       + QLatin1Char('.'));
     }
-    if (there.state == Read::Unreadable) {
-        // Perhaps open in another program: whatever catalogue it is a copy of, it is never replaced.
-        msgBox(QStringLiteral("The backup folder holds %1, which cannot be read now (another program may have it "
-                              "open); it stays as it is.\nThe copy of %2 is %3.")
-                   .arg(fixed.first, dbPath, beside.first),
-               MsgButtons::Ok, MsgIcon::Information);
-        return beside;
-    }
-    msgBox(QStringLiteral("The backup folder holds %1, the copy of another catalogue; it stays as it is.\nThe copy of "
-                          "%2 is %3.")
-               .arg(fixed.first, dbPath, beside.first),
+    msgBox(QStringLiteral("The backup folder holds %1, %2; it stays as it is.\nThe copy of %3 is %4.")
+               .arg(kept, whyItStays(keptThere), dbPath, beside.first),
            MsgButtons::Ok, MsgIcon::Information);
     return beside;
 }
@@ -384,7 +409,7 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto names = backupNames(dest, dbPath, own);
+    const auto names = backupNames(dest, dbPath, backupPath, own);
     if (!names)
         return;
     const auto &[destCopy, destBackup] = *names;

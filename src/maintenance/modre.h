@@ -21,9 +21,9 @@ bool CompactDb(Connection *cn, const QString &dbPath);
 // cancel, or after a failure once its message ("... could not be copied: <reason>") was shown.
 bool RecopyDbFile(Connection *cn, const QString &dbPath);
 // Copies the backup file (when present) and the database into `destFolder` as "Velloran.bak" and
-// "Velloran.vlb", each replacing the older copy there only once the new one is complete. A copy there of another
-// catalogue (by its identity) is never replaced: the two go beside it as "Velloran-<id>.vlb" and ".bak", which the
-// user is told once; a copy there that names no catalogue is replaced only when the user says so.
+// "Velloran.vlb", each replacing the file there (an older copy, a damaged file) only once the new one is complete.
+// A copy there of another catalogue (by its identity), or a file another program holds or that cannot be read, is
+// never replaced: the two go beside it as "Velloran-<id>.vlb" and ".bak", and the user is told why.
 // Refuses, silently, a destination that is the database's own folder; says so when the folder is missing or
 // a copy fails (the copying then ends).
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &destFolder);

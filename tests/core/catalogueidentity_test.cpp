@@ -16,6 +16,7 @@ namespace vl::test {
 namespace {
 
 using State = DataFolderOwner::FileIdentity::State;
+using Cause = DataFolderOwner::FileIdentity::Cause;
 
 class CatalogueIdentityTest : public ProgramFolderTest
 {
@@ -48,6 +49,7 @@ struct FileCase
 {
     const char *name;
     State state;
+    Cause cause = Cause::Other; // why an unreadable file could not be read
 };
 
 void PrintTo(const FileCase &c, std::ostream *os)
@@ -81,6 +83,8 @@ protected:
         }
         if (name == QLatin1String("held by another program"))
             return std::make_unique<ExclusiveHolder>(path);
+        if (name == QLatin1String("being written by another program"))
+            return std::make_unique<ExclusiveHolder>(path, true);
         return nullptr;
     }
 };
@@ -95,6 +99,7 @@ TEST_P(IdentityOfFileTest, IsReadWithoutChangingTheFile)
     const QByteArray before = bytes(path);
     const DataFolderOwner::FileIdentity read = DataFolderOwner::identityOfFile(path);
     EXPECT_EQ(read.state, GetParam().state);
+    EXPECT_EQ(read.cause, GetParam().cause);
     EXPECT_EQ(read.id.isEmpty(), GetParam().state != State::Id) << read.id.toStdString();
     EXPECT_EQ(bytes(path), before);
 }
@@ -105,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Files, IdentityOfFileTest,
                                            FileCase{"without identity", State::None},
                                            FileCase{"with identity", State::Id},
                                            // It may be any catalogue: never one without an identity.
-                                           FileCase{"held by another program", State::Unreadable},
-                                           FileCase{"damaged", State::Unreadable}),
+                                           FileCase{"held by another program", State::Unreadable, Cause::Held},
+                                           FileCase{"being written by another program", State::Unreadable, Cause::Held},
+                                           FileCase{"damaged", State::Unreadable, Cause::Damaged}),
                          [](const auto &testInfo) {
                              std::string name = testInfo.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');

@@ -352,8 +352,8 @@ TEST_F(ExitMaintenanceTest, ABackupCopyAnotherProgramHoldsIsNeverReplaced)
     EXPECT_TRUE(names.first().startsWith(QStringLiteral("Velloran-"))) << names.first().toStdString();
     EXPECT_EQ(composers(beside), 10);
     EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("The backup folder holds ") + fixed
-                                          + QStringLiteral(", which cannot be read now (another program may have it "
-                                                           "open); it stays as it is.\nThe copy of ")
+                                          + QStringLiteral(", which another program has open now; it stays as it "
+                                                           "is.\nThe copy of ")
                                           + db + QStringLiteral(" is ") + beside + QLatin1Char('.')});
 
     // Held still at the next exit: the copy beside is renewed without a word.
@@ -457,13 +457,13 @@ TEST_F(ExitMaintenanceTest, WithoutABackupOnlyTheDatabaseIsCopiedUnderItsFixedNa
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
 }
 
-// The copies keep the fixed names without a question: an older copy (no identity) and a file that is no
-// catalogue are replaced. Only another catalogue's copy, or one that cannot be read now, is never replaced:
-// this catalogue's copy goes beside it, and the user is told.
+// The copies keep the fixed names without a question: an older copy (no identity), a file that is no catalogue
+// and a damaged one are replaced. Only another catalogue's copy, or one another program holds, is never
+// replaced: this catalogue's copy goes beside it, and the user is told why.
 struct SharedBackupCase
 {
     const char *name;
-    enum class There { Another, NoIdentity, NotACatalogue, Held } there;
+    enum class There { Another, NoIdentity, NotACatalogue, Damaged, Held } there;
     bool replaced;
 };
 
@@ -486,6 +486,12 @@ TEST_P(SharedBackupFolderTest, ReplacesAllButAnotherCataloguesCopy)
             ASSERT_FALSE(DataFolderOwner::catalogueId(another, true).isEmpty());
         } else if (c.there == SharedBackupCase::There::Held) {
             other.open(fixed);
+        } else if (c.there == SharedBackupCase::There::Damaged) {
+            // The table list cut through: SQLite reads a malformed database.
+            QFile f(fixed);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(100);
+            f.write(QByteArray(3900, '\x5a'));
         }
     }
     const QByteArray before = bytes(fixed);
@@ -507,8 +513,7 @@ TEST_P(SharedBackupFolderTest, ReplacesAllButAnotherCataloguesCopy)
         EXPECT_EQ(composers(beside), 10);
         ASSERT_EQ(ui->messages().size(), 1);
         const QString why = c.there == SharedBackupCase::There::Held
-                              ? QStringLiteral(", which cannot be read now (another program may have it open); it "
-                                               "stays as it is.\nThe copy of ")
+                              ? QStringLiteral(", which another program has open now; it stays as it is.\nThe copy of ")
                               : QStringLiteral(", the copy of another catalogue; it stays as it is.\nThe copy of ");
         EXPECT_EQ(ui->messages().first(), QStringLiteral("The backup folder holds ") + fixed + why + db
                                               + QStringLiteral(" is ") + beside + QLatin1Char('.'));
@@ -532,6 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SharedBackupCase{"another catalogue", SharedBackupCase::There::Another, false},
                       SharedBackupCase{"no identity", SharedBackupCase::There::NoIdentity, true},
                       SharedBackupCase{"not a catalogue", SharedBackupCase::There::NotACatalogue, true},
+                      SharedBackupCase{"damaged", SharedBackupCase::There::Damaged, true},
                       SharedBackupCase{"held by another program", SharedBackupCase::There::Held, false}),
     [](const auto &testInfo) { return testName(testInfo.param.name); });
 

@@ -377,6 +377,8 @@ TEST_F(SettingsDialogTest, TheHelpOfTheFoldersAndMaintenanceTabsSaysHowToUseAnot
     WidgetFinder::child<QCheckBox>(*d, QStringLiteral("Check(2)"))->click();
     EXPECT_TRUE(note->isVisible());
     EXPECT_TRUE(note->text().contains(QStringLiteral("\"Velloran.vlb\"")));
+    QApplication::processEvents();
+    EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "the note is cut off";
 }
 
 TEST_F(SettingsDialogTest, TheProxyPasswordStaysInTheKeyringAndBadPortsAreRefused)

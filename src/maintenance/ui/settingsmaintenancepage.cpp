@@ -44,8 +44,10 @@ SettingsMaintenancePage::SettingsMaintenancePage(QWidget *parent) : SettingsPage
     m_cmdLocation = dotsButton(page, QStringLiteral("cmdLocation"));
     // The copy's name is fixed, so a user with several catalogues must learn it before choosing the folder.
     m_lblLocationNote = new QLabel(QStringLiteral("The copy is saved in this folder as \"Velloran.vlb\", replacing "
-                                                  "the copy already there: give each catalogue a backup folder of "
-                                                  "its own."),
+                                                  "the file of that name there. Another catalogue's copy, or a file "
+                                                  "that another program has open or that cannot be read, is never "
+                                                  "replaced: the copy then goes beside it. Give each catalogue a "
+                                                  "backup folder of its own."),
                                    page);
     m_lblLocationNote->setObjectName(QStringLiteral("lblLocationNote"));
     m_lblLocationNote->setWordWrap(true);
