@@ -154,6 +154,39 @@ TEST_F(EditorSaveTest, ATypedOrStoredDateNoteStaysUntilTheYearsChange)
     EXPECT_EQ(text(QStringLiteral("SELECT CpsY FROM Cps WHERE CpsID = ?"), {haydn}), QStringLiteral("1732-1810"));
 }
 
+// A year refused when its box is left keeps the focus and gives no date note; the next leave that is allowed
+// builds the note from the years then shown.
+TEST_F(EditorSaveTest, ARefusedYearLeavesTheDateNoteAsItWas)
+{
+    bool ran = false;
+    modals->on(QStringLiteral("frmNewCps_Pfr"), [&ran](QDialog &d) {
+        QLineEdit *born = box(d, QStringLiteral("txtArr(2)"));
+        QLineEdit *note = box(d, QStringLiteral("txtArr(4)"));
+        WindowInput::type(box(d, QStringLiteral("txtArr(0)")), QStringLiteral("Borodin"));
+        WindowInput::keyToWindow(&d, Qt::Key_Tab);
+        WindowInput::keyToWindow(&d, Qt::Key_Tab);
+        ASSERT_EQ(d.focusWidget(), born);
+        typeHere(d, QStringLiteral("18x3"));
+        WindowInput::keyToWindow(&d, Qt::Key_Tab);
+        QTest::qWait(20); // the focus is taken back at the next turn of the loop
+        EXPECT_EQ(d.focusWidget(), born);
+        EXPECT_EQ(born->palette().color(QPalette::Text), QColor(255, 0, 0));
+        EXPECT_EQ(note->text(), QString());
+
+        WindowInput::keyToWindow(&d, Qt::Key_A, Qt::ControlModifier);
+        typeHere(d, QStringLiteral("1833"));
+        WindowInput::keyToWindow(&d, Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_EQ(d.focusWidget(), box(d, QStringLiteral("txtArr(3)")));
+        EXPECT_EQ(note->text(), QStringLiteral("1833-?"));
+        WindowInput::clickButton(d, QStringLiteral("cmdArr(2)"));
+        ran = true;
+    });
+    pick(QStringLiteral("mnuFileCps"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(text(QStringLiteral("SELECT count(*) FROM Cps WHERE CpsLname = 'Borodin'")), QStringLiteral("0"));
+}
+
 // "Do you want to remove this description?" as the person sees it: Return and Esc keep the description, only
 // OK removes it.
 TEST_F(EditorSaveTest, ReturnInTheRemoveDescriptionQuestionKeepsTheDescription)

@@ -276,11 +276,18 @@ bool frmNewCps_Pfr::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
         auto *box = static_cast<QLineEdit *>(watched);
         const int index = box == m_boxes[2] ? 2 : 3;
-        if (isVisible()) {
-            if (validateYear(index))
+        // The focus that a refused leave takes back passes through the other year box: that is no leave of it,
+        // and a note built then would show the refused year.
+        if (isVisible() && !m_refusedLeave) {
+            if (validateYear(index)) {
                 BuildDateNote();
-            else
-                QTimer::singleShot(0, box, [box] { box->setFocus(); });
+            } else {
+                m_refusedLeave = true;
+                QTimer::singleShot(0, box, [this, box] {
+                    box->setFocus();
+                    m_refusedLeave = false;
+                });
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

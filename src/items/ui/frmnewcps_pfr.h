@@ -61,7 +61,8 @@ private:
     qint32 m_listId = 0;
     bool m_cancelled = false;
     bool m_refused = false;
-    bool m_tracking = false; // edits are tracked once loaded
+    bool m_tracking = false;     // edits are tracked once loaded
+    bool m_refusedLeave = false; // a year box's leave was refused and the focus goes back to it
 };
 
 } // namespace vl
