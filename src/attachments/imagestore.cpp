@@ -1,6 +1,7 @@
 #include "attachments/imagestore.h"
 
 #include "core/pictureintake.h"
+#include "platform/commitsavefile.h"
 #include "platform/regularfile.h"
 #include "platform/wholewritedevice.h"
 
@@ -129,12 +130,13 @@ bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString
         WholeWriteDevice whole(file);
         // RGB32 has no palette and no alpha, so the bitmap comes out with 24 bits a pixel.
         QImageWriter writer(&whole, "bmp");
-        if (writer.write(picture.convertToFormat(QImage::Format_RGB32)) && file.commit())
-            return true;
-        if (error)
-            *error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        file.cancelWriting();
-        return false;
+        if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
+            if (error)
+                *error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        return CommitSaveFile(file, error);
     }
     if (error)
         *error = file.errorString();

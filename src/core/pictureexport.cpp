@@ -1,6 +1,7 @@
 #include "core/pictureexport.h"
 
 #include "core/windowplacement.h"
+#include "platform/commitsavefile.h"
 #include "platform/iinteractive.h"
 #include "platform/wholewritedevice.h"
 
@@ -31,8 +32,10 @@ std::optional<Failure> writeBitmap(const QImage &picture, const QString &path)
         file.cancelWriting();
         return failure;
     }
-    if (!file.commit())
-        return Failure{static_cast<int>(file.error()), file.errorString()};
+    QString why;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    if (!CommitSaveFile(file, &why, &error))
+        return Failure{static_cast<int>(error), why};
     return std::nullopt;
 }
 

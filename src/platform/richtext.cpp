@@ -1,5 +1,6 @@
 #include "platform/richtext.h"
 
+#include "platform/commitsavefile.h"
 #include "platform/displayparagraphs.h"
 #include "platform/regularfile.h"
 #include "platform/rtfwriter.h"
@@ -95,13 +96,15 @@ bool RichText::saveFile(const QString &path, const QTextDocument &doc, QFileDevi
     QSaveFile f(path);
     const QByteArray rtf = RtfWriter::write(doc);
     // Unbuffered, so that a failed write comes back with the system's reason.
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-                 && WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size()) && f.commit();
-    if (!ok && error)
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size()))
+        return CommitSaveFile(f, reason, error);
+    if (error)
         *error = f.error();
-    if (!ok && reason)
+    if (reason)
         *reason = f.errorString();
-    return ok;
+    f.cancelWriting();
+    return false;
 }
 
 QString RichText::plainText(const QTextDocument &doc)

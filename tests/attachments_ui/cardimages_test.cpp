@@ -3,6 +3,7 @@
 #include "attachments/ui/cardimages.h"
 #include "attachments/ui/frmsort.h"
 #include "core/globals.h"
+#include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -357,6 +360,55 @@ TEST_F(CardImagesTest, AnExportThatFailsSaysWhyAndLeavesNoFile)
     EXPECT_TRUE(ui->messages()[0].endsWith(u"  File too large.\nFile: "_s + QDir::toNativeSeparators(chosen)))
         << ui->messages()[0].toStdString();
     EXPECT_FALSE(QFile::exists(chosen));
+}
+
+// A network file system that could not store the picture says so only at the flush to disk (Qt's commit once
+// ignored that and put the new file in place): the file that was there stays, and the message gives the reason.
+TEST_F(CardImagesTest, AFlushToDiskThatFailsKeepsTheOldPictureAndSaysWhy)
+{
+    const qint32 one = addImage(cps, u"Cps"_s, u"One"_s, 1, Qt::red);
+    frmItem *card = open(cps, u"Cps"_s);
+    ASSERT_TRUE(card);
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray kept = bytesOf(imageFile(one));
+
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QApplication::clipboard()->setImage(blue);
+    windows->answers << u"Blue"_s;
+    {
+        test::DiskFlushFailure failing(EIO);
+        run(*card, CardCommand::PasteImageFromClipboard, true);
+    }
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_EQ(ui->messages()[0], u"The image could not be replaced.\nThe file "_s
+                                     + QDir::toNativeSeparators(imageFile(one))
+                                     + u" could not be written: Input/output error"_s);
+    EXPECT_EQ(bytesOf(imageFile(one)), kept);
+    EXPECT_EQ(QDir(folders().images).entryList(QDir::Files), QStringList{QString::number(one)});
+    EXPECT_EQ(shown(*card), QColor(Qt::red));
+
+    ui->clear();
+    const QString chosen = programFile(u"photo.bmp"_s);
+    {
+        QFile f(chosen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old picture");
+    }
+    ui->answerFiles({chosen});
+    ui->answerMessage(MsgResult::Abort);
+    {
+        test::DiskFlushFailure failing(EDQUOT);
+        run(*card, CardCommand::ExportImageToFile);
+    }
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].startsWith(u"Error nr. "_s)) << ui->messages()[0].toStdString();
+    EXPECT_TRUE(ui->messages()[0].endsWith(u"  Disk quota exceeded.\nFile: "_s + QDir::toNativeSeparators(chosen)))
+        << ui->messages()[0].toStdString();
+    EXPECT_EQ(bytesOf(chosen), QByteArray("old picture"));
 }
 
 } // namespace
