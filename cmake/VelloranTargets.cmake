@@ -81,6 +81,10 @@ function(vl_test name)
   target_precompile_headers(${name} REUSE_FROM vl_test_pch)
   # Every test may need the shipped program files (key names, resource library ...).
   add_dependencies(${name} vl_program_files vl_test_htmlread)
+  if(VL_SANITIZE)
+    # A failure of LeakSanitizer's own tracer is run again once (the script says why).
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/sanitizer-test.sh)
+  endif()
   gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -28,6 +28,13 @@ if(NOT VL_ODR_CHECK)
   # of a full check together would otherwise need over 15 GB of disk.
   add_compile_options(-gz)
   add_link_options(-gz)
+  # The presets ask for line tables only (-g1): enough for a backtrace, a sanitizer report and a profile, and a
+  # third of an optimised file's compile time less than full debug information. The installed program is
+  # stripped either way. A build of one's own may set VL_DEBUG_INFO=-g for a debugger's view of variables.
+  set(VL_DEBUG_INFO "" CACHE STRING "Debug information level that replaces the build type's -g (for example -g1)")
+  if(VL_DEBUG_INFO)
+    add_compile_options(${VL_DEBUG_INFO})
+  endif()
 endif()
 
 set(VL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter
