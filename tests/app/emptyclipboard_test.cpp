@@ -167,7 +167,8 @@ class EmptyClipboardTest : public TextBoxWindowTest,
 
 TEST_P(EmptyClipboardTest, PastesOnlyWhatAnotherProgramHoldsWhereTheInputTakesItFrom)
 {
-    const auto &[where, input] = GetParam();
+    const PasteBox &where = std::get<0>(GetParam());
+    const PasteInput &input = std::get<1>(GetParam());
     const QString pasted = QStringLiteral("Copied in another program");
     openAndCheck(where, [&](QDialog &, QWidget *box) {
         const QString first = textOf(box);
