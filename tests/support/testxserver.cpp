@@ -35,11 +35,16 @@ bool ownsSelection(ForeignClipboardOwner::Holds what)
     return what != ForeignClipboardOwner::Holds::ClipboardOnly;
 }
 
-// This program learns of a new owner from the X server's notes, which come with its events.
-bool waitUntil(bool clipboard, bool selection)
+// This program learns of a new owner from the X server's notes, which come with its events. With `text`, the
+// owner must also have handed over the text itself: a paste asks for that, not only for the formats.
+bool waitUntil(bool clipboard, bool selection, const QString &text = {})
 {
+    const auto served = [&text](bool owned, QClipboard::Mode mode) {
+        return holdsData(mode) == owned
+            && (!owned || text.isEmpty() || QGuiApplication::clipboard()->text(mode) == text);
+    };
     for (int i = 0; i < 500; ++i) {
-        if (holdsData(QClipboard::Clipboard) == clipboard && holdsData(QClipboard::Selection) == selection)
+        if (served(clipboard, QClipboard::Clipboard) && served(selection, QClipboard::Selection))
             return true;
         QTest::qWait(10);
     }
@@ -93,7 +98,7 @@ ForeignClipboardOwner::ForeignClipboardOwner(const QString &text, Holds holds)
                     {QString::fromLatin1(OwnerArgument), text, QString::number(int(holds))});
     while (m_process.waitForReadyRead(10000))
         if (m_process.readAll().contains("held\n")) {
-            m_holds = waitUntil(ownsClipboard(holds), ownsSelection(holds));
+            m_holds = waitUntil(ownsClipboard(holds), ownsSelection(holds), text);
             break;
         }
 }
