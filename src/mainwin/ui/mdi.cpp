@@ -36,11 +36,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace vl {
 
@@ -58,6 +60,38 @@ public:
 
 private:
     cProgressBar *m_bar;
+};
+
+// Refuses every close of the main window's platform window while it lives. A close the program asked for
+// itself (File > Exit) leaves the window marked as closing in Qt, which then takes a second close (the close
+// box, the window manager's) as done and ends the program at once, past the exit question and the exit work.
+class SecondCloseRefusal : public QObject
+{
+public:
+    explicit SecondCloseRefusal(QWindow *window) : m_window(window)
+    {
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    ~SecondCloseRefusal() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    SecondCloseRefusal(const SecondCloseRefusal &) = delete;
+    SecondCloseRefusal &operator=(const SecondCloseRefusal &) = delete;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWindow> m_window;
 };
 
 } // namespace
@@ -387,6 +421,8 @@ void MDI::closeEvent(QCloseEvent *event)
     }
     ending.setInOwnClose(true);
     const auto ownCloseOver = qScopeGuard([&ending] { ending.setInOwnClose(false); });
+    // The question and the exit work decide; an end asked from outside answers them (ProgramEnding).
+    const SecondCloseRefusal refusal(windowHandle());
     // An end asked while the question is open (a logout) closes it, and the exit goes on.
     if (!ExitWithoutPrompt
         && msgBox(QStringLiteral("Exit the program?"), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes

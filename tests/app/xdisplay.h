@@ -1,0 +1,215 @@
+#pragma once
+
+// The X server as a person meets it, for the test programs that run on one of their own.
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vl::test {
+
+constexpr xcb_keysym_t Return = 0xff0d;
+constexpr xcb_keysym_t Escape = 0xff1b;
+constexpr xcb_keysym_t Up = 0xff52;
+constexpr xcb_keysym_t AltKey = 0xffe9;
+
+// The X server as a person meets it: which window lies on which, which one has the keys, and the keyboard.
+class XDisplay
+{
+public:
+    XDisplay() : m_x(xcb_connect(nullptr, nullptr))
+    {
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
+    }
+    ~XDisplay() { xcb_disconnect(m_x); }
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    // Where the window lies among the shown windows of the screen, from the bottom (its own, or the frame a
+    // window manager put it in); -1 while it is not shown.
+    int stackPosition(xcb_window_t window)
+    {
+        const xcb_window_t top = topOf(window);
+        int position = 0;
+        for (const xcb_window_t w : children(m_root)) {
+            if (!isShown(w))
+                continue;
+            if (w == top)
+                return position;
+            ++position;
+        }
+        return -1;
+    }
+    int shownWindows()
+    {
+        int n = 0;
+        for (const xcb_window_t w : children(m_root))
+            n += isShown(w) ? 1 : 0;
+        return n;
+    }
+    // Whether the keys go to the window (or to a window inside it).
+    bool hasFocus(xcb_window_t window)
+    {
+        xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr);
+        xcb_window_t w = reply ? reply->focus : XCB_NONE;
+        std::free(reply);
+        while (w != XCB_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && w != m_root) {
+            if (w == window)
+                return true;
+            w = parentOf(w);
+        }
+        return false;
+    }
+    // The window manager asked to close the window, as a taskbar or a pager asks it (_NET_CLOSE_WINDOW); it
+    // closes it as from the window's close box.
+    void closeThroughWindowManager(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("_NET_CLOSE_WINDOW");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = 2; // from a pager
+        xcb_send_event(m_x, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(m_x);
+    }
+    // A key pressed and released on the keyboard: it goes where the X server sends keys.
+    void press(xcb_keysym_t keysym)
+    {
+        const xcb_keycode_t code = keycodeOf(keysym);
+        xcb_test_fake_input(m_x, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_test_fake_input(m_x, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_x);
+    }
+    // A key pressed while a modifier (Alt, Ctrl) is held down.
+    void pressWith(xcb_keysym_t modifier, xcb_keysym_t keysym)
+    {
+        const xcb_keycode_t held = keycodeOf(modifier);
+        xcb_test_fake_input(m_x, XCB_KEY_PRESS, held, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        press(keysym);
+        xcb_test_fake_input(m_x, XCB_KEY_RELEASE, held, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_x);
+    }
+
+    // The windows the window manager manages (_NET_CLIENT_LIST), oldest first.
+    std::vector<xcb_window_t> managedWindows()
+    {
+        std::vector<xcb_window_t> out;
+        for (const uint32_t w : property32(m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW))
+            out.push_back(w);
+        return out;
+    }
+    // The process that made the window (_NET_WM_PID), 0 when it does not say.
+    uint32_t processOf(xcb_window_t window)
+    {
+        const std::vector<uint32_t> pid = property32(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+        return pid.empty() ? 0 : pid.front();
+    }
+    // The window a dialog belongs to (WM_TRANSIENT_FOR), none for a main window.
+    xcb_window_t ownerOf(xcb_window_t window)
+    {
+        const std::vector<uint32_t> owner = property32(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+        return owner.empty() ? xcb_window_t(XCB_NONE) : owner.front();
+    }
+    // The window's title (_NET_WM_NAME).
+    std::string titleOf(xcb_window_t window)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_x, xcb_get_property(m_x, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024), nullptr);
+        std::string out;
+        if (reply && reply->format == 8)
+            out.assign(static_cast<const char *>(xcb_get_property_value(reply)),
+                       std::size_t(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return out;
+    }
+    bool isMapped(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t *a =
+            xcb_get_window_attributes_reply(m_x, xcb_get_window_attributes(m_x, window), nullptr);
+        const bool mapped = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return mapped;
+    }
+
+private:
+    std::vector<uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(m_x, xcb_get_property(m_x, 0, window, property, type, 0, 1024), nullptr);
+        std::vector<uint32_t> out;
+        if (reply && reply->format == 32) {
+            const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            out.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return out;
+    }
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(m_x, xcb_intern_atom(m_x, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    }
+    std::vector<xcb_window_t> children(xcb_window_t window)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, window), nullptr);
+        std::vector<xcb_window_t> out;
+        if (tree) {
+            const xcb_window_t *c = xcb_query_tree_children(tree);
+            out.assign(c, c + xcb_query_tree_children_length(tree));
+        }
+        std::free(tree);
+        return out;
+    }
+    xcb_window_t parentOf(xcb_window_t window)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, window), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : XCB_NONE;
+        std::free(tree);
+        return parent;
+    }
+    xcb_window_t topOf(xcb_window_t window)
+    {
+        for (xcb_window_t parent = parentOf(window); parent != XCB_NONE && parent != m_root; parent = parentOf(window))
+            window = parent;
+        return window;
+    }
+    bool isShown(xcb_window_t window)
+    {
+        xcb_get_window_attributes_reply_t *a =
+            xcb_get_window_attributes_reply(m_x, xcb_get_window_attributes(m_x, window), nullptr);
+        const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
+        std::free(a);
+        return shown;
+    }
+    xcb_keycode_t keycodeOf(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t *setup = xcb_get_setup(m_x);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *map = xcb_get_keyboard_mapping_reply(
+            m_x, xcb_get_keyboard_mapping(m_x, setup->min_keycode, xcb_keycode_t(count)), nullptr);
+        xcb_keycode_t code = 0;
+        if (map) {
+            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+            for (int i = 0; code == 0 && i < count * map->keysyms_per_keycode; ++i)
+                if (syms[i] == keysym)
+                    code = xcb_keycode_t(setup->min_keycode + i / map->keysyms_per_keycode);
+        }
+        std::free(map);
+        return code;
+    }
+
+    xcb_connection_t *m_x;
+    xcb_window_t m_root = XCB_NONE;
+};
+
+} // namespace vl::test
