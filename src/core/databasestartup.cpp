@@ -149,6 +149,7 @@ bool OpenDatabase()
     try {
         OpenOptions options;
         options.requiredTables = CatalogueSchema::ownTables();
+        options.refuseDamaged = true;
         g_connection->open(DataFolders.Database, options);
     } catch (const DbError &e) {
         g_connection.reset();

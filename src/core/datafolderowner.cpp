@@ -276,7 +276,7 @@ QString DataFolderOwner::phrase(const Look &look)
     return {};
 }
 
-QString DataFolderOwner::catalogueId(Connection &cn, bool make)
+QString DataFolderOwner::catalogueId(Connection &cn, bool make, QString *why)
 {
     try {
         QString id = storedId(cn);
@@ -285,7 +285,9 @@ QString DataFolderOwner::catalogueId(Connection &cn, bool make)
         if (cn.inTransaction() || cn.isReadOnly())
             return {};
         return recordIdentity(cn, QUuid::createUuid().toString(QUuid::WithoutBraces));
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (why)
+            *why = e.message();
         return {};
     }
 }

@@ -56,8 +56,9 @@ public:
     };
 
     // The catalogue's id; made and stored when it has none and make is set (never inside a transaction,
-    // whose rollback would take it back while a marker already names it). Empty when there is none.
-    static QString catalogueId(Connection &cn, bool make);
+    // whose rollback would take it back while a marker already names it). Empty when there is none; why then
+    // gets the reason a failed read or write gave.
+    static QString catalogueId(Connection &cn, bool make, QString *why = nullptr);
     // The identity of the catalogue file at path, which may be held open by another program.
     static FileIdentity identityOfFile(const QString &path);
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -233,17 +234,35 @@ bool isThere(const QString &path)
     return file.exists() || file.isSymLink();
 }
 
-// The catalogue's identity, made when it has none yet, so that its copy can be told from another's.
-QString ownIdentity(Connection *cn, const QString &dbPath)
+// The catalogue's identity, made when it has none yet, so that its copy can be told from another's; why gets
+// the reason when it could be neither read nor made.
+QString ownIdentity(Connection *cn, const QString &dbPath, QString *why)
 {
     if (cn && cn->isOpen())
-        return DataFolderOwner::catalogueId(*cn, true);
+        return DataFolderOwner::catalogueId(*cn, true, why);
     try {
         Connection own;
         own.open(dbPath);
-        return DataFolderOwner::catalogueId(own, true);
-    } catch (const DbError &) {
+        return DataFolderOwner::catalogueId(own, true, why);
+    } catch (const DbError &e) {
+        *why = e.message();
         return {};
+    }
+}
+
+// What keeps the catalogue file from the backup folder, empty when it passes SQLite's check: "is damaged: ..." or,
+// when the check itself failed, "could not be checked: ..." with the reason. Read afresh: the program's own
+// connection keeps its pages cached under its exclusive lock and would not see a change made on disk.
+QString failedCheckOf(Connection *cn, const QString &dbPath)
+{
+    closeConnection(cn);
+    try {
+        Connection check;
+        check.open(dbPath);
+        const QString fault = check.damage();
+        return fault.isEmpty() ? QString() : QString(QStringLiteral("is damaged: ") + fault);
+    } catch (const DbError &e) {
+        return (e.isDamage() ? QStringLiteral("is damaged: ") : QStringLiteral("could not be checked: ")) + e.message();
     }
 }
 
@@ -276,7 +295,8 @@ QString whyItStays(const DataFolderOwner::FileIdentity &there)
 // (staysInPlace): this catalogue's copies then take names of their own beside it, so that such a file is never
 // replaced. The user is told why when that copy is first made. Empty when no copy is to be made, once told why.
 std::optional<std::pair<QString, QString>> backupNames(const QString &dest, const QString &dbPath,
-                                                       const QString &backupPath, const QString &own)
+                                                       const QString &backupPath, const QString &own,
+                                                       const QString &whyNoId)
 {
     const QString folder = withSeparator(dest);
     const auto pair = [&folder](const QString &base) {
@@ -292,6 +312,13 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
                MsgButtons::Ok, MsgIcon::Exclamation);
         return std::nullopt;
     };
+    if (own.isEmpty() && !whyNoId.isEmpty()) {
+        // The identity goes into the catalogue before its copy is made; that write failed, for its own reason.
+        msgBox(QStringLiteral("The catalogue ") + dbPath + QStringLiteral(" could not be written: ") + whyNoId
+                   + QStringLiteral(".\nNo backup copy was made."),
+               MsgButtons::Ok, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
     if (own.isEmpty())
         return refuse(QStringLiteral("The catalogue ") + dbPath
                       + QStringLiteral(" cannot be told from another one's copy in ") + dest + QLatin1Char('.'));
@@ -320,6 +347,18 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
                .arg(kept, whyItStays(keptThere), dbPath, beside.first),
            MsgButtons::Ok, MsgIcon::Information);
     return beside;
+}
+
+// A catalogue that fails the check never replaces the copies in the backup folder: they may be the last good ones.
+void keepBackupCopies(const QString &dbPath, const QString &finding, const QString &dest)
+{
+    const QString copy = withSeparator(dest) + CopyName;
+    const QString kept =
+        isThere(copy) ? QString(QStringLiteral("the last backup copy was kept: ") + copy)
+                      : QString(QStringLiteral("the backup folder ") + dest + QStringLiteral(" was kept as it was"));
+    msgBox(QStringLiteral("The catalogue ") + dbPath + QLatin1Char(' ') + finding
+               + QStringLiteral(".\nNo backup copy was made; ") + kept + QLatin1Char('.'),
+           MsgButtons::Ok, MsgIcon::Critical);
 }
 
 } // namespace
@@ -353,18 +392,24 @@ bool CompactDb(Connection *cn, const QString &dbPath)
         if (!temp.isValid())
             throw DbError(errno, QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
-        {
+        try {
             Connection vacuum;
             vacuum.open(target);
             vacuum.exec(QStringLiteral("VACUUM INTO ?"), {temp.path()});
+        } catch (const DbError &e) {
+            // Where the failed write went, with the system's reason that the message carries.
+            const int primary = e.code() & 0xff;
+            if (primary != SQLITE_IOERR && primary != SQLITE_FULL)
+                throw;
+            throw DbError(e.code(), e.message() + QStringLiteral(": ") + temp.path());
         }
         pumpEvents();
         {
             // The copy must open as a catalogue before it takes the database's place.
             Connection check;
             check.open(temp.path());
-            if (check.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
-                throw DbError(11, QStringLiteral("The compacted copy is damaged"));
+            if (const QString fault = check.damage(); !fault.isEmpty())
+                throw DbError(SQLITE_CORRUPT, QStringLiteral("The compacted copy is damaged: ") + fault);
         }
         if (!temp.replace(target, st.st_mode & 07777, st.st_gid))
             throw DbError(errno, QStringLiteral("Unable to replace ") + target);
@@ -399,7 +444,9 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
 
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &dest)
 {
-    const QString own = dest.isEmpty() || IsDatabaseFolder(dest, dbPath) ? QString() : ownIdentity(cn, dbPath);
+    QString whyNoId;
+    const QString own =
+        dest.isEmpty() || IsDatabaseFolder(dest, dbPath) ? QString() : ownIdentity(cn, dbPath, &whyNoId);
     closeConnection(cn);
     if (dest.isEmpty() || IsDatabaseFolder(dest, dbPath))
         return;
@@ -409,7 +456,7 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
-    const auto names = backupNames(dest, dbPath, backupPath, own);
+    const auto names = backupNames(dest, dbPath, backupPath, own, whyNoId);
     if (!names)
         return;
     const auto &[destCopy, destBackup] = *names;
@@ -435,8 +482,11 @@ bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSett
         return true;
     if (db.isEmpty())
         return true; // nothing located to work on
+    // A compacted file passed SQLite's check on its way in; any other must pass it before it may replace the
+    // backup folder's copies.
+    bool checked = false;
     if (settings.Compact == 1) {
-        CompactDb(cn, db);
+        checked = CompactDb(cn, db);
         pumpEvents();
     }
     if (settings.Backup == 1) {
@@ -451,6 +501,10 @@ bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSett
                                   "Please change the location of the backup folder in your settings."),
                    MsgButtons::Ok, MsgIcon::Critical);
             return false;
+        }
+        if (const QString finding = checked ? QString() : failedCheckOf(cn, db); !finding.isEmpty()) {
+            keepBackupCopies(db, finding, settings.DestFolder);
+            return true;
         }
         CopyDbToDestFolder(cn, db, backup, settings.DestFolder);
         pumpEvents();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -138,6 +139,11 @@ void Connection::open(const QString &path, const OpenOptions &options)
             throw DbError(SQLITE_NOTADB, QStringLiteral("The file is not a catalogue database: %1").arg(path));
         if (!isReadOnly())
             takeLock();
+        // Under the lock, so nobody changes the file between the check and the first write.
+        if (options.refuseDamaged) {
+            if (const QString fault = damage(); !fault.isEmpty())
+                throw DbError(SQLITE_CORRUPT, QStringLiteral("The catalogue is damaged (%1): %2").arg(fault, path));
+        }
     } catch (...) {
         close();
         throw;
@@ -190,6 +196,18 @@ void Connection::takeLock()
     execScript(QStringLiteral("BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master; COMMIT;"));
 }
 
+QString Connection::damage()
+{
+    try {
+        const QString result = scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        return result == QLatin1String("ok") ? QString() : (result.isEmpty() ? QStringLiteral("no result") : result);
+    } catch (const DbError &e) {
+        if (!e.isDamage())
+            throw;
+        return e.message();
+    }
+}
+
 bool Connection::isReadOnly() const
 {
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
@@ -206,7 +224,13 @@ void Connection::close()
 void Connection::fail(int rc, const QString &sql) const
 {
     const int ext = m_db ? sqlite3_extended_errcode(m_db) : rc;
-    const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // SQLite says "disk I/O error" for every failed write; the system's reason (a size limit, a full disk, a
+    // quota) is what the person can act on.
+    const int primary = ext & 0xff;
+    if (m_db && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+        if (const int system = sqlite3_system_errno(m_db); system != 0)
+            msg += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) + QLatin1Char(')');
     throw DbError(ext, msg, sql);
 }
 

@@ -31,6 +31,8 @@ struct OpenOptions
     // Read-only is also chosen when the file or its folder cannot be written.
     bool readOnly = false;
     int busyTimeoutMs = 15000;
+    // A file that fails SQLite's quick check is refused (SQLITE_CORRUPT) before anything is written to it.
+    bool refuseDamaged = false;
 };
 
 // The catalogue connection over the SQLite C API. Text is always bound, never spliced into SQL.
@@ -68,6 +70,10 @@ public:
     bool tableExists(const QString &name);
     QList<ColumnInfo> columns(const QString &table);
     bool columnExists(const QString &table, const QString &column);
+
+    // SQLite's quick check, with the program's collation loaded: empty when the file is sound, else the first
+    // fault found. Throws DbError when the check cannot run for another reason (a lock, a failed read).
+    QString damage();
 
     bool inTransaction() const;
     // How long a statement waits for a lock held by another program (15 s unless changed).

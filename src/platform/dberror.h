@@ -12,6 +12,8 @@ public:
     DbError(int extendedCode, const QString &message, const QString &sql = {});
 
     int code() const { return m_code; }
+    // The file is damaged or is no database (SQLITE_CORRUPT, SQLITE_NOTADB and their extended codes).
+    bool isDamage() const;
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
 

@@ -4,7 +4,9 @@
 
 #include "app/programendfixture.h"
 #include "core/datafolderowner.h"
+#include "platform/inifile.h"
 #include "support/exclusiveholder.h"
+#include "support/filesizelimit.h"
 
 #include <memory>
 #include <optional>
@@ -132,6 +134,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupThereCase{"CopyBeingWritten", "Velloran.vlb", BackupThereCase::There::Written,
                                       "which another program has open now"}),
     [](const ::testing::TestParamInfo<BackupThereCase> &row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// A write the system refuses at the exit (here a file-size limit below the catalogue's size) is named by the
+// system's reason and the file, never taken for another catalogue's copy.
+TEST_F(ProgramEndFixture, AFailedWriteAtTheExitNamesTheSystemsReason)
+{
+    IniFile(programFile(QStringLiteral("vrc.cfg")))
+        .writeString(QStringLiteral("Maintenance"), QStringLiteral("Compact"), QStringLiteral("1"));
+    const QString db = programFile(QStringLiteral("Velloran.vlb"));
+    std::optional<FileSizeLimit> limit;
+    limit.emplace(rlim_t(QFileInfo(db).size() / 2));
+    bool asked = false;
+    const bool ended = runProgram(std::function<void()>(), [&] {
+        if (!asked && commandReturned && frame && frame->isVisible()) {
+            asked = true;
+            askToEnd(ProgramEndRequest::Sigterm, frame);
+        }
+    });
+    limit.reset();
+    ASSERT_TRUE(ended) << "the program did not end";
+    const QStringList messages = ui.messages();
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
+    // The compaction's failed write, then the copy that could not be checked, not "another one's copy".
+    EXPECT_TRUE(messages.at(0).startsWith(QStringLiteral("Error in line #0; Error#: ")));
+    EXPECT_TRUE(messages.at(1).startsWith(QStringLiteral("The catalogue ") + db));
+    for (const QString &m : messages) {
+        EXPECT_TRUE(m.contains(QStringLiteral("(File too large)"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(programFile(QStringLiteral("Velloran.vlb")))) << m.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(backup.filePath(QStringLiteral("Velloran.vlb"))));
+}
 
 } // namespace
 } // namespace vl::test

@@ -1,0 +1,149 @@
+// A damaged catalogue in the assembled program: refused at the start before anything is written, and never
+// copied over the backup folder's copies at the exit, whether the damage came before the start or during the
+// run, with or without the compaction, and whether the person or an end request ends the run.
+
+#include "app/programendfixture.h"
+#include "platform/inifile.h"
+#include "platform/programfolder.h"
+
+#include <QtEndian>
+
+namespace vl::test {
+namespace {
+
+struct DamageCase
+{
+    const char *name;
+    bool atStart; // else the file is damaged on disk while the program runs
+    bool compact;
+    bool sigterm; // the run ends by an end request, else by the person's close and Yes
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Pages 4 to 11 overwritten, as a failing disk or another program leaves them.
+void damage(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray header = f.read(100);
+    ASSERT_EQ(header.size(), 100);
+    const quint16 size = qFromBigEndian<quint16>(header.constData() + 16);
+    const qint64 page = size == 1 ? 65536 : size;
+    ASSERT_GE(f.size(), 11 * page) << "the catalogue is too small to damage";
+    ASSERT_TRUE(f.seek(3 * page));
+    ASSERT_EQ(f.write(QByteArray(8 * page, '\x5a')), 8 * page);
+}
+
+class DamagedCatalogueTest : public ProgramEndFixture, public ::testing::WithParamInterface<DamageCase>
+{
+protected:
+    void SetUp() override
+    {
+        ProgramEndFixture::SetUp();
+        db = programFile(QStringLiteral("Velloran.vlb"));
+        // The last good copies, from an earlier exit.
+        Connection cn;
+        cn.open(db);
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
+        cn.close();
+        ASSERT_TRUE(QFile::copy(db, backup.filePath(QStringLiteral("Velloran.vlb"))));
+        ASSERT_TRUE(QFile::copy(db, backup.filePath(QStringLiteral("Velloran.bak"))));
+        ASSERT_TRUE(QFile::copy(db, programFile(QStringLiteral("Velloran.bak"))));
+        IniFile config(programFile(QStringLiteral("vrc.cfg")));
+        config.writeString(QStringLiteral("Maintenance"), QStringLiteral("Compact"),
+                           GetParam().compact ? QStringLiteral("1") : QStringLiteral("0"));
+        // As an earlier run in this folder left it, so that the start has nothing to follow.
+        config.writeString(QStringLiteral("Data folders"), QStringLiteral("ProgramFolder"),
+                           QDir::cleanPath(ProgramFolder::path()));
+    }
+    QStringList backupFolder() const
+    {
+        QStringList out;
+        for (const QString &name : QDir(backup.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            out << name + QLatin1Char(':') + QString::number(qHash(bytes(backup.filePath(name))));
+        return out;
+    }
+    QString dataFolders() const
+    {
+        QString out;
+        for (const char *folder : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media"})
+            out += QDir(programFile(QString::fromLatin1(folder)))
+                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                       .join(u',')
+                 + QLatin1Char(';');
+        return out;
+    }
+
+    QString db;
+};
+
+TEST_P(DamagedCatalogueTest, NeverReplacesTheBackupCopies)
+{
+    const DamageCase &c = GetParam();
+    const QStringList copiesBefore = backupFolder();
+    if (c.atStart) {
+        damage(db);
+        const QByteArray catalogue = bytes(db);
+        const QByteArray config = bytes(programFile(QStringLiteral("vrc.cfg")));
+        const QString folders = dataFolders();
+        EXPECT_EQ(Main(options), 1);
+        ASSERT_EQ(ui.messages(), QStringList{QStringLiteral("Database error #11")});
+        EXPECT_EQ(ui.shown().first().icon, MsgIcon::Critical);
+        EXPECT_EQ(bytes(db), catalogue) << "the damaged catalogue was written to";
+        EXPECT_EQ(bytes(programFile(QStringLiteral("vrc.cfg"))), config);
+        EXPECT_EQ(dataFolders(), folders);
+        EXPECT_FALSE(frame) << "the main window opened";
+        EXPECT_FALSE(QFileInfo::exists(lockDir.filePath(QStringLiteral("velloran.lock"))));
+    } else {
+        bool ended = false;
+        const bool ran = runProgram(std::function<void()>(), [&] {
+            if (ended || !commandReturned || !frame || !frame->isVisible())
+                return;
+            ended = true;
+            damage(db);
+            if (c.sigterm) {
+                askToEnd(ProgramEndRequest::Sigterm, frame);
+            } else {
+                ui.answerMessage(MsgResult::Yes);
+                QTimer::singleShot(0, frame, [this] { frame->close(); });
+            }
+        });
+        ASSERT_TRUE(ran) << "the program did not end";
+        expectAnOrdinaryEnd();
+        const QString damaged = QStringLiteral("The catalogue ") + db + QStringLiteral(" is damaged: ");
+        const QString kept = QStringLiteral("No backup copy was made; the last backup copy was kept: ")
+                           + backup.filePath(QStringLiteral("Velloran.vlb")) + QLatin1Char('.');
+        QStringList messages = ui.messages();
+        if (!c.sigterm && !messages.isEmpty() && messages.first() == QStringLiteral("Exit the program?"))
+            messages.removeFirst();
+        if (c.compact) {
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages.takeFirst().startsWith(QStringLiteral("Error in line #0; Error#: 11\n")));
+        }
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages.first().startsWith(damaged)) << messages.first().toStdString();
+        EXPECT_TRUE(messages.first().endsWith(kept)) << messages.first().toStdString();
+    }
+    EXPECT_EQ(backupFolder(), copiesBefore) << "a backup copy was replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedCatalogueTest,
+                         ::testing::Values(DamageCase{"AtTheStart", true, true, false},
+                                           DamageCase{"DuringTheRunCompacted", false, true, false},
+                                           DamageCase{"DuringTheRunCompactedEndRequest", false, true, true},
+                                           DamageCase{"DuringTheRunNotCompacted", false, false, false},
+                                           DamageCase{"DuringTheRunNotCompactedEndRequest", false, false, true}),
+                         [](const ::testing::TestParamInfo<DamageCase> &row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vl::test
