@@ -1,47 +1,101 @@
 #!/usr/bin/env bash
-# tools/sanitizer-test.sh against stand-in test programs: only a failure of LeakSanitizer's own tracer is run
-# again, once; a leak, a failed assertion or another sanitizer report fails as it stands.
+# tools/sanitizer-test.sh against stand-in test programs: only a failure of LeakSanitizer's own tracer after
+# every test passed is run again, once; a failed or missing test result, a leak, another sanitizer report or the
+# program's own failure fails as it stands, and a listing of the tests is read once.
 set -u
 script="$(cd "$(dirname "$0")/../.." && pwd)/tools/sanitizer-test.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The stand-in writes gtest's result file where --gtest_output asks. Its second run passes (but for
+# tracer-always), so a case that is run again when it should not be passes and shows.
 cat > "$work/program" <<'PROGRAM'
 #!/usr/bin/env bash
 runs=$(( $(cat "$COUNT" 2>/dev/null || echo 0) + 1 ))
 echo "$runs" > "$COUNT"
+result=""
+listing=0
+for arg in "$@"; do
+  case "$arg" in
+    --gtest_output=json:*) result=${arg#--gtest_output=json:} ;;
+    --gtest_list_tests) listing=1 ;;
+  esac
+done
 tracer() { echo "Tracer caught signal 11: addr=0x0 pc=0x0 sp=0x0"; echo "==1==LeakSanitizer has encountered a fatal error."; }
-case "$1" in
-  tracer-once) echo "[  PASSED  ] 1 test."; [ "$runs" -eq 1 ] && { tracer; exit 1; }; exit 0 ;;
-  tracer-always) echo "[  PASSED  ] 1 test."; tracer; exit 1 ;;
-  leak) echo "[  PASSED  ] 1 test."; echo "==1==ERROR: LeakSanitizer: detected memory leaks"; tracer; exit 1 ;;
-  assertion) echo "[  FAILED  ] Case.Name"; tracer; exit 1 ;;
-  address) echo "==1==ERROR: AddressSanitizer: heap-use-after-free"; tracer; exit 1 ;;
-  undefined) echo "a.cpp:1:2: runtime error: signed integer overflow"; tracer; exit 1 ;;
-  plain-failure) echo "[  FAILED  ] Case.Name"; exit 1 ;;
-  pass) echo "[  PASSED  ] 1 test."; exit 0 ;;
+passed() {
+  [ -n "$result" ] && echo '{"tests": 1, "failures": 0, "disabled": 0, "errors": 0, "testsuites": [{"name": "Case",
+    "tests": 1, "failures": 0, "disabled": 0, "errors": 0, "testsuite": [{"name": "Name", "status": "RUN",
+    "result": "COMPLETED"}]}]}' > "$result"
+  echo "[  PASSED  ] 1 test."
+}
+failed() {
+  [ -n "$result" ] && echo '{"tests": 1, "failures": 1, "disabled": 0, "errors": 0, "testsuites": [{"name": "Case",
+    "tests": 1, "failures": 1, "disabled": 0, "errors": 0, "testsuite": [{"name": "Name", "status": "RUN",
+    "result": "COMPLETED", "failures": [{"failure": "a.cpp:1\nExpected equality", "type": ""}]}]}]}' > "$result"
+  printf '\033[0;31m[  FAILED  ] \033[mCase.Name\n'
+}
+if [ "$listing" -eq 1 ]; then
+  printf 'Case.\n  Name\n'
+  [ "$runs" -eq 1 ] && { tracer; exit 1; }
+  exit 0
+fi
+if [ "$runs" -gt 1 ] && [ "$CASE" != tracer-always ]; then passed; exit 0; fi
+case "$CASE" in
+  tracer-once) passed; tracer; exit 1 ;;
+  tracer-always) passed; tracer; exit 1 ;;
+  leak) passed; echo "==1==ERROR: LeakSanitizer: detected memory leaks"; tracer; exit 1 ;;
+  coloured-failure) failed; tracer; exit 1 ;;
+  own-words) echo "Xvfb did not start"; tracer; exit 1 ;;
+  no-result) echo "[  PASSED  ] 1 test."; tracer; exit 1 ;;
+  failure-outside-tests)
+    echo '{"tests": 1, "failures": 0, "disabled": 0, "errors": 0, "testsuites": [{"name": "Case", "tests": 1,
+      "failures": 0, "testsuite": [{"name": "Name", "result": "COMPLETED"}]}, {"name": "NonTestSuiteFailure",
+      "tests": 1, "failures": 1, "testsuite": [{"name": "", "failures": [{"failure": "set-up", "type": ""}]}]}]}' \
+      > "$result"
+    tracer; exit 1 ;;
+  crash-after-tests) passed; tracer; exit 139 ;;
+  address) passed; echo "==1==ERROR: AddressSanitizer: heap-use-after-free"; tracer; exit 1 ;;
+  undefined) passed; echo "a.cpp:1:2: runtime error: signed integer overflow"; tracer; exit 1 ;;
+  plain-failure) failed; exit 1 ;;
+  pass) passed; exit 0 ;;
 esac
 PROGRAM
 chmod +x "$work/program"
 failed=0
-# case, exit code expected, runs expected
-while read -r name rc runs; do
-  export COUNT="$work/$name.count"
-  "$script" "$work/program" "$name" > "$work/$name.log" 2>&1
-  got=$?
-  got_runs=$(cat "$COUNT")
-  if [ "$got" -ne "$rc" ] || [ "$got_runs" -ne "$runs" ]; then
-    echo "FAIL $name: exit $got after $got_runs runs, expected exit $rc after $runs"
+total=0
+check() {
+  total=$((total + 1))
+  if [ "$2" -ne "$4" ] || [ "$3" -ne "$5" ]; then
+    echo "FAIL $1: exit $2 after $3 runs, expected exit $4 after $5"
     failed=$((failed + 1))
   fi
+}
+# case, exit code expected, runs expected
+while read -r name rc runs; do
+  export CASE="$name" COUNT="$work/$name.count"
+  "$script" "$work/program" --gtest_filter=Case.Name > "$work/$name.log" 2>&1
+  check "$name" $? "$(cat "$COUNT")" "$rc" "$runs"
 done <<'CASES'
 tracer-once 0 2
 tracer-always 1 2
 leak 1 1
-assertion 1 1
+coloured-failure 1 1
+own-words 1 1
+no-result 1 1
+failure-outside-tests 1 1
+crash-after-tests 139 1
 address 1 1
 undefined 1 1
 plain-failure 1 1
 pass 0 1
 CASES
-echo "$(( 8 - failed )) passed, $failed failed"
+# A listing whose tracer failed is read once, as it stands, and fails.
+export CASE=listing COUNT="$work/listing.count"
+"$script" "$work/program" --gtest_list_tests > "$work/listing.log" 2>/dev/null
+check listing $? "$(cat "$COUNT")" 1 1
+total=$((total + 1))
+if [ "$(grep -c '^  Name$' "$work/listing.log")" -ne 1 ]; then
+  echo "FAIL listing: the test is listed $(grep -c '^  Name$' "$work/listing.log") times"
+  failed=$((failed + 1))
+fi
+echo "$((total - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
