@@ -4,7 +4,7 @@
 
 namespace vl {
 
-// Progress of long file operations (copy, delete). The user interface shows it; without one nothing shows.
+// Progress of long file copies. The user interface shows it; without one nothing shows.
 class IFileProgress
 {
 public:

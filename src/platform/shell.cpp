@@ -1,106 +1,18 @@
 #include "platform/shell.h"
 
 #include "platform/idesktop.h"
-#include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
-#include "platform/regularfile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QUrl>
-
-#include <cstdio>
 
 namespace vl {
 
 namespace {
-
-struct CopyJob
-{
-    QString from;
-    QString to;
-    bool isDir = false;
-    qint64 size = 0;
-};
-
-bool hasWildcard(const QString &s)
-{
-    return s.contains(QLatin1Char('*')) || s.contains(QLatin1Char('?'));
-}
-
-QString cleanPath(const QString &p)
-{
-    return QDir::cleanPath(QDir::fromNativeSeparators(p));
-}
-
-// The sources a path stands for: itself, or the entries its wildcard matches.
-QList<QFileInfo> expandSource(const QString &source, bool filesOnly)
-{
-    const QString src = cleanPath(source);
-    QFileInfo fi(src);
-    if (!hasWildcard(fi.fileName()))
-        return fi.exists() ? QList<QFileInfo>{fi} : QList<QFileInfo>{};
-    QDir::Filters filter = QDir::Files | QDir::Hidden | QDir::System;
-    if (!filesOnly)
-        filter |= QDir::Dirs | QDir::NoDotAndDotDot;
-    QString pattern = fi.fileName();
-    if (pattern == QLatin1String("*.*"))
-        pattern = QStringLiteral("*");
-    return QDir(fi.path()).entryInfoList({pattern}, filter, QDir::Name);
-}
-
-void addTree(const QFileInfo &from, const QString &to, QList<CopyJob> &jobs)
-{
-    if (!from.isDir() || from.isSymLink()) {
-        jobs.append({from.filePath(), to, false, from.size()});
-        return;
-    }
-    jobs.append({from.filePath(), to, true, 0});
-    QDirIterator it(from.filePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir base(from.filePath());
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo e = it.fileInfo();
-        const QString target = to + QLatin1Char('/') + base.relativeFilePath(e.filePath());
-        jobs.append({e.filePath(), target, e.isDir() && !e.isSymLink(), e.isDir() ? 0 : e.size()});
-    }
-}
-
-// Copies one file beside its destination and renames it into place.
-qint32 copyOne(const QString &from, const QString &to, qint64 &done, bool showProgress)
-{
-    QFile in;
-    if (RegularFile::open(from, in) != RegularFile::Status::Ok)
-        return ShellResult::AccessDenied;
-    QTemporaryFile out(QFileInfo(to).absolutePath() + QStringLiteral("/.vlcopy-XXXXXX"));
-    if (!out.open())
-        return ShellResult::AccessDenied;
-    while (!in.atEnd()) {
-        const QByteArray buf = in.read(1 << 20);
-        if (buf.isEmpty() && in.error() != QFile::NoError)
-            return ShellResult::AccessDenied;
-        if (out.write(buf) != buf.size())
-            return ShellResult::AccessDenied;
-        done += buf.size();
-        if (showProgress && !fileProgress().step(done))
-            return ShellResult::Cancelled;
-    }
-    if (!out.flush())
-        return ShellResult::AccessDenied;
-    out.setPermissions(in.permissions());
-    out.close();
-    // The system rename replaces an existing destination in one step.
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(to).constData()) != 0)
-        return ShellResult::AccessDenied;
-    out.setAutoRemove(false);
-    return ShellResult::Ok;
-}
 
 bool isProgram(const QString &path)
 {
@@ -190,72 +102,6 @@ qint32 openTarget(const QString &target)
 }
 
 } // namespace
-
-qint32 ShellCopy(const QString &source, const QString &destination, qint32 flags)
-{
-    const bool filesOnly = flags & ShellFlags::FilesOnly;
-    const bool showProgress = !(flags & ShellFlags::Silent);
-    const QList<QFileInfo> sources = expandSource(source, filesOnly);
-    if (sources.isEmpty())
-        return ShellResult::FileNotFound;
-
-    const QString dest = cleanPath(destination);
-    const bool intoFolder = QFileInfo(dest).isDir() || sources.size() > 1 || hasWildcard(QFileInfo(source).fileName());
-    QList<CopyJob> jobs;
-    for (const QFileInfo &s : sources)
-        addTree(s, intoFolder ? dest + QLatin1Char('/') + s.fileName() : dest, jobs);
-
-    qint64 total = 0;
-    for (const CopyJob &j : jobs)
-        total += j.size;
-    if (showProgress)
-        fileProgress().begin(QStringLiteral("Copying..."), total);
-    qint64 done = 0;
-    qint32 rc = ShellResult::Ok;
-    for (const CopyJob &j : jobs) {
-        if (j.isDir) {
-            if (!QDir().mkpath(j.to)) {
-                rc = ShellResult::AccessDenied;
-                break;
-            }
-            continue;
-        }
-        QDir().mkpath(QFileInfo(j.to).absolutePath());
-        rc = copyOne(j.from, j.to, done, showProgress);
-        if (rc != ShellResult::Ok)
-            break;
-    }
-    if (showProgress)
-        fileProgress().end();
-    return rc;
-}
-
-bool ShellDelete(const QString &path, qint32 flags)
-{
-    const QList<QFileInfo> targets = expandSource(path, flags & ShellFlags::FilesOnly);
-    if (targets.isEmpty())
-        return true;
-    const bool showProgress = !(flags & ShellFlags::Silent);
-    if (showProgress)
-        fileProgress().begin(QStringLiteral("Deleting..."), targets.size());
-    bool failed = false;
-    qint64 n = 0;
-    for (const QFileInfo &t : targets) {
-        bool ok;
-        if (t.isDir() && !t.isSymLink())
-            ok = QDir(t.filePath()).removeRecursively();
-        else
-            ok = QFile::remove(t.filePath());
-        failed = failed || !ok;
-        if (showProgress && !fileProgress().step(++n)) {
-            failed = true;
-            break;
-        }
-    }
-    if (showProgress)
-        fileProgress().end();
-    return failed;
-}
 
 qint32 ShellRun(const QString &target)
 {

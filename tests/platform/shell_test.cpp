@@ -1,5 +1,4 @@
 #include "platform/idesktop.h"
-#include "platform/ifileprogress.h"
 #include "platform/shell.h"
 
 #include "support/fakedesktop.h"
@@ -16,24 +15,6 @@ namespace {
 
 using test::RecordingDesktop;
 
-class RecordingProgress : public IFileProgress
-{
-public:
-    void begin(const QString &, qint64 size) override
-    {
-        ++begun;
-        total = size;
-    }
-    bool step(qint64 done) override
-    {
-        last = done;
-        return !stopAt || done < stopAt;
-    }
-    void end() override { ++ended; }
-    int begun = 0, ended = 0;
-    qint64 total = 0, last = 0, stopAt = 0;
-};
-
 class Shell : public test::ProgramFolderTest
 {
 protected:
@@ -42,12 +23,10 @@ protected:
         ProgramFolderTest::SetUp();
         ui = std::make_unique<test::ScriptedInteractive>();
         setDesktop(&desk);
-        setFileProgress(&progress);
     }
     void TearDown() override
     {
         setDesktop(nullptr);
-        setFileProgress(nullptr);
         ui.reset();
         ProgramFolderTest::TearDown();
     }
@@ -63,14 +42,8 @@ protected:
             f.setPermissions(f.permissions() | QFile::ExeOwner);
         return p;
     }
-    static QByteArray read(const QString &p)
-    {
-        QFile f(p);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
     RecordingDesktop desk;
-    RecordingProgress progress;
     std::unique_ptr<test::ScriptedInteractive> ui;
 };
 
@@ -159,72 +132,6 @@ TEST_F(Shell, ProgramsFromTheCatalogueAreNeverStarted)
     ASSERT_EQ(ui->messages().size(), 5);
     EXPECT_TRUE(ui->messages().first().contains(QStringLiteral("is a program")));
     EXPECT_EQ(ui->shown().first().icon, MsgIcon::Exclamation);
-}
-
-TEST_F(Shell, CopyOfAFileIntoAFolderOrToANewName)
-{
-    const QString src = make(QStringLiteral("src/Velloran.vlb"), "database");
-    const QString dest = programFile(QStringLiteral("backup"));
-    QDir().mkpath(dest);
-    EXPECT_EQ(ShellCopy(src, dest, ShellFlags::SimpleProgress), 0);
-    EXPECT_EQ(read(dest + QStringLiteral("/Velloran.vlb")), QByteArray("database"));
-    EXPECT_EQ(progress.begun, 1);
-    EXPECT_EQ(progress.ended, 1);
-    EXPECT_EQ(progress.last, 8);
-
-    EXPECT_EQ(ShellCopy(src, programFile(QStringLiteral("Velloran.vlb.tmp")), ShellFlags::Silent), 0);
-    EXPECT_EQ(read(programFile(QStringLiteral("Velloran.vlb.tmp"))), QByteArray("database"));
-    EXPECT_EQ(progress.begun, 1); // silent: no progress
-}
-
-TEST_F(Shell, CopyReplacesAnExistingFileWhole)
-{
-    const QString src = make(QStringLiteral("new.bin"), QByteArray(3 << 20, 'n'));
-    const QString dest = make(QStringLiteral("old.bin"), "old contents");
-    EXPECT_EQ(ShellCopy(src, dest, ShellFlags::Silent), 0);
-    EXPECT_EQ(read(dest), QByteArray(3 << 20, 'n'));
-    // No temporary file is left beside it.
-    EXPECT_EQ(QDir(programFolder()).entryList({QStringLiteral(".vlcopy*")}, QDir::Hidden | QDir::Files).size(), 0);
-}
-
-TEST_F(Shell, StoppedCopyLeavesTheDestinationAsItWas)
-{
-    const QString src = make(QStringLiteral("big.bin"), QByteArray(3 << 20, 'b'));
-    const QString dest = make(QStringLiteral("dest.bin"), "old");
-    progress.stopAt = 1 << 20;
-    EXPECT_EQ(ShellCopy(src, dest, 0), ShellResult::Cancelled);
-    EXPECT_EQ(read(dest), QByteArray("old"));
-    EXPECT_EQ(progress.ended, 1);
-    EXPECT_EQ(QDir(programFolder()).entryList({QStringLiteral(".vlcopy*")}, QDir::Hidden | QDir::Files).size(), 0);
-}
-
-TEST_F(Shell, FolderTreesAndWildcards)
-{
-    make(QStringLiteral("site/index.htm"), "i");
-    make(QStringLiteral("site/img/a.gif"), "a");
-    const QString out = programFile(QStringLiteral("out"));
-    QDir().mkpath(out);
-    EXPECT_EQ(ShellCopy(programFile(QStringLiteral("site")), out, ShellFlags::Silent), 0);
-    EXPECT_EQ(read(out + QStringLiteral("/site/img/a.gif")), QByteArray("a"));
-
-    const QString flat = programFile(QStringLiteral("flat"));
-    QDir().mkpath(flat);
-    EXPECT_EQ(ShellCopy(programFile(QStringLiteral("site/*.*")), flat, ShellFlags::Silent | ShellFlags::FilesOnly), 0);
-    EXPECT_TRUE(QFile::exists(flat + QStringLiteral("/index.htm")));
-    EXPECT_FALSE(QFile::exists(flat + QStringLiteral("/img")));
-
-    EXPECT_EQ(ShellCopy(programFile(QStringLiteral("nothing")), out, ShellFlags::Silent), ShellResult::FileNotFound);
-}
-
-TEST_F(Shell, DeleteAnswersTrueOnlyWhenItFailed)
-{
-    make(QStringLiteral("report_file/a.gif"));
-    make(QStringLiteral("report.htm"));
-    EXPECT_FALSE(
-        ShellDelete(programFile(QStringLiteral("report_file")), ShellFlags::Silent | ShellFlags::NoConfirmation));
-    EXPECT_FALSE(QFile::exists(programFile(QStringLiteral("report_file"))));
-    EXPECT_FALSE(ShellDelete(programFile(QStringLiteral("report.htm")), ShellFlags::Silent));
-    EXPECT_TRUE(ShellDelete(programFile(QStringLiteral("report.htm")), ShellFlags::Silent));
 }
 
 TEST_F(Shell, FileAndFolderChoices)
