@@ -182,26 +182,69 @@ TEST(WindowHelpers, NumericKeysOnly)
 } // namespace
 } // namespace vl
 
+#include "platform/eventpump.h"
 #include "platform/ui/qtfileprogress.h"
+
+#include "support/windowinput.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace vl {
 namespace {
+
+QProgressDialog *fileProgressWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmFileProgress"))
+            return qobject_cast<QProgressDialog *>(w);
+    return nullptr;
+}
 
 TEST(FileProgressWindow, StopsWhenTheUserCancels)
 {
     QtFileProgress progress;
     progress.begin(QStringLiteral("Copying..."), 1000);
     EXPECT_TRUE(progress.step(100));
-    QProgressDialog *dialog = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmFileProgress"))
-            dialog = qobject_cast<QProgressDialog *>(w);
+    QProgressDialog *dialog = fileProgressWindow();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->value(), 100);
     dialog->cancel();
     EXPECT_FALSE(progress.step(200));
     progress.end();
     EXPECT_TRUE(progress.step(300)); // nothing running: nothing to stop
+}
+
+// Once the window shows, the events of a copy (its Cancel button among them) run through the one pump, so the
+// program's end knows the copy is on the stack.
+TEST(FileProgressWindow, EventsOfAShownCopyRunThroughTheOnePump)
+{
+    QtFileProgress progress;
+    progress.begin(QStringLiteral("Copying..."), 1000);
+    EXPECT_TRUE(progress.step(1));
+    QProgressDialog *dialog = fileProgressWindow();
+    ASSERT_NE(dialog, nullptr);
+    // A copy that takes a while: the window appears.
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }));
+    std::optional<bool> insidePump;
+    QTimer::singleShot(0, [&insidePump] { insidePump = WorkLetsEventsRun(); });
+    EXPECT_TRUE(progress.step(500));
+    EXPECT_EQ(insidePump, std::optional<bool>(true));
+    EXPECT_EQ(dialog->value(), 500);
+
+    QPushButton *cancel = dialog->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    insidePump.reset();
+    QTimer::singleShot(0, cancel, [&insidePump, cancel] {
+        insidePump = WorkLetsEventsRun();
+        test::WindowInput::click(cancel);
+    });
+    EXPECT_FALSE(progress.step(600));
+    EXPECT_EQ(insidePump, std::optional<bool>(true));
+    progress.end();
 }
 
 } // namespace

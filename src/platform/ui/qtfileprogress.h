@@ -3,11 +3,12 @@
 #include "platform/ifileprogress.h"
 
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 namespace vl {
 
-// Progress of long copies and deletes in a small window that appears only when the work takes a while,
+// Progress of long file copies in a small window that appears only when the work takes a while,
 // with a button to stop it.
 class QtFileProgress final : public IFileProgress
 {
@@ -23,6 +24,8 @@ public:
 private:
     QWidget *m_owner;
     QPointer<QProgressDialog> m_dialog;
+    QProgressBar *m_bar = nullptr;
+    bool m_shown = false;
     qint64 m_total = 0;
 };
 
