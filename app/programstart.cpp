@@ -65,10 +65,10 @@ QString qtsReason(QString fatal)
     return fatal.trimmed();
 }
 
-void sayADesktopIsNeeded(const QString &fatal, const std::vector<HeldMessage> &notes)
+void sayWhyItCannotStart(const QString &fatal, const std::vector<HeldMessage> &notes)
 {
-    // Qt names a display it could not reach; other failures (a platform plugin that is missing or broken) are
-    // no sign of an ended session, and Qt's reason tells them.
+    // Only a display Qt could not reach means that there is no desktop session here; other failures (a platform
+    // Qt does not know, a plugin that is broken) happen with a desktop there, and Qt's reason tells them.
     bool unreachable = false;
     QString said;
     for (const HeldMessage &m : notes) {
@@ -78,15 +78,18 @@ void sayADesktopIsNeeded(const QString &fatal, const std::vector<HeldMessage> &n
     }
     said += qtsReason(fatal) + QLatin1Char('\n');
 
-    std::string why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM")) {
-        why = "the display it was given cannot be used:";
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            if (isSet(name))
-                why += std::string(" ") + name + "=" + std::getenv(name);
-        if (unreachable)
-            why += "; the session it belonged to may have ended";
+    std::string given;
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (isSet(name))
+            given += std::string(given.empty() ? "" : " ") + name + "=" + std::getenv(name);
+    if (!unreachable) {
+        std::fprintf(stderr, "Velloran cannot start: Qt could not set up its window system%s.\nQt's reason:\n%s",
+                     given.empty() ? "" : (" (" + given + ")").c_str(), said.toLocal8Bit().constData());
+        return;
     }
+    const std::string why = given.empty() ? std::string("neither DISPLAY nor WAYLAND_DISPLAY is set")
+                                          : "the display it was given cannot be used: " + given
+                                                + "; the session it belonged to may have ended";
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     std::fprintf(stderr,
@@ -106,7 +109,7 @@ void onMessageWhileConnecting(QtMsgType type, const QMessageLogContext &context,
         return;
     }
     if (type == QtFatalMsg) {
-        sayADesktopIsNeeded(text, *g_held);
+        sayWhyItCannotStart(text, *g_held);
         std::_Exit(1);
     }
     g_held->push_back({type, QByteArray(context.category), text});

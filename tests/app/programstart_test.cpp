@@ -15,19 +15,53 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace vl::test {
 namespace {
 
+constexpr const char *NoDesktop = "Velloran needs a desktop session, and this one has none (";
+constexpr const char *NoWindowSystem = "Velloran cannot start: Qt could not set up its window system (";
+
+// An X server of the test's own (Xvfb), as a desktop session has one.
+class OwnXServer
+{
+public:
+    OwnXServer()
+    {
+        // It writes its display number once it takes connections.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        while (!m_number.endsWith('\n') && m_server.waitForReadyRead(10000))
+            m_number += m_server.readAllStandardOutput();
+    }
+    ~OwnXServer() { end(); }
+    OwnXServer(const OwnXServer &) = delete;
+    OwnXServer &operator=(const OwnXServer &) = delete;
+    // Empty when it did not start.
+    QString display() const { return m_number.endsWith('\n') ? u':' + QString::fromLatin1(m_number.trimmed()) : QString(); }
+    void end()
+    {
+        m_server.kill();
+        m_server.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_server;
+    QByteArray m_number;
+};
+
 struct DisplayCase
 {
     const char *name;
+    const char *firstWords;     // how the first line starts
     const char *display;        // DISPLAY, or null for unset
     const char *waylandDisplay; // WAYLAND_DISPLAY, or null for unset
     const char *says;           // what the reason names
@@ -41,6 +75,8 @@ struct DisplayCase
     // The platform's plugin is found first in a folder where its library does not load (a library it needs is
     // missing), and Qt is asked to tell how it looks for plugins.
     bool brokenPlugin = false;
+    // DISPLAY is an X server that answers (the display above is not used).
+    bool workingDisplay = false;
 };
 
 void PrintTo(const DisplayCase &c, std::ostream *os)
@@ -52,10 +88,16 @@ class ProgramWithoutUsableDisplayTest : public ::testing::TestWithParam<DisplayC
 {};
 
 // Qt aborted with its advice to reinstall the program (exit by SIGABRT) on a display that does not answer (a
-// stale ssh or terminal multiplexer session), or that answers but Qt cannot use.
-TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
+// stale ssh or terminal multiplexer session), or that answers but Qt cannot use. Only a display Qt could not reach
+// is a missing desktop session; a platform Qt does not know fails with a desktop there.
+TEST_P(ProgramWithoutUsableDisplayTest, SaysWhyItCannotStartAndEnds)
 {
     const DisplayCase &c = GetParam();
+    std::optional<OwnXServer> xServer;
+    if (c.workingDisplay) {
+        xServer.emplace();
+        ASSERT_FALSE(xServer->display().isEmpty()) << "Xvfb did not start";
+    }
     QTemporaryDir home, compositor;
     const QString socketPath = compositor.filePath(QStringLiteral("wayland-0"));
     const int listening = c.waylandListens ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
@@ -93,7 +135,9 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
         env.insert(QStringLiteral("QT_PLUGIN_PATH"), plugins.path());
         env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
     }
-    if (c.display)
+    if (xServer)
+        env.insert(QStringLiteral("DISPLAY"), xServer->display());
+    else if (c.display)
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
     if (c.waylandDisplay)
         env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.waylandDisplay));
@@ -110,9 +154,11 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
     EXPECT_EQ(program.exitCode(), 1) << said.toStdString();
-    EXPECT_TRUE(said.startsWith(QStringLiteral("Velloran needs a desktop session"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral(VL_BIN_DIR "/velloran"))) << said.toStdString();
+    const QString firstLine = said.section(u'\n', 0, 0);
+    EXPECT_TRUE(firstLine.startsWith(QString::fromLatin1(c.firstWords))) << said.toStdString();
+    EXPECT_TRUE(firstLine.contains(QString::fromLatin1(c.says))) << said.toStdString();
+    // How to start it from a desktop, where there is none.
+    EXPECT_EQ(said.contains(QStringLiteral(VL_BIN_DIR "/velloran")), c.firstWords == NoDesktop) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("einstall"))) << said.toStdString();
     EXPECT_EQ(said.contains(QStringLiteral("may have ended")), c.sessionMayHaveEnded) << said.toStdString();
     EXPECT_TRUE(said.contains(QString::fromLatin1(c.qtSays))) << said.toStdString();
@@ -121,21 +167,24 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysItNeedsADesktopSessionAndEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, ProgramWithoutUsableDisplayTest,
-    ::testing::Values(DisplayCase{"None", nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set",
-                                  "could not connect to display"},
-                      // No X server has that number: nothing listens on its socket.
-                      DisplayCase{"DeadX", ":9173", nullptr, "cannot be used: DISPLAY=:9173",
-                                  "could not connect to display :9173", false, true},
-                      DisplayCase{"DeadWayland", nullptr, "/nonexistent/wayland-9", "WAYLAND_DISPLAY=/nonexistent",
-                                  "could not connect to display", false, true},
-                      DisplayCase{"BothDead", ":9173", "wayland-9173", "DISPLAY=:9173 WAYLAND_DISPLAY=wayland-9173",
-                                  "could not connect to display :9173", false, true},
-                      DisplayCase{"WaylandQtCannotUse", nullptr, nullptr, "WAYLAND_DISPLAY=/",
-                                  "could not connect to display", true, true},
-                      DisplayCase{"MistypedPlatform", ":9173", nullptr, "QT_QPA_PLATFORM=offscren",
-                                  "Could not find the Qt platform plugin \"offscren\"", false, false, "offscren"},
-                      DisplayCase{"BrokenPlugin", nullptr, nullptr, "QT_QPA_PLATFORM=offscreen",
-                                  "libQt6Gux.so.6: cannot open shared object file", false, false, "offscreen", true}),
+    ::testing::Values(
+        DisplayCase{"None", NoDesktop, nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set",
+                    "could not connect to display"},
+        // No X server has that number: nothing listens on its socket.
+        DisplayCase{"DeadX", NoDesktop, ":9173", nullptr, "cannot be used: DISPLAY=:9173",
+                    "could not connect to display :9173", false, true},
+        DisplayCase{"DeadWayland", NoDesktop, nullptr, "/nonexistent/wayland-9", "WAYLAND_DISPLAY=/nonexistent",
+                    "could not connect to display", false, true},
+        DisplayCase{"BothDead", NoDesktop, ":9173", "wayland-9173", "DISPLAY=:9173 WAYLAND_DISPLAY=wayland-9173",
+                    "could not connect to display :9173", false, true},
+        DisplayCase{"WaylandQtCannotUse", NoDesktop, nullptr, nullptr, "WAYLAND_DISPLAY=/",
+                    "could not connect to display", true, true},
+        DisplayCase{"MistypedPlatform", NoWindowSystem, ":9173", nullptr, "DISPLAY=:9173 QT_QPA_PLATFORM=offscren)",
+                    "Could not find the Qt platform plugin \"offscren\"", false, false, "offscren"},
+        DisplayCase{"UnknownPlatformOnAWorkingDisplay", NoWindowSystem, nullptr, nullptr, "QT_QPA_PLATFORM=bogus)",
+                    "Could not find the Qt platform plugin \"bogus\"", false, false, "bogus", false, true},
+        DisplayCase{"BrokenPlugin", NoWindowSystem, nullptr, nullptr, "(QT_QPA_PLATFORM=offscreen)",
+                    "libQt6Gux.so.6: cannot open shared object file", false, false, "offscreen", true}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A copy of the user's runs in another session, whose runtime folder differs (a desktop and an ssh login, say):
@@ -247,6 +296,103 @@ TEST_P(EarlySignalTest, ASignalBeforeTheMainWindowEndsTheStartAsAnExit)
 
 INSTANTIATE_TEST_SUITE_P(Signals, EarlySignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto &testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
+
+// Whether a window whose title names the catalogue (the main window's) shows on the display.
+bool mainWindowShows(xcb_connection_t *x, const QByteArray &catalogue)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(x, xcb_query_tree(x, screen->root), nullptr);
+    bool shows = false;
+    for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && !shows; ++i) {
+        const xcb_window_t window = xcb_query_tree_children(tree)[i];
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!viewable)
+            continue;
+        xcb_get_property_reply_t *name = xcb_get_property_reply(
+            x, xcb_get_property(x, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        shows = name
+             && QByteArray(static_cast<const char *>(xcb_get_property_value(name)), xcb_get_property_value_length(name))
+                    .contains(catalogue);
+        std::free(name);
+    }
+    std::free(tree);
+    return shows;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+enum class DesktopEnd { Logout, DisplayGone };
+
+class ProgramOnADesktopEndTest : public ::testing::TestWithParam<DesktopEnd>
+{};
+
+// The program on a desktop, its main window shown, when the session ends. A logout that tells the program
+// (SIGTERM) ends it as its Exit does, with the exit maintenance (a copy into the backup folder). A display server
+// that goes first takes the program with it: Qt ends it with exit code 1, the catalogue stays as it was last saved
+// and no exit maintenance runs.
+TEST_P(ProgramOnADesktopEndTest, TheEndAsTheSessionGoes)
+{
+    OwnXServer xServer;
+    ASSERT_FALSE(xServer.display().isEmpty()) << "Xvfb did not start";
+    ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
+    // The exit maintenance copies the catalogue into a backup folder.
+    const QString backupFolder = copy.file(QStringLiteral("backup"));
+    ASSERT_TRUE(QDir().mkpath(backupFolder));
+    QFile settings(copy.file(QStringLiteral("vrc.cfg")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Maintenance]\nCopyDb=1\nDestFolder=" + QFile::encodeName(backupFolder) + "\n");
+    settings.close();
+    QProcessEnvironment env = copy.program.processEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), xServer.display());
+    copy.program.setProcessEnvironment(env);
+    copy.program.start();
+    ASSERT_TRUE(copy.program.waitForStarted());
+    xcb_connection_t *x = xcb_connect(xServer.display().toLatin1().constData(), nullptr);
+    const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
+    ASSERT_EQ(xcb_connection_has_error(x), 0);
+    bool shows = false;
+    // A minute at most: a start that waits for a person shows no main window.
+    for (int i = 0; i < 3000 && !shows && copy.program.state() == QProcess::Running && !copy.program.waitForFinished(20); ++i)
+        shows = mainWindowShows(x, "/Velloran.vlb");
+    if (!shows)
+        copy.ended();
+    ASSERT_TRUE(shows) << "no main window: " << copy.program.readAllStandardError().toStdString();
+    const QByteArray saved = contentsOf(copy.file(QStringLiteral("Velloran.vlb")));
+    ASSERT_FALSE(saved.isEmpty());
+
+    if (GetParam() == DesktopEnd::Logout)
+        ASSERT_EQ(::kill(pid_t(copy.program.processId()), SIGTERM), 0);
+    else
+        xServer.end();
+    const bool ended = copy.ended();
+    const QString said = QString::fromLocal8Bit(copy.program.readAllStandardError());
+    ASSERT_TRUE(ended) << said.toStdString();
+    EXPECT_EQ(copy.program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    const bool backup = QFile::exists(backupFolder + QStringLiteral("/Velloran.vlb"));
+    if (GetParam() == DesktopEnd::Logout) {
+        EXPECT_EQ(copy.program.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(backup);
+    } else {
+        EXPECT_EQ(copy.program.exitCode(), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("The X11 connection broke"))) << said.toStdString();
+        EXPECT_FALSE(backup);
+        EXPECT_EQ(contentsOf(copy.file(QStringLiteral("Velloran.vlb"))), saved);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramOnADesktopEndTest, ::testing::Values(DesktopEnd::Logout, DesktopEnd::DisplayGone),
+                         [](const auto &testInfo) {
+                             return std::string(testInfo.param == DesktopEnd::Logout ? "Logout" : "DisplayGone");
+                         });
 
 // The signals a process ignores and catches, from the kernel's view of it; empty while it cannot be read.
 std::optional<std::pair<quint64, quint64>> ignoredAndCaught(qint64 pid)
