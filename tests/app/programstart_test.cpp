@@ -37,8 +37,8 @@ public:
     OwnXServer()
     {
         // It writes its display number once it takes connections.
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         while (!m_number.endsWith('\n') && m_server.waitForReadyRead(10000))
             m_number += m_server.readAllStandardOutput();
     }
@@ -46,7 +46,10 @@ public:
     OwnXServer(const OwnXServer &) = delete;
     OwnXServer &operator=(const OwnXServer &) = delete;
     // Empty when it did not start.
-    QString display() const { return m_number.endsWith('\n') ? u':' + QString::fromLatin1(m_number.trimmed()) : QString(); }
+    QString display() const
+    {
+        return m_number.endsWith('\n') ? u':' + QString::fromLatin1(m_number.trimmed()) : QString();
+    }
     void end()
     {
         m_server.kill();
@@ -361,7 +364,8 @@ TEST_P(ProgramOnADesktopEndTest, TheEndAsTheSessionGoes)
     ASSERT_EQ(xcb_connection_has_error(x), 0);
     bool shows = false;
     // A minute at most: a start that waits for a person shows no main window.
-    for (int i = 0; i < 3000 && !shows && copy.program.state() == QProcess::Running && !copy.program.waitForFinished(20); ++i)
+    for (int i = 0;
+         i < 3000 && !shows && copy.program.state() == QProcess::Running && !copy.program.waitForFinished(20); ++i)
         shows = mainWindowShows(x, "/Velloran.vlb");
     if (!shows)
         copy.ended();
