@@ -196,20 +196,26 @@ TEST(WindowHelpers, NumericKeysOnly)
 namespace vl {
 namespace {
 
-QProgressDialog *fileProgressWindow()
+// A copy of 1000 bytes under way, and its window.
+class FileProgressWindow : public ::testing::Test
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmFileProgress"))
-            return qobject_cast<QProgressDialog *>(w);
-    return nullptr;
-}
+protected:
+    QProgressDialog *begun(qint64 firstStep)
+    {
+        progress.begin(QStringLiteral("Copying..."), 1000);
+        EXPECT_TRUE(progress.step(firstStep));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmFileProgress"))
+                return qobject_cast<QProgressDialog *>(w);
+        return nullptr;
+    }
 
-TEST(FileProgressWindow, StopsWhenTheUserCancels)
-{
     QtFileProgress progress;
-    progress.begin(QStringLiteral("Copying..."), 1000);
-    EXPECT_TRUE(progress.step(100));
-    QProgressDialog *dialog = fileProgressWindow();
+};
+
+TEST_F(FileProgressWindow, StopsWhenTheUserCancels)
+{
+    QProgressDialog *dialog = begun(100);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->value(), 100);
     dialog->cancel();
@@ -220,12 +226,9 @@ TEST(FileProgressWindow, StopsWhenTheUserCancels)
 
 // Once the window shows, the events of a copy (its Cancel button among them) run through the one pump, so the
 // program's end knows the copy is on the stack.
-TEST(FileProgressWindow, EventsOfAShownCopyRunThroughTheOnePump)
+TEST_F(FileProgressWindow, EventsOfAShownCopyRunThroughTheOnePump)
 {
-    QtFileProgress progress;
-    progress.begin(QStringLiteral("Copying..."), 1000);
-    EXPECT_TRUE(progress.step(1));
-    QProgressDialog *dialog = fileProgressWindow();
+    QProgressDialog *dialog = begun(1);
     ASSERT_NE(dialog, nullptr);
     // A copy that takes a while: the window appears.
     ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }));
