@@ -8,9 +8,10 @@
 # exit fails as it stands. The printed output is not trusted for the tests' results: colour codes and the
 # program's own words hide a failure from a pattern.
 set -u
-# Listing the tests (CTest's discovery) is never run twice: the second list would be read after the first.
+# Listing the tests (CTest's discovery) is never run twice: the second list would be read after the first. A
+# listing tests nothing, so it runs without the leak check, whose tracer could fail it by chance.
 for arg in "$@"; do
-  case "$arg" in --gtest_list_tests*) exec "$@" ;; esac
+  case "$arg" in --gtest_list_tests*) ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$@" ;; esac
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/vl-sanitizer-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT
