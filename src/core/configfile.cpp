@@ -16,10 +16,8 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace vl {
@@ -55,6 +53,31 @@ QHash<QString, HeldValues> g_held;
 QString heldKey(const QString &section, const QString &k)
 {
     return IniFile::trimmed(section).toLower() + QLatin1Char('\n') + IniFile::trimmed(k).toLower();
+}
+
+// A value written in the open scope, held should its file not take it.
+struct ScopedValue
+{
+    QString file;
+    QString section;
+    QString key;
+    QString value;
+};
+int g_scopeDepth = 0;
+QList<ScopedValue> g_scoped;
+
+void hold(const QString &file, const QString &section, const QString &k, const QString &value, const QString &why)
+{
+    HeldValues &held = g_held[file];
+    held.values.insert(heldKey(section, k), value);
+    if (held.reason.isEmpty())
+        held.reason = why;
+}
+
+void tellWriteFailed(const QString &file, const QString &why)
+{
+    std::fprintf(stderr, "Velloran: cannot write %s: %s\n", qPrintable(QDir::toNativeSeparators(file)),
+                 qPrintable(why));
 }
 
 void markPasswordInKeyring(bool held)
@@ -297,6 +320,7 @@ void FollowProgramFolder()
     // A file older than the key does not say where it was written: its paths stay as they are unless the user
     // says otherwise, and a target that is missing is reported and chosen at the start like any other.
     const QString was = named.isEmpty() ? olderFilesFolder(here) : QDir::cleanPath(named);
+    SettingsWriteScope scope;
     if (!was.isEmpty() && was != here && followsThisFolder(was, here, named.isEmpty())) {
         for (const auto &[section, k] : pathSettings()) {
             const QString value = read(section, k);
@@ -318,20 +342,47 @@ QString ReadIni(const QString &section, const QString &k, const QString &file)
 
 bool WriteIni(const QString &section, const QString &k, const QString &value, const QString &file)
 {
-    errno = 0;
-    if (IniFile(file).writeString(section, k, value)) {
+    IniFile ini(file);
+    if (ini.writeString(section, k, value)) {
+        // In a scope the value is read from the file's pending text until the scope saves it.
         if (const auto held = g_held.find(file); held != g_held.end())
             held->values.remove(heldKey(section, k));
+        if (g_scopeDepth > 0)
+            g_scoped.append({file, section, k, value});
         return true;
     }
     // A value refused for its line breaks touched no file; one the file could not take is held for the run.
-    if (errno != 0) {
-        HeldValues &held = g_held[file];
-        held.values.insert(heldKey(section, k), value);
-        if (held.reason.isEmpty())
-            held.reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (const QString why = ini.errorString(); !why.isEmpty()) {
+        hold(file, section, k, value, why);
+        tellWriteFailed(file, why);
     }
     return false;
+}
+
+SettingsWriteScope::SettingsWriteScope()
+{
+    ++g_scopeDepth;
+}
+
+SettingsWriteScope::~SettingsWriteScope()
+{
+    commit();
+    --g_scopeDepth;
+}
+
+bool SettingsWriteScope::commit()
+{
+    const bool saved = m_files.commit();
+    if (g_scopeDepth > 1)
+        return saved;
+    const QList<ScopedValue> written = std::exchange(g_scoped, {});
+    for (const auto &[path, why] : m_files.failures()) {
+        tellWriteFailed(path, why);
+        for (const ScopedValue &v : written)
+            if (QFileInfo(v.file).absoluteFilePath() == path)
+                hold(v.file, v.section, v.key, v.value, why);
+    }
+    return saved;
 }
 
 QString ConfigFileWriteFailure()
@@ -453,26 +504,37 @@ bool WriteDefaultSettings()
     const QFileInfo target(ConfigFile);
     if (!target.exists() && !target.isSymLink()) {
         const std::optional<QByteArray> text = newFileText(values);
+        if (!text)
+            return false;
         QSaveFile file(ConfigFile);
-        errno = 0;
-        if (text && file.open(QIODevice::WriteOnly)) {
+        QString why;
+        if (file.open(QIODevice::WriteOnly)) {
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            if (file.write(*text) == text->size() && CommitSaveFile(file))
+            if (file.write(*text) == text->size() && CommitSaveFile(file, &why))
                 return true;
+            if (file.isOpen()) {
+                why = file.errorString();
+                file.cancelWriting();
+                file.commit();
+            }
+        } else {
+            why = file.errorString();
         }
-        if (errno != 0 && g_held[ConfigFile].reason.isEmpty())
-            g_held[ConfigFile].reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (g_held[ConfigFile].reason.isEmpty())
+            g_held[ConfigFile].reason = why;
         return false;
     }
     // One failed write makes the whole default file a failure.
+    SettingsWriteScope scope;
     bool ok = true;
     for (const DefaultValue &v : values)
         ok = WriteIni(v.section, v.key, v.value, ConfigFile) && ok;
-    return ok;
+    return scope.commit() && ok;
 }
 
 void UpgradeSettingsFile()
 {
+    SettingsWriteScope scope;
     const auto addWhenEmpty = [](const QString &section, const char *k, const QString &value) {
         if (read(section, key(k)).isEmpty())
             WriteIni(section, key(k), value, ConfigFile);
@@ -641,6 +703,8 @@ void ReadRuntimeSettings()
 
 void ReadAllSettings()
 {
+    // The keys added and fixed at the start go in together.
+    SettingsWriteScope scope;
     UpgradeSettingsFile();
     ReadColorSettings();
     ReadDataFolders();
@@ -654,6 +718,7 @@ void ReadAllSettings()
 
 void SaveRuntimeSettings()
 {
+    SettingsWriteScope scope;
     for (const auto &f : runtimeFlags)
         WriteIni(Runtime, key(f.key), NumberWithSign(RuntimeSettings.*f.field), ConfigFile);
     for (const auto &f : runtimeFolders)
@@ -662,6 +727,7 @@ void SaveRuntimeSettings()
 
 void WriteToolboxSettings(qint32 width, bool visible, qint16 position)
 {
+    SettingsWriteScope scope;
     WriteIni(Toolbox, QStringLiteral("Width"), QString::number(width), ConfigFile);
     WriteIni(Toolbox, QStringLiteral("Visible"), visible ? QStringLiteral("True") : QStringLiteral("False"),
              ConfigFile);

@@ -3,6 +3,7 @@
 #include "core/datafolderowner.h"
 #include "core/exitworkfiles.h"
 #include "core/settingsrecords.h"
+#include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/eventpump.h"
@@ -94,10 +95,7 @@ public:
         if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
             return false;
         m_path.clear();
-        QFile dir(QFileInfo(target).absolutePath());
-        if (dir.open(QIODevice::ReadOnly))
-            ::fsync(dir.handle());
-        return true;
+        return FlushFolder(QFileInfo(target).absolutePath());
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <QUrl>
 
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <utility>
@@ -14,13 +15,27 @@ namespace vl {
 
 namespace {
 
-// Writes the keys in the order given; stops at the first that fails so the caller can name the section.
-bool writeSection(const QString &section, std::initializer_list<std::pair<const char *, QString>> keys)
+// Writes the keys in the order given, then runs `then`, all in one save of the file; stops at the first key that
+// is refused so the caller can name the section.
+bool writeKeys(const QString &section, const QList<std::pair<QString, QString>> &keys,
+               const std::function<void()> &then = {})
 {
+    SettingsWriteScope scope;
     for (const auto &[key, value] : keys)
-        if (!WriteIni(section, QLatin1String(key), value, ConfigFile))
+        if (!WriteIni(section, key, value, ConfigFile))
             return false;
-    return true;
+    if (then)
+        then();
+    return scope.commit();
+}
+
+bool writeSection(const QString &section, std::initializer_list<std::pair<const char *, QString>> keys,
+                  const std::function<void()> &then = {})
+{
+    QList<std::pair<QString, QString>> named;
+    for (const auto &[key, value] : keys)
+        named.append({QLatin1String(key), value});
+    return writeKeys(section, named, then);
 }
 
 QString flag(qint32 value)
@@ -103,13 +118,13 @@ bool ProxyPortValid(const QString &port)
 
 bool WriteProxySettings(const ProxyValues &v)
 {
-    if (!writeSection(QStringLiteral("Proxy settings"), {{"Enabled", flag(v.enabled)},
-                                                         {"Address", v.address.trimmed()},
-                                                         {"Port", v.port.trimmed()},
-                                                         {"User", v.user.trimmed()}}))
-        return false;
-    WriteProxyPassword(v.password.trimmed());
-    return true;
+    // The keyring's mark goes into the same save.
+    return writeSection(QStringLiteral("Proxy settings"),
+                        {{"Enabled", flag(v.enabled)},
+                         {"Address", v.address.trimmed()},
+                         {"Port", v.port.trimmed()},
+                         {"User", v.user.trimmed()}},
+                        [&v] { WriteProxyPassword(v.password.trimmed()); });
 }
 
 MiscValues LoadMiscValues()
@@ -133,10 +148,10 @@ QStringList KeyLanguages()
 
 bool WriteColorSettings()
 {
+    QList<std::pair<QString, QString>> keys;
     for (const QString &key : ColorKeysInFileOrder())
-        if (!WriteIni(QStringLiteral("Colors"), key, QString::number(*ColorField(ColorSettings, key)), ConfigFile))
-            return false;
-    return true;
+        keys.append({key, QString::number(*ColorField(ColorSettings, key))});
+    return writeKeys(QStringLiteral("Colors"), keys);
 }
 
 bool ReadDefaultColor(const QString &key, qint32 &colour)

@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include "platform/commitsavefile.h"
 #include "platform/regularfile.h"
 #include "platform/textfile.h"
 
@@ -7,13 +8,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QTemporaryFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -224,6 +227,32 @@ QMutex g_cacheMutex;
 QHash<QString, CachedFile> g_cache;
 std::atomic<quint64> g_fileReads{0};
 
+// The files changed in this thread's open write scope, by absolute path, with the path they were named by.
+struct PendingFile
+{
+    QString path;
+    IniFile::Document doc;
+};
+struct OpenScope
+{
+    int depth = 0;
+    QHash<QString, PendingFile> files;
+    QStringList order; // saved in the order first written
+};
+thread_local OpenScope t_scope;
+
+QString absoluteOf(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+// As this process would write it (its effective ids and capabilities): a root process that dropped its file
+// override must not replace a file its owner made read-only, nor a user replace one that root owns.
+bool mayWrite(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
@@ -245,7 +274,10 @@ quint64 IniFile::fileReads()
 
 std::optional<IniFile::Document> IniFile::load() const
 {
-    const QString key = QFileInfo(m_path).absoluteFilePath();
+    const QString key = absoluteOf(m_path);
+    if (t_scope.depth > 0)
+        if (const auto pending = t_scope.files.constFind(key); pending != t_scope.files.cend())
+            return pending->doc;
     const auto before = stampOf(m_path);
     {
         QMutexLocker lock(&g_cacheMutex);
@@ -310,6 +342,24 @@ std::optional<IniFile::Document> IniFile::load() const
 
 bool IniFile::save(const Document &doc) const
 {
+    m_error.clear();
+    if (t_scope.depth == 0)
+        return saveNow(doc);
+    const QString key = absoluteOf(m_path);
+    if (!t_scope.files.contains(key))
+        t_scope.order.append(key);
+    PendingFile &pending = t_scope.files[key];
+    pending.path = m_path;
+    pending.doc = doc;
+    // The lines changed since they were indexed; reads in the scope share the new index.
+    pending.doc.index.reset();
+    pending.doc.indexed();
+    return true;
+}
+
+bool IniFile::saveNow(const Document &doc) const
+{
+    m_error.clear();
     QString text;
     for (const auto &l : doc.lines)
         text += l.text + l.eol;
@@ -333,30 +383,68 @@ bool IniFile::save(const Document &doc) const
         bytes = text.toUtf8();
         break;
     }
-    // A new file beside the old one, renamed over it: a reader sees the old file or the new one, never half
-    // of one. No flush to disk per value: the program writes dozens of values in a row.
+    // A new file beside the old one, flushed to disk and renamed over it: a reader, or the next start after a
+    // crash, finds the old file or the new one, never half of one. A link keeps pointing at its file.
     QString target = m_path;
     const QFileInfo fi(m_path);
     if (fi.isSymLink())
         target = fi.symLinkTarget();
-    QTemporaryFile tmp(target + QStringLiteral(".XXXXXX"));
-    if (!tmp.open())
+    const QFileInfo existing(target);
+    if (existing.exists() && !mayWrite(target)) {
+        m_error = qt_error_string(errno);
         return false;
-    if (tmp.write(bytes) != bytes.size() || !tmp.flush())
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_error = file.errorString();
         return false;
-    if (QFileInfo::exists(target))
-        tmp.setPermissions(QFileInfo(target).permissions());
-    else
-        tmp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    tmp.close();
+    }
+    file.setPermissions(existing.exists() ? existing.permissions()
+                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     {
         QMutexLocker lock(&g_cacheMutex);
-        g_cache.remove(QFileInfo(m_path).absoluteFilePath());
+        g_cache.remove(absoluteOf(m_path));
     }
-    if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
+    QString why;
+    if (file.write(bytes) != bytes.size()) {
+        why = file.errorString();
+        file.cancelWriting();
+        file.commit();
+    } else if (CommitSaveFile(file, &why)) {
+        return true;
+    }
+    m_error = why.isEmpty() ? qt_error_string(EIO) : why;
+    return false;
+}
+
+IniWriteScope::IniWriteScope() : m_outer(t_scope.depth == 0)
+{
+    ++t_scope.depth;
+}
+
+IniWriteScope::~IniWriteScope()
+{
+    commit();
+    --t_scope.depth;
+}
+
+bool IniWriteScope::commit()
+{
+    m_failures.clear();
+    if (!m_outer)
+        return true;
+    // Taken out first: the saves below must go to the disk, not back into the scope.
+    const QHash<QString, PendingFile> files = std::exchange(t_scope.files, {});
+    const QStringList order = std::exchange(t_scope.order, {});
+    const int depth = std::exchange(t_scope.depth, 0);
+    for (const QString &key : order) {
+        const PendingFile &pending = files[key];
+        IniFile file(pending.path);
+        if (!file.saveNow(pending.doc))
+            m_failures.append({key, file.errorString()});
+    }
+    t_scope.depth = depth;
+    return m_failures.isEmpty();
 }
 
 std::optional<QString> IniFile::value(const QString &section, const QString &key) const

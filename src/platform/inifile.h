@@ -45,6 +45,10 @@ public:
     // An empty section header, unless the section is there already.
     bool addSection(const QString &section);
 
+    // Why the last write of this object failed (the system's reason), empty when it did not fail or a name or the
+    // value was refused.
+    QString errorString() const { return m_error; }
+
     // How many times a file was read from disk, for all files of the run.
     static quint64 fileReads();
 
@@ -55,7 +59,11 @@ public:
 
 private:
     std::optional<Document> load() const;
+    // Into the write scope when one is open on this thread, else to the disk.
     bool save(const Document &doc) const;
+    // Through a new file committed over the old one (CommitSaveFile), never over a file this process may not
+    // write.
+    bool saveNow(const Document &doc) const;
     // Removes the lines that range gives (first, count) within the section's header and end; nothing when
     // the section or the first line is missing.
     bool
@@ -63,6 +71,31 @@ private:
                 const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range);
 
     QString m_path;
+    mutable QString m_error;
+
+    friend class IniWriteScope;
+};
+
+// While one is open, the writes of this thread to INI files stay in memory, reads see them, and each file changed
+// is saved once when the scope commits or ends: the values of one action reach the disk in one save, each save
+// flushing the file and its folder. A scope opened inside another leaves the saves to the outer one.
+class IniWriteScope
+{
+public:
+    IniWriteScope();
+    ~IniWriteScope();
+    IniWriteScope(const IniWriteScope &) = delete;
+    IniWriteScope &operator=(const IniWriteScope &) = delete;
+
+    // Saves the files changed so far. False when one could not take its values: that file stays as it was, what
+    // was written to it is dropped, and failures() names it. An inner scope saves nothing and says true.
+    bool commit();
+    // The files of the last commit that could not be saved (absolute paths), each with the system's reason.
+    QList<std::pair<QString, QString>> failures() const { return m_failures; }
+
+private:
+    bool m_outer = false;
+    QList<std::pair<QString, QString>> m_failures;
 };
 
 } // namespace vl

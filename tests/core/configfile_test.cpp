@@ -5,11 +5,16 @@
 #include "core/settingstest.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "support/withoutfileoverride.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -359,6 +364,54 @@ TEST_F(ConfigFileTest, AValueTheFileCannotTakeHoldsForTheRun)
 
     ForgetHeldSettings();
     EXPECT_EQ(ReadIni(QStringLiteral("Misc"), QStringLiteral("Menu"), ConfigFile), QString());
+    EXPECT_TRUE(ConfigFileWriteFailure().isEmpty());
+}
+
+// A settings file its owner made read-only is not replaced, though its folder is writable: what an action writes is
+// held for the run, as for a file in a read-only folder, and one line per action names the file and the reason.
+TEST_F(ConfigFileTest, AReadOnlyFileStaysAsItIsAndItsValuesHoldForTheRun)
+{
+    const QByteArray text = "[Runtime]\r\nClassCps=1\r\n[Misc]\r\nMenu=0\r\nmy.host=127.0.0.1\r\n";
+    writeConfig(text);
+    const QByteArray path = QFile::encodeName(ConfigFile);
+    ASSERT_EQ(::chmod(path.constData(), 0444), 0);
+    WithoutFileOverride asUser;
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0)
+        GTEST_SKIP() << "this process writes a write-protected file";
+
+    RuntimeSettings.ClassCps = 0;
+    RuntimeSettings.LastDirDocs = u"/docs"_s;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteDefaultSettings());
+    SaveRuntimeSettings();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Velloran: cannot write " + ConfigFile.toStdString() + ": Permission denied\n"
+                  + "Velloran: cannot write " + ConfigFile.toStdString() + ": Permission denied\n");
+    EXPECT_EQ(configText().toUtf8(), text);
+    struct stat st
+    {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(ConfigFileWriteFailure(), u"Permission denied"_s);
+    EXPECT_EQ(ReadIni(u"Runtime"_s, u"ClassCps"_s, ConfigFile), u" 0"_s);
+    EXPECT_EQ(ReadIni(u"Runtime"_s, u"LastDirDocs"_s, ConfigFile), u"/docs"_s);
+    EXPECT_EQ(ReadIni(u"Misc"_s, u"FreeDB"_s, ConfigFile), DefaultFreeDbHost());
+}
+
+// The values of one action are read back before its save; a value refused for its line break ends no scope.
+TEST_F(ConfigFileTest, AWriteScopeSavesItsValuesTogether)
+{
+    writeConfig("[Misc]\r\nMenu=0\r\n");
+    {
+        SettingsWriteScope scope;
+        EXPECT_TRUE(WriteIni(u"Misc"_s, u"Menu"_s, u"1"_s, ConfigFile));
+        EXPECT_FALSE(WriteIni(u"Misc"_s, u"Bad"_s, u"a\nb"_s, ConfigFile));
+        EXPECT_TRUE(WriteIni(u"Toolbox"_s, u"Width"_s, u"4000"_s, ConfigFile));
+        EXPECT_EQ(ReadIni(u"Misc"_s, u"Menu"_s, ConfigFile), u"1"_s);
+        EXPECT_EQ(configText(), u"[Misc]\r\nMenu=0\r\n"_s);
+        EXPECT_TRUE(scope.commit());
+    }
+    EXPECT_EQ(configText(), u"[Misc]\r\nMenu=1\r\n[Toolbox]\r\nWidth=4000\r\n"_s);
     EXPECT_TRUE(ConfigFileWriteFailure().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/connection.h"
 #include "platform/ifileprogress.h"
 #include "platform/transaction.h"
+#include "support/diskflushfailure.h"
 #include "support/exclusiveholder.h"
 #include "support/filesizelimit.h"
 #include "support/freshcatalogue.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -312,6 +315,56 @@ INSTANTIATE_TEST_SUITE_P(Copies, FullDiskTest,
                          ::testing::Values(FullDiskCase{"recopy", {0, 1, 0, QString()}, "The database %1"},
                                            FullDiskCase{
                                                "copy into the backup folder", {0, 0, 1, QString()}, "%1 to %2"}),
+                         [](const auto &testInfo) { return testName(testInfo.param.name); });
+
+// Each file the exit puts in place is followed by a flush of its folder, so that the rename survives a crash; a
+// folder that cannot be flushed is a failed write, said as such.
+struct FolderFlushCase
+{
+    const char *name;
+    MaintenanceSettingsRec settings; // the backup folder is set by the test
+    bool inBackupFolder;             // the file replaced is the backup folder's copy, else the catalogue
+};
+
+class FolderFlushTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<FolderFlushCase>
+{};
+
+TEST_P(FolderFlushTest, FollowsEachReplace)
+{
+    const FolderFlushCase &c = GetParam();
+    const QString dest = makeFolder("backup");
+    settings = c.settings;
+    if (settings.CopyDb)
+        settings.DestFolder = dest + QLatin1Char('/');
+    const QString target = c.inBackupFolder ? dest + QStringLiteral("/Velloran.vlb") : cataloguePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    const ino_t before = inodeOf(target);
+    QList<std::pair<QString, ino_t>> seen;
+    {
+        DiskFlushLog log([&seen, &target](const QString &flushed) { seen.append({flushed, inodeOf(target)}); });
+        ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    }
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_NE(inodeOf(target), before);
+    EXPECT_TRUE(seen.contains(std::make_pair(folder, inodeOf(target)))) << "no flush of " << folder.toStdString();
+
+    // A folder that cannot be flushed is said as a failed write.
+    cn.open(cataloguePath());
+    {
+        DiskFlushFailure failing(EIO, DiskFlushFailure::Flushes::OfFolders);
+        RunExitMaintenance(&cn, db, settings);
+        EXPECT_GT(failing.failed(), 0);
+    }
+    ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
+    EXPECT_TRUE(ui->messages().first().contains(c.settings.Compact ? QStringLiteral("Error#: %1").arg(EIO)
+                                                                     : QString::fromLocal8Bit(std::strerror(EIO))))
+        << ui->messages().first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FolderFlushTest,
+                         ::testing::Values(FolderFlushCase{"compaction", {1, 0, 0, QString()}, false},
+                                           FolderFlushCase{"recopy", {0, 1, 0, QString()}, false},
+                                           FolderFlushCase{"backup copy", {0, 0, 1, QString()}, true}),
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 TEST_F(ExitMaintenanceTest, AMissingBackupFolderIsNamedAndNothingIsCopied)

@@ -1,6 +1,7 @@
 // A file replaced through a save file stays whole when the disk cannot take the new one, also when the last of
 // it is written only at the commit (Qt 6.4 then put the cut-short file in place and reported success).
 #include "platform/commitsavefile.h"
+#include "platform/inifile.h"
 #include "platform/richtext.h"
 #include "platform/textfile.h"
 #include "support/diskflushfailure.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace vl::test {
 namespace {
@@ -144,14 +146,131 @@ Outcome viaRichText(const QString &path, const QByteArray &text)
     return o;
 }
 
+// The settings file's writer: one value into the file, or into a write scope that saves it at its commit.
+Outcome viaIniFile(const QString &path, const QByteArray &text)
+{
+    IniFile ini(path);
+    Outcome o;
+    o.written = ini.writeString(QStringLiteral("Misc"), QStringLiteral("Notes"), QString::fromLatin1(text));
+    o.why = ini.errorString();
+    return o;
+}
+
+Outcome viaIniScope(const QString &path, const QByteArray &text)
+{
+    IniWriteScope scope;
+    Outcome o;
+    o.written = IniFile(path).writeString(QStringLiteral("Misc"), QStringLiteral("Notes"), QString::fromLatin1(text));
+    o.written = scope.commit() && o.written;
+    if (!scope.failures().isEmpty()) {
+        EXPECT_EQ(scope.failures().first().first, path);
+        o.why = scope.failures().first().second;
+    }
+    return o;
+}
+
+const FlushCase writers[] = {{"SaveFile", viaSaveFile},
+                             {"RichText", viaRichText},
+                             {"IniFile", viaIniFile},
+                             {"IniScope", viaIniScope}};
+
 INSTANTIATE_TEST_SUITE_P(Writers, FailedFlushTest,
-                         ::testing::Combine(::testing::Values(FlushCase{"SaveFile", viaSaveFile},
-                                                              FlushCase{"RichText", viaRichText}),
+                         ::testing::Combine(::testing::ValuesIn(writers),
                                             ::testing::Values(EIO, EDQUOT)),
                          [](const auto &row) {
                              return std::string(std::get<0>(row.param).name)
                                   + (std::get<1>(row.param) == EIO ? "_EIO" : "_EDQUOT");
                          });
+
+class FailedCloseTest : public ::testing::TestWithParam<FlushCase>
+{};
+
+// The same file system may report the failure only when the file is closed.
+TEST_P(FailedCloseTest, KeepsTheOldFileAndGivesTheReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(GetParam().replace(path, "old").written);
+    const QByteArray old = bytesOf(path);
+    Outcome outcome;
+    {
+        FileCloseFailure failing(dir.path(), EIO);
+        outcome = GetParam().replace(path, QByteArray(40000, 'n'));
+        EXPECT_GT(failing.failed(), 0);
+    }
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.why, QString::fromLocal8Bit(std::strerror(EIO))) << outcome.why.toStdString();
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FailedCloseTest, ::testing::ValuesIn(writers),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// After the rename the folder is flushed too, or a crash may bring back the old file, or no file. Each writer
+// writes to a link: the folder of the file it points at is the one renamed into.
+class FolderFlushTest : public ::testing::TestWithParam<FlushCase>
+{};
+
+TEST_P(FolderFlushTest, FollowsTheRename)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString real = folder + QStringLiteral("/notes.txt");
+    const QString link = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(GetParam().replace(real, "old").written);
+    ASSERT_TRUE(QFile::link(real, link));
+    const QByteArray before = bytesOf(real);
+
+    QList<std::pair<QString, QByteArray>> seen;
+    Outcome outcome;
+    {
+        DiskFlushLog log([&seen, &real](const QString &flushed) { seen.append({flushed, bytesOf(real)}); });
+        outcome = GetParam().replace(link, "new");
+    }
+    ASSERT_TRUE(outcome.written) << outcome.why.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // The folder was flushed when it already held the new file.
+    EXPECT_NE(bytesOf(real), before);
+    EXPECT_TRUE(seen.contains(std::make_pair(folder, bytesOf(real))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FolderFlushTest, ::testing::ValuesIn(writers),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A folder that cannot be flushed is a failed write: the new file is in place but may not survive a crash. A
+// file system that cannot flush a folder at all keeps nothing back.
+TEST(FolderFlushFailureTest, IsAFailedWriteUnlessTheFileSystemCannotFlushAtAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    for (const int error : {EIO, EINVAL, EROFS}) {
+        for (const FlushCase &writer : writers) {
+            Outcome outcome;
+            {
+                DiskFlushFailure failing(error, DiskFlushFailure::Flushes::OfFolders);
+                outcome = writer.replace(path, QByteArray::number(error) + writer.name);
+            }
+            if (error == EIO) {
+                EXPECT_FALSE(outcome.written) << writer.name;
+                EXPECT_EQ(outcome.why, QString::fromLocal8Bit(std::strerror(EIO))) << writer.name;
+            } else {
+                EXPECT_TRUE(outcome.written) << writer.name << error << outcome.why.toStdString();
+            }
+        }
+        DiskFlushFailure failing(error, DiskFlushFailure::Flushes::OfFolders);
+        EXPECT_EQ(FlushFolder(dir.path()), error != EIO);
+    }
+    {
+        DiskFlushFailure failing(EIO, DiskFlushFailure::Flushes::OfFolders);
+        EXPECT_FALSE(FlushFolder(dir.path()));
+        EXPECT_EQ(errno, EIO);
+    }
+    // A folder that is not there cannot be flushed either.
+    EXPECT_FALSE(FlushFolder(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(errno, ENOENT);
+}
 
 } // namespace
 } // namespace vl::test

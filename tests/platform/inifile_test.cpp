@@ -1,11 +1,18 @@
 #include "platform/inifile.h"
 
 #include "support/qtprinters.h"
+#include "support/withoutfileoverride.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using vl::IniFile;
 
@@ -213,4 +220,120 @@ TEST_F(IniFileTest, RepeatedSectionsStillGiveTheFirst)
     EXPECT_EQ(ini.value(QStringLiteral("A"), QStringLiteral("j")), std::nullopt);
     EXPECT_EQ(ini.value(QStringLiteral(" B "), QStringLiteral("k")), QStringLiteral("2"));
     EXPECT_EQ(ini.value(QStringLiteral("b"), QStringLiteral("j")), std::nullopt);
+}
+
+namespace {
+
+struct FileState
+{
+    ino_t inode = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+FileState stateOf(const QString &path)
+{
+    struct stat st
+    {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_ino, st.st_mode, st.st_uid, st.st_gid};
+}
+
+} // namespace
+
+// A write keeps what the file is besides its text: its mode, and a link stays a link to the file it names.
+TEST_F(IniFileTest, AWriteKeepsTheFilesModeAndItsLink)
+{
+    put("[s]\r\nk=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = m_dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(path(), link));
+    ASSERT_TRUE(IniFile(link).writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2")));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=2\r\n"));
+    EXPECT_EQ(stateOf(path()).mode & 07777, 0640u);
+}
+
+// A file this process may not write is never replaced, though its folder would let a new file take its place:
+// its owner made it read-only, or it is another user's. Checked as this process writes (its effective ids and
+// capabilities), so a root process that dropped its file override is bound by the modes as a user is.
+struct UnwritableCase
+{
+    const char *name;
+    mode_t mode;
+    bool anotherUsers;
+};
+
+class UnwritableIniTest : public IniFileTest, public ::testing::WithParamInterface<UnwritableCase>
+{};
+
+TEST_P(UnwritableIniTest, IsLeftAsItIsAndTheReasonGiven)
+{
+    const UnwritableCase &c = GetParam();
+    const QByteArray text = "[Misc]\r\nMenu=0\r\n; my own note\r\n";
+    put(text);
+    ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), c.mode), 0);
+    if (c.anotherUsers && ::chown(QFile::encodeName(path()).constData(), 65534, 65534) != 0)
+        GTEST_SKIP() << "this process cannot give a file to another user";
+    const FileState before = stateOf(path());
+    vl::test::WithoutFileOverride asUser;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path()).constData(), W_OK, AT_EACCESS) == 0)
+        GTEST_SKIP() << "this process writes a write-protected file";
+
+    IniFile ini(path());
+    EXPECT_FALSE(ini.writeString(QStringLiteral("Misc"), QStringLiteral("Menu"), QStringLiteral("1")));
+    EXPECT_EQ(ini.errorString(), QStringLiteral("Permission denied"));
+    {
+        // In a write scope the value reads back until the scope saves, which fails the same way.
+        vl::IniWriteScope scope;
+        EXPECT_TRUE(ini.writeString(QStringLiteral("Misc"), QStringLiteral("Menu"), QStringLiteral("1")));
+        EXPECT_EQ(ini.value(QStringLiteral("Misc"), QStringLiteral("Menu")), QStringLiteral("1"));
+        EXPECT_FALSE(scope.commit());
+        ASSERT_EQ(scope.failures().size(), 1);
+        EXPECT_EQ(scope.failures().first(), std::make_pair(path(), QStringLiteral("Permission denied")));
+    }
+    EXPECT_EQ(ini.value(QStringLiteral("Misc"), QStringLiteral("Menu")), QStringLiteral("0"));
+    EXPECT_EQ(bytes(), text);
+    EXPECT_EQ(stateOf(path()), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("test.ini")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwritableIniTest,
+                         ::testing::Values(UnwritableCase{"MadeReadOnly", 0444, false},
+                                           UnwritableCase{"AnotherUsers", 0644, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A write scope saves each file once, with everything written in it; the file on disk is untouched till then,
+// while reads see the new values. A scope inside another leaves the save to the outer one.
+TEST_F(IniFileTest, AWriteScopeSavesEachFileOnceAtItsEnd)
+{
+    const QString other = m_dir.filePath(QStringLiteral("other.ini"));
+    put("[s]\r\nk=1\r\n");
+    {
+        vl::IniWriteScope scope;
+        IniFile ini(path());
+        ASSERT_TRUE(ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2")));
+        ASSERT_TRUE(ini.writeString(QStringLiteral("t"), QStringLiteral("j"), QStringLiteral("3")));
+        ASSERT_TRUE(IniFile(other).writeString(QStringLiteral("o"), QStringLiteral("k"), QStringLiteral("4")));
+        {
+            vl::IniWriteScope inner;
+            ASSERT_TRUE(ini.deleteKey(QStringLiteral("t"), QStringLiteral("j")));
+            ASSERT_TRUE(ini.writeString(QStringLiteral("t"), QStringLiteral("i"), QStringLiteral("5")));
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=1\r\n"));
+        EXPECT_FALSE(QFileInfo::exists(other));
+        EXPECT_EQ(ini.value(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("2"));
+        EXPECT_EQ(ini.keyNames(QStringLiteral("t")), QStringList{QStringLiteral("i")});
+        EXPECT_TRUE(scope.commit());
+        EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=2\r\n[t]\r\ni=5\r\n"));
+        // What is written after a commit waits for the next one, or the scope's end.
+        ASSERT_TRUE(ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("6")));
+        EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=2\r\n[t]\r\ni=5\r\n"));
+    }
+    EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=6\r\n[t]\r\ni=5\r\n"));
+    EXPECT_EQ(IniFile(other).value(QStringLiteral("o"), QStringLiteral("k")), QStringLiteral("4"));
 }

@@ -1,20 +1,63 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include <functional>
+
 namespace vl::test {
 
-// While it lives, every flush of a file to disk in this process (fsync, fdatasync: the program's own and Qt's)
-// fails with `error`, as a network file system reports data it could not store (EIO, EDQUOT). The calls are
-// replaced in the test program itself, so that the code under test and Qt run unchanged.
+// While it lives, every flush to disk in this process (fsync, fdatasync: the program's own and Qt's) fails with
+// `error`, as a network file system reports data it could not store (EIO, EDQUOT); with Flushes::OfFolders only
+// the flushes of a folder fail, after the files themselves went in. The calls are replaced in the test program
+// itself, so that the code under test and Qt run unchanged.
 class DiskFlushFailure
 {
 public:
-    explicit DiskFlushFailure(int error);
+    enum class Flushes { All, OfFolders };
+    explicit DiskFlushFailure(int error, Flushes which = Flushes::All);
     ~DiskFlushFailure();
     DiskFlushFailure(const DiskFlushFailure &) = delete;
     DiskFlushFailure &operator=(const DiskFlushFailure &) = delete;
 
     // How many flushes failed so far.
     int failed() const;
+};
+
+// While it lives, every close of a file opened for writing in `folder` fails with `error` after the file was
+// closed, as a network file system reports at the close what it could not store.
+class FileCloseFailure
+{
+public:
+    FileCloseFailure(const QString &folder, int error);
+    ~FileCloseFailure();
+    FileCloseFailure(const FileCloseFailure &) = delete;
+    FileCloseFailure &operator=(const FileCloseFailure &) = delete;
+
+    int failed() const;
+};
+
+// One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it).
+struct DiskFlush
+{
+    QString path;
+    bool folder = false;
+    bool operator==(const DiskFlush &) const = default;
+};
+
+// While it lives, every flush to disk is noted in order; atFolder, when given, is called at each flush of a
+// folder before it is made (a test looks at what the folder holds at that moment).
+class DiskFlushLog
+{
+public:
+    explicit DiskFlushLog(std::function<void(const QString &folder)> atFolder = {});
+    ~DiskFlushLog();
+    DiskFlushLog(const DiskFlushLog &) = delete;
+    DiskFlushLog &operator=(const DiskFlushLog &) = delete;
+
+    QList<DiskFlush> flushes() const;
+    // The folders flushed, in order.
+    QStringList folders() const;
 };
 
 } // namespace vl::test
