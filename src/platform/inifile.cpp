@@ -289,12 +289,18 @@ std::optional<IniFile::Document> IniFile::load() const
     }
     Document doc;
     QByteArray bytes;
+    errno = 0;
     switch (RegularFile::read(m_path, bytes)) {
     case RegularFile::Status::Ok:
         break;
     case RegularFile::Status::Missing:
         return doc;
+    case RegularFile::Status::NotRegular:
+        // Nothing is written over what is not a file of settings either.
+        m_error = qt_error_string(EINVAL);
+        return std::nullopt;
     default:
+        m_error = qt_error_string(errno != 0 ? errno : EIO);
         return std::nullopt;
     }
     ++g_fileReads;
@@ -533,6 +539,7 @@ QStringList IniFile::sectionLines(const QString &section) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    m_error.clear();
     const QString sec = trimmed(section);
     const QString k = trimmed(key);
     if (sec.isEmpty() || k.isEmpty() || hasLineBreak(sec) || hasLineBreak(k) || hasLineBreak(value))
@@ -573,6 +580,7 @@ bool IniFile::removeLines(
     const QString &section,
     const std::function<std::pair<qsizetype, qsizetype>(const Document &, qsizetype, qsizetype)> &range)
 {
+    m_error.clear();
     auto doc = load();
     if (!doc)
         return false;
@@ -603,6 +611,7 @@ bool IniFile::deleteSection(const QString &section)
 
 bool IniFile::addSection(const QString &section)
 {
+    m_error.clear();
     const QString sec = trimmed(section);
     if (sec.isEmpty() || hasLineBreak(sec))
         return false;

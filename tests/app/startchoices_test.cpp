@@ -5,7 +5,13 @@
 
 #include "support/withoutfileoverride.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vl::test {
 namespace {
@@ -142,6 +148,58 @@ TEST_F(StartChoicesTest, ACopyOnAReadOnlyFolderWorksOnItsOwnCatalogueAndTouchesN
     exitProgram();
     EXPECT_EQ(ui.messages(), QStringList{u"Exit the program?"_s});
     EXPECT_EQ(contentsOf({original, copy}), before);
+}
+
+// A settings file its owner made read-only, in a folder that is not: nothing replaces it, neither the start, nor
+// Settings, nor the exit, and it keeps its bytes, mode and owner. The start that would add a key says so once, as
+// for a read-only folder; Settings names what it could not save and keeps Apply enabled.
+TEST_F(StartChoicesTest, AReadOnlySettingsFileIsLeftAsItIs)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    installAndUse(folder);
+    const QString cfg = folder + u"/vrc.cfg"_s;
+    const QByteArray cfgPath = QFile::encodeName(cfg);
+    // A key the start adds when it is missing.
+    ASSERT_TRUE(IniFile(cfg).deleteKey(u"Misc"_s, u"WorkInBold"_s));
+    ASSERT_EQ(::chmod(cfgPath.constData(), 0444), 0);
+    WithoutFileOverride asUser;
+    if (::faccessat(AT_FDCWD, cfgPath.constData(), W_OK, AT_EACCESS) == 0)
+        GTEST_SKIP() << "this process writes a write-protected file";
+    const QByteArray bytes = bytesOf(cfg);
+    struct stat before
+    {};
+    ASSERT_EQ(::stat(cfgPath.constData(), &before), 0);
+
+    ASSERT_FALSE(start(folder));
+    EXPECT_EQ(ui.messages(), QStringList{u"The configuration file "_s + cfg
+                                         + u" cannot be written: Permission denied.\nSettings changed while Velloran "
+                                           "runs are not kept."_s});
+    ui.clear();
+    bool applyStaysEnabled = false;
+    modals->on(u"frmSettings"_s, [&applyStaysEnabled](QDialog &d) {
+        d.findChild<QTabBar *>(u"TS"_s)->setCurrentIndex(4); // Misc
+        // On its box: the control is as wide as the tab, its label is not.
+        auto *bold = d.findChild<QCheckBox *>(u"CheckBold"_s);
+        WindowInput::click(bold, Qt::LeftButton, {}, QPoint(bold->height() / 2, bold->height() / 2));
+        WindowInput::clickButton(d, u"cmdApply"_s);
+        const auto *apply = d.findChild<QPushButton *>(u"cmdApply"_s);
+        applyStaysEnabled = apply && apply->isEnabled();
+        WindowInput::clickButton(d, u"cmdClose"_s);
+    });
+    frame->findChild<QAction *>(u"mnuToolsSettings"_s)->trigger();
+    EXPECT_TRUE(applyStaysEnabled);
+    EXPECT_EQ(ui.messages(), QStringList{u"These settings could not be saved: Misc.\nCheck that the settings file can "
+                                         "be written and that no value holds a line break."_s});
+    exitProgram();
+
+    EXPECT_EQ(bytesOf(cfg), bytes);
+    struct stat after
+    {};
+    ASSERT_EQ(::stat(cfgPath.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
 // A fresh install on a read-only folder cannot make its settings file: the start says so, and ends having

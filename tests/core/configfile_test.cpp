@@ -5,6 +5,7 @@
 #include "core/settingstest.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "support/diskflushfailure.h"
 #include "support/withoutfileoverride.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -386,7 +388,7 @@ TEST_F(ConfigFileTest, AReadOnlyFileStaysAsItIsAndItsValuesHoldForTheRun)
     SaveRuntimeSettings();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "Velloran: cannot write " + ConfigFile.toStdString() + ": Permission denied\n"
-                  + "Velloran: cannot write " + ConfigFile.toStdString() + ": Permission denied\n");
+                        + "Velloran: cannot write " + ConfigFile.toStdString() + ": Permission denied\n");
     EXPECT_EQ(configText().toUtf8(), text);
     struct stat st
     {};
@@ -396,6 +398,42 @@ TEST_F(ConfigFileTest, AReadOnlyFileStaysAsItIsAndItsValuesHoldForTheRun)
     EXPECT_EQ(ReadIni(u"Runtime"_s, u"ClassCps"_s, ConfigFile), u" 0"_s);
     EXPECT_EQ(ReadIni(u"Runtime"_s, u"LastDirDocs"_s, ConfigFile), u"/docs"_s);
     EXPECT_EQ(ReadIni(u"Misc"_s, u"FreeDB"_s, ConfigFile), DefaultFreeDbHost());
+}
+
+// A disk that reports the write's failure only at the flush (a network share over quota): the first start cannot
+// make the file and says so as it says for a folder it cannot write; a start that adds keys to a file that is there
+// leaves it byte for byte, with the reason once. Before, the start left the file empty.
+TEST_F(ConfigFileTest, AWriteTheDiskDoesNotTakeLeavesTheFileAsItWas)
+{
+    DataFolders.Database = programFile(u"Velloran.vlb"_s);
+    {
+        DiskFlushFailure failing(EDQUOT);
+        ::testing::internal::CaptureStderr();
+        EXPECT_THROW(LoadSettings(), ProgramEnd);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(ConfigFile.toStdString() + ": Disk quota exceeded"), std::string::npos) << said;
+    }
+    EXPECT_EQ(ui.messages(), QStringList{u"Unable to create the configuration file!\nCannot continue"_s});
+    EXPECT_FALSE(QFileInfo::exists(ConfigFile));
+    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Files | QDir::Hidden).filter(u"vrc"_s), QStringList());
+
+    ui.clear();
+    ForgetHeldSettings();
+    const QByteArray older = "[Data folders]\r\nDatabase=/music/Velloran.vlb\r\n[Misc]\r\nmy.host=127.0.0.1\r\n";
+    writeConfig(older);
+    {
+        DiskFlushFailure failing(EIO);
+        ::testing::internal::CaptureStderr();
+        LoadSettings();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Velloran: cannot write " + ConfigFile.toStdString() + ": Input/output error\n");
+    }
+    EXPECT_EQ(configText().toUtf8(), older);
+    EXPECT_EQ(ui.messages(), QStringList{u"The configuration file "_s + ConfigFile
+                                         + u" cannot be written: Input/output error.\nSettings changed while Velloran "
+                                           "runs are not kept."_s});
+    EXPECT_EQ(DataFolders.Database, u"/music/Velloran.vlb"_s);
+    EXPECT_EQ(MiscSettings.WorkInBold, 1);
 }
 
 // The values of one action are read back before its save; a value refused for its line break ends no scope.

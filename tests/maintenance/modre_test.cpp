@@ -357,7 +357,7 @@ TEST_P(FolderFlushTest, FollowsEachReplace)
     }
     ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
     EXPECT_TRUE(ui->messages().first().contains(c.settings.Compact ? QStringLiteral("Error#: %1").arg(EIO)
-                                                                     : QString::fromLocal8Bit(std::strerror(EIO))))
+                                                                   : QString::fromLocal8Bit(std::strerror(EIO))))
         << ui->messages().first().toStdString();
 }
 

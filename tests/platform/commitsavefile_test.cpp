@@ -169,14 +169,11 @@ Outcome viaIniScope(const QString &path, const QByteArray &text)
     return o;
 }
 
-const FlushCase writers[] = {{"SaveFile", viaSaveFile},
-                             {"RichText", viaRichText},
-                             {"IniFile", viaIniFile},
-                             {"IniScope", viaIniScope}};
+const FlushCase writers[] = {
+    {"SaveFile", viaSaveFile}, {"RichText", viaRichText}, {"IniFile", viaIniFile}, {"IniScope", viaIniScope}};
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailedFlushTest,
-                         ::testing::Combine(::testing::ValuesIn(writers),
-                                            ::testing::Values(EIO, EDQUOT)),
+                         ::testing::Combine(::testing::ValuesIn(writers), ::testing::Values(EIO, EDQUOT)),
                          [](const auto &row) {
                              return std::string(std::get<0>(row.param).name)
                                   + (std::get<1>(row.param) == EIO ? "_EIO" : "_EDQUOT");
