@@ -380,15 +380,20 @@ bool CompactDb(Connection *cn, const QString &dbPath)
 {
     closeConnection(cn);
     const QString target = realFile(dbPath);
+    // A failed system call, with the system's reason.
+    const auto failed = [](const QString &what) {
+        const int error = errno;
+        return DbError(error, what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+    };
     try {
         struct stat st
         {};
         if (!statOf(target, st))
-            throw DbError(errno, QStringLiteral("Unable to find ") + target);
+            throw failed(QStringLiteral("Unable to find ") + target);
         WorkFile temp(QFileInfo(target).absolutePath(),
                       ExitWorkFileTemplate(QFileInfo(target).fileName(), ExitWorkStep::Compact), WorkFile::OwnName{});
         if (!temp.isValid())
-            throw DbError(errno, QStringLiteral("Unable to create a work file beside ") + target);
+            throw failed(QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
         try {
             Connection vacuum;
@@ -410,7 +415,7 @@ bool CompactDb(Connection *cn, const QString &dbPath)
                 throw DbError(SQLITE_CORRUPT, QStringLiteral("The compacted copy is damaged: ") + fault);
         }
         if (!temp.replace(target, st.st_mode & 07777, st.st_gid))
-            throw DbError(errno, QStringLiteral("Unable to replace ") + target);
+            throw failed(QStringLiteral("Unable to replace ") + target);
         pumpEvents();
         return true;
     } catch (const DbError &e) {

@@ -432,12 +432,16 @@ void MDI::closeEvent(QCloseEvent *event)
     }
     m_closed = true;
     m_pbAction->setVisible(false);
-    SaveSplitters(this);
-    ToolboxSettings.Width = pxToTwips(m_docking->paneWidth());
-    WriteToolboxSettings(ToolboxSettings.Width, ToolboxSettings.Visible, ToolboxSettings.Position);
-    SaveRuntimeSettings();
-    m_docking->floatingToolbox()->hide();
-    closeAllWindows();
+    {
+        // What the exit keeps of this run reaches the settings file in one save.
+        SettingsWriteScope settings;
+        SaveSplitters(this);
+        ToolboxSettings.Width = pxToTwips(m_docking->paneWidth());
+        WriteToolboxSettings(ToolboxSettings.Width, ToolboxSettings.Visible, ToolboxSettings.Position);
+        SaveRuntimeSettings();
+        m_docking->floatingToolbox()->hide();
+        closeAllWindows();
+    }
     auto *maintenance = new frmFloat;
     maintenance->setAttribute(Qt::WA_DeleteOnClose);
     maintenance->show();
