@@ -24,7 +24,7 @@ namespace {
 constexpr xcb_keysym_t LetterF = 0x66;
 
 // Waits until found gives a window, at most ms; XCB_NONE when it never does.
-xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess &program, int ms = 20000)
+xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess &program, int ms = 60000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -78,17 +78,25 @@ TEST(ExitQuestionTest, TheWindowManagersCloseLeavesTheQuestionToItsAnswer)
         program);
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys";
 
-    x.pressWith(AltKey, LetterF);
-    program.waitForFinished(200);
-    x.press(Up); // the menu's last command, Exit
-    x.press(Return);
     const auto question = [&]() -> xcb_window_t {
         for (const xcb_window_t w : x.managedWindows())
             if (x.ownerOf(w) == main && x.isMapped(w) && x.hasFocus(w))
                 return w;
         return XCB_NONE;
     };
-    const xcb_window_t asked = waitFor(question, program);
+    // File > Exit from the keyboard; a menu that opens late on a busy machine is given longer the next time.
+    xcb_window_t asked = XCB_NONE;
+    for (int attempt = 1; attempt <= 3 && !asked && program.state() == QProcess::Running; ++attempt) {
+        x.pressWith(AltKey, LetterF);
+        program.waitForFinished(300 * attempt);
+        x.press(Up); // the menu's last command, Exit
+        x.press(Return);
+        asked = waitFor(question, program, 10000);
+        if (!asked) {
+            x.press(Escape);
+            x.press(Escape);
+        }
+    }
     ASSERT_NE(asked, xcb_window_t(XCB_NONE)) << "File > Exit asked nothing";
 
     x.closeThroughWindowManager(main);
