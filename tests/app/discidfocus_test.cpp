@@ -25,7 +25,10 @@ protected:
         openMainWindow();
     }
 
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
 
     // The keys go to the dialog's window; the names of the controls that have the focus after each.
     static QStringList tabs(QDialog &d, int count, Qt::KeyboardModifiers mods = {})
@@ -82,9 +85,9 @@ TEST_F(DiscIdFocusTest, TheFocusStartsOnCancelAndTabFollowsTheButtonsTheBoxTheLi
         WindowInput::keyToWindow(&d, Qt::Key_Down);
         id = child<QLineEdit>(d, QStringLiteral("txtId"))->text();
         ASSERT_FALSE(id.isEmpty());
-        EXPECT_EQ(tabs(d, 5), (QStringList{QStringLiteral("cmdRefresh"), QStringLiteral("cmdCancel"),
-                                           QStringLiteral("cmdOk"), QStringLiteral("txtId"),
-                                           QStringLiteral("cboDrives")}));
+        EXPECT_EQ(tabs(d, 5),
+                  (QStringList{QStringLiteral("cmdRefresh"), QStringLiteral("cmdCancel"), QStringLiteral("cmdOk"),
+                               QStringLiteral("txtId"), QStringLiteral("cboDrives")}));
 
         // The identifier box takes the focus but no typing.
         EXPECT_EQ(tabs(d, 1, Qt::ShiftModifier), QStringList{QStringLiteral("txtId")});

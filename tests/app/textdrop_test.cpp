@@ -8,6 +8,7 @@
 #include "attachments/ui/frmrtb.h"
 #include "support/testxserver.h"
 
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -236,12 +237,19 @@ TEST_P(CopyDropTest, ACtrlDragFromTheFullParagraphCopiesWhereTheTextCanGo)
         XDisplay x;
         const std::function<void()> steps[] = {
             [&] { x.pointerTo(from.x(), from.y()); },
-            [&] { x.key(ControlKey, row.ctrlFromTheStart); },
+            [&] {
+                if (row.ctrlFromTheStart)
+                    x.key(ControlKey, true);
+            },
             [&] { x.leftButton(true); },
             [&] { x.pointerTo(from.x() + 8, from.y()); },
             [&] { x.pointerTo(from.x() + 20, from.y()); },
             [&] { x.pointerTo(from.x() + 21, from.y()); },
-            [&] { x.key(ControlKey, true); },
+            [&] {
+                // Pressed once, as a person holds it.
+                if (!row.ctrlFromTheStart)
+                    x.key(ControlKey, true);
+            },
             [&] { x.pointerTo(to.x() + 1, to.y()); },
             [&] { x.pointerTo(to.x(), to.y()); },
             [&] { x.pointerTo(to.x() + 1, to.y()); },
@@ -250,6 +258,12 @@ TEST_P(CopyDropTest, ACtrlDragFromTheFullParagraphCopiesWhereTheTextCanGo)
             [&] { x.key(ControlKey, false); },
         };
         int done = 0;
+        const auto letGo = qScopeGuard([&] {
+            if (done < int(std::size(steps))) {
+                x.leftButton(false);
+                x.key(ControlKey, false);
+            }
+        });
         QTimer stepper;
         QObject::connect(&stepper, &QTimer::timeout, [&] {
             if (done < int(std::size(steps)))

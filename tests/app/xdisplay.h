@@ -67,19 +67,18 @@ public:
         key(keysym, false);
     }
     // A key held down (Ctrl during a drag) or let go.
-    void key(xcb_keysym_t keysym, bool down)
-    {
-        fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycodeOf(keysym), 0, 0);
-    }
+    void key(xcb_keysym_t keysym, bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycodeOf(keysym), 0, 0); }
     // The pointer moved to a point of the screen, and its left button pressed or let go there.
     void pointerTo(int x, int y) { fake(XCB_MOTION_NOTIFY, 0, x, y); }
     void leftButton(bool down) { fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, 0, 0); }
 
 private:
+    // Waits for the server's answer to a request sent after it: without, a key let go just before the connection
+    // closed was at times still down for the next test.
     void fake(uint8_t type, uint8_t detail, int x, int y)
     {
         xcb_test_fake_input(m_x, type, detail, XCB_CURRENT_TIME, m_root, int16_t(x), int16_t(y), 0);
-        xcb_flush(m_x);
+        std::free(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
     }
     std::vector<xcb_window_t> children(xcb_window_t window)
     {
