@@ -1,10 +1,12 @@
 #pragma once
 
-// The X server as a person meets it, for the test programs that run on one of their own.
+// Input and window state as the X server of an X test program has them (XTEST for the input); the test program
+// links xcb-xtest.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,7 +19,8 @@ constexpr xcb_keysym_t Escape = 0xff1b;
 constexpr xcb_keysym_t Up = 0xff52;
 constexpr xcb_keysym_t AltKey = 0xffe9;
 
-// The X server as a person meets it: which window lies on which, which one has the keys, and the keyboard.
+// The X server as a person meets it: which window lies on which, which one has the keys, the keyboard and the
+// pointer.
 class XDisplay
 {
 public:
@@ -64,6 +67,19 @@ public:
         }
         return false;
     }
+    // A key pressed and released on the keyboard: it goes where the X server sends keys.
+    void press(xcb_keysym_t keysym)
+    {
+        key(keysym, true);
+        key(keysym, false);
+    }
+    // A key pressed while a modifier (Alt, Ctrl) is held down.
+    void pressWith(xcb_keysym_t modifier, xcb_keysym_t keysym)
+    {
+        key(modifier, true);
+        press(keysym);
+        key(modifier, false);
+    }
     // The window manager asked to close the window, as a taskbar or a pager asks it (_NET_CLOSE_WINDOW); it
     // closes it as from the window's close box.
     void closeThroughWindowManager(xcb_window_t window)
@@ -79,24 +95,6 @@ public:
                        reinterpret_cast<const char *>(&message));
         xcb_flush(m_x);
     }
-    // A key pressed and released on the keyboard: it goes where the X server sends keys.
-    void press(xcb_keysym_t keysym)
-    {
-        const xcb_keycode_t code = keycodeOf(keysym);
-        xcb_test_fake_input(m_x, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-        xcb_test_fake_input(m_x, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-        xcb_flush(m_x);
-    }
-    // A key pressed while a modifier (Alt, Ctrl) is held down.
-    void pressWith(xcb_keysym_t modifier, xcb_keysym_t keysym)
-    {
-        const xcb_keycode_t held = keycodeOf(modifier);
-        xcb_test_fake_input(m_x, XCB_KEY_PRESS, held, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-        press(keysym);
-        xcb_test_fake_input(m_x, XCB_KEY_RELEASE, held, XCB_CURRENT_TIME, m_root, 0, 0, 0);
-        xcb_flush(m_x);
-    }
-
     // The windows the window manager manages (_NET_CLIENT_LIST), oldest first.
     std::vector<xcb_window_t> managedWindows()
     {
@@ -137,6 +135,11 @@ public:
         std::free(a);
         return mapped;
     }
+    // A key held down (Ctrl during a drag) or let go.
+    void key(xcb_keysym_t keysym, bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycodeOf(keysym), 0, 0); }
+    // The pointer moved to a point of the screen, and its left button pressed or let go there.
+    void pointerTo(int x, int y) { fake(XCB_MOTION_NOTIFY, 0, x, y); }
+    void leftButton(bool down) { fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, 0, 0); }
 
 private:
     std::vector<uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
@@ -158,6 +161,13 @@ private:
         const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return a;
+    }
+    // Waits for the server's answer to a request sent after it: without, a key let go just before the connection
+    // closed was at times still down for the next test.
+    void fake(uint8_t type, uint8_t detail, int x, int y)
+    {
+        xcb_test_fake_input(m_x, type, detail, XCB_CURRENT_TIME, m_root, int16_t(x), int16_t(y), 0);
+        std::free(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
     }
     std::vector<xcb_window_t> children(xcb_window_t window)
     {

@@ -76,7 +76,9 @@ Qt::DropAction TextBoxInput::drop(const QMimeData &data, int position) const
     QCoreApplication::sendEvent(handle(), &enter);
     QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle(), &move);
-    // The window passes a drop on only to a widget that took the drag.
+    // A drag lets go with a drop only where its last move was taken; elsewhere it ends with no action.
+    if (!move.isAccepted() || move.dropAction() == Qt::IgnoreAction)
+        return Qt::IgnoreAction;
     QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle(), &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;

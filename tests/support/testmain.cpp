@@ -145,6 +145,11 @@ vl::test::TestWindowManagerRequest::TestWindowManagerRequest()
     windowManagerRequested() = true;
 }
 
+bool vl::test::TestWindowManagerRequest::isDeclared()
+{
+    return windowManagerRequested();
+}
+
 vl::test::TestXProcesses vl::test::testXProcesses()
 {
     return xProcesses();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDrag>
 #include <QMimeData>
 #include <QTest>
@@ -68,7 +69,7 @@ void CrashOnPurpose::run()
 bool ForeignClipboardOwner::isAsked(int argc, char **argv)
 {
     return (argc == 4 && std::strcmp(argv[1], OwnerArgument) == 0)
-        || (argc == 5 && std::strcmp(argv[1], DragArgument) == 0);
+        || (argc >= 5 && argc % 2 == 1 && std::strcmp(argv[1], DragArgument) == 0);
 }
 
 int ForeignClipboardOwner::run(int argc, char **argv)
@@ -111,12 +112,13 @@ ForeignClipboardOwner::~ForeignClipboardOwner()
     waitUntil(false, false);
 }
 
-ForeignTextDrag::ForeignTextDrag(const QString &text, QPoint global)
+ForeignTextDrag::ForeignTextDrag(const QString &text, const QList<QPoint> &way)
 {
+    QStringList arguments = {QString::fromLatin1(DragArgument), text};
+    for (const QPoint &p : way)
+        arguments << QString::number(p.x()) << QString::number(p.y());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(
-        QCoreApplication::applicationFilePath(),
-        {QString::fromLatin1(DragArgument), text, QString::number(global.x()), QString::number(global.y())});
+    m_process.start(QCoreApplication::applicationFilePath(), arguments);
     QByteArray said;
     for (int i = 0; i < 3000 && !said.contains('\n'); ++i) {
         QTest::qWait(10);
@@ -137,7 +139,9 @@ ForeignTextDrag::~ForeignTextDrag()
 int ForeignTextDrag::run(int argc, char **argv)
 {
     const QString text = QString::fromUtf8(argv[2]);
-    const QPoint target(std::atoi(argv[3]), std::atoi(argv[4]));
+    QList<QPoint> way;
+    for (int i = 3; i + 1 < argc; i += 2)
+        way << QPoint(std::atoi(argv[i]), std::atoi(argv[i + 1]));
     QApplication app(argc, argv);
     // A small window in the screen's corner, clear of the program's windows.
     QWidget box;
@@ -146,25 +150,30 @@ int ForeignTextDrag::run(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&box))
         return 1;
     QWindow *window = box.windowHandle();
+    // The drag starts where the pointer is, which must be over this window, not wherever the last test left it.
+    QCursor::setPos(window->mapToGlobal(QPoint(10, 10)));
     QTimer::singleShot(0, &box, [&] {
         QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
         auto *drag = new QDrag(&box);
         auto *data = new QMimeData;
         data->setText(text);
         drag->setMimeData(data);
-        // The pointer goes over the target a few times, then is let go there.
-        const QPoint at = target - window->mapToGlobal(QPoint(0, 0));
-        int step = 0;
-        auto *moves = new QTimer(&box);
-        QObject::connect(moves, &QTimer::timeout, &box, [=]() mutable {
-            if (++step <= 4) {
-                QTest::mouseMove(window, at + QPoint(step % 2, 0));
+        // The pointer stops over each point for a few moves, so that the window there has answered the drag
+        // before it goes on, and is let go over the last.
+        QList<QPoint> moves;
+        for (const QPoint &p : way)
+            for (int i = 1; i <= 4; ++i)
+                moves << p - window->mapToGlobal(QPoint(0, 0)) + QPoint(i % 2, 0);
+        auto *mover = new QTimer(&box);
+        QObject::connect(mover, &QTimer::timeout, &box, [=]() mutable {
+            if (!moves.isEmpty()) {
+                QTest::mouseMove(window, moves.takeFirst());
             } else {
-                moves->stop();
-                QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                mover->stop();
+                QTest::mouseRelease(window, Qt::LeftButton, {}, way.last() - window->mapToGlobal(QPoint(0, 0)));
             }
         });
-        moves->start(150);
+        mover->start(150);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         // The target reads the text from here after the drop: this program stays until it is ended.
         std::printf("%d\n", int(action));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QProcess>
 #include <QString>
@@ -23,6 +24,9 @@ class TestWindowManagerRequest
 {
 public:
     TestWindowManagerRequest();
+    // Whether the test program declared one: known once static initialisation is over, so a parameterised
+    // test's generator may ask (it runs then, for the list of tests as for the run).
+    static bool isDeclared();
 };
 
 // The X server and the window manager the test main started (0 where none). Both end with the test process,
@@ -71,14 +75,14 @@ private:
 };
 
 // Another program on the test's X server that drags text out of itself, as a person drags a word out of a text
-// box there (a move where the target allows it), and lets it go over a point of the screen. It is this test
-// program started again; the pointer's way is given to its drag as the window system would.
+// box there (a move where the target allows it), over points of the screen in turn, and lets it go over the
+// last. It is this test program started again; the pointer's way is given to its drag as the window system would.
 class ForeignTextDrag
 {
 public:
     // Returns once the other program's drag has ended; this program's events go on meanwhile, so its windows
     // answer the drag. The other program stays until this ends, so a window that took the drop can read it.
-    ForeignTextDrag(const QString &text, QPoint global);
+    ForeignTextDrag(const QString &text, const QList<QPoint> &way);
     ~ForeignTextDrag();
     ForeignTextDrag(const ForeignTextDrag &) = delete;
     ForeignTextDrag &operator=(const ForeignTextDrag &) = delete;

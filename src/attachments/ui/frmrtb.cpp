@@ -36,7 +36,9 @@ namespace {
 // A text box that asks before text goes in by a paste or a drop (both come to insertData), and puts in what it
 // measured. A drop is asked about before Qt takes a moved selection from its place, so that a refused move loses
 // nothing, and already while the drag passes over the box: the program the text comes from learns of the drop
-// only from the answers given then, and takes its text away when they say it is moved.
+// only from the answers given then, and takes its text away when they say it is moved. The answers are given
+// to the drag's moves, never to its enter: Qt sends a box that refused the enter nothing more of that drag, so a
+// drag that comes in over a full paragraph could not then be dropped on another.
 class WholeParagraphBox : public RichTextBox
 {
 public:
@@ -62,11 +64,11 @@ protected:
         ensureCursorVisible();
     }
 
+    // Qt follows the enter with a move at the same point, which answers for it.
     void dragEnterEvent(QDragEnterEvent *e) override
     {
         m_dragBlock = -1;
         RichTextBox::dragEnterEvent(e);
-        refuseOverLimit(*e);
     }
 
     void dragMoveEvent(QDragMoveEvent *e) override
@@ -95,22 +97,25 @@ protected:
 
 private:
     // Qt takes the selection away first when the drag moves it within this box.
+    bool movesWithin(const QDropEvent &e) const { return e.dropAction() == Qt::MoveAction && e.source() == viewport(); }
     InsertedParagraphs measure(const QDropEvent &e) const
     {
-        const bool moves = e.dropAction() == Qt::MoveAction && e.source() == viewport();
-        return moves ? InsertedParagraphs(*e.mimeData(), textCursor(), dropPosition(e), acceptRichText())
-                     : InsertedParagraphs(*e.mimeData(), dropCursor(e), acceptRichText());
+        return movesWithin(e) ? InsertedParagraphs(*e.mimeData(), textCursor(), dropPosition(e), acceptRichText())
+                              : InsertedParagraphs(*e.mimeData(), dropCursor(e), acceptRichText());
     }
 
     // The count depends on the paragraph the text would go into, not on the place in it, so it is taken again
-    // only when the drag reaches another paragraph.
+    // only when the drag reaches another paragraph, or when Ctrl turns a move within the box into a copy there
+    // (or back), which counts differently.
     void refuseOverLimit(QDropEvent &e)
     {
         if (!e.isAccepted() || isReadOnly())
             return;
         const int block = document()->findBlock(dropPosition(e)).blockNumber();
-        if (block != m_dragBlock) {
+        const bool moves = movesWithin(e);
+        if (block != m_dragBlock || moves != m_dragMoves) {
             m_dragBlock = block;
+            m_dragMoves = moves;
             InsertedParagraphs insertion = measure(e);
             m_dragFits = insertion.fits(frmRTB::paragraphLimit());
         }
@@ -138,6 +143,7 @@ private:
     bool m_dropping = false;
     std::optional<QTextDocumentFragment> m_dropped;
     int m_dragBlock = -1;
+    bool m_dragMoves = false;
     bool m_dragFits = true;
 };
 

@@ -6,7 +6,8 @@
 namespace vl {
 
 // The wait cursor for as long as it lives. Given a window, that window is also disabled for as long, and the
-// control of it that had the focus gets it back afterwards (disabling takes it away).
+// control of it that had the focus gets it back afterwards (disabling takes it away); a window of its own that
+// is not yet active keeps the control it will give the focus to.
 class WaitCursorGuard
 {
 public:

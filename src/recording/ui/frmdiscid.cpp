@@ -41,7 +41,6 @@ frmDiscId::frmDiscId(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmDi
     m_id = new QLineEdit(this);
     m_id->setObjectName(QStringLiteral("txtId"));
     m_id->setReadOnly(true);
-    m_id->setFocusPolicy(Qt::NoFocus);
     QPalette pal = m_id->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     m_id->setPalette(pal);
@@ -78,7 +77,8 @@ frmDiscId::frmDiscId(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmDi
         reject();
     });
     setTabOrder(cancel, m_ok);
-    setTabOrder(m_ok, m_drives);
+    setTabOrder(m_ok, m_id);
+    setTabOrder(m_id, m_drives);
     setTabOrder(m_drives, refresh);
 }
 
