@@ -76,9 +76,14 @@ Qt::DropAction TextBoxInput::drop(const QMimeData &data, int position) const
     QCoreApplication::sendEvent(handle(), &enter);
     QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle(), &move);
-    // A drag lets go with a drop only where its last move was taken; elsewhere it ends with no action.
-    if (!move.isAccepted() || move.dropAction() == Qt::IgnoreAction)
+    // A drag lets go with a drop only where its last move was taken; elsewhere it leaves with no action, which
+    // also ends the window's drag (a drag left open would be ended by the next one's moves, at a box that may be
+    // gone by then).
+    if (!move.isAccepted() || move.dropAction() == Qt::IgnoreAction) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(handle(), &leave);
         return Qt::IgnoreAction;
+    }
     QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle(), &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
