@@ -4,6 +4,7 @@
 
 #include "app/programendfixture.h"
 #include "platform/inifile.h"
+#include "platform/recordset.h"
 #include "platform/programfolder.h"
 
 #include <QtEndian>
@@ -16,7 +17,8 @@ struct DamageCase
     const char *name;
     bool atStart; // else the file is damaged on disk while the program runs
     bool compact;
-    bool sigterm; // the run ends by an end request, else by the person's close and Yes
+    bool sigterm;          // the run ends by an end request, else by the person's close and Yes
+    bool tableList = true; // the damage reaches the table list, else only pages of rows
 };
 
 void PrintTo(const DamageCase &c, std::ostream *os)
@@ -30,8 +32,31 @@ QByteArray bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Pages 4 to 11 overwritten, as a failing disk or another program leaves them.
-void damage(const QString &path)
+// Pages overwritten, as a failing disk or another program leaves them: 4 to 11, where the table list goes on
+// (SQLite then calls the file malformed), or else three pages of recordings, which leave the table list whole:
+// the catalogue opens and its lists read short, and SQLite's check lists each damaged page.
+QList<qint64> pagesToDamage(const QString &path, bool tableList)
+{
+    QList<qint64> pages;
+    if (tableList) {
+        for (qint64 p = 4; p <= 11; ++p)
+            pages << p;
+        return pages;
+    }
+    // Enough recordings for their table to need pages below its first.
+    Connection cn;
+    cn.open(path);
+    cn.execScript(
+        QStringLiteral("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO Rec (RecTitle) SELECT 'Recording ' || i FROM n; COMMIT;"));
+    Recordset rs = cn.query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Rec' AND pagetype = 'leaf' "
+                                           "ORDER BY pageno LIMIT 3"));
+    while (rs.next())
+        pages << rs.value(0).toLongLong();
+    return pages;
+}
+
+void damage(const QString &path, const QList<qint64> &pages)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -39,9 +64,11 @@ void damage(const QString &path)
     ASSERT_EQ(header.size(), 100);
     const quint16 size = qFromBigEndian<quint16>(header.constData() + 16);
     const qint64 page = size == 1 ? 65536 : size;
-    ASSERT_GE(f.size(), 11 * page) << "the catalogue is too small to damage";
-    ASSERT_TRUE(f.seek(3 * page));
-    ASSERT_EQ(f.write(QByteArray(8 * page, '\x5a')), 8 * page);
+    for (const qint64 p : pages) {
+        ASSERT_LT(p * page, f.size() + 1) << "the catalogue is too small to damage";
+        ASSERT_TRUE(f.seek((p - 1) * page));
+        ASSERT_EQ(f.write(QByteArray(page, '\x5a')), page);
+    }
 }
 
 class DamagedCatalogueTest : public ProgramEndFixture, public ::testing::WithParamInterface<DamageCase>
@@ -91,8 +118,10 @@ TEST_P(DamagedCatalogueTest, NeverReplacesTheBackupCopies)
 {
     const DamageCase &c = GetParam();
     const QStringList copiesBefore = backupFolder();
+    const QList<qint64> pages = pagesToDamage(db, c.tableList);
+    ASSERT_EQ(pages.size(), c.tableList ? 8 : 3);
     if (c.atStart) {
-        damage(db);
+        damage(db, pages);
         const QByteArray catalogue = bytes(db);
         const QByteArray config = bytes(programFile(QStringLiteral("vrc.cfg")));
         const QString folders = dataFolders();
@@ -110,7 +139,7 @@ TEST_P(DamagedCatalogueTest, NeverReplacesTheBackupCopies)
             if (ended || !commandReturned || !frame || !frame->isVisible())
                 return;
             ended = true;
-            damage(db);
+            damage(db, pages);
             if (c.sigterm) {
                 askToEnd(ProgramEndRequest::Sigterm, frame);
             } else {
@@ -133,6 +162,8 @@ TEST_P(DamagedCatalogueTest, NeverReplacesTheBackupCopies)
         ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
         EXPECT_TRUE(messages.first().startsWith(damaged)) << messages.first().toStdString();
         EXPECT_TRUE(messages.first().endsWith(kept)) << messages.first().toStdString();
+        // The reason in one line, the kept copy in the next.
+        EXPECT_EQ(messages.first().count(u'\n'), 1) << messages.first().toStdString();
     }
     EXPECT_EQ(backupFolder(), copiesBefore) << "a backup copy was replaced";
 }
@@ -142,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedCatalogueTest,
                                            DamageCase{"DuringTheRunCompacted", false, true, false},
                                            DamageCase{"DuringTheRunCompactedEndRequest", false, true, true},
                                            DamageCase{"DuringTheRunNotCompacted", false, false, false},
-                                           DamageCase{"DuringTheRunNotCompactedEndRequest", false, false, true}),
+                                           DamageCase{"DuringTheRunNotCompactedEndRequest", false, false, true},
+                                           DamageCase{"RowsAtTheStart", true, true, false, false},
+                                           DamageCase{"RowsDuringTheRunNotCompacted", false, false, false, false}),
                          [](const ::testing::TestParamInfo<DamageCase> &row) { return std::string(row.param.name); });
 
 } // namespace
