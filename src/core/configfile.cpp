@@ -506,20 +506,16 @@ bool WriteDefaultSettings()
         const std::optional<QByteArray> text = newFileText(values);
         if (!text)
             return false;
+        // A save file that is not committed is dropped when it goes out of scope.
         QSaveFile file(ConfigFile);
         QString why;
         if (file.open(QIODevice::WriteOnly)) {
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             if (file.write(*text) == text->size() && CommitSaveFile(file, &why))
                 return true;
-            if (file.isOpen()) {
-                why = file.errorString();
-                file.cancelWriting();
-                file.commit();
-            }
-        } else {
-            why = file.errorString();
         }
+        if (why.isEmpty())
+            why = file.errorString();
         if (g_held[ConfigFile].reason.isEmpty())
             g_held[ConfigFile].reason = why;
         return false;

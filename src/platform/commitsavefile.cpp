@@ -79,41 +79,33 @@ bool FlushFolder(const QString &folder)
 
 bool CommitSaveFile(QSaveFile &file, QString *why, QFileDevice::FileError *error)
 {
-    QString reason;
-    QFileDevice::FileError code = QFileDevice::WriteError;
-    if (file.isOpen() && file.flush()) {
-        reason = flushToDisk(file);
-        if (reason.isEmpty())
-            reason = closeChecked(file);
-        if (reason.isEmpty()) {
-            if (file.commit()) {
-                if (FlushFolder(folderOf(file)))
-                    return true;
-                reason = qt_error_string(errno);
-                if (why)
-                    *why = reason;
-                if (error)
-                    *error = QFileDevice::WriteError;
-                return false;
-            }
-            if (why)
-                *why = file.errorString();
-            if (error)
-                *error = file.error();
-            return false;
-        }
-    } else {
-        reason = file.errorString();
-        code = file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError;
-    }
-    if (why)
-        *why = reason;
-    if (error)
-        *error = code;
-    // Dropping the new file sets the device's error text of its own.
-    file.cancelWriting();
-    file.commit();
-    return false;
+    const auto failed = [why, error](const QString &reason, QFileDevice::FileError code) {
+        if (why)
+            *why = reason;
+        if (error)
+            *error = code;
+        return false;
+    };
+    // Dropping the new file sets the device's error text of its own, so the reason is taken first.
+    const auto dropped = [&file, &failed](const QString &reason, QFileDevice::FileError code) {
+        failed(reason, code);
+        file.cancelWriting();
+        file.commit();
+        return false;
+    };
+    if (!file.isOpen() || !file.flush())
+        return dropped(file.errorString(),
+                       file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError);
+    QString reason = flushToDisk(file);
+    if (reason.isEmpty())
+        reason = closeChecked(file);
+    if (!reason.isEmpty())
+        return dropped(reason, QFileDevice::WriteError);
+    if (!file.commit())
+        return failed(file.errorString(), file.error());
+    if (!FlushFolder(folderOf(file)))
+        return failed(qt_error_string(errno), QFileDevice::WriteError);
+    return true;
 }
 
 } // namespace vl

@@ -411,14 +411,12 @@ bool IniFile::saveNow(const Document &doc) const
         QMutexLocker lock(&g_cacheMutex);
         g_cache.remove(absoluteOf(m_path));
     }
+    // A save file that is not committed is dropped when it goes out of scope.
     QString why;
-    if (file.write(bytes) != bytes.size()) {
-        why = file.errorString();
-        file.cancelWriting();
-        file.commit();
-    } else if (CommitSaveFile(file, &why)) {
+    if (file.write(bytes) == bytes.size() && CommitSaveFile(file, &why))
         return true;
-    }
+    if (why.isEmpty())
+        why = file.errorString();
     m_error = why.isEmpty() ? qt_error_string(EIO) : why;
     return false;
 }
