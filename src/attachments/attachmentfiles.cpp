@@ -1,6 +1,7 @@
 #include "attachments/attachmentfiles.h"
 
 #include "core/datafolderowner.h"
+#include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"
@@ -14,6 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vl {
 
@@ -30,10 +33,23 @@ QString cannotWrite(const QString &file, const QString &why)
     return QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(file), why);
 }
 
-// Replaces to over whatever stands there, in one step.
+// Replaces to over whatever stands there, in one step, with its owner and mode; its folder is flushed after, as
+// every commit of a file does. False with errno set.
 bool renameOver(const QString &from, const QString &to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const int error = TakeOwnerAndMode(fd, to);
+    ::close(fd);
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    FlushFolder(QFileInfo(to).absolutePath());
+    return true;
 }
 
 } // namespace

@@ -136,7 +136,10 @@ bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString
             file.cancelWriting();
             return false;
         }
-        return CommitSaveFile(file, error);
+        const FileCommit commit = CommitSaveFile(file);
+        if (!commit.inPlace() && error)
+            *error = commit.why;
+        return commit.inPlace();
     }
     if (error)
         *error = file.errorString();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/inifile.h"
+#include "core/settingswritescope.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,38 +14,6 @@ struct ColorSettingsRec;
 // vrc.cfg: one value at a time through the profile-file rules, the defaults of a new file, the keys added
 // to older files, and the readers that fill the settings records of globals.h. Every caller passes
 // ConfigFile as the file.
-
-// The value (at most 255 characters), or empty when the file, section or key is missing. Never fails.
-QString ReadIni(const QString &section, const QString &key, const QString &file);
-// Writes the value verbatim, creating file, section and key as needed; false when it could not. A value the
-// file could not take (a read-only folder, a settings file this process may not write) is held for the rest of the
-// run: ReadIni gives it all the same. The file stays as it was, and the file and the reason go to the standard
-// error stream.
-bool WriteIni(const QString &section, const QString &key, const QString &value, const QString &file);
-// While one is open, the values WriteIni writes go to their files in one save each, when it commits or ends: the
-// values of one action reach the disk together (each save flushes the file and its folder, so a save per value
-// would make the start, the exit and Apply slow). Reads in the scope see the values. A file that cannot take them
-// stays as it was and the values are held for the run, as WriteIni holds them; the file and the reason go to the
-// standard error stream. A scope opened inside another leaves the save to the outer one.
-class SettingsWriteScope
-{
-public:
-    SettingsWriteScope();
-    ~SettingsWriteScope();
-    SettingsWriteScope(const SettingsWriteScope &) = delete;
-    SettingsWriteScope &operator=(const SettingsWriteScope &) = delete;
-
-    // False when a file could not take the values written so far.
-    bool commit();
-
-private:
-    IniWriteScope m_files;
-};
-
-// Why ConfigFile could not take a value this run (the system's reason); empty when every write went in.
-QString ConfigFileWriteFailure();
-// Forgets the values held for files that could not take them (a new run).
-void ForgetHeldSettings();
 
 // The file names the program folder its paths were written for (ProgramFolder, section Data folders). When
 // the program runs from another folder (the folder was copied or moved), every path setting inside the old

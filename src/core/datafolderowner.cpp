@@ -1,6 +1,7 @@
 #include "core/datafolderowner.h"
 
 #include "platform/connection.h"
+#include "platform/commitsavefile.h"
 #include "platform/dberror.h"
 #include "platform/filefolders.h"
 #include "platform/recordset.h"
@@ -72,20 +73,10 @@ Marker readMarker(const QString &folder)
     return m;
 }
 
-bool syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-QString systemError(const QString &path)
+QString systemError(const QString &path, int error = errno)
 {
     return QStringLiteral("The marker %1 could not be written: %2")
-        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // Written whole under a name of its own, flushed, then renamed into place: a crash leaves the old marker
@@ -104,10 +95,13 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
                             "# Velloran writes into this folder only for that catalogue.\nid="
                           + id.toUtf8() + "\ncatalogue=" + RealPath(catalogue).toUtf8()
                           + "\nfolder=" + RealPath(folder).toUtf8() + "\n";
-    bool ok = ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    const int failure = written ? CloseWrittenFile(fd, target) : errno;
+    if (!written)
+        ::close(fd);
+    bool ok = failure == 0;
     if (!ok)
-        setError(error, systemError(target));
-    ::close(fd);
+        setError(error, systemError(target, failure));
     if (ok && replace) {
         struct stat st
         {};
@@ -120,16 +114,15 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
         } else if (std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
             setError(error, systemError(target));
             ok = false;
+        } else {
+            FlushFolder(folder);
         }
     } else if (ok) {
         ok = DataFolderOwner::placeNewFile(temp, target, error);
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(tempName.constData());
-        return false;
-    }
-    syncFolder(folder);
-    return true;
+    return ok;
 }
 
 // Two names of one file (links resolved), whatever catalogue it holds.
@@ -422,8 +415,12 @@ bool DataFolderOwner::placeNewFile(const QString &temporary, const QString &targ
         if (result != 0 && QFileInfo::exists(target))
             errno = EEXIST;
     }
-    if (result == 0)
+    if (result == 0) {
+        // The row naming the file is committed next: the name must survive a crash. A folder whose flush failed
+        // still holds the file, which its row then names.
+        FlushFolder(QFileInfo(target).absolutePath());
         return true;
+    }
     if (errno == EEXIST)
         setError(error, QStringLiteral("The file %1 is there already and was not replaced: another catalogue may "
                                        "use this data folder.")

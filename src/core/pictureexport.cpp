@@ -32,10 +32,8 @@ std::optional<Failure> writeBitmap(const QImage &picture, const QString &path)
         file.cancelWriting();
         return failure;
     }
-    QString why;
-    QFileDevice::FileError error = QFileDevice::NoError;
-    if (!CommitSaveFile(file, &why, &error))
-        return Failure{static_cast<int>(error), why};
+    if (const FileCommit commit = CommitSaveFile(file); !commit.inPlace())
+        return Failure{static_cast<int>(commit.error), commit.why};
     return std::nullopt;
 }
 

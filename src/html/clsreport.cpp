@@ -216,7 +216,7 @@ bool clsReport::MakeReport()
                 ok = ok && WriteListTable(out) && out.write(crlf) >= 0;
             if (!ReportFooter.isEmpty())
                 ok = ok && out.write(PageBytes(ReportFooter) + crlf) >= 0;
-            written = ok && CommitSaveFile(out);
+            written = ok && CommitSaveFile(out).inPlace();
         }
     }
     if (!written || !QFileInfo(path).isFile()) {

@@ -445,8 +445,12 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         out.refused = 0;
     }
     // A write that failed on the way (a full disk) is kept by the file and fails the commit.
-    if (!out.logFailed && !CommitSaveFile(*log, &out.logError))
-        out.logFailed = true;
+    if (!out.logFailed) {
+        const FileCommit commit = CommitSaveFile(*log);
+        out.logFailed = !commit.inPlace();
+        if (out.logFailed)
+            out.logError = commit.why;
+    }
     return out;
 }
 

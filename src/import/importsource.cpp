@@ -297,7 +297,7 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
         bytes.squeeze();
 
     QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !CommitSaveFile(copy))
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !CommitSaveFile(copy).inPlace())
         return refused(QStringLiteral("The working copy cannot be written: %1").arg(copyPath));
 
     QByteArray schemaBytes;

@@ -31,7 +31,7 @@ void writeLogo(const QString &path, const QImage &logo)
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         QImageWriter writer(&file, "bmp");
-        ok = writer.write(logo) && CommitSaveFile(file);
+        ok = writer.write(logo) && CommitSaveFile(file).inPlace();
     }
     if (!ok)
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file could not be written: ") + path);

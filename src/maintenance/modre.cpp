@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,19 +84,14 @@ public:
     QString path() const { return m_path; }
     int handle() const { return m_fd; }
 
-    // Puts the file in target's place in one step, with the given mode and group (-1: leave it); the
-    // folder entry is flushed so the rename survives a crash.
-    bool replace(const QString &target, mode_t mode, gid_t group = gid_t(-1))
+    // Puts the file in target's place through the one commit of new files (CommitWrittenFile): target's owner
+    // and mode kept, closed with its result checked before the rename, the folder flushed after it. A file new
+    // at target takes newMode.
+    FileCommit replace(const QString &target, mode_t newMode)
     {
-        // Outside the group the copy keeps the user's own group, which is no wider.
-        if (group != gid_t(-1) && ::fchown(m_fd, uid_t(-1), group) != 0 && errno != EPERM)
-            return false;
-        if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
-            return false;
-        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
-            return false;
+        const FileCommit commit = CommitWrittenFile(std::exchange(m_fd, -1), m_path, target, newMode);
         m_path.clear();
-        return FlushFolder(QFileInfo(target).absolutePath());
+        return commit;
     }
 
 private:
@@ -125,14 +121,19 @@ QString reasonOf(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// How a copy ended; a failure carries its reason.
+// How a copy ended; a failure carries its reason, as does a copy in place whose folder could not be flushed.
 struct CopyOutcome
 {
     bool copied = false;
     bool cancelled = false;
     QString reason;
+    bool unflushed = false;
 
     static CopyOutcome failed(int error) { return {false, false, reasonOf(error)}; }
+    static CopyOutcome of(const FileCommit &commit)
+    {
+        return {commit.inPlace(), false, commit.why, commit.state == FileCommit::State::Unflushed};
+    }
 };
 
 // A plain copy in chunks in the progress window, which can cancel it.
@@ -197,14 +198,21 @@ CopyOutcome copyReplacing(const QString &source, const QString &target)
     if (!work.isValid())
         return CopyOutcome::failed(errno);
     CopyOutcome outcome = copyInto(source, work);
-    if (outcome.copied && !work.replace(target, st.st_mode & 07777))
-        outcome = CopyOutcome::failed(errno);
+    if (outcome.copied)
+        outcome = CopyOutcome::of(work.replace(target, st.st_mode & 07777));
     return outcome;
 }
 
-// A copy that failed says so: the user must not believe a backup was made.
-void reportFailedCopy(const QString &what, const CopyOutcome &outcome, const QString &consequence)
+// A copy that failed says so: the user must not believe a backup was made. One in place whose folder could not
+// be flushed says that, and no more: the older file is gone.
+void reportFailedCopy(const QString &what, const QString &target, const CopyOutcome &outcome,
+                      const QString &consequence)
 {
+    if (outcome.unflushed) {
+        msgBox(FileCommit{FileCommit::State::Unflushed, outcome.reason}.unflushedWords(target), MsgButtons::Ok,
+               MsgIcon::Exclamation);
+        return;
+    }
     msgBox(what + QStringLiteral(" could not be copied: ") + outcome.reason + QStringLiteral(".\n") + consequence,
            MsgButtons::Ok, MsgIcon::Exclamation);
 }
@@ -248,7 +256,7 @@ QString ownIdentity(Connection *cn, const QString &dbPath, QString *why)
     }
 }
 
-// What keeps the catalogue file from the backup folder, empty when it passes SQLite's check: "is damaged: ..." or,
+// What keeps a catalogue file from the backup folder, empty when it passes SQLite's check: "is damaged: ..." or,
 // when the check itself failed, "could not be checked: ..." with the reason. Read afresh: the program's own
 // connection keeps its pages cached under its exclusive lock and would not see a change made on disk.
 QString failedCheckOf(Connection *cn, const QString &dbPath)
@@ -347,15 +355,16 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
     return beside;
 }
 
-// A catalogue that fails the check never replaces the copies in the backup folder: they may be the last good ones.
-void keepBackupCopies(const QString &dbPath, const QString &finding, const QString &dest)
+// A file that fails the check never replaces its copy in the backup folder: that may be the last good one. The
+// message names the damaged file and the copy kept.
+void keepBackupCopy(const QString &what, const QString &finding, const QString &notCopied, const QString &copy,
+                    const QString &dest)
 {
-    const QString copy = withSeparator(dest) + CopyName;
     const QString kept =
         isThere(copy) ? QString(QStringLiteral("the last backup copy was kept: ") + copy)
                       : QString(QStringLiteral("the backup folder ") + dest + QStringLiteral(" was kept as it was"));
-    msgBox(QStringLiteral("The catalogue ") + dbPath + QLatin1Char(' ') + finding
-               + QStringLiteral(".\nNo backup copy was made; ") + kept + QLatin1Char('.'),
+    msgBox(what + QLatin1Char(' ') + finding + QStringLiteral(".\n") + notCopied + QStringLiteral("; ") + kept
+               + QLatin1Char('.'),
            MsgButtons::Ok, MsgIcon::Critical);
 }
 
@@ -414,8 +423,13 @@ bool CompactDb(Connection *cn, const QString &dbPath)
             if (const QString fault = check.damage(); !fault.isEmpty())
                 throw DbError(SQLITE_CORRUPT, QStringLiteral("The compacted copy is damaged: ") + fault);
         }
-        if (!temp.replace(target, st.st_mode & 07777, st.st_gid))
-            throw failed(QStringLiteral("Unable to replace ") + target);
+        if (const FileCommit commit = temp.replace(target, st.st_mode & 07777); !commit.done()) {
+            if (!commit.inPlace())
+                throw DbError(commit.systemError,
+                              QStringLiteral("Unable to replace ") + target + QStringLiteral(": ") + commit.why);
+            // The compacted file is the catalogue now; only the flush of its folder failed.
+            msgBox(commit.unflushedWords(target), MsgButtons::Ok, MsgIcon::Exclamation);
+        }
         pumpEvents();
         return true;
     } catch (const DbError &e) {
@@ -436,17 +450,26 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
                   ExitWorkFileTemplate(QFileInfo(target).fileName(), ExitWorkStep::Recopy), WorkFile::OwnName{});
     CopyOutcome outcome = temp.isValid() ? copyInto(target, temp) : CopyOutcome::failed(errno);
     pumpEvents();
-    if (outcome.copied && !temp.replace(target, st.st_mode & 07777, st.st_gid))
-        outcome = CopyOutcome::failed(errno);
-    if (!outcome.copied && !outcome.cancelled)
-        reportFailedCopy(QStringLiteral("The database ") + target, outcome,
+    if (outcome.copied)
+        outcome = CopyOutcome::of(temp.replace(target, st.st_mode & 07777));
+    if ((!outcome.copied && !outcome.cancelled) || outcome.unflushed)
+        reportFailedCopy(QStringLiteral("The database ") + target, target, outcome,
                          QStringLiteral("The catalogue stays as it was; its file was not renewed."));
     pumpEvents();
     return outcome.copied;
 }
 
-void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &dest)
+void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &dest,
+                        bool catalogueChecked)
 {
+    if (dest.isEmpty() || IsDatabaseFolder(dest, dbPath))
+        return;
+    // Every file is checked where it is copied, so that no damaged file replaces a good copy.
+    if (const QString finding = catalogueChecked ? QString() : failedCheckOf(cn, dbPath); !finding.isEmpty()) {
+        keepBackupCopy(QStringLiteral("The catalogue ") + dbPath, finding, QStringLiteral("No backup copy was made"),
+                       withSeparator(dest) + CopyName, dest);
+        return;
+    }
     QString whyNoId;
     const QString own =
         dest.isEmpty() || IsDatabaseFolder(dest, dbPath) ? QString() : ownIdentity(cn, dbPath, &whyNoId);
@@ -466,14 +489,19 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
     // The older copy there stays until its new copy is complete, so a failure costs no backup already made.
     const auto copy = [&dest](const QString &source, const QString &target) {
         const CopyOutcome outcome = copyReplacing(source, target);
-        if (!outcome.copied && !outcome.cancelled)
-            reportFailedCopy(source + QStringLiteral(" to ") + dest, outcome,
+        if ((!outcome.copied && !outcome.cancelled) || outcome.unflushed)
+            reportFailedCopy(source + QStringLiteral(" to ") + dest, target, outcome,
                              QStringLiteral("No new backup copy was made; an older copy there stays as it was."));
         pumpEvents();
         return outcome.copied;
     };
-    if (QFileInfo(backupPath).isFile() && (!enoughSpace(backupPath, dest, destBackup) || !copy(backupPath, destBackup)))
-        return;
+    if (QFileInfo(backupPath).isFile()) {
+        if (const QString finding = failedCheckOf(nullptr, backupPath); !finding.isEmpty())
+            keepBackupCopy(QStringLiteral("The backup file ") + backupPath, finding,
+                           QStringLiteral("It was not copied"), destBackup, dest);
+        else if (!enoughSpace(backupPath, dest, destBackup) || !copy(backupPath, destBackup))
+            return;
+    }
     if (enoughSpace(dbPath, dest, destCopy))
         copy(dbPath, destCopy);
 }
@@ -505,11 +533,7 @@ bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSett
                    MsgButtons::Ok, MsgIcon::Critical);
             return false;
         }
-        if (const QString finding = checked ? QString() : failedCheckOf(cn, db); !finding.isEmpty()) {
-            keepBackupCopies(db, finding, settings.DestFolder);
-            return true;
-        }
-        CopyDbToDestFolder(cn, db, backup, settings.DestFolder);
+        CopyDbToDestFolder(cn, db, backup, settings.DestFolder, checked);
         pumpEvents();
     }
     return true;

@@ -26,7 +26,11 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath);
 // never replaced: the two go beside it as "Velloran-<id>.vlb" and ".bak", and the user is told why.
 // Refuses, silently, a destination that is the database's own folder; says so when the folder is missing or
 // a copy fails (the copying then ends).
-void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &destFolder);
+// Each of the two must pass SQLite's check before it replaces its copy there (the catalogue's check is skipped
+// when catalogueChecked: the compaction checked what it wrote); one that fails it is not copied, and a message names
+// it and the copy kept. A damaged catalogue stops the copying.
+void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &destFolder,
+                        bool catalogueChecked = false);
 
 // The database path with every ".vlb" (any case) replaced by ".bak".
 QString BackupPathOf(const QString &dbPath);

@@ -1,11 +1,14 @@
 #include "platform/commitsavefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl {
@@ -27,49 +30,89 @@ int syncRetrying(int fd)
     return result;
 }
 
-// The system's reason when the file's data did not reach the disk, empty when it did.
-QString flushToDisk(QSaveFile &file)
+// 0 when the file's data reached the disk, else the system's error number.
+int flushToDisk(int fd)
 {
-    const int fd = file.handle();
-    if (fd < 0)
-        return {};
     if (syncRetrying(fd) == 0 || cannotFlush(errno))
-        return {};
-    return qt_error_string(errno);
+        return 0;
+    return errno;
 }
 
 // A file system may report what it could not store only when the file is closed (a network file system writes
-// back at each close of a descriptor). Qt 6.4's commit ignores a failed close and renames all the same, so a
-// duplicate of the descriptor is closed here first; the system's reason, empty when it went through.
-QString closeChecked(QSaveFile &file)
+// back at each close of a descriptor). 0 when it went through; after EINTR the descriptor is gone all the same,
+// and nothing says the data did not go in.
+int closeChecked(int fd)
 {
-    const int fd = file.handle();
-    if (fd < 0)
-        return {};
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0)
-        return qt_error_string(errno);
-    // After EINTR the descriptor is gone all the same, and nothing says the data did not go in.
-    if (::close(copy) == 0 || errno == EINTR)
-        return {};
-    return qt_error_string(errno);
+    if (::close(fd) == 0 || errno == EINTR)
+        return 0;
+    return errno;
 }
 
-// The folder the save file's rename went into: a link's target is what QSaveFile replaces.
-QString folderOf(const QSaveFile &file)
+// The real path a commit writes: a link's target is what is replaced.
+QString realTarget(const QString &path)
 {
-    const QFileInfo written(file.fileName());
+    const QFileInfo written(path);
     const QString real = written.canonicalFilePath();
-    return QFileInfo(real.isEmpty() ? written.absoluteFilePath() : real).absolutePath();
+    return real.isEmpty() ? written.absoluteFilePath() : real;
+}
+
+FileCommit kept(int error)
+{
+    return {FileCommit::State::Kept, qt_error_string(error), QFileDevice::WriteError, error};
+}
+
+// After the rename: flushed, or in place with the reason the folder could not be flushed.
+FileCommit renamedInto(const QString &target)
+{
+    if (FlushFolder(QFileInfo(target).absolutePath()))
+        return {FileCommit::State::Replaced, {}, QFileDevice::NoError, 0};
+    return {FileCommit::State::Unflushed, qt_error_string(errno), QFileDevice::WriteError, errno};
 }
 
 } // namespace
+
+QString FileCommit::unflushedWords(const QString &file) const
+{
+    return QStringLiteral("The file %1 was saved, but its folder could not be flushed to disk: %2.")
+        .arg(QDir::toNativeSeparators(file), why);
+}
+
+int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode)
+{
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return errno;
+        if (newMode != mode_t(-1) && ::fchmod(fd, newMode & 07777) != 0)
+            return errno;
+        if (::geteuid() != 0)
+            return 0;
+        // A new file in a user's folder is the user's, not root's; a file system that refuses root the change (a
+        // share that maps root to nobody) leaves it as such a share makes every file.
+        struct stat folder
+        {};
+        if (::stat(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &folder) != 0
+            || (::fchown(fd, folder.st_uid, folder.st_gid) != 0 && errno != EPERM))
+            return errno;
+        return 0;
+    }
+    // Whoever may (root) keeps the owner; a user keeps the group where he belongs to it, elsewhere his own group
+    // is no wider.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0
+        && (errno != EPERM || (::fchown(fd, uid_t(-1), st.st_gid) != 0 && errno != EPERM)))
+        return errno;
+    // After the owner: a change of owner clears the set-id bits.
+    if (::fchmod(fd, st.st_mode & 07777) != 0)
+        return errno;
+    return 0;
+}
 
 bool FlushFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == EACCES;
     const bool flushed = syncRetrying(fd) == 0 || cannotFlush(errno);
     const int error = errno;
     ::close(fd);
@@ -77,35 +120,60 @@ bool FlushFolder(const QString &folder)
     return flushed;
 }
 
-bool CommitSaveFile(QSaveFile &file, QString *why, QFileDevice::FileError *error)
+int CloseWrittenFile(int fd, const QString &target, mode_t newMode)
 {
-    const auto failed = [why, error](const QString &reason, QFileDevice::FileError code) {
-        if (why)
-            *why = reason;
-        if (error)
-            *error = code;
-        return false;
-    };
+    int error = TakeOwnerAndMode(fd, target, newMode);
+    if (error == 0)
+        error = flushToDisk(fd);
+    if (error == 0)
+        return closeChecked(fd);
+    ::close(fd);
+    return error;
+}
+
+FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &target, mode_t newMode)
+{
+    const QByteArray tempName = QFile::encodeName(temporary);
+    int error = CloseWrittenFile(fd, target, newMode);
+    if (error == 0 && std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(tempName.constData());
+        return kept(error);
+    }
+    return renamedInto(target);
+}
+
+FileCommit CommitSaveFile(QSaveFile &file)
+{
     // Dropping the new file sets the device's error text of its own, so the reason is taken first.
-    const auto dropped = [&file, &failed](const QString &reason, QFileDevice::FileError code) {
-        failed(reason, code);
+    const auto dropped = [&file](FileCommit commit) {
         file.cancelWriting();
         file.commit();
-        return false;
+        return commit;
     };
-    if (!file.isOpen() || !file.flush())
-        return dropped(file.errorString(),
-                       file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError);
-    QString reason = flushToDisk(file);
-    if (reason.isEmpty())
-        reason = closeChecked(file);
-    if (!reason.isEmpty())
-        return dropped(reason, QFileDevice::WriteError);
+    if (!file.isOpen() || !file.flush()) {
+        const int error = errno;
+        return dropped({FileCommit::State::Kept, file.errorString(),
+                        file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError, error});
+    }
+    const QString target = realTarget(file.fileName());
+    if (const int fd = file.handle(); fd >= 0) {
+        int error = TakeOwnerAndMode(fd, target);
+        if (error == 0)
+            error = flushToDisk(fd);
+        // Qt 6.4's commit ignores a failed close and renames all the same, so a duplicate of the descriptor is
+        // closed here first.
+        if (error == 0) {
+            const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+            error = copy < 0 ? errno : closeChecked(copy);
+        }
+        if (error != 0)
+            return dropped(kept(error));
+    }
     if (!file.commit())
-        return failed(file.errorString(), file.error());
-    if (!FlushFolder(folderOf(file)))
-        return failed(qt_error_string(errno), QFileDevice::WriteError);
-    return true;
+        return {FileCommit::State::Kept, file.errorString(), file.error(), 0};
+    return renamedInto(target);
 }
 
 } // namespace vl

@@ -3,23 +3,64 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <sys/types.h>
+
 class QSaveFile;
 
 namespace vl {
+
+// What became of a new file committed in the place of an old one (or of none).
+struct FileCommit
+{
+    enum class State {
+        Kept,      // the new file was dropped: what stood there stays as it was
+        Unflushed, // the new file is in place, but its folder could not be flushed: a crash may undo the rename
+        Replaced,  // in place and on the disk
+    };
+    State state = State::Kept;
+    // The system's reason when not Replaced.
+    QString why;
+    // The device's error code when not Replaced (a save file's own, else WriteError).
+    QFileDevice::FileError error = QFileDevice::NoError;
+    // The system's error number behind why, 0 when the save file gave no other.
+    int systemError = 0;
+
+    bool done() const { return state == State::Replaced; }
+    bool inPlace() const { return state != State::Kept; }
+    // The words for an Unflushed commit of `file`: it is there, only its folder's flush failed.
+    QString unflushedWords(const QString &file) const;
+};
 
 // Commits a QSaveFile only when all of it reached the disk; every writer through a save file commits here.
 // Qt 6.4 writes the buffered rest of the file in commit() and, when the disk cannot take it, still renames the
 // cut-short file over the old one and reports success; it also ignores a failed flush to disk (EIO, EDQUOT on
 // a network file system), after which the new file's data may never arrive, and a failed close. Here the rest is
-// written, the file flushed to disk and a close checked first; when one fails, the new file is dropped, the old
-// one stays as it was, and why (the system's reason, with the device's error code in error) is given. After the
-// rename the folder is flushed (FlushFolder); when that fails the new file is in place but may not survive a
-// crash, and the commit fails with the reason all the same.
-bool CommitSaveFile(QSaveFile &file, QString *why = nullptr, QFileDevice::FileError *error = nullptr);
+// written, the file takes the old one's owner and mode (TakeOwnerAndMode), is flushed to disk and a close is
+// checked first; when one fails, the new file is dropped, the old one stays as it was, and why is given. After the
+// rename the folder is flushed (FlushFolder).
+FileCommit CommitSaveFile(QSaveFile &file);
+
+// The same commit for a file the caller wrote on `fd` under the name `temporary` in target's folder: owner and
+// mode taken, flushed, closed with its result checked, renamed over target in one step, the folder flushed. fd is
+// closed in every case; the temporary file is removed unless it took target's place. `newMode` is the mode of a
+// file that is new at target (-1: the one it was made with).
+FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &target, mode_t newMode = mode_t(-1));
+
+// The part of CommitWrittenFile before the rename, for a caller that places the file itself: owner and mode
+// taken, flushed, closed with its result checked. fd is closed in every case. 0, or the system's error number.
+int CloseWrittenFile(int fd, const QString &target, mode_t newMode = mode_t(-1));
+
+// Gives the new file open on fd the exact mode of the file at target (links followed) and, when this process
+// runs as root, its owner and group, so that a run as root never takes a user's file; outside root the group is
+// kept where the user may set it. A file new at target keeps its own mode (newMode when given) and, as root,
+// takes the owner and group of target's folder.
+// Returns 0, or the system's error number.
+int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode = mode_t(-1));
 
 // Flushes a folder's entries to disk, so that a rename into it (or a file made in it) survives a crash: a file
-// flushed on its own may come back under its old name, or not at all. False with errno set when the folder
-// cannot be opened or flushed; a file system that cannot flush a folder at all (EINVAL, EROFS) counts as flushed.
+// flushed on its own may come back under its old name, or not at all. False with errno set when the folder is
+// not there or its flush failed; a folder the system cannot flush counts as flushed: a file system that cannot
+// flush a folder at all (EINVAL, EROFS) and a folder this process may write but not read (EACCES, a drop folder).
 bool FlushFolder(const QString &folder);
 
 } // namespace vl

@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vl {
 
 namespace {
@@ -34,6 +38,26 @@ bool FileExists(const QString &path)
 bool FolderExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool MakeFolderPath(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(path));
+    if (info.isDir())
+        return true;
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath() || !MakeFolderPath(parent))
+        return false;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    if (::mkdir(name.constData(), 0777) != 0)
+        return errno == EEXIST && QFileInfo(info.absoluteFilePath()).isDir();
+    struct stat above
+    {};
+    // A folder left root's is still there: the caller's work goes on.
+    if (::geteuid() == 0 && ::stat(QFile::encodeName(parent).constData(), &above) == 0) {
+        [[maybe_unused]] const int given = ::lchown(name.constData(), above.st_uid, above.st_gid);
+    }
+    return true;
 }
 
 bool KillFile(const QString &path)

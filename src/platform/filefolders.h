@@ -11,6 +11,10 @@ namespace vl {
 
 bool FileExists(const QString &path); // a folder is no file
 bool FolderExists(const QString &path);
+// Makes the folder and any missing folder above it; under root each folder made takes the owner and group of the
+// folder it is made in, so that a run as root leaves nothing in a user's folder the user cannot write. True when
+// the folder is there.
+bool MakeFolderPath(const QString &path);
 // Deletes a file (also a read-only one). True when no file is left at path.
 bool KillFile(const QString &path);
 // Whole content; UTF-8 or, failing that, Windows-1252. Empty for a missing file.

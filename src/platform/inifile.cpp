@@ -248,8 +248,17 @@ QString absoluteOf(const QString &path)
 
 // As this process would write it (its effective ids and capabilities): a root process that dropped its file
 // override must not replace a file its owner made read-only, nor a user replace one that root owns.
+// A file without any write bit is never rewritten, also by root, whom the system lets write anything.
 bool mayWrite(const QString &path)
 {
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES;
+        return false;
+    }
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
@@ -405,16 +414,22 @@ bool IniFile::saveNow(const Document &doc) const
         m_error = file.errorString();
         return false;
     }
-    file.setPermissions(existing.exists() ? existing.permissions()
-                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // A file that is there keeps its own mode and owner at the commit.
+    if (!existing.exists())
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     {
         QMutexLocker lock(&g_cacheMutex);
         g_cache.remove(absoluteOf(m_path));
     }
     // A save file that is not committed is dropped when it goes out of scope.
+    // A file in place whose folder could not be flushed holds the new values: "cannot write" would be false.
     QString why;
-    if (file.write(bytes) == bytes.size() && CommitSaveFile(file, &why))
-        return true;
+    if (file.write(bytes) == bytes.size()) {
+        const FileCommit commit = CommitSaveFile(file);
+        if (commit.inPlace())
+            return true;
+        why = commit.why;
+    }
     if (why.isEmpty())
         why = file.errorString();
     m_error = why.isEmpty() ? qt_error_string(EIO) : why;

@@ -49,10 +49,10 @@ void PersistedRecordset::save(const QString &path) const
     if (!bytes)
         throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, reason));
     QSaveFile f(path);
-    QString why;
-    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !CommitSaveFile(f, &why))
-        throw RecordsetError(
-            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, why.isEmpty() ? f.errorString() : why));
+    FileCommit commit;
+    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !(commit = CommitSaveFile(f)).inPlace())
+        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.")
+                                 .arg(shown, commit.why.isEmpty() ? f.errorString() : commit.why));
 }
 
 void PersistedRecordset::appendField(const QString &name, FieldType type, quint32 definedSize, bool nullable)

@@ -97,8 +97,17 @@ bool RichText::saveFile(const QString &path, const QTextDocument &doc, QFileDevi
     const QByteArray rtf = RtfWriter::write(doc);
     // Unbuffered, so that a failed write comes back with the system's reason.
     if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size()))
-        return CommitSaveFile(f, reason, error);
+        && WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size())) {
+        // A file in place whose folder could not be flushed is saved: the words "not saved" would be false.
+        const FileCommit commit = CommitSaveFile(f);
+        if (commit.inPlace())
+            return true;
+        if (error)
+            *error = commit.error;
+        if (reason)
+            *reason = commit.why;
+        return false;
+    }
     if (error)
         *error = f.error();
     if (reason)

@@ -96,7 +96,7 @@ bool TextFile::write(const QString &path, const QString &text)
         f.cancelWriting();
         return false;
     }
-    return CommitSaveFile(f);
+    return CommitSaveFile(f).inPlace();
 }
 
 } // namespace vl

@@ -5,10 +5,18 @@
 #include "app/programendfixture.h"
 #include "core/datafolderowner.h"
 #include "platform/inifile.h"
+#include "support/diskflushfailure.h"
 #include "support/exclusiveholder.h"
 #include "support/filesizelimit.h"
 
+#include <QDirIterator>
+#include <QMap>
+
+#include <grp.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 
 namespace vl::test {
@@ -29,7 +37,7 @@ void PrintTo(const BackupThereCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class ExitBackupTest : public ProgramEndFixture, public ::testing::WithParamInterface<BackupThereCase>
+class ExitBackupFixture : public ProgramEndFixture
 {
 protected:
     static QByteArray bytes(const QString &path)
@@ -48,7 +56,23 @@ protected:
             ASSERT_FALSE(DataFolderOwner::catalogueId(there, true).isEmpty());
         }
     }
+    // The program started, then ended as a logout ends it; beforeEnd runs once the main window shows.
+    bool runThenEnd(const std::function<void()> &beforeEnd = {})
+    {
+        bool asked = false;
+        return runProgram(std::function<void()>(), [&] {
+            if (!asked && commandReturned && frame && frame->isVisible()) {
+                asked = true;
+                if (beforeEnd)
+                    beforeEnd();
+                askToEnd(ProgramEndRequest::Sigterm, frame);
+            }
+        });
+    }
 };
+
+class ExitBackupTest : public ExitBackupFixture, public ::testing::WithParamInterface<BackupThereCase>
+{};
 
 TEST_P(ExitBackupTest, TheCopiesTakeTheFixedNamesUnlessTheFileThereIsAnotherCataloguesOrHeld)
 {
@@ -80,14 +104,7 @@ TEST_P(ExitBackupTest, TheCopiesTakeTheFixedNamesUnlessTheFileThereIsAnotherCata
     }
     const QByteArray before = bytes(there);
 
-    bool asked = false;
-    const bool ended = runProgram(std::function<void()>(), [&] {
-        if (!asked && commandReturned && frame && frame->isVisible()) {
-            asked = true;
-            askToEnd(ProgramEndRequest::Sigterm, frame);
-        }
-    });
-    ASSERT_TRUE(ended) << "the program did not end";
+    ASSERT_TRUE(runThenEnd()) << "the program did not end";
     expectAnOrdinaryEnd(false);
     const QString own = DataFolderOwner::identityOfFile(db).id;
     ASSERT_FALSE(own.isEmpty());
@@ -134,6 +151,208 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupThereCase{"CopyBeingWritten", "Velloran.vlb", BackupThereCase::There::Written,
                                       "which another program has open now"}),
     [](const ::testing::TestParamInfo<BackupThereCase> &row) { return std::string(row.param.name); });
+
+// The backup folder's disk does not take the copy. A close that fails (a share over quota reports it there) keeps
+// the older copy, and the message says no copy was made. A folder that cannot be flushed after the rename leaves
+// the new copy in place, and the message says just that: never that the older copy stays.
+struct UntakenCopyCase
+{
+    const char *name;
+    bool closeFails; // else the folder's flush fails
+};
+
+class UntakenCopyTest : public ExitBackupFixture, public ::testing::WithParamInterface<UntakenCopyCase>
+{};
+
+TEST_P(UntakenCopyTest, IsSaidAsWhatIsOnTheDisk)
+{
+    const QString db = programFile(QStringLiteral("Velloran.vlb"));
+    const QString copy = backup.filePath(QStringLiteral("Velloran.vlb"));
+    putCatalogue(copy, false);
+    const QByteArray older = bytes(copy);
+    std::optional<FileCloseFailure> closing;
+    std::optional<DiskFlushFailure> flushing;
+    ASSERT_TRUE(runThenEnd([&] {
+        if (GetParam().closeFails)
+            closing.emplace(backup.path(), EDQUOT);
+        else
+            flushing.emplace(EIO, DiskFlushFailure::Flushes::OfFolders);
+    })) << "the program did not end";
+    expectAnOrdinaryEnd();
+    const int failures = closing ? closing->failed() : flushing->failed();
+    closing.reset();
+    flushing.reset();
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(QDir(backup.path()).entryList(QDir::Files), QStringList{QStringLiteral("Velloran.vlb")});
+    for (const QString &message : ui.messages())
+        EXPECT_FALSE(message.contains(QStringLiteral("stays as it was")) && !GetParam().closeFails)
+            << message.toStdString();
+    if (GetParam().closeFails) {
+        EXPECT_EQ(bytes(copy), older);
+        EXPECT_EQ(ui.messages(), QStringList{db + QStringLiteral(" to ") + backup.path()
+                                             + QStringLiteral(" could not be copied: Disk quota exceeded.\nNo new "
+                                                              "backup copy was made; an older copy there stays as it "
+                                                              "was.")});
+        return;
+    }
+    EXPECT_EQ(DataFolderOwner::identityOfFile(copy).id, DataFolderOwner::identityOfFile(db).id);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("The file ") + copy
+                                         + QStringLiteral(" was saved, but its folder could not be flushed to disk: "
+                                                          "Input/output error.")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Exit, UntakenCopyTest,
+                         ::testing::Values(UntakenCopyCase{"CloseFails", true},
+                                           UntakenCopyCase{"FolderFlushFails", false}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// The backup file beside the catalogue is checked as the catalogue is, where it is copied: a damaged one never
+// replaces the backup folder's copy of it, and one message names it. The good catalogue is copied all the same.
+TEST_F(ExitBackupFixture, ADamagedBackupFileNeverReplacesItsCopy)
+{
+    const QString db = programFile(QStringLiteral("Velloran.vlb"));
+    const QString dbBackup = programFile(QStringLiteral("Velloran.bak"));
+    ASSERT_TRUE(QFile::copy(db, dbBackup));
+    {
+        // The table list cut through: SQLite reads a malformed database.
+        QFile f(dbBackup);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(3900, '\x5a'));
+    }
+    const QString copy = backup.filePath(QStringLiteral("Velloran.vlb"));
+    const QString backupCopy = backup.filePath(QStringLiteral("Velloran.bak"));
+    putCatalogue(copy, false);
+    putCatalogue(backupCopy, false);
+    const QByteArray olderBackup = bytes(backupCopy);
+    const QByteArray damaged = bytes(dbBackup);
+
+    ASSERT_TRUE(runThenEnd()) << "the program did not end";
+    expectAnOrdinaryEnd();
+    EXPECT_EQ(bytes(backupCopy), olderBackup);
+    EXPECT_EQ(bytes(dbBackup), damaged);
+    EXPECT_EQ(DataFolderOwner::identityOfFile(copy).id, DataFolderOwner::identityOfFile(db).id);
+    ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join(u'|').toStdString();
+    const QString message = ui.messages().first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The backup file ") + dbBackup + QStringLiteral(" is damaged: ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\nIt was not copied; the last backup copy was kept: ") + backupCopy
+                                 + QLatin1Char('.')))
+        << message.toStdString();
+}
+
+// One run as root (sudo) on a user's program folder, with every step of the exit on: every file that was there
+// keeps its owner, group and mode, a file the run makes there is the user's, and the user's next start opens the
+// catalogue for writing.
+TEST_F(ExitBackupFixture, ARunAsRootLeavesTheUsersFilesTheUsers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not run as root";
+    const uid_t user = 12345;
+    const gid_t group = 23456;
+    const QString db = programFile(QStringLiteral("Velloran.vlb"));
+    ASSERT_TRUE(QFile::copy(db, programFile(QStringLiteral("Velloran.bak"))));
+    putCatalogue(backup.filePath(QStringLiteral("Velloran.vlb")), false);
+    putCatalogue(backup.filePath(QStringLiteral("Velloran.bak")), false);
+    IniFile cfg(programFile(QStringLiteral("vrc.cfg")));
+    for (const char *step : {"Compact", "Backup", "CopyDb"})
+        ASSERT_TRUE(cfg.writeString(QStringLiteral("Maintenance"), QString::fromLatin1(step), QStringLiteral("1")));
+    const QMap<QString, mode_t> modes = {{QStringLiteral("Velloran.vlb"), 0660},
+                                         {QStringLiteral("vrc.cfg"), 0640},
+                                         {QStringLiteral("Velloran.bak"), 0600}};
+    struct Owned
+    {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        bool operator==(const Owned &) const = default;
+    };
+    const auto ownedOf = [](const QString &path) {
+        struct stat st
+        {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return Owned{st.st_uid, st.st_gid, mode_t(st.st_mode & 07777)};
+    };
+    const auto everything = [this] {
+        QStringList paths;
+        for (const QString &top : {programFolder(), backup.path()}) {
+            paths << top;
+            QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                paths << it.next();
+        }
+        return paths;
+    };
+    QMap<QString, Owned> before;
+    for (const QString &path : everything()) {
+        const QByteArray name = QFile::encodeName(path);
+        ASSERT_EQ(::lchown(name.constData(), user, group), 0) << path.toStdString();
+        if (const auto mode = modes.constFind(QFileInfo(path).fileName());
+            mode != modes.cend() && QFileInfo(path).absolutePath() == programFolder()) {
+            ASSERT_EQ(::chmod(name.constData(), *mode), 0);
+        }
+        before.insert(path, ownedOf(path));
+    }
+
+    ASSERT_TRUE(runThenEnd()) << "the program did not end";
+    expectAnOrdinaryEnd();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    for (const QString &path : everything()) {
+        const Owned now = ownedOf(path);
+        if (const auto was = before.constFind(path); was != before.cend()) {
+            EXPECT_TRUE(now == *was) << path.toStdString() << " is " << now.uid << ':' << now.gid << ' ' << std::oct
+                                     << now.mode << ", was " << std::dec << was->uid << ':' << was->gid << ' '
+                                     << std::oct << was->mode;
+        } else {
+            EXPECT_EQ(now.uid, user) << path.toStdString();
+            EXPECT_EQ(now.gid, group) << path.toStdString();
+        }
+    }
+    // The user's next start: the catalogue opens for writing.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0)
+            std::_Exit(2);
+        try {
+            Connection users;
+            users.open(db);
+            std::_Exit(users.isReadOnly() ? 1 : 0);
+        } catch (...) {
+            std::_Exit(3);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Every file put in place by a rename in the user's folders, at the start and at the exit with each of its steps
+// on, is followed by a flush of its folder: else a crash may bring back the old file, or none.
+TEST_F(ExitBackupFixture, EveryRenameIsFollowedByItsFoldersFlush)
+{
+    ASSERT_TRUE(QFile::copy(programFile(QStringLiteral("Velloran.vlb")), programFile(QStringLiteral("Velloran.bak"))));
+    IniFile cfg(programFile(QStringLiteral("vrc.cfg")));
+    for (const char *step : {"Compact", "Backup", "CopyDb"})
+        ASSERT_TRUE(cfg.writeString(QStringLiteral("Maintenance"), QString::fromLatin1(step), QStringLiteral("1")));
+    std::optional<DiskFlushLog> log(std::in_place);
+    ASSERT_TRUE(runThenEnd()) << "the program did not end";
+    expectAnOrdinaryEnd();
+    QStringList renamed;
+    for (const DiskFlush &f : log->flushes())
+        if (f.renamed)
+            renamed << f.path;
+    const QStringList unflushed = log->unflushedRenames();
+    log.reset();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    const QString folder = QFileInfo(programFolder()).canonicalFilePath();
+    const QString copies = QFileInfo(backup.path()).canonicalFilePath();
+    // The settings file, the compaction, the recopy and the two copies at least.
+    EXPECT_GE(renamed.filter(folder).size() + renamed.filter(copies).size(), 5) << renamed.join(u' ').toStdString();
+    for (const QString &path : unflushed)
+        EXPECT_FALSE(path.startsWith(folder) || path.startsWith(copies)) << path.toStdString();
+}
 
 } // namespace
 } // namespace vl::test

@@ -11,6 +11,7 @@
 #include <QTabBar>
 
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 namespace vl::test {
@@ -150,11 +151,18 @@ TEST_F(StartChoicesTest, ACopyOnAReadOnlyFolderWorksOnItsOwnCatalogueAndTouchesN
     EXPECT_EQ(contentsOf({original, copy}), before);
 }
 
+class ReadOnlySettingsTest : public StartChoicesTest, public ::testing::WithParamInterface<bool>
+{};
+
 // A settings file its owner made read-only, in a folder that is not: nothing replaces it, neither the start, nor
-// Settings, nor the exit, and it keeps its bytes, mode and owner. The start that would add a key says so once, as
-// for a read-only folder; Settings names what it could not save and keeps Apply enabled.
-TEST_F(StartChoicesTest, AReadOnlySettingsFileIsLeftAsItIs)
+// Settings, nor the exit, and it keeps its bytes, mode and owner; also for root, whom the system lets write it.
+// The start that would add a key says so once, as for a read-only folder; Settings names what it could not save
+// and why, and keeps Apply enabled.
+TEST_P(ReadOnlySettingsTest, IsLeftAsItIs)
 {
+    const bool asRoot = GetParam();
+    if (asRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "not run as root";
     const QString folder = root.filePath(u"Velloran"_s);
     installAndUse(folder);
     const QString cfg = folder + u"/vrc.cfg"_s;
@@ -162,9 +170,12 @@ TEST_F(StartChoicesTest, AReadOnlySettingsFileIsLeftAsItIs)
     // A key the start adds when it is missing.
     ASSERT_TRUE(IniFile(cfg).deleteKey(u"Misc"_s, u"WorkInBold"_s));
     ASSERT_EQ(::chmod(cfgPath.constData(), 0444), 0);
-    WithoutFileOverride asUser;
-    if (::faccessat(AT_FDCWD, cfgPath.constData(), W_OK, AT_EACCESS) == 0)
-        GTEST_SKIP() << "this process writes a write-protected file";
+    std::optional<WithoutFileOverride> asUser;
+    if (!asRoot) {
+        asUser.emplace();
+        if (::faccessat(AT_FDCWD, cfgPath.constData(), W_OK, AT_EACCESS) == 0)
+            GTEST_SKIP() << "this process writes a write-protected file";
+    }
     const QByteArray bytes = bytesOf(cfg);
     struct stat before
     {};
@@ -188,8 +199,8 @@ TEST_F(StartChoicesTest, AReadOnlySettingsFileIsLeftAsItIs)
     });
     frame->findChild<QAction *>(u"mnuToolsSettings"_s)->trigger();
     EXPECT_TRUE(applyStaysEnabled);
-    EXPECT_EQ(ui.messages(), QStringList{u"These settings could not be saved: Misc.\nCheck that the settings file can "
-                                         "be written and that no value holds a line break."_s});
+    EXPECT_EQ(ui.messages(), QStringList{u"These settings could not be saved: Misc.\nThe settings file "_s + cfg
+                                         + u" cannot be written: Permission denied."_s});
     exitProgram();
 
     EXPECT_EQ(bytesOf(cfg), bytes);
@@ -201,6 +212,9 @@ TEST_F(StartChoicesTest, AReadOnlySettingsFileIsLeftAsItIs)
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
 }
+
+INSTANTIATE_TEST_SUITE_P(Users, ReadOnlySettingsTest, ::testing::Values(false, true),
+                         [](const auto &row) { return row.param ? "AsRoot" : "AsUser"; });
 
 // A fresh install on a read-only folder cannot make its settings file: the start says so, and ends having
 // changed nothing.

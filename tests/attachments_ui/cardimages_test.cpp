@@ -411,4 +411,31 @@ TEST_F(CardImagesTest, AFlushToDiskThatFailsKeepsTheOldPictureAndSaysWhy)
     EXPECT_EQ(bytesOf(chosen), QByteArray("old picture"));
 }
 
+// A picture put in place under its number survives a crash: every rename into the pictures' folder is followed
+// by a flush of that folder.
+TEST_F(CardImagesTest, EveryPicturePlacedIsFollowedByItsFoldersFlush)
+{
+    const qint32 one = addImage(cps, u"Cps"_s, u"One"_s, 1, Qt::red);
+    frmItem *card = open(cps, u"Cps"_s);
+    ASSERT_TRUE(card);
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QApplication::clipboard()->setImage(blue);
+    windows->answers << u"Blue"_s;
+    QStringList renamed;
+    QStringList unflushed;
+    {
+        test::DiskFlushLog log;
+        run(*card, CardCommand::PasteImageFromClipboard, true);
+        for (const test::DiskFlush &f : log.flushes())
+            if (f.renamed)
+                renamed << f.path;
+        unflushed = log.unflushedRenames();
+    }
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(shown(*card), QColor(Qt::blue));
+    EXPECT_TRUE(renamed.contains(QFileInfo(imageFile(one)).canonicalFilePath())) << renamed.join(u' ').toStdString();
+    EXPECT_TRUE(unflushed.isEmpty()) << unflushed.join(u' ').toStdString();
+}
+
 } // namespace

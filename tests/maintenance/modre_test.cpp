@@ -104,6 +104,13 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The backup file beside the catalogue: a catalogue too, which must pass SQLite's check to be copied.
+    QByteArray putBackupFile()
+    {
+        const QString path = programFile(QStringLiteral("Velloran.bak"));
+        cn.exec(QStringLiteral("VACUUM INTO ?"), {path});
+        return bytes(path);
+    }
     // An older backup copy of this catalogue: the same identity, one composer fewer.
     void putOlderCopy(const QString &path)
     {
@@ -184,7 +191,7 @@ TEST_F(ExitMaintenanceTest, OnlyTheValueOneSwitchesAStepOn)
 TEST_F(ExitMaintenanceTest, WorkFilesNeverTakeTheNameOfAFileAlreadyThere)
 {
     const QString dest = makeFolder("backup");
-    put(programFile(QStringLiteral("Velloran.bak")), "the backup");
+    putBackupFile();
     const QStringList users = {programFile(QStringLiteral("Temp.vlb")), cataloguePath() + QStringLiteral(".tmp"),
                                dest + QStringLiteral("/Velloran.vlb.part"),
                                dest + QStringLiteral("/Velloran.bak.part")};
@@ -233,8 +240,8 @@ struct CancelCase
     int cancelAt; // 1: recopy, 2: backup file, 3: database copy
     int copies;   // copies begun
     bool recopied;
-    QByteArray destBackup;
-    bool copyRenewed; // else the older copy stays
+    bool backupRenewed; // else the older backup copy stays
+    bool copyRenewed;   // else the older copy stays
 };
 
 class CancelledCopyTest : public ExitMaintenanceTest, public ::testing::WithParamInterface<CancelCase>
@@ -244,7 +251,7 @@ TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
 {
     const CancelCase &c = GetParam();
     const QString dest = makeFolder("backup");
-    put(programFile(QStringLiteral("Velloran.bak")), "the backup");
+    const QByteArray theBackup = putBackupFile();
     put(dest + QStringLiteral("/Velloran.bak"), "older backup");
     putOlderCopy(dest + QStringLiteral("/Velloran.vlb"));
     settings = {0, 1, 1, dest + QLatin1Char('/')};
@@ -256,7 +263,7 @@ TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
     EXPECT_GT(progress.steps, 0);
     EXPECT_EQ(inodeOf(cataloguePath()) != inode, c.recopied);
     EXPECT_EQ(composers(cataloguePath()), 10);
-    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), c.destBackup);
+    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), c.backupRenewed ? theBackup : QByteArray("older backup"));
     if (c.copyRenewed) {
         EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
     } else {
@@ -268,9 +275,9 @@ TEST_P(CancelledCopyTest, LeavesWhatItWouldHaveReplaced)
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, CancelledCopyTest,
-                         ::testing::Values(CancelCase{"recopy", 1, 3, false, "the backup", true},
-                                           CancelCase{"backup file", 2, 2, true, "older backup", false},
-                                           CancelCase{"database copy", 3, 3, true, "the backup", false}),
+                         ::testing::Values(CancelCase{"recopy", 1, 3, false, true, true},
+                                           CancelCase{"backup file", 2, 2, true, false, false},
+                                           CancelCase{"database copy", 3, 3, true, true, false}),
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 // A copy of the exit that cannot be written says so, and what it would have replaced stays.
@@ -318,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Copies, FullDiskTest,
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
 
 // Each file the exit puts in place is followed by a flush of its folder, so that the rename survives a crash; a
-// folder that cannot be flushed is a failed write, said as such.
+// folder that cannot be flushed is said as such, with the new file in place: never as a copy that was not made.
 struct FolderFlushCase
 {
     const char *name;
@@ -348,17 +355,19 @@ TEST_P(FolderFlushTest, FollowsEachReplace)
     EXPECT_NE(inodeOf(target), before);
     EXPECT_TRUE(seen.contains(std::make_pair(folder, inodeOf(target)))) << "no flush of " << folder.toStdString();
 
-    // A folder that cannot be flushed is said as a failed write.
+    // A folder that cannot be flushed is said as such; the new file is in place all the same.
     cn.open(cataloguePath());
+    const ino_t flushed = inodeOf(target);
     {
         DiskFlushFailure failing(EIO, DiskFlushFailure::Flushes::OfFolders);
         RunExitMaintenance(&cn, db, settings);
         EXPECT_GT(failing.failed(), 0);
     }
-    ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
-    EXPECT_TRUE(ui->messages().first().contains(c.settings.Compact ? QStringLiteral("Error#: %1").arg(EIO)
-                                                                   : QString::fromLocal8Bit(std::strerror(EIO))))
-        << ui->messages().first().toStdString();
+    EXPECT_NE(inodeOf(target), flushed);
+    const QString placed = c.inBackupFolder ? target : QFileInfo(target).canonicalFilePath();
+    EXPECT_EQ(ui->messages(),
+              QStringList{QStringLiteral("The file %1 was saved, but its folder could not be flushed to disk: %2.")
+                              .arg(placed, QString::fromLocal8Bit(std::strerror(EIO)))});
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FolderFlushTest,
@@ -487,12 +496,14 @@ TEST_F(ExitMaintenanceTest, ACatalogueOpenedReadOnlyIsLeftAlone)
 TEST_F(ExitMaintenanceTest, CopiesDatabaseAndBackupIntoTheBackupFolder)
 {
     const QString dest = makeFolder("backup");
-    put(programFile(QStringLiteral("Velloran.bak")), "the backup");
+    const QString backupFile = programFile(QStringLiteral("Velloran.bak"));
+    cn.exec(QStringLiteral("VACUUM INTO ?"), {backupFile});
     putOlderCopy(dest + QStringLiteral("/Velloran.vlb"));
     settings = {0, 0, 1, dest + QLatin1Char('/')};
     ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
     EXPECT_EQ(files(dest), (QStringList{QStringLiteral("Velloran.bak"), QStringLiteral("Velloran.vlb")}));
-    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), QByteArray("the backup"));
+    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.bak")), bytes(backupFile));
     EXPECT_EQ(composers(dest + QStringLiteral("/Velloran.vlb")), 10);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 #include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
+#include "support/withoutfileoverride.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <utility>
 
@@ -67,11 +71,12 @@ INSTANTIATE_TEST_SUITE_P(Writers, FullDiskReplaceTest,
                          ::testing::Values(FullDiskCase{"SaveFile",
                                                         [](const QString &path, const QByteArray &text) {
                                                             QSaveFile f(path);
-                                                            QString why;
+                                                            FileCommit commit;
                                                             const bool ok = f.open(QIODevice::WriteOnly)
                                                                          && f.write(text) == text.size()
-                                                                         && CommitSaveFile(f, &why);
-                                                            EXPECT_EQ(ok, why.isEmpty()) << why.toStdString();
+                                                                         && (commit = CommitSaveFile(f)).done();
+                                                            EXPECT_EQ(ok, commit.why.isEmpty())
+                                                                << commit.why.toStdString();
                                                             return ok;
                                                         }},
                                            FullDiskCase{"TextFile",
@@ -131,7 +136,11 @@ Outcome viaSaveFile(const QString &path, const QByteArray &text)
 {
     QSaveFile f(path);
     Outcome o;
-    o.written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && CommitSaveFile(f, &o.why);
+    if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size()) {
+        const FileCommit commit = CommitSaveFile(f);
+        o.written = commit.inPlace();
+        o.why = commit.why;
+    }
     return o;
 }
 
@@ -236,26 +245,35 @@ TEST_P(FolderFlushTest, FollowsTheRename)
 INSTANTIATE_TEST_SUITE_P(Writers, FolderFlushTest, ::testing::ValuesIn(writers),
                          [](const auto &row) { return std::string(row.param.name); });
 
-// A folder that cannot be flushed is a failed write: the new file is in place but may not survive a crash. A
-// file system that cannot flush a folder at all keeps nothing back.
-TEST(FolderFlushFailureTest, IsAFailedWriteUnlessTheFileSystemCannotFlushAtAll)
+// A folder that cannot be flushed leaves the new file in place, which may not survive a crash: the commit says
+// so, and the writers, whose file holds the new text, do not call it unwritten. A file system that cannot flush a
+// folder at all keeps nothing back.
+TEST(FolderFlushFailureTest, LeavesTheNewFileInPlaceAndSaysSoUnlessTheFileSystemCannotFlushAtAll)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("notes.txt"));
     for (const int error : {EIO, EINVAL, EROFS}) {
         for (const FlushCase &writer : writers) {
+            const QByteArray text = QByteArray::number(error) + writer.name;
             Outcome outcome;
             {
                 DiskFlushFailure failing(error, DiskFlushFailure::Flushes::OfFolders);
-                outcome = writer.replace(path, QByteArray::number(error) + writer.name);
+                outcome = writer.replace(path, text);
             }
-            if (error == EIO) {
-                EXPECT_FALSE(outcome.written) << writer.name;
-                EXPECT_EQ(outcome.why, QString::fromLocal8Bit(std::strerror(EIO))) << writer.name;
-            } else {
-                EXPECT_TRUE(outcome.written) << writer.name << error << outcome.why.toStdString();
-            }
+            EXPECT_TRUE(outcome.written) << writer.name << error << outcome.why.toStdString();
+            EXPECT_TRUE(bytesOf(path).contains(text.right(4))) << writer.name << error;
         }
+        QSaveFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the commit's own words");
+        FileCommit commit;
+        {
+            DiskFlushFailure failing(error, DiskFlushFailure::Flushes::OfFolders);
+            commit = CommitSaveFile(f);
+        }
+        EXPECT_EQ(commit.state, error == EIO ? FileCommit::State::Unflushed : FileCommit::State::Replaced) << error;
+        EXPECT_EQ(commit.why, error == EIO ? QString::fromLocal8Bit(std::strerror(EIO)) : QString()) << error;
+        EXPECT_EQ(bytesOf(path), QByteArray("the commit's own words"));
         DiskFlushFailure failing(error, DiskFlushFailure::Flushes::OfFolders);
         EXPECT_EQ(FlushFolder(dir.path()), error != EIO);
     }
@@ -267,6 +285,87 @@ TEST(FolderFlushFailureTest, IsAFailedWriteUnlessTheFileSystemCannotFlushAtAll)
     // A folder that is not there cannot be flushed either.
     EXPECT_FALSE(FlushFolder(dir.filePath(QStringLiteral("missing"))));
     EXPECT_EQ(errno, ENOENT);
+}
+
+// A replaced file keeps its exact mode, and, when root replaces it, its owner and group: a run of the program as
+// root never takes a user's file. QSaveFile alone maps this process's own rights onto the owner's bits.
+struct KeptModeCase
+{
+    const char *name;
+    std::function<bool(const QString &path, const QByteArray &text)> replace;
+};
+
+class KeptOwnerAndModeTest : public ::testing::TestWithParam<KeptModeCase>
+{};
+
+TEST_P(KeptOwnerAndModeTest, OfTheFileReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    const QByteArray name = QFile::encodeName(path);
+    const bool root = ::geteuid() == 0;
+    // Not this process's own user and group, when it may give them.
+    const uid_t user = root ? 12345 : ::geteuid();
+    const gid_t group = root ? 23456 : ::getegid();
+    for (const mode_t mode : {mode_t(0464), mode_t(0640), mode_t(0604), mode_t(0700), mode_t(0666)}) {
+        ASSERT_TRUE(GetParam().replace(path, "old"));
+        ASSERT_EQ(::chown(name.constData(), user, group), 0);
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+        ASSERT_TRUE(GetParam().replace(path, "new")) << mode;
+        EXPECT_EQ(bytesOf(path), QByteArray("new"));
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(st.st_uid, user);
+        EXPECT_EQ(st.st_gid, group);
+        QFile::remove(path);
+    }
+    if (!root)
+        return;
+    // A new file in a user's folder, made by root, is the user's.
+    const QString folder = dir.filePath(QStringLiteral("users"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), user, group), 0);
+    const QString made = folder + QStringLiteral("/new.txt");
+    ASSERT_TRUE(GetParam().replace(made, "made"));
+    struct stat st
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(st.st_gid, group);
+}
+
+bool viaWrittenFile(const QString &path, const QByteArray &text)
+{
+    const QString temp = path + QStringLiteral(".work");
+    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, text.constData(), size_t(text.size())) != text.size())
+        return false;
+    return CommitWrittenFile(fd, temp, path, 0644).done();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commits, KeptOwnerAndModeTest,
+                         ::testing::Values(KeptModeCase{"SaveFile",
+                                                        [](const QString &path, const QByteArray &text) {
+                                                            return viaSaveFile(path, text).written;
+                                                        }},
+                                           KeptModeCase{"WrittenFile", viaWrittenFile}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A folder this process may write but not read (a drop folder) cannot be opened to be flushed: its rename went
+// through, and the commit does not call it a failure.
+TEST(FolderFlushFailureTest, AFolderThatCannotBeReadCountsAsFlushed)
+{
+    QTemporaryDir dir;
+    const QString drop = dir.filePath(QStringLiteral("drop"));
+    ASSERT_TRUE(QDir().mkpath(drop));
+    ASSERT_EQ(::chmod(QFile::encodeName(drop).constData(), 0333), 0);
+    WithoutFileOverride asUser;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(drop).constData(), R_OK, AT_EACCESS) == 0)
+        GTEST_SKIP() << "this process reads a folder without the read right";
+    EXPECT_TRUE(FlushFolder(drop));
+    EXPECT_TRUE(viaWrittenFile(drop + QStringLiteral("/notes.txt"), "dropped"));
 }
 
 } // namespace

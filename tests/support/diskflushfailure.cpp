@@ -2,10 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,7 +81,55 @@ bool closeFails(int fd)
     return QFileInfo(pathOf(fd)).absolutePath() == g_closeFolder;
 }
 
+// A rename that went through, noted by the real path of its new name.
+void noteRename(int result, int dirfd, const char *to)
+{
+    if (result != 0 || !g_logging.load())
+        return;
+    const int saved = errno;
+    QString name = QFile::decodeName(to);
+    if (!name.startsWith(QLatin1Char('/')) && dirfd != AT_FDCWD)
+        name = pathOf(dirfd) + QLatin1Char('/') + name;
+    const QFileInfo info(name);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log.append({folder + QLatin1Char('/') + info.fileName(), false, true});
+    }
+    errno = saved;
+}
+
+using RenameCall = int (*)(const char *, const char *);
+using RenameAtCall = int (*)(int, const char *, int, const char *);
+using RenameAt2Call = int (*)(int, const char *, int, const char *, unsigned int);
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) int rename(const char *from, const char *to) noexcept
+{
+    static const auto real = reinterpret_cast<RenameCall>(::dlsym(RTLD_NEXT, "rename"));
+    const int result = real(from, to);
+    noteRename(result, AT_FDCWD, to);
+    return result;
+}
+
+extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, const char *from, int toDir,
+                                                               const char *to) noexcept
+{
+    static const auto real = reinterpret_cast<RenameAtCall>(::dlsym(RTLD_NEXT, "renameat"));
+    const int result = real(fromDir, from, toDir, to);
+    noteRename(result, toDir, to);
+    return result;
+}
+
+extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, const char *from, int toDir,
+                                                                const char *to, unsigned int flags) noexcept
+{
+    static const auto real = reinterpret_cast<RenameAt2Call>(::dlsym(RTLD_NEXT, "renameat2"));
+    const int result = real(fromDir, from, toDir, to, flags);
+    noteRename(result, toDir, to);
+    return result;
+}
 
 // Defined in the test program, these come before the C library's for the program and for Qt alike.
 extern "C" __attribute__((visibility("default"))) int fsync(int fd)
@@ -163,6 +213,20 @@ QList<DiskFlush> DiskFlushLog::flushes() const
 {
     QMutexLocker lock(&g_logMutex);
     return g_log;
+}
+
+QStringList DiskFlushLog::unflushedRenames() const
+{
+    QHash<QString, QString> pending; // by folder
+    for (const DiskFlush &f : flushes()) {
+        if (f.renamed)
+            pending.insert(QFileInfo(f.path).absolutePath(), f.path);
+        else if (f.folder)
+            pending.remove(QFileInfo(f.path).canonicalFilePath());
+    }
+    QStringList out = pending.values();
+    out.sort();
+    return out;
 }
 
 QStringList DiskFlushLog::folders() const

@@ -37,11 +37,13 @@ public:
     int failed() const;
 };
 
-// One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it).
+// One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it);
+// or, with renamed, a rename that went through, by the real path of its new name.
 struct DiskFlush
 {
     QString path;
     bool folder = false;
+    bool renamed = false;
     bool operator==(const DiskFlush &) const = default;
 };
 
@@ -58,6 +60,8 @@ public:
     QList<DiskFlush> flushes() const;
     // The folders flushed, in order.
     QStringList folders() const;
+    // The folders a rename went into that no flush of the folder followed, each with the name renamed into.
+    QStringList unflushedRenames() const;
 };
 
 } // namespace vl::test

@@ -59,7 +59,7 @@ void createDefaultFolders()
     for (const QString &folder :
          {DataFolders.Images, DataFolders.Documents, DataFolders.Labels, DataFolders.Media, ReportSettings.OutputDir})
         if (!folder.isEmpty())
-            QDir().mkpath(folder);
+            MakeFolderPath(folder);
 }
 
 // A data folder this catalogue does not own, with what to say of it.

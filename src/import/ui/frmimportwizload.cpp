@@ -58,7 +58,10 @@ bool writeSchemaIni(const QString &workDir, const QString &copyName, bool tabDel
     QSaveFile f(workDir + QStringLiteral("Schema.ini"));
     const QByteArray bytes = text.toUtf8();
     QString why;
-    if (!dir.isDir() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitSaveFile(f, &why)) {
+    FileCommit commit;
+    if (!dir.isDir() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()
+        || !(commit = CommitSaveFile(f)).inPlace()) {
+        why = commit.why;
         if (why.isEmpty())
             why = dir.isDir() ? f.errorString() : QStringLiteral("The work folder is missing.");
         interactive().message({QStringLiteral("Error#: %1\n%2\nUnable to create schema.").arg(int(f.error())).arg(why),

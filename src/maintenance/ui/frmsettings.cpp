@@ -1,6 +1,7 @@
 // The settings dialog's frame: the header band, the tab strip with a page a tab, the buttons and Apply.
 #include "maintenance/ui/frmsettings.h"
 
+#include "core/configfile.h"
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/ui/headerband.h"
@@ -14,6 +15,7 @@
 #include "platform/iinteractive.h"
 #include "platform/twips.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -192,9 +194,12 @@ bool frmSettings::Apply()
         if (page->isChanged() && !page->apply())
             failed << page->sectionName();
     if (!failed.isEmpty()) {
+        const QString why = ConfigFileWriteFailure();
         msgBox(QStringLiteral("These settings could not be saved: ") + failed.join(QStringLiteral(", "))
-                   + QStringLiteral(".\nCheck that the settings file can be written and that no value holds a "
-                                    "line break."),
+                   + (why.isEmpty() ? QStringLiteral(".\nCheck that the settings file can be written and that no value "
+                                                     "holds a line break.")
+                                    : QStringLiteral(".\nThe settings file %1 cannot be written: %2.")
+                                          .arg(QDir::toNativeSeparators(ConfigFile), why)),
                MsgButtons::Ok, MsgIcon::Exclamation);
         UpdateApplyButton();
         return false;
