@@ -120,6 +120,23 @@ bool FlushFolder(const QString &folder)
     return flushed;
 }
 
+bool RenameOver(const QString &from, const QString &to)
+{
+    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const int error = TakeOwnerAndMode(fd, to);
+    ::close(fd);
+    if (error != 0) {
+        errno = error;
+        return false;
+    }
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    FlushFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
 int CloseWrittenFile(int fd, const QString &target, mode_t newMode)
 {
     int error = TakeOwnerAndMode(fd, target, newMode);
