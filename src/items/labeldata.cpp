@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vl {
 
 namespace {
@@ -23,18 +26,22 @@ bool nameTaken(Connection &cn, const QString &name)
     return cn.scalar(QStringLiteral("SELECT 1 FROM Labels WHERE LabelName = ? LIMIT 1"), {name}).isValid();
 }
 
-// Replaces the logo file in one step, so a failed write leaves the old file as it was.
-void writeLogo(const QString &path, const QImage &logo)
+// The logo written whole under a temporary name beside its file, so that what stands at its name (a link
+// too) changes only in one rename; the temporary name.
+QString writeTemporaryLogo(const QString &path, const QImage &logo)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
+    QString temp = DataFolderOwner::temporaryBeside(path);
+    QSaveFile file(temp);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         QImageWriter writer(&file, "bmp");
         ok = writer.write(logo) && CommitSaveFile(file).inPlace();
     }
-    if (!ok)
+    if (!ok) {
+        QFile::remove(temp);
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file could not be written: ") + path);
+    }
+    return temp;
 }
 
 // A label's logo goes only into a labels folder of this catalogue's own.
@@ -48,8 +55,7 @@ void requireOwnFolder(Connection &cn, const QString &labelsFolder)
 // A new label's logo never takes the place of a file that is there (another catalogue's, in a shared folder).
 void writeNewLogo(const QString &path, const QImage &logo)
 {
-    const QString temp = DataFolderOwner::temporaryBeside(path);
-    writeLogo(temp, logo);
+    const QString temp = writeTemporaryLogo(path, logo);
     QString why;
     if (!DataFolderOwner::placeNewFile(temp, path, &why)) {
         QFile::remove(temp);
@@ -118,17 +124,46 @@ LabelData::Outcome LabelData::UpdateLabel(Connection &cn, const QString &labelsF
     const QString name = values.name.trimmed();
     if (name != loadedName && nameTaken(cn, name))
         return Outcome::Duplicate;
-    if (!logo.isNull())
+    const QString logoPath = LogoFile(labelsFolder, id);
+    QString temp;
+    if (!logo.isNull()) {
         requireOwnFolder(cn, labelsFolder);
-    Transaction tx(cn);
-    if (cn.exec(QStringLiteral("UPDATE Labels SET LabelName = ?, LabelUrl = ? WHERE LabelID = ?"),
-                {name, values.url.trimmed(), id})
-        == 0)
-        return Outcome::Missing;
-    if (!logo.isNull())
-        writeLogo(LogoFile(labelsFolder, id), logo);
-    tx.commit();
-    return Outcome::Saved;
+        temp = writeTemporaryLogo(logoPath, logo);
+    }
+    const auto dropTemporary = [&temp] {
+        if (!temp.isEmpty())
+            QFile::remove(temp);
+    };
+    QVariantList old;
+    try {
+        Transaction tx(cn);
+        Recordset rs = cn.query(QStringLiteral("SELECT LabelName, LabelUrl FROM Labels WHERE LabelID = ?"), {id});
+        if (!rs.next()) {
+            dropTemporary();
+            return Outcome::Missing;
+        }
+        old = {rs.value(0), rs.value(1), id};
+        rs = Recordset();
+        cn.exec(QStringLiteral("UPDATE Labels SET LabelName = ?, LabelUrl = ? WHERE LabelID = ?"),
+                {name, values.url.trimmed(), id});
+        tx.commit();
+    } catch (const DbError &) {
+        dropTemporary();
+        throw;
+    }
+    // The logo takes its place only now that its row's change is in: a link is replaced itself.
+    if (temp.isEmpty() || RenameOver(temp, logoPath))
+        return Outcome::Saved;
+    const int failure = errno;
+    dropTemporary();
+    try {
+        cn.exec(QStringLiteral("UPDATE Labels SET LabelName = ?, LabelUrl = ? WHERE LabelID = ?"), old);
+    } catch (const DbError &) {
+        // The old logo stays; only the new name and address could not be taken back.
+    }
+    throw DbError(SQLITE_CANTOPEN,
+                  QStringLiteral("The logo file %1 could not be written: %2")
+                      .arg(QDir::toNativeSeparators(logoPath), QString::fromLocal8Bit(std::strerror(failure))));
 }
 
 } // namespace vl

@@ -33,7 +33,8 @@ public:
     static Outcome InsertLabel(Connection &cn, const QString &labelsFolder, const LabelValues &values,
                                const QImage &logo, qint32 &newId);
     // Writes the label; a name that differs from loadedName is tested against the others first. A logo that
-    // is not null replaces the logo file before the change is committed. Missing when the row is gone.
+    // is not null is written beside the logo file first and replaces it (a link itself, never its target) once
+    // the change is committed; when that fails, the row is put back as it was. Missing when the row is gone.
     static Outcome UpdateLabel(Connection &cn, const QString &labelsFolder, qint32 id, const QString &loadedName,
                                const LabelValues &values, const QImage &logo);
 };

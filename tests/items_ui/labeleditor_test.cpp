@@ -3,15 +3,23 @@
 #include "core/globals.h"
 #include "items/cmit.h"
 #include "core/itemkind.h"
+#include "support/diskflushfailure.h"
+#include "support/folderprints.h"
+#include "support/windowinput.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeData>
+
+#include <cerrno>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +35,41 @@ protected:
         QImage img(w, h, QImage::Format_RGB32);
         img.fill(QColor(200, 30, 30));
         return img;
+    }
+    // A folder outside the data folders, with a file of the user's in it.
+    QString outside()
+    {
+        QString folder = programFile(u"outside"_s);
+        QDir().mkpath(folder);
+        QFile f(folder + u"/letter.txt"_s);
+        if (!f.exists() && f.open(QIODevice::WriteOnly))
+            f.write("the user's own");
+        return folder;
+    }
+    QMap<QString, QString> prints()
+    {
+        return test::FolderPrints({folders().images, folders().documents, folders().labels, outside()});
+    }
+    // Edit, a pasted logo, the name changed and Save, all through the editor's window; `save`, when given,
+    // clicks Save itself (with what it wants around the click). Whether the editor saved.
+    using SaveClick = std::function<void(const std::function<void()> &click)>;
+    bool editWithNewLogo(qint32 id, const QString &name, const SaveClick &save = {})
+    {
+        onModal(u"frmNewLabel"_s, [&](QDialog &d) {
+            QApplication::clipboard()->setImage(picture(30, 20));
+            test::WindowInput::clickButton(d, u"cmdArr(1)"_s);
+            test::WindowInput::typeInto(d, u"txtArr(0)"_s, name);
+            const auto click = [&d] { test::WindowInput::clickButton(d, u"cmdArr(3)"_s); };
+            if (save)
+                save(click);
+            else
+                click();
+        });
+        return CMIT(cn, folders()).ModificaItem(ItemKind::Label, id, {});
+    }
+    QString labelName(qint32 id)
+    {
+        return cn.scalar(u"SELECT LabelName FROM Labels WHERE LabelID = ?"_s, {id}).toString();
     }
 };
 
@@ -181,4 +224,88 @@ TEST_F(LabelEditorTest, ALogoOfTooManyPixelsIsRefusedWithItsSize)
     ASSERT_GT(id, 0);
     EXPECT_EQ(QImageReader(logoFile(id)).size(), QSize(40, 10));
     QApplication::clipboard()->clear();
+}
+
+namespace {
+
+struct LinkCase
+{
+    const char *name;
+    bool targetThere; // a read-only file of the user's, or nothing
+};
+
+class LabelLogoOverLinkTest : public LabelEditorTest, public ::testing::WithParamInterface<LinkCase>
+{};
+
+} // namespace
+
+// A logo stored as a link to somewhere else is replaced as itself: what the link leads to is not the
+// catalogue's, and no file is made there.
+TEST_P(LabelLogoOverLinkTest, ReplacesTheLinkAndLeavesItsTargetAsItWas)
+{
+    const qint32 id = insert(u"Labels"_s, {u"LabelName"_s}, {u"Archiv"_s});
+    const QString target = outside() + u"/archiv.bmp"_s;
+    if (GetParam().targetThere) {
+        ASSERT_TRUE(picture(20, 20).save(target, "BMP"));
+        ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    ASSERT_TRUE(QFile::link(target, logoFile(id)));
+    QMap<QString, QString> before = prints();
+
+    EXPECT_TRUE(editWithNewLogo(id, u"Archiv Produktion"_s));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'\n').toStdString();
+    EXPECT_EQ(labelName(id), u"Archiv Produktion"_s);
+    QMap<QString, QString> after = prints();
+    EXPECT_TRUE(after.take(logoFile(id)).startsWith(u"file "_s)) << "a file of its own in the link's place";
+    before.remove(logoFile(id));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QImageReader(logoFile(id)).size(), QSize(30, 20));
+    EXPECT_EQ(QFileInfo::exists(target), GetParam().targetThere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LabelLogoOverLinkTest,
+                         ::testing::Values(LinkCase{"ToAReadOnlyFile", true}, LinkCase{"ToNothing", false}),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+// The logo takes its place only after its row's change went in: a commit that fails leaves the old logo.
+TEST_F(LabelEditorTest, ACommitThatFailsKeepsTheOldLogoAndTheRow)
+{
+    const qint32 id = insert(u"Labels"_s, {u"LabelName"_s}, {u"Archiv"_s});
+    ASSERT_TRUE(picture(20, 20).save(logoFile(id), "BMP"));
+    const QMap<QString, QString> before = prints();
+    // Every flush fails from the moment the new logo is on the disk, so the journal's fails the commit.
+    const QString labels = QFileInfo(folders().labels).canonicalFilePath();
+    bool failed = false;
+    EXPECT_FALSE(editWithNewLogo(id, u"Archiv Produktion"_s, [&](const std::function<void()> &click) {
+        std::optional<test::DiskFlushFailure> failing;
+        const test::DiskFlushLog watch([&](const QString &folder) {
+            if (folder == labels && !failing)
+                failing.emplace(ENOSPC);
+        });
+        click();
+        failed = failing && failing->failed() > 0;
+    }));
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].startsWith(u"The changes could not be saved."_s)) << ui->messages()[0].toStdString();
+    EXPECT_EQ(prints(), before);
+    EXPECT_EQ(labelName(id), u"Archiv"_s);
+}
+
+// When the new logo cannot take its place after the commit, the row goes back to what it was and the user
+// hears the system's reason.
+TEST_F(LabelEditorTest, ALogoThatCannotTakeItsPlacePutsTheRowBack)
+{
+    const qint32 id = insert(u"Labels"_s, {u"LabelName"_s, u"LabelUrl"_s}, {u"Archiv"_s, QVariant()});
+    ASSERT_TRUE(QDir().mkdir(logoFile(id))); // a folder in the logo's place
+    const QMap<QString, QString> before = prints();
+    EXPECT_FALSE(editWithNewLogo(id, u"Archiv Produktion"_s));
+    // The opening said already that the folder is not read as a logo.
+    ASSERT_EQ(ui->messages().size(), 2) << ui->messages().join(u'|').toStdString();
+    EXPECT_TRUE(ui->messages()[1].endsWith(u"The logo file "_s + QDir::toNativeSeparators(logoFile(id))
+                                           + u" could not be written: Is a directory"_s))
+        << ui->messages()[1].toStdString();
+    EXPECT_EQ(prints(), before);
+    EXPECT_EQ(labelName(id), u"Archiv"_s);
+    EXPECT_TRUE(cn.scalar(u"SELECT LabelUrl FROM Labels WHERE LabelID = ?"_s, {id}).isNull());
 }
