@@ -1,5 +1,6 @@
 #include "maintenance/migration.h"
 
+#include "core/datafolderowner.h"
 #include "core/itemkeycolumn.h"
 #include "core/itemkind.h"
 #include "maintenance/datafiles.h"
@@ -9,7 +10,6 @@
 #include "platform/transaction.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vl::Migration {
@@ -90,6 +90,22 @@ bool exists(Connection &cn, const QString &table, const QString &key, qint32 id)
     return cn.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, key), {id}).toLongLong() > 0;
 }
 
+// The source's logo becomes the target's when the target has none; a target that has one keeps it, and the
+// source's stays where it is. Empty, or why the source's logo stayed.
+QString moveLogo(Connection &cn, const QString &labelsFolder, qint32 from, qint32 to)
+{
+    const QDir dir(labelsFolder);
+    const QString src = dir.filePath(QString::number(from));
+    const QString dst = dir.filePath(QString::number(to));
+    const QFileInfo s(src);
+    if (!s.isFile() || s.isSymLink() || QFileInfo::exists(dst) || QFileInfo(dst).isSymLink())
+        return {};
+    QString why;
+    if (!DataFolderOwner::mayWrite(cn, labelsFolder, &why) || !DataFolderOwner::placeNewFile(src, dst, &why))
+        return why;
+    return {};
+}
+
 } // namespace
 
 MigrationResult migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo, const QString &labelsFolder)
@@ -154,15 +170,8 @@ MigrationResult migrate(Connection &cn, qint16 kind, qint32 idFrom, qint32 idTo,
         return r;
     }
     r.ok = true;
-    if (kind == ItemKind::Label && IsNamedDataFolder(labelsFolder, LabelsFolderName())) {
-        // A target that has a logo keeps it, and the source's stays where it is.
-        const QDir dir(QDir::fromNativeSeparators(labelsFolder));
-        const QString src = dir.filePath(QString::number(idFrom));
-        const QString dst = dir.filePath(QString::number(idTo));
-        const QFileInfo s(src);
-        if (s.isFile() && !s.isSymLink() && !QFileInfo::exists(dst) && !QFileInfo(dst).isSymLink())
-            QFile::rename(src, dst);
-    }
+    if (kind == ItemKind::Label && IsNamedDataFolder(labelsFolder, LabelsFolderName()))
+        r.logoNotMoved = moveLogo(cn, QDir::fromNativeSeparators(labelsFolder), idFrom, idTo);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "maintenance/migration.h"
 
+#include "core/datafolderowner.h"
 #include "core/itemkind.h"
 #include "maintfixture.h"
 #include "support/freshcatalogue.h"
@@ -162,6 +163,7 @@ TEST_F(MigrationTest, LabelLogoFollowsOnlyWhenTheTargetHasNone)
                                  "INSERT INTO Labels (LabelID) VALUES (3)"));
     const QString dir = programFile(QStringLiteral("Velloran_Labels"));
     QDir().mkpath(dir);
+    DataFolderOwner::claim(cn, dir, nullptr); // as the start claims the catalogue's folders
     touchFile(dir + QStringLiteral("/1"), "one");
     ASSERT_TRUE(Migration::migrate(cn, ItemKind::Label, 1, 2, dir).ok);
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/1")));

@@ -3,6 +3,7 @@
 #include "core/datafolderowner.h"
 #include "core/globals.h"
 #include "platform/connection.h"
+#include "support/folderprints.h"
 #include "support/mainwindowtest.h"
 #include "support/widgetfinder.h"
 
@@ -41,6 +42,29 @@ protected:
         f.write(bytes);
     }
     qint64 count(const QString &sql) { return cn.scalar(sql).toLongLong(); }
+    // A folder of the user's outside the data folders.
+    QString outside() const
+    {
+        QString d = programFile(QStringLiteral("outside"));
+        QDir().mkpath(d);
+        return d;
+    }
+    // What the data folders and the folder outside them hold, to compare before and after.
+    QMap<QString, QString> prints() const
+    {
+        return FolderPrints({DataFolders.Images, DataFolders.Documents, DataFolders.Labels, outside()});
+    }
+    // The folder's marker names another catalogue.
+    static void markForAnother(const QString &folder)
+    {
+        touch(folder + QLatin1Char('/') + DataFolderOwner::markerName(), "id=other\ncatalogue=/x/Other.vlb\n");
+    }
+    // No entry of the folder can be made, renamed or removed (under WithoutFileOverride also by root).
+    static bool writeProtect(const QString &folder)
+    {
+        return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                 | QFile::ReadOther | QFile::ExeOther);
+    }
 };
 
 } // namespace vl::test

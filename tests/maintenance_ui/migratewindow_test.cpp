@@ -5,11 +5,15 @@
 #include "core/listrow.h"
 #include "maintuitest.h"
 #include "support/modalscripts.h"
+#include "support/windowinput.h"
+#include "support/withoutfileoverride.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace vl::test {
 namespace {
@@ -88,6 +92,66 @@ TEST_F(MigrateWindowTest, ASourceDeletedMeanwhileIsReportedAndNothingMoves)
     EXPECT_EQ(count(QStringLiteral("SELECT CpsID FROM Compositions")), 1);
     EXPECT_EQ(ui->shown().last().icon, MsgIcon::Critical);
 }
+
+struct LogoCase
+{
+    const char *name;
+    bool anotherCatalogue; // else a labels folder that takes no rename
+    const char *reason;
+};
+
+class MigrateLogoTest : public MigrateWindowTest, public ::testing::WithParamInterface<LogoCase>
+{};
+
+// The rows move all the same; the logo stays under the source's number, and the user hears why.
+TEST_P(MigrateLogoTest, TheLogoStaysAndTheUserIsTold)
+{
+    run(QStringLiteral("INSERT INTO Labels (LabelID, LabelName) VALUES (1, 'Decca');"
+                       "INSERT INTO Labels (LabelID, LabelName) VALUES (2, 'Decca Records');"
+                       "INSERT INTO Rec (RecID, RecTitle, LabelID) VALUES (1, 'Messiah', 1)"));
+    touch(DataFolders.Labels + QStringLiteral("/1"), "the logo");
+    touch(outside() + QStringLiteral("/1"), "the user's own");
+    const QFile::Permissions mode = QFileInfo(DataFolders.Labels).permissions();
+    if (GetParam().anotherCatalogue) {
+        markForAnother(DataFolders.Labels);
+    } else {
+        ASSERT_TRUE(writeProtect(DataFolders.Labels));
+    }
+    const QMap<QString, QString> before = prints();
+
+    ModalScripts scripts;
+    scripts.on(QStringLiteral("frmMigrate"), [&](QDialog &d) {
+        auto &w = static_cast<frmMigrate &>(d);
+        QTreeWidgetItem *target = itemOf(w.list(), 2);
+        ASSERT_TRUE(target);
+        WindowInput::click(w.list().viewport(), Qt::LeftButton, {}, w.list().visualItemRect(target).center());
+        ui->answerMessage(MsgResult::Ok);
+        WindowInput::clickButton(w, QStringLiteral("cmdArr(0)"));
+    });
+    bool migrated = false;
+    {
+        std::optional<WithoutFileOverride> bound; // so the folder's mode binds root as it binds a user
+        if (!GetParam().anotherCatalogue)
+            bound.emplace();
+        migrated = openMigrate(nullptr, ItemKind::Label, 1, QStringLiteral("Decca"));
+    }
+    EXPECT_TRUE(migrated);
+    EXPECT_EQ(count(QStringLiteral("SELECT LabelID FROM Rec WHERE RecID = 1")), 2);
+    ASSERT_EQ(ui->messages().size(), 2) << ui->messages().join(QLatin1Char('\n')).toStdString();
+    const QString told = ui->messages().last();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The data was migrated, but the label's logo was not moved.\r\n")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromUtf8(GetParam().reason))) << told.toStdString();
+    EXPECT_EQ(ui->shown().last().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(prints(), before);
+    QFile::setPermissions(DataFolders.Labels, mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, MigrateLogoTest,
+                         ::testing::Values(LogoCase{"OfAnotherCatalogue", true,
+                                                    "belongs to another catalogue (/x/Other.vlb)"},
+                                           LogoCase{"TakingNoRename", false, ": Permission denied"}),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace vl::test

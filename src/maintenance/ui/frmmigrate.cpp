@@ -173,6 +173,9 @@ void frmMigrate::ConfirmMigration()
         return;
     }
     m_retBool = true;
+    if (!r.logoNotMoved.isEmpty())
+        msgBox(QStringLiteral("The data was migrated, but the label's logo was not moved.\r\n") + r.logoNotMoved,
+               MsgButtons::Ok, MsgIcon::Exclamation);
     if (ItemKind::hasCard(m_tipo)) {
         ReopenCard(m_idFrom);
         ReopenCard(m_idTo);
