@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 
 namespace vl::Cleanup {
@@ -121,13 +122,61 @@ RunResult run(Connection &cn, const QString &docsFolder, const std::function<voi
     // The rows are gone for good now; their files follow.
     if (cardIds.isEmpty())
         return r;
-    const bool folderOk = IsNamedDataFolder(docsFolder, DocsFolderName()) && DataFolderOwner::isOwn(cn, docsFolder);
+    if (!IsNamedDataFolder(docsFolder, DocsFolderName())) {
+        for (qint64 id : cardIds)
+            r.filesNotRemoved.append({QString::number(id), KeptFile::Cause::FolderName, {}});
+        return r;
+    }
+    const DataFolderOwner::Look look = DataFolderOwner::look(cn, docsFolder);
+    // An empty folder nobody claimed holds none of the files.
+    if (look.standing == DataFolderOwner::Standing::Unclaimed)
+        return r;
     for (qint64 id : cardIds) {
         const QString name = QString::number(id);
-        if (!folderOk || !RemoveDataFile(docsFolder, name))
-            r.filesNotRemoved << name;
+        QString why;
+        if (look.standing != DataFolderOwner::Standing::Own)
+            r.filesNotRemoved.append({name, KeptFile::Cause::NotOwnFolder, DataFolderOwner::phrase(look)});
+        else if (!RemoveDataFile(docsFolder, name, &why))
+            r.filesNotRemoved.append({name, KeptFile::Cause::NotRemoved, why});
     }
     return r;
+}
+
+QStringList keptFilesLines(const QList<KeptFile> &kept)
+{
+    struct Reason
+    {
+        KeptFile::Cause cause;
+        QString why;
+        int count;
+    };
+    QList<Reason> reasons;
+    for (const KeptFile &f : kept) {
+        const auto same = std::find_if(reasons.begin(), reasons.end(),
+                                       [&f](const Reason &r) { return r.cause == f.cause && r.why == f.why; });
+        if (same != reasons.end())
+            ++same->count;
+        else
+            reasons.append({f.cause, f.why, 1});
+    }
+    QStringList lines;
+    for (const Reason &r : reasons) {
+        QString because;
+        switch (r.cause) {
+        case KeptFile::Cause::FolderName:
+            because = QStringLiteral("it must be named \"%1\"").arg(DocsFolderName());
+            break;
+        case KeptFile::Cause::NotOwnFolder:
+            because = QStringLiteral("it ") + r.why;
+            break;
+        case KeptFile::Cause::NotRemoved:
+            because = QStringLiteral("they could not be removed: ") + r.why;
+            break;
+        }
+        lines
+            << QStringLiteral("%1 description files were left in the documents folder (%2).").arg(r.count).arg(because);
+    }
+    return lines;
 }
 
 QString timeStamp(const QDateTime &when)

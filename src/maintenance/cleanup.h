@@ -26,19 +26,36 @@ const StepTexts &stepTexts(int step); // step 0 to 10
 // The result line's text of a step: its text for no rows, or the count and the text after it.
 QString resultText(int step, qint64 count);
 
+// A description file left behind after the commit, and why it was.
+struct KeptFile
+{
+    enum class Cause {
+        FolderName,   // the documents folder does not bear its fixed name
+        NotOwnFolder, // the folder is not this catalogue's own; why says what it is
+        NotRemoved,   // the removal failed; why is the system's reason
+    };
+    QString name;
+    Cause cause = Cause::FolderName;
+    QString why;
+    bool operator==(const KeptFile &) const = default;
+};
+
 struct RunResult
 {
     bool ok = false;
-    QString error;               // why nothing was changed
-    QList<qint64> counts;        // rows changed per step; empty when not ok
-    QStringList filesNotRemoved; // description files left behind after the commit
+    QString error;                   // why nothing was changed
+    QList<qint64> counts;            // rows changed per step; empty when not ok
+    QList<KeptFile> filesNotRemoved; // description files left behind after the commit
     bool changed() const;
 };
 
 // Runs the steps in one transaction: all of them land or none. stepDone(step, count) is called after each
 // step (inside the transaction). The files of the deleted work descriptions are removed from docsFolder
-// only after the commit, and only when that folder bears its fixed name.
+// only after the commit, and only when that folder bears its fixed name and is this catalogue's own.
 RunResult run(Connection &cn, const QString &docsFolder, const std::function<void(int, qint64)> &stepDone = {});
+
+// The report's lines for the files left behind: one for each cause (and reason), with its count.
+QStringList keptFilesLines(const QList<KeptFile> &kept);
 
 // The time stamp of a report line.
 QString timeStamp(const QDateTime &when);

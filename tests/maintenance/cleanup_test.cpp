@@ -165,7 +165,8 @@ TEST_F(CleanupTest, AWronglyNamedFolderKeepsItsFilesAndSaysSo)
     const Cleanup::RunResult r = Cleanup::run(cn, other);
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(QFileInfo::exists(other + QStringLiteral("/5")));
-    EXPECT_EQ(r.filesNotRemoved, QStringList{QStringLiteral("5")});
+    const QList<Cleanup::KeptFile> kept = {{QStringLiteral("5"), Cleanup::KeptFile::Cause::FolderName, QString()}};
+    EXPECT_EQ(r.filesNotRemoved, kept);
 }
 
 TEST_F(CleanupTest, AFailureMidRunLeavesEveryTableAndFileAsItWas)

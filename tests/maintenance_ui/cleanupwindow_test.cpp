@@ -4,11 +4,15 @@
 #include "maintuitest.h"
 #include "platform/filefolders.h"
 #include "support/modalscripts.h"
+#include "support/windowinput.h"
+#include "support/withoutfileoverride.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace vl::test {
 namespace {
@@ -107,6 +111,69 @@ TEST_F(CleanupWindowTest, AFailedRunSaysNothingWasChanged)
         EXPECT_TRUE(text.contains(QStringLiteral("CLEANUP FAILED, NOTHING WAS CHANGED")));
     }
 }
+
+struct KeptCase
+{
+    const char *name;
+    enum class Folder { NamedOtherwise, OfAnotherCatalogue, TakingNoRemoval } folder;
+    const char *line;
+};
+
+class CleanupKeptFilesTest : public CleanupWindowTest, public ::testing::WithParamInterface<KeptCase>
+{};
+
+// A description file the clean-up keeps is logged with the true reason it stayed.
+TEST_P(CleanupKeptFilesTest, TheLogNamesWhyTheFileStayed)
+{
+    run(QStringLiteral("INSERT INTO Cards (CardID, CardTitle, RelatedID, RelatedCat) VALUES (7, 'Notes', 99, 'Comp')"));
+    using Folder = KeptCase::Folder;
+    const Folder kind = GetParam().folder;
+    if (kind == Folder::NamedOtherwise)
+        DataFolders.Documents = folder(QStringLiteral("Documents"));
+    touch(DataFolders.Documents + QStringLiteral("/7"), "the description");
+    touch(outside() + QStringLiteral("/7"), "the user's own");
+    const QFile::Permissions mode = QFileInfo(DataFolders.Documents).permissions();
+    if (kind == Folder::OfAnotherCatalogue)
+        markForAnother(DataFolders.Documents);
+    if (kind == Folder::TakingNoRemoval) {
+        ASSERT_TRUE(writeProtect(DataFolders.Documents));
+    }
+    const QMap<QString, QString> before = prints();
+
+    ModalScripts scripts;
+    QString report;
+    scripts.on(QStringLiteral("frmCleanup"), [&](QDialog &d) {
+        WindowInput::clickButton(d, QStringLiteral("cmdStart"));
+        report = static_cast<frmCleanup &>(d).reportText();
+        WindowInput::clickButton(d, QStringLiteral("cmdCancel"));
+    });
+    {
+        std::optional<WithoutFileOverride> bound; // so the folder's mode binds root as it binds a user
+        if (kind == Folder::TakingNoRemoval)
+            bound.emplace();
+        EXPECT_TRUE(openCleanup(nullptr));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cards")), 0);
+    EXPECT_EQ(prints(), before);
+    QFile::setPermissions(DataFolders.Documents, mode);
+    const QString line = QStringLiteral("\t") + QString::fromUtf8(GetParam().line) + QStringLiteral("\r\n");
+    EXPECT_TRUE(report.contains(line)) << report.toStdString();
+    EXPECT_TRUE(log().contains(line)) << log().toStdString();
+    EXPECT_EQ(log().count(QStringLiteral("description files were left")), 1) << log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CleanupKeptFilesTest,
+    ::testing::Values(
+        KeptCase{"NamedOtherwise", KeptCase::Folder::NamedOtherwise,
+                 "1 description files were left in the documents folder (it must be named \"Velloran_Docs\")."},
+        KeptCase{"OfAnotherCatalogue", KeptCase::Folder::OfAnotherCatalogue,
+                 "1 description files were left in the documents folder (it belongs to another catalogue "
+                 "(/x/Other.vlb))."},
+        KeptCase{"TakingNoRemoval", KeptCase::Folder::TakingNoRemoval,
+                 "1 description files were left in the documents folder (they could not be removed: Permission "
+                 "denied)."}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace vl::test

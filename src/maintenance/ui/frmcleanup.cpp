@@ -6,7 +6,6 @@
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
 #include "maintenance/cleanup.h"
-#include "maintenance/datafiles.h"
 #include "platform/filefolders.h"
 #include "platform/twips.h"
 #include "core/ui/cprogressbar.h"
@@ -136,10 +135,8 @@ void frmCleanup::RunCleanup()
     } else {
         for (int step = 0; step < r.counts.size(); ++step)
             addLine(Cleanup::resultText(step, r.counts.at(step)));
-        if (!r.filesNotRemoved.isEmpty())
-            addLine(QStringLiteral("%1 description files were left in the documents folder (it must be named \"%2\").")
-                        .arg(r.filesNotRemoved.size())
-                        .arg(DocsFolderName()));
+        for (const QString &line : Cleanup::keptFilesLines(r.filesNotRemoved))
+            addLine(line);
         if (r.changed())
             m_mustRestart = true;
         addLine(QStringLiteral("CLEANUP IS DONE."));
