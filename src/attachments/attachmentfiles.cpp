@@ -15,8 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace vl {
 
@@ -31,25 +29,6 @@ void setError(QString *error, const QString &text)
 QString cannotWrite(const QString &file, const QString &why)
 {
     return QStringLiteral("The file %1 could not be written: %2").arg(QDir::toNativeSeparators(file), why);
-}
-
-// Replaces to over whatever stands there, in one step, with its owner and mode; its folder is flushed after, as
-// every commit of a file does. False with errno set.
-bool renameOver(const QString &from, const QString &to)
-{
-    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const int error = TakeOwnerAndMode(fd, to);
-    ::close(fd);
-    if (error != 0) {
-        errno = error;
-        return false;
-    }
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
-    FlushFolder(QFileInfo(to).absolutePath());
-    return true;
 }
 
 } // namespace
@@ -182,10 +161,11 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
         QFile::remove(temp);
         return false;
     }
-    if (renameOver(temp, fileOf(id)))
+    // In place with its folder unflushed is in place: the row names it.
+    const FileCommit placed = PlaceOver(temp, fileOf(id));
+    if (placed.inPlace())
         return true;
-    const int failure = errno;
-    setError(error, cannotWrite(fileOf(id), QString::fromLocal8Bit(std::strerror(failure))));
+    setError(error, cannotWrite(fileOf(id), placed.why));
     QFile::remove(temp);
     if (title) {
         try {

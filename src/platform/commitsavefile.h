@@ -57,6 +57,12 @@ int CloseWrittenFile(int fd, const QString &target, mode_t newMode = mode_t(-1))
 // Returns 0, or the system's error number.
 int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode = mode_t(-1));
 
+// Puts the file written whole at `from` (in to's folder, already flushed) in to's place in one step, replacing the
+// entry at `to` as itself: a link there goes as a link, and nothing it points to changes. The new file keeps the
+// owner and mode of a plain file it replaces (TakeOwnerAndMode); the folder is flushed after. On Kept, `from`
+// stays for the caller to remove.
+FileCommit PlaceOver(const QString &from, const QString &to);
+
 // Flushes a folder's entries to disk, so that a rename into it (or a file made in it) survives a crash: a file
 // flushed on its own may come back under its old name, or not at all. False with errno set when the folder is
 // not there or its flush failed; a folder the system cannot flush counts as flushed: a file system that cannot

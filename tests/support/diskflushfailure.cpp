@@ -81,6 +81,15 @@ bool closeFails(int fd)
     return QFileInfo(pathOf(fd)).absolutePath() == g_closeFolder;
 }
 
+std::atomic<int> g_readError{0};
+std::atomic<int> g_readFailed{0};
+QString g_readFile;
+
+bool readFails(int fd)
+{
+    return g_readError.load() != 0 && pathOf(fd) == g_readFile;
+}
+
 // A rename that went through, noted by the real path of its new name.
 void noteRename(int result, int dirfd, const char *to)
 {
@@ -129,6 +138,18 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, con
     const int result = real(fromDir, from, toDir, to, flags);
     noteRename(result, toDir, to);
     return result;
+}
+
+extern "C" __attribute__((visibility("default"))) ssize_t read(int fd, void *buffer, size_t size)
+{
+    using ReadCall = ssize_t (*)(int, void *, size_t);
+    static const auto real = reinterpret_cast<ReadCall>(::dlsym(RTLD_NEXT, "read"));
+    if (readFails(fd)) {
+        ++g_readFailed;
+        errno = g_readError.load();
+        return -1;
+    }
+    return real(fd, buffer, size);
 }
 
 // Defined in the test program, these come before the C library's for the program and for Qt alike.
@@ -192,6 +213,23 @@ FileCloseFailure::~FileCloseFailure()
 int FileCloseFailure::failed() const
 {
     return g_closeFailed.load();
+}
+
+FileReadFailure::FileReadFailure(const QString &file, int error)
+{
+    g_readFile = QFileInfo(file).canonicalFilePath();
+    g_readFailed = 0;
+    g_readError = error;
+}
+
+FileReadFailure::~FileReadFailure()
+{
+    g_readError = 0;
+}
+
+int FileReadFailure::failed() const
+{
+    return g_readFailed.load();
 }
 
 DiskFlushLog::DiskFlushLog(std::function<void(const QString &folder)> atFolder)

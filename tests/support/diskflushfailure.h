@@ -37,6 +37,18 @@ public:
     int failed() const;
 };
 
+// While it lives, every read of `file` fails with `error`, as a failing disk reports it.
+class FileReadFailure
+{
+public:
+    FileReadFailure(const QString &file, int error);
+    ~FileReadFailure();
+    FileReadFailure(const FileReadFailure &) = delete;
+    FileReadFailure &operator=(const FileReadFailure &) = delete;
+
+    int failed() const;
+};
+
 // One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it);
 // or, with renamed, a rename that went through, by the real path of its new name.
 struct DiskFlush
