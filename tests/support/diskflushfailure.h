@@ -7,9 +7,9 @@
 
 namespace vl::test {
 
-// While it lives, every flush to disk in this process (fsync, fdatasync: the program's own and Qt's) fails with
-// `error`, as a network file system reports data it could not store (EIO, EDQUOT); with Flushes::OfFolders only
-// the flushes of a folder fail, after the files themselves went in. The calls are replaced in the test program
+// While it lives, every flush to disk in this process (fsync, fdatasync, syncfs: the program's own and Qt's) fails
+// with `error`, as a network file system reports data it could not store (EIO, EDQUOT); with Flushes::OfFolders
+// only the flushes of a folder fail, after the files themselves and their file system's flush went in. The calls are replaced in the test program
 // itself, so that the code under test and Qt run unchanged.
 class DiskFlushFailure
 {
@@ -37,11 +37,13 @@ public:
     int failed() const;
 };
 
-// One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it).
+// One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it);
+// for a flush of a whole file system (syncfs), the path of the descriptor it was asked through.
 struct DiskFlush
 {
     QString path;
     bool folder = false;
+    bool fileSystem = false;
     bool operator==(const DiskFlush &) const = default;
 };
 
@@ -56,7 +58,7 @@ public:
     DiskFlushLog &operator=(const DiskFlushLog &) = delete;
 
     QList<DiskFlush> flushes() const;
-    // The folders flushed, in order.
+    // The folders flushed, in order; a file system's flush is not one of them.
     QStringList folders() const;
 };
 
