@@ -97,6 +97,9 @@ QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return reason(errno);
+    // A share that maps root to nobody refuses it, and then nothing is left to root there.
+    if (m_uid != uid_t(-1))
+        ::fchown(fd, m_uid, m_gid);
     QString why;
     for (qsizetype done = 0; done < bytes.size() && why.isEmpty();) {
         const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
@@ -113,7 +116,12 @@ QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
 
 bool WebSiteWriter::makeFolder(const QString &path) const
 {
-    return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0;
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0777) != 0)
+        return false;
+    if (m_uid != uid_t(-1))
+        ::lchown(name.constData(), m_uid, m_gid);
+    return true;
 }
 
 WebSiteStaging::WebSiteStaging(const QString &outputDir) : m_output(QDir::cleanPath(outputDir.trimmed())) {}
@@ -129,6 +137,12 @@ WebSiteStaging::~WebSiteStaging()
 QString WebSiteStaging::create()
 {
     const QFileInfo out(m_output);
+    struct stat parent
+    {};
+    if (::geteuid() == 0 && ::stat(QFile::encodeName(out.absolutePath()).constData(), &parent) == 0) {
+        m_writer.m_uid = parent.st_uid;
+        m_writer.m_gid = parent.st_gid;
+    }
     const QString base = out.absolutePath() + QStringLiteral("/.") + out.fileName() + QStringLiteral(".building-")
                        + QString::number(QCoreApplication::applicationPid());
     QString candidate = base;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 namespace vl {
 
 // The marker that tells a folder of ours: only a folder holding it (or an empty one) is ever replaced.
@@ -16,7 +18,9 @@ QString WebSiteFolderRefusal(const QString &outputDir, const QStringList &keptFo
 
 // Makes the files and folders of a new site. A file is written through a descriptor of its own and its close is
 // checked: a file system may report what it could not store only there (a network share over quota). Nothing
-// is flushed to disk per file, the staging folder's file system is flushed once before the swap.
+// is flushed to disk per file, the staging folder's file system is flushed once before the swap. Under root,
+// what it makes gets the owner and group of the folder the site goes in, so that a site in a user's folder is
+// not left to root.
 class WebSiteWriter
 {
 public:
@@ -24,6 +28,12 @@ public:
     QString write(const QString &path, QByteArrayView bytes) const;
     // False with errno set when the folder could not be made.
     bool makeFolder(const QString &path) const;
+
+private:
+    friend class WebSiteStaging;
+
+    uid_t m_uid = uid_t(-1); // -1: as the system makes them
+    gid_t m_gid = gid_t(-1);
 };
 
 // A new site is made in a hidden folder beside the output folder and swapped in whole once complete.

@@ -7,6 +7,7 @@
 #include "support/diskflushfailure.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl::test {
@@ -548,6 +550,30 @@ TEST_F(WebSiteBuilderTest, FailedFlushAfterTheSwapSaysTheNewSiteIsInPlace)
     EXPECT_EQ(b->siteFolder(), outputDir());
     EXPECT_TRUE(QFile::exists(outputDir() + QStringLiteral("/Cps1.htm")));
     EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+TEST_F(WebSiteBuilderTest, UnderRootTheSiteBelongsToTheOwnerOfItsFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files away";
+    const uid_t user = 4321;
+    const gid_t group = 4322;
+    ASSERT_EQ(::chown(QFile::encodeName(outputParent()).constData(), user, group), 0);
+    build(allKinds());
+    QStringList paths{outputDir()};
+    for (QDirIterator it(outputDir(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths << it.next();
+    EXPECT_GT(paths.size(), 20);
+    QStringList others;
+    for (const QString &path : paths) {
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != user || st.st_gid != group)
+            others << path;
+    }
+    EXPECT_EQ(others, QStringList());
 }
 
 TEST_F(WebSiteBuilderTest, DatabaseFailureIsAnErrorNotAShortSite)
