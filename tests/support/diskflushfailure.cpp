@@ -47,16 +47,16 @@ FdCall realCall(const char *name)
     return reinterpret_cast<FdCall>(::dlsym(RTLD_NEXT, name));
 }
 
-int flushThrough(FdCall real, int fd)
+int flushThrough(FdCall real, int fd, bool fileSystem = false)
 {
-    const bool folder = isFolder(fd);
+    const bool folder = !fileSystem && isFolder(fd);
     if (g_logging.load()) {
         const int saved = errno;
         const QString path = pathOf(fd);
         std::function<void(const QString &)> atFolder;
         {
             QMutexLocker lock(&g_logMutex);
-            g_log.append({path, folder});
+            g_log.append({path, folder, fileSystem});
             atFolder = g_atFolder;
         }
         if (folder && atFolder)
@@ -103,7 +103,7 @@ void noteRename(int result, int dirfd, const char *to)
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     {
         QMutexLocker lock(&g_logMutex);
-        g_log.append({folder + QLatin1Char('/') + info.fileName(), false, true});
+        g_log.append({folder + QLatin1Char('/') + info.fileName(), false, false, true});
     }
     errno = saved;
 }
@@ -163,6 +163,12 @@ extern "C" __attribute__((visibility("default"))) int fdatasync(int fd)
 {
     static const FdCall real = realCall("fdatasync");
     return flushThrough(real, fd);
+}
+
+extern "C" __attribute__((visibility("default"))) int syncfs(int fd) noexcept
+{
+    static const FdCall real = realCall("syncfs");
+    return flushThrough(real, fd, true);
 }
 
 extern "C" __attribute__((visibility("default"))) int close(int fd)
