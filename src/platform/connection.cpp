@@ -190,25 +190,27 @@ void Connection::takeLock()
 
 QString Connection::damage()
 {
+    // The first fault says what a person needs to know; SQLite lists one line for each damaged page.
+    QStringList faults;
     try {
-        // The first fault says what a person needs to know; SQLite lists one line for each damaged page.
-        QStringList faults;
         Recordset rs = query(QStringLiteral("PRAGMA quick_check"));
         while (rs.next())
             for (const QString &line : rs.text(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                 if (!line.startsWith(QLatin1String("***")))
                     faults << line.trimmed();
-        if (faults == QStringList{QStringLiteral("ok")})
-            return {};
-        if (faults.isEmpty())
-            return QStringLiteral("no result");
-        return faults.size() == 1 ? faults.first()
-                                  : QStringLiteral("%1 (and %2 more)").arg(faults.first()).arg(faults.size() - 1);
     } catch (const DbError &e) {
         if (!e.isDamage())
             throw;
-        return e.message();
+        // A damaged table page often ends the check after the faults it listed, which say more than its error.
+        if (faults.isEmpty())
+            return e.message();
     }
+    if (faults == QStringList{QStringLiteral("ok")})
+        return {};
+    if (faults.isEmpty())
+        return QStringLiteral("no result");
+    return faults.size() == 1 ? faults.first()
+                              : QStringLiteral("%1 (and %2 more)").arg(faults.first()).arg(faults.size() - 1);
 }
 
 bool Connection::isReadOnly() const

@@ -7,6 +7,7 @@
 #include "platform/recordset.h"
 #include "platform/programfolder.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 namespace vl::test {
@@ -164,6 +165,12 @@ TEST_P(DamagedCatalogueTest, NeverReplacesTheBackupCopies)
         EXPECT_TRUE(messages.first().endsWith(kept)) << messages.first().toStdString();
         // The reason in one line, the kept copy in the next.
         EXPECT_EQ(messages.first().count(u'\n'), 1) << messages.first().toStdString();
+        // Each damaged page of rows is a fault of SQLite's check: the first is named, the others counted.
+        if (!c.tableList) {
+            EXPECT_TRUE(messages.first().contains(QRegularExpression(QStringLiteral(" is damaged: Page \\d+: [^\n]* "
+                                                                                    "\\(and 2 more\\)\\.\n"))))
+                << messages.first().toStdString();
+        }
     }
     EXPECT_EQ(backupFolder(), copiesBefore) << "a backup copy was replaced";
 }
