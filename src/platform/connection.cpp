@@ -117,6 +117,9 @@ void Connection::open(const QString &path, const OpenOptions &options)
     // SQLite would open a file in a write-protected folder for writing and fail only at the first change.
     const bool readOnly = options.readOnly || !writable(path) || !writable(QFileInfo(path).absolutePath());
     openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, options.busyTimeoutMs);
+    // The last connection to close on a WAL file copies the -wal into it and deletes it: a refused file must be
+    // left as it was, with its -wal and -shm (exclusive locking keeps SQLite off the -shm).
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     try {
         // Checked by reading only: even an empty transaction would give an empty file a database header.
         QStringList present;
@@ -140,6 +143,7 @@ void Connection::open(const QString &path, const OpenOptions &options)
         close();
         throw;
     }
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 void Connection::create(const QString &path)
