@@ -160,10 +160,11 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
         QFile::remove(temp);
         return false;
     }
-    if (RenameOver(temp, fileOf(id)))
+    // In place with its folder unflushed is in place: the row names it.
+    const FileCommit placed = PlaceOver(temp, fileOf(id));
+    if (placed.inPlace())
         return true;
-    const int failure = errno;
-    setError(error, cannotWrite(fileOf(id), QString::fromLocal8Bit(std::strerror(failure))));
+    setError(error, cannotWrite(fileOf(id), placed.why));
     QFile::remove(temp);
     if (title) {
         try {

@@ -1,14 +1,12 @@
 #include "html/websitebuilder.h"
 
 #include "html/htmltext.h"
-#include "html/websitefolder.h"
 #include "html/websiteparts.h"
 #include "platform/dberror.h"
 #include "platform/drives.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 
@@ -71,6 +69,11 @@ void WebSiteBuilder::fail(const QString &error)
         m_message = error;
 }
 
+QString WebSiteBuilder::cannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("The file ") + path + QStringLiteral(" cannot be written: ") + why;
+}
+
 bool WebSiteBuilder::writePage(const QString &file, const QString &text)
 {
     {
@@ -78,13 +81,10 @@ bool WebSiteBuilder::writePage(const QString &file, const QString &text)
         m_current = file;
     }
     const QByteArray bytes = PageBytes(text);
-    QFile out(m_siteFolder + QLatin1Char('/') + file);
-    const bool ok = file != m_failFile && out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                 && out.write(bytes) == bytes.size() && out.flush();
-    if (!ok) {
-        fail(QStringLiteral("The page ") + file + QStringLiteral(" cannot be written: ")
-             + (out.errorString().isEmpty() || file == m_failFile ? QStringLiteral("no space left on the device")
-                                                                  : out.errorString()));
+    const QString why = file == m_failFile ? QStringLiteral("no space left on the device")
+                                           : m_writer.write(m_siteFolder + QLatin1Char('/') + file, bytes);
+    if (!why.isEmpty()) {
+        fail(QStringLiteral("The page ") + file + QStringLiteral(" cannot be written: ") + why);
         return false;
     }
     m_bytes += bytes.size();
@@ -172,11 +172,12 @@ WebSiteOutcome WebSiteBuilder::run()
     if (const QString error = staging.create(); !error.isEmpty())
         return finish(WebSiteOutcome::Failed, error);
     m_siteFolder = staging.folder();
+    m_writer = staging.writer();
     QString error;
     if (!prepare(error))
         return finish(WebSiteOutcome::Failed, error);
     if (!copyAttachments())
-        return WebSiteOutcome::Cancelled;
+        return m_failed ? WebSiteOutcome::Failed : WebSiteOutcome::Cancelled;
     if (!writeJobs(pageJobs()) || !writeJobs({Job{QStringLiteral("Index.htm"), [this] { return MakeMainPage(); }}}))
         return m_failed ? WebSiteOutcome::Failed : WebSiteOutcome::Cancelled;
     if (m_cancel)
@@ -184,9 +185,11 @@ WebSiteOutcome WebSiteBuilder::run()
     // The folder may have changed while the pages were written.
     if (const QString refusal = WebSiteFolderRefusal(output, m_env.keptFolders); !refusal.isEmpty())
         return finish(WebSiteOutcome::Refused, refusal);
-    if (const QString failed = staging.publish(); !failed.isEmpty())
-        return finish(WebSiteOutcome::Failed, failed);
-    m_siteFolder = output;
+    const QString failed = staging.publish();
+    if (staging.swapped())
+        m_siteFolder = output;
+    if (!failed.isEmpty())
+        return finish(staging.swapped() ? WebSiteOutcome::Unflushed : WebSiteOutcome::Failed, failed);
     return WebSiteOutcome::Done;
 }
 

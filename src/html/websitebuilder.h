@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settingsrecords.h"
+#include "html/websitefolder.h"
 
 #include <QHash>
 #include <QList>
@@ -46,6 +47,8 @@ enum class WebSiteOutcome {
     Failed,  // message() says why; the previous site is untouched
     Refused, // the output folder may not be replaced; message() names it
     NoSpace, // message() is the free-space text
+    // The new site is in place, but the folder holding it could not be flushed to disk; message() says why.
+    Unflushed,
 };
 
 // A list row: the card's id and its display name.
@@ -172,6 +175,7 @@ private:
     bool writeJobs(const QList<Job> &jobs);
     bool writePage(const QString &file, const QString &text);
     void fail(const QString &error);
+    static QString cannotWrite(const QString &path, const QString &why);
     void skipped(const QString &file, const QString &why) const;
     QList<Job> pageJobs() const;
     const QSet<qint32> &pagesOf(const QString &kind) const;
@@ -187,6 +191,7 @@ private:
     QSet<qint32> m_pagesCps, m_pagesPfr, m_pagesRec, m_pagesCus;
     QSet<qint32> m_copiedImages, m_copiedLogos;
     QString m_siteFolder;
+    WebSiteWriter m_writer;
     QString m_failFile;
     std::function<void(const QString &)> m_pageHook;
 

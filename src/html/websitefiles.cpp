@@ -76,7 +76,7 @@ bool webbuild::isSupportIconName(const QString &name)
 bool WebSiteBuilder::prepare(QString &error)
 {
     const QString images = m_siteFolder + QStringLiteral("/images");
-    if (!QDir().mkdir(images)) {
+    if (!m_writer.makeFolder(images)) {
         error = QStringLiteral("The folder ") + images + QStringLiteral(" cannot be created.");
         return false;
     }
@@ -88,10 +88,9 @@ bool WebSiteBuilder::prepare(QString &error)
             error = QString::fromLocal8Bit(e.what());
             return false;
         }
-        QFile f(images + QLatin1Char('/') + QLatin1String(g.name) + QStringLiteral(".gif"));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-            error =
-                QStringLiteral("The file ") + f.fileName() + QStringLiteral(" cannot be written: ") + f.errorString();
+        const QString file = images + QLatin1Char('/') + QLatin1String(g.name) + QStringLiteral(".gif");
+        if (const QString why = m_writer.write(file, bytes); !why.isEmpty()) {
+            error = cannotWrite(file, why);
             return false;
         }
         m_bytes += bytes.size();
@@ -101,10 +100,15 @@ bool WebSiteBuilder::prepare(QString &error)
     if (!bg.isEmpty()) {
         const QString source = bg.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(bg).toLocalFile() : bg;
         // Only a regular file is copied: a FIFO or a device would hang or flood the build.
-        if (RegularFile::isRegular(source)) {
+        QByteArray bytes;
+        if (RegularFile::read(source, bytes) == RegularFile::Status::Ok) {
             const QString name = backgroundName(source);
-            if (QFile::copy(source, images + QLatin1Char('/') + name))
-                m_site.BackgroundImage = QStringLiteral("images/") + name;
+            const QString file = images + QLatin1Char('/') + name;
+            if (const QString why = m_writer.write(file, bytes); !why.isEmpty()) {
+                error = cannotWrite(file, why);
+                return false;
+            }
+            m_site.BackgroundImage = QStringLiteral("images/") + name;
         }
     }
     return true;
@@ -140,25 +144,31 @@ bool WebSiteBuilder::copyAttachments()
     std::atomic<qsizetype> next{0};
     const QString images = m_siteFolder + QStringLiteral("/images/");
     const auto work = [&] {
-        for (qsizetype i = next++; i < copies.size() && !m_cancel; i = next++) {
+        for (qsizetype i = next++; i < copies.size() && !m_cancel && !m_failed; i = next++) {
             QString why;
             if (!isPublishable(what[i].first ? m_env.folders.Labels : m_env.folders.Images, copies[i].first, why)) {
                 if (!why.isEmpty())
                     skipped(copies[i].first, why);
                 continue;
             }
+            // A file that cannot be read is left out, as a missing one is; one that cannot be written ends the build.
+            QByteArray bytes;
+            if (RegularFile::read(copies[i].first, bytes) != RegularFile::Status::Ok)
+                continue;
             const QString target = images + copies[i].second;
-            if (QFile::exists(target) || QFile::copy(copies[i].first, target)) {
-                copied[size_t(i)] = 1;
-                m_bytes += QFileInfo(target).size();
+            if (const QString failed = m_writer.write(target, bytes); !failed.isEmpty()) {
+                fail(cannotWrite(target, failed));
+                return;
             }
+            copied[size_t(i)] = 1;
+            m_bytes += bytes.size();
         }
     };
     runPool(m_env.workers, work);
     for (qsizetype i = 0; i < copies.size(); ++i)
         if (copied[size_t(i)])
             (what[i].first ? m_copiedLogos : m_copiedImages).insert(what[i].second);
-    return !m_cancel;
+    return !m_cancel && !m_failed;
 }
 
 } // namespace vl

@@ -1,5 +1,7 @@
 #include "html/websitefolder.h"
 
+#include "platform/commitsavefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -36,6 +39,11 @@ QString resolved(const QString &path)
 bool sameOrInside(const QString &inner, const QString &outer)
 {
     return inner == outer || outer == QStringLiteral("/") || inner.startsWith(outer + QLatin1Char('/'));
+}
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -83,10 +91,45 @@ bool RemoveTree(const QString &folder)
     return !ec && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
 }
 
+QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return reason(errno);
+    // A share that maps root to nobody refuses it, and then nothing is left to root there.
+    if (m_uid != uid_t(-1))
+        ::fchown(fd, m_uid, m_gid);
+    QString why;
+    for (qsizetype done = 0; done < bytes.size() && why.isEmpty();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            why = reason(n == 0 ? ENOSPC : errno);
+    }
+    // After EINTR the descriptor is gone all the same, and nothing says the data did not go in.
+    if (::close(fd) != 0 && errno != EINTR && why.isEmpty())
+        why = reason(errno);
+    return why;
+}
+
+bool WebSiteWriter::makeFolder(const QString &path) const
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0777) != 0)
+        return false;
+    if (m_uid != uid_t(-1))
+        ::lchown(name.constData(), m_uid, m_gid);
+    return true;
+}
+
 WebSiteStaging::WebSiteStaging(const QString &outputDir) : m_output(QDir::cleanPath(outputDir.trimmed())) {}
 
 WebSiteStaging::~WebSiteStaging()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
     if (!m_staging.isEmpty())
         RemoveTree(m_staging);
 }
@@ -94,17 +137,29 @@ WebSiteStaging::~WebSiteStaging()
 QString WebSiteStaging::create()
 {
     const QFileInfo out(m_output);
+    struct stat parent
+    {};
+    if (::geteuid() == 0 && ::stat(QFile::encodeName(out.absolutePath()).constData(), &parent) == 0) {
+        m_writer.m_uid = parent.st_uid;
+        m_writer.m_gid = parent.st_gid;
+    }
     const QString base = out.absolutePath() + QStringLiteral("/.") + out.fileName() + QStringLiteral(".building-")
                        + QString::number(QCoreApplication::applicationPid());
     QString candidate = base;
     for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n);
-    if (!QDir().mkdir(candidate))
+    if (!m_writer.makeFolder(candidate))
         return QStringLiteral("The folder ") + candidate + QStringLiteral(" cannot be created.");
     m_staging = candidate;
-    QFile marker(m_staging + QLatin1Char('/') + QLatin1String(WebSiteMarker));
-    if (!marker.open(QIODevice::WriteOnly) || marker.write("Velloran web site\n") < 0 || !marker.flush())
-        return QStringLiteral("The folder ") + m_staging + QStringLiteral(" cannot be written.");
+    const QString failed = QStringLiteral("The folder ") + m_staging + QStringLiteral(" cannot be written: ");
+    // Opened before any file is written: its flush reports the write-back errors since then.
+    m_fd = ::open(QFile::encodeName(m_staging).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return failed + reason(errno);
+    if (const QString why = m_writer.write(m_staging + QLatin1Char('/') + QLatin1String(WebSiteMarker),
+                                           QByteArrayView("Velloran web site\n"));
+        !why.isEmpty())
+        return failed + why;
     return {};
 }
 
@@ -113,32 +168,38 @@ QString WebSiteStaging::publish()
     const QByteArray from = QFile::encodeName(m_staging);
     const QByteArray to = QFile::encodeName(m_output);
     const QString failed = QStringLiteral("The web site cannot be put in ") + m_output + QStringLiteral(": ");
+    // One flush for the whole site rather than one for each of its files.
+    if (::syncfs(m_fd) != 0)
+        return failed + reason(errno);
+    QString old; // where the previous site is once the new one is in
     if (!QFileInfo::exists(m_output) && !QFileInfo(m_output).isSymLink()) {
         if (::rename(from.constData(), to.constData()) != 0)
-            return failed + QString::fromLocal8Bit(std::strerror(errno));
-        m_staging.clear();
-        return {};
-    }
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-        // The staging name now holds the old site.
-        RemoveTree(m_staging);
-        m_staging.clear();
-        return {};
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        return failed + QString::fromLocal8Bit(std::strerror(errno));
-    // A file system without exchange: two renames, the old site kept under a side name until the new is in.
-    const QString aside = m_staging + QStringLiteral(".old");
-    const QByteArray asideName = QFile::encodeName(aside);
-    if (::rename(to.constData(), asideName.constData()) != 0)
-        return failed + QString::fromLocal8Bit(std::strerror(errno));
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        ::rename(asideName.constData(), to.constData());
-        return failed + why;
+            return failed + reason(errno);
+    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        old = m_staging;
+    } else if (errno != EINVAL && errno != ENOSYS) {
+        return failed + reason(errno);
+    } else {
+        // A file system without exchange: two renames, the old site kept under a side name until the new is in.
+        old = m_staging + QStringLiteral(".old");
+        const QByteArray asideName = QFile::encodeName(old);
+        if (::rename(to.constData(), asideName.constData()) != 0)
+            return failed + reason(errno);
+        if (::rename(from.constData(), to.constData()) != 0) {
+            const QString why = reason(errno);
+            ::rename(asideName.constData(), to.constData());
+            return failed + why;
+        }
     }
     m_staging.clear();
-    RemoveTree(aside);
+    m_swapped = true;
+    const bool flushed = FlushFolder(QFileInfo(m_output).absolutePath());
+    const int error = errno;
+    if (!old.isEmpty())
+        RemoveTree(old);
+    if (!flushed)
+        return QStringLiteral("The new web site is in ") + m_output
+             + QStringLiteral(", but its folder could not be flushed to disk: ") + reason(error);
     return {};
 }
 

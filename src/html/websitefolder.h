@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
 
 namespace vl {
 
@@ -12,6 +15,26 @@ inline constexpr char WebSiteMarker[] = ".velloran-site";
 // a link, a folder that is not empty and has no marker, and any of the kept folders (program, data,
 // database, work, home) or a folder holding one of them.
 QString WebSiteFolderRefusal(const QString &outputDir, const QStringList &keptFolders);
+
+// Makes the files and folders of a new site. A file is written through a descriptor of its own and its close is
+// checked: a file system may report what it could not store only there (a network share over quota). Nothing
+// is flushed to disk per file, the staging folder's file system is flushed once before the swap. Under root,
+// what it makes gets the owner and group of the folder the site goes in, so that a site in a user's folder is
+// not left to root.
+class WebSiteWriter
+{
+public:
+    // The system's reason when the file could not be written whole, empty when it was.
+    QString write(const QString &path, QByteArrayView bytes) const;
+    // False with errno set when the folder could not be made.
+    bool makeFolder(const QString &path) const;
+
+private:
+    friend class WebSiteStaging;
+
+    uid_t m_uid = uid_t(-1); // -1: as the system makes them
+    gid_t m_gid = gid_t(-1);
+};
 
 // A new site is made in a hidden folder beside the output folder and swapped in whole once complete.
 class WebSiteStaging
@@ -25,13 +48,19 @@ public:
     // Makes the staging folder with its marker; an error text on failure.
     QString create();
     QString folder() const { return m_staging; }
-    // Puts the staging folder in the output folder's place and deletes the old site; an error text on failure,
-    // the old site then untouched.
+    const WebSiteWriter &writer() const { return m_writer; }
+    // Flushes the staging folder's file system to disk, puts the staging folder in the output folder's place,
+    // flushes the folder that holds it and deletes the old site. An error text on failure: the old site is then
+    // untouched, unless swapped() says the new site took its place and only the last flush failed.
     QString publish();
+    bool swapped() const { return m_swapped; }
 
 private:
     QString m_output;
     QString m_staging;
+    WebSiteWriter m_writer;
+    int m_fd = -1; // the staging folder, open from its start so that its flush reports every write-back error since
+    bool m_swapped = false;
 };
 
 // Deletes a folder tree without following links; false when something stayed.

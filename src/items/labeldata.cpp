@@ -15,7 +15,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vl {
 
@@ -152,18 +151,17 @@ LabelData::Outcome LabelData::UpdateLabel(Connection &cn, const QString &labelsF
         throw;
     }
     // The logo takes its place only now that its row's change is in: a link is replaced itself.
-    if (temp.isEmpty() || RenameOver(temp, logoPath))
+    FileCommit placed;
+    if (temp.isEmpty() || (placed = PlaceOver(temp, logoPath)).inPlace())
         return Outcome::Saved;
-    const int failure = errno;
     dropTemporary();
     try {
         cn.exec(QStringLiteral("UPDATE Labels SET LabelName = ?, LabelUrl = ? WHERE LabelID = ?"), old);
     } catch (const DbError &) {
         // The old logo stays; only the new name and address could not be taken back.
     }
-    throw DbError(SQLITE_CANTOPEN,
-                  QStringLiteral("The logo file %1 could not be written: %2")
-                      .arg(QDir::toNativeSeparators(logoPath), QString::fromLocal8Bit(std::strerror(failure))));
+    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file %1 could not be written: %2")
+                                       .arg(QDir::toNativeSeparators(logoPath), placed.why));
 }
 
 } // namespace vl

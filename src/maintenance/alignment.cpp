@@ -1,7 +1,9 @@
 #include "maintenance/alignment.h"
 
+#include "core/datafolderowner.h"
 #include "core/settingsrecords.h"
 #include "maintenance/datafiles.h"
+#include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/filefolders.h"
 #include "platform/recordset.h"
@@ -14,6 +16,10 @@
 #include <QSet>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vl::Align {
 
@@ -124,35 +130,69 @@ QString folderRefusal(AttachmentKind kind, const QString &folder)
 }
 
 bool copyFile(const QString &folder, const QString &name, const QString &destFolder, const QString &extension,
-              QString *error)
+              QString *error, int *errorNumber)
 {
-    if (!IsPlainFileName(name)) {
+    const auto failed = [error, errorNumber](const QString &why, int number) {
         if (error)
-            *error = QStringLiteral("Not a file name of the folder");
+            *error = why;
+        if (errorNumber)
+            *errorNumber = number;
         return false;
-    }
+    };
+    if (!IsPlainFileName(name))
+        return failed(QStringLiteral("Not a file name of the folder"), 0);
     const QString src = QDir(QDir::fromNativeSeparators(folder)).filePath(name);
     const QString dst = QDir(QDir::fromNativeSeparators(destFolder)).filePath(name + extension);
-    if (QFileInfo::exists(dst) || QFileInfo(dst).isSymLink()) {
-        QFile old(dst);
-        if (!old.remove()) {
-            if (error)
-                *error = old.errorString();
-            return false;
+    // A FIFO would block the copy for ever, a device fill the disk.
+    if (!RegularFile::isRegular(src))
+        return failed(QStringLiteral("Not a regular file"), 0);
+    const int in = ::open(QFile::encodeName(src).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st
+    {};
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        const int number = errno;
+        if (in >= 0)
+            ::close(in);
+        return failed(qt_error_string(number), number);
+    }
+    // Written whole under a name of its own in the chosen folder and put in place of a file there (the person's
+    // own, perhaps) only once it is on the disk: a failed copy keeps that file.
+    const QString temp = DataFolderOwner::temporaryBeside(dst);
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int number = out < 0 ? errno : 0;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (number == 0) {
+        const ssize_t n = ::read(in, buffer.data(), std::size_t(buffer.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno != EINTR)
+                number = errno;
+            continue;
+        }
+        for (ssize_t written = 0; written < n && number == 0;) {
+            const ssize_t w = ::write(out, buffer.constData() + written, std::size_t(n - written));
+            if (w >= 0)
+                written += w;
+            else if (errno != EINTR)
+                number = errno;
         }
     }
-    // A FIFO would block the copy for ever, a device fill the disk.
-    if (!RegularFile::isRegular(src)) {
-        if (error)
-            *error = QStringLiteral("Not a regular file");
-        return false;
+    ::close(in);
+    if (number != 0) {
+        if (out >= 0) {
+            ::close(out);
+            ::unlink(tempName.constData());
+        }
+        return failed(qt_error_string(number), number);
     }
-    QFile f(src);
-    if (f.copy(dst))
-        return true;
-    if (error)
-        *error = f.errorString();
-    return false;
+    // The copy takes the source's mode where it is new, as a copy does; a file it replaces keeps its own.
+    const FileCommit copied = CommitWrittenFile(out, temp, dst, st.st_mode & 0777);
+    // Its orphan is deleted next: the copy must be on the disk first.
+    if (!copied.done())
+        return failed(copied.why, copied.systemError);
+    return true;
 }
 
 } // namespace vl::Align

@@ -56,9 +56,10 @@ void removeRecords(Connection &cn, AttachmentKind kind, const QList<qint64> &ids
 
 // Why files of that folder must not be touched; empty when they may.
 QString folderRefusal(AttachmentKind kind, const QString &folder);
-// Copies folder/name to destFolder/name + extension, replacing a file of that name there.
+// Copies folder/name to destFolder/name + extension, replacing a file of that name there only once the copy is
+// whole and on the disk (a failure keeps that file). error and errorNumber get the system's reason and number.
 bool copyFile(const QString &folder, const QString &name, const QString &destFolder, const QString &extension,
-              QString *error);
+              QString *error, int *errorNumber = nullptr);
 
 } // namespace Align
 

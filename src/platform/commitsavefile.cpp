@@ -77,35 +77,73 @@ QString FileCommit::unflushedWords(const QString &file) const
         .arg(QDir::toNativeSeparators(file), why);
 }
 
-int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode)
+namespace {
+
+// The owner and mode of `old`, or of a file new in `folder` when old is null.
+int takeLikeness(int fd, const struct stat *old, const QString &folder, mode_t newMode)
 {
-    struct stat st
-    {};
-    if (::stat(QFile::encodeName(target).constData(), &st) != 0) {
-        if (errno != ENOENT)
-            return errno;
+    if (!old) {
         if (newMode != mode_t(-1) && ::fchmod(fd, newMode & 07777) != 0)
             return errno;
         if (::geteuid() != 0)
             return 0;
         // A new file in a user's folder is the user's, not root's; a file system that refuses root the change (a
         // share that maps root to nobody) leaves it as such a share makes every file.
-        struct stat folder
+        struct stat above
         {};
-        if (::stat(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), &folder) != 0
-            || (::fchown(fd, folder.st_uid, folder.st_gid) != 0 && errno != EPERM))
+        if (::stat(QFile::encodeName(folder).constData(), &above) != 0
+            || (::fchown(fd, above.st_uid, above.st_gid) != 0 && errno != EPERM))
             return errno;
         return 0;
     }
     // Whoever may (root) keeps the owner; a user keeps the group where he belongs to it, elsewhere his own group
     // is no wider.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0
-        && (errno != EPERM || (::fchown(fd, uid_t(-1), st.st_gid) != 0 && errno != EPERM)))
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0
+        && (errno != EPERM || (::fchown(fd, uid_t(-1), old->st_gid) != 0 && errno != EPERM)))
         return errno;
     // After the owner: a change of owner clears the set-id bits.
-    if (::fchmod(fd, st.st_mode & 07777) != 0)
+    if (::fchmod(fd, old->st_mode & 07777) != 0)
         return errno;
     return 0;
+}
+
+} // namespace
+
+int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode)
+{
+    struct stat st
+    {};
+    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+        return takeLikeness(fd, &st, {}, newMode);
+    if (errno != ENOENT)
+        return errno;
+    return takeLikeness(fd, nullptr, QFileInfo(target).absolutePath(), newMode);
+}
+
+FileCommit PlaceOver(const QString &from, const QString &to)
+{
+    const QByteArray fromName = QFile::encodeName(from);
+    const QByteArray toName = QFile::encodeName(to);
+    const int fd = ::open(fromName.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kept(errno);
+    // A link in the way is replaced as itself: the new file takes nothing of what it points to.
+    struct stat st
+    {};
+    const bool there = ::lstat(toName.constData(), &st) == 0;
+    int error = 0;
+    if (!there && errno != ENOENT)
+        error = errno;
+    else if (there && !S_ISLNK(st.st_mode))
+        error = takeLikeness(fd, &st, {}, mode_t(-1));
+    else
+        error = takeLikeness(fd, nullptr, QFileInfo(to).absolutePath(), mode_t(-1));
+    ::close(fd);
+    if (error == 0 && std::rename(fromName.constData(), toName.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        return kept(error);
+    return renamedInto(to);
 }
 
 bool FlushFolder(const QString &folder)
@@ -118,23 +156,6 @@ bool FlushFolder(const QString &folder)
     ::close(fd);
     errno = error;
     return flushed;
-}
-
-bool RenameOver(const QString &from, const QString &to)
-{
-    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const int error = TakeOwnerAndMode(fd, to);
-    ::close(fd);
-    if (error != 0) {
-        errno = error;
-        return false;
-    }
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return false;
-    FlushFolder(QFileInfo(to).absolutePath());
-    return true;
 }
 
 int CloseWrittenFile(int fd, const QString &target, mode_t newMode)

@@ -57,10 +57,11 @@ int CloseWrittenFile(int fd, const QString &target, mode_t newMode = mode_t(-1))
 // Returns 0, or the system's error number.
 int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode = mode_t(-1));
 
-// Renames the finished file `from` over `to` in one step, whatever stands at `to`: a link is replaced itself,
-// never followed. The new file takes the old one's owner and mode first (TakeOwnerAndMode) and the folder is
-// flushed after, as every commit of a file does. False with errno set; `from` is then left to the caller.
-bool RenameOver(const QString &from, const QString &to);
+// Puts the file written whole at `from` (in to's folder, already flushed) in to's place in one step, replacing the
+// entry at `to` as itself: a link there goes as a link, and nothing it points to changes. The new file keeps the
+// owner and mode of a plain file it replaces (TakeOwnerAndMode); the folder is flushed after. On Kept, `from`
+// stays for the caller to remove.
+FileCommit PlaceOver(const QString &from, const QString &to);
 
 // Flushes a folder's entries to disk, so that a rename into it (or a file made in it) survives a crash: a file
 // flushed on its own may come back under its old name, or not at all. False with errno set when the folder is

@@ -1,12 +1,12 @@
 #include "platform/connection.h"
 
 #include "platform/recordset.h"
+#include "platform/systemreason.h"
 #include "platform/textcollation.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -53,16 +53,14 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, TextCollation::likeUtf8(p ? p : "", np, t ? t : "", nt, escape) ? 1 : 0);
 }
 
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
+// SQLite's result code: a text or blob past its length limit is refused, and would otherwise go in as NULL.
+int bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
 {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(stmt, index);
     switch (v.typeId()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
-        break;
+        return sqlite3_bind_int(stmt, index, v.toBool() ? 1 : 0);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -70,27 +68,21 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::ULongLong:
-        sqlite3_bind_int64(stmt, index, v.toLongLong());
-        break;
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, v.toDouble());
-        break;
+        return sqlite3_bind_double(stmt, index, v.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
+        return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        bindValue(stmt, index, Connection::timestamp(v.toDateTime()));
-        break;
+        return bindValue(stmt, index, Connection::timestamp(v.toDateTime()));
     case QMetaType::QDate:
-        bindValue(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-        break;
+        return bindValue(stmt, index, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
     default: {
         const QByteArray u = v.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-        break;
+        return sqlite3_bind_text64(stmt, index, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     }
 }
@@ -125,6 +117,9 @@ void Connection::open(const QString &path, const OpenOptions &options)
     // SQLite would open a file in a write-protected folder for writing and fail only at the first change.
     const bool readOnly = options.readOnly || !writable(path) || !writable(QFileInfo(path).absolutePath());
     openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, options.busyTimeoutMs);
+    // The last connection to close on a WAL file copies the -wal into it and deletes it: a refused file must be
+    // left as it was, with its -wal and -shm (exclusive locking keeps SQLite off the -shm).
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     try {
         // Checked by reading only: even an empty transaction would give an empty file a database header.
         QStringList present;
@@ -148,6 +143,7 @@ void Connection::open(const QString &path, const OpenOptions &options)
         close();
         throw;
     }
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 void Connection::create(const QString &path)
@@ -167,12 +163,12 @@ void Connection::openHandle(const QString &path, int flags, int busyTimeoutMs)
 {
     close();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    SystemReason::forget();
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, SystemReason::vfsName());
     if (rc != SQLITE_OK) {
-        const int ext = db ? sqlite3_extended_errcode(db) : rc;
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const DbError e = DbError::fromSqlite(db, rc);
         sqlite3_close(db);
-        throw DbError(ext, msg + QStringLiteral(": ") + path);
+        throw DbError(e.code(), e.message() + QStringLiteral(": ") + path);
     }
     m_db = db;
     m_path = path;
@@ -198,25 +194,27 @@ void Connection::takeLock()
 
 QString Connection::damage()
 {
+    // The first fault says what a person needs to know; SQLite lists one line for each damaged page.
+    QStringList faults;
     try {
-        // The first fault says what a person needs to know; SQLite lists one line for each damaged page.
-        QStringList faults;
         Recordset rs = query(QStringLiteral("PRAGMA quick_check"));
         while (rs.next())
             for (const QString &line : rs.text(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
                 if (!line.startsWith(QLatin1String("***")))
                     faults << line.trimmed();
-        if (faults == QStringList{QStringLiteral("ok")})
-            return {};
-        if (faults.isEmpty())
-            return QStringLiteral("no result");
-        return faults.size() == 1 ? faults.first()
-                                  : QStringLiteral("%1 (and %2 more)").arg(faults.first()).arg(faults.size() - 1);
     } catch (const DbError &e) {
         if (!e.isDamage())
             throw;
-        return e.message();
+        // A damaged table page often ends the check after the faults it listed, which say more than its error.
+        if (faults.isEmpty())
+            return e.message();
     }
+    if (faults == QStringList{QStringLiteral("ok")})
+        return {};
+    if (faults.isEmpty())
+        return QStringLiteral("no result");
+    return faults.size() == 1 ? faults.first()
+                              : QStringLiteral("%1 (and %2 more)").arg(faults.first()).arg(faults.size() - 1);
 }
 
 bool Connection::isReadOnly() const
@@ -234,15 +232,7 @@ void Connection::close()
 
 void Connection::fail(int rc, const QString &sql) const
 {
-    const int ext = m_db ? sqlite3_extended_errcode(m_db) : rc;
-    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    // SQLite says "disk I/O error" for every failed write; the system's reason (a size limit, a full disk, a
-    // quota) is what the person can act on.
-    const int primary = ext & 0xff;
-    if (m_db && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
-        if (const int system = sqlite3_system_errno(m_db); system != 0)
-            msg += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) + QLatin1Char(')');
-    throw DbError(ext, msg, sql);
+    throw DbError::fromSqlite(m_db, rc, sql);
 }
 
 Recordset Connection::query(const QString &sql, const QVariantList &params)
@@ -252,7 +242,8 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
     sqlite3_stmt *stmt = nullptr;
     const QByteArray u = sql.toUtf8();
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &stmt, &tail);
+    SystemReason::forget();
+    const int rc = sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &stmt, &tail);
     if (rc != SQLITE_OK)
         fail(rc, sql);
     if (!stmt)
@@ -261,17 +252,9 @@ Recordset Connection::query(const QString &sql, const QVariantList &params)
         sqlite3_finalize(stmt);
         throw DbError(SQLITE_MISUSE, QStringLiteral("Only one statement may run with parameters"), sql);
     }
-    if (sqlite3_bind_parameter_count(stmt) != params.size()) {
-        sqlite3_finalize(stmt);
-        throw DbError(SQLITE_RANGE,
-                      QStringLiteral("%1 parameters given, %2 expected")
-                          .arg(params.size())
-                          .arg(sqlite3_bind_parameter_count(stmt)),
-                      sql);
-    }
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params.at(i));
-    return Recordset(stmt, this);
+    Recordset rs(stmt, this);
+    rs.requery(params);
+    return rs;
 }
 
 // Beside query(), whose binding it shares.
@@ -289,7 +272,8 @@ void Recordset::requery(const QVariantList &params)
                           .arg(sqlite3_bind_parameter_count(m_stmt)),
                       QString::fromUtf8(sqlite3_sql(m_stmt)));
     for (int i = 0; i < params.size(); ++i)
-        bindValue(m_stmt, i + 1, params.at(i));
+        if (const int rc = bindValue(m_stmt, i + 1, params.at(i)); rc != SQLITE_OK)
+            throw DbError::fromSqlite(sqlite3_db_handle(m_stmt), rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
 }
 
 int Connection::exec(const QString &sql, const QVariantList &params)
@@ -304,13 +288,10 @@ void Connection::execScript(const QString &sql)
 {
     if (!m_db)
         throw DbError(SQLITE_MISUSE, QStringLiteral("The database is not open"), sql);
-    char *err = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(err);
-        throw DbError(sqlite3_extended_errcode(m_db), msg, sql);
-    }
+    SystemReason::forget();
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
 }
 
 QVariant Connection::scalar(const QString &sql, const QVariantList &params)

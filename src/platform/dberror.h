@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+struct sqlite3;
+
 namespace vl {
 
 // A failed database call. Carries SQLite's extended result code, which the user sees as "Database error #".
@@ -10,6 +12,10 @@ class DbError : public std::runtime_error
 {
 public:
     DbError(int extendedCode, const QString &message, const QString &sql = {});
+    // The failure of the last call on `db`, which returned `rc`: SQLite's code and text and, where a file call
+    // failed, the system's reason ("disk I/O error (No space left on device)"). Every failed statement is told
+    // through here. `db` may be null when there is no connection to ask.
+    static DbError fromSqlite(sqlite3 *db, int rc, const QString &sql = {});
 
     int code() const { return m_code; }
     // The file is damaged or is no database (SQLITE_CORRUPT, SQLITE_NOTADB and their extended codes).

@@ -62,13 +62,18 @@ bool MakeFolderPath(const QString &path)
 
 bool KillFile(const QString &path)
 {
-    if (FileExists(path)) {
-        QFile f(path);
-        f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-        f.remove();
+    if (path.isEmpty())
+        return true;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st
+    {};
+    // The entry itself goes: a link as a link, and nothing it points to changes. A removal needs no write right on
+    // the file, so neither its mode nor that of another name of it is touched.
+    if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        ::unlink(name.constData());
         LetEventsRun();
     }
-    return !FileExists(path);
+    return ::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode);
 }
 
 QString ReadTextFile(const QString &path)

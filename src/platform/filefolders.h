@@ -15,7 +15,8 @@ bool FolderExists(const QString &path);
 // folder it is made in, so that a run as root leaves nothing in a user's folder the user cannot write. True when
 // the folder is there.
 bool MakeFolderPath(const QString &path);
-// Deletes a file (also a read-only one). True when no file is left at path.
+// Deletes a file (also a read-only one), or a link in its place as a link: nothing it points to changes. True
+// when no file is left at path (a folder is no file, and stays).
 bool KillFile(const QString &path);
 // Whole content; UTF-8 or, failing that, Windows-1252. Empty for a missing file.
 QString ReadTextFile(const QString &path);

@@ -1,6 +1,7 @@
 #include "platform/recordset.h"
 
 #include "platform/dberror.h"
+#include "platform/systemreason.h"
 
 #include <sqlite3.h>
 
@@ -50,15 +51,14 @@ bool Recordset::next()
 {
     if (!m_stmt || m_atEnd)
         return false;
+    SystemReason::forget();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     m_atEnd = true;
     if (rc == SQLITE_DONE)
         return false;
-    sqlite3 *db = sqlite3_db_handle(m_stmt);
-    throw DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
-                  QString::fromUtf8(sqlite3_sql(m_stmt)));
+    throw DbError::fromSqlite(sqlite3_db_handle(m_stmt), rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
 }
 
 int Recordset::fieldCount() const

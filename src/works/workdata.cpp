@@ -2,6 +2,7 @@
 
 #include "core/clsdb.h"
 #include "core/datafolderowner.h"
+#include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/filefolders.h"
@@ -194,9 +195,19 @@ void WorkData::RewriteDescription(Connection &cn, const QString &documentsFolder
     QString why;
     if (!DataFolderOwner::mayWrite(cn, documentsFolder, &why))
         throw std::runtime_error(why.toStdString());
+    // Written beside it, then put in place of the entry itself: a link there is replaced, never written through to
+    // a file elsewhere.
+    const QString file = DescriptionFile(documentsFolder, cardId);
+    const QString temp = DataFolderOwner::temporaryBeside(file);
     QString reason;
-    if (!RichText::saveFile(DescriptionFile(documentsFolder, cardId), text, nullptr, &reason))
-        throw notWritten(DescriptionFile(documentsFolder, cardId), reason);
+    if (!RichText::saveFile(temp, text, nullptr, &reason)) {
+        QFile::remove(temp);
+        throw notWritten(file, reason);
+    }
+    if (const FileCommit placed = PlaceOver(temp, file); !placed.inPlace()) {
+        QFile::remove(temp);
+        throw notWritten(file, placed.why);
+    }
 }
 
 void WorkData::RemoveDescription(Connection &cn, const QString &documentsFolder, qint32 workId, qint32 cardId)

@@ -7,7 +7,9 @@
 #include "platform/recordset.h"
 #include "platform/programfolder.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
+#include <sqlite3.h>
 
 namespace vl::test {
 namespace {
@@ -164,6 +166,12 @@ TEST_P(DamagedCatalogueTest, NeverReplacesTheBackupCopies)
         EXPECT_TRUE(messages.first().endsWith(kept)) << messages.first().toStdString();
         // The reason in one line, the kept copy in the next.
         EXPECT_EQ(messages.first().count(u'\n'), 1) << messages.first().toStdString();
+        // Each damaged page of rows is a fault of SQLite's check: the first is named, the others counted.
+        if (!c.tableList) {
+            EXPECT_TRUE(messages.first().contains(QRegularExpression(QStringLiteral(" is damaged: Page \\d+: [^\n]* "
+                                                                                    "\\(and 2 more\\)\\.\n"))))
+                << messages.first().toStdString();
+        }
     }
     EXPECT_EQ(backupFolder(), copiesBefore) << "a backup copy was replaced";
 }
@@ -177,6 +185,77 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedCatalogueTest,
                                            DamageCase{"RowsAtTheStart", true, true, false, false},
                                            DamageCase{"RowsDuringTheRunNotCompacted", false, false, false, false}),
                          [](const ::testing::TestParamInfo<DamageCase> &row) { return std::string(row.param.name); });
+
+// A catalogue the sqlite3 shell switched to WAL keeps its latest changes in its -wal until the last connection's
+// close copies them in. Refused at the start, it is left as it was: the damaged file is not written with the
+// -wal's pages, and the -wal and -shm stay.
+struct WalCase
+{
+    const char *name;
+    bool header; // the file's header destroyed, else three pages of recordings
+    int error;
+};
+
+void PrintTo(const WalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DamagedWalCatalogueTest : public ProgramEndFixture, public ::testing::WithParamInterface<WalCase>
+{};
+
+TEST_P(DamagedWalCatalogueTest, IsLeftWithItsWal)
+{
+    const WalCase &c = GetParam();
+    const QString db = programFile(QStringLiteral("Velloran.vlb"));
+    IniFile(programFile(QStringLiteral("vrc.cfg")))
+        .writeString(QStringLiteral("Data folders"), QStringLiteral("ProgramFolder"),
+                     QDir::cleanPath(ProgramFolder::path()));
+    const QList<qint64> pages = c.header ? QList<qint64>() : pagesToDamage(db, false);
+    {
+        Connection cn;
+        cn.open(db);
+        cn.execScript(QStringLiteral("PRAGMA journal_mode = WAL"));
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Zelenka', 'Jan Dismas')"));
+        // As a tool that ended before its close copied the -wal in leaves it.
+        sqlite3_db_config(cn.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    {
+        // A reader in shared mode makes the -shm.
+        sqlite3 *reader = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db).constData(), &reader, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_db_config(reader, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        EXPECT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(reader);
+    }
+    if (c.header) {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(QByteArray(100, '\x5a')), 100);
+    } else {
+        damage(db, pages);
+    }
+    const QStringList files = {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")};
+    QList<QByteArray> before;
+    for (const QString &file : files) {
+        ASSERT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
+        before << bytes(file);
+    }
+
+    EXPECT_EQ(Main(options), 1);
+    EXPECT_EQ(ui.messages(), QStringList{QStringLiteral("Database error #%1").arg(c.error)});
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_TRUE(QFileInfo::exists(files.at(i))) << files.at(i).toStdString();
+        EXPECT_EQ(bytes(files.at(i)), before.at(i)) << files.at(i).toStdString();
+    }
+    EXPECT_FALSE(frame) << "the main window opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedWalCatalogueTest,
+                         ::testing::Values(WalCase{"DamagedPages", false, SQLITE_CORRUPT},
+                                           WalCase{"DestroyedHeader", true, SQLITE_NOTADB}),
+                         [](const ::testing::TestParamInfo<WalCase> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test

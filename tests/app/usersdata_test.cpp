@@ -4,10 +4,13 @@
 #include "catalogueplacestest.h"
 
 #include "core/ui/itemlistview.h"
+#include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
 
 #include <QApplication>
 #include <QSet>
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace vl::test {
 namespace {
@@ -205,6 +208,38 @@ TEST_F(UsersDataTest, DiskFullDuringADeletion)
     frame->findChild<QAction *>(u"mnuToolboxDelete"_s)->trigger();
     EXPECT_EQ(picturesMatchRows(), 0);
     EXPECT_EQ(ui.messages().size(), 1) << ui.messages().join(u'\n').toStdString();
+}
+
+// The disk says it is full when the deletion's commit is flushed: the message gives the system's words, and the
+// list shows every recording, as the catalogue still holds them.
+TEST_F(UsersDataTest, AFailedCommitOfADeletion)
+{
+    constexpr int Recordings = 20;
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ASSERT_FALSE(start(folder));
+    Cn->exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+             "INSERT INTO Rec (RecID, RecTitle) SELECT i, printf('Recording %04d', i) FROM n"_s.arg(Recordings));
+    frame->findChild<QAction *>(u"Rec"_s)->trigger();
+    auto *list = frame->findChild<ItemListView *>(u"LV2"_s);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), Recordings);
+    WindowInput::key(list, Qt::Key_A, Qt::ControlModifier);
+
+    ui.answerMessage(MsgResult::Yes);
+    {
+        DiskFlushFailure full(ENOSPC);
+        frame->findChild<QAction *>(u"mnuToolboxDelete"_s)->trigger();
+        EXPECT_GT(full.failed(), 0);
+    }
+    const QStringList said = ui.messages();
+    ASSERT_EQ(said.size(), 2) << said.join(u'\n').toStdString();
+    EXPECT_TRUE(said.at(1).contains(
+        u"\r\nDatabase error #%1: disk I/O error (No space left on device)\r\n"_s.arg(SQLITE_IOERR_FSYNC)))
+        << said.at(1);
+    EXPECT_EQ(Cn->scalar(u"SELECT count(*) FROM Rec"_s).toInt(), Recordings);
+    EXPECT_EQ(list->count(), Recordings);
+    EXPECT_EQ(list->selectedIds().size(), Recordings) << "not selected for another Delete";
 }
 
 // A file of the user's beside the catalogue whose name looks like the exit's work files stays; a leftover of a

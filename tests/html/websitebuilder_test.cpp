@@ -4,8 +4,10 @@
 #include "html/websitefolder.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
+#include "support/diskflushfailure.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl::test {
@@ -463,6 +466,116 @@ TEST_F(WebSiteBuilderTest, FailureAndCancelKeepTheOldSite)
     }
     EXPECT_EQ(TreeContents(outputDir()), old);
     EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// How the site reaches the disk: a failed close or flush keeps the previous site, a good build flushes once
+// before the swap and once after it.
+
+WebSiteOptions performersOnly()
+{
+    WebSiteOptions o;
+    o.BuildPfr = true;
+    return o;
+}
+
+struct DiskFault
+{
+    const char *name;
+    int error;
+    // Arms the fault for the build; it holds while what is returned (or the builder) lives.
+    std::shared_ptr<void> (*arm)(WebSiteBuilder &);
+    friend void PrintTo(const DiskFault &fault, std::ostream *out) { *out << fault.name; }
+};
+
+class WebSiteDiskFaultTest : public WebSiteBuilderTest, public ::testing::WithParamInterface<DiskFault>
+{};
+
+TEST_P(WebSiteDiskFaultTest, PreviousSiteStaysByteIdenticalAndTheReasonIsGiven)
+{
+    build(performersOnly());
+    const QMap<QString, QByteArray> old = TreeContents(outputDir());
+    auto b = builder(allKinds());
+    const std::shared_ptr<void> fault = GetParam().arm(*b);
+    EXPECT_EQ(b->run(), WebSiteOutcome::Failed);
+    EXPECT_TRUE(b->message().contains(qt_error_string(GetParam().error))) << b->message().toStdString();
+    EXPECT_EQ(TreeContents(outputDir()), old);
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WebSiteDiskFaultTest,
+                         ::testing::Values(DiskFault{"ClosesOverQuota", EDQUOT,
+                                                     [](WebSiteBuilder &b) {
+                                                         FailClosesOfPages(b, EDQUOT);
+                                                         return std::shared_ptr<void>();
+                                                     }},
+                                           DiskFault{"FileSystemFlush", EIO,
+                                                     [](WebSiteBuilder &) {
+                                                         return std::shared_ptr<void>(
+                                                             std::make_shared<DiskFlushFailure>(EIO));
+                                                     }}),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(WebSiteBuilderTest, SiteReachesTheDiskInOneFlushBeforeTheSwapAndOneAfter)
+{
+    build(performersOnly());
+    const QString parent = QFileInfo(outputParent()).canonicalFilePath();
+    bool newSiteInPlace = false;
+    DiskFlushLog log([&](const QString &folder) {
+        if (folder == parent)
+            newSiteInPlace = QFile::exists(outputDir() + QStringLiteral("/Cps1.htm"));
+    });
+    build(allKinds());
+    // Not a flush for each page or picture; the swap's rename is followed by its folder's flush.
+    QList<DiskFlush> flushes = log.flushes();
+    EXPECT_TRUE(log.unflushedRenames().isEmpty()) << log.unflushedRenames().join(u' ').toStdString();
+    flushes.removeIf([](const DiskFlush &f) { return f.renamed; });
+    ASSERT_EQ(flushes.size(), 2);
+    EXPECT_TRUE(flushes[0].fileSystem);
+    EXPECT_TRUE(flushes[0].path.startsWith(parent + QStringLiteral("/.site.building-")))
+        << flushes[0].path.toStdString();
+    EXPECT_EQ(flushes[1], (DiskFlush{parent, true}));
+    EXPECT_TRUE(newSiteInPlace);
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+TEST_F(WebSiteBuilderTest, FailedFlushAfterTheSwapSaysTheNewSiteIsInPlace)
+{
+    build(performersOnly());
+    DiskFlushFailure failing(EIO, DiskFlushFailure::Flushes::OfFolders);
+    auto b = builder(allKinds());
+    EXPECT_EQ(b->run(), WebSiteOutcome::Unflushed);
+    EXPECT_EQ(failing.failed(), 1);
+    EXPECT_EQ(b->message(), QStringLiteral("The new web site is in ") + outputDir()
+                                + QStringLiteral(", but its folder could not be flushed to disk: ")
+                                + qt_error_string(EIO));
+    EXPECT_EQ(b->siteFolder(), outputDir());
+    EXPECT_TRUE(QFile::exists(outputDir() + QStringLiteral("/Cps1.htm")));
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+TEST_F(WebSiteBuilderTest, UnderRootTheSiteBelongsToTheOwnerOfItsFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files away";
+    const uid_t user = 4321;
+    const gid_t group = 4322;
+    ASSERT_EQ(::chown(QFile::encodeName(outputParent()).constData(), user, group), 0);
+    build(allKinds());
+    QStringList paths{outputDir()};
+    for (QDirIterator it(outputDir(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths << it.next();
+    EXPECT_GT(paths.size(), 20);
+    QStringList others;
+    for (const QString &path : paths) {
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != user || st.st_gid != group)
+            others << path;
+    }
+    EXPECT_EQ(others, QStringList());
 }
 
 TEST_F(WebSiteBuilderTest, DatabaseFailureIsAnErrorNotAShortSite)

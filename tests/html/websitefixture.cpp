@@ -2,12 +2,16 @@
 
 #include "core/globals.h"
 #include "platform/connection.h"
+#include "support/diskflushfailure.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <mutex>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -154,6 +158,20 @@ QByteArray WebSiteTest::sitePage(const QString &file) const
 {
     QFile f(outputDir() + QLatin1Char('/') + file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void FailClosesOfPages(WebSiteBuilder &builder, int error)
+{
+    struct Fault
+    {
+        std::once_flag armed;
+        std::optional<FileCloseFailure> closes;
+    };
+    auto fault = std::make_shared<Fault>();
+    // The staging folder has a name only once the build has made it.
+    builder.setPageHook([&builder, error, fault](const QString &) {
+        std::call_once(fault->armed, [&] { fault->closes.emplace(builder.siteFolder(), error); });
+    });
 }
 
 QMap<QString, QByteArray> TreeContents(const QString &folder)

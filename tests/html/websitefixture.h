@@ -32,6 +32,10 @@ protected:
     QTemporaryDir m_out;
 };
 
+// From the first page the builder writes on, every close of a page fails with `error` after closing, as a share
+// over quota reports it; the fault lives as long as the builder.
+void FailClosesOfPages(WebSiteBuilder &builder, int error);
+
 // Every file under a folder (links as their target text), by relative path.
 QMap<QString, QByteArray> TreeContents(const QString &folder);
 // Local href and src targets of every page that do not resolve case-exactly inside the site.

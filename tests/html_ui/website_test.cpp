@@ -3,6 +3,7 @@
 #include "html/ui/frmweb.h"
 #include "html/websitefixture.h"
 #include "platform/idesktop.h"
+#include "support/diskflushfailure.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
 #include "support/windowinput.h"
@@ -11,10 +12,12 @@
 #include "core/ui/cprogressbar.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
 
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -267,6 +270,60 @@ TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)
     }
     EXPECT_TRUE(desktop.opened.isEmpty());
     EXPECT_EQ(TreeContents(outputDir()), old);
+}
+
+// A share over quota takes each page and refuses it only at its close: the run ends as not built, with the reason,
+// and the previous site as it was. When only the flush after the swap fails, the window says the new site is in.
+TEST_F(WebPagesWindows, DiskFaultsAreToldAsWhatIsOnDisk)
+{
+    WebSiteOptions performers;
+    performers.BuildPfr = true;
+    const struct
+    {
+        const char *name;
+        bool closesFail; // else only the flushes of a folder fail
+        int error;
+        bool built;
+    } cases[] = {{"closes over quota", true, EDQUOT, false}, {"folder flush", false, EIO, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(builder(performers)->run(), WebSiteOutcome::Done);
+        const QMap<QString, QByteArray> old = TreeContents(outputDir());
+        ui->clear();
+        desktop.opened.clear();
+        std::optional<DiskFlushFailure> flushes;
+        if (!c.closesFail)
+            flushes.emplace(c.error, DiskFlushFailure::Flushes::OfFolders);
+        auto w = pagesWindow(allKinds());
+        if (c.closesFail)
+            w->BuilderHook = [&c](WebSiteBuilder &b) { FailClosesOfPages(b, c.error); };
+        w->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
+        // A site in place also has the fixture's skipped files listed after the reason.
+        ASSERT_EQ(ui->messages().size(), c.built ? 2 : 1);
+        const QString shown = ui->messages()[0];
+        EXPECT_TRUE(shown.contains(qt_error_string(c.error))) << shown.toStdString();
+        EXPECT_NE(label(*w, 1), u"Done"_s);
+        EXPECT_EQ(QDir(outputParent()).entryList({QStringLiteral(".*building*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+        if (c.built) {
+            EXPECT_EQ(w->windowTitle(), u" Web pages built"_s);
+            EXPECT_TRUE(label(*w, 0).endsWith(QLatin1String(" pages created"))) << label(*w, 0).toStdString();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("The new web site is in ") + outputDir()))
+                << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("previous"))) << shown.toStdString();
+            EXPECT_TRUE(QFile::exists(outputDir() + QStringLiteral("/Cps1.htm")));
+        } else {
+            EXPECT_EQ(w->windowTitle(), u" Web pages not built"_s);
+            EXPECT_EQ(label(*w, 0), u"Aborted"_s);
+            EXPECT_EQ(label(*w, 1), u"Aborted"_s);
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("\nThe previous web site was left as it was.")))
+                << shown.toStdString();
+            EXPECT_EQ(TreeContents(outputDir()), old);
+        }
+        click(*w, QStringLiteral("cmdClose"));
+        EXPECT_EQ(desktop.opened.size(), c.built ? 1 : 0);
+    }
 }
 
 TEST_F(WebPagesWindows, RefusedFolderIsNamedAndLeftAlone)

@@ -4,13 +4,21 @@
 #include "core/ui/itemlistmodel.h"
 #include "core/ui/itemlistview.h"
 #include "maintuitest.h"
+#include "support/diskflushfailure.h"
+#include "support/filesizelimit.h"
 #include "support/modalscripts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 
 namespace vl::test {
 namespace {
@@ -26,6 +34,11 @@ protected:
             out << m->row(r).texts.value(0);
         out.sort();
         return out;
+    }
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
@@ -122,6 +135,77 @@ TEST_F(AlignWindowTest, OrphanRecordsGoOnlyAfterYesAndLabelsInUseStay)
     ASSERT_EQ(w.list().listModel()->rowCount(), 1);
     EXPECT_EQ(w.list().listModel()->row(0).texts.value(0), QStringLiteral("No records"));
     EXPECT_FALSE(WidgetFinder::button(w, QStringLiteral("cmdRemove"))->isEnabled());
+}
+
+// Saving the orphan files before they go: a copy that fails (the orphan cannot be read, the disk is full) keeps the person's file of that name in the chosen folder, and Abort keeps the
+// orphans; the message gives the system's number and reason.
+struct FailedCopyCase
+{
+    const char *name;
+    enum class Fault { ReadFails, DiskFull } fault;
+    const char *said; // the start of the message
+};
+
+class AlignCopyFailureTest : public AlignWindowTest, public ::testing::WithParamInterface<FailedCopyCase>
+{};
+
+TEST_P(AlignCopyFailureTest, KeepsThePersonsFileAndTheOrphans)
+{
+    using Fault = FailedCopyCase::Fault;
+    const FailedCopyCase &c = GetParam();
+    const QString dir = DataFolders.Images;
+    const QString orphan = dir + QStringLiteral("/99");
+    touch(orphan, QByteArray(20000, 'o'));
+    const QString saved = folder(QStringLiteral("saved"));
+    const QString persons = saved + QStringLiteral("/99.bmp");
+    touch(persons, "the person's picture");
+    ASSERT_EQ(::chmod(QFile::encodeName(persons).constData(), 0640), 0);
+    const QFileInfo before(persons);
+    {
+        frmAlign w;
+        w.chooseKind(0);
+        w.chooseAction(1);
+        ASSERT_EQ(texts(w), QStringList{QStringLiteral("99")});
+        ui->answerMessage(MsgResult::Yes);
+        ui->answerFolder(saved);
+        ui->answerMessage(MsgResult::Abort);
+        std::optional<FileReadFailure> unreadable;
+        std::optional<FileSizeLimit> full;
+        if (c.fault == Fault::ReadFails)
+            unreadable.emplace(orphan, EIO);
+        else
+            full.emplace(rlim_t(4096));
+        w.remove();
+    }
+    EXPECT_EQ(bytesOf(persons), QByteArray("the person's picture"));
+    EXPECT_EQ(QFileInfo(persons).permissions(), before.permissions());
+    // Nothing left beside it: no work file of the copy.
+    EXPECT_EQ(QDir(saved).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("99.bmp")});
+    EXPECT_TRUE(QFileInfo(orphan).exists());
+    ASSERT_FALSE(ui->messages().isEmpty());
+    EXPECT_EQ(ui->messages().last(), QString::fromLatin1(c.said) + QStringLiteral(".\r\nFile: 99"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, AlignCopyFailureTest,
+    ::testing::Values(FailedCopyCase{"ReadFails", FailedCopyCase::Fault::ReadFails, "Error nr. 5  Input/output error"},
+                      FailedCopyCase{"DiskFull", FailedCopyCase::Fault::DiskFull, "Error nr. 27  File too large"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// The question before the orphan records go has No as its default button: one Enter deletes nothing.
+TEST_F(AlignWindowTest, TheOrphanRecordsQuestionDefaultsToNo)
+{
+    run(QStringLiteral("INSERT INTO Images (ImageID, ImageTitle) VALUES (1, 'Front')"));
+    frmAlign w;
+    w.chooseKind(0);
+    w.chooseAction(0);
+    ui->answerMessage(MsgResult::No);
+    w.remove();
+    ASSERT_FALSE(ui->shown().isEmpty());
+    EXPECT_EQ(ui->shown().last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui->shown().last().defaultButton, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Images")), 1);
 }
 
 } // namespace

@@ -307,3 +307,57 @@ TEST_F(ConnectionTest, ListsTablesAndColumnsWithDeclaredTypes)
     EXPECT_TRUE(cn.columnExists(QStringLiteral("people"), QStringLiteral("NOTE")));
     EXPECT_FALSE(cn.columnExists(QStringLiteral("People"), QStringLiteral("Other")));
 }
+
+// Damaged table pages: SQLite's check lists a fault for each, then stops on the damage itself; the faults it
+// listed name the page, its error alone did not.
+class DamagedPagesTest : public ConnectionTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(DamagedPagesTest, NamesTheFirstFaultAndHowManyMore)
+{
+    const int damaged = GetParam();
+    cn.execScript(
+        QStringLiteral("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO People (N) SELECT i FROM n; COMMIT;"));
+    QList<qint64> pages;
+    {
+        Recordset rs = cn.query(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'People' AND "
+                                               "pagetype = 'leaf' ORDER BY pageno LIMIT ?"),
+                                {damaged});
+        while (rs.next())
+            pages << rs.integer(0);
+    }
+    ASSERT_EQ(pages.size(), damaged);
+    const qint64 pageSize = cn.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    cn.close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    for (const qint64 p : pages) {
+        ASSERT_TRUE(f.seek((p - 1) * pageSize));
+        ASSERT_EQ(f.write(QByteArray(pageSize, '\x5a')), pageSize);
+    }
+    f.close();
+
+    Connection check;
+    check.open(path);
+    const QString fault = check.damage();
+    EXPECT_TRUE(fault.startsWith(QStringLiteral("Page "))) << fault;
+    EXPECT_TRUE(fault.contains(QStringLiteral("btreeInitPage() returns error code 11"))) << fault;
+    const QString more = damaged == 1 ? QString() : QStringLiteral(" (and %1 more)").arg(damaged - 1);
+    EXPECT_EQ(fault.endsWith(QStringLiteral("more)")), !more.isEmpty()) << fault;
+    EXPECT_TRUE(fault.endsWith(more)) << fault;
+    check.close();
+
+    // The start's refusal says the same.
+    OpenOptions options;
+    options.refuseDamaged = true;
+    try {
+        check.open(path, options);
+        FAIL() << "the damaged file was accepted";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), SQLITE_CORRUPT);
+        EXPECT_EQ(e.message(), QStringLiteral("The catalogue is damaged (%1): %2").arg(fault, path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DamagedPagesTest, ::testing::Values(1, 3));

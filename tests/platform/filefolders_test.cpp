@@ -6,8 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vl;
 
@@ -58,6 +62,32 @@ TEST_F(FileFolders, KillFileTellsWhetherTheFileIsGone)
     EXPECT_TRUE(KillFile(programFile(QStringLiteral("missing.txt"))));
     // A file the system will not delete stays, and the caller hears so.
     EXPECT_FALSE(KillFile(QStringLiteral("/proc/self/status")));
+}
+
+// A link, or another name of a file, is removed as itself: the file it names keeps its bytes and its read-only
+// mode. Nothing needs a write right on the file to remove a name of it.
+TEST_F(FileFolders, KillFileRemovesALinkAsItselfAndChangesNothingItPointsTo)
+{
+    const QString outside = make(QStringLiteral("outside.txt"));
+    const QByteArray name = QFile::encodeName(outside);
+    ASSERT_EQ(::chmod(name.constData(), 0444), 0);
+    const QString symbolic = programFile(QStringLiteral("symbolic"));
+    const QString hard = programFile(QStringLiteral("hard"));
+    const QString dangling = programFile(QStringLiteral("dangling"));
+    ASSERT_EQ(::symlink(name.constData(), QFile::encodeName(symbolic).constData()), 0);
+    ASSERT_EQ(::link(name.constData(), QFile::encodeName(hard).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dangling).constData()), 0);
+    for (const QString &path : {symbolic, hard, dangling}) {
+        EXPECT_TRUE(KillFile(path)) << path.toStdString();
+        EXPECT_FALSE(QFileInfo(path).exists() || QFileInfo(path).isSymLink()) << path.toStdString();
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u) << path.toStdString();
+    }
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().isEmpty());
 }
 
 TEST_F(FileFolders, WholeTextFilesRoundTrip)

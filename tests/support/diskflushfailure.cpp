@@ -47,16 +47,16 @@ FdCall realCall(const char *name)
     return reinterpret_cast<FdCall>(::dlsym(RTLD_NEXT, name));
 }
 
-int flushThrough(FdCall real, int fd)
+int flushThrough(FdCall real, int fd, bool fileSystem = false)
 {
-    const bool folder = isFolder(fd);
+    const bool folder = !fileSystem && isFolder(fd);
     if (g_logging.load()) {
         const int saved = errno;
         const QString path = pathOf(fd);
         std::function<void(const QString &)> atFolder;
         {
             QMutexLocker lock(&g_logMutex);
-            g_log.append({path, folder});
+            g_log.append({path, folder, fileSystem});
             atFolder = g_atFolder;
         }
         if (folder && atFolder)
@@ -81,6 +81,15 @@ bool closeFails(int fd)
     return QFileInfo(pathOf(fd)).absolutePath() == g_closeFolder;
 }
 
+std::atomic<int> g_readError{0};
+std::atomic<int> g_readFailed{0};
+QString g_readFile;
+
+bool readFails(int fd)
+{
+    return g_readError.load() != 0 && pathOf(fd) == g_readFile;
+}
+
 // A rename that went through, noted by the real path of its new name.
 void noteRename(int result, int dirfd, const char *to)
 {
@@ -94,7 +103,7 @@ void noteRename(int result, int dirfd, const char *to)
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     {
         QMutexLocker lock(&g_logMutex);
-        g_log.append({folder + QLatin1Char('/') + info.fileName(), false, true});
+        g_log.append({folder + QLatin1Char('/') + info.fileName(), false, false, true});
     }
     errno = saved;
 }
@@ -131,6 +140,18 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, con
     return result;
 }
 
+extern "C" __attribute__((visibility("default"))) ssize_t read(int fd, void *buffer, size_t size)
+{
+    using ReadCall = ssize_t (*)(int, void *, size_t);
+    static const auto real = reinterpret_cast<ReadCall>(::dlsym(RTLD_NEXT, "read"));
+    if (readFails(fd)) {
+        ++g_readFailed;
+        errno = g_readError.load();
+        return -1;
+    }
+    return real(fd, buffer, size);
+}
+
 // Defined in the test program, these come before the C library's for the program and for Qt alike.
 extern "C" __attribute__((visibility("default"))) int fsync(int fd)
 {
@@ -142,6 +163,12 @@ extern "C" __attribute__((visibility("default"))) int fdatasync(int fd)
 {
     static const FdCall real = realCall("fdatasync");
     return flushThrough(real, fd);
+}
+
+extern "C" __attribute__((visibility("default"))) int syncfs(int fd) noexcept
+{
+    static const FdCall real = realCall("syncfs");
+    return flushThrough(real, fd, true);
 }
 
 extern "C" __attribute__((visibility("default"))) int close(int fd)
@@ -192,6 +219,23 @@ FileCloseFailure::~FileCloseFailure()
 int FileCloseFailure::failed() const
 {
     return g_closeFailed.load();
+}
+
+FileReadFailure::FileReadFailure(const QString &file, int error)
+{
+    g_readFile = QFileInfo(file).canonicalFilePath();
+    g_readFailed = 0;
+    g_readError = error;
+}
+
+FileReadFailure::~FileReadFailure()
+{
+    g_readError = 0;
+}
+
+int FileReadFailure::failed() const
+{
+    return g_readFailed.load();
 }
 
 DiskFlushLog::DiskFlushLog(std::function<void(const QString &folder)> atFolder)

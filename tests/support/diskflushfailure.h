@@ -7,9 +7,9 @@
 
 namespace vl::test {
 
-// While it lives, every flush to disk in this process (fsync, fdatasync: the program's own and Qt's) fails with
-// `error`, as a network file system reports data it could not store (EIO, EDQUOT); with Flushes::OfFolders only
-// the flushes of a folder fail, after the files themselves went in. The calls are replaced in the test program
+// While it lives, every flush to disk in this process (fsync, fdatasync, syncfs: the program's own and Qt's) fails
+// with `error`, as a network file system reports data it could not store (EIO, EDQUOT); with Flushes::OfFolders
+// only the flushes of a folder fail, after the files themselves and their file system's flush went in. The calls are replaced in the test program
 // itself, so that the code under test and Qt run unchanged.
 class DiskFlushFailure
 {
@@ -37,12 +37,26 @@ public:
     int failed() const;
 };
 
+// While it lives, every read of `file` fails with `error`, as a failing disk reports it.
+class FileReadFailure
+{
+public:
+    FileReadFailure(const QString &file, int error);
+    ~FileReadFailure();
+    FileReadFailure(const FileReadFailure &) = delete;
+    FileReadFailure &operator=(const FileReadFailure &) = delete;
+
+    int failed() const;
+};
+
 // One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it);
-// or, with renamed, a rename that went through, by the real path of its new name.
+// for a flush of a whole file system (syncfs), the path of the descriptor it was asked through; or, with renamed,
+// a rename that went through, by the real path of its new name.
 struct DiskFlush
 {
     QString path;
     bool folder = false;
+    bool fileSystem = false;
     bool renamed = false;
     bool operator==(const DiskFlush &) const = default;
 };
@@ -58,7 +72,7 @@ public:
     DiskFlushLog &operator=(const DiskFlushLog &) = delete;
 
     QList<DiskFlush> flushes() const;
-    // The folders flushed, in order.
+    // The folders flushed, in order; a file system's flush is not one of them.
     QStringList folders() const;
     // The folders a rename went into that no flush of the folder followed, each with the name renamed into.
     QStringList unflushedRenames() const;

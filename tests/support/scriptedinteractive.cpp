@@ -58,7 +58,7 @@ void ScriptedInteractive::clear()
 
 MsgResult ScriptedInteractive::message(const MessageRequest &r)
 {
-    m_shown.append({QStringLiteral("message"), r.text, r.title, r.icon, r.buttons});
+    m_shown.append({QStringLiteral("message"), r.text, r.title, r.icon, r.buttons, r.defaultButton});
     // A box with only OK needs no script.
     if (r.buttons == MsgButtons::Ok && m_messages.empty())
         return MsgResult::Ok;

@@ -20,6 +20,7 @@ public:
         QString title;
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
+        int defaultButton = 1; // of a message, 1-based
     };
 
     ScriptedInteractive();

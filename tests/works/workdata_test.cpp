@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextDocument>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +121,57 @@ TEST_F(WorkDataTest, NewDescriptionWritesItsRowTheWorksDescrAndItsFile)
     EXPECT_EQ(WorkData::LoadWork(cn, work)->descr, 0);
     EXPECT_FALSE(QFile::exists(WorkData::DescriptionFile(docs(), card)));
 }
+
+// A description file that is a link (or another name) of a read-only file outside the data folders: saving the
+// description replaces the entry in the documents folder, removing it removes the entry; the file outside keeps
+// its bytes and its mode either way.
+class LinkedDescriptionTest : public WorkDataTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(LinkedDescriptionTest, LeavesTheFileOutsideAsItIs)
+{
+    const bool symbolic = GetParam();
+    QTextDocument text;
+    text.setPlainText(u"Act one"_s);
+    const qint32 card = WorkData::AddDescription(cn, docs(), work, u"Notes"_s, text);
+    const QString file = WorkData::DescriptionFile(docs(), card);
+    const QString outside = programFile(u"outside.rtf"_s);
+    ASSERT_TRUE(QFile::rename(file, outside));
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0444), 0);
+    ASSERT_EQ(symbolic ? ::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(file).constData())
+                       : ::link(QFile::encodeName(outside).constData(), QFile::encodeName(file).constData()),
+              0);
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray kept = bytesOf(outside);
+    const auto expectKept = [&] {
+        EXPECT_EQ(bytesOf(outside), kept);
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(outside).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+    };
+
+    text.setPlainText(u"Act two"_s);
+    WorkData::RewriteDescription(cn, docs(), card, text);
+    expectKept();
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(fileText(card), u"Act two"_s);
+
+    // Removed as a link (or a name) of its own.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(symbolic ? ::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(file).constData())
+                       : ::link(QFile::encodeName(outside).constData(), QFile::encodeName(file).constData()),
+              0);
+    WorkData::RemoveDescription(cn, docs(), work, card);
+    EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink());
+    expectKept();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedDescriptionTest, ::testing::Values(true, false),
+                         [](const auto &row) { return row.param ? "Symbolic" : "Hard"; });
 
 TEST_F(WorkDataTest, FailedNewDescriptionLeavesNeitherRowNorFile)
 {

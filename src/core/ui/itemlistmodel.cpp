@@ -127,6 +127,15 @@ void ItemListModel::removeRowAt(int r)
     endRemoveRows();
 }
 
+void ItemListModel::removeIds(const QSet<qint32> &ids)
+{
+    if (ids.isEmpty())
+        return;
+    beginResetModel();
+    std::erase_if(m_order, [&](quint32 stored) { return ids.contains(m_rows.id(stored)); });
+    endResetModel();
+}
+
 int ItemListModel::rowOfId(qint32 id) const
 {
     for (size_t r = 0; r < m_order.size(); ++r)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -53,6 +54,8 @@ public:
     // Every column's text of a row; the row keeps its id, icon and place.
     void setRowTexts(int r, const QStringList &texts);
     void removeRowAt(int r);
+    // The rows of these ids go in one pass, as a new fill would leave the list (the view's selection goes too).
+    void removeIds(const QSet<qint32> &ids);
     // Row of the first item with that id; -1 when none.
     int rowOfId(qint32 id) const;
     // Row of the first item whose tag (ItemListRow::tagText) is that text; -1 when none.

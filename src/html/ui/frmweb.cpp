@@ -320,15 +320,22 @@ void frmWebPages::poll()
 
 void frmWebPages::finish()
 {
-    m_buildOk = m_outcome == WebSiteOutcome::Done;
+    // A site that is in place is built, even when the folder holding it could not be flushed to disk.
+    m_buildOk = m_outcome == WebSiteOutcome::Done || m_outcome == WebSiteOutcome::Unflushed;
     setWindowTitle(m_buildOk ? QStringLiteral(" Web pages built") : QStringLiteral(" Web pages not built"));
     const QString why = m_builder ? m_builder->message() : QString();
     switch (m_outcome) {
     case WebSiteOutcome::Done:
+    case WebSiteOutcome::Unflushed:
         m_bar->setValue(m_bar->Max());
         m_bar->setText(QStringLiteral("Progress 100%"));
         m_pagesCreatedText = QString::number(m_builder->pagesWritten()) + QStringLiteral(" pages created");
         m_label[0]->setText(m_pagesCreatedText);
+        if (m_outcome == WebSiteOutcome::Unflushed) {
+            m_label[1]->clear();
+            msgBox(why, MsgButtons::Ok, MsgIcon::Exclamation);
+            break;
+        }
         m_label[1]->setText(QStringLiteral("Done"));
         m_timer2->start();
         break;
@@ -351,7 +358,7 @@ void frmWebPages::finish()
     }
     m_close->setEnabled(true);
     m_cancel->setEnabled(false);
-    if (m_outcome == WebSiteOutcome::Done && m_builder)
+    if (m_buildOk && m_builder)
         tellSkipped(m_builder->log());
 }
 

@@ -29,10 +29,10 @@ QRect twipsRect(int l, int t, int w, int h)
 }
 
 // Abort, Retry or Ignore for one file; the title names the operation.
-MsgResult fileFailure(const QString &error, const QString &name, const QString &title)
+MsgResult fileFailure(const QString &error, const QString &name, const QString &title, int number = 0)
 {
     MessageRequest r;
-    r.text = QStringLiteral("Error nr. 0  ") + error + QStringLiteral(".\r\nFile: ") + name;
+    r.text = QStringLiteral("Error nr. %1  ").arg(number) + error + QStringLiteral(".\r\nFile: ") + name;
     r.title = title;
     r.icon = MsgIcon::Critical;
     r.buttons = MsgButtons::AbortRetryIgnore;
@@ -254,9 +254,14 @@ void frmAlign::remove()
 void frmAlign::RemoveOrphanRecords()
 {
     const QString name = Align::info(*m_kind).kindName;
-    if (msgBox(QStringLiteral("Do you want to delete the orphan %1 records from the database?").arg(name),
-               MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Delete %1 records").arg(name))
-        != MsgResult::Yes)
+    MessageRequest q;
+    q.text = QStringLiteral("Do you want to delete the orphan %1 records from the database?").arg(name);
+    q.title = QStringLiteral("Delete %1 records").arg(name);
+    q.icon = MsgIcon::Question;
+    q.buttons = MsgButtons::YesNo;
+    // One Enter must not delete every listed row.
+    q.defaultButton = 2;
+    if (interactive().message(q) != MsgResult::Yes)
         return;
     QList<qint64> ids;
     ItemListModel *m = m_lv->listModel();
@@ -332,9 +337,10 @@ bool frmAlign::SaveOrphanFiles()
         const QString name = m->row(r).tag;
         for (;;) {
             QString error;
-            if (Align::copyFile(m_folder, name, *dest, k.copyExtension, &error))
+            int number = 0;
+            if (Align::copyFile(m_folder, name, *dest, k.copyExtension, &error, &number))
                 break;
-            const MsgResult a = fileFailure(error, name, QStringLiteral("File copy"));
+            const MsgResult a = fileFailure(error, name, QStringLiteral("File copy"), number);
             if (a == MsgResult::Abort)
                 return false;
             if (a == MsgResult::Ignore)

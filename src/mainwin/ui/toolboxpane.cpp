@@ -549,7 +549,16 @@ void ToolboxPane::deleteSelected()
     const ItemDeletionRun run = DeleteItemsWithStop(cmit, m_lv2->window(), QStringLiteral("Delete item(s)"), ListKind,
                                                     ids, texts, QStringLiteral("\r\n"));
     m_deleting = false;
-    if (run.done.stopped) {
+    if (run.done.failure) {
+        // After a failed commit the catalogue cannot be read until SQLite has undone it on disk, which a disk
+        // that still fails does not let it: the list is not read again but loses what the deletion knows is
+        // gone, and what is left of the selection stays selected.
+        ItemListModel *model = m_lv2->listModel();
+        model->removeIds(QSet<qint32>(run.done.deleted.cbegin(), run.done.deleted.cend()));
+        model->setHeaderText(0, CMIT::ListHeader(ListKind, model->rowCount()));
+        m_lv2->selectIds(run.done.failed);
+        EnableTbrList();
+    } else if (run.done.stopped) {
         // The list shows what is left, the rest of the selection still selected for another Delete.
         const QList<qint32> left = run.notTried(ids);
         PopolaLV2(left.first());
