@@ -89,7 +89,7 @@ public:
     // at target takes newMode.
     FileCommit replace(const QString &target, mode_t newMode)
     {
-        const FileCommit commit = CommitWrittenFile(std::exchange(m_fd, -1), m_path, target, newMode);
+        FileCommit commit = CommitWrittenFile(std::exchange(m_fd, -1), m_path, target, newMode);
         m_path.clear();
         return commit;
     }
