@@ -5,6 +5,7 @@
 #include "maintenance/datafiles.h"
 #include "platform/commitsavefile.h"
 #include "platform/connection.h"
+#include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
 #include "platform/recordset.h"
 #include "platform/regularfile.h"
@@ -160,25 +161,7 @@ bool copyFile(const QString &folder, const QString &name, const QString &destFol
     const QString temp = DataFolderOwner::temporaryBeside(dst);
     const QByteArray tempName = QFile::encodeName(temp);
     const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    int number = out < 0 ? errno : 0;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    while (number == 0) {
-        const ssize_t n = ::read(in, buffer.data(), std::size_t(buffer.size()));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno != EINTR)
-                number = errno;
-            continue;
-        }
-        for (ssize_t written = 0; written < n && number == 0;) {
-            const ssize_t w = ::write(out, buffer.constData() + written, std::size_t(n - written));
-            if (w >= 0)
-                written += w;
-            else if (errno != EINTR)
-                number = errno;
-        }
-    }
+    const int number = out < 0 ? errno : CopyDescriptor(in, out, 1 << 20);
     ::close(in);
     if (number != 0) {
         if (out >= 0) {

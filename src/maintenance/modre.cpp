@@ -6,6 +6,7 @@
 #include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/descriptorcopy.h"
 #include "platform/eventpump.h"
 #include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
@@ -152,33 +153,13 @@ CopyOutcome copyInto(const QString &source, WorkFile &work)
     IFileProgress &progress = fileProgress();
     progress.begin(QStringLiteral("Copying..."), st.st_size);
     CopyOutcome outcome{true, false, QString()};
-    QByteArray buf(4 << 20, Qt::Uninitialized);
     qint64 done = 0;
-    for (;;) {
-        const ssize_t n = ::read(in, buf.data(), std::size_t(buf.size()));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            outcome = CopyOutcome::failed(errno);
-            break;
-        }
-        for (ssize_t written = 0; written < n && outcome.copied;) {
-            const ssize_t w = ::write(work.handle(), buf.constData() + written, std::size_t(n - written));
-            if (w < 0 && errno != EINTR)
-                outcome = CopyOutcome::failed(errno);
-            else if (w > 0)
-                written += w;
-        }
-        if (!outcome.copied)
-            break;
-        done += n;
-        if (!progress.step(done)) {
-            outcome = {false, true, QString()};
-            break;
-        }
-    }
+    const int error =
+        CopyDescriptor(in, work.handle(), 4 << 20, &done, [&progress](qint64 copied) { return progress.step(copied); });
+    if (error == ECANCELED)
+        outcome = {false, true, QString()};
+    else if (error != 0)
+        outcome = CopyOutcome::failed(error);
     progress.end();
     ::close(in);
     if (outcome.copied && done != st.st_size)
