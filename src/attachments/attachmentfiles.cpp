@@ -67,10 +67,6 @@ QString OwnedFileTable::storedTitle(const QString &title) const
 
 bool OwnedFileTable::folderReady(QString *error) const
 {
-    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir()) {
-        setError(error, QStringLiteral("The data folder %1 is missing.").arg(QDir::toNativeSeparators(m_folder)));
-        return false;
-    }
     return DataFolderOwner::mayWrite(m_cn, m_folder, error);
 }
 

@@ -1,9 +1,11 @@
 #include "core/datafolderowner.h"
 
+#include "core/globals.h"
 #include "platform/connection.h"
 #include "platform/commitsavefile.h"
 #include "platform/dberror.h"
 #include "platform/filefolders.h"
+#include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -39,25 +41,41 @@ QString markerPath(const QString &folder)
     return folder + QLatin1Char('/') + DataFolderOwner::markerName();
 }
 
-// The marker's id, the catalogue it was written for and the folder it was written in (older markers lack
-// the folder); Missing when there is no marker.
+// The marker's id, the catalogue it was written for, the folder it was written in and the name it was written
+// through (older markers lack the last two); Missing when there is no marker.
 struct Marker
 {
-    enum class State { Missing, Unreadable, Read } state = State::Missing;
+    enum class State { Missing, Unreadable, FolderUnreadable, Read } state = State::Missing;
     QString id;
     QString catalogue;
     QString folder;
+    QString name;
+    int error = 0; // why the folder could not be searched for it
 };
+
+// The last name of the folder as the catalogue names it (a link keeps its own name).
+QString nameOf(const QString &folder)
+{
+    return QFileInfo(QDir::cleanPath(folder)).fileName();
+}
 
 Marker readMarker(const QString &folder)
 {
     Marker m;
-    QFile file(markerPath(folder));
-    if (!file.exists() && !QFileInfo(file.fileName()).isSymLink())
+    const QString path = markerPath(folder);
+    struct stat st
+    {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            m.state = Marker::State::FolderUnreadable;
+            m.error = errno;
+        }
         return m;
+    }
     m.state = Marker::State::Unreadable;
+    QFile file(path);
     // Only a regular file is opened: a FIFO would block the start.
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return m;
     const QStringList lines = QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
@@ -67,6 +85,8 @@ Marker readMarker(const QString &folder)
             m.catalogue = line.mid(10).trimmed();
         else if (line.startsWith(QLatin1String("folder=")))
             m.folder = line.mid(7).trimmed();
+        else if (line.startsWith(QLatin1String("name=")))
+            m.name = line.mid(5).trimmed();
     }
     if (!m.id.isEmpty() && !m.id.contains(QLatin1Char(' ')))
         m.state = Marker::State::Read;
@@ -94,7 +114,7 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
     const QByteArray text = "# The attachment files in this folder belong to one Velloran catalogue.\n"
                             "# Velloran writes into this folder only for that catalogue.\nid="
                           + id.toUtf8() + "\ncatalogue=" + RealPath(catalogue).toUtf8()
-                          + "\nfolder=" + RealPath(folder).toUtf8() + "\n";
+                          + "\nfolder=" + RealPath(folder).toUtf8() + "\nname=" + nameOf(folder).toUtf8() + "\n";
     const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
     const int failure = written ? CloseWrittenFile(fd, target) : errno;
     if (!written)
@@ -256,6 +276,15 @@ QString DataFolderOwner::phrase(const Look &look)
     case Standing::Own:
     case Standing::Unclaimed:
         break;
+    case Standing::Missing:
+        return QStringLiteral("is missing (%1)").arg(look.reason);
+    case Standing::NotReadable:
+        return QStringLiteral("cannot be read: %1").arg(look.reason);
+    case Standing::SharedPlace:
+        return look.reason;
+    case Standing::OtherName:
+        return QStringLiteral("holds the marker of the data folder %1: it is that folder under another name")
+            .arg(look.reason);
     case Standing::UnclaimedFiles:
         return QStringLiteral("holds files and no marker %1 naming its catalogue").arg(markerName());
     case Standing::Unreadable:
@@ -267,6 +296,13 @@ QString DataFolderOwner::phrase(const Look &look)
         return QStringLiteral("belongs to another catalogue (%1)").arg(QDir::toNativeSeparators(look.ownerPath));
     }
     return {};
+}
+
+QString DataFolderOwner::claimTerms()
+{
+    return QStringLiteral("Yes: this catalogue keeps its files there. Files named by its numbers may be replaced or "
+                          "deleted, and Tools > Align lists every other file there as an orphan file, which its "
+                          "Remove deletes.");
 }
 
 QString DataFolderOwner::catalogueId(Connection &cn, bool make, QString *why)
@@ -330,10 +366,26 @@ bool DataFolderOwner::settleIdentity(Connection &cn, const QStringList &folders)
 DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folder)
 {
     Look l;
+    // Whether the folder can be read comes first: a folder that cannot be seen is no empty one.
+    const FolderLook seen = LookAtFolder(folder);
+    if (!seen.readable()) {
+        l.standing = seen.state == FolderLook::State::Missing ? Standing::Missing : Standing::NotReadable;
+        l.reason = seen.reason();
+        return l;
+    }
+    l.reason = sharedPlace(cn, folder, otherDataFolders(folder));
+    if (!l.reason.isEmpty()) {
+        l.standing = Standing::SharedPlace;
+        return l;
+    }
     const Marker m = readMarker(folder);
     switch (m.state) {
     case Marker::State::Missing:
         l.standing = holdsFiles(folder) ? Standing::UnclaimedFiles : Standing::Unclaimed;
+        return l;
+    case Marker::State::FolderUnreadable:
+        l.standing = Standing::NotReadable;
+        l.reason = QString::fromLocal8Bit(std::strerror(m.error));
         return l;
     case Marker::State::Unreadable:
         l.standing = Standing::Unreadable;
@@ -343,6 +395,11 @@ DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folde
     }
     l.ownerId = m.id;
     l.ownerPath = m.catalogue;
+    if (!m.name.isEmpty() && m.name != nameOf(folder)) {
+        l.standing = Standing::OtherName;
+        l.reason = m.name;
+        return l;
+    }
     const QString id = catalogueId(cn, false);
     if (!id.isEmpty() && m.id == id)
         l.standing = Standing::Own;
@@ -353,10 +410,50 @@ DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folde
     return l;
 }
 
+QList<DataFolderOwner::Kin> DataFolderOwner::otherDataFolders(const QString &folder)
+{
+    const QList<Kin> all = {{DataFolders.Images, QStringLiteral("images")},
+                            {DataFolders.Documents, QStringLiteral("documents")},
+                            {DataFolders.Labels, QStringLiteral("labels")}};
+    QList<Kin> others;
+    bool self = false;
+    // Which one this is goes by the name it is set by, so that another one by its real path is told apart.
+    for (const Kin &k : all) {
+        if (!self && !k.path.isEmpty() && QDir::cleanPath(k.path) == QDir::cleanPath(folder))
+            self = true;
+        else
+            others << k;
+    }
+    return others;
+}
+
+QString DataFolderOwner::sharedPlace(Connection &cn, const QString &folder, const QList<Kin> &others)
+{
+    const QString real = RealPath(folder);
+    // Of two names of one folder, the one it bears itself is the right one; the other is a link or a mistake.
+    const bool ownName = nameOf(real) == nameOf(folder);
+    for (const Kin &k : others) {
+        if (!ownName && !k.path.isEmpty() && RealPath(k.path) == real)
+            return QStringLiteral("is also the %1 folder (%2)")
+                .arg(k.kind, QDir::toNativeSeparators(QDir::cleanPath(k.path)));
+    }
+    const std::pair<QString, const char *> places[] = {
+        {ProgramFolder::path(), "the program folder"},
+        {cn.path().isEmpty() ? QString() : QFileInfo(cn.path()).absolutePath(), "the catalogue's folder"},
+        {ConfigFile.isEmpty() ? QString() : QFileInfo(ConfigFile).absolutePath(), "the settings' folder"}};
+    for (const auto &[path, what] : places) {
+        if (path.isEmpty())
+            continue;
+        const QString place = RealPath(path);
+        if (IsInsideFolder(place, real))
+            return (place == real ? QStringLiteral("is ") : QStringLiteral("holds ")) + QLatin1String(what)
+                 + QStringLiteral(" (") + QDir::toNativeSeparators(place) + QLatin1Char(')');
+    }
+    return {};
+}
+
 bool DataFolderOwner::mayWrite(Connection &cn, const QString &folder, QString *error)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return true;
     Look l = look(cn, folder);
     if (l.standing == Standing::Unclaimed) {
         const QString id = catalogueId(cn, true);
@@ -370,11 +467,32 @@ bool DataFolderOwner::mayWrite(Connection &cn, const QString &folder, QString *e
     }
     if (l.standing == Standing::Own)
         return true;
-    const QString way = l.standing == Standing::Another
-                          ? QStringLiteral("choose data folders of this catalogue's own in Tools > Settings > Folders.")
-                          : QStringLiteral("choose it again in Tools > Settings > Folders to use it for this "
-                                           "catalogue, or choose another folder there.");
-    setError(error, QStringLiteral("The data folder ") + QDir::toNativeSeparators(folder) + QLatin1Char(' ') + phrase(l)
+    const QString name = QDir::toNativeSeparators(folder);
+    if (l.standing == Standing::Missing) {
+        setError(error, QStringLiteral("The data folder %1 is missing.").arg(name));
+        return false;
+    }
+    if (l.standing == Standing::NotReadable) {
+        setError(
+            error,
+            QStringLiteral("The data folder %1 cannot be read: %2.\nNothing was written to it.").arg(name, l.reason));
+        return false;
+    }
+    QString way;
+    switch (l.standing) {
+    case Standing::Another:
+        way = QStringLiteral("choose data folders of this catalogue's own in Tools > Settings > Folders.");
+        break;
+    case Standing::SharedPlace:
+    case Standing::OtherName:
+        way = QStringLiteral("choose another folder in Tools > Settings > Folders.");
+        break;
+    default:
+        way = QStringLiteral("choose it again in Tools > Settings > Folders to use it for this catalogue, or choose "
+                             "another folder there.");
+        break;
+    }
+    setError(error, QStringLiteral("The data folder ") + name + QLatin1Char(' ') + phrase(l)
                         + QStringLiteral(".\nNothing was written to it: ") + way);
     return false;
 }
@@ -386,6 +504,12 @@ bool DataFolderOwner::isOwn(Connection &cn, const QString &folder)
 
 bool DataFolderOwner::claim(Connection &cn, const QString &folder, QString *error)
 {
+    const Look l = look(cn, folder);
+    if (l.standing == Standing::Missing || l.standing == Standing::NotReadable || l.standing == Standing::SharedPlace) {
+        setError(error, QStringLiteral("The data folder %1 %2: it was not marked as this catalogue's.")
+                            .arg(QDir::toNativeSeparators(folder), phrase(l)));
+        return false;
+    }
     const QString id = catalogueId(cn, true);
     if (id.isEmpty()) {
         setError(error, QStringLiteral("The catalogue cannot be written: the folder %1 was not marked as its own.")

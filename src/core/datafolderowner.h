@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ public:
 
     // What a folder is to one catalogue.
     enum class Standing {
+        Missing,        // not there (or a file in its place): never an empty folder
+        NotReadable,    // there, but what it holds cannot be listed or reached: never an empty folder
+        SharedPlace,    // another of the program's folders by its real path, or holding one (reason says which)
+        OtherName,      // its marker was written through another data folder's name (a link or a copy of that one)
         Own,            // its marker names this catalogue
         Unclaimed,      // no marker and nothing in it: the first write claims it
         UnclaimedFiles, // no marker, but something in it: claimed only when the user says so
@@ -33,6 +38,7 @@ public:
         Standing standing = Standing::Unclaimed;
         QString ownerId;   // from a marker that could be read
         QString ownerPath; // the catalogue file that marker names
+        QString reason;    // why a folder is Missing, NotReadable, SharedPlace or OtherName
     };
 
     // What a catalogue file says of its identity, read without changing the file.
@@ -69,13 +75,28 @@ public:
     static bool settleIdentity(Connection &cn, const QStringList &folders);
 
     static Look look(Connection &cn, const QString &folder);
+    // A data folder as set, and what it holds ("images", "documents", "labels").
+    struct Kin
+    {
+        QString path;
+        QString kind;
+    };
+    // The data folders set but the one set by the name folder.
+    static QList<Kin> otherDataFolders(const QString &folder);
+    // Why the folder may hold no data of this catalogue whatever its marker says: it is, by its real path, one of
+    // the other data folders, or is or holds the program folder, the catalogue's folder or the settings' folder.
+    // Empty when it may.
+    static QString sharedPlace(Connection &cn, const QString &folder, const QList<Kin> &others);
     // Whether the catalogue may write its files into the folder; an unclaimed empty one is claimed for it.
-    // False, with why and the way out in error, otherwise. A folder that is missing is left to the caller.
+    // False, with why and the way out in error, otherwise (also for a folder that is missing or cannot be read).
     static bool mayWrite(Connection &cn, const QString &folder, QString *error);
     // Whether the folder is this catalogue's: only then are files there deleted with their rows.
     static bool isOwn(Connection &cn, const QString &folder);
-    // Marks the folder as this catalogue's, in place of any marker there (only on the user's word).
+    // Marks the folder as this catalogue's, in place of any marker there (only on the user's word); never a
+    // folder that is missing, cannot be read or is another of the program's folders.
     static bool claim(Connection &cn, const QString &folder, QString *error);
+    // What a Yes to a claim means, as a question says it.
+    static QString claimTerms();
     // How a message says what the folder is when it is not this catalogue's ("belongs to another catalogue
     // (<file>)", "may belong to another catalogue: its marker ... cannot be read", ...).
     static QString phrase(const Look &look);

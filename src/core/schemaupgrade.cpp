@@ -6,14 +6,21 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/drives.h"
+#include "platform/filefolders.h"
+#include "platform/iinteractive.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 #include "winutil/fileicons.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace vl {
 
@@ -188,6 +195,12 @@ UpgradeEnv UpgradeEnv::standard(const QString &mediaFolder, const QString &keyNa
     env.reportMissingPath = [](const QString &folder) {
         return ReportMissingPath(folder, false, QStringLiteral("Velloran_Media"));
     };
+    env.reportUnreadableMedia = [](const QString &path, const QString &reason) {
+        msgBox(QStringLiteral("Unable to read %1: %2\nThe media records are brought up to date at a later start, "
+                              "once it can be read.")
+                   .arg(QDir::toNativeSeparators(path), reason),
+               MsgButtons::Ok, MsgIcon::Exclamation);
+    };
     env.volumeName = [](const QString &path) { return GetVolumeName(path).left(33); };
     env.driveTypeName = [](const QString &path) { return GetDriveTypeName(path); };
     env.fileTypeName = [](const QString &file) { return GetFileTypeName(file); };
@@ -221,7 +234,7 @@ bool AlterColumnType(Connection &cn, const QString &table, const QString &column
     });
 }
 
-void UpgradeMediaTable(Connection &cn, const UpgradeEnv &env)
+bool UpgradeMediaTable(Connection &cn, const UpgradeEnv &env, std::pair<QString, QString> *unreadable)
 {
     const QString folder = QDir::cleanPath(env.mediaFolder);
     const QString volume = env.volumeName ? env.volumeName(folder) : QString();
@@ -240,6 +253,15 @@ void UpgradeMediaTable(Connection &cn, const UpgradeEnv &env)
     }
     for (const Row &r : rows) {
         const QFileInfo fi(folder + QLatin1Char('/') + r.file);
+        struct stat st
+        {};
+        // Only a file known to be gone takes its row along; one that cannot be looked at may well be there.
+        if (!r.file.isEmpty() && ::stat(QFile::encodeName(fi.filePath()).constData(), &st) != 0 && errno != ENOENT
+            && errno != ENOTDIR) {
+            if (unreadable)
+                *unreadable = {fi.filePath(), QString::fromLocal8Bit(std::strerror(errno))};
+            return false;
+        }
         if (!r.file.isEmpty() && fi.isFile()) {
             cn.exec(QStringLiteral("UPDATE Media SET MediaFolder = ?, MediaSize = ?, MediaType = ?, VolumeName = ?, "
                                    "VolumeType = ? WHERE MediaID = ?"),
@@ -249,6 +271,7 @@ void UpgradeMediaTable(Connection &cn, const UpgradeEnv &env)
             cn.exec(QStringLiteral("DELETE FROM Media WHERE MediaID = ?"), {r.id});
         }
     }
+    return true;
 }
 
 UpgradeOutcome UpgradeDatabase(Connection &cn, const UpgradeEnv &env)
@@ -276,7 +299,12 @@ UpgradeOutcome UpgradeDatabase(Connection &cn, const UpgradeEnv &env)
             tx.commit();
         }
 
-        if (!isRecorded(cn, MediaStepCode)) {
+        // Over a media folder that cannot be read every row would look gone: the step waits for a start that can.
+        const FolderLook media = LookAtFolder(env.mediaFolder);
+        std::pair<QString, QString> unreadable;
+        if (media.state == FolderLook::State::Unreadable)
+            unreadable = {env.mediaFolder, media.reason()};
+        if (!isRecorded(cn, MediaStepCode) && unreadable.first.isEmpty()) {
             if (env.reportMissingPath && env.reportMissingPath(env.mediaFolder))
                 return UpgradeOutcome::EndProgram;
             Transaction tx(cn);
@@ -294,10 +322,12 @@ UpgradeOutcome UpgradeDatabase(Connection &cn, const UpgradeEnv &env)
                                       QStringLiteral("VARCHAR(20)"), {});
             if (ok) {
                 record(cn, MediaStepCode);
-                UpgradeMediaTable(cn, env);
-                tx.commit();
+                if (UpgradeMediaTable(cn, env, &unreadable))
+                    tx.commit();
             }
         }
+        if (!isRecorded(cn, MediaStepCode) && !unreadable.first.isEmpty() && env.reportUnreadableMedia)
+            env.reportUnreadableMedia(unreadable.first, unreadable.second);
         // Indexes the catalogue keeps beyond the upgrade steps (name orders of the lists); cheap when present.
         // A column a failed step has not added yet gets its index when the step succeeds.
         for (const TableDef &t : CatalogueSchema::tables()) {

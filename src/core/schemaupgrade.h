@@ -14,6 +14,8 @@ struct UpgradeEnv
     QString keyNamesFile; // WKeys.dat in the program folder
     // Shows the missing-folder message; true when the folder is missing.
     std::function<bool(const QString &folder)> reportMissingPath;
+    // Says that the media folder (or a file in it) cannot be read, so the media step waits for a later start.
+    std::function<void(const QString &path, const QString &reason)> reportUnreadableMedia;
     std::function<QString(const QString &path)> volumeName;
     std::function<QString(const QString &path)> driveTypeName;
     std::function<QString(const QString &file)> fileTypeName;
@@ -39,7 +41,9 @@ bool AlterColumnDefault(Connection &cn, const QString &table, const QString &col
                         const QString &defaultValue);
 bool AlterColumnType(Connection &cn, const QString &table, const QString &column, const QString &type, qint32 size);
 
-// Gives every media row its folder, size, type and volume, and drops rows whose file is gone.
-void UpgradeMediaTable(Connection &cn, const UpgradeEnv &env);
+// Gives every media row its folder, size, type and volume, and drops rows whose file is gone. A file that cannot
+// be looked at may be there: false then, with the file and the reason in unreadable, and the caller's transaction
+// must not be committed.
+bool UpgradeMediaTable(Connection &cn, const UpgradeEnv &env, std::pair<QString, QString> *unreadable);
 
 } // namespace vl

@@ -2,6 +2,7 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
+#include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
 #include "platform/twips.h"
@@ -178,6 +179,16 @@ QString GetLastDir(const QString &folderKind)
 bool ReportMissingPath(const QString &path, bool isFile, const QString &nameWhenUnset)
 {
     const QFileInfo fi(path);
+    if (!isFile && !path.isEmpty()) {
+        // A folder that cannot be read is no empty one: said with the system's reason, as a missing one is.
+        const FolderLook look = LookAtFolder(path);
+        if (look.state == FolderLook::State::Unreadable) {
+            msgBox(QStringLiteral("Unable to read ") + path + QStringLiteral(": ") + look.reason()
+                       + QStringLiteral("\nPlease fix the problem"),
+                   MsgButtons::Ok, MsgIcon::Critical);
+            return true;
+        }
+    }
     const bool present = !path.isEmpty() && (isFile ? fi.isFile() : fi.isDir());
     if (present)
         return false;

@@ -40,8 +40,8 @@ QString GetLastDir(const QString &folderKind);
 // Tests the images, documents and labels folders and the database file, telling the user about each
 // one missing; the result is that of the database file.
 bool CheckDataFolders();
-// True, after telling the user, when the file (or folder) is missing. An empty path is told by the name
-// given for it.
+// True, after telling the user, when the file (or folder) is missing, or the folder cannot be read. An empty path
+// is told by the name given for it.
 bool ReportMissingPath(const QString &path, bool isFile, const QString &nameWhenUnset = {});
 
 } // namespace vl

@@ -18,6 +18,8 @@
 
 namespace vl {
 
+LogoFileError::LogoFileError(const QString &why) : DbError(SQLITE_CANTOPEN, why) {}
+
 namespace {
 
 bool nameTaken(Connection &cn, const QString &name)
@@ -38,7 +40,7 @@ QString writeTemporaryLogo(const QString &path, const QImage &logo)
     }
     if (!ok) {
         QFile::remove(temp);
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file could not be written: ") + path);
+        throw LogoFileError(QStringLiteral("The logo file could not be written: ") + path);
     }
     return temp;
 }
@@ -48,7 +50,7 @@ void requireOwnFolder(Connection &cn, const QString &labelsFolder)
 {
     QString why;
     if (!DataFolderOwner::mayWrite(cn, labelsFolder, &why))
-        throw DbError(SQLITE_CANTOPEN, why);
+        throw LogoFileError(why);
 }
 
 // A new label's logo never takes the place of a file that is there (another catalogue's, in a shared folder).
@@ -58,7 +60,7 @@ void writeNewLogo(const QString &path, const QImage &logo)
     QString why;
     if (!DataFolderOwner::placeNewFile(temp, path, &why)) {
         QFile::remove(temp);
-        throw DbError(SQLITE_CANTOPEN, why);
+        throw LogoFileError(why);
     }
 }
 
@@ -160,8 +162,8 @@ LabelData::Outcome LabelData::UpdateLabel(Connection &cn, const QString &labelsF
     } catch (const DbError &) {
         // The old logo stays; only the new name and address could not be taken back.
     }
-    throw DbError(SQLITE_CANTOPEN, QStringLiteral("The logo file %1 could not be written: %2")
-                                       .arg(QDir::toNativeSeparators(logoPath), placed.why));
+    throw LogoFileError(
+        QStringLiteral("The logo file %1 could not be written: %2").arg(QDir::toNativeSeparators(logoPath), placed.why));
 }
 
 } // namespace vl

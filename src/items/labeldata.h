@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dberror.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -9,6 +11,14 @@ namespace vl {
 
 class Connection;
 
+// A logo file that could not be written, or a labels folder that takes none: a DbError to its callers, told in
+// its own words rather than as a database error.
+class LogoFileError : public DbError
+{
+public:
+    explicit LogoFileError(const QString &why);
+};
+
 struct LabelValues
 {
     QString name;
@@ -16,7 +26,8 @@ struct LabelValues
 };
 
 // Reads and writes record labels and their logo files for the label editor. A logo is a BMP file named by
-// the label id, without extension, in the labels folder. Database and file failures throw DbError.
+// the label id, without extension, in the labels folder. Database failures throw DbError, file failures
+// LogoFileError.
 class LabelData
 {
 public:

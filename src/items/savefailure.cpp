@@ -1,6 +1,7 @@
 #include "items/savefailure.h"
 
 #include "items/cmit.h"
+#include "items/labeldata.h"
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 QString failureReason(const std::exception &error)
 {
+    if (const auto *logo = dynamic_cast<const LogoFileError *>(&error))
+        return logo->message();
     if (const auto *db = dynamic_cast<const DbError *>(&error))
         return QStringLiteral("Database error #%1: %2").arg(db->code()).arg(db->message());
     return QString::fromUtf8(error.what());

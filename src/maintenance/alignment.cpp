@@ -77,7 +77,28 @@ QStringList loadFiles(const QString &folder)
 {
     if (folder.trimmed().isEmpty())
         return {};
-    return ListFolderFiles(QDir::fromNativeSeparators(folder)).value_or(QStringList());
+    return ListFolderFiles(QDir::fromNativeSeparators(folder)).names;
+}
+
+Listing listFolder(Connection &cn, const QString &folder)
+{
+    const QString path = QDir::fromNativeSeparators(folder.trimmed());
+    const QString shown = QDir::toNativeSeparators(path);
+    FolderFiles listed = ListFolderFiles(path);
+    if (listed.look.state == FolderLook::State::Missing)
+        return {{}, QStringLiteral("The folder %1 is missing.").arg(shown)};
+    if (!listed.look.readable())
+        return {{}, QStringLiteral("The folder %1 cannot be read: %2.").arg(shown, listed.look.reason())};
+    const DataFolderOwner::Look look = DataFolderOwner::look(cn, path);
+    switch (look.standing) {
+    case DataFolderOwner::Standing::Missing:
+    case DataFolderOwner::Standing::NotReadable:
+    case DataFolderOwner::Standing::SharedPlace:
+    case DataFolderOwner::Standing::OtherName:
+        return {{}, QStringLiteral("The folder %1 %2.").arg(shown, DataFolderOwner::phrase(look))};
+    default:
+        return {std::move(listed.names), {}};
+    }
 }
 
 QList<Record> orphanRecords(Connection &cn, AttachmentKind kind, const QList<Record> &records, const QStringList &files)

@@ -114,8 +114,11 @@ void Connection::open(const QString &path, int busyTimeoutMs)
 
 void Connection::open(const QString &path, const OpenOptions &options)
 {
-    // SQLite would open a file in a write-protected folder for writing and fail only at the first change.
-    const bool readOnly = options.readOnly || !writable(path) || !writable(QFileInfo(path).absolutePath());
+    // SQLite would open a file in a write-protected folder for writing and fail only at the first change. Its
+    // journal goes beside the file itself, so a link is judged by its target's folder.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString folder = QFileInfo(real.isEmpty() ? path : real).absolutePath();
+    const bool readOnly = options.readOnly || !writable(path) || !writable(folder);
     openHandle(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, options.busyTimeoutMs);
     // The last connection to close on a WAL file copies the -wal into it and deletes it: a refused file must be
     // left as it was, with its -wal and -shm (exclusive locking keeps SQLite off the -shm).

@@ -13,6 +13,9 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,12 +153,85 @@ QString FormatSize12(qint64 n)
     return text.rightJustified(12, QLatin1Char(' '));
 }
 
-std::optional<QStringList> ListFolderFiles(const QString &folder)
+QString FolderLook::reason() const
 {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    if (names.isEmpty())
-        return std::nullopt;
-    return names;
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+namespace {
+
+// Opens the folder for listing; sets look and returns null when it cannot be read.
+DIR *openFolder(const QString &folder, FolderLook &look)
+{
+    look = {};
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st
+    {};
+    if (folder.isEmpty()) {
+        look.error = ENOENT;
+        return nullptr;
+    }
+    if (::stat(name.constData(), &st) != 0) {
+        look.error = errno;
+        // A folder above that cannot be searched hides whether it is there: it is not known to be missing.
+        if (look.error != ENOENT && look.error != ENOTDIR)
+            look.state = FolderLook::State::Unreadable;
+        return nullptr;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        look.error = ENOTDIR;
+        return nullptr;
+    }
+    look.state = FolderLook::State::Unreadable;
+    DIR *dir = ::opendir(name.constData());
+    if (!dir) {
+        look.error = errno;
+        return nullptr;
+    }
+    // Names that can be listed but not reached (read right without search right) are no readable folder either.
+    if (::faccessat(::dirfd(dir), ".", X_OK, AT_EACCESS) != 0) {
+        look.error = errno;
+        ::closedir(dir);
+        return nullptr;
+    }
+    look.state = FolderLook::State::Readable;
+    return dir;
+}
+
+} // namespace
+
+FolderLook LookAtFolder(const QString &folder)
+{
+    FolderLook look;
+    if (DIR *dir = openFolder(folder, look))
+        ::closedir(dir);
+    return look;
+}
+
+FolderFiles ListFolderFiles(const QString &folder)
+{
+    FolderFiles files;
+    DIR *dir = openFolder(folder, files.look);
+    if (!dir)
+        return files;
+    const int fd = ::dirfd(dir);
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        struct stat st
+        {};
+        // A link to a file counts as the file; a broken link, a FIFO or a device is no file of the folder.
+        if (!name.startsWith(QLatin1Char('.')) && ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+            files.names << name;
+        errno = 0;
+    }
+    if (errno != 0) {
+        // A listing cut short by the disk says nothing of what it did not reach.
+        files.look = {FolderLook::State::Unreadable, errno};
+        files.names.clear();
+    }
+    ::closedir(dir);
+    return files;
 }
 
 } // namespace vl

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace vl {
 
@@ -41,8 +40,32 @@ QString GetFolderPart(const QString &path, bool withoutSeparator = false);
 QString CleanFileName(const QString &name);
 // "0", or the number with thousands separators, padded on the left to 12 characters.
 QString FormatSize12(qint64 n);
-// Names of the plain, not hidden files of a folder (no sub-folders), in the order the system lists them;
-// nothing when there is none.
-std::optional<QStringList> ListFolderFiles(const QString &folder);
+
+// What a folder is to the one who reads it, after links: one that cannot be seen is never taken for an empty one.
+struct FolderLook
+{
+    enum class State {
+        Missing,    // nothing there, or a file in its place
+        Unreadable, // there, but its names cannot be listed or its files reached (no read or search right, a disk
+                    // error)
+        Readable,
+    };
+    State state = State::Missing;
+    int error = 0; // the system's error number when not Readable (ENOTDIR for a file in its place)
+
+    bool readable() const { return state == State::Readable; }
+    // The system's words for error.
+    QString reason() const;
+};
+FolderLook LookAtFolder(const QString &folder);
+
+// Names of the plain, not hidden files of a folder (no sub-folders), in the order the system lists them, with how
+// the folder looked: no names unless it could be read whole.
+struct FolderFiles
+{
+    FolderLook look;
+    QStringList names;
+};
+FolderFiles ListFolderFiles(const QString &folder);
 
 } // namespace vl

@@ -58,8 +58,9 @@ protected:
     }
     static QString questionEnd(bool many)
     {
-        return u"\n\nYes: this catalogue keeps its pictures, documents and logos there, and files named by its "
-               "numbers may be replaced or deleted. No: nothing is written or deleted there.\n\nUse "_s
+        return u"\n\nYes: this catalogue keeps its files there. Files named by its numbers may be replaced or "
+               "deleted, and Tools > Align lists every other file there as an orphan file, which its Remove deletes. "
+               "No: nothing is written or deleted there.\n\nUse "_s
              + (many ? u"them"_s : u"it"_s) + u" for this catalogue?"_s;
     }
 };

@@ -2,6 +2,10 @@
 #include "core/schemaupgrade.h"
 #include "platform/recordset.h"
 #include "support/freshcatalogue.h"
+#include "support/withoutfileoverride.h"
+
+#include <QFile>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <sqlite3.h>
@@ -222,6 +226,45 @@ TEST_F(SchemaUpgradeTest, MediaRowsLearnTheirFolderOrGo)
     EXPECT_FALSE(rs.text(4).isEmpty());
     EXPECT_FALSE(rs.next()) << "the row whose file is gone is deleted";
 }
+
+// A media folder, or a folder inside it, that cannot be read hides whether the files are there: no row goes, the
+// step is not recorded, one message says why, and a later start that can read the folder brings the rows up to date.
+class UnreadableMediaTest : public SchemaUpgradeTest, public ::testing::WithParamInterface<const char *>
+{};
+
+TEST_P(UnreadableMediaTest, KeepsEveryRowAndWaitsForALaterStart)
+{
+    buildOldCatalogue();
+    const QString shut = QLatin1String(GetParam()) == u"folder"_s ? mediaFolder : mediaFolder + u"/sub"_s;
+    if (shut != mediaFolder) {
+        ASSERT_TRUE(QDir().mkpath(shut));
+        cn.exec(u"UPDATE Media SET MediaFile = 'sub/gone.ogg' WHERE MediaFile = 'gone.ogg'"_s);
+    }
+    const QByteArray name = QFile::encodeName(shut);
+    ASSERT_EQ(::chmod(name.constData(), 0), 0);
+    {
+        test::WithoutFileOverride asUser;
+        EXPECT_EQ(UpgradeDatabase(cn, env), UpgradeOutcome::Completed);
+    }
+    const QString reported = shut == mediaFolder ? mediaFolder : mediaFolder + u"/sub/gone.ogg"_s;
+    EXPECT_EQ(ui->messages(), QStringList{u"Unable to read "_s + reported
+                                          + u": Permission denied\nThe media records are brought up to date at a "
+                                            "later start, once it can be read."_s});
+    EXPECT_FALSE(recordedCodes().contains(236569));
+    EXPECT_FALSE(cn.columnExists(u"Media"_s, u"MediaFolder"_s)) << "half a step stayed";
+    EXPECT_EQ(cn.scalar(u"SELECT count(*) FROM Media"_s).toInt(), 2);
+
+    ASSERT_EQ(::chmod(name.constData(), 0700), 0);
+    ui->clear();
+    EXPECT_EQ(UpgradeDatabase(cn, env), UpgradeOutcome::Completed);
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_TRUE(recordedCodes().contains(236569));
+    EXPECT_EQ(cn.scalar(u"SELECT MediaFolder FROM Media WHERE MediaFile = 'present.ogg'"_s).toString(),
+              QDir::cleanPath(mediaFolder));
+    EXPECT_EQ(cn.scalar(u"SELECT count(*) FROM Media"_s).toInt(), 1) << "the row whose file is gone goes now";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnreadableMediaTest, ::testing::Values("folder", "subfolder"));
 
 TEST_F(SchemaUpgradeTest, UpToDateCatalogueIsLeftUntouched)
 {

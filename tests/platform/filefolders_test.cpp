@@ -1,6 +1,7 @@
 #include "platform/filefolders.h"
 #include "platform/programfolder.h"
 
+#include "support/withoutfileoverride.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
 
@@ -174,16 +175,58 @@ TEST(PathText, SizeColumnIsTwelveWide)
 TEST_F(FileFolders, FolderListingHasPlainFilesOnly)
 {
     const QString dir = programFile(QStringLiteral("list")) + QLatin1Char('/');
-    EXPECT_FALSE(ListFolderFiles(dir).has_value());
+    EXPECT_EQ(ListFolderFiles(dir).look.state, FolderLook::State::Missing);
     make(QStringLiteral("list/a.txt"));
     make(QStringLiteral("list/b.txt"));
     make(QStringLiteral("list/.hidden"));
     make(QStringLiteral("list/sub/c.txt"));
-    const auto files = ListFolderFiles(dir);
-    ASSERT_TRUE(files.has_value());
-    QStringList sorted = *files;
+    ASSERT_TRUE(QFile::link(programFile(QStringLiteral("list/a.txt")), programFile(QStringLiteral("list/d.txt"))));
+    ASSERT_TRUE(QFile::link(programFile(QStringLiteral("gone")), programFile(QStringLiteral("list/e.txt"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(programFile(QStringLiteral("list/f"))).constData(), 0600), 0);
+    const FolderFiles files = ListFolderFiles(dir);
+    ASSERT_TRUE(files.look.readable());
+    QStringList sorted = files.names;
     sorted.sort();
-    EXPECT_EQ(sorted, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    // A link to a file counts as the file; a broken link or a FIFO is none.
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("d.txt")}));
+}
+
+// A folder that cannot be read is told from a missing one and from an empty one: neither lists as empty.
+TEST_F(FileFolders, AFolderThatCannotBeReadIsNoEmptyFolder)
+{
+    make(QStringLiteral("shut/a"));
+    make(QStringLiteral("blind/a"));
+    make(QStringLiteral("outer/inner/a"));
+    make(QStringLiteral("plain"));
+    QDir().mkpath(programFile(QStringLiteral("empty")));
+    const QByteArray shut = QFile::encodeName(programFile(QStringLiteral("shut")));
+    const QByteArray blind = QFile::encodeName(programFile(QStringLiteral("blind")));
+    const QByteArray outer = QFile::encodeName(programFile(QStringLiteral("outer")));
+    ASSERT_EQ(::chmod(shut.constData(), 0), 0);
+    ASSERT_EQ(::chmod(blind.constData(), 0600), 0); // names can be read, files not reached
+    ASSERT_EQ(::chmod(outer.constData(), 0600), 0);
+    {
+        test::WithoutFileOverride asUser;
+        struct Case
+        {
+            const char *name;
+            FolderLook::State state;
+            int error;
+        };
+        for (const Case &c :
+             {Case{"shut", FolderLook::State::Unreadable, EACCES}, Case{"blind", FolderLook::State::Unreadable, EACCES},
+              Case{"outer/inner", FolderLook::State::Unreadable, EACCES},
+              Case{"nothing", FolderLook::State::Missing, ENOENT}, Case{"plain", FolderLook::State::Missing, ENOTDIR},
+              Case{"empty", FolderLook::State::Readable, 0}}) {
+            const FolderFiles files = ListFolderFiles(programFile(QString::fromLatin1(c.name)));
+            EXPECT_EQ(files.look.state, c.state) << c.name;
+            EXPECT_EQ(files.look.error, c.error) << c.name;
+            EXPECT_TRUE(files.names.isEmpty()) << c.name;
+            EXPECT_EQ(LookAtFolder(programFile(QString::fromLatin1(c.name))).state, c.state) << c.name;
+        }
+    }
+    for (const QByteArray &folder : {shut, blind, outer})
+        ::chmod(folder.constData(), 0700);
 }
 
 } // namespace

@@ -114,25 +114,35 @@ void claimDataFolders()
 {
     if (!Cn || Cn->isReadOnly())
         return;
-    QStringList folders, seen;
+    using Standing = DataFolderOwner::Standing;
+    QList<std::pair<QString, DataFolderOwner::Look>> looks;
+    QStringList folders;
     for (const QString &folder : {DataFolders.Images, DataFolders.Documents, DataFolders.Labels}) {
-        const QString real = RealPath(folder);
-        if (folder.isEmpty() || !QFileInfo(folder).isDir() || seen.contains(real))
+        if (folder.isEmpty())
             continue;
-        seen << real;
-        folders << folder;
+        const DataFolderOwner::Look look = DataFolderOwner::look(*Cn, folder);
+        // A folder that is missing or cannot be read is named by the main window's check of the data folders;
+        // nothing is written into it.
+        if (look.standing == Standing::Missing || look.standing == Standing::NotReadable)
+            continue;
+        looks.append({folder, look});
+        if (look.standing != Standing::SharedPlace && look.standing != Standing::OtherName)
+            folders << folder;
     }
     DataFolderOwner::settleIdentity(*Cn, folders);
     QList<RefusedFolder> asked, refused;
-    for (const QString &folder : std::as_const(folders)) {
-        DataFolderOwner::Look look = DataFolderOwner::look(*Cn, folder);
-        if (look.standing == DataFolderOwner::Standing::Unclaimed && DataFolderOwner::mayWrite(*Cn, folder, nullptr))
+    for (const auto &[folder, first] : std::as_const(looks)) {
+        DataFolderOwner::Look look = folders.contains(folder) ? DataFolderOwner::look(*Cn, folder) : first;
+        if (look.standing == Standing::Unclaimed && DataFolderOwner::mayWrite(*Cn, folder, nullptr))
             continue;
-        if (look.standing == DataFolderOwner::Standing::Unclaimed)
+        if (look.standing == Standing::Unclaimed)
             look = DataFolderOwner::look(*Cn, folder);
-        if (look.standing == DataFolderOwner::Standing::Own)
+        if (look.standing == Standing::Own || look.standing == Standing::Missing
+            || look.standing == Standing::NotReadable)
             continue;
-        (look.standing == DataFolderOwner::Standing::Another ? refused : asked).append({folder, look, {}});
+        const bool ask = look.standing == Standing::UnclaimedFiles || look.standing == Standing::Unreadable
+                      || look.standing == Standing::ThisFileBefore;
+        (ask ? asked : refused).append({folder, look, {}});
     }
     if (!asked.isEmpty()) {
         MessageRequest q;
@@ -145,9 +155,8 @@ void claimDataFolders()
                 q.text += QLatin1Char('\n') + QDir::toNativeSeparators(r.folder) + QLatin1Char(' ')
                         + DataFolderOwner::phrase(r.look);
         }
-        q.text += QStringLiteral("\n\nYes: this catalogue keeps its pictures, documents and logos there, and files "
-                                 "named by its numbers may be replaced or deleted. No: nothing is written or deleted "
-                                 "there.\n\n")
+        q.text += QStringLiteral("\n\n") + DataFolderOwner::claimTerms()
+                + QStringLiteral(" No: nothing is written or deleted there.\n\n")
                 + (asked.size() == 1 ? QStringLiteral("Use it for this catalogue?")
                                      : QStringLiteral("Use them for this catalogue?"));
         q.icon = MsgIcon::Question;

@@ -139,7 +139,10 @@ void frmAlign::chooseAction(int index)
 {
     m_ic[1]->setCurrentIndex(index);
     resetList();
-    if (!m_kind || index < 0 || (m_records.isEmpty() && m_files.isEmpty()))
+    if (!m_kind || index < 0)
+        return;
+    // A folder that cannot be seen is no empty one: every row would look orphaned (the lists say why).
+    if (m_records.isEmpty() && m_files.isEmpty() && m_folderProblem.isEmpty())
         return;
     if (index == 0) {
         ListOrphanRecords();
@@ -162,8 +165,10 @@ void frmAlign::LoadAlignRecords()
 
 void frmAlign::LoadAlignFiles()
 {
-    m_files = Align::loadFiles(m_folder);
-    m_txt[1]->setText(QString::number(m_files.size()));
+    Align::Listing listed = Align::listFolder(*Cn, m_folder);
+    m_files = std::move(listed.files);
+    m_folderProblem = std::move(listed.problem);
+    m_txt[1]->setText(m_folderProblem.isEmpty() ? QString::number(m_files.size()) : QString());
 }
 
 void frmAlign::showEntries(int count)
@@ -185,6 +190,10 @@ void frmAlign::showRed(const QString &text)
 void frmAlign::ListOrphanRecords()
 {
     resetList();
+    if (!m_folderProblem.isEmpty()) {
+        showRed(m_folderProblem);
+        return;
+    }
     const Align::AttachmentKindInfo &k = Align::info(*m_kind);
     if (*m_kind == Align::AttachmentKind::Labels && m_records.size() > m_files.size())
         m_hidden->show();
@@ -215,6 +224,10 @@ void frmAlign::ListOrphanRecords()
 void frmAlign::ListOrphanFiles()
 {
     resetList();
+    if (!m_folderProblem.isEmpty()) {
+        showRed(m_folderProblem);
+        return;
+    }
     const Align::AttachmentKindInfo &k = Align::info(*m_kind);
     if (m_files.isEmpty()) {
         showRed(QStringLiteral("No files"));
@@ -263,6 +276,13 @@ void frmAlign::RemoveOrphanRecords()
     q.defaultButton = 2;
     if (interactive().message(q) != MsgResult::Yes)
         return;
+    // The folder may have gone since it was listed (a disk taken away).
+    if (const QString problem = Align::listFolder(*Cn, m_folder).problem; !problem.isEmpty()) {
+        msgBox(problem + QStringLiteral(" No record was deleted."), MsgButtons::Ok, MsgIcon::Exclamation);
+        LoadAlignFiles();
+        ListOrphanRecords();
+        return;
+    }
     QList<qint64> ids;
     ItemListModel *m = m_lv->listModel();
     for (int r = 0; r < m->rowCount(); ++r)

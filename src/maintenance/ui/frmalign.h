@@ -52,6 +52,7 @@ private:
     QString m_folder;
     QList<Align::Record> m_records;
     QStringList m_files;
+    QString m_folderProblem; // why the folder's listing cannot be trusted; nothing is listed or removed then
 };
 
 } // namespace vl

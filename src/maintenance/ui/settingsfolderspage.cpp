@@ -118,12 +118,29 @@ void SettingsFoldersPage::ChooseDataFolder(int index)
         return;
     }
     // Every write of this catalogue there would be refused: say so now, not at the first picture added.
-    const DataFolderOwner::Look look = Cn ? DataFolderOwner::look(*Cn, accepted) : DataFolderOwner::Look{};
+    DataFolderOwner::Look look = Cn ? DataFolderOwner::look(*Cn, accepted) : DataFolderOwner::Look{};
+    if (Cn && look.standing != DataFolderOwner::Standing::Missing
+        && look.standing != DataFolderOwner::Standing::NotReadable) {
+        // The other folders as chosen on this page, not yet saved.
+        static const char *const kinds[] = {"images", "documents", "labels"};
+        QList<DataFolderOwner::Kin> others;
+        for (int i = 0; i < 3; ++i)
+            if (i != index)
+                others.append({m_txtFolder[std::size_t(i)]->text(), QLatin1String(kinds[i])});
+        if (QString why = DataFolderOwner::sharedPlace(*Cn, accepted, others); !why.isEmpty()) {
+            look.standing = DataFolderOwner::Standing::SharedPlace;
+            look.reason = why;
+        }
+    }
     switch (look.standing) {
     case DataFolderOwner::Standing::Own:
     case DataFolderOwner::Standing::Unclaimed:
         m_claims[std::size_t(index)].clear();
         break;
+    case DataFolderOwner::Standing::Missing:
+    case DataFolderOwner::Standing::NotReadable:
+    case DataFolderOwner::Standing::SharedPlace:
+    case DataFolderOwner::Standing::OtherName:
     case DataFolderOwner::Standing::Another:
         msgBox(QStringLiteral("The folder %1 %2.\nThis catalogue cannot keep its files there: choose or create "
                               "another \"%3\" folder.")
@@ -135,10 +152,10 @@ void SettingsFoldersPage::ChooseDataFolder(int index)
     case DataFolderOwner::Standing::ThisFileBefore: {
         // Only the user can tell whether it is this catalogue's.
         MessageRequest q;
-        q.text = QStringLiteral("The folder %1 %2.\n\nYes: this catalogue keeps its files there, and files named by "
-                                "its numbers may be replaced or deleted. No: choose or create another \"%3\" "
-                                "folder.\n\nUse it for this catalogue?")
-                     .arg(QDir::toNativeSeparators(accepted), DataFolderOwner::phrase(look), name);
+        q.text = QStringLiteral("The folder %1 %2.\n\n")
+                     .arg(QDir::toNativeSeparators(accepted), DataFolderOwner::phrase(look))
+               + DataFolderOwner::claimTerms()
+               + QStringLiteral(" No: choose or create another \"%1\" folder.\n\nUse it for this catalogue?").arg(name);
         q.icon = MsgIcon::Question;
         q.buttons = MsgButtons::YesNo;
         q.defaultButton = 2;
