@@ -156,19 +156,23 @@ WebSiteOutcome WebSiteBuilder::run()
                                                   + QStringLiteral(": ") + e.message());
     }
     m_snapshotSeconds = double(clock.nsecsElapsed()) / 1e9;
-    m_total = CountPages();
     if (m_cancel)
         return WebSiteOutcome::Cancelled;
+    m_total = CountPages();
 
     qint64 count = 0;
     const qint64 needed = GetFolderSize(m_env.folders.Images, count) + 100000;
+    if (m_cancel)
+        return WebSiteOutcome::Cancelled;
     qint64 size = 0;
     const qint64 free = GetDiskFreeSpace(QFileInfo(output).absolutePath(), size);
     if (free > 0 && needed >= free)
         return finish(WebSiteOutcome::NoSpace,
                       QStringLiteral("There is not enough space in ") + output + QStringLiteral("."));
 
-    WebSiteStaging staging(output);
+    // A cancelled build leaves its staging folder to be deleted apart: the window and the program's end do not
+    // wait for it.
+    WebSiteStaging staging(output, [this] { return m_cancel.load(); });
     if (const QString error = staging.create(); !error.isEmpty())
         return finish(WebSiteOutcome::Failed, error);
     m_siteFolder = staging.folder();
@@ -190,7 +194,7 @@ WebSiteOutcome WebSiteBuilder::run()
         m_siteFolder = output;
     if (!failed.isEmpty())
         return finish(staging.swapped() ? WebSiteOutcome::Unflushed : WebSiteOutcome::Failed, failed);
-    return WebSiteOutcome::Done;
+    return staging.swapped() ? WebSiteOutcome::Done : WebSiteOutcome::Cancelled;
 }
 
 } // namespace vl

@@ -141,7 +141,7 @@ public:
     void failWritingOf(const QString &fileName) { m_failFile = fileName; }
     void setPageHook(std::function<void(const QString &file)> hook) { m_pageHook = std::move(hook); }
 
-    // Reads the catalogue; throws DbError. run() calls it.
+    // Reads the catalogue; throws DbError. run() calls it. A cancel leaves the snapshot as it was.
     void loadSnapshot();
     const WebSiteSnapshot &snapshot() const { return m_snap; }
     // Pages of the build: list pages, card pages and the main page.

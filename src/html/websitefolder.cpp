@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,6 +47,21 @@ QString reason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// False once stopped() said so, with the rest of the tree in place.
+bool removeUntilStopped(const std::filesystem::path &path, const std::function<bool()> &stopped)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A link is deleted itself, never what it points at.
+    if (fs::symlink_status(path, ec).type() == fs::file_type::directory) {
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            if ((stopped && stopped()) || !removeUntilStopped(it->path(), stopped))
+                return false;
+    }
+    fs::remove(path, ec);
+    return true;
+}
+
 } // namespace
 
 QString WebSiteFolderRefusal(const QString &outputDir, const QStringList &keptFolders)
@@ -83,12 +99,24 @@ QString WebSiteFolderRefusal(const QString &outputDir, const QStringList &keptFo
     return {};
 }
 
-bool RemoveTree(const QString &folder)
+bool RemoveTree(const QString &folder, const std::function<bool()> &stopped)
 {
-    std::error_code ec;
-    // remove_all deletes links themselves, never what they point at.
-    std::filesystem::remove_all(std::filesystem::path(folder.toStdString()), ec);
-    return !ec && !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+    if (!removeUntilStopped(std::filesystem::path(folder.toStdString()), stopped))
+        RemoveTreeApart(folder);
+    return !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+}
+
+void RemoveTreeApart(const QString &folder)
+{
+    QProcess rm;
+    rm.setProgram(QStringLiteral("rm"));
+    rm.setArguments({QStringLiteral("-rf"), QStringLiteral("--"), folder});
+    // Holding none of the program's output open: whoever reads it to its end would wait for the deletion.
+    rm.setStandardInputFile(QProcess::nullDevice());
+    rm.setStandardOutputFile(QProcess::nullDevice());
+    rm.setStandardErrorFile(QProcess::nullDevice());
+    if (!rm.startDetached())
+        RemoveTree(folder);
 }
 
 QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
@@ -124,14 +152,16 @@ bool WebSiteWriter::makeFolder(const QString &path) const
     return true;
 }
 
-WebSiteStaging::WebSiteStaging(const QString &outputDir) : m_output(QDir::cleanPath(outputDir.trimmed())) {}
+WebSiteStaging::WebSiteStaging(const QString &outputDir, std::function<bool()> stopped)
+    : m_output(QDir::cleanPath(outputDir.trimmed())), m_stopped(std::move(stopped))
+{}
 
 WebSiteStaging::~WebSiteStaging()
 {
     if (m_fd >= 0)
         ::close(m_fd);
     if (!m_staging.isEmpty())
-        RemoveTree(m_staging);
+        RemoveTree(m_staging, m_stopped);
 }
 
 QString WebSiteStaging::create()
@@ -171,6 +201,9 @@ QString WebSiteStaging::publish()
     // One flush for the whole site rather than one for each of its files.
     if (::syncfs(m_fd) != 0)
         return failed + reason(errno);
+    // The flush of a large site takes seconds; a cancel meanwhile still keeps the old site.
+    if (m_stopped && m_stopped())
+        return {};
     QString old; // where the previous site is once the new one is in
     if (!QFileInfo::exists(m_output) && !QFileInfo(m_output).isSymLink()) {
         if (::rename(from.constData(), to.constData()) != 0)
@@ -196,7 +229,7 @@ QString WebSiteStaging::publish()
     const bool flushed = FlushFolder(QFileInfo(m_output).absolutePath());
     const int error = errno;
     if (!old.isEmpty())
-        RemoveTree(old);
+        RemoveTree(old, m_stopped);
     if (!flushed)
         return QStringLiteral("The new web site is in ") + m_output
              + QStringLiteral(", but its folder could not be flushed to disk: ") + reason(error);

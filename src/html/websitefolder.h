@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace vl {
@@ -37,10 +39,12 @@ private:
 };
 
 // A new site is made in a hidden folder beside the output folder and swapped in whole once complete.
+// A cancelled build waits for no deletion: once stopped() says so, what is left to delete (the staging folder, the
+// old site after the swap) is handed to RemoveTreeApart.
 class WebSiteStaging
 {
 public:
-    explicit WebSiteStaging(const QString &outputDir);
+    explicit WebSiteStaging(const QString &outputDir, std::function<bool()> stopped = {});
     ~WebSiteStaging(); // removes what is left of the staging folder
     WebSiteStaging(const WebSiteStaging &) = delete;
     WebSiteStaging &operator=(const WebSiteStaging &) = delete;
@@ -51,19 +55,27 @@ public:
     const WebSiteWriter &writer() const { return m_writer; }
     // Flushes the staging folder's file system to disk, puts the staging folder in the output folder's place,
     // flushes the folder that holds it and deletes the old site. An error text on failure: the old site is then
-    // untouched, unless swapped() says the new site took its place and only the last flush failed.
+    // untouched, unless swapped() says the new site took its place and only the last flush failed. Stopped during
+    // the flush, it swaps nothing and returns "" with swapped() false.
     QString publish();
     bool swapped() const { return m_swapped; }
 
 private:
     QString m_output;
     QString m_staging;
+    std::function<bool()> m_stopped;
     WebSiteWriter m_writer;
     int m_fd = -1; // the staging folder, open from its start so that its flush reports every write-back error since
     bool m_swapped = false;
 };
 
-// Deletes a folder tree without following links; false when something stayed.
-bool RemoveTree(const QString &folder);
+// Deletes a folder tree without following links; false when something stayed. Once stopped() says so, the rest
+// is left to RemoveTreeApart.
+bool RemoveTree(const QString &folder, const std::function<bool()> &stopped = {});
+
+// Deletes a folder tree in a process of its own, which goes on after the program has ended: a site of 200,000
+// files can take minutes to delete, longer than a session's end waits. Deleted here when that process cannot
+// start.
+void RemoveTreeApart(const QString &folder);
 
 } // namespace vl

@@ -13,10 +13,12 @@ using namespace webbuild;
 
 void WebSiteBuilder::loadSnapshot()
 {
+    // A large catalogue takes seconds to read: a cancel stops at the next row.
+    const auto more = [this](Recordset &rs) { return !m_cancel && rs.next(); };
     WebSiteSnapshot s;
     {
         Recordset rs = m_cn.query(QStringLiteral("SELECT SupportID, IconName FROM Supports WHERE DefIcon = 1"));
-        while (rs.next()) {
+        while (more(rs)) {
             s.defIconIds << qint32(rs.integer(0));
             s.defIconNames << rs.text(1);
         }
@@ -24,7 +26,7 @@ void WebSiteBuilder::loadSnapshot()
     {
         Recordset rs = m_cn.query(
             QStringLiteral("SELECT CpsID, CpsLname, CpsFname, CpsY, CatAcr FROM Cps ORDER BY CpsLname, CpsID"));
-        while (rs.next()) {
+        while (more(rs)) {
             const qint32 id = qint32(rs.integer(0));
             WebPerson p{rs.text(1), rs.text(2), rs.text(3), rs.text(4)};
             s.listCps << WebListRow{id, vb::Trim(p.Lname + QLatin1Char(' ') + p.Fname + QLatin1Char(' ') + p.Y)};
@@ -33,7 +35,7 @@ void WebSiteBuilder::loadSnapshot()
     }
     {
         Recordset rs = m_cn.query(QStringLiteral("SELECT PfrID, PfrLname, PfrFname FROM Pfr ORDER BY PfrLname, PfrID"));
-        while (rs.next()) {
+        while (more(rs)) {
             const qint32 id = qint32(rs.integer(0));
             WebPerson p{rs.text(1), rs.text(2), {}, {}};
             s.listPfr << WebListRow{id, vb::Trim(p.Lname + QLatin1Char(' ') + p.Fname)};
@@ -47,7 +49,7 @@ void WebSiteBuilder::loadSnapshot()
             "Labels.LabelName, Sources.SourceType, Supports.SupportType, Supports.SupportID FROM Rec "
             "LEFT JOIN Labels ON Labels.LabelID = Rec.LabelID LEFT JOIN Sources ON Sources.SourceID = Rec.SourceID "
             "LEFT JOIN Supports ON Supports.SupportID = Rec.SupportID ORDER BY Rec.RecTitle, Rec.RecID"));
-        while (rs.next()) {
+        while (more(rs)) {
             WebRecRow r;
             r.RecID = qint32(rs.integer(0));
             r.RecTitle = rs.text(1);
@@ -78,7 +80,7 @@ void WebSiteBuilder::loadSnapshot()
             "LEFT JOIN UserDefSubCat ON UserDefSubCat.UserDefSubCatID = UserDefSubCatJoin.UserDefSubCatID "
             "LEFT JOIN UserDefClass ON UserDefClass.UserDefClassID = UserDefSubCat.UserDefClassID "
             "ORDER BY UserDefTitle, UserDefClassName, UserDefSubCatName, UserDef.UserDefID"));
-        while (rs.next()) {
+        while (more(rs)) {
             const qint32 id = qint32(rs.integer(0));
             s.listCus << WebListRow{id, rs.text(1)};
             s.cusTitle.insert(id, rs.text(1));
@@ -87,7 +89,7 @@ void WebSiteBuilder::loadSnapshot()
     {
         Recordset rs = m_cn.query(QStringLiteral("SELECT RelatedCat, RelatedID, ImageID, ImageTitle FROM Images "
                                                  "ORDER BY RelatedCat, RelatedID, OrderNbr, ImageID"));
-        while (rs.next()) {
+        while (more(rs)) {
             const QString key = attachmentKey(rs.text(0), qint32(rs.integer(1)));
             if (!s.firstImage.contains(key))
                 s.firstImage.insert(key, WebAttachment{qint32(rs.integer(2)), rs.text(3)});
@@ -96,7 +98,7 @@ void WebSiteBuilder::loadSnapshot()
     {
         Recordset rs = m_cn.query(QStringLiteral("SELECT RelatedCat, RelatedID, CardID, CardTitle FROM Cards "
                                                  "ORDER BY RelatedCat, RelatedID, OrderNbr, CardID"));
-        while (rs.next())
+        while (more(rs))
             s.documents[attachmentKey(rs.text(0), qint32(rs.integer(1)))]
                 << WebAttachment{qint32(rs.integer(2)), rs.text(3)};
     }
@@ -106,10 +108,10 @@ void WebSiteBuilder::loadSnapshot()
         Recordset byTitle = m_cn.query(QStringLiteral("SELECT j.%1, j.RecID FROM %2 j INNER JOIN Rec ON Rec.RecID = "
                                                       "j.RecID ORDER BY Rec.RecTitle, Rec.RecID")
                                            .arg(key, table));
-        while (byTitle.next())
+        while (more(byTitle))
             (*byOwner)[qint32(byTitle.integer(0))] << qint32(byTitle.integer(1));
         Recordset stored = m_cn.query(QStringLiteral("SELECT RecID, %1 FROM %2 ORDER BY rowid").arg(key, table));
-        while (stored.next())
+        while (more(stored))
             (*byRec)[qint32(stored.integer(0))] << qint32(stored.integer(1));
     }
     {
@@ -117,7 +119,7 @@ void WebSiteBuilder::loadSnapshot()
                                                  "Pfr.PfrID = PfrOnRec.PfrID ORDER BY PfrOnRec.RecID, PfrOnRec.Pos, "
                                                  "Pfr.PfrLname"));
         QHash<qint32, QStringList> names;
-        while (rs.next())
+        while (more(rs))
             names[qint32(rs.integer(0))] << rs.text(1);
         for (auto it = names.cbegin(); it != names.cend(); ++it)
             s.recPerformers.insert(it.key(), PerformersLine(it.value()));
@@ -127,16 +129,18 @@ void WebSiteBuilder::loadSnapshot()
             "SELECT CompOnRec.RecID, CompOnRec.CpsID, CompOnRec.Pos, Compositions.CompTitle, Compositions.CompNbr, "
             "CompOnRec.ExtraitName FROM Compositions INNER JOIN CompOnRec ON Compositions.CompID = CompOnRec.CompID "
             "ORDER BY CompOnRec.RecID, CompOnRec.Pos, CompOnRec.CompOnRecID"));
-        while (rs.next())
+        while (more(rs))
             s.recWorks[qint32(rs.integer(0))]
                 << WebWorkRow{qint32(rs.integer(1)), qint32(rs.integer(2)), rs.text(3), rs.text(4), rs.text(5)};
     }
     {
         Recordset rs = m_cn.query(
             QStringLiteral("SELECT UserDefID, ItemType, ItemID FROM Relations ORDER BY UserDefID, RelationID"));
-        while (rs.next())
+        while (more(rs))
             s.relations[qint32(rs.integer(0))] << WebRelation{rs.text(1), qint32(rs.integer(2))};
     }
+    if (m_cancel)
+        return;
     m_snap = std::move(s);
 
     // One filter rule for the count, the list links and the card pages.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -42,6 +43,14 @@ QStringList pagesIn(const QString &folder)
 QStringList leftovers(const QString &parent)
 {
     return QDir(parent).entryList({QStringLiteral(".*building*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// What a cancelled build leaves is deleted by a process of its own: true once it has gone.
+bool leftoversGone(const QString &parent)
+{
+    for (int i = 0; i < 3000 && !leftovers(parent).isEmpty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return leftovers(parent).isEmpty();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -465,7 +474,7 @@ TEST_F(WebSiteBuilderTest, FailureAndCancelKeepTheOldSite)
         EXPECT_LT(b->pagesWritten(), b->CountPages());
     }
     EXPECT_EQ(TreeContents(outputDir()), old);
-    EXPECT_EQ(leftovers(outputParent()), QStringList());
+    EXPECT_TRUE(leftoversGone(outputParent()));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -537,6 +546,21 @@ TEST_F(WebSiteBuilderTest, SiteReachesTheDiskInOneFlushBeforeTheSwapAndOneAfter)
     EXPECT_EQ(flushes[1], (DiskFlush{parent, true}));
     EXPECT_TRUE(newSiteInPlace);
     EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+TEST_F(WebSiteBuilderTest, CancelAfterTheSwapKeepsTheNewSiteAndStillDeletesTheOld)
+{
+    build(performersOnly());
+    const QString parent = QFileInfo(outputParent()).canonicalFilePath();
+    auto b = builder(allKinds());
+    // The folder's flush after the swap comes just before the old site's deletion.
+    DiskFlushLog log([&](const QString &folder) {
+        if (folder == parent)
+            b->cancel();
+    });
+    EXPECT_EQ(b->run(), WebSiteOutcome::Done);
+    EXPECT_TRUE(QFile::exists(outputDir() + QStringLiteral("/Cps1.htm")));
+    EXPECT_TRUE(leftoversGone(outputParent()));
 }
 
 TEST_F(WebSiteBuilderTest, FailedFlushAfterTheSwapSaysTheNewSiteIsInPlace)
