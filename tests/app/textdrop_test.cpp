@@ -343,7 +343,8 @@ std::vector<PointDrop> pointDrops()
         for (const PointData &data : pointData)
             for (const PointWay &way : pointWays)
                 rows.push_back({box, data, way,
-                                QLatin1String(box.name) == QLatin1String(documentBox.name) && data.html.isEmpty() && way.fits.size() > 1});
+                                QLatin1String(box.name) == QLatin1String(documentBox.name) && data.html.isEmpty()
+                                    && way.fits.size() > 1});
     return rows;
 }
 
@@ -376,10 +377,9 @@ TEST_P(PointDropTest, TheLastMoveAnswersForTheDrop)
             return;
         }
         EXPECT_EQ(drag.action(), Qt::MoveAction);
-        const QString after = fullText.left(row.data.fits) + row.data.text + fullText.mid(row.data.fits)
-                            + QLatin1Char('\n') + shortText;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return box->toPlainText() == after; }))
-            << box->toPlainText().toStdString();
+        const QString after =
+            fullText.left(row.data.fits) + row.data.text + fullText.mid(row.data.fits) + QLatin1Char('\n') + shortText;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->toPlainText() == after; })) << box->toPlainText().toStdString();
         EXPECT_EQ(ui->messages().size(), messages);
     });
 }

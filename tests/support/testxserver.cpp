@@ -162,8 +162,7 @@ int SilentClipboardOwner::run()
     const xcb_window_t window = xcb_generate_id(x);
     xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_intern_atom_reply_t *clipboard =
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, 9, "CLIPBOARD"), nullptr);
+    xcb_intern_atom_reply_t *clipboard = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, 9, "CLIPBOARD"), nullptr);
     if (!clipboard)
         return 1;
     xcb_set_selection_owner(x, window, clipboard->atom, XCB_CURRENT_TIME);
