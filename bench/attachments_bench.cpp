@@ -1,5 +1,5 @@
-// Showing the next picture and the next document of a card, as the card does it, and a long paragraph pasted
-// into the document editor:
+// Showing the next picture and the next document of a card, as the card does it, a long paragraph pasted
+// into the document editor, and a drag's moves over a paragraph at the editor's limit:
 //   vlbench_attachments [--benchmark_filter=...]
 // The picture is a stored 12-megapixel bitmap (4000 x 3000), read by content and turned into the side
 // panel's pixmap; the document a 100 KB RTF file read into the documents panel's text.
@@ -11,14 +11,20 @@
 #include "platform/richtext.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPixmap>
 #include <QTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -119,6 +125,50 @@ void BM_EditorLongPaste(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EditorLongPaste)->Arg(2000)->Arg(140)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A drag from another program of "AB", a paragraph break and "CDEFGHIJKL" (as plain text, or as HTML) passing
+// over a paragraph of words at the editor's limit in the document editor: each move is answered at its point,
+// the count of the paragraphs the drop would make there. The time of one move, Qt's own handling of it
+// included (the median of 41 moves between two points of the paragraph's first line).
+void BM_EditorDragMove(benchmark::State &state)
+{
+    const QString text = vl::bench::wordsParagraph(vl::frmRTB::ParagraphLimit);
+    QMimeData data;
+    data.setText(QStringLiteral("AB\nCDEFGHIJKL"));
+    if (state.range(0) == 1)
+        data.setHtml(QStringLiteral("<p>AB</p><p>CDEFGHIJKL</p>"));
+    vl::frmRTB editor(nullptr, vl::RtbArgs{{}, {}, 0, false, QStringLiteral("Doc")});
+    editor.resize(900, 700);
+    editor.show();
+    QTextEdit *box = editor.RTB();
+    box->insertPlainText(QStringLiteral("A note\n") + text);
+    box->moveCursor(QTextCursor::Start);
+    QApplication::processEvents();
+    QWidget *area = box->viewport();
+    const QPoint first = box->cursorRect(QTextCursor(box->document()->findBlockByNumber(1))).center();
+    for (auto _ : state) {
+        QDragEnterEvent enter(first, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(area, &enter);
+        std::vector<double> moves;
+        bool answered = true;
+        for (int i = 0; i < 41; ++i) {
+            const QPoint at = first + QPoint(i % 2 == 0 ? 2 : 300, 0);
+            QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QElapsedTimer clock;
+            clock.start();
+            QApplication::sendEvent(area, &move);
+            moves.push_back(double(clock.nsecsElapsed()) / 1e6);
+            answered = answered && move.isAccepted() == (i % 2 == 1);
+        }
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(area, &leave);
+        std::nth_element(moves.begin(), moves.begin() + 20, moves.end());
+        state.counters["move_ms"] = moves[20];
+        // 1 when the move near the paragraph's start was refused and the one further in taken each time.
+        state.counters["answered"] = answered ? 1 : 0;
+    }
+}
+BENCHMARK(BM_EditorDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

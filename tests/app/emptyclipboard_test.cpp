@@ -6,6 +6,8 @@
 
 #include "support/testxserver.h"
 
+#include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -133,6 +135,41 @@ TEST_P(ContextMenuPasteTest, PasteClickedAfterTheOwnerQuitPutsInNothing)
 
 INSTANTIATE_TEST_SUITE_P(TextBoxes, ContextMenuPasteTest, ::testing::ValuesIn(boxes),
                          [](const ::testing::TestParamInfo<PasteBox> &row) { return std::string(row.param.name); });
+
+// A paste from a program that owns the clipboard but does not answer (stopped): the editor asks it once, so the
+// window waits out Qt's timeout once, then goes on with nothing pasted. The paste is the document's first change,
+// whose Undo step sets the Edit menu again.
+class SilentClipboardPasteTest : public TextBoxWindowTest, public ::testing::WithParamInterface<PasteInput>
+{};
+
+TEST_P(SilentClipboardPasteTest, APasteAsksAnOwnerThatDoesNotAnswerOnce)
+{
+    const PasteInput &input = GetParam();
+    const QString file = programFile(QStringLiteral("notes.txt"));
+    QFile notes(file);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("Notes on the Goldberg Variations");
+    notes.close();
+    openAndCheck(documentBox, [&](QDialog &d, QWidget *box) {
+        ui->answerFiles({file});
+        d.findChild<QAction *>(QStringLiteral("mnuFileOpen"))->trigger();
+        const QString before = textOf(box);
+        ASSERT_EQ(before, QStringLiteral("Notes on the Goldberg Variations"));
+        ASSERT_FALSE(qobject_cast<QTextEdit *>(box)->document()->isUndoAvailable());
+        SilentClipboardOwner owner;
+        ASSERT_TRUE(owner.holds());
+        // The editor follows the clipboard's change, and asks the new owner once for it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.requests() > 0; }, 15000));
+        QTest::qWait(100);
+        const int asked = owner.requests();
+        give(input, box);
+        EXPECT_EQ(owner.requests(), asked + 1);
+        EXPECT_EQ(textOf(box), before);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(TextBoxes, SilentClipboardPasteTest, ::testing::Values(inputs[0], inputs[1]),
+                         [](const ::testing::TestParamInfo<PasteInput> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test

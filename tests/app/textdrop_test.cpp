@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 namespace vl::test {
@@ -65,15 +67,35 @@ protected:
         // Near the end of the full one: clear of the word the box's own drag takes from its start.
         return onScreen(box, block.position() + (p == Paragraph::Full ? block.length() - 4 : block.length() / 2));
     }
+
+    // The X server's pointer and keyboard, a step at a time: the drag runs events of its own meanwhile. The
+    // button and Ctrl are let go however the steps end.
+    static void runSteps(XDisplay &x, const std::vector<std::function<void()>> &steps)
+    {
+        std::size_t done = 0;
+        const auto letGo = qScopeGuard([&] {
+            if (done < steps.size()) {
+                x.leftButton(false);
+                x.key(ControlKey, false);
+            }
+        });
+        QTimer stepper;
+        QObject::connect(&stepper, &QTimer::timeout, [&] {
+            if (done < steps.size())
+                steps[done++]();
+        });
+        stepper.start(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done == steps.size(); }, 10000));
+    }
 };
 
 // The rows this test program runs: all of them on the bare X server; with a window manager the ways a person
 // drops most, so that the drops are not all run twice.
-template <typename Row, std::size_t N>
-std::vector<Row> rowsHere(const Row (&rows)[N])
+template <typename Rows>
+auto rowsHere(const Rows &rows)
 {
-    std::vector<Row> here;
-    for (const Row &row : rows)
+    std::vector<std::decay_t<decltype(*std::begin(rows))>> here;
+    for (const auto &row : rows)
         if (row.alsoWithWindowManager || !TestWindowManagerRequest::isDeclared())
             here.push_back(row);
     return here;
@@ -233,45 +255,29 @@ TEST_P(CopyDropTest, ACtrlDragFromTheFullParagraphCopiesWhereTheTextCanGo)
         const QPoint to = onScreen(box, row.onto);
         const qsizetype messages = ui->messages().size();
 
-        // The X server's pointer and keyboard, a step at a time: the drag runs events of its own meanwhile.
         XDisplay x;
-        const std::function<void()> steps[] = {
-            [&] { x.pointerTo(from.x(), from.y()); },
-            [&] {
-                if (row.ctrlFromTheStart)
-                    x.key(ControlKey, true);
-            },
-            [&] { x.leftButton(true); },
-            [&] { x.pointerTo(from.x() + 8, from.y()); },
-            [&] { x.pointerTo(from.x() + 20, from.y()); },
-            [&] { x.pointerTo(from.x() + 21, from.y()); },
-            [&] {
-                // Pressed once, as a person holds it.
-                if (!row.ctrlFromTheStart)
-                    x.key(ControlKey, true);
-            },
-            [&] { x.pointerTo(to.x() + 1, to.y()); },
-            [&] { x.pointerTo(to.x(), to.y()); },
-            [&] { x.pointerTo(to.x() + 1, to.y()); },
-            [&] { x.pointerTo(to.x(), to.y()); },
-            [&] { x.leftButton(false); },
-            [&] { x.key(ControlKey, false); },
-        };
-        int done = 0;
-        const auto letGo = qScopeGuard([&] {
-            if (done < int(std::size(steps))) {
-                x.leftButton(false);
-                x.key(ControlKey, false);
-            }
-        });
-        QTimer stepper;
-        QObject::connect(&stepper, &QTimer::timeout, [&] {
-            if (done < int(std::size(steps)))
-                steps[done++]();
-        });
-        stepper.start(100);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done == int(std::size(steps)); }, 10000));
-        stepper.stop();
+        runSteps(x, {
+                        [&] { x.pointerTo(from.x(), from.y()); },
+                        [&] {
+                            if (row.ctrlFromTheStart)
+                                x.key(ControlKey, true);
+                        },
+                        [&] { x.leftButton(true); },
+                        [&] { x.pointerTo(from.x() + 8, from.y()); },
+                        [&] { x.pointerTo(from.x() + 20, from.y()); },
+                        [&] { x.pointerTo(from.x() + 21, from.y()); },
+                        [&] {
+                            // Pressed once, as a person holds it.
+                            if (!row.ctrlFromTheStart)
+                                x.key(ControlKey, true);
+                        },
+                        [&] { x.pointerTo(to.x() + 1, to.y()); },
+                        [&] { x.pointerTo(to.x(), to.y()); },
+                        [&] { x.pointerTo(to.x() + 1, to.y()); },
+                        [&] { x.pointerTo(to.x(), to.y()); },
+                        [&] { x.leftButton(false); },
+                        [&] { x.key(ControlKey, false); },
+                    });
 
         if (row.taken) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return paragraph(box, Paragraph::Short).contains(word); }))
@@ -288,6 +294,178 @@ TEST_P(CopyDropTest, ACtrlDragFromTheFullParagraphCopiesWhereTheTextCanGo)
 
 INSTANTIATE_TEST_SUITE_P(Drops, CopyDropTest, ::testing::ValuesIn(rowsHere(copyDrops)),
                          [](const ::testing::TestParamInfo<CopyDrop> &row) { return std::string(row.param.name); });
+
+// Data of more than one paragraph joins, with its first piece, the text before the point in the full paragraph
+// and, with its last, the text after it: whether the drop fits depends on the point, not only on the paragraph.
+// Each move is answered at its point, and the drop does what the last move's answer said.
+struct PointData
+{
+    const char *name;
+    QString text;
+    QString html; // offered beside the text when not empty
+    int fits;     // a point of the full paragraph where the drop fits
+    int over;     // one where it would make a paragraph over the limit
+};
+
+// With the full paragraph of 29 characters: "AB" | "CDEFGHIJKL" fits from 10 to 27; a line and its end from 0 to 19.
+const PointData pointData[] = {
+    {"TwoParagraphs", QStringLiteral("AB\nCDEFGHIJKL"), {}, 20, 2},
+    {"Html", QStringLiteral("AB\nCDEFGHIJKL"), QStringLiteral("<p>AB</p><p>CDEFGHIJKL</p>"), 20, 2},
+    {"LineWithItsEnd", QStringLiteral("ABCDEFGHIJ\n"), {}, 2, 20},
+};
+
+// The points the drag passes, by whether the drop fits there, the last where it is let go.
+struct PointWay
+{
+    const char *name;
+    QList<bool> fits;
+};
+
+const PointWay pointWays[] = {
+    {"InWhereItFitsLetGoWhereItIsOver", {true, false}},
+    {"InWhereItIsOverLetGoWhereItFits", {false, true}},
+    {"StraightWhereItFits", {true}},
+    {"StraightWhereItIsOver", {false}},
+};
+
+struct PointDrop
+{
+    PasteBox box;
+    PointData data;
+    PointWay way;
+    bool alsoWithWindowManager;
+};
+
+std::vector<PointDrop> pointDrops()
+{
+    std::vector<PointDrop> rows;
+    for (const PasteBox &box : {documentBox, workDescriptionBox})
+        for (const PointData &data : pointData)
+            for (const PointWay &way : pointWays)
+                rows.push_back({box, data, way,
+                                QLatin1String(box.name) == QLatin1String(documentBox.name) && data.html.isEmpty()
+                                    && way.fits.size() > 1});
+    return rows;
+}
+
+void PrintTo(const PointDrop &row, std::ostream *os)
+{
+    *os << row.box.name << '_' << row.data.name << '_' << row.way.name;
+}
+
+class PointDropTest : public TextDropTest, public ::testing::WithParamInterface<PointDrop>
+{};
+
+TEST_P(PointDropTest, TheLastMoveAnswersForTheDrop)
+{
+    const PointDrop &row = GetParam();
+    openAndCheck(row.box, [&](QDialog &d, QWidget *w) {
+        auto *box = qobject_cast<QTextEdit *>(w);
+        ASSERT_TRUE(box);
+        typeParagraphs(d, box);
+        const QString before = box->toPlainText();
+        const qsizetype messages = ui->messages().size();
+        QList<QPoint> way;
+        for (const bool fits : row.way.fits)
+            way << onScreen(box, fits ? row.data.fits : row.data.over);
+        ForeignTextDrag drag(row.data.text, way, row.data.html);
+        if (!row.way.fits.last()) {
+            EXPECT_EQ(drag.action(), Qt::IgnoreAction) << "the other program would take its text away";
+            QTest::qWait(100); // what a late drop would put in
+            EXPECT_EQ(box->toPlainText(), before);
+            EXPECT_EQ(ui->messages().size(), messages) << "a drag refused while it passes says nothing";
+            return;
+        }
+        EXPECT_EQ(drag.action(), Qt::MoveAction);
+        const QString after =
+            fullText.left(row.data.fits) + row.data.text + fullText.mid(row.data.fits) + QLatin1Char('\n') + shortText;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->toPlainText() == after; })) << box->toPlainText().toStdString();
+        EXPECT_EQ(ui->messages().size(), messages);
+    });
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PointDropTest);
+INSTANTIATE_TEST_SUITE_P(Drops, PointDropTest, ::testing::ValuesIn(rowsHere(pointDrops())),
+                         [](const ::testing::TestParamInfo<PointDrop> &row) {
+                             return std::string(row.param.box.name) + "_" + row.param.data.name + "_"
+                                  + row.param.way.name;
+                         });
+
+// The end of the full paragraph and the start of the short one, dragged with Ctrl as a person copies them: the
+// copy's first piece joins the text before the point, its last the text after it. The drag comes into the box
+// over the selection, where the copy would make the full paragraph too long.
+struct SelectionCopy
+{
+    const char *name;
+    QList<bool> fits;
+    bool alsoWithWindowManager;
+};
+
+const SelectionCopy selectionCopies[] = {
+    {"OverWhereItFitsLetGoWhereItIsOver", {true, false}, true},
+    {"OverWhereItIsOverLetGoWhereItFits", {false, true}, true},
+};
+
+void PrintTo(const SelectionCopy &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class SelectionCopyTest : public TextDropTest, public ::testing::WithParamInterface<SelectionCopy>
+{};
+
+TEST_P(SelectionCopyTest, ACtrlDragOfTwoParagraphsCopiesWhereTheLastMoveTookIt)
+{
+    const SelectionCopy &row = GetParam();
+    openAndCheck(documentBox, [&](QDialog &d, QWidget *w) {
+        auto *box = qobject_cast<QTextEdit *>(w);
+        ASSERT_TRUE(box);
+        typeParagraphs(d, box);
+        // "document", the paragraph's end and "A ": copied into the full paragraph, it fits from 2 to 21.
+        WindowInput::key(box, Qt::Key_Home, Qt::ControlModifier);
+        WindowInput::key(box, Qt::Key_End, Qt::NoModifier);
+        WindowInput::key(box, Qt::Key_Left, Qt::ControlModifier);
+        for (int i = 0; i < 11; ++i)
+            WindowInput::key(box, Qt::Key_Right, Qt::ShiftModifier);
+        const QString copied = box->textCursor().selectedText();
+        ASSERT_EQ(copied, QStringLiteral("document") + QChar(QChar::ParagraphSeparator) + QStringLiteral("A "));
+        const int fits = 10, over = 1;
+        const QString before = box->toPlainText();
+        const qsizetype messages = ui->messages().size();
+        const QPoint from = onScreen(box, box->textCursor().selectionStart() + 3);
+        std::vector<std::function<void()>> steps;
+        XDisplay x;
+        steps.push_back([&] { x.pointerTo(from.x(), from.y()); });
+        steps.push_back([&] { x.key(ControlKey, true); });
+        steps.push_back([&] { x.leftButton(true); });
+        steps.push_back([&] { x.pointerTo(from.x() + 8, from.y()); });
+        steps.push_back([&] { x.pointerTo(from.x() + 20, from.y()); });
+        for (const bool there : row.fits) {
+            const QPoint to = onScreen(box, there ? fits : over);
+            for (const int dx : {1, 0, 1, 0})
+                steps.push_back([&x, to, dx] { x.pointerTo(to.x() + dx, to.y()); });
+        }
+        steps.push_back([&] { x.leftButton(false); });
+        steps.push_back([&] { x.key(ControlKey, false); });
+        runSteps(x, steps);
+
+        if (row.fits.last()) {
+            const QString after = fullText.left(fits) + QStringLiteral("document\nA ") + fullText.mid(fits)
+                                + QLatin1Char('\n') + shortText;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return box->toPlainText() == after; }))
+                << box->toPlainText().toStdString();
+        } else {
+            QTest::qWait(100); // what a late drop would put in
+            EXPECT_EQ(box->toPlainText(), before);
+        }
+        EXPECT_EQ(ui->messages().size(), messages) << "a drag refused while it passes says nothing";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, SelectionCopyTest, ::testing::ValuesIn(rowsHere(selectionCopies)),
+                         [](const ::testing::TestParamInfo<SelectionCopy> &row) {
+                             return std::string(row.param.name);
+                         });
 
 } // namespace
 } // namespace vl::test

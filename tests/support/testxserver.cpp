@@ -2,23 +2,37 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QDrag>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace vl::test {
 
 namespace {
 constexpr const char *OwnerArgument = "--vl-own-clipboard";
 constexpr const char *DragArgument = "--vl-drag-text";
+constexpr const char *SilentArgument = "--vl-silent-clipboard";
+
+// The X server's pointer, as XTEST moves and presses it: waits for the server's answer to a request sent after
+// it, so that the input has arrived when it returns.
+void fakePointer(xcb_connection_t *x, uint8_t type, uint8_t detail, QPoint at = {})
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_test_fake_input(x, type, detail, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
+    std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+}
 
 bool holdsData(QClipboard::Mode mode)
 {
@@ -69,13 +83,16 @@ void CrashOnPurpose::run()
 bool ForeignClipboardOwner::isAsked(int argc, char **argv)
 {
     return (argc == 4 && std::strcmp(argv[1], OwnerArgument) == 0)
-        || (argc >= 5 && argc % 2 == 1 && std::strcmp(argv[1], DragArgument) == 0);
+        || (argc >= 6 && argc % 2 == 0 && std::strcmp(argv[1], DragArgument) == 0)
+        || (argc == 2 && std::strcmp(argv[1], SilentArgument) == 0);
 }
 
 int ForeignClipboardOwner::run(int argc, char **argv)
 {
     if (std::strcmp(argv[1], DragArgument) == 0)
         return ForeignTextDrag::run(argc, argv);
+    if (std::strcmp(argv[1], SilentArgument) == 0)
+        return SilentClipboardOwner::run();
     const QString text = QString::fromUtf8(argv[2]);
     const auto what = Holds(std::atoi(argv[3]));
     QApplication app(argc, argv);
@@ -112,9 +129,65 @@ ForeignClipboardOwner::~ForeignClipboardOwner()
     waitUntil(false, false);
 }
 
-ForeignTextDrag::ForeignTextDrag(const QString &text, const QList<QPoint> &way)
+SilentClipboardOwner::SilentClipboardOwner()
 {
-    QStringList arguments = {QString::fromLatin1(DragArgument), text};
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SilentArgument)});
+    while (!m_said.contains("held\n") && m_process.waitForReadyRead(10000))
+        m_said += m_process.readAllStandardOutput();
+    m_holds = m_said.contains("held\n");
+}
+
+SilentClipboardOwner::~SilentClipboardOwner()
+{
+    m_process.kill();
+    m_process.waitForFinished(10000);
+    waitUntil(false, false);
+}
+
+int SilentClipboardOwner::requests()
+{
+    while (m_process.waitForReadyRead(50))
+        m_said += m_process.readAllStandardOutput();
+    m_said += m_process.readAllStandardOutput();
+    return int(m_said.count("asked\n"));
+}
+
+int SilentClipboardOwner::run()
+{
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x))
+        return 1;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    const xcb_window_t window = xcb_generate_id(x);
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_intern_atom_reply_t *clipboard = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, 9, "CLIPBOARD"), nullptr);
+    if (!clipboard)
+        return 1;
+    xcb_set_selection_owner(x, window, clipboard->atom, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t *owner =
+        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard->atom), nullptr);
+    const bool owns = owner && owner->owner == window;
+    std::free(owner);
+    std::free(clipboard);
+    if (!owns)
+        return 1;
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    while (xcb_generic_event_t *e = xcb_wait_for_event(x)) {
+        if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+            std::fputs("asked\n", stdout);
+            std::fflush(stdout);
+        }
+        std::free(e);
+    }
+    return 0;
+}
+
+ForeignTextDrag::ForeignTextDrag(const QString &text, const QList<QPoint> &way, const QString &html)
+{
+    QStringList arguments = {QString::fromLatin1(DragArgument), text, html};
     for (const QPoint &p : way)
         arguments << QString::number(p.x()) << QString::number(p.y());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -136,50 +209,80 @@ ForeignTextDrag::~ForeignTextDrag()
     m_process.waitForFinished(10000);
 }
 
+namespace {
+
+// A box that starts the drag when the pointer's button goes down on it.
+class DragSource : public QWidget
+{
+public:
+    explicit DragSource(std::function<void()> drag) : m_drag(std::move(drag)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        if (m_drag)
+            std::exchange(m_drag, nullptr)();
+    }
+
+private:
+    std::function<void()> m_drag;
+};
+
+} // namespace
+
 int ForeignTextDrag::run(int argc, char **argv)
 {
     const QString text = QString::fromUtf8(argv[2]);
+    const QString html = QString::fromUtf8(argv[3]);
     QList<QPoint> way;
-    for (int i = 3; i + 1 < argc; i += 2)
+    for (int i = 4; i + 1 < argc; i += 2)
         way << QPoint(std::atoi(argv[i]), std::atoi(argv[i + 1]));
     QApplication app(argc, argv);
-    // A small window in the screen's corner, clear of the program's windows.
-    QWidget box;
+    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x))
+        return 1;
+    // The pointer stops over each point for a few moves, so that the window there has answered the drag before it
+    // goes on, and is let go over the last.
+    QList<QPoint> moves;
+    for (const QPoint &p : way)
+        for (int i = 1; i <= 4; ++i)
+            moves << p + QPoint(i % 2, 0);
+    QTimer mover;
+    QObject::connect(&mover, &QTimer::timeout, [&] {
+        if (!moves.isEmpty()) {
+            fakePointer(x, XCB_MOTION_NOTIFY, 0, moves.takeFirst());
+        } else {
+            mover.stop();
+            fakePointer(x, XCB_BUTTON_RELEASE, 1);
+        }
+    });
+    DragSource box([&] {
+        auto *drag = new QDrag(QApplication::instance());
+        auto *data = new QMimeData;
+        data->setText(text);
+        if (!html.isEmpty())
+            data->setHtml(html);
+        drag->setMimeData(data);
+        mover.start(150);
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // The target reads the data from here after the drop: this program stays until it is ended.
+        std::printf("%d\n", int(action));
+        std::fflush(stdout);
+    });
+    // A small window in the screen's corner, clear of the program's windows, above them where they reach it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setGeometry(0, 0, 60, 30);
     box.show();
     if (!QTest::qWaitForWindowExposed(&box))
         return 1;
-    QWindow *window = box.windowHandle();
-    // The drag starts where the pointer is, which must be over this window, not wherever the last test left it.
-    QCursor::setPos(window->mapToGlobal(QPoint(10, 10)));
     QTimer::singleShot(0, &box, [&] {
-        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
-        auto *drag = new QDrag(&box);
-        auto *data = new QMimeData;
-        data->setText(text);
-        drag->setMimeData(data);
-        // The pointer stops over each point for a few moves, so that the window there has answered the drag
-        // before it goes on, and is let go over the last.
-        QList<QPoint> moves;
-        for (const QPoint &p : way)
-            for (int i = 1; i <= 4; ++i)
-                moves << p - window->mapToGlobal(QPoint(0, 0)) + QPoint(i % 2, 0);
-        auto *mover = new QTimer(&box);
-        QObject::connect(mover, &QTimer::timeout, &box, [=]() mutable {
-            if (!moves.isEmpty()) {
-                QTest::mouseMove(window, moves.takeFirst());
-            } else {
-                mover->stop();
-                QTest::mouseRelease(window, Qt::LeftButton, {}, way.last() - window->mapToGlobal(QPoint(0, 0)));
-            }
-        });
-        mover->start(150);
-        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
-        // The target reads the text from here after the drop: this program stays until it is ended.
-        std::printf("%d\n", int(action));
-        std::fflush(stdout);
+        const QPoint start = box.mapToGlobal(QPoint(10, 10));
+        fakePointer(x, XCB_MOTION_NOTIFY, 0, start);
+        fakePointer(x, XCB_BUTTON_PRESS, 1);
     });
-    return QApplication::exec();
+    const int exit = QApplication::exec();
+    xcb_disconnect(x);
+    return exit;
 }
 
 } // namespace vl::test

@@ -74,15 +74,40 @@ private:
     bool m_holds = false;
 };
 
-// Another program on the test's X server that drags text out of itself, as a person drags a word out of a text
+// Another program on the test's X server that owns the clipboard and never answers for it, as a program stopped
+// by the system or a debugger: whoever asks for the clipboard waits out its timeout. It counts the asks.
+class SilentClipboardOwner
+{
+public:
+    SilentClipboardOwner();
+    ~SilentClipboardOwner();
+    SilentClipboardOwner(const SilentClipboardOwner &) = delete;
+    SilentClipboardOwner &operator=(const SilentClipboardOwner &) = delete;
+
+    // True once the other program owns the clipboard.
+    bool holds() const { return m_holds; }
+    // How many requests for the clipboard's formats or data reached it so far.
+    int requests();
+
+    static int run();
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
+    bool m_holds = false;
+};
+
+// Another program on the test's X server that drags data out of itself, as a person drags a word out of a text
 // box there (a move where the target allows it), over points of the screen in turn, and lets it go over the
-// last. It is this test program started again; the pointer's way is given to its drag as the window system would.
+// last. It is this test program started again; it presses, moves and lets go the X server's pointer (XTEST), so
+// that its drag follows the pointer as a person's does.
 class ForeignTextDrag
 {
 public:
     // Returns once the other program's drag has ended; this program's events go on meanwhile, so its windows
     // answer the drag. The other program stays until this ends, so a window that took the drop can read it.
-    ForeignTextDrag(const QString &text, const QList<QPoint> &way);
+    // With html, the data offers it beside the text, as a browser's or word processor's drag does.
+    ForeignTextDrag(const QString &text, const QList<QPoint> &way, const QString &html = {});
     ~ForeignTextDrag();
     ForeignTextDrag(const ForeignTextDrag &) = delete;
     ForeignTextDrag &operator=(const ForeignTextDrag &) = delete;

@@ -67,7 +67,7 @@ protected:
     // Qt follows the enter with a move at the same point, which answers for it.
     void dragEnterEvent(QDragEnterEvent *e) override
     {
-        m_dragBlock = -1;
+        forgetDrag();
         RichTextBox::dragEnterEvent(e);
     }
 
@@ -77,18 +77,27 @@ protected:
         refuseOverLimit(*e);
     }
 
+    void dragLeaveEvent(QDragLeaveEvent *e) override
+    {
+        forgetDrag();
+        RichTextBox::dragLeaveEvent(e);
+    }
+
+    // Measured as the move at the same point was, so the drop takes what that move's answer accepted.
     void dropEvent(QDropEvent *e) override
     {
         const QMimeData *dropped = e->mimeData();
         if (dropped && !isReadOnly() && canInsertFromMimeData(dropped)) {
-            InsertedParagraphs insertion = measure(*e);
+            InsertedParagraphs &insertion = measure(*e);
             if (!m_accepts(insertion, true)) {
+                forgetDrag();
                 e->setDropAction(Qt::IgnoreAction);
                 e->ignore();
                 return;
             }
             m_dropped = insertion.fragment();
         }
+        forgetDrag();
         m_dropping = true;
         RichTextBox::dropEvent(e);
         m_dropping = false;
@@ -98,28 +107,36 @@ protected:
 private:
     // Qt takes the selection away first when the drag moves it within this box.
     bool movesWithin(const QDropEvent &e) const { return e.dropAction() == Qt::MoveAction && e.source() == viewport(); }
-    InsertedParagraphs measure(const QDropEvent &e) const
+
+    // The drag's data is read once; each point is measured again, since the text's first piece joins what comes
+    // before the point in its paragraph and its last piece what comes after it, and whether Ctrl makes a move
+    // within the box a copy counts too.
+    InsertedParagraphs &measure(const QDropEvent &e)
     {
-        return movesWithin(e) ? InsertedParagraphs(*e.mimeData(), textCursor(), dropPosition(e), acceptRichText())
-                              : InsertedParagraphs(*e.mimeData(), dropCursor(e), acceptRichText());
+        const int at = dropPosition(e);
+        const bool moves = movesWithin(e);
+        if (!m_drag || m_dragData != e.mimeData()) {
+            m_dragData = e.mimeData();
+            m_drag = moves ? InsertedParagraphs(*e.mimeData(), textCursor(), at, acceptRichText())
+                           : InsertedParagraphs(*e.mimeData(), cursorAt(at), acceptRichText());
+        } else if (moves) {
+            m_drag->placeMoved(textCursor(), at);
+        } else {
+            m_drag->placeAt(cursorAt(at));
+        }
+        return *m_drag;
+    }
+    void forgetDrag()
+    {
+        m_drag.reset();
+        m_dragData = nullptr;
     }
 
-    // The count depends on the paragraph the text would go into, not on the place in it, so it is taken again
-    // only when the drag reaches another paragraph, or when Ctrl turns a move within the box into a copy there
-    // (or back), which counts differently.
     void refuseOverLimit(QDropEvent &e)
     {
         if (!e.isAccepted() || isReadOnly())
             return;
-        const int block = document()->findBlock(dropPosition(e)).blockNumber();
-        const bool moves = movesWithin(e);
-        if (block != m_dragBlock || moves != m_dragMoves) {
-            m_dragBlock = block;
-            m_dragMoves = moves;
-            InsertedParagraphs insertion = measure(e);
-            m_dragFits = insertion.fits(frmRTB::paragraphLimit());
-        }
-        if (!m_dragFits) {
+        if (!measure(e).fits(frmRTB::paragraphLimit())) {
             e.setDropAction(Qt::IgnoreAction);
             e.ignore();
         }
@@ -132,19 +149,18 @@ private:
         const QPointF offset(isRightToLeft() ? h->maximum() - h->value() : h->value(), verticalScrollBar()->value());
         return std::max(0, document()->documentLayout()->hitTest(e.position() + offset, Qt::FuzzyHit));
     }
-    QTextCursor dropCursor(const QDropEvent &e) const
+    QTextCursor cursorAt(int position) const
     {
         QTextCursor at(document());
-        at.setPosition(dropPosition(e));
+        at.setPosition(position);
         return at;
     }
 
     Accepts m_accepts;
     bool m_dropping = false;
     std::optional<QTextDocumentFragment> m_dropped;
-    int m_dragBlock = -1;
-    bool m_dragMoves = false;
-    bool m_dragFits = true;
+    std::optional<InsertedParagraphs> m_drag;
+    const QMimeData *m_dragData = nullptr;
 };
 
 // The image of a button; its key without blanks ("Align Left" is "AlignLeft").

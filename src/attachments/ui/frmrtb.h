@@ -119,6 +119,9 @@ private:
     QComboBox *m_cbo = nullptr;
     QTextEdit *m_rtb = nullptr;
     QStatusBar *m_sb = nullptr;
+    // Set while a paste runs on a clipboard that gave it no format: its owner may not answer (a stopped program),
+    // and asking again would keep the window waiting out Qt's timeout a second time.
+    bool m_clipboardGaveNothing = false;
 };
 
 // Shows the editor modal over owner.

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -51,7 +52,7 @@ int frmRTB::RedoType() const
 
 bool frmRTB::CanPaste() const
 {
-    return isEditable() && m_rtb->canPaste();
+    return isEditable() && !m_clipboardGaveNothing && m_rtb->canPaste();
 }
 
 bool frmRTB::CanCopy() const
@@ -110,7 +111,9 @@ void frmRTB::Paste()
     QTextDocument *doc = m_rtb->document();
     QTextCursor at = m_rtb->textCursor();
     QTextDocumentFragment pasted;
-    if (const QMimeData *source = QGuiApplication::clipboard()->mimeData(); RichTextBox::holdsData(source)) {
+    const QMimeData *source = QGuiApplication::clipboard()->mimeData();
+    const QScopedValueRollback gaveNothing(m_clipboardGaveNothing, !RichTextBox::holdsData(source));
+    if (!m_clipboardGaveNothing) {
         InsertedParagraphs insertion(*source, at, m_rtb->acceptRichText());
         if (!acceptsInsert(insertion, false))
             return;

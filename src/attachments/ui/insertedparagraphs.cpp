@@ -52,6 +52,17 @@ InsertedParagraphs::Pieces InsertedParagraphs::piecesOf(QStringView text, bool p
 InsertedParagraphs::InsertedParagraphs(const QMimeData &data, const QTextCursor &at, bool richText)
 {
     read(data, *at.document(), richText);
+    placeAt(at);
+}
+
+InsertedParagraphs::InsertedParagraphs(const QMimeData &data, const QTextCursor &moved, int dropAt, bool richText)
+{
+    read(data, *moved.document(), richText);
+    placeMoved(moved, dropAt);
+}
+
+void InsertedParagraphs::placeAt(const QTextCursor &at)
+{
     const QTextDocument &doc = *at.document();
     const QTextBlock first = doc.findBlock(at.selectionStart());
     const QTextBlock last = doc.findBlock(at.selectionEnd());
@@ -59,14 +70,15 @@ InsertedParagraphs::InsertedParagraphs(const QMimeData &data, const QTextCursor 
     m_tail = last.position() + last.length() - 1 - at.selectionEnd();
     // The paragraphs of the selection become one, with the first one's format.
     m_intoList = first.textList() != nullptr;
+    m_left = 0;
     // Nothing to put in leaves the selection too.
+    m_longest.reset();
     if (m_nothing)
         m_longest = 0;
 }
 
-InsertedParagraphs::InsertedParagraphs(const QMimeData &data, const QTextCursor &moved, int dropAt, bool richText)
+void InsertedParagraphs::placeMoved(const QTextCursor &moved, int dropAt)
 {
-    read(data, *moved.document(), richText);
     const QTextDocument &doc = *moved.document();
     const int start = moved.selectionStart(), end = moved.selectionEnd();
     const QTextBlock first = doc.findBlock(start);
@@ -75,6 +87,8 @@ InsertedParagraphs::InsertedParagraphs(const QMimeData &data, const QTextCursor 
     const qsizetype lastEnd = last.position() + last.length() - 1;
     // What is left of the selection's paragraphs, as one.
     const qsizetype left = (start - firstStart) + (lastEnd - end);
+    m_left = 0;
+    m_longest.reset();
     if (dropAt >= firstStart && dropAt <= lastEnd) {
         const qsizetype at = dropAt < start ? dropAt : dropAt <= end ? start : dropAt - (end - start);
         m_head = at - firstStart;
@@ -125,11 +139,14 @@ qsizetype InsertedParagraphs::joined() const
 
 bool InsertedParagraphs::startsWithListItem()
 {
-    // Put in at the start of an empty document, the fragment's first paragraph gives its format to the
-    // document's.
-    QTextDocument scratch;
-    QTextCursor(&scratch).insertFragment(fragment());
-    return scratch.begin().textList() != nullptr;
+    if (!m_startsWithListItem) {
+        // Put in at the start of an empty document, the fragment's first paragraph gives its format to the
+        // document's.
+        QTextDocument scratch;
+        QTextCursor(&scratch).insertFragment(fragment());
+        m_startsWithListItem = scratch.begin().textList() != nullptr;
+    }
+    return *m_startsWithListItem;
 }
 
 qsizetype InsertedParagraphs::longest()

@@ -24,6 +24,11 @@ public:
     // at `dropAt` (a position in the document as it was before).
     InsertedParagraphs(const QMimeData &data, const QTextCursor &moved, int dropAt, bool richText);
 
+    // The same data at another place, as a drag passes: the data is read once, and only the paragraphs it
+    // would join there are measured again.
+    void placeAt(const QTextCursor &at);
+    void placeMoved(const QTextCursor &moved, int dropAt);
+
     // Whether each paragraph the insertion makes or changes has at most `limit` characters.
     bool fits(qsizetype limit);
     // The longest of those paragraphs.
@@ -57,6 +62,7 @@ private:
     // A paragraph a move makes where it takes its text out, apart from the one the text goes into.
     qsizetype m_left = 0;
     std::optional<qsizetype> m_longest;
+    std::optional<bool> m_startsWithListItem;
 };
 
 } // namespace vl
