@@ -83,19 +83,18 @@ QStringList loadFiles(const QString &folder)
 Listing listFolder(Connection &cn, const QString &folder)
 {
     const QString path = QDir::fromNativeSeparators(folder.trimmed());
-    const QString shown = QDir::toNativeSeparators(path);
     FolderFiles listed = ListFolderFiles(path);
     if (listed.look.state == FolderLook::State::Missing)
-        return {{}, QStringLiteral("The folder %1 is missing.").arg(shown)};
+        return {{}, QStringLiteral("is missing")};
     if (!listed.look.readable())
-        return {{}, QStringLiteral("The folder %1 cannot be read: %2.").arg(shown, listed.look.reason())};
+        return {{}, QStringLiteral("cannot be read: ") + listed.look.reason()};
     const DataFolderOwner::Look look = DataFolderOwner::look(cn, path);
     switch (look.standing) {
     case DataFolderOwner::Standing::Missing:
     case DataFolderOwner::Standing::NotReadable:
     case DataFolderOwner::Standing::SharedPlace:
     case DataFolderOwner::Standing::OtherName:
-        return {{}, QStringLiteral("The folder %1 %2.").arg(shown, DataFolderOwner::phrase(look))};
+        return {{}, DataFolderOwner::phrase(look)};
     default:
         return {std::move(listed.names), {}};
     }

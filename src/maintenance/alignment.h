@@ -43,9 +43,10 @@ QList<Record> loadRecords(Connection &cn, AttachmentKind kind);
 // The plain files directly in the folder (no sub-folders, no hidden files); empty when there are none or the
 // folder cannot be read.
 QStringList loadFiles(const QString &folder);
-// The kind's folder's files, with why they cannot stand for what the folder holds (empty when they can): it is
-// missing or cannot be read, or it is another data folder or one of the program's folders by its real path, or
-// another data folder under this one's name. Never an empty list in place of one that could not be read.
+// The kind's folder's files, with why they cannot stand for what the folder holds, as "The folder <problem>." says
+// it (empty when they can): it is missing or cannot be read, or it is another data folder or one of the program's
+// folders by its real path, or another data folder under this one's name. Never an empty list in place of one that
+// could not be read.
 struct Listing
 {
     QStringList files;

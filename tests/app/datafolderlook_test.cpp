@@ -6,6 +6,7 @@
 #include "core/datafolderowner.h"
 #include "mainwin/ui/frmmanagefull.h"
 #include "support/folderprints.h"
+#include "support/widgetfinder.h"
 #include "support/withoutfileoverride.h"
 
 #include <QApplication>
@@ -44,7 +45,8 @@ protected:
             const qint32 id = Cn->scalar(u"SELECT CpsID FROM Cps WHERE CpsLname = ?"_s, {composer}).toInt();
             QTextDocument text(u"Notes on "_s + composer);
             QString why;
-            ASSERT_TRUE(DocStore(*Cn, DataFolders.Documents).add(id, u"Cps"_s, composer, text, &why)) << why.toStdString();
+            ASSERT_TRUE(DocStore(*Cn, DataFolders.Documents).add(id, u"Cps"_s, composer, text, &why))
+                << why.toStdString();
         }
         Cn->exec(u"INSERT INTO Labels (LabelID, LabelName) VALUES (1, 'Archiv'), (2, 'Hyperion')"_s);
         stop();
@@ -76,10 +78,10 @@ protected:
         reading.readOnly = true;
         cn.open(folder() + u"/Velloran.vlb"_s, reading);
         QStringList out;
-        for (const char *sql : {"SELECT ImageID || ImageTitle FROM Images ORDER BY 1",
-                                "SELECT CardID || CardTitle FROM Cards ORDER BY 1",
-                                "SELECT LabelID || LabelName FROM Labels ORDER BY 1",
-                                "SELECT MediaID || MediaFile || COALESCE(MediaFolder, '') FROM Media ORDER BY 1"}) {
+        for (const char *sql :
+             {"SELECT ImageID || ImageTitle FROM Images ORDER BY 1", "SELECT CardID || CardTitle FROM Cards ORDER BY 1",
+              "SELECT LabelID || LabelName FROM Labels ORDER BY 1",
+              "SELECT MediaID || MediaFile || COALESCE(MediaFolder, '') FROM Media ORDER BY 1"}) {
             Recordset rs = cn.query(QString::fromLatin1(sql));
             while (rs.next())
                 out << rs.text(0);
@@ -144,6 +146,7 @@ protected:
             EXPECT_TRUE(d.findChild<QLineEdit *>(u"txtArr(1)"_s)->text().isEmpty()) << "no count of files";
             // Nothing to remove: a click does nothing and asks nothing.
             EXPECT_FALSE(d.findChild<QPushButton *>(u"cmdRemove"_s)->isEnabled());
+            WidgetFinder::snapshot(d, u"frmAlign-folder-not-listed.png"_s);
             WindowInput::clickButton(d, u"cmdRemove"_s);
             WindowInput::clickButton(d, u"cmdClose"_s);
         });
@@ -155,9 +158,9 @@ protected:
 
 struct HiddenFolder
 {
-    const char *name;  // the data folder
-    int alignKind;     // its entry in Align
-    bool renamedAway;  // else there with mode 000
+    const char *name; // the data folder
+    int alignKind;    // its entry in Align
+    bool renamedAway; // else there with mode 000
 };
 
 class HiddenFolderTest : public DataFolderLookTest, public ::testing::WithParamInterface<HiddenFolder>
@@ -183,14 +186,15 @@ TEST_P(HiddenFolderTest, IsNeverAnEmptyFolder)
     {
         WithoutFileOverride asUser;
         startAndSettle();
-        const QString said = c.renamedAway ? u"Unable to locate "_s + hidden + u"\nPlease fix the problem"_s
-                                           : u"Unable to read "_s + hidden + u": Permission denied\nPlease fix the problem"_s;
+        const QString said = c.renamedAway
+                               ? u"Unable to locate "_s + hidden + u"\nPlease fix the problem"_s
+                               : u"Unable to read "_s + hidden + u": Permission denied\nPlease fix the problem"_s;
         EXPECT_EQ(ui.messages(), QStringList{said});
         ui.clear();
-        const QString why = c.renamedAway ? u"The folder "_s + hidden + u" is missing."_s
-                                          : u"The folder "_s + hidden + u" cannot be read: Permission denied."_s;
-        EXPECT_EQ(alignAndRemove(c.alignKind, 0), QStringList{why});
-        EXPECT_EQ(alignAndRemove(c.alignKind, 1), QStringList{why});
+        const QStringList why{
+            c.renamedAway ? u"The folder is missing."_s : u"The folder cannot be read: Permission denied."_s, hidden};
+        EXPECT_EQ(alignAndRemove(c.alignKind, 0), why);
+        EXPECT_EQ(alignAndRemove(c.alignKind, 1), why);
         stop();
     }
     EXPECT_EQ(prints(), before);
@@ -199,14 +203,11 @@ TEST_P(HiddenFolderTest, IsNeverAnEmptyFolder)
     EXPECT_FALSE(QFileInfo::exists(hidden + u'/' + DataFolderOwner::markerName())) << "no marker written";
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, HiddenFolderTest,
-                         ::testing::Values(HiddenFolder{"Velloran_Images", 0, true},
-                                           HiddenFolder{"Velloran_Images", 0, false},
-                                           HiddenFolder{"Velloran_Docs", 1, true},
-                                           HiddenFolder{"Velloran_Docs", 1, false}),
-                         [](const auto &param) {
-                             return std::string(param.param.name + 9) + (param.param.renamedAway ? "Away" : "Shut");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Folders, HiddenFolderTest,
+    ::testing::Values(HiddenFolder{"Velloran_Images", 0, true}, HiddenFolder{"Velloran_Images", 0, false},
+                      HiddenFolder{"Velloran_Docs", 1, true}, HiddenFolder{"Velloran_Docs", 1, false}),
+    [](const auto &param) { return std::string(param.param.name + 9) + (param.param.renamedAway ? "Away" : "Shut"); });
 
 // A missing labels folder is not made anew for a logo: the person is told, and nothing is written.
 TEST_F(DataFolderLookTest, ALogoIsNotWrittenIntoAMissingLabelsFolder)
@@ -219,8 +220,8 @@ TEST_F(DataFolderLookTest, ALogoIsNotWrittenIntoAMissingLabelsFolder)
     startAndSettle();
     ui.clear();
     manageLabels(0);
-    EXPECT_EQ(ui.messages(), QStringList{u"The changes could not be saved.\r\nThe data folder "_s + labels
-                                         + u" is missing."_s});
+    EXPECT_EQ(ui.messages(),
+              QStringList{u"The changes could not be saved.\r\nThe data folder "_s + labels + u" is missing."_s});
     EXPECT_EQ(ui.unexpected(), 0);
     stop();
     EXPECT_FALSE(QFileInfo::exists(labels)) << "no folder made";
@@ -261,10 +262,10 @@ TEST_P(LinkedFolderTest, IsRefusedAndNothingThereIsTouched)
     EXPECT_EQ(ui.messages(), QStringList{refused});
     ui.clear();
     const int kind = QLatin1String(c.name) == u"Velloran_Labels"_s ? 2 : 0;
-    const QString why = u"The folder "_s + linked + u' '
-                      + QString::fromLatin1(c.refusal).arg(QFileInfo(target).canonicalFilePath()) + u'.';
-    EXPECT_EQ(alignAndRemove(kind, 0), QStringList{why});
-    EXPECT_EQ(alignAndRemove(kind, 1), QStringList{why});
+    const QStringList why{
+        u"The folder "_s + QString::fromLatin1(c.refusal).arg(QFileInfo(target).canonicalFilePath()) + u'.', linked};
+    EXPECT_EQ(alignAndRemove(kind, 0), why);
+    EXPECT_EQ(alignAndRemove(kind, 1), why);
     if (kind == 0) {
         EXPECT_EQ(addPicture(u"Vivaldi"_s, Qt::cyan), 0) << "no picture written there";
     } else {
@@ -283,11 +284,12 @@ TEST_P(LinkedFolderTest, IsRefusedAndNothingThereIsTouched)
     EXPECT_EQ(prints(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, LinkedFolderTest,
-    ::testing::Values(LinkedFolder{"LabelsToImages", "Velloran_Labels", "Velloran_Images", "is also the images folder (%1)"},
-                      LinkedFolder{"ImagesToProgram", "Velloran_Images", "", "is the program folder (%1)"}),
-    [](const auto &param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(Links, LinkedFolderTest,
+                         ::testing::Values(LinkedFolder{"LabelsToImages", "Velloran_Labels", "Velloran_Images",
+                                                        "is also the images folder (%1)"},
+                                           LinkedFolder{"ImagesToProgram", "Velloran_Images", "",
+                                                        "is the program folder (%1)"}),
+                         [](const auto &param) { return std::string(param.param.label); });
 
 // Tools > Settings > Folders: a labels folder that is the images folder under another name, or an images folder that
 // is the program folder, is refused with the reason, and the setting stays as it was.
@@ -305,7 +307,8 @@ TEST_F(DataFolderLookTest, SettingsRefuseAnotherDataFolderAndTheProgramFolder)
         QString why;
     };
     const Case cases[] = {
-        {2, "Velloran_Labels", dataFolder("Velloran_Images"), u"is also the images folder ("_s + dataFolder("Velloran_Images") + u')'},
+        {2, "Velloran_Labels", dataFolder("Velloran_Images"),
+         u"is also the images folder ("_s + dataFolder("Velloran_Images") + u')'},
         {0, "Velloran_Images", folder(), u"is the program folder ("_s + QFileInfo(folder()).canonicalFilePath() + u')'},
     };
     for (const Case &c : cases) {

@@ -187,11 +187,18 @@ void frmAlign::showRed(const QString &text)
     m_lv->listModel()->appendRow(row);
 }
 
+void frmAlign::showFolderProblem()
+{
+    // The reason first: the column is narrower than most paths.
+    showRed(QStringLiteral("The folder ") + m_folderProblem + QLatin1Char('.'));
+    showRed(QDir::toNativeSeparators(m_folder));
+}
+
 void frmAlign::ListOrphanRecords()
 {
     resetList();
     if (!m_folderProblem.isEmpty()) {
-        showRed(m_folderProblem);
+        showFolderProblem();
         return;
     }
     const Align::AttachmentKindInfo &k = Align::info(*m_kind);
@@ -225,7 +232,7 @@ void frmAlign::ListOrphanFiles()
 {
     resetList();
     if (!m_folderProblem.isEmpty()) {
-        showRed(m_folderProblem);
+        showFolderProblem();
         return;
     }
     const Align::AttachmentKindInfo &k = Align::info(*m_kind);
@@ -278,7 +285,9 @@ void frmAlign::RemoveOrphanRecords()
         return;
     // The folder may have gone since it was listed (a disk taken away).
     if (const QString problem = Align::listFolder(*Cn, m_folder).problem; !problem.isEmpty()) {
-        msgBox(problem + QStringLiteral(" No record was deleted."), MsgButtons::Ok, MsgIcon::Exclamation);
+        msgBox(
+            QStringLiteral("The folder %1 %2. No record was deleted.").arg(QDir::toNativeSeparators(m_folder), problem),
+            MsgButtons::Ok, MsgIcon::Exclamation);
         LoadAlignFiles();
         ListOrphanRecords();
         return;

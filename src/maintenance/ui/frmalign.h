@@ -41,6 +41,7 @@ private:
     bool SaveOrphanFiles();
     void showEntries(int count);
     void showRed(const QString &text);
+    void showFolderProblem();
 
     HeaderBand *m_band;
     std::array<QComboBox *, 2> m_ic{};
