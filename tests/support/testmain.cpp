@@ -180,6 +180,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_DIRS", h + "/etc-xdg");
     qputenv("XDG_RUNTIME_DIR", h + "/runtime");
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+    // The start clears the work folders of earlier runs in the temporary folder: the user's must not be among them.
+    qputenv("TMPDIR", h + "/tmp");
+    QDir().mkpath(home.path() + QStringLiteral("/tmp"));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Listing the tests, as ctest's discovery does, needs no X server, so it works where none is installed.
