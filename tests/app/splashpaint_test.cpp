@@ -5,13 +5,11 @@
 #include "catalogueplacestest.h"
 
 #include "support/exclusiveholder.h"
-
-#include <xcb/xcb.h>
+#include "xdisplay.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -36,25 +34,14 @@ bool near(QRgb seen, QRgb wanted)
 class SplashOnScreen
 {
 public:
-    SplashOnScreen() : m_x(xcb_connect(nullptr, nullptr))
-    {
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
-        xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(m_x, xcb_intern_atom(m_x, 0, 11, "_NET_WM_PID"), nullptr);
-        m_pidAtom = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(a);
-    }
-    ~SplashOnScreen() { xcb_disconnect(m_x); }
-    SplashOnScreen(const SplashOnScreen &) = delete;
-    SplashOnScreen &operator=(const SplashOnScreen &) = delete;
-
     // The splash once it is mapped: a window of this process of the splash's size, at the top or in the frame
     // a window manager put it in.
     bool find()
     {
-        for (const xcb_window_t top : children(m_root)) {
+        for (const xcb_window_t top : m_x.children(m_x.root())) {
             if (isSplash(top))
                 return true;
-            for (const xcb_window_t inner : children(top))
+            for (const xcb_window_t inner : m_x.children(top))
                 if (isSplash(inner))
                     return true;
         }
@@ -63,58 +50,25 @@ public:
     // Whether the screen shows the splash's picture there: its background from top to bottom, not black.
     bool showsPicture()
     {
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_splash, 0, 0, SplashWidth, SplashHeight, ~0U),
-            nullptr);
-        bool shows = false;
-        if (image && xcb_get_image_data_length(image) >= SplashWidth * SplashHeight * 4) {
-            const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
-            const auto at = [pixels](int x, int y) { return QRgb(pixels[y * SplashWidth + x] & 0xFFFFFF); };
-            shows = near(at(2, 1), Top) && near(at(SplashWidth - 3, 1), Top) && near(at(2, SplashHeight - 2), Bottom);
-        }
-        std::free(image);
-        return shows;
+        const std::vector<uint32_t> pixels = m_x.pixelsOf(m_splash, SplashWidth, SplashHeight);
+        if (pixels.empty())
+            return false;
+        const auto at = [&pixels](int x, int y) { return QRgb(pixels[std::size_t(y * SplashWidth + x)]); };
+        return near(at(2, 1), Top) && near(at(SplashWidth - 3, 1), Top) && near(at(2, SplashHeight - 2), Bottom);
     }
 
 private:
     bool isSplash(xcb_window_t w)
     {
-        xcb_get_window_attributes_reply_t *a =
-            xcb_get_window_attributes_reply(m_x, xcb_get_window_attributes(m_x, w), nullptr);
-        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(a);
-        if (!viewable)
+        if (!m_x.isMapped(w) || m_x.sizeOf(w) != std::pair(SplashWidth, SplashHeight)
+            || m_x.processOf(w) != uint32_t(::getpid()))
             return false;
-        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_x, xcb_get_geometry(m_x, w), nullptr);
-        const bool sized = g && g->width == SplashWidth && g->height == SplashHeight;
-        std::free(g);
-        if (!sized)
-            return false;
-        xcb_get_property_reply_t *p =
-            xcb_get_property_reply(m_x, xcb_get_property(m_x, 0, w, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        const bool ours = p && p->format == 32 && xcb_get_property_value_length(p) == 4
-                       && *static_cast<const uint32_t *>(xcb_get_property_value(p)) == uint32_t(::getpid());
-        std::free(p);
-        if (ours)
-            m_splash = w;
-        return ours;
-    }
-    std::vector<xcb_window_t> children(xcb_window_t w)
-    {
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, w), nullptr);
-        std::vector<xcb_window_t> out;
-        if (tree) {
-            const xcb_window_t *c = xcb_query_tree_children(tree);
-            out.assign(c, c + xcb_query_tree_children_length(tree));
-        }
-        std::free(tree);
-        return out;
+        m_splash = w;
+        return true;
     }
 
-    xcb_connection_t *m_x;
-    xcb_window_t m_root = XCB_NONE;
+    XDisplay m_x;
     xcb_window_t m_splash = XCB_NONE;
-    xcb_atom_t m_pidAtom = XCB_ATOM_NONE;
 };
 
 TEST_F(CataloguePlacesTest, TheSplashShowsItsPictureWhileTheStartChecksTheCatalogue)
