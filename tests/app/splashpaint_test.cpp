@@ -53,7 +53,7 @@ public:
         const std::vector<uint32_t> pixels = m_x.pixelsOf(m_splash, SplashWidth, SplashHeight);
         if (pixels.empty())
             return false;
-        const auto at = [&pixels](int x, int y) { return QRgb(pixels[std::size_t(y * SplashWidth + x)]); };
+        const auto at = [&pixels](int x, int y) { return QRgb(pixels[std::size_t(y) * SplashWidth + std::size_t(x)]); };
         return near(at(2, 1), Top) && near(at(SplashWidth - 3, 1), Top) && near(at(2, SplashHeight - 2), Bottom);
     }
 
