@@ -27,6 +27,8 @@ public:
     }
     // Mean seconds to the first paint.
     double mean() const { return runs > 0 ? seconds / runs : 0; }
+    // Armed and not painted yet.
+    bool waiting() const { return armed; }
 
 private:
     std::chrono::steady_clock::time_point start;

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/programend.h"
 #include "platform/connection.h"
+#include "platform/eventpump.h"
 #include "platform/htmlreaderprocess.h"
 #include "platform/iinteractive.h"
 #include "platform/programfolder.h"
@@ -150,7 +151,8 @@ bool OpenDatabase()
         OpenOptions options;
         options.requiredTables = CatalogueSchema::ownTables();
         options.refuseDamaged = true;
-        g_connection->open(DataFolders.Database, options);
+        // The check reads the whole file, seconds for a large catalogue: the splash must paint meanwhile.
+        RunWhileEventsRun([&options, path = DataFolders.Database] { g_connection->open(path, options); });
     } catch (const DbError &e) {
         g_connection.reset();
         Cn = nullptr;

@@ -27,7 +27,8 @@ bool ChooseDatabaseFile();
 [[noreturn]] void FatalStartError(const QString &fileName);
 // Opens Cn on DataFolders.Database; a database that does not open, or a file without the catalogue's own
 // tables (left untouched), ends the program with "Database error #". A file picked in the dialog at this start
-// is written to the settings once it opened. A read-only one opens after a warning.
+// is written to the settings once it opened. A read-only one opens after a warning. The open and its check of
+// the file run on a thread of their own while this thread's events run, so the splash shown before paints.
 bool OpenDatabase();
 // Removes what a killed exit maintenance left beside the catalogue: only files under the program's own work
 // names (exitworkfiles.h), and only when they are regular files of this user.

@@ -15,7 +15,12 @@ namespace vl {
 void LetEventsRun(QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents,
                   const char *caller = __builtin_FILE());
 
-// True while some work is inside LetEventsRun.
+// Runs the work on a thread of its own while this thread's events run, user input held back until it returns:
+// a window shown before stays painted through a long call. It counts as work inside LetEventsRun. What the work
+// throws is thrown here.
+void RunWhileEventsRun(const std::function<void()> &work);
+
+// True while some work is inside LetEventsRun or RunWhileEventsRun.
 bool WorkLetsEventsRun();
 
 // For tests: called at the start of every LetEventsRun, inside it (so an end asked there meets the work), with

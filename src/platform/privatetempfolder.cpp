@@ -6,13 +6,77 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl {
+
+namespace {
+
+// The folder this run works in, open with a shared lock until the process ends: another start that clears the
+// folders of earlier runs cannot lock it, and leaves it.
+int g_held = -1;
+
+int openFolderAt(int at, const char *name)
+{
+    return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool hold(const QString &path)
+{
+    const int fd = openFolderAt(AT_FDCWD, QFile::encodeName(path).constData());
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (g_held >= 0)
+        ::close(g_held);
+    g_held = fd;
+    return true;
+}
+
+// Everything inside the folder; a link inside goes as a link, whatever it names.
+void removeContents(int folder)
+{
+    const int listed = ::dup(folder);
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat st
+        {};
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (const int inner = openFolderAt(folder, name); inner >= 0) {
+                removeContents(inner);
+                ::close(inner);
+            }
+            ::unlinkat(folder, name, AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder, name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
 
 QString PrivateTempFolder::defaultPath(const QString &base)
 {
@@ -42,12 +106,56 @@ bool PrivateTempFolder::ensure(const QString &path)
 QString PrivateTempFolder::prepare(const QString &base)
 {
     QString path = defaultPath(base);
-    if (ensure(path))
+    if (ensure(path) && hold(path))
         return path;
     QByteArray pattern = QFile::encodeName(path + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(pattern.data()))
+    if (::mkdtemp(pattern.data()) && hold(QFile::decodeName(pattern)))
         return QFile::decodeName(pattern);
     return {};
+}
+
+void PrivateTempFolder::removeEarlierRuns(const QString &kept, const QString &base)
+{
+    // This version's names, with the program folder's hash, and the older ones without; either with the random
+    // end of a folder made when the name was taken.
+    const QRegularExpression ours(QStringLiteral("^%1-%2(-[0-9a-f]{12})?(-[A-Za-z0-9]{6})?$")
+                                      .arg(QRegularExpression::escape(base))
+                                      .arg(::getuid()));
+    const QString keptName = QFileInfo(kept).fileName();
+    const int temp = ::open(QFile::encodeName(QDir::tempPath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (temp < 0)
+        return;
+    const QStringList names = QDir(QDir::tempPath())
+                                  .entryList({base + QStringLiteral("-*")},
+                                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name == keptName || !ours.match(name).hasMatch())
+            continue;
+        const QByteArray n = QFile::encodeName(name);
+        struct stat st
+        {};
+        if (::fstatat(temp, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != ::getuid())
+            continue;
+        if (S_ISLNK(st.st_mode)) {
+            ::unlinkat(temp, n.constData(), 0);
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode))
+            continue;
+        const int folder = openFolderAt(temp, n.constData());
+        if (folder < 0)
+            continue;
+        // Held: the folder of a copy that runs now.
+        struct stat opened
+        {};
+        if (::fstat(folder, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev
+            && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+            removeContents(folder);
+            ::unlinkat(temp, n.constData(), AT_REMOVEDIR);
+        }
+        ::close(folder);
+    }
+    ::close(temp);
 }
 
 } // namespace vl

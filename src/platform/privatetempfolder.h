@@ -16,8 +16,13 @@ public:
     // with no rights for others. An existing folder of this user is tightened to 0700.
     static bool ensure(const QString &path);
     // The folder of this user, made ready; when that name is taken by something else (another user's
-    // folder, a link), a new folder with a random name of its own. Empty when neither can be made.
+    // folder, a link), a new folder with a random name of its own. Empty when neither can be made. The folder
+    // is marked as in use (a lock on it) until the process ends or prepares another.
     static QString prepare(const QString &base = QStringLiteral("VlrnTemp"));
+    // Removes the work folders of this user's earlier runs, whatever program folder they ran from, but `kept`
+    // and any a running copy holds: a folder with all in it, never what a link inside names; a link of such a
+    // name as a link only. Another user's, and anything not named as the program names them, stays.
+    static void removeEarlierRuns(const QString &kept, const QString &base = QStringLiteral("VlrnTemp"));
 };
 
 } // namespace vl

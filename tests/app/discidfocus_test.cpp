@@ -1,6 +1,6 @@
 // The Disc ID dialog as the recording editor opens it, answered with keys alone: the focus starts on Cancel, so
-// that Space or Enter right away cancels, and Tab goes Cancel, OK (once there is an identifier), the identifier
-// box, the drive list, Refresh.
+// that Space right away cancels, and Tab goes Cancel, OK (once there is an identifier), the identifier box, the
+// drive list, Refresh.
 #include "app/programroadtest.h"
 
 #include "support/fakecdrom.h"

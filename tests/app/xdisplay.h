@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vl::test {
@@ -127,6 +128,43 @@ public:
         std::free(reply);
         return out;
     }
+    // The windows inside the window (the top ones of the screen inside the root), from the bottom.
+    std::vector<xcb_window_t> children(xcb_window_t window)
+    {
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, window), nullptr);
+        std::vector<xcb_window_t> out;
+        if (tree) {
+            const xcb_window_t *c = xcb_query_tree_children(tree);
+            out.assign(c, c + xcb_query_tree_children_length(tree));
+        }
+        std::free(tree);
+        return out;
+    }
+    xcb_window_t root() const { return m_root; }
+    // The window's width and height; 0 by 0 when there is no such window.
+    std::pair<int, int> sizeOf(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(m_x, xcb_get_geometry(m_x, window), nullptr);
+        const std::pair<int, int> size = g ? std::pair<int, int>(g->width, g->height) : std::pair<int, int>(0, 0);
+        std::free(g);
+        return size;
+    }
+    // What the screen shows of the window from its top left corner, row by row, as 0xRRGGBB (a 24-bit screen);
+    // empty when the window is not shown.
+    std::vector<uint32_t> pixelsOf(xcb_window_t window, int width, int height)
+    {
+        xcb_get_image_reply_t *image = xcb_get_image_reply(
+            m_x, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, uint16_t(width), uint16_t(height), ~0U),
+            nullptr);
+        std::vector<uint32_t> out;
+        if (image && xcb_get_image_data_length(image) >= width * height * 4) {
+            const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image));
+            for (int i = 0; i < width * height; ++i)
+                out.push_back(pixels[i] & 0xFFFFFF);
+        }
+        std::free(image);
+        return out;
+    }
     bool isMapped(xcb_window_t window)
     {
         xcb_get_window_attributes_reply_t *a =
@@ -168,17 +206,6 @@ private:
     {
         xcb_test_fake_input(m_x, type, detail, XCB_CURRENT_TIME, m_root, int16_t(x), int16_t(y), 0);
         std::free(xcb_get_input_focus_reply(m_x, xcb_get_input_focus(m_x), nullptr));
-    }
-    std::vector<xcb_window_t> children(xcb_window_t window)
-    {
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(m_x, xcb_query_tree(m_x, window), nullptr);
-        std::vector<xcb_window_t> out;
-        if (tree) {
-            const xcb_window_t *c = xcb_query_tree_children(tree);
-            out.assign(c, c + xcb_query_tree_children_length(tree));
-        }
-        std::free(tree);
-        return out;
     }
     xcb_window_t parentOf(xcb_window_t window)
     {

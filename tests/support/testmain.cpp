@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +181,11 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_DIRS", h + "/etc-xdg");
     qputenv("XDG_RUNTIME_DIR", h + "/runtime");
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+    // The start clears the work folders of earlier runs in the temporary folder: the user's must not be among them.
+    // Open to every user as the system's is, since a test may run a step as another user.
+    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/vltest-tmp-XXXXXX"));
+    ::chmod(QFile::encodeName(temp.path()).constData(), 01777);
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
     QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Listing the tests, as ctest's discovery does, needs no X server, so it works where none is installed.

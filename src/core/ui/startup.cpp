@@ -218,6 +218,8 @@ std::optional<int> Main(const StartupOptions &options)
     try {
         InstallHelp(ProgramFolder::file(QStringLiteral("help")));
         WorkFolder = PrivateTempFolder::prepare();
+        // One copy runs per user: what earlier runs left there (a report among it) goes.
+        PrivateTempFolder::removeEarlierRuns(WorkFolder);
         OsCode = GetOsCode();
         CheckOsVersion(OsCode);
 
