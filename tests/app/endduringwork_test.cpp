@@ -425,24 +425,32 @@ TEST_P(EndDuringSiteBuildTest, CancelsTheBuildKeepsThePreviousSiteAndEnds)
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
                            "INSERT INTO Rec (RecID, RecTitle) SELECT i, printf('Recording %03d', i) FROM n"));
     }
-    // The previous site, in the default output folder.
+    // The previous site, in the output folder the settings name.
     const QString site = programFile(QStringLiteral("Velloran_Html"));
     writeFile(QStringLiteral("Velloran_Html/.velloran-site"), "Velloran web site\n");
     writeFile(QStringLiteral("Velloran_Html/Index.htm"), "<html>the previous site</html>\r\n");
     writeFile(QStringLiteral("Velloran_Html/Rec1.htm"), "<html>Recording 001 as it was</html>\r\n");
     const QMap<QString, QByteArray> previous = tree(site);
+    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
     holdDeletions();
 
     std::atomic<bool> raised{false};
-    std::atomic<int> atSignal{0}, atEnd{0};
-    bool started = false;
+    std::atomic<int> atSignal{0};
+    bool chosen = false, started = false;
     const bool ended = runProgram("mnuToolsWebBuilder", [&] {
         auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!modal || started)
             return;
-        if (modal->objectName() == QLatin1String("frmWeb")) {
-            modal->findChild<QCheckBox *>(QStringLiteral("CheckArr(2)"))->setChecked(true);
-            WindowInput::clickButton(*modal, QStringLiteral("cmdStart"));
+        if (modal->objectName() == QLatin1String("frmWeb") && !chosen) {
+            chosen = true;
+            // Start runs the build window's loop: given from a watch of its own, it would hold this watch, whose
+            // timer does not fire again while its call is under way.
+            QTimer::singleShot(0, modal, [modal] {
+                auto *recordings = modal->findChild<QCheckBox *>(QStringLiteral("CheckArr(2)"));
+                if (!recordings->isChecked())
+                    WindowInput::click(recordings);
+                WindowInput::clickButton(*modal, QStringLiteral("cmdStart"));
+            });
         } else if (auto *pages = qobject_cast<frmWebPages *>(modal)) {
             started = true;
             pages->BuilderHook = [&](WebSiteBuilder &builder) {
@@ -456,7 +464,6 @@ TEST_P(EndDuringSiteBuildTest, CancelsTheBuildKeepsThePreviousSiteAndEnds)
                     if (raised)
                         while (!b->cancelled())
                             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                    atEnd = b->pagesWritten();
                 });
             };
         }
@@ -464,22 +471,39 @@ TEST_P(EndDuringSiteBuildTest, CancelsTheBuildKeepsThePreviousSiteAndEnds)
     ASSERT_TRUE(ended) << "the program did not end";
     ASSERT_TRUE(raised) << "the build never reached its tenth page";
     expectAnOrdinaryEnd();
-    EXPECT_LE(atEnd - atSignal, int(std::thread::hardware_concurrency())) << "the build went on after the end";
+    // A cancel is no failure to report.
+    EXPECT_EQ(ui.messages(), QStringList{});
     EXPECT_EQ(tree(site), previous);
     // The program ended while the unfinished site was still to be deleted.
-    EXPECT_EQ(staging().size(), 1);
+    const QStringList left = staging();
+    ASSERT_EQ(left.size(), 1);
+    const QStringList pages =
+        QDir(programFile(left.first())).entryList({QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden);
+    EXPECT_LE(pages.size() - atSignal, int(std::thread::hardware_concurrency())) << "the build went on after the end";
     release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return staging().isEmpty(); }, 30000)) << "the unfinished site stayed";
     EXPECT_EQ(tree(site), previous);
 }
 
+std::string endName(const ::testing::TestParamInfo<ProgramEndRequest> &row)
+{
+    switch (row.param) {
+    case ProgramEndRequest::Sigterm:
+        return "Sigterm";
+    case ProgramEndRequest::Sighup:
+        return "Sighup";
+    case ProgramEndRequest::Sigint:
+        return "Sigint";
+    case ProgramEndRequest::CloseMainWindow:
+        return "CloseMainWindow";
+    }
+    return {};
+}
+
 INSTANTIATE_TEST_SUITE_P(Ends, EndDuringSiteBuildTest,
                          ::testing::Values(ProgramEndRequest::Sigterm, ProgramEndRequest::Sighup,
                                            ProgramEndRequest::Sigint),
-                         [](const ::testing::TestParamInfo<ProgramEndRequest> &row) {
-                             static const char *const names[] = {"Sigterm", "Sighup", "Sigint"};
-                             return std::string(names[int(row.param)]);
-                         });
+                         endName);
 
 } // namespace
 } // namespace vl::test
