@@ -6,6 +6,8 @@
 #include "app/querywindowinput.h"
 #include "core/launchers.h"
 #include "core/ui/itemlistview.h"
+#include "html/ui/frmweb.h"
+#include "html/websitebuilder.h"
 #include "mainwin/cdradar.h"
 #include "mainwin/ui/discradar.h"
 #include "maintenance/ui/frmmasschanges.h"
@@ -15,19 +17,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDirIterator>
 #include <QEvent>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 namespace vl::test {
 namespace {
@@ -356,6 +365,145 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkRow{"MassChanges", "maintenance/ui/frmmasschanges.cpp", 1,
                               &EndDuringWorkTest::composerWithWorks, &EndDuringWorkTest::massChanges}),
     rowName);
+
+// ---- An end during the web site build: the build's Cancel, then the exit.
+
+class EndDuringSiteBuildTest : public ProgramEndFixture, public ::testing::WithParamInterface<ProgramEndRequest>
+{
+protected:
+    void TearDown() override
+    {
+        release();
+        qputenv("PATH", path);
+        ProgramEndFixture::TearDown();
+    }
+
+    // Every file of the folder with its bytes.
+    static QMap<QString, QByteArray> tree(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                files.insert(f.fileName().mid(folder.size()), f.readAll());
+        }
+        return files;
+    }
+    QStringList staging() const
+    {
+        return QDir(programFile(QString())).entryList({QStringLiteral(".*building*")}, QDir::AllEntries | QDir::Hidden);
+    }
+
+    // The system's rm, held until released: what a cancelled build leaves is deleted apart, and the end must not
+    // wait for it. Earlier in PATH, where the deletion finds it.
+    void holdDeletions()
+    {
+        QDir().mkpath(programFile(QStringLiteral("bin")));
+        writeFile(QStringLiteral("bin/rm"), "#!/bin/sh\nfor i in $(seq 3000); do [ -e '"
+                                                + QFile::encodeName(releaseFile())
+                                                + "' ] && break; sleep 0.02; done\nexec /bin/rm \"$@\"\n");
+        QFile::setPermissions(programFile(QStringLiteral("bin/rm")), QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(programFile(QStringLiteral("bin"))) + ':' + path);
+    }
+    QString releaseFile() const { return programFile(QStringLiteral("release")); }
+    void release() const
+    {
+        QFile f(releaseFile());
+        (void)f.open(QIODevice::WriteOnly);
+    }
+
+    const QByteArray path = qgetenv("PATH");
+};
+
+TEST_P(EndDuringSiteBuildTest, CancelsTheBuildKeepsThePreviousSiteAndEnds)
+{
+    {
+        Connection catalogue;
+        catalogue.open(programFile(QStringLiteral("Velloran.vlb")));
+        catalogue.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO Rec (RecID, RecTitle) SELECT i, printf('Recording %03d', i) FROM n"));
+    }
+    // The previous site, in the output folder the settings name.
+    const QString site = programFile(QStringLiteral("Velloran_Html"));
+    writeFile(QStringLiteral("Velloran_Html/.velloran-site"), "Velloran web site\n");
+    writeFile(QStringLiteral("Velloran_Html/Index.htm"), "<html>the previous site</html>\r\n");
+    writeFile(QStringLiteral("Velloran_Html/Rec1.htm"), "<html>Recording 001 as it was</html>\r\n");
+    const QMap<QString, QByteArray> previous = tree(site);
+    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
+    holdDeletions();
+
+    std::atomic<bool> raised{false};
+    std::atomic<int> atSignal{0};
+    bool chosen = false, started = false;
+    const bool ended = runProgram("mnuToolsWebBuilder", [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!modal || started)
+            return;
+        if (modal->objectName() == QLatin1String("frmWeb") && !chosen) {
+            chosen = true;
+            // Start runs the build window's loop: given from a watch of its own, it would hold this watch, whose
+            // timer does not fire again while its call is under way.
+            QTimer::singleShot(0, modal, [modal] {
+                auto *recordings = modal->findChild<QCheckBox *>(QStringLiteral("CheckArr(2)"));
+                if (!recordings->isChecked())
+                    WindowInput::click(recordings);
+                WindowInput::clickButton(*modal, QStringLiteral("cmdStart"));
+            });
+        } else if (auto *pages = qobject_cast<frmWebPages *>(modal)) {
+            started = true;
+            pages->BuilderHook = [&](WebSiteBuilder &builder) {
+                // The end comes at the tenth page; the writers then wait for the build's cancel, so that every page
+                // after it is one a writer had under way.
+                builder.setPageHook([&, b = &builder](const QString &) {
+                    if (b->pagesWritten() >= 10 && !raised.exchange(true)) {
+                        atSignal = b->pagesWritten();
+                        askToEnd(GetParam(), nullptr);
+                    }
+                    if (raised)
+                        while (!b->cancelled())
+                            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                });
+            };
+        }
+    });
+    ASSERT_TRUE(ended) << "the program did not end";
+    ASSERT_TRUE(raised) << "the build never reached its tenth page";
+    expectAnOrdinaryEnd();
+    // A cancel is no failure to report.
+    EXPECT_EQ(ui.messages(), QStringList{});
+    EXPECT_EQ(tree(site), previous);
+    // The program ended while the unfinished site was still to be deleted.
+    const QStringList left = staging();
+    ASSERT_EQ(left.size(), 1);
+    const QStringList pages =
+        QDir(programFile(left.first())).entryList({QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden);
+    EXPECT_LE(pages.size() - atSignal, int(std::thread::hardware_concurrency())) << "the build went on after the end";
+    release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return staging().isEmpty(); }, 30000)) << "the unfinished site stayed";
+    EXPECT_EQ(tree(site), previous);
+}
+
+std::string endName(const ::testing::TestParamInfo<ProgramEndRequest> &row)
+{
+    switch (row.param) {
+    case ProgramEndRequest::Sigterm:
+        return "Sigterm";
+    case ProgramEndRequest::Sighup:
+        return "Sighup";
+    case ProgramEndRequest::Sigint:
+        return "Sigint";
+    case ProgramEndRequest::CloseMainWindow:
+        return "CloseMainWindow";
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndDuringSiteBuildTest,
+                         ::testing::Values(ProgramEndRequest::Sigterm, ProgramEndRequest::Sighup,
+                                           ProgramEndRequest::Sigint),
+                         endName);
 
 } // namespace
 } // namespace vl::test
