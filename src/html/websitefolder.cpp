@@ -1,6 +1,7 @@
 #include "html/websitefolder.h"
 
 #include "platform/commitsavefile.h"
+#include "platform/filefolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace vl {
@@ -45,21 +44,6 @@ bool sameOrInside(const QString &inner, const QString &outer)
 QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// False once stopped() said so, with the rest of the tree in place.
-bool removeUntilStopped(const std::filesystem::path &path, const std::function<bool()> &stopped)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // A link is deleted itself, never what it points at.
-    if (fs::symlink_status(path, ec).type() == fs::file_type::directory) {
-        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-            if ((stopped && stopped()) || !removeUntilStopped(it->path(), stopped))
-                return false;
-    }
-    fs::remove(path, ec);
-    return true;
 }
 
 } // namespace
@@ -101,8 +85,19 @@ QString WebSiteFolderRefusal(const QString &outputDir, const QStringList &keptFo
 
 bool RemoveTree(const QString &folder, const std::function<bool()> &stopped)
 {
-    if (!removeUntilStopped(std::filesystem::path(folder.toStdString()), stopped))
-        RemoveTreeApart(folder);
+    const QByteArray name = QFile::encodeName(folder);
+    // A link or a file in the folder's place goes as itself.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ::unlink(name.constData());
+    } else {
+        const bool whole = RemoveFolderContents(fd, stopped);
+        ::close(fd);
+        if (whole)
+            ::rmdir(name.constData());
+        else
+            RemoveTreeApart(folder);
+    }
     return !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
 }
 

@@ -63,6 +63,44 @@ bool MakeFolderPath(const QString &path)
     return true;
 }
 
+bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)
+{
+    const int listed = ::dup(folder);
+    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return true;
+    }
+    bool whole = true;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (stopped && stopped()) {
+            whole = false;
+            break;
+        }
+        struct stat st
+        {};
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode)) {
+            ::unlinkat(folder, name, 0);
+            continue;
+        }
+        if (const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); inner >= 0) {
+            whole = RemoveFolderContents(inner, stopped);
+            ::close(inner);
+        }
+        if (!whole)
+            break;
+        ::unlinkat(folder, name, AT_REMOVEDIR);
+    }
+    ::closedir(dir);
+    return whole;
+}
+
 bool KillFile(const QString &path)
 {
     if (path.isEmpty())

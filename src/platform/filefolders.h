@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vl {
 
 // Whole files and pieces of paths. Paths use "/"; the path helpers also split at "\", so paths written on
@@ -14,6 +16,9 @@ bool FolderExists(const QString &path);
 // folder it is made in, so that a run as root leaves nothing in a user's folder the user cannot write. True when
 // the folder is there.
 bool MakeFolderPath(const QString &path);
+// Deletes everything inside the open folder, sub-folders with all they hold; a link inside goes as a link, and
+// nothing it names changes. Stops, leaving the rest in place, once stopped() says so: false then.
+bool RemoveFolderContents(int folder, const std::function<bool()> &stopped = {});
 // Deletes a file (also a read-only one), or a link in its place as a link: nothing it points to changes. True
 // when no file is left at path (a folder is no file, and stays).
 bool KillFile(const QString &path);

@@ -1,5 +1,6 @@
 #include "platform/privatetempfolder.h"
 
+#include "platform/filefolders.h"
 #include "platform/programfolder.h"
 
 #include <QCryptographicHash>
@@ -10,8 +11,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,37 +42,6 @@ bool hold(const QString &path)
         ::close(g_held);
     g_held = fd;
     return true;
-}
-
-// Everything inside the folder; a link inside goes as a link, whatever it names.
-void removeContents(int folder)
-{
-    const int listed = ::dup(folder);
-    DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        return;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        struct stat st
-        {};
-        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            if (const int inner = openFolderAt(folder, name); inner >= 0) {
-                removeContents(inner);
-                ::close(inner);
-            }
-            ::unlinkat(folder, name, AT_REMOVEDIR);
-        } else {
-            ::unlinkat(folder, name, 0);
-        }
-    }
-    ::closedir(dir);
 }
 
 } // namespace
@@ -150,7 +118,7 @@ void PrivateTempFolder::removeEarlierRuns(const QString &kept, const QString &ba
         {};
         if (::fstat(folder, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev
             && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
-            removeContents(folder);
+            RemoveFolderContents(folder);
             ::unlinkat(temp, n.constData(), AT_REMOVEDIR);
         }
         ::close(folder);
