@@ -410,11 +410,16 @@ DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folde
     return l;
 }
 
+QString DataFolderOwner::kindOf(int index)
+{
+    static const char *const kinds[] = {"images", "documents", "labels"};
+    return index >= 0 && index < 3 ? QLatin1String(kinds[index]) : QString();
+}
+
 QList<DataFolderOwner::Kin> DataFolderOwner::otherDataFolders(const QString &folder)
 {
-    const QList<Kin> all = {{DataFolders.Images, QStringLiteral("images")},
-                            {DataFolders.Documents, QStringLiteral("documents")},
-                            {DataFolders.Labels, QStringLiteral("labels")}};
+    const QList<Kin> all = {
+        {DataFolders.Images, kindOf(0)}, {DataFolders.Documents, kindOf(1)}, {DataFolders.Labels, kindOf(2)}};
     QList<Kin> others;
     bool self = false;
     // Which one this is goes by the name it is set by, so that another one by its real path is told apart.

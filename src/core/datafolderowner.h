@@ -81,6 +81,8 @@ public:
         QString path;
         QString kind;
     };
+    // What the data folder of that index holds (0 images, 1 documents, 2 labels, as in the settings).
+    static QString kindOf(int index);
     // The data folders set but the one set by the name folder.
     static QList<Kin> otherDataFolders(const QString &folder);
     // Why the folder may hold no data of this catalogue whatever its marker says: it is, by its real path, one of

@@ -122,11 +122,10 @@ void SettingsFoldersPage::ChooseDataFolder(int index)
     if (Cn && look.standing != DataFolderOwner::Standing::Missing
         && look.standing != DataFolderOwner::Standing::NotReadable) {
         // The other folders as chosen on this page, not yet saved.
-        static const char *const kinds[] = {"images", "documents", "labels"};
         QList<DataFolderOwner::Kin> others;
         for (int i = 0; i < 3; ++i)
             if (i != index)
-                others.append({m_txtFolder[std::size_t(i)]->text(), QLatin1String(kinds[i])});
+                others.append({m_txtFolder[std::size_t(i)]->text(), DataFolderOwner::kindOf(i)});
         if (QString why = DataFolderOwner::sharedPlace(*Cn, accepted, others); !why.isEmpty()) {
             look.standing = DataFolderOwner::Standing::SharedPlace;
             look.reason = why;
