@@ -168,7 +168,7 @@ TEST_P(SilentClipboardPasteTest, APasteAsksAnOwnerThatDoesNotAnswerOnce)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(TextBoxes, SilentClipboardPasteTest, ::testing::Values(inputs[0], inputs[1]),
+INSTANTIATE_TEST_SUITE_P(TextBoxes, SilentClipboardPasteTest, ::testing::Values(inputs[0], inputs[1], inputs[3]),
                          [](const ::testing::TestParamInfo<PasteInput> &row) { return std::string(row.param.name); });
 
 } // namespace
