@@ -151,7 +151,7 @@ QString folderRefusal(AttachmentKind kind, const QString &folder)
 }
 
 bool copyFile(const QString &folder, const QString &name, const QString &destFolder, const QString &extension,
-              QString *error, int *errorNumber)
+              QString *error, int *errorNumber, QString *unflushed)
 {
     const auto failed = [error, errorNumber](const QString &why, int number) {
         if (error)
@@ -193,8 +193,11 @@ bool copyFile(const QString &folder, const QString &name, const QString &destFol
     // The copy takes the source's mode where it is new, as a copy does; a file it replaces keeps its own.
     const FileCommit copied = CommitWrittenFile(out, temp, dst, st.st_mode & 0777);
     // Its orphan is deleted next: the copy must be on the disk first.
-    if (!copied.done())
+    if (!copied.done()) {
+        if (copied.inPlace() && unflushed)
+            *unflushed = copied.unflushedWords(dst);
         return failed(copied.why, copied.systemError);
+    }
     return true;
 }
 

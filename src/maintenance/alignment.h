@@ -68,9 +68,10 @@ void removeRecords(Connection &cn, AttachmentKind kind, const QList<qint64> &ids
 // Why files of that folder must not be touched; empty when they may.
 QString folderRefusal(AttachmentKind kind, const QString &folder);
 // Copies folder/name to destFolder/name + extension, replacing a file of that name there only once the copy is
-// whole and on the disk (a failure keeps that file). error and errorNumber get the system's reason and number.
+// whole and on the disk (a failure keeps that file). error and errorNumber get the system's reason and number. A
+// copy that took that place but whose folder could not be flushed is false too, with its words in unflushed.
 bool copyFile(const QString &folder, const QString &name, const QString &destFolder, const QString &extension,
-              QString *error, int *errorNumber = nullptr);
+              QString *error, int *errorNumber = nullptr, QString *unflushed = nullptr);
 
 } // namespace Align
 

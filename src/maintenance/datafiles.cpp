@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace vl {
 
 QString ImagesFolderName()
@@ -35,28 +38,28 @@ bool IsPlainFileName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-bool RemoveDataFile(const QString &folder, const QString &name, QString *error)
+bool RemoveDataFile(const QString &folder, const QString &name, QString *error, int *errorNumber)
 {
-    if (!IsPlainFileName(name)) {
+    const auto failed = [error, errorNumber](const QString &why, int number) {
         if (error)
-            *error = QStringLiteral("Not a file name of the folder");
+            *error = why;
+        if (errorNumber)
+            *errorNumber = number;
         return false;
-    }
+    };
+    if (!IsPlainFileName(name))
+        return failed(QStringLiteral("Not a file name of the folder"), 0);
     const QString path = QDir(QDir::fromNativeSeparators(folder)).filePath(name);
     const QFileInfo fi(path);
     if (!fi.exists() && !fi.isSymLink())
         return true;
-    if (fi.isDir() && !fi.isSymLink()) {
-        if (error)
-            *error = QStringLiteral("A folder is not removed");
-        return false;
-    }
-    QFile f(path);
-    if (f.remove())
+    if (fi.isDir() && !fi.isSymLink())
+        return failed(QStringLiteral("A folder is not removed"), 0);
+    // The system's own call, so that its error number reaches the person.
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
         return true;
-    if (error)
-        *error = f.errorString();
-    return false;
+    const int number = errno;
+    return failed(qt_error_string(number), number);
 }
 
 } // namespace vl

@@ -18,7 +18,8 @@ bool IsNamedDataFolder(const QString &folder, const QString &folderName);
 // True when name is a plain file name (no separator, not "." or "..", not empty).
 bool IsPlainFileName(const QString &name);
 // Deletes folder/name: a link is removed itself, never what it points to; a folder is never removed.
-// True when nothing of that name is left. error gets the reason of a failure.
-bool RemoveDataFile(const QString &folder, const QString &name, QString *error = nullptr);
+// True when nothing of that name is left. error gets the reason of a failure, errorNumber the system's error
+// number behind it (0 when the name itself is refused).
+bool RemoveDataFile(const QString &folder, const QString &name, QString *error = nullptr, int *errorNumber = nullptr);
 
 } // namespace vl

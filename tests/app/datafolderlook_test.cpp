@@ -127,7 +127,8 @@ protected:
         frame->findChild<QAction *>(u"mnuManageLabels"_s)->trigger();
     }
 
-    // Tools > Align, the kind and the action chosen with the keyboard, and Remove clicked; what the list shows.
+    // Tools > Utility > Align files / records, the kind and the action chosen with the keyboard, and Remove
+    // clicked; what the list shows.
     QStringList alignAndRemove(int kind, int action)
     {
         QStringList shown;
@@ -329,6 +330,47 @@ TEST_F(DataFolderLookTest, SettingsRefuseAnotherDataFolderAndTheProgramFolder)
                                              + QLatin1String(c.name) + u"\" folder."_s});
         EXPECT_EQ(setting(folder(), c.index == 0 ? "Images" : "Labels"), dataFolder(c.name));
     }
+}
+
+// Align files / records run by a person who may not write the images folder: the orphan file's deletion fails with
+// the system's number and reason in the box, Abort keeps it, and nothing else changes.
+TEST_F(DataFolderLookTest, AlignSaysWhyAnOrphanFileCannotBeDeleted)
+{
+    installWithData();
+    const QString images = dataFolder("Velloran_Images");
+    put(images + u"/99"_s, "an orphan picture");
+    const QStringList rowsBefore = rows();
+    const auto before = prints();
+    const QByteArray imagesName = QFile::encodeName(images);
+    ASSERT_EQ(::chmod(imagesName.constData(), 0555), 0);
+    QStringList listed;
+    {
+        WithoutFileOverride asUser;
+        startAndSettle();
+        ui.clear();
+        modals->on(u"frmAlign"_s, [&](QDialog &d) {
+            WindowInput::key(d.findChild<QComboBox *>(u"IC(0)"_s), Qt::Key_Down);
+            auto *actions = d.findChild<QComboBox *>(u"IC(1)"_s);
+            WindowInput::key(actions, Qt::Key_Down);
+            WindowInput::key(actions, Qt::Key_Down);
+            const ItemListModel *m = d.findChild<ItemListView *>(u"LV"_s)->listModel();
+            for (int r = 0; r < m->rowCount(); ++r)
+                listed << m->row(r).texts.value(0);
+            ui.answerMessage(MsgResult::No);    // no copy first
+            ui.answerMessage(MsgResult::Abort); // the failure
+            WindowInput::clickButton(d, u"cmdRemove"_s);
+            WindowInput::clickButton(d, u"cmdClose"_s);
+        });
+        frame->findChild<QAction *>(u"mnuToolsAlign"_s)->trigger();
+        stop();
+    }
+    ::chmod(imagesName.constData(), 0755);
+    EXPECT_EQ(listed, QStringList{u"99"_s});
+    ASSERT_EQ(ui.messages().size(), 2) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(ui.messages().at(1), u"Error nr. 13  Permission denied.\r\nFile: 99"_s);
+    EXPECT_EQ(ui.shown().at(1).title, u"Delete file"_s);
+    EXPECT_EQ(prints(), before);
+    EXPECT_EQ(rows(), rowsBefore);
 }
 
 // The catalogue kept on another disk and linked into the program folder, the folder it really is in write-protected:

@@ -193,6 +193,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedCopyCase{"DiskFull", FailedCopyCase::Fault::DiskFull, "Error nr. 27  File too large"}),
     [](const auto &row) { return std::string(row.param.name); });
 
+// The copy took the place of the person's file, only the chosen folder's flush failed: the box says the file was
+// saved, not that the copy failed, and Abort still keeps the orphan.
+TEST_F(AlignWindowTest, ACopyInPlaceWhoseFolderWasNotFlushedIsSaidSaved)
+{
+    const QString orphan = DataFolders.Images + QStringLiteral("/99");
+    touch(orphan, "the orphan");
+    const QString saved = folder(QStringLiteral("saved"));
+    const QString persons = saved + QStringLiteral("/99.bmp");
+    touch(persons, "the person's picture");
+    {
+        frmAlign w;
+        w.chooseKind(0);
+        w.chooseAction(1);
+        ui->answerMessage(MsgResult::Yes);
+        ui->answerFolder(saved);
+        ui->answerMessage(MsgResult::Abort);
+        DiskFlushFailure folders(EIO, DiskFlushFailure::Flushes::OfFolders);
+        w.remove();
+    }
+    EXPECT_EQ(bytesOf(persons), QByteArray("the orphan"));
+    EXPECT_TRUE(QFileInfo(orphan).exists());
+    ASSERT_FALSE(ui->shown().isEmpty());
+    EXPECT_EQ(ui->shown().last().text, QStringLiteral("The file %1 was saved, but its folder could not be flushed to "
+                                                      "disk: Input/output error.")
+                                           .arg(QDir::toNativeSeparators(persons)));
+    EXPECT_EQ(ui->shown().last().title, QStringLiteral("File copy"));
+    EXPECT_EQ(ui->shown().last().buttons, MsgButtons::AbortRetryIgnore);
+}
+
 // The question before the orphan records go has No as its default button: one Enter deletes nothing.
 TEST_F(AlignWindowTest, TheOrphanRecordsQuestionDefaultsToNo)
 {

@@ -29,15 +29,20 @@ QRect twipsRect(int l, int t, int w, int h)
 }
 
 // Abort, Retry or Ignore for one file; the title names the operation.
-MsgResult fileFailure(const QString &error, const QString &name, const QString &title, int number = 0)
+MsgResult fileFailure(const QString &text, const QString &title, MsgIcon icon = MsgIcon::Critical)
 {
     MessageRequest r;
-    r.text = QStringLiteral("Error nr. %1  ").arg(number) + error + QStringLiteral(".\r\nFile: ") + name;
+    r.text = text;
     r.title = title;
-    r.icon = MsgIcon::Critical;
+    r.icon = icon;
     r.buttons = MsgButtons::AbortRetryIgnore;
     r.defaultButton = 2;
     return interactive().message(r);
+}
+
+QString failureText(const QString &error, const QString &name, int number)
+{
+    return QStringLiteral("Error nr. %1  ").arg(number) + error + QStringLiteral(".\r\nFile: ") + name;
 }
 
 } // namespace
@@ -341,9 +346,10 @@ void frmAlign::RemoveOrphanFiles()
         const QString name = m->row(r).tag;
         for (;;) {
             QString error;
-            if (RemoveDataFile(m_folder, name, &error))
+            int number = 0;
+            if (RemoveDataFile(m_folder, name, &error, &number))
                 break;
-            const MsgResult a = fileFailure(error, name, QStringLiteral("Delete file"));
+            const MsgResult a = fileFailure(failureText(error, name, number), QStringLiteral("Delete file"));
             if (a == MsgResult::Abort)
                 return;
             if (a == MsgResult::Ignore)
@@ -367,9 +373,14 @@ bool frmAlign::SaveOrphanFiles()
         for (;;) {
             QString error;
             int number = 0;
-            if (Align::copyFile(m_folder, name, *dest, k.copyExtension, &error, &number))
+            QString unflushed;
+            if (Align::copyFile(m_folder, name, *dest, k.copyExtension, &error, &number, &unflushed))
                 break;
-            const MsgResult a = fileFailure(error, name, QStringLiteral("File copy"), number);
+            // A copy in place is no failed copy: only its folder's flush failed, which the person weighs before
+            // the orphan goes.
+            const MsgResult a = unflushed.isEmpty()
+                                  ? fileFailure(failureText(error, name, number), QStringLiteral("File copy"))
+                                  : fileFailure(unflushed, QStringLiteral("File copy"), MsgIcon::Exclamation);
             if (a == MsgResult::Abort)
                 return false;
             if (a == MsgResult::Ignore)
