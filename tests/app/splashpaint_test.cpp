@@ -4,8 +4,14 @@
 // it lets go once it has seen the picture, or gives up well before the open's own wait ends.
 #include "catalogueplacestest.h"
 
+#include "core/ui/frmsplash.h"
 #include "support/exclusiveholder.h"
+#include "support/testxserver.h"
 #include "xdisplay.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -111,6 +117,41 @@ TEST_F(CataloguePlacesTest, TheSplashShowsItsPictureWhileTheStartChecksTheCatalo
     EXPECT_TRUE(mapped) << "the splash was not mapped while the start waited for the catalogue";
     EXPECT_TRUE(painted) << "the splash showed no picture before the check of the catalogue";
     EXPECT_FALSE(blackAgain) << "the splash lost its picture while the check ran";
+}
+
+// Escape pressed on the keyboard about a second into the start, with the splash holding the keys: the splash stays,
+// the program does not end, and the timer opens the main window as it does without the key.
+TEST_F(CataloguePlacesTest, EscapeOnTheSplashLeavesTheStartToItsTimer)
+{
+    if (!TestWindowManagerRequest::isDeclared())
+        GTEST_SKIP() << "without a window manager no window is given the keys";
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ProgramFolder::setPath(folder);
+    program = std::make_unique<ProgramWindows>();
+    int lastClosed = 0;
+    QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, [&lastClosed] { ++lastClosed; });
+    ASSERT_EQ(Main(options), std::nullopt) << ui.messages().join(u'\n').toStdString();
+    const QPointer<frmSplash> splash = startupSplash();
+    ASSERT_FALSE(splash.isNull());
+    // Its own timer ends it after 5 s.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (splash && QGuiApplication::focusWindow() != splash->windowHandle()
+           && std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(splash && QGuiApplication::focusWindow() == splash->windowHandle()) << "the splash never held the keys";
+    XDisplay().press(Escape);
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < settled)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(startupSplash(), splash.data());
+    EXPECT_TRUE(splash->isVisible()) << "Escape closed the splash";
+    EXPECT_EQ(lastClosed, 0) << "the program was told to end";
+    splash->Timer1_Timer();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(frame.isNull()) << "no main window";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(startupSplash(), nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/texthelpers.h"
 #include "platform/ui/qtinteractive.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -190,6 +191,29 @@ void frmSplash::clicked()
         return;
     SplashAsAbout = false;
     close();
+}
+
+void frmSplash::reject()
+{
+    // Closing it would end the program before its main window opens.
+    if (!m_about)
+        return;
+    SplashAsAbout = false;
+    QDialog::reject();
+}
+
+void frmSplash::closeEvent(QCloseEvent *event)
+{
+    if (m_about) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // The start closes it itself; the window manager's close (Alt+F4) would end the program as Escape did. Not
+    // through QDialog, whose close is a reject.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
 bool frmSplash::eventFilter(QObject *watched, QEvent *event)

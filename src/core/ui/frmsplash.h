@@ -35,8 +35,12 @@ public:
     // "Version " major "." minor (two digits) "." revision (four digits).
     static QString VersionText(int major, int minor, int revision);
 
+    // Escape: the About box closes as a click closes it; at start-up only the timer ends the splash.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
