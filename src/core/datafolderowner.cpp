@@ -301,8 +301,8 @@ QString DataFolderOwner::phrase(const Look &look)
 QString DataFolderOwner::claimTerms()
 {
     return QStringLiteral("Yes: this catalogue keeps its files there. Files named by its numbers may be replaced or "
-                          "deleted, and Tools > Align lists every other file there as an orphan file, which its "
-                          "Remove deletes.");
+                          "deleted, and Tools > Utility > Align files / records lists every other file there as an "
+                          "orphan file, which its Remove deletes.");
 }
 
 QString DataFolderOwner::catalogueId(Connection &cn, bool make, QString *why)

@@ -71,8 +71,9 @@ TEST_F(CataloguePlacesTest, ASecondCatalogueNeverReplacesTheFirstOnesPictures)
                            u"The folder "_s + unclear
                                + u" may belong to another catalogue: its marker .velloran-catalogue cannot be "
                                  "read.\n\nYes: this catalogue keeps its files there. Files named by its "
-                                 "numbers may be replaced or deleted, and Tools > Align lists every other file "
-                                 "there as an orphan file, which its Remove deletes. No: choose or create another "
+                                 "numbers may be replaced or deleted, and Tools > Utility > Align files / records "
+                                 "lists every other file there as an orphan file, which its Remove deletes. No: choose "
+                                 "or create another "
                                  "\"Velloran_Images\" folder.\n\nUse it for this catalogue?"_s}));
     EXPECT_TRUE(QFileInfo(unclear + u'/' + DataFolderOwner::markerName()).isDir());
     EXPECT_EQ(setting(folder, "Images"), folder + u"/Second/Velloran_Images"_s);

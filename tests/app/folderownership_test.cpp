@@ -59,7 +59,8 @@ protected:
     static QString questionEnd(bool many)
     {
         return u"\n\nYes: this catalogue keeps its files there. Files named by its numbers may be replaced or "
-               "deleted, and Tools > Align lists every other file there as an orphan file, which its Remove deletes. "
+               "deleted, and Tools > Utility > Align files / records lists every other file there as an orphan file, "
+               "which its Remove deletes. "
                "No: nothing is written or deleted there.\n\nUse "_s
              + (many ? u"them"_s : u"it"_s) + u" for this catalogue?"_s;
     }
