@@ -546,6 +546,28 @@ protected:
 
     static int paragraphUnder(QTextEdit *box, QPoint point) { return box->cursorForPosition(point).blockNumber(); }
 
+    // The box's window with the note on the edge's line, where Qt scrolls the view while a drag holds still over
+    // it; check runs with the box, the note's paragraph and the point over it in the view.
+    void openHeldOver(const PasteBox &b, Edge edge, Beyond beyond,
+                      const std::function<void(QTextEdit *, int, QPoint)> &check)
+    {
+        openAndCheck(b, [&](QDialog &d, QWidget *w) {
+            auto *box = qobject_cast<QTextEdit *>(w);
+            ASSERT_TRUE(box);
+            const int note = layOut(d, box, edge, beyond);
+            const QPoint point = inView(box, note);
+            ASSERT_TRUE(scrollsAt(box, edge, point)) << point.y();
+            check(box, note, point);
+        });
+    }
+
+    // While a drag from another program holds still: until the view has brought another paragraph under it.
+    static void waitForTheScroll(QTextEdit *box, int note, QPoint point)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paragraphUnder(box, point) != note; }, 10000))
+            << "the view did not scroll";
+    }
+
     static void expectTheViewStandsStill(QTextEdit *box)
     {
         const int at = box->verticalScrollBar()->value();
@@ -601,17 +623,9 @@ TEST_P(HeldForeignDropTest, TheOtherProgramIsToldMoveOnlyWhereTheDocumentTakesTh
 {
     const HeldDrop &row = GetParam();
     const QString word = QStringLiteral("dragged");
-    openAndCheck(row.box, [&](QDialog &d, QWidget *w) {
-        auto *box = qobject_cast<QTextEdit *>(w);
-        ASSERT_TRUE(box);
-        const int note = layOut(d, box, row.edge, row.beyond);
-        const QPoint point = inView(box, note);
-        ASSERT_TRUE(scrollsAt(box, row.edge, point)) << point.y();
+    openHeldOver(row.box, row.edge, row.beyond, [&](QTextEdit *box, int note, QPoint point) {
         const qsizetype messages = ui->messages().size();
-        ForeignTextDrag drag(word, {box->viewport()->mapToGlobal(point)}, [&] {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return paragraphUnder(box, point) != note; }, 10000))
-                << "the view did not scroll";
-        });
+        ForeignTextDrag drag(word, {box->viewport()->mapToGlobal(point)}, [&] { waitForTheScroll(box, note, point); });
         EXPECT_EQ(drag.action(), Qt::MoveAction);
         expectDroppedWhereTheAnswerHolds(box, word, note, row.beyond, point);
         EXPECT_EQ(ui->messages().size(), messages);
@@ -629,12 +643,7 @@ class HeldMoveWithinTest : public HeldDropTest, public ::testing::WithParamInter
 TEST_P(HeldMoveWithinTest, TheLineGoesWhereTheAnswerHoldsAndLeavesItsPlace)
 {
     const HeldDrop &row = GetParam();
-    openAndCheck(row.box, [&](QDialog &d, QWidget *w) {
-        auto *box = qobject_cast<QTextEdit *>(w);
-        ASSERT_TRUE(box);
-        const int note = layOut(d, box, row.edge, row.beyond);
-        const QPoint point = inView(box, note);
-        ASSERT_TRUE(scrollsAt(box, row.edge, point)) << point.y();
+    openHeldOver(row.box, row.edge, row.beyond, [&](QTextEdit *box, int note, QPoint point) {
         // A line in the middle of the view, selected by the keys.
         const int from = note + (row.edge == Edge::Top ? 10 : -10);
         for (int i = 0; i < 10; ++i)
@@ -678,17 +687,11 @@ INSTANTIATE_TEST_SUITE_P(Drops, HeldMoveWithinTest, ::testing::ValuesIn(rowsHere
 // was answered at no longer takes it) ends Qt's scrolling as a drop taken does.
 TEST_F(HeldDropTest, ARefusedDropLeavesTheViewStandingStill)
 {
-    openAndCheck(documentBox, [&](QDialog &d, QWidget *w) {
-        auto *box = qobject_cast<QTextEdit *>(w);
-        ASSERT_TRUE(box);
-        const int note = layOut(d, box, Edge::Bottom, Beyond::ParagraphAtTheLimit);
-        const QPoint point = inView(box, note);
-        ASSERT_TRUE(scrollsAt(box, Edge::Bottom, point)) << point.y();
+    openHeldOver(documentBox, Edge::Bottom, Beyond::ParagraphAtTheLimit, [&](QTextEdit *box, int note, QPoint point) {
         const QString before = box->toPlainText();
         const qsizetype messages = ui->messages().size();
         ForeignTextDrag drag(QStringLiteral("dragged"), {box->viewport()->mapToGlobal(point)}, [&] {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return paragraphUnder(box, point) != note; }, 10000))
-                << "the view did not scroll";
+            waitForTheScroll(box, note, point);
             frmRTB::setParagraphLimitForTests(shortText.size());
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return ui->messages().size() > messages; })) << "the drop was not refused";
