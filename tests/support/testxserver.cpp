@@ -5,6 +5,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -18,11 +19,14 @@
 #include <functional>
 #include <utility>
 
+#include <unistd.h>
+
 namespace vl::test {
 
 namespace {
 constexpr const char *OwnerArgument = "--vl-own-clipboard";
 constexpr const char *DragArgument = "--vl-drag-text";
+constexpr const char *HeldDragArgument = "--vl-drag-text-held";
 constexpr const char *SilentArgument = "--vl-silent-clipboard";
 
 // The X server's pointer, as XTEST moves and presses it: waits for the server's answer to a request sent after
@@ -83,13 +87,14 @@ void CrashOnPurpose::run()
 bool ForeignClipboardOwner::isAsked(int argc, char **argv)
 {
     return (argc == 4 && std::strcmp(argv[1], OwnerArgument) == 0)
-        || (argc >= 6 && argc % 2 == 0 && std::strcmp(argv[1], DragArgument) == 0)
+        || (argc >= 6 && argc % 2 == 0
+            && (std::strcmp(argv[1], DragArgument) == 0 || std::strcmp(argv[1], HeldDragArgument) == 0))
         || (argc == 2 && std::strcmp(argv[1], SilentArgument) == 0);
 }
 
 int ForeignClipboardOwner::run(int argc, char **argv)
 {
-    if (std::strcmp(argv[1], DragArgument) == 0)
+    if (std::strcmp(argv[1], DragArgument) == 0 || std::strcmp(argv[1], HeldDragArgument) == 0)
         return ForeignTextDrag::run(argc, argv);
     if (std::strcmp(argv[1], SilentArgument) == 0)
         return SilentClipboardOwner::run();
@@ -187,15 +192,35 @@ int SilentClipboardOwner::run()
 
 ForeignTextDrag::ForeignTextDrag(const QString &text, const QList<QPoint> &way, const QString &html)
 {
-    QStringList arguments = {QString::fromLatin1(DragArgument), text, html};
+    start(DragArgument, text, way, html, {});
+}
+
+ForeignTextDrag::ForeignTextDrag(const QString &text, const QList<QPoint> &way, const std::function<void()> &whileHeld)
+{
+    start(HeldDragArgument, text, way, {}, whileHeld);
+}
+
+void ForeignTextDrag::start(const char *argument, const QString &text, const QList<QPoint> &way, const QString &html,
+                            const std::function<void()> &whileHeld)
+{
+    QStringList arguments = {QString::fromLatin1(argument), text, html};
     for (const QPoint &p : way)
         arguments << QString::number(p.x()) << QString::number(p.y());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QCoreApplication::applicationFilePath(), arguments);
     QByteArray said;
-    for (int i = 0; i < 3000 && !said.contains('\n'); ++i) {
-        QTest::qWait(10);
-        said += m_process.readAllStandardOutput();
+    const auto readLine = [&] {
+        for (int i = 0; i < 3000 && !said.contains('\n'); ++i) {
+            QTest::qWait(10);
+            said += m_process.readAllStandardOutput();
+        }
+    };
+    readLine();
+    if (whileHeld && said.startsWith("held\n")) {
+        said.remove(0, 5);
+        whileHeld();
+        m_process.write("\n");
+        readLine();
     }
     bool read = false;
     const int action = said.trimmed().toInt(&read);
@@ -242,19 +267,32 @@ int ForeignTextDrag::run(int argc, char **argv)
     if (xcb_connection_has_error(x))
         return 1;
     // The pointer stops over each point for a few moves, so that the window there has answered the drag before it
-    // goes on, and is let go over the last.
+    // goes on, and is let go over the last. Held, it moves onto the last once and is let go when told.
+    const bool held = std::strcmp(argv[1], HeldDragArgument) == 0;
     QList<QPoint> moves;
-    for (const QPoint &p : way)
-        for (int i = 1; i <= 4; ++i)
-            moves << p + QPoint(i % 2, 0);
+    for (qsizetype at = 0; at < way.size(); ++at)
+        for (int i = 1; i <= (held && at == way.size() - 1 ? 1 : 4); ++i)
+            moves << way[at] + QPoint(i % 2, 0);
+    QSocketNotifier told(STDIN_FILENO, QSocketNotifier::Read);
+    told.setEnabled(false);
+    QObject::connect(&told, &QSocketNotifier::activated, [&] {
+        told.setEnabled(false);
+        fakePointer(x, XCB_BUTTON_RELEASE, 1);
+    });
     QTimer mover;
     QObject::connect(&mover, &QTimer::timeout, [&] {
         if (!moves.isEmpty()) {
             fakePointer(x, XCB_MOTION_NOTIFY, 0, moves.takeFirst());
-        } else {
-            mover.stop();
-            fakePointer(x, XCB_BUTTON_RELEASE, 1);
+            return;
         }
+        mover.stop();
+        if (!held) {
+            fakePointer(x, XCB_BUTTON_RELEASE, 1);
+            return;
+        }
+        std::fputs("held\n", stdout);
+        std::fflush(stdout);
+        told.setEnabled(true);
     });
     DragSource box([&] {
         auto *drag = new QDrag(QApplication::instance());

@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 namespace vl::test {
 
 // A test program that declares a namespace-scope TestXServerRequest runs on an X server of its own (Xvfb,
@@ -108,6 +110,9 @@ public:
     // answer the drag. The other program stays until this ends, so a window that took the drop can read it.
     // With html, the data offers it beside the text, as a browser's or word processor's drag does.
     ForeignTextDrag(const QString &text, const QList<QPoint> &way, const QString &html = {});
+    // As a person who moves onto the last point once and holds still there, the button down, while whileHeld
+    // runs (what the window does meanwhile on its own, Qt's scrolling near a box's edge); then lets go.
+    ForeignTextDrag(const QString &text, const QList<QPoint> &way, const std::function<void()> &whileHeld);
     ~ForeignTextDrag();
     ForeignTextDrag(const ForeignTextDrag &) = delete;
     ForeignTextDrag &operator=(const ForeignTextDrag &) = delete;
@@ -119,6 +124,9 @@ public:
     static int run(int argc, char **argv);
 
 private:
+    void start(const char *argument, const QString &text, const QList<QPoint> &way, const QString &html,
+               const std::function<void()> &whileHeld);
+
     QProcess m_process;
     Qt::DropAction m_action = Qt::ActionMask;
 };

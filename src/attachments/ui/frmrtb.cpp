@@ -43,7 +43,11 @@ class WholeParagraphBox : public RichTextBox
 {
 public:
     using Accepts = std::function<bool(InsertedParagraphs &, bool drop)>;
-    WholeParagraphBox(QWidget *parent, Accepts accepts) : RichTextBox(parent), m_accepts(std::move(accepts)) {}
+    WholeParagraphBox(QWidget *parent, Accepts accepts) : RichTextBox(parent), m_accepts(std::move(accepts))
+    {
+        for (const QScrollBar *bar : {verticalScrollBar(), horizontalScrollBar()})
+            connect(bar, &QScrollBar::valueChanged, this, [this] { followScroll(); });
+    }
 
 protected:
     void insertData(const QMimeData &source) override
@@ -56,12 +60,8 @@ protected:
             if (m_accepts(insertion, false))
                 fragment = insertion.fragment();
         }
-        if (!fragment)
-            return;
-        QTextCursor at = textCursor();
-        at.insertFragment(*fragment);
-        setTextCursor(at);
-        ensureCursorVisible();
+        if (fragment)
+            putIn(textCursor(), *fragment);
     }
 
     // Qt follows the enter with a move at the same point, which answers for it.
@@ -75,6 +75,8 @@ protected:
     {
         RichTextBox::dragMoveEvent(e);
         refuseOverLimit(*e);
+        m_answer = Answer{e->position().toPoint(), e->possibleActions(), e->buttons(), e->modifiers(),
+                          e->isAccepted() ? std::optional<int>(dropPosition(*e)) : std::nullopt};
     }
 
     void dragLeaveEvent(QDragLeaveEvent *e) override
@@ -83,16 +85,28 @@ protected:
         RichTextBox::dragLeaveEvent(e);
     }
 
-    // Measured as the move at the same point was, so the drop takes what that move's answer accepted.
+    // Measured where the last answer put the drop, so the drop takes what that answer accepted.
     void dropEvent(QDropEvent *e) override
     {
+        // Qt stops the drag's scrolling only when the drag leaves or Qt puts the drop in; a refused drop, or one
+        // put in here, would leave the view scrolling by itself.
+        QDragLeaveEvent ended;
+        RichTextBox::dragLeaveEvent(&ended);
+        // Putting the text in may scroll the view, which must no longer move the drop.
+        const std::optional<Answer> answer = std::exchange(m_answer, std::nullopt);
         const QMimeData *dropped = e->mimeData();
         if (dropped && !isReadOnly() && canInsertFromMimeData(dropped)) {
-            InsertedParagraphs &insertion = measure(*e);
+            const int under = dropPosition(*e);
+            const int at = answer && answer->at && m_dragData == dropped ? *answer->at : under;
+            InsertedParagraphs &insertion = measure(*e, at);
             if (!m_accepts(insertion, true)) {
                 forgetDrag();
                 e->setDropAction(Qt::IgnoreAction);
                 e->ignore();
+                return;
+            }
+            if (at != under) {
+                dropAt(*e, at, insertion.fragment());
                 return;
             }
             m_dropped = insertion.fragment();
@@ -105,15 +119,24 @@ protected:
     }
 
 private:
+    // The last move of the drag over the box and where its answer put the drop (none where it was refused).
+    struct Answer
+    {
+        QPoint point;
+        Qt::DropActions actions;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<int> at;
+    };
+
     // Qt takes the selection away first when the drag moves it within this box.
     bool movesWithin(const QDropEvent &e) const { return e.dropAction() == Qt::MoveAction && e.source() == viewport(); }
 
     // The drag's data is read once; each point is measured again, since the text's first piece joins what comes
     // before the point in its paragraph and its last piece what comes after it, and whether Ctrl makes a move
     // within the box a copy counts too.
-    InsertedParagraphs &measure(const QDropEvent &e)
+    InsertedParagraphs &measure(const QDropEvent &e, int at)
     {
-        const int at = dropPosition(e);
         const bool moves = movesWithin(e);
         if (!m_drag || m_dragData != e.mimeData()) {
             m_dragData = e.mimeData();
@@ -130,16 +153,53 @@ private:
     {
         m_drag.reset();
         m_dragData = nullptr;
+        m_answer.reset();
     }
 
     void refuseOverLimit(QDropEvent &e)
     {
         if (!e.isAccepted() || isReadOnly())
             return;
-        if (!measure(e).fits(frmRTB::paragraphLimit())) {
+        if (!measure(e, dropPosition(e)).fits(frmRTB::paragraphLimit())) {
             e.setDropAction(Qt::IgnoreAction);
             e.ignore();
         }
+    }
+
+    // Qt scrolls the view while a drag holds still near its edge, and the program the text comes from hears of
+    // no new point until the pointer moves: the drop follows the text under the pointer where the answer it
+    // holds is still true there, and stays where it was answered where it is not.
+    void followScroll()
+    {
+        if (!m_answer || !m_answer->at || !m_dragData || isReadOnly())
+            return;
+        QDragMoveEvent move(m_answer->point, m_answer->actions, m_dragData, m_answer->buttons, m_answer->modifiers);
+        const int at = dropPosition(move);
+        if (at == *m_answer->at || !measure(move, at).fits(frmRTB::paragraphLimit()))
+            return;
+        m_answer->at = at;
+        // Qt's drop caret goes there too.
+        RichTextBox::dragMoveEvent(&move);
+    }
+
+    // Qt puts a drop in under the pointer; this one goes where the last answer put it.
+    void dropAt(QDropEvent &e, int at, const QTextDocumentFragment &fragment)
+    {
+        QTextCursor into = cursorAt(at);
+        into.beginEditBlock();
+        if (movesWithin(e))
+            textCursor().removeSelectedText();
+        putIn(into, fragment);
+        into.endEditBlock();
+        forgetDrag();
+        e.acceptProposedAction();
+    }
+
+    void putIn(QTextCursor at, const QTextDocumentFragment &fragment)
+    {
+        at.insertFragment(fragment);
+        setTextCursor(at);
+        ensureCursorVisible();
     }
 
     // Where Qt's drop puts the text: the point in the document, hit fuzzily.
@@ -161,6 +221,7 @@ private:
     std::optional<QTextDocumentFragment> m_dropped;
     std::optional<InsertedParagraphs> m_drag;
     const QMimeData *m_dragData = nullptr;
+    std::optional<Answer> m_answer;
 };
 
 // The image of a button; its key without blanks ("Align Left" is "AlignLeft").
