@@ -111,7 +111,7 @@ protected:
     // names its staging folder but without its marker, and a file.
     QString siteWithThingsBeside()
     {
-        const QString site = places.filePath(u"Velloran_Html"_s);
+        QString site = places.filePath(u"Velloran_Html"_s);
         put(site + u'/' + QLatin1String(WebSiteMarker), "Velloran web site\n");
         put(site + u"/Index.htm"_s, "<html>the previous site</html>\r\n");
         put(places.filePath(u".Velloran_Html.building-1/notes.txt"_s), "a person's notes");
