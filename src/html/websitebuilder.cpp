@@ -62,6 +62,18 @@ void WebSiteBuilder::skipped(const QString &file, const QString &why) const
                  + QLatin1Char('.');
 }
 
+QStringList WebSiteBuilder::unremovedFolders() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unremoved;
+}
+
+void WebSiteBuilder::unremoved(const QString &why)
+{
+    QMutexLocker lock(&m_mutex);
+    m_unremoved << why;
+}
+
 void WebSiteBuilder::fail(const QString &error)
 {
     QMutexLocker lock(&m_mutex);
@@ -146,6 +158,9 @@ WebSiteOutcome WebSiteBuilder::run()
         return finish(WebSiteOutcome::Refused, refusal);
     if (m_cancel)
         return WebSiteOutcome::Cancelled;
+    // What an earlier build left (one the program's end or a kill cut short) goes before the space is measured.
+    for (const QString &why : RemoveWebSiteLeftovers(output, [this] { return m_cancel.load(); }))
+        unremoved(why);
 
     QElapsedTimer clock;
     clock.start();
@@ -172,7 +187,8 @@ WebSiteOutcome WebSiteBuilder::run()
 
     // A cancelled build leaves its staging folder to be deleted apart: the window and the program's end do not
     // wait for it.
-    WebSiteStaging staging(output, [this] { return m_cancel.load(); });
+    WebSiteStaging staging(
+        output, [this] { return m_cancel.load(); }, [this](const QString &why) { unremoved(why); });
     if (const QString error = staging.create(); !error.isEmpty())
         return finish(WebSiteOutcome::Failed, error);
     m_siteFolder = staging.folder();

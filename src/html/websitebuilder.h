@@ -129,6 +129,8 @@ public:
     // The files of the data folders that were not published, each with the reason: links, devices, files
     // outside their folder.
     QStringList log() const;
+    // Folders of this or an earlier build that could not be deleted, each told with the system's reason.
+    QStringList unremovedFolders() const;
     int pagesWritten() const { return m_written; }
     int totalPages() const { return m_total; } // 0 until the catalogue was read
     QString currentPage() const;
@@ -175,6 +177,7 @@ private:
     bool writeJobs(const QList<Job> &jobs);
     bool writePage(const QString &file, const QString &text);
     void fail(const QString &error);
+    void unremoved(const QString &why);
     static QString cannotWrite(const QString &path, const QString &why);
     void skipped(const QString &file, const QString &why) const;
     QList<Job> pageJobs() const;
@@ -205,6 +208,7 @@ private:
     QString m_message;
     QString m_current;
     mutable QStringList m_log;
+    QStringList m_unremoved;
 };
 
 } // namespace vl

@@ -7,13 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace vl {
@@ -83,35 +85,123 @@ QString WebSiteFolderRefusal(const QString &outputDir, const QStringList &keptFo
     return {};
 }
 
-bool RemoveTree(const QString &folder, const std::function<bool()> &stopped)
+namespace {
+
+constexpr int Stopped = -1;
+
+QString cannotDelete(const QString &folder, int error)
+{
+    return QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be deleted: ") + reason(error);
+}
+
+// Deletes the open folder fd, the entry name of the folder at, without following links, its marker last: a
+// deletion cut short leaves a folder still known as the builder's. 0 when it went, Stopped, or the system's error
+// number for the first thing that stayed.
+int removeOpenFolder(int at, const QByteArray &name, int fd, const std::function<bool()> &stopped)
+{
+    int error = 0;
+    if (!RemoveFolderContents(fd, stopped, error, WebSiteMarker))
+        return Stopped;
+    if (error == 0 && ::unlinkat(at, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+        error = errno;
+    return error;
+}
+
+int removeFolder(const QByteArray &path, const std::function<bool()> &stopped)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    const int error = removeOpenFolder(AT_FDCWD, path, fd, stopped);
+    ::close(fd);
+    return error;
+}
+
+// The open folder is the one looked at (nothing took its place meanwhile) and holds the marker as a file.
+bool isMarked(int fd, const struct stat &looked)
+{
+    struct stat opened
+    {};
+    struct stat marker
+    {};
+    return ::fstat(fd, &opened) == 0 && opened.st_ino == looked.st_ino && opened.st_dev == looked.st_dev
+        && ::fstatat(fd, WebSiteMarker, &marker, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(marker.st_mode);
+}
+
+} // namespace
+
+QString RemoveTree(const QString &folder, const std::function<bool()> &stopped)
 {
     const QByteArray name = QFile::encodeName(folder);
+    struct stat st
+    {};
+    if (::lstat(name.constData(), &st) != 0)
+        return {};
     // A link or a file in the folder's place goes as itself.
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        ::unlink(name.constData());
-    } else {
-        const bool whole = RemoveFolderContents(fd, stopped);
-        ::close(fd);
-        if (whole)
-            ::rmdir(name.constData());
-        else
-            RemoveTreeApart(folder);
-    }
-    return !QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink();
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(name.constData()) == 0 || errno == ENOENT ? QString() : cannotDelete(folder, errno);
+    const int error = removeFolder(name, stopped);
+    if (error == Stopped)
+        RemoveTreeApart(folder);
+    return error > 0 ? cannotDelete(folder, error) : QString();
 }
 
 void RemoveTreeApart(const QString &folder)
 {
-    QProcess rm;
-    rm.setProgram(QStringLiteral("rm"));
-    rm.setArguments({QStringLiteral("-rf"), QStringLiteral("--"), folder});
-    // Holding none of the program's output open: whoever reads it to its end would wait for the deletion.
-    rm.setStandardInputFile(QProcess::nullDevice());
-    rm.setStandardOutputFile(QProcess::nullDevice());
-    rm.setStandardErrorFile(QProcess::nullDevice());
-    if (!rm.startDetached())
-        RemoveTree(folder);
+    const QByteArray name = QFile::encodeName(folder);
+    try {
+        std::thread([name] { removeFolder(name, {}); }).detach();
+    } catch (const std::system_error &) {
+        removeFolder(name, {});
+    }
+}
+
+QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function<bool()> &stopped)
+{
+    const QString dir = QDir::cleanPath(outputDir.trimmed());
+    if (outputDir.trimmed().isEmpty() || QDir::isRelativePath(dir) || dir == QStringLiteral("/"))
+        return {};
+    const QFileInfo out(dir);
+    const QString parent = out.absolutePath();
+    const QRegularExpression ours(
+        QStringLiteral("^\\.%1\\.building-[0-9]+(-[0-9]+)?(\\.old)?$").arg(QRegularExpression::escape(out.fileName())));
+    const int at = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat above
+    {};
+    if (at < 0 || ::fstat(at, &above) != 0) {
+        if (at >= 0)
+            ::close(at);
+        return {};
+    }
+    // Under root the builder's folders are the owner's of the folder they are in.
+    const uid_t self = ::geteuid();
+    const auto builders = [&](uid_t owner) { return owner == self || (self == 0 && owner == above.st_uid); };
+    QStringList failures;
+    const QStringList names =
+        QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : names) {
+        if (!ours.match(entry).hasMatch())
+            continue;
+        if (stopped && stopped())
+            break;
+        const QByteArray name = QFile::encodeName(entry);
+        struct stat st
+        {};
+        if (::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || !builders(st.st_uid))
+            continue;
+        const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const int error = isMarked(fd, st) ? removeOpenFolder(at, name, fd, stopped) : 0;
+        ::close(fd);
+        if (error == Stopped)
+            break;
+        if (error != 0)
+            failures << cannotDelete(parent + QLatin1Char('/') + entry, error);
+    }
+    ::close(at);
+    return failures;
 }
 
 QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
@@ -147,8 +237,9 @@ bool WebSiteWriter::makeFolder(const QString &path) const
     return true;
 }
 
-WebSiteStaging::WebSiteStaging(const QString &outputDir, std::function<bool()> stopped)
-    : m_output(QDir::cleanPath(outputDir.trimmed())), m_stopped(std::move(stopped))
+WebSiteStaging::WebSiteStaging(const QString &outputDir, std::function<bool()> stopped,
+                               std::function<void(const QString &)> unremoved)
+    : m_output(QDir::cleanPath(outputDir.trimmed())), m_stopped(std::move(stopped)), m_unremoved(std::move(unremoved))
 {}
 
 WebSiteStaging::~WebSiteStaging()
@@ -156,7 +247,13 @@ WebSiteStaging::~WebSiteStaging()
     if (m_fd >= 0)
         ::close(m_fd);
     if (!m_staging.isEmpty())
-        RemoveTree(m_staging, m_stopped);
+        remove(m_staging);
+}
+
+void WebSiteStaging::remove(const QString &folder) const
+{
+    if (const QString why = RemoveTree(folder, m_stopped); !why.isEmpty() && m_unremoved)
+        m_unremoved(why);
 }
 
 QString WebSiteStaging::create()
@@ -224,7 +321,7 @@ QString WebSiteStaging::publish()
     const bool flushed = FlushFolder(QFileInfo(m_output).absolutePath());
     const int error = errno;
     if (!old.isEmpty())
-        RemoveTree(old, m_stopped);
+        remove(old);
     if (!flushed)
         return QStringLiteral("The new web site is in ") + m_output
              + QStringLiteral(", but its folder could not be flushed to disk: ") + reason(error);

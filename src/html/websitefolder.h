@@ -40,11 +40,12 @@ private:
 
 // A new site is made in a hidden folder beside the output folder and swapped in whole once complete.
 // A cancelled build waits for no deletion: once stopped() says so, what is left to delete (the staging folder, the
-// old site after the swap) is handed to RemoveTreeApart.
+// old site after the swap) is handed to RemoveTreeApart. unremoved hears why a folder could not be deleted.
 class WebSiteStaging
 {
 public:
-    explicit WebSiteStaging(const QString &outputDir, std::function<bool()> stopped = {});
+    explicit WebSiteStaging(const QString &outputDir, std::function<bool()> stopped = {},
+                            std::function<void(const QString &why)> unremoved = {});
     ~WebSiteStaging(); // removes what is left of the staging folder
     WebSiteStaging(const WebSiteStaging &) = delete;
     WebSiteStaging &operator=(const WebSiteStaging &) = delete;
@@ -61,21 +62,32 @@ public:
     bool swapped() const { return m_swapped; }
 
 private:
+    void remove(const QString &folder) const;
+
     QString m_output;
     QString m_staging;
     std::function<bool()> m_stopped;
+    std::function<void(const QString &)> m_unremoved;
     WebSiteWriter m_writer;
     int m_fd = -1; // the staging folder, open from its start so that its flush reports every write-back error since
     bool m_swapped = false;
 };
 
-// Deletes a folder tree without following links; false when something stayed. Once stopped() says so, the rest
-// is left to RemoveTreeApart.
-bool RemoveTree(const QString &folder, const std::function<bool()> &stopped = {});
+// Deletes a folder the builder made (its staging folder, an old site it replaced) without following links, the
+// marker last: a deletion cut short leaves a folder RemoveWebSiteLeftovers still knows. "" when it went or went
+// apart; else "The folder ... cannot be deleted: " and the system's reason. Once stopped() says so, the rest is left
+// to RemoveTreeApart.
+QString RemoveTree(const QString &folder, const std::function<bool()> &stopped = {});
 
-// Deletes a folder tree in a process of its own, which goes on after the program has ended: a site of 200,000
-// files can take minutes to delete, longer than a session's end waits. Deleted here when that process cannot
-// start.
+// Deletes a folder as RemoveTree does on a thread the program does not wait for: an unfinished site of 200,000
+// files can take minutes to delete, longer than a session's end waits. What the end cuts short, or what cannot be
+// deleted, the next build or start finds.
 void RemoveTreeApart(const QString &folder);
+
+// Deletes what earlier builds left beside outputDir: folders named as the builder names its staging folders
+// (".<name>.building-<pid>", "-<n>" after it, ".old" after that), holding the marker, of this user (under root, of
+// the owner of the folder they are in), never a link. Stops, leaving the rest for next time, once stopped() says so.
+// Each folder that stayed is told as RemoveTree tells it.
+QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function<bool()> &stopped = {});
 
 } // namespace vl

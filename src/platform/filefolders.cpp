@@ -65,9 +65,22 @@ bool MakeFolderPath(const QString &path)
 
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)
 {
+    int error = 0;
+    return RemoveFolderContents(folder, stopped, error);
+}
+
+bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int &error, const char *last)
+{
+    int first = 0; // of this folder and those inside it
+    const auto failed = [&first] {
+        if (first == 0 && errno != ENOENT)
+            first = errno;
+    };
     const int listed = ::dup(folder);
     DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
     if (!dir) {
+        if (error == 0 && errno != ENOENT)
+            error = errno;
         if (listed >= 0)
             ::close(listed);
         return true;
@@ -75,7 +88,7 @@ bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)
     bool whole = true;
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || (last && std::strcmp(name, last) == 0))
             continue;
         if (stopped && stopped()) {
             whole = false;
@@ -83,21 +96,31 @@ bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)
         }
         struct stat st
         {};
-        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            failed();
             continue;
+        }
         if (!S_ISDIR(st.st_mode)) {
-            ::unlinkat(folder, name, 0);
+            if (::unlinkat(folder, name, 0) != 0)
+                failed();
             continue;
         }
         if (const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); inner >= 0) {
-            whole = RemoveFolderContents(inner, stopped);
+            whole = RemoveFolderContents(inner, stopped, first);
             ::close(inner);
+        } else {
+            failed();
         }
         if (!whole)
             break;
-        ::unlinkat(folder, name, AT_REMOVEDIR);
+        if (::unlinkat(folder, name, AT_REMOVEDIR) != 0)
+            failed();
     }
     ::closedir(dir);
+    if (whole && last && first == 0 && ::unlinkat(folder, last, 0) != 0)
+        failed();
+    if (error == 0)
+        error = first;
     return whole;
 }
 

@@ -4,20 +4,20 @@
 
 #include "app/programendfixture.h"
 #include "app/querywindowinput.h"
+#include "app/sitebuildstart.h"
 #include "core/launchers.h"
 #include "core/ui/itemlistview.h"
-#include "html/ui/frmweb.h"
 #include "html/websitebuilder.h"
 #include "mainwin/cdradar.h"
 #include "mainwin/ui/discradar.h"
 #include "maintenance/ui/frmmasschanges.h"
 #include "platform/eventpump.h"
+#include "support/diskflushfailure.h"
 #include "support/fakecdrom.h"
 #include "support/windowinput.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDirIterator>
@@ -32,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -371,13 +370,6 @@ INSTANTIATE_TEST_SUITE_P(
 class EndDuringSiteBuildTest : public ProgramEndFixture, public ::testing::WithParamInterface<ProgramEndRequest>
 {
 protected:
-    void TearDown() override
-    {
-        release();
-        qputenv("PATH", path);
-        ProgramEndFixture::TearDown();
-    }
-
     // Every file of the folder with its bytes.
     static QMap<QString, QByteArray> tree(const QString &folder)
     {
@@ -394,26 +386,6 @@ protected:
     {
         return QDir(programFile(QString())).entryList({QStringLiteral(".*building*")}, QDir::AllEntries | QDir::Hidden);
     }
-
-    // The system's rm, held until released: what a cancelled build leaves is deleted apart, and the end must not
-    // wait for it. Earlier in PATH, where the deletion finds it.
-    void holdDeletions()
-    {
-        QDir().mkpath(programFile(QStringLiteral("bin")));
-        writeFile(QStringLiteral("bin/rm"), "#!/bin/sh\nfor i in $(seq 3000); do [ -e '"
-                                                + QFile::encodeName(releaseFile())
-                                                + "' ] && break; sleep 0.02; done\nexec /bin/rm \"$@\"\n");
-        QFile::setPermissions(programFile(QStringLiteral("bin/rm")), QFile::ReadOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(programFile(QStringLiteral("bin"))) + ':' + path);
-    }
-    QString releaseFile() const { return programFile(QStringLiteral("release")); }
-    void release() const
-    {
-        QFile f(releaseFile());
-        (void)f.open(QIODevice::WriteOnly);
-    }
-
-    const QByteArray path = qgetenv("PATH");
 };
 
 TEST_P(EndDuringSiteBuildTest, CancelsTheBuildKeepsThePreviousSiteAndEnds)
@@ -432,44 +404,18 @@ TEST_P(EndDuringSiteBuildTest, CancelsTheBuildKeepsThePreviousSiteAndEnds)
     writeFile(QStringLiteral("Velloran_Html/Rec1.htm"), "<html>Recording 001 as it was</html>\r\n");
     const QMap<QString, QByteArray> previous = tree(site);
     writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
-    holdDeletions();
+    // What a cancelled build leaves is deleted apart, and the end must not wait for it: the deletion is held.
+    DeletionHold deletions(programFile(QStringLiteral(".Velloran_Html.building-")));
 
-    std::atomic<bool> raised{false};
+    // The end comes at the tenth page.
     std::atomic<int> atSignal{0};
-    bool chosen = false, started = false;
-    const bool ended = runProgram("mnuToolsWebBuilder", [&] {
-        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!modal || started)
-            return;
-        if (modal->objectName() == QLatin1String("frmWeb") && !chosen) {
-            chosen = true;
-            // Start runs the build window's loop: given from a watch of its own, it would hold this watch, whose
-            // timer does not fire again while its call is under way.
-            QTimer::singleShot(0, modal, [modal] {
-                auto *recordings = modal->findChild<QCheckBox *>(QStringLiteral("CheckArr(2)"));
-                if (!recordings->isChecked())
-                    WindowInput::click(recordings);
-                WindowInput::clickButton(*modal, QStringLiteral("cmdStart"));
-            });
-        } else if (auto *pages = qobject_cast<frmWebPages *>(modal)) {
-            started = true;
-            pages->BuilderHook = [&](WebSiteBuilder &builder) {
-                // The end comes at the tenth page; the writers then wait for the build's cancel, so that every page
-                // after it is one a writer had under way.
-                builder.setPageHook([&, b = &builder](const QString &) {
-                    if (b->pagesWritten() >= 10 && !raised.exchange(true)) {
-                        atSignal = b->pagesWritten();
-                        askToEnd(GetParam(), nullptr);
-                    }
-                    if (raised)
-                        while (!b->cancelled())
-                            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                });
-            };
-        }
+    SiteBuildStart start([&](WebSiteBuilder &b) {
+        atSignal = b.pagesWritten();
+        askToEnd(GetParam(), nullptr);
     });
+    const bool ended = runProgram("mnuToolsWebBuilder", [&] { start(); });
     ASSERT_TRUE(ended) << "the program did not end";
-    ASSERT_TRUE(raised) << "the build never reached its tenth page";
+    ASSERT_TRUE(start.reachedTheTenthPage()) << "the build never reached its tenth page";
     expectAnOrdinaryEnd();
     // A cancel is no failure to report.
     EXPECT_EQ(ui.messages(), QStringList{});
@@ -480,7 +426,8 @@ TEST_P(EndDuringSiteBuildTest, CancelsTheBuildKeepsThePreviousSiteAndEnds)
     const QStringList pages =
         QDir(programFile(left.first())).entryList({QStringLiteral("*.htm")}, QDir::Files | QDir::Hidden);
     EXPECT_LE(pages.size() - atSignal, int(std::thread::hardware_concurrency())) << "the build went on after the end";
-    release();
+    EXPECT_GE(deletions.waited(), 1);
+    deletions.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return staging().isEmpty(); }, 30000)) << "the unfinished site stayed";
     EXPECT_EQ(tree(site), previous);
 }

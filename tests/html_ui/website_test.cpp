@@ -2,6 +2,7 @@
 #include "core/globals.h"
 #include "html/ui/frmweb.h"
 #include "html/websitefixture.h"
+#include "html/websitefolder.h"
 #include "platform/idesktop.h"
 #include "support/diskflushfailure.h"
 #include "support/fakedesktop.h"
@@ -210,6 +211,29 @@ TEST_F(WebPagesWindows, SkippedFilesAreNamedWhenTheBuildEnds)
     EXPECT_TRUE(shown.contains(
         QStringLiteral("Skipped %1: it is not a regular file.").arg(DataFolders.Images + QStringLiteral("/14"))))
         << shown.toStdString();
+}
+
+// An earlier build's staging folder that cannot be deleted is named when the build ends; the site is built all the
+// same.
+TEST_F(WebPagesWindows, ALeftoverThatCannotBeDeletedIsNamedWhenTheBuildEnds)
+{
+    const QString leftover = outputParent() + u"/.site.building-4242"_s;
+    ASSERT_TRUE(QDir().mkpath(leftover + u"/images"_s));
+    for (const auto &[name, bytes] : {std::pair{QLatin1String(WebSiteMarker), QByteArray("Velloran web site\n")},
+                                      std::pair{QLatin1String("images/Logo.gif"), QByteArray("GIF89a")}}) {
+        QFile f(leftover + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    DeletionFailure failing(leftover + u"/images/Logo.gif"_s, EACCES);
+    auto w = pagesWindow(allKinds());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished(*w); }, 30000));
+    EXPECT_EQ(w->windowTitle(), u" Web pages built"_s);
+    EXPECT_TRUE(
+        ui->messages().contains(u"The folder "_s + leftover + u" cannot be deleted: "_s + qt_error_string(EACCES)))
+        << ui->messages().join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(outputDir() + u"/Cps1.htm"_s));
 }
 
 TEST_F(WebPagesWindows, CancelAndCloseStopTheRunAndKeepTheOldSite)

@@ -27,6 +27,7 @@ std::atomic<bool> g_logging{false};
 QMutex g_logMutex;
 QList<vl::test::DiskFlush> g_log;
 std::function<void(const QString &)> g_atFolder;
+std::function<void(const QString &)> g_atFileSystem;
 
 using FdCall = int (*)(int);
 
@@ -53,14 +54,17 @@ int flushThrough(FdCall real, int fd, bool fileSystem = false)
     if (g_logging.load()) {
         const int saved = errno;
         const QString path = pathOf(fd);
-        std::function<void(const QString &)> atFolder;
+        std::function<void(const QString &)> atFolder, atFileSystem;
         {
             QMutexLocker lock(&g_logMutex);
             g_log.append({path, folder, fileSystem});
             atFolder = g_atFolder;
+            atFileSystem = g_atFileSystem;
         }
         if (folder && atFolder)
             atFolder(path);
+        if (fileSystem && atFileSystem)
+            atFileSystem(path);
         errno = saved;
     }
     if (const int error = g_error.load(); error != 0 && (folder || !g_onlyFolders.load())) {
@@ -108,6 +112,19 @@ void noteRename(int result, int dirfd, const char *to)
     errno = saved;
 }
 
+std::atomic<int> g_deleteError{0};
+std::atomic<int> g_deleteFailed{0};
+QString g_deleteFailing;
+std::atomic<bool> g_holding{false};
+std::atomic<int> g_held{0};
+QString g_holdPrefix;
+
+QString pathAt(int dirfd, const char *name)
+{
+    const QString n = QFile::decodeName(name);
+    return n.startsWith(QLatin1Char('/')) || dirfd == AT_FDCWD ? n : pathOf(dirfd) + QLatin1Char('/') + n;
+}
+
 using RenameCall = int (*)(const char *, const char *);
 using RenameAtCall = int (*)(int, const char *, int, const char *);
 using RenameAt2Call = int (*)(int, const char *, int, const char *, unsigned int);
@@ -138,6 +155,28 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, con
     const int result = real(fromDir, from, toDir, to, flags);
     noteRename(result, toDir, to);
     return result;
+}
+
+extern "C" __attribute__((visibility("default"))) int unlinkat(int dirfd, const char *name, int flags) noexcept
+{
+    using UnlinkAtCall = int (*)(int, const char *, int);
+    static const auto real = reinterpret_cast<UnlinkAtCall>(::dlsym(RTLD_NEXT, "unlinkat"));
+    if (g_deleteError.load() != 0 || g_holding.load()) {
+        const int saved = errno;
+        const QString path = pathAt(dirfd, name);
+        if (g_deleteError.load() != 0 && path == g_deleteFailing) {
+            ++g_deleteFailed;
+            errno = g_deleteError.load();
+            return -1;
+        }
+        if (g_holding.load() && path.startsWith(g_holdPrefix)) {
+            ++g_held;
+            while (g_holding.load())
+                ::usleep(2000);
+        }
+        errno = saved;
+    }
+    return real(dirfd, name, flags);
 }
 
 extern "C" __attribute__((visibility("default"))) ssize_t read(int fd, void *buffer, size_t size)
@@ -238,11 +277,13 @@ int FileReadFailure::failed() const
     return g_readFailed.load();
 }
 
-DiskFlushLog::DiskFlushLog(std::function<void(const QString &folder)> atFolder)
+DiskFlushLog::DiskFlushLog(std::function<void(const QString &folder)> atFolder,
+                           std::function<void(const QString &path)> atFileSystem)
 {
     QMutexLocker lock(&g_logMutex);
     g_log.clear();
     g_atFolder = std::move(atFolder);
+    g_atFileSystem = std::move(atFileSystem);
     g_logging = true;
 }
 
@@ -251,6 +292,7 @@ DiskFlushLog::~DiskFlushLog()
     g_logging = false;
     QMutexLocker lock(&g_logMutex);
     g_atFolder = nullptr;
+    g_atFileSystem = nullptr;
 }
 
 QList<DiskFlush> DiskFlushLog::flushes() const
@@ -280,6 +322,42 @@ QStringList DiskFlushLog::folders() const
         if (f.folder)
             out << f.path;
     return out;
+}
+
+DeletionFailure::DeletionFailure(const QString &path, int error)
+{
+    const QFileInfo info(path);
+    g_deleteFailing = QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+    g_deleteFailed = 0;
+    g_deleteError = error;
+}
+
+DeletionFailure::~DeletionFailure()
+{
+    g_deleteError = 0;
+}
+
+int DeletionFailure::failed() const
+{
+    return g_deleteFailed.load();
+}
+
+DeletionHold::DeletionHold(const QString &prefix)
+{
+    const QFileInfo info(prefix);
+    g_holdPrefix = QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+    g_held = 0;
+    g_holding = true;
+}
+
+void DeletionHold::release()
+{
+    g_holding = false;
+}
+
+int DeletionHold::waited() const
+{
+    return g_held.load();
 }
 
 } // namespace vl::test

@@ -62,11 +62,13 @@ struct DiskFlush
 };
 
 // While it lives, every flush to disk is noted in order; atFolder, when given, is called at each flush of a
-// folder before it is made (a test looks at what the folder holds at that moment).
+// folder before it is made (a test looks at what the folder holds at that moment), atFileSystem at each flush of a
+// whole file system with the path it was asked through.
 class DiskFlushLog
 {
 public:
-    explicit DiskFlushLog(std::function<void(const QString &folder)> atFolder = {});
+    explicit DiskFlushLog(std::function<void(const QString &folder)> atFolder = {},
+                          std::function<void(const QString &path)> atFileSystem = {});
     ~DiskFlushLog();
     DiskFlushLog(const DiskFlushLog &) = delete;
     DiskFlushLog &operator=(const DiskFlushLog &) = delete;
@@ -76,6 +78,34 @@ public:
     QStringList folders() const;
     // The folders a rename went into that no flush of the folder followed, each with the name renamed into.
     QStringList unflushedRenames() const;
+};
+
+// While it lives, every deletion (unlinkat) of `path` fails with `error` and leaves it there, as a file or folder
+// that cannot be deleted.
+class DeletionFailure
+{
+public:
+    DeletionFailure(const QString &path, int error);
+    ~DeletionFailure();
+    DeletionFailure(const DeletionFailure &) = delete;
+    DeletionFailure &operator=(const DeletionFailure &) = delete;
+
+    int failed() const;
+};
+
+// While it is held, every deletion (unlinkat) of a path that starts with `prefix` waits, as the deletion of a large
+// tree takes its time; it goes on once released.
+class DeletionHold
+{
+public:
+    explicit DeletionHold(const QString &prefix);
+    ~DeletionHold() { release(); }
+    DeletionHold(const DeletionHold &) = delete;
+    DeletionHold &operator=(const DeletionHold &) = delete;
+
+    void release();
+    // How many deletions have waited so far.
+    int waited() const;
 };
 
 } // namespace vl::test

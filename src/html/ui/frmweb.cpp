@@ -360,6 +360,8 @@ void frmWebPages::finish()
     m_cancel->setEnabled(false);
     if (m_buildOk && m_builder)
         tellSkipped(m_builder->log());
+    if (const QStringList unremoved = m_builder ? m_builder->unremovedFolders() : QStringList(); !unremoved.isEmpty())
+        msgBox(unremoved.join(QLatin1Char('\n')), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 void frmWebPages::tellSkipped(const QStringList &log)

@@ -12,6 +12,7 @@
 #include "core/ui/programending.h"
 #include "core/ui/splitter.h"
 #include "core/windowplacement.h"
+#include "html/websitefolder.h"
 #include "maintenance/ui/frmfloat.h"
 #include "mainwin/ui/cardshowmenus.h"
 #include "mainwin/ui/cardtoolbars.h"
@@ -179,6 +180,9 @@ MDI::~MDI()
 void MDI::finishLoad()
 {
     CheckDataFolders();
+    // A web site build that a kill or the program's end cut short left its staging folder beside the site.
+    if (const QStringList unremoved = RemoveWebSiteLeftovers(ReportSettings.OutputDir); !unremoved.isEmpty())
+        msgBox(unremoved.join(QLatin1Char('\n')), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 // ---- The top band ----

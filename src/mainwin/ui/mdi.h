@@ -37,7 +37,8 @@ public:
     ~MDI() override;
 
     cProgressBar *MainProgressBar() const { return m_pb; }
-    // The checks at the end of the load (the data folders); run once the window is shown.
+    // The checks at the end of the load (the data folders, a web site build's leftovers); run once the window is
+    // shown.
     void finishLoad();
 
     ToolboxPane *toolboxPane() const { return m_pane; }
