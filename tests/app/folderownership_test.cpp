@@ -49,7 +49,7 @@ protected:
         install(folder);
         EXPECT_FALSE(start(folder));
         EXPECT_EQ(addPicture(u"Bach"_s, Qt::red), 1);
-        const QString id = DataFolderOwner::catalogueId(*Cn, false);
+        QString id = DataFolderOwner::catalogueId(*Cn, false);
         stop();
         return id;
     }
