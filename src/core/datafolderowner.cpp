@@ -4,9 +4,11 @@
 #include "platform/connection.h"
 #include "platform/commitsavefile.h"
 #include "platform/dberror.h"
+#include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "platform/regularfile.h"
 #include "platform/transaction.h"
 
 #include <QDir>
@@ -73,9 +75,9 @@ Marker readMarker(const QString &folder)
         return m;
     }
     m.state = Marker::State::Unreadable;
-    QFile file(path);
-    // Only a regular file is opened: a FIFO would block the start.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    // Only a regular file is read, and opening never waits: a FIFO put in its place would block the start.
+    if (RegularFile::open(path, file) != RegularFile::Status::Ok)
         return m;
     const QStringList lines = QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
@@ -115,9 +117,10 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
                             "# Velloran writes into this folder only for that catalogue.\nid="
                           + id.toUtf8() + "\ncatalogue=" + RealPath(catalogue).toUtf8()
                           + "\nfolder=" + RealPath(folder).toUtf8() + "\nname=" + nameOf(folder).toUtf8() + "\n";
-    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
-    const int failure = written ? CloseWrittenFile(fd, target) : errno;
-    if (!written)
+    int failure = WriteWhole(fd, text.constData(), text.size());
+    if (failure == 0)
+        failure = CloseWrittenFile(fd, target);
+    else
         ::close(fd);
     bool ok = failure == 0;
     if (!ok)
@@ -151,13 +154,21 @@ bool sameFile(const QString &a, const QString &b)
     return !a.isEmpty() && RealPath(a) == RealPath(b);
 }
 
-// Anything in the folder but markers (and their temporary names).
-bool holdsFiles(const QString &folder)
+// Anything in the listing but markers (and their temporary names).
+bool holdsFiles(const QStringList &names)
 {
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return std::any_of(names.begin(), names.end(),
                        [](const QString &n) { return !n.startsWith(DataFolderOwner::markerName()); });
+}
+
+// The standing of a folder that could not be seen.
+DataFolderOwner::Look unseen(const FolderLook &seen)
+{
+    DataFolderOwner::Look l;
+    l.standing = seen.state == FolderLook::State::Missing ? DataFolderOwner::Standing::Missing
+                                                          : DataFolderOwner::Standing::NotReadable;
+    l.reason = seen.reason();
+    return l;
 }
 
 void ensureIdentityTable(Connection &cn)
@@ -367,12 +378,8 @@ DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folde
 {
     Look l;
     // Whether the folder can be read comes first: a folder that cannot be seen is no empty one.
-    const FolderLook seen = LookAtFolder(folder);
-    if (!seen.readable()) {
-        l.standing = seen.state == FolderLook::State::Missing ? Standing::Missing : Standing::NotReadable;
-        l.reason = seen.reason();
-        return l;
-    }
+    if (const FolderLook seen = LookAtFolder(folder); !seen.readable())
+        return unseen(seen);
     l.reason = sharedPlace(cn, folder, otherDataFolders(folder));
     if (!l.reason.isEmpty()) {
         l.standing = Standing::SharedPlace;
@@ -380,9 +387,14 @@ DataFolderOwner::Look DataFolderOwner::look(Connection &cn, const QString &folde
     }
     const Marker m = readMarker(folder);
     switch (m.state) {
-    case Marker::State::Missing:
-        l.standing = holdsFiles(folder) ? Standing::UnclaimedFiles : Standing::Unclaimed;
+    case Marker::State::Missing: {
+        // A listing cut short (a failing disk or share) says nothing of what it did not reach.
+        const FolderFiles listed = ListFolderFiles(folder, FolderEntries::Everything);
+        if (!listed.look.readable())
+            return unseen(listed.look);
+        l.standing = holdsFiles(listed.names) ? Standing::UnclaimedFiles : Standing::Unclaimed;
         return l;
+    }
     case Marker::State::FolderUnreadable:
         l.standing = Standing::NotReadable;
         l.reason = QString::fromLocal8Bit(std::strerror(m.error));

@@ -16,7 +16,9 @@ namespace {
 
 using Failure = ExportFailure;
 
-std::optional<Failure> writeBitmap(const QImage &picture, const QString &path)
+} // namespace
+
+std::optional<ExportFailure> WriteBitmapFile(const QImage &picture, const QString &path)
 {
     QSaveFile file(path);
     // Unbuffered and written whole: a buffered rest that the disk could not take was once committed cut short
@@ -36,6 +38,8 @@ std::optional<Failure> writeBitmap(const QImage &picture, const QString &path)
         return Failure{static_cast<int>(commit.error), commit.why};
     return std::nullopt;
 }
+
+namespace {
 
 // Abort ends the export, Retry runs the step again, Ignore goes on with the next step.
 enum class Next { Done, Abort };
@@ -98,7 +102,7 @@ void ExportPictureToFile(const QImage &picture)
 {
     ExportToChosenFile({QStringLiteral("Export Image"), QStringLiteral("Bitmap image (bmp)|*.bmp"),
                         QStringLiteral("ImageEx"), QStringLiteral(".bmp"), QStringLiteral("Export image"),
-                        [&picture](const QString &path) { return writeBitmap(picture, path); }});
+                        [&picture](const QString &path) { return WriteBitmapFile(picture, path); }});
 }
 
 } // namespace vl

@@ -32,4 +32,8 @@ struct ExportRequest
 };
 void ExportToChosenFile(const ExportRequest &request);
 
+// Writes the picture as a Windows bitmap through a save file, whole and on the disk before it takes the place of
+// what is at path; a failure carries the system's reason.
+std::optional<ExportFailure> WriteBitmapFile(const QImage &picture, const QString &path);
+
 } // namespace vl

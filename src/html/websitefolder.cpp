@@ -1,6 +1,7 @@
 #include "html/websitefolder.h"
 
 #include "platform/commitsavefile.h"
+#include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
 
 #include <QCoreApplication>
@@ -214,13 +215,8 @@ QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
     if (m_uid != uid_t(-1))
         ::fchown(fd, m_uid, m_gid);
     QString why;
-    for (qsizetype done = 0; done < bytes.size() && why.isEmpty();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n == 0 || errno != EINTR)
-            why = reason(n == 0 ? ENOSPC : errno);
-    }
+    if (const int error = WriteWhole(fd, bytes.data(), bytes.size()); error != 0)
+        why = reason(error);
     // After EINTR the descriptor is gone all the same, and nothing says the data did not go in.
     if (::close(fd) != 0 && errno != EINTR && why.isEmpty())
         why = reason(errno);

@@ -1,6 +1,7 @@
 #include "items/labeldata.h"
 
 #include "core/datafolderowner.h"
+#include "core/pictureexport.h"
 #include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
@@ -9,12 +10,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <sqlite3.h>
-
-#include <cerrno>
 
 namespace vl {
 
@@ -32,15 +29,10 @@ bool nameTaken(Connection &cn, const QString &name)
 QString writeTemporaryLogo(const QString &path, const QImage &logo)
 {
     QString temp = DataFolderOwner::temporaryBeside(path);
-    QSaveFile file(temp);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        QImageWriter writer(&file, "bmp");
-        ok = writer.write(logo) && CommitSaveFile(file).inPlace();
-    }
-    if (!ok) {
+    if (const std::optional<ExportFailure> failure = WriteBitmapFile(logo, temp)) {
         QFile::remove(temp);
-        throw LogoFileError(QStringLiteral("The logo file could not be written: ") + path);
+        throw LogoFileError(QStringLiteral("The logo file %1 could not be written: %2")
+                                .arg(QDir::toNativeSeparators(path), failure->description));
     }
     return temp;
 }

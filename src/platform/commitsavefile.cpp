@@ -120,6 +120,26 @@ int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode)
     return takeLikeness(fd, nullptr, QFileInfo(target).absolutePath(), newMode);
 }
 
+namespace {
+
+// TakeOwnerAndMode for a file renamed over the entry at target as it is: only a plain file there passes on its
+// owner and mode. A link goes as a link, so the new file takes nothing of what it points to (a file of root's
+// or of another user's), and is new in target's folder like one in the place of anything else.
+int takeLikenessOfEntry(int fd, const QString &target, mode_t newMode)
+{
+    struct stat st
+    {};
+    if (::lstat(QFile::encodeName(target).constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return errno;
+    } else if (S_ISREG(st.st_mode)) {
+        return takeLikeness(fd, &st, {}, newMode);
+    }
+    return takeLikeness(fd, nullptr, QFileInfo(target).absolutePath(), newMode);
+}
+
+} // namespace
+
 FileCommit PlaceOver(const QString &from, const QString &to)
 {
     const QByteArray fromName = QFile::encodeName(from);
@@ -127,17 +147,7 @@ FileCommit PlaceOver(const QString &from, const QString &to)
     const int fd = ::open(fromName.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return kept(errno);
-    // A link in the way is replaced as itself: the new file takes nothing of what it points to.
-    struct stat st
-    {};
-    const bool there = ::lstat(toName.constData(), &st) == 0;
-    int error = 0;
-    if (!there && errno != ENOENT)
-        error = errno;
-    else if (there && !S_ISLNK(st.st_mode))
-        error = takeLikeness(fd, &st, {}, mode_t(-1));
-    else
-        error = takeLikeness(fd, nullptr, QFileInfo(to).absolutePath(), mode_t(-1));
+    int error = takeLikenessOfEntry(fd, to, mode_t(-1));
     ::close(fd);
     if (error == 0 && std::rename(fromName.constData(), toName.constData()) != 0)
         error = errno;
@@ -160,7 +170,7 @@ bool FlushFolder(const QString &folder)
 
 int CloseWrittenFile(int fd, const QString &target, mode_t newMode)
 {
-    int error = TakeOwnerAndMode(fd, target, newMode);
+    int error = takeLikenessOfEntry(fd, target, newMode);
     if (error == 0)
         error = flushToDisk(fd);
     if (error == 0)

@@ -43,24 +43,27 @@ FileCommit CommitSaveFile(QSaveFile &file);
 // The same commit for a file the caller wrote on `fd` under the name `temporary` in target's folder: owner and
 // mode taken, flushed, closed with its result checked, renamed over target in one step, the folder flushed. fd is
 // closed in every case; the temporary file is removed unless it took target's place. `newMode` is the mode of a
-// file that is new at target (-1: the one it was made with).
+// file that is new at target (-1: the one it was made with). The rename replaces the entry at target as itself,
+// so the owner and mode follow PlaceOver's rule: only a plain file there passes them on; in the place of a link
+// (or anything else) the file is new, and as root takes the folder's owner, never that of what the link points to.
 FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &target, mode_t newMode = mode_t(-1));
 
 // The part of CommitWrittenFile before the rename, for a caller that places the file itself: owner and mode
-// taken, flushed, closed with its result checked. fd is closed in every case. 0, or the system's error number.
+// taken by the same rule, flushed, closed with its result checked. fd is closed in every case. 0, or the system's
+// error number.
 int CloseWrittenFile(int fd, const QString &target, mode_t newMode = mode_t(-1));
 
-// Gives the new file open on fd the exact mode of the file at target (links followed) and, when this process
-// runs as root, its owner and group, so that a run as root never takes a user's file; outside root the group is
-// kept where the user may set it. A file new at target keeps its own mode (newMode when given) and, as root,
-// takes the owner and group of target's folder.
+// Gives the new file open on fd the exact mode of the file at target (links followed, as a save file writes a
+// link's target) and, when this process runs as root, its owner and group, so that a run as root never takes a
+// user's file; outside root the group is kept where the user may set it. A file new at target keeps its own mode
+// (newMode when given) and, as root, takes the owner and group of target's folder.
 // Returns 0, or the system's error number.
 int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode = mode_t(-1));
 
 // Puts the file written whole at `from` (in to's folder, already flushed) in to's place in one step, replacing the
 // entry at `to` as itself: a link there goes as a link, and nothing it points to changes. The new file keeps the
-// owner and mode of a plain file it replaces (TakeOwnerAndMode); the folder is flushed after. On Kept, `from`
-// stays for the caller to remove.
+// owner and mode of a plain file it replaces (TakeOwnerAndMode); in the place of anything else it is a new file of
+// the folder. The folder is flushed after. On Kept, `from` stays for the caller to remove.
 FileCommit PlaceOver(const QString &from, const QString &to);
 
 // Flushes a folder's entries to disk, so that a rename into it (or a file made in it) survives a crash: a file

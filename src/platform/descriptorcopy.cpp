@@ -7,6 +7,26 @@
 
 namespace vl {
 
+int WriteWhole(int fd, const char *data, qsizetype size)
+{
+    // Writes in a row that take nothing before the file counts as full: no progress is never success.
+    constexpr int idleTries = 3;
+    int idle = 0;
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, std::size_t(size - done));
+        if (n > 0) {
+            done += n;
+            idle = 0;
+        } else if (n == 0) {
+            if (++idle == idleTries)
+                return ENOSPC;
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
 int CopyDescriptor(int in, int out, qsizetype chunk, qint64 *copied, const std::function<bool(qint64)> &afterChunk)
 {
     QByteArray buffer(chunk, Qt::Uninitialized);
@@ -21,13 +41,7 @@ int CopyDescriptor(int in, int out, qsizetype chunk, qint64 *copied, const std::
                 error = errno;
             continue;
         }
-        for (ssize_t written = 0; written < n && error == 0;) {
-            const ssize_t w = ::write(out, buffer.constData() + written, std::size_t(n - written));
-            if (w >= 0)
-                written += w;
-            else if (errno != EINTR)
-                error = errno;
-        }
+        error = WriteWhole(out, buffer.constData(), n);
         if (error != 0)
             break;
         done += n;

@@ -269,7 +269,7 @@ FolderLook LookAtFolder(const QString &folder)
     return look;
 }
 
-FolderFiles ListFolderFiles(const QString &folder)
+FolderFiles ListFolderFiles(const QString &folder, FolderEntries which)
 {
     FolderFiles files;
     DIR *dir = openFolder(folder, files.look);
@@ -281,9 +281,14 @@ FolderFiles ListFolderFiles(const QString &folder)
         const QString name = QFile::decodeName(entry->d_name);
         struct stat st
         {};
-        // A link to a file counts as the file; a broken link, a FIFO or a device is no file of the folder.
-        if (!name.startsWith(QLatin1Char('.')) && ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+        if (which == FolderEntries::Everything) {
+            if (name != QLatin1String(".") && name != QLatin1String(".."))
+                files.names << name;
+        } else if (!name.startsWith(QLatin1Char('.')) && ::fstatat(fd, entry->d_name, &st, 0) == 0
+                   && S_ISREG(st.st_mode)) {
+            // A link to a file counts as the file; a broken link, a FIFO or a device is no file of the folder.
             files.names << name;
+        }
         errno = 0;
     }
     if (errno != 0) {

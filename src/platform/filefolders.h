@@ -68,13 +68,15 @@ struct FolderLook
 };
 FolderLook LookAtFolder(const QString &folder);
 
-// Names of the plain, not hidden files of a folder (no sub-folders), in the order the system lists them, with how
-// the folder looked: no names unless it could be read whole.
+// Names of the plain, not hidden files of a folder (no sub-folders), or with Everything every name it holds but
+// "." and "..", in the order the system lists them, with how the folder looked: no names unless it could be read
+// whole (a listing cut short part-way leaves it Unreadable).
 struct FolderFiles
 {
     FolderLook look;
     QStringList names;
 };
-FolderFiles ListFolderFiles(const QString &folder);
+enum class FolderEntries { PlainFiles, Everything };
+FolderFiles ListFolderFiles(const QString &folder, FolderEntries which = FolderEntries::PlainFiles);
 
 } // namespace vl

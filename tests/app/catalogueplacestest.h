@@ -180,7 +180,8 @@ protected:
                 const QFileInfo &fi = it.fileInfo();
                 out[path] = fi.isSymLink() ? "link to " + fi.symLinkTarget().toUtf8()
                           : fi.isDir()     ? QByteArray("folder")
-                                           : bytesOf(path);
+                          : fi.isFile()    ? bytesOf(path)
+                                           : QByteArray("special file");
             }
         }
         return out;

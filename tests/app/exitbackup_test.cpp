@@ -152,13 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       "which another program has open now"}),
     [](const ::testing::TestParamInfo<BackupThereCase> &row) { return std::string(row.param.name); });
 
-// The backup folder's disk does not take the copy. A close that fails (a share over quota reports it there) keeps
-// the older copy, and the message says no copy was made. A folder that cannot be flushed after the rename leaves
-// the new copy in place, and the message says just that: never that the older copy stays.
+// The backup folder's disk does not take the copy. A close that fails (a share over quota reports it there) or
+// writes that take nothing keep the older copy, and the message says no copy was made. A folder that cannot be
+// flushed after the rename leaves the new copy in place, and the message says just that: never that the older copy
+// stays.
 struct UntakenCopyCase
 {
     const char *name;
-    bool closeFails; // else the folder's flush fails
+    enum class Fault { CloseFails, WriteTakesNothing, FolderFlushFails } fault;
+    const char *why; // the reason said when the older copy stays
 };
 
 class UntakenCopyTest : public ExitBackupFixture, public ::testing::WithParamInterface<UntakenCopyCase>
@@ -170,29 +172,35 @@ TEST_P(UntakenCopyTest, IsSaidAsWhatIsOnTheDisk)
     const QString copy = backup.filePath(QStringLiteral("Velloran.vlb"));
     putCatalogue(copy, false);
     const QByteArray older = bytes(copy);
+    using Fault = UntakenCopyCase::Fault;
+    const UntakenCopyCase &c = GetParam();
     std::optional<FileCloseFailure> closing;
+    std::optional<ShortWrites> cutting;
     std::optional<DiskFlushFailure> flushing;
     ASSERT_TRUE(runThenEnd([&] {
-        if (GetParam().closeFails)
+        if (c.fault == Fault::CloseFails)
             closing.emplace(backup.path(), EDQUOT);
+        else if (c.fault == Fault::WriteTakesNothing)
+            cutting.emplace(backup.path());
         else
             flushing.emplace(EIO, DiskFlushFailure::Flushes::OfFolders);
     })) << "the program did not end";
     expectAnOrdinaryEnd();
-    const int failures = closing ? closing->failed() : flushing->failed();
+    const int failures = closing ? closing->failed() : cutting ? cutting->shortened() : flushing->failed();
     closing.reset();
+    cutting.reset();
     flushing.reset();
     EXPECT_GT(failures, 0);
     EXPECT_EQ(QDir(backup.path()).entryList(QDir::Files), QStringList{QStringLiteral("Velloran.vlb")});
     for (const QString &message : ui.messages())
-        EXPECT_FALSE(message.contains(QStringLiteral("stays as it was")) && !GetParam().closeFails)
+        EXPECT_FALSE(message.contains(QStringLiteral("stays as it was")) && c.fault == Fault::FolderFlushFails)
             << message.toStdString();
-    if (GetParam().closeFails) {
+    if (c.fault != Fault::FolderFlushFails) {
         EXPECT_EQ(bytes(copy), older);
         EXPECT_EQ(ui.messages(), QStringList{db + QStringLiteral(" to ") + backup.path()
-                                             + QStringLiteral(" could not be copied: Disk quota exceeded.\nNo new "
-                                                              "backup copy was made; an older copy there stays as it "
-                                                              "was.")});
+                                             + QStringLiteral(" could not be copied: ") + QString::fromLatin1(c.why)
+                                             + QStringLiteral(".\nNo new backup copy was made; an older copy there "
+                                                              "stays as it was.")});
         return;
     }
     EXPECT_EQ(DataFolderOwner::identityOfFile(copy).id, DataFolderOwner::identityOfFile(db).id);
@@ -201,10 +209,13 @@ TEST_P(UntakenCopyTest, IsSaidAsWhatIsOnTheDisk)
                                                           "Input/output error.")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Exit, UntakenCopyTest,
-                         ::testing::Values(UntakenCopyCase{"CloseFails", true},
-                                           UntakenCopyCase{"FolderFlushFails", false}),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Exit, UntakenCopyTest,
+    ::testing::Values(UntakenCopyCase{"CloseFails", UntakenCopyCase::Fault::CloseFails, "Disk quota exceeded"},
+                      UntakenCopyCase{"WriteTakesNothing", UntakenCopyCase::Fault::WriteTakesNothing,
+                                      "the disk is full"},
+                      UntakenCopyCase{"FolderFlushFails", UntakenCopyCase::Fault::FolderFlushFails, nullptr}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // The backup file beside the catalogue is checked as the catalogue is, where it is copied: a damaged one never
 // replaces the backup folder's copy of it, and one message names it. The good catalogue is copied all the same.

@@ -4,9 +4,14 @@
 
 #include "attachments/docstore.h"
 #include "core/datafolderowner.h"
+#include "support/diskflushfailure.h"
 
 #include <QTabBar>
 #include <QTextDocument>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vl::test {
 namespace {
@@ -37,6 +42,16 @@ protected:
         const std::optional<ImageDocRow> row =
             DocStore(*Cn, DataFolders.Documents).add(id, u"Cps"_s, composer, text, &why);
         return row ? row->ID : 0;
+    }
+    // The program folder installed and started once, with a picture added; the catalogue's identity.
+    QString installWithAPicture(const QString &folder)
+    {
+        install(folder);
+        EXPECT_FALSE(start(folder));
+        EXPECT_EQ(addPicture(u"Bach"_s, Qt::red), 1);
+        QString id = DataFolderOwner::catalogueId(*Cn, false);
+        stop();
+        return id;
     }
     // The way out the refusal names: Tools > Settings > Folders, the same pictures folder chosen again, Yes.
     void takeImagesFolderInSettings(const QString &images)
@@ -161,6 +176,12 @@ const SpoiledMarker SpoiledMarkers[] = {
          QFile::remove(m);
          ASSERT_TRUE(QDir().mkdir(m));
      }},
+    // Opened plainly, it would hold the start until another program writes into it.
+    {"fifo",
+     [](const QString &m, const QString &) {
+         QFile::remove(m);
+         ASSERT_EQ(::mkfifo(QFile::encodeName(m).constData(), 0600), 0);
+     }},
 };
 
 class SpoiledMarkerTest : public FolderOwnershipTest,
@@ -172,11 +193,7 @@ TEST_P(SpoiledMarkerTest, TheFolderIsOfferedAndChangesOnlyOnYes)
     const auto &[spoiled, yes] = GetParam();
     const QString folder = root.filePath(u"Velloran"_s);
     const QString images = folder + u"/Velloran_Images"_s;
-    install(folder);
-    ASSERT_FALSE(start(folder));
-    ASSERT_EQ(addPicture(u"Bach"_s, Qt::red), 1);
-    const QString id = DataFolderOwner::catalogueId(*Cn, false);
-    stop();
+    const QString id = installWithAPicture(folder);
     spoiled.spoil(marker(images), root.path());
     const auto before = contentsOf(dataFolders(folder));
     const QByteArray settings = bytesOf(folder + u"/vrc.cfg"_s);
@@ -342,6 +359,79 @@ TEST_F(FolderOwnershipTest, ASecondCatalogueOnFoldersWithoutMarkersIsAskedAndDel
     EXPECT_EQ(addDocument(u"Mozart"_s), 2);
     EXPECT_EQ(bytesOf(images + u"/1"_s), before.value(images + u"/1"_s));
     EXPECT_EQ(bytesOf(docs + u"/1"_s), before.value(docs + u"/1"_s));
+}
+
+// A run as root (sudo) on a person's folders whose pictures marker is a link to a file of root's: claimed on Yes,
+// the new marker is the folder owner's, the link goes as a link, and the file it pointed to stays as it was.
+TEST_F(FolderOwnershipTest, AMarkerLinkClaimedAsRootLeavesAMarkerOfTheFoldersOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not run as root";
+    const uid_t user = 12345;
+    const gid_t group = 23456;
+    const gid_t shadow = 42;
+    const QString folder = root.filePath(u"Velloran"_s);
+    const QString images = folder + u"/Velloran_Images"_s;
+    const QString id = installWithAPicture(folder);
+    const QString secret = root.filePath(u"shadow"_s);
+    const QByteArray secretName = QFile::encodeName(secret);
+    writeBytes(secret, "root:*:20000:0:99999:7:::\n");
+    ASSERT_EQ(::chown(secretName.constData(), 0, shadow), 0);
+    ASSERT_EQ(::chmod(secretName.constData(), 0640), 0);
+    QFile::remove(marker(images));
+    ASSERT_TRUE(QFile::link(secret, marker(images)));
+    ASSERT_EQ(::chown(QFile::encodeName(images).constData(), user, group), 0);
+
+    ui.answerMessage(MsgResult::Yes);
+    ASSERT_FALSE(start(folder));
+    ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join(u'\n').toStdString();
+    EXPECT_EQ(ui.messages().first(), u"The data folder "_s + images
+                                         + u" may belong to another catalogue: its marker .velloran-catalogue cannot "
+                                           "be read."_s
+                                         + questionEnd(false));
+    EXPECT_TRUE(namesId(images, id));
+    struct stat st
+    {};
+    ASSERT_EQ(::lstat(QFile::encodeName(marker(images)).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link went as a link";
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 0044, 0044u) << "a marker others may read: " << std::oct << (st.st_mode & 07777);
+    ASSERT_EQ(::stat(secretName.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, shadow);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(bytesOf(secret), QByteArray("root:*:20000:0:99999:7:::\n"));
+}
+
+// A pictures folder without a marker whose listing the disk cuts short part-way (EIO, a failing disk or share):
+// what it holds is not known, so it is neither claimed nor offered, no marker is written, and a picture added
+// says it cannot be read.
+TEST_F(FolderOwnershipTest, AFolderWhoseListingFailsPartWayIsNeverClaimed)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    const QString images = folder + u"/Velloran_Images"_s;
+    install(folder);
+    ASSERT_FALSE(start(folder));
+    stop();
+    QFile::remove(marker(images));
+    for (const char *name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"})
+        writeBytes(images + u'/' + QLatin1String(name), "another program's photo");
+    const auto before = contentsOf({images});
+
+    {
+        FolderListFailure failing(images, EIO, 2);
+        ASSERT_FALSE(start(folder));
+        EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
+        EXPECT_EQ(ui.unexpected(), 0);
+        EXPECT_GT(failing.failed(), 0);
+        EXPECT_EQ(addPicture(u"Bach"_s, Qt::red), 0);
+        ASSERT_FALSE(ui.messages().isEmpty());
+        EXPECT_TRUE(ui.messages().first().contains(
+            u"The data folder "_s + images + u" cannot be read: Input/output error.\nNothing was written to it."_s))
+            << ui.messages().first().toStdString();
+    }
+    EXPECT_EQ(contentsOf({images}), before);
 }
 
 // Markers of one catalogue written by older versions may name it otherwise (a bare file name): the start

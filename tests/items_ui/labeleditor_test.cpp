@@ -19,6 +19,7 @@
 #include <QMimeData>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -309,3 +310,47 @@ TEST_F(LabelEditorTest, ALogoThatCannotTakeItsPlacePutsTheRowBack)
     EXPECT_EQ(labelName(id), u"Archiv"_s);
     EXPECT_TRUE(cn.scalar(u"SELECT LabelUrl FROM Labels WHERE LabelID = ?"_s, {id}).isNull());
 }
+
+// A new logo whose flush to disk or close fails (a share over quota reports it there) is never put in place: the
+// old logo and the row stay, and the message gives the system's reason.
+struct LogoFaultCase
+{
+    const char *name;
+    bool closeFails; // else the flush fails
+    int error;
+};
+
+class LabelLogoFaultTest : public LabelEditorTest, public ::testing::WithParamInterface<LogoFaultCase>
+{};
+
+TEST_P(LabelLogoFaultTest, NamesTheSystemsReason)
+{
+    const LogoFaultCase &c = GetParam();
+    const qint32 id = insert(u"Labels"_s, {u"LabelName"_s}, {u"Archiv"_s});
+    ASSERT_TRUE(picture(20, 20).save(logoFile(id), "BMP"));
+    const QMap<QString, QString> before = prints();
+    int failed = 0;
+    EXPECT_FALSE(editWithNewLogo(id, u"Archiv Produktion"_s, [&](const std::function<void()> &click) {
+        std::optional<test::FileCloseFailure> closing;
+        std::optional<test::DiskFlushFailure> flushing;
+        if (c.closeFails)
+            closing.emplace(folders().labels, c.error);
+        else
+            flushing.emplace(c.error);
+        click();
+        failed = closing ? closing->failed() : flushing->failed();
+    }));
+    EXPECT_GT(failed, 0);
+    ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
+    EXPECT_TRUE(ui->messages()[0].endsWith(u"The logo file "_s + QDir::toNativeSeparators(logoFile(id))
+                                           + u" could not be written: "_s
+                                           + QString::fromLocal8Bit(std::strerror(c.error))))
+        << ui->messages()[0].toStdString();
+    EXPECT_EQ(prints(), before);
+    EXPECT_EQ(labelName(id), u"Archiv"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LabelLogoFaultTest,
+                         ::testing::Values(LogoFaultCase{"FlushFails", false, EIO},
+                                           LogoFaultCase{"CloseFails", true, EDQUOT}),
+                         [](const auto &row) { return std::string(row.param.name); });

@@ -1,6 +1,7 @@
 // A file replaced through a save file stays whole when the disk cannot take the new one, also when the last of
 // it is written only at the commit (Qt 6.4 then put the cut-short file in place and reported success).
 #include "platform/commitsavefile.h"
+#include "platform/descriptorcopy.h"
 #include "platform/inifile.h"
 #include "platform/richtext.h"
 #include "platform/textfile.h"
@@ -352,6 +353,98 @@ INSTANTIATE_TEST_SUITE_P(Commits, KeptOwnerAndModeTest,
                                                         }},
                                            KeptModeCase{"WrittenFile", viaWrittenFile}),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// A commit that renames over a link replaces the link itself, so the new file takes nothing of what it points to:
+// run as root in a person's folder, over a link to a file of root's (root:shadow 0640), the new file is the
+// folder owner's with its own mode, and the file pointed to keeps its owner, mode and bytes.
+struct OverLinkCase
+{
+    const char *name;
+    std::function<bool(const QString &path, const QByteArray &text)> replace;
+    mode_t madeMode; // the mode of the new file
+};
+
+class CommitOverLinkTest : public ::testing::TestWithParam<OverLinkCase>
+{};
+
+TEST_P(CommitOverLinkTest, TakesTheFoldersOwnerNeverWhatTheLinkPointsTo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not run as root";
+    const uid_t user = 12345;
+    const gid_t group = 23456;
+    const gid_t shadow = 42;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("users"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), user, group), 0);
+    const QString secret = dir.filePath(QStringLiteral("secret"));
+    const QByteArray secretName = QFile::encodeName(secret);
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("root's own");
+    }
+    ASSERT_EQ(::chown(secretName.constData(), 0, shadow), 0);
+    ASSERT_EQ(::chmod(secretName.constData(), 0640), 0);
+    const QString path = folder + QStringLiteral("/marker");
+    ASSERT_EQ(::symlink(secretName.constData(), QFile::encodeName(path).constData()), 0);
+
+    ASSERT_TRUE(GetParam().replace(path, "new"));
+    struct stat st
+    {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link went as a link";
+    EXPECT_EQ(st.st_uid, user);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, GetParam().madeMode) << std::oct << (st.st_mode & 07777);
+    EXPECT_EQ(bytesOf(path), QByteArray("new"));
+    ASSERT_EQ(::stat(secretName.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, shadow);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(bytesOf(secret), QByteArray("root's own"));
+}
+
+bool viaPlaceOver(const QString &path, const QByteArray &text)
+{
+    const QString temp = path + QStringLiteral(".work");
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()
+        || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    f.close();
+    return PlaceOver(temp, path).done();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commits, CommitOverLinkTest,
+                         ::testing::Values(OverLinkCase{"WrittenFile", viaWrittenFile, 0644},
+                                           OverLinkCase{"PlaceOver", viaPlaceOver, 0600}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A write is taken whole: one the system cuts short goes on with the rest, and one that takes nothing ends in a
+// full disk instead of trying for ever.
+TEST(WriteWholeTest, FinishesShortWritesAndStopsAtWritesThatTakeNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written"));
+    const QByteArray text = "every byte of it, in pieces";
+    for (const int most : {1, 5, 0}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        int result = -1;
+        int shortened = 0;
+        {
+            ShortWrites cutting(dir.path(), most);
+            result = WriteWhole(fd, text.constData(), text.size());
+            shortened = cutting.shortened();
+        }
+        ::close(fd);
+        EXPECT_GT(shortened, 0) << most;
+        EXPECT_EQ(result, most == 0 ? ENOSPC : 0) << most;
+        EXPECT_EQ(bytesOf(path), most == 0 ? QByteArray() : text) << most;
+    }
+}
 
 // A folder this process may write but not read (a drop folder) cannot be opened to be flushed: its rename went
 // through, and the commit does not call it a failure.

@@ -1,6 +1,7 @@
 #include "platform/filefolders.h"
 #include "platform/programfolder.h"
 
+#include "support/diskflushfailure.h"
 #include "support/withoutfileoverride.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,6 +229,43 @@ TEST_F(FileFolders, AFolderThatCannotBeReadIsNoEmptyFolder)
     }
     for (const QByteArray &folder : {shut, blind, outer})
         ::chmod(folder.constData(), 0700);
+}
+
+// Every name but "." and ".." with Everything: hidden ones, sub-folders, links and FIFOs too.
+TEST_F(FileFolders, AFolderListedWholeHasEveryName)
+{
+    const QString dir = programFile(QStringLiteral("all"));
+    make(QStringLiteral("all/a.txt"));
+    make(QStringLiteral("all/.hidden"));
+    make(QStringLiteral("all/sub/c.txt"));
+    ASSERT_TRUE(QFile::link(programFile(QStringLiteral("gone")), programFile(QStringLiteral("all/e"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(programFile(QStringLiteral("all/f"))).constData(), 0600), 0);
+    const FolderFiles files = ListFolderFiles(dir, FolderEntries::Everything);
+    ASSERT_TRUE(files.look.readable());
+    QStringList sorted = files.names;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral(".hidden"), QStringLiteral("a.txt"), QStringLiteral("e"),
+                                   QStringLiteral("f"), QStringLiteral("sub")}));
+}
+
+// A listing the disk cuts short part-way (EIO from a failing disk or share) is no whole one: the folder cannot be
+// read, and none of the names it gave are taken for all it holds.
+TEST_F(FileFolders, AListingCutShortLeavesTheFolderUnreadable)
+{
+    const QString dir = programFile(QStringLiteral("failing"));
+    for (const char *name : {"failing/a", "failing/b", "failing/c", "failing/d"})
+        make(QString::fromLatin1(name));
+    for (const FolderEntries which : {FolderEntries::PlainFiles, FolderEntries::Everything}) {
+        for (const int given : {0, 3}) {
+            test::FolderListFailure failing(dir, EIO, given);
+            const FolderFiles files = ListFolderFiles(dir, which);
+            EXPECT_EQ(failing.failed(), 1) << given;
+            EXPECT_EQ(files.look.state, FolderLook::State::Unreadable) << given;
+            EXPECT_EQ(files.look.error, EIO) << given;
+            EXPECT_TRUE(files.names.isEmpty()) << given;
+        }
+    }
+    EXPECT_EQ(ListFolderFiles(dir).names.size(), 4);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,6 +93,48 @@ QString g_readFile;
 bool readFails(int fd)
 {
     return g_readError.load() != 0 && pathOf(fd) == g_readFile;
+}
+
+std::atomic<bool> g_shortWrites{false};
+std::atomic<int> g_writesShortened{0};
+int g_writeMost = 0;
+QString g_writeFolder;
+
+bool writeIsShort(int fd, size_t size)
+{
+    if (!g_shortWrites.load() || size <= size_t(g_writeMost))
+        return false;
+    const int saved = errno;
+    const bool cut = !isFolder(fd) && QFileInfo(pathOf(fd)).absolutePath() == g_writeFolder;
+    errno = saved;
+    return cut;
+}
+
+std::atomic<int> g_listError{0};
+std::atomic<int> g_listFailed{0};
+int g_listNames = 0;
+QString g_listFolder;
+QMutex g_listMutex;
+QHash<DIR *, int> g_listed; // names given so far by each listing of the folder
+
+// Whether this listing of the folder stops here; counts the name it gives otherwise.
+bool listStops(DIR *dir)
+{
+    if (g_listError.load() == 0)
+        return false;
+    const int saved = errno;
+    const bool ofFolder = pathOf(::dirfd(dir)) == g_listFolder;
+    errno = saved;
+    if (!ofFolder)
+        return false;
+    QMutexLocker lock(&g_listMutex);
+    int &given = g_listed[dir];
+    if (given >= g_listNames) {
+        ++g_listFailed;
+        return true;
+    }
+    ++given;
+    return false;
 }
 
 // A rename that went through, noted by the real path of its new name.
@@ -191,6 +234,56 @@ extern "C" __attribute__((visibility("default"))) ssize_t read(int fd, void *buf
     return real(fd, buffer, size);
 }
 
+extern "C" __attribute__((visibility("default"))) ssize_t write(int fd, const void *buffer, size_t size)
+{
+    using WriteCall = ssize_t (*)(int, const void *, size_t);
+    static const auto real = reinterpret_cast<WriteCall>(::dlsym(RTLD_NEXT, "write"));
+    if (writeIsShort(fd, size)) {
+        ++g_writesShortened;
+        if (g_writeMost == 0)
+            return 0;
+        size = size_t(g_writeMost);
+    }
+    return real(fd, buffer, size);
+}
+
+namespace {
+
+template <typename Entry>
+Entry *readThrough(const char *name, DIR *dir)
+{
+    using ReadDirCall = Entry *(*)(DIR *);
+    const auto real = reinterpret_cast<ReadDirCall>(::dlsym(RTLD_NEXT, name));
+    if (listStops(dir)) {
+        errno = g_listError.load();
+        return nullptr;
+    }
+    return real(dir);
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) dirent *readdir(DIR *dir)
+{
+    return readThrough<dirent>("readdir", dir);
+}
+
+extern "C" __attribute__((visibility("default"))) dirent64 *readdir64(DIR *dir)
+{
+    return readThrough<dirent64>("readdir64", dir);
+}
+
+extern "C" __attribute__((visibility("default"))) int closedir(DIR *dir)
+{
+    using CloseDirCall = int (*)(DIR *);
+    static const auto real = reinterpret_cast<CloseDirCall>(::dlsym(RTLD_NEXT, "closedir"));
+    if (g_listError.load() != 0) {
+        QMutexLocker lock(&g_listMutex);
+        g_listed.remove(dir);
+    }
+    return real(dir);
+}
+
 // Defined in the test program, these come before the C library's for the program and for Qt alike.
 extern "C" __attribute__((visibility("default"))) int fsync(int fd)
 {
@@ -275,6 +368,46 @@ FileReadFailure::~FileReadFailure()
 int FileReadFailure::failed() const
 {
     return g_readFailed.load();
+}
+
+ShortWrites::ShortWrites(const QString &folder, int most)
+{
+    g_writeFolder = QFileInfo(folder).canonicalFilePath();
+    g_writeMost = most;
+    g_writesShortened = 0;
+    g_shortWrites = true;
+}
+
+ShortWrites::~ShortWrites()
+{
+    g_shortWrites = false;
+}
+
+int ShortWrites::shortened() const
+{
+    return g_writesShortened.load();
+}
+
+FolderListFailure::FolderListFailure(const QString &folder, int error, int names)
+{
+    g_listFolder = QFileInfo(folder).canonicalFilePath();
+    g_listNames = names;
+    g_listFailed = 0;
+    {
+        QMutexLocker lock(&g_listMutex);
+        g_listed.clear();
+    }
+    g_listError = error;
+}
+
+FolderListFailure::~FolderListFailure()
+{
+    g_listError = 0;
+}
+
+int FolderListFailure::failed() const
+{
+    return g_listFailed.load();
 }
 
 DiskFlushLog::DiskFlushLog(std::function<void(const QString &folder)> atFolder,

@@ -49,6 +49,33 @@ public:
     int failed() const;
 };
 
+// While it lives, every write to a file in `folder` takes at most `most` bytes, as the system may write less than
+// it was given; with 0 it takes nothing and returns 0, a write that makes no progress.
+class ShortWrites
+{
+public:
+    explicit ShortWrites(const QString &folder, int most = 0);
+    ~ShortWrites();
+    ShortWrites(const ShortWrites &) = delete;
+    ShortWrites &operator=(const ShortWrites &) = delete;
+
+    // How many writes were cut short so far.
+    int shortened() const;
+};
+
+// While it lives, every listing of `folder` (readdir) stops with `error` after its first `names` names, as a
+// failing disk or share cuts a listing short.
+class FolderListFailure
+{
+public:
+    FolderListFailure(const QString &folder, int error, int names);
+    ~FolderListFailure();
+    FolderListFailure(const FolderListFailure &) = delete;
+    FolderListFailure &operator=(const FolderListFailure &) = delete;
+
+    int failed() const;
+};
+
 // One flush to disk the process made: what it flushed (a folder or a file, by its path as the system names it);
 // for a flush of a whole file system (syncfs), the path of the descriptor it was asked through; or, with renamed,
 // a rename that went through, by the real path of its new name.
