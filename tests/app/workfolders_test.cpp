@@ -7,6 +7,7 @@
 #include "querywindowinput.h"
 
 #include "platform/privatetempfolder.h"
+#include "support/withoutfileoverride.h"
 
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -18,6 +19,26 @@
 
 namespace vl::test {
 namespace {
+
+// File modes bind this process as they bind an ordinary user, also where a library asks access(), which answers
+// for the real user: the real user is an ordinary one while it lives (root stays the effective one, without what
+// lets it write any file, so it can come back).
+class AsOrdinaryUser
+{
+public:
+    AsOrdinaryUser() : m_changed(::getuid() == 0 && ::setresuid(65534, uid_t(-1), uid_t(-1)) == 0) {}
+    ~AsOrdinaryUser()
+    {
+        if (m_changed)
+            ::setresuid(0, uid_t(-1), uid_t(-1));
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+private:
+    WithoutFileOverride m_withoutOverride;
+    bool m_changed;
+};
 
 class WorkFoldersTest : public CataloguePlacesTest
 {
@@ -273,6 +294,45 @@ TEST_F(WorkFoldersTest, TheImportWizardRemakesAGoneFolderHeld)
     frame->mdiArea()->closeAllSubWindows();
     exitProgram();
     endCopy(other);
+}
+
+// The report clears its pictures' folder: a link there to the person's read-only file goes as a link, or, when
+// it cannot go, stays; the file never becomes writable.
+TEST_F(WorkFoldersTest, AReportLeavesALinkedReadOnlyFileAsItIs)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+    QTemporaryDir outside;
+    const QString kept = outside.filePath(u"score.pdf"_s);
+    put(kept, "the person's score");
+    setMode(kept, 0444);
+    const QString images = WorkFolder + u"/report_file"_s;
+    const struct
+    {
+        const char *name;
+        mode_t imagesMode;
+        bool reported;
+    } cases[] = {{"the folder can be cleared", 0755, true}, {"the folder cannot be cleared", 0555, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ASSERT_TRUE(QDir().mkpath(images));
+        ASSERT_TRUE(QFile::link(kept, images + u"/score.pdf"_s));
+        setMode(images, c.imagesMode);
+        {
+            AsOrdinaryUser asUser;
+            report(QString::fromLatin1(c.name), c.reported);
+        }
+        EXPECT_EQ(modeOf(kept), mode_t(0444));
+        EXPECT_EQ(bytesOf(kept), "the person's score");
+        EXPECT_EQ(QFileInfo::exists(WorkFolder + u"/report.htm"_s), c.reported);
+        EXPECT_EQ(QFileInfo(images + u"/score.pdf"_s).isSymLink(), !c.reported);
+        EXPECT_EQ(ui.messages(),
+                  c.reported ? QStringList{} : QStringList{u"Unable to write the report in "_s + WorkFolder});
+        setMode(images, 0755);
+    }
+    exitProgram();
 }
 
 } // namespace
