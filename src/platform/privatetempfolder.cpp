@@ -179,11 +179,11 @@ bool PrivateTempFolder::ensure(const QString &path)
 
 QString PrivateTempFolder::prepare(const QString &base)
 {
-    const QString path = defaultPath(base);
+    QString path = defaultPath(base);
     if (ensure(path))
         return path;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString other = path + QLatin1Char('-') + randomEnd();
+        QString other = path + QLatin1Char('-') + randomEnd();
         if (const int fd = makeHeld(QFile::encodeName(other)); fd >= 0) {
             keep(fd);
             return other;
