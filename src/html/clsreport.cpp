@@ -113,12 +113,8 @@ clsReport::clsReport()
     }
     KillFile(reportPath());
     const QString images = imagesPath();
-    const QFileInfo fi(images);
-    // Only the folder itself is removed, never what a link in its place points to.
-    if (fi.isSymLink() || (fi.exists() && !fi.isDir()))
-        QFile::remove(images);
-    else if (fi.isDir())
-        QDir(images).removeRecursively();
+    // Links in it or in its place go as links: what they name, and its mode, stay as they are.
+    RemoveFolder(images);
     letMessagesRun();
     if (!QDir().mkdir(images) || !isUsableFolder(images)) {
         msgBox(QStringLiteral("Unable to write the report in ") + WorkFolder, MsgButtons::Ok, MsgIcon::Critical);

@@ -140,6 +140,24 @@ bool KillFile(const QString &path)
     return ::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode);
 }
 
+bool RemoveFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return true;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        ::unlink(name.constData());
+    } else {
+        if (RemoveFolderContents(fd))
+            ::rmdir(name.constData());
+        ::close(fd);
+    }
+    struct stat st
+    {};
+    return ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
+}
+
 QString ReadTextFile(const QString &path)
 {
     return TextFile::read(path).value_or(QString());

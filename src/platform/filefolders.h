@@ -26,6 +26,9 @@ bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int 
 // Deletes a file (also a read-only one), or a link in its place as a link: nothing it points to changes. True
 // when no file is left at path (a folder is no file, and stays).
 bool KillFile(const QString &path);
+// Deletes the folder at path with all it holds (RemoveFolderContents), or a link or file in its place as itself.
+// True when nothing is left at path.
+bool RemoveFolder(const QString &path);
 // Whole content; UTF-8 or, failing that, Windows-1252. Empty for a missing file.
 QString ReadTextFile(const QString &path);
 // Writes text as UTF-8 with nothing added, through a temporary file and a rename: the old file stays whole

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vl {
 
 // The program's temporary work folder: a folder of its own user under the system's temporary folder,
@@ -12,17 +14,23 @@ public:
     // The folder's path for this user and program folder: <temporary folder>/<base>-<user id>-<hash>, the
     // hash taken of the program folder's path, so each copy of the program has a folder of its own.
     static QString defaultPath(const QString &base = QStringLiteral("VlrnTemp"));
-    // Creates the folder when missing; true when it is a real folder (not a link) owned by this user
-    // with no rights for others. An existing folder of this user is tightened to 0700.
+    // The run's folder at path, marked as in use (a lock on it) until the process ends or takes another: the one
+    // it holds while that is still there, else this user's folder of that name (tightened to 0700), else a new
+    // one. A new folder is made under a name of its own beside path and locked before it takes path's name, so
+    // that another copy's start never finds it unlocked there. False when the name is taken by something else
+    // (another user's folder, a link, a file) or nothing can be made.
     static bool ensure(const QString &path);
-    // The folder of this user, made ready; when that name is taken by something else (another user's
-    // folder, a link), a new folder with a random name of its own. Empty when neither can be made. The folder
-    // is marked as in use (a lock on it) until the process ends or prepares another.
+    // The folder of this user, made ready and held as ensure() does; when that name is taken by something else, a
+    // new folder of a name of its own (path-XXXXXX). Empty when neither can be made.
     static QString prepare(const QString &base = QStringLiteral("VlrnTemp"));
-    // Removes the work folders of this user's earlier runs, whatever program folder they ran from, but `kept`
-    // and any a running copy holds: a folder with all in it, never what a link inside names; a link of such a
-    // name as a link only. Another user's, and anything not named as the program names them, stays.
+    // Removes the work folders of this user's earlier runs, whatever program folder they ran from, but `kept`:
+    // only folders named as the program names them, of this user, of mode 0700 and with no lock held on them (a
+    // running copy holds its own), each with all in it, never what a link inside names. Anything else stays: a
+    // link, a file, another user's folder, a folder of another name or mode.
     static void removeEarlierRuns(const QString &kept, const QString &base = QStringLiteral("VlrnTemp"));
+
+    // For tests: called with a new folder's path as soon as it is made, before it is locked. Empty clears it.
+    static void setMadeHook(std::function<void(const QString &made)> hook);
 };
 
 } // namespace vl

@@ -1,20 +1,44 @@
 // The work folders the program leaves in the system's temporary folder, start after start: each start removes
 // the folders of earlier runs, so the last report is the only one kept, and leaves everything else there as it
-// was: a running copy's folder, another user's, a link's target, names the program does not make.
+// was: a running copy's folder (also one it is still making), another user's, a link and its target, names the
+// program does not make, the person's folders of its names but another mode.
 #include "app/desktopscreen.h"
 #include "catalogueplacestest.h"
 #include "querywindowinput.h"
 
 #include "platform/privatetempfolder.h"
+#include "support/withoutfileoverride.h"
 
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl::test {
 namespace {
+
+// File modes bind this process as they bind an ordinary user, also where a library asks access(), which answers
+// for the real user: the real user is an ordinary one while it lives (root stays the effective one, without what
+// lets it write any file, so it can come back).
+class AsOrdinaryUser
+{
+public:
+    AsOrdinaryUser() : m_changed(::getuid() == 0 && ::setresuid(65534, uid_t(-1), uid_t(-1)) == 0) {}
+    ~AsOrdinaryUser()
+    {
+        if (m_changed)
+            ::setresuid(0, uid_t(-1), uid_t(-1));
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+private:
+    WithoutFileOverride m_withoutOverride;
+    bool m_changed;
+};
 
 class WorkFoldersTest : public CataloguePlacesTest
 {
@@ -47,19 +71,65 @@ protected:
         ProgramFolder::setPath(programFolder);
         return QFileInfo(PrivateTempFolder::defaultPath()).fileName();
     }
-    // A run from the folder that makes a report of the catalogue's recordings through the query window.
-    void runWithReport(const QString &folder, const QString &recording)
+    // A report of the catalogue's recordings through the query window of the program running here; the choice of
+    // rows and columns is confirmed when it is shown (a report that cannot start shows none).
+    void report(const QString &recording, bool chooses = true)
     {
-        ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
         Cn->exec(u"INSERT INTO Rec (RecTitle) VALUES (?)"_s, {recording});
         frame->findChild<QAction *>(u"mnuToolsQuery"_s)->trigger();
         frmQuery *query = QueryWindowOf(*frame);
         ASSERT_TRUE(query);
         ClickQueryNode(*query, u"30#C"_s);
-        modals->on(u"frmReportChecks"_s, [](QDialog &d) { WindowInput::clickButton(d, u"cmdArr(0)"_s); });
+        if (chooses)
+            modals->on(u"frmReportChecks"_s, [](QDialog &d) { WindowInput::clickButton(d, u"cmdArr(0)"_s); });
         WindowInput::clickButton(*query, u"cmdArr(1)"_s);
+    }
+    // A run from the folder that makes a report of the catalogue's recordings through the query window.
+    void runWithReport(const QString &folder, const QString &recording)
+    {
+        ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+        report(recording);
         EXPECT_TRUE(QString::fromUtf8(bytesOf(WorkFolder + u"/report.htm"_s)).contains(recording));
         exitProgram();
+    }
+    // A copy of the program started as a process of its own from a folder of its own (its own one-copy lock), in
+    // this temporary folder; its start has cleared the folders of earlier runs once it has written its settings.
+    void startCopy(const QString &folder, QProcess &process)
+    {
+        install(folder);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_BIN_DIR "/velloran"), folder + u"/velloran"_s));
+        // A home of its own: the one-copy lock is in it.
+        const QString home = folder + u"-home"_s;
+        ASSERT_TRUE(QDir().mkpath(home));
+        setMode(home, 0700);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
+            env.insert(QString::fromLatin1(name), home);
+        env.insert(u"TMPDIR"_s, temp.path());
+        process.setProcessEnvironment(env);
+        process.start(folder + u"/velloran"_s, {});
+        ASSERT_TRUE(process.waitForStarted());
+        for (int i = 0; i < 600 && !QFile::exists(folder + u"/vrc.cfg"_s); ++i)
+            QTest::qWait(100);
+        ASSERT_TRUE(QFile::exists(folder + u"/vrc.cfg"_s)) << process.readAllStandardError().toStdString();
+    }
+    static void endCopy(QProcess &process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(process.processId()), SIGTERM);
+        EXPECT_TRUE(process.waitForFinished(60000));
+    }
+    static mode_t modeOf(const QString &path)
+    {
+        struct stat st
+        {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+    }
+    static void setMode(const QString &path, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
     }
 
     QTemporaryDir temp;
@@ -83,25 +153,10 @@ TEST_F(WorkFoldersTest, ThreeRunsFromThreeProgramFoldersLeaveOneFolderWithTheLas
 
 TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
 {
-    // A copy of the program running now from a folder of its own (its own one-copy lock), in this temporary
-    // folder; its start has written its settings once its work folder is in use. What its start removes is put
-    // there afterwards.
+    // A copy of the program running now; what this start removes is put there afterwards.
     const QString runningFolder = root.filePath(u"Running"_s);
-    install(runningFolder);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VL_BIN_DIR "/velloran"), runningFolder + u"/velloran"_s));
-    QTemporaryDir runningHome;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
-        env.insert(QString::fromLatin1(name), runningHome.path());
-    env.insert(u"TMPDIR"_s, temp.path());
     QProcess running;
-    running.setProcessEnvironment(env);
-    running.start(runningFolder + u"/velloran"_s, {});
-    ASSERT_TRUE(running.waitForStarted());
-    for (int i = 0; i < 600 && !QFile::exists(runningFolder + u"/vrc.cfg"_s); ++i)
-        QTest::qWait(100);
-    ASSERT_TRUE(QFile::exists(runningFolder + u"/vrc.cfg"_s)) << running.readAllStandardError().toStdString();
+    startCopy(runningFolder, running);
     const QString runningWork = workFolderOf(runningFolder);
     put(temp.filePath(runningWork + u"/report.htm"_s), "the running copy's report");
 
@@ -111,50 +166,173 @@ TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
     put(outside.filePath(u"kept/inner/file"_s), "a file of the user's");
     const QMap<QString, QByteArray> outsideBefore = contentsOf({outside.path()});
 
-    // An older version's folder, and a folder made when the name was taken, each with links out of it.
-    const QString older = temp.filePath(u"VlrnTemp-"_s + uid);
-    const QString random = temp.filePath(u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9"_s);
-    for (const QString &folder : {older, random}) {
+    // Folders as the program makes them (mode 0700): an older version's, one made when the name was taken, one
+    // a start left while making it; each with links out of it.
+    const QStringList earlier{u"VlrnTemp-"_s + uid, u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9"_s,
+                              u"VlrnTemp-"_s + uid + u"-Ab12cd"_s, u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E3"_s,
+                              u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9.new-aaaaaa"_s};
+    for (const QString &name : earlier) {
+        const QString folder = temp.filePath(name);
         ASSERT_TRUE(QDir().mkpath(folder + u"/report_file"_s));
         put(folder + u"/report.htm"_s, "an earlier report");
         ASSERT_TRUE(QFile::link(outside.filePath(u"kept"_s), folder + u"/report_file/folder link"_s));
         ASSERT_TRUE(QFile::link(outside.filePath(u"kept/inner/file"_s), folder + u"/file link"_s));
+        setMode(folder, 0700);
     }
-    // Named as the program names its folders, but a link: it goes, what it names stays.
-    const QString link = temp.filePath(u"VlrnTemp-"_s + uid + u"-fedcba987654"_s);
-    ASSERT_TRUE(QFile::link(outside.filePath(u"kept"_s), link));
-    // Not the program's.
-    const QStringList others{u"VlrnTemp-"_s + uid + u"-notes"_s, u"VlrnTemp-"_s + uid + u"1-0123456789ab"_s,
-                             u"VlrnTemp-"_s + uid + u"-0123456789ab.txt"_s};
-    for (const QString &name : others)
+    // The person's: folders of names the program may give, but of the mode a person's folders have, with their
+    // files; a link of such a name.
+    const QStringList persons{u"VlrnTemp-"_s + uid + u"-backup"_s, u"VlrnTemp-"_s + uid + u"-Photos"_s,
+                              u"VlrnTemp-"_s + uid + u"-0123456789ab"_s,
+                              u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E4"_s};
+    for (const QString &name : persons) {
+        ASSERT_TRUE(QDir(temp.path()).mkpath(name + u"/inner"_s));
+        put(temp.filePath(name + u"/inner/picture.jpg"_s), "the person's file");
+        setMode(temp.filePath(name), 0755);
+    }
+    const QString link = u"VlrnTemp-"_s + uid + u"-fedcba987654"_s;
+    ASSERT_TRUE(QFile::link(outside.filePath(u"kept"_s), temp.filePath(link)));
+    // Not the program's names, though of its mode.
+    const QStringList others{u"VlrnTemp-"_s + uid + u"-notes"_s,
+                             u"VlrnTemp-"_s + uid + u"1-0123456789ab"_s,
+                             u"VlrnTemp-"_s + uid + u"-0123456789ab.txt"_s,
+                             u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E"_s,
+                             u"VlrnTemp-"_s + uid + u".new-Q1w2E3"_s,
+                             u"VlrnTemp-"_s + uid + u"-notes.new-Q1w2E3"_s};
+    for (const QString &name : others) {
         ASSERT_TRUE(QDir(temp.path()).mkpath(name + u"/keep"_s));
-    const QString file = temp.filePath(u"VlrnTemp-"_s + uid + u"-00000000000f"_s);
-    put(file, "a file, not a folder");
+        setMode(temp.filePath(name), 0700);
+    }
+    const QString file = u"VlrnTemp-"_s + uid + u"-00000000000f"_s;
+    put(temp.filePath(file), "a file, not a folder");
     // Another user's folder under this user's name, where this process may make one.
     const QString anotherUser = u"VlrnTemp-"_s + uid + u"-aaaaaaaaaaaa"_s;
     ASSERT_TRUE(QDir(temp.path()).mkpath(anotherUser + u"/keep"_s));
+    setMode(temp.filePath(anotherUser), 0700);
     const bool chowned =
         ::chown(QFile::encodeName(temp.filePath(anotherUser)).constData(), ::getuid() + 1, ::getgid()) == 0;
+    const QMap<QString, QByteArray> personsBefore = contentsOf({temp.filePath(persons[0]), temp.filePath(persons[1])});
 
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
 
-    QStringList left = others;
-    left << QFileInfo(file).fileName() << runningWork << workFolderOf(folder);
+    QStringList left = others + persons;
+    left << link << file << runningWork << workFolderOf(folder);
     if (chowned)
         left << anotherUser;
     left.sort();
     EXPECT_EQ(workFolders(), left);
     EXPECT_EQ(contentsOf({outside.path()}), outsideBefore);
+    EXPECT_EQ(contentsOf({temp.filePath(persons[0]), temp.filePath(persons[1])}), personsBefore);
+    for (const QString &name : persons)
+        EXPECT_EQ(modeOf(temp.filePath(name)), mode_t(0755)) << name.toStdString();
     EXPECT_EQ(bytesOf(temp.filePath(runningWork + u"/report.htm"_s)), "the running copy's report");
     for (const QString &name : others)
         EXPECT_TRUE(QFileInfo(temp.filePath(name + u"/keep"_s)).isDir()) << name.toStdString();
 
-    ::kill(pid_t(running.processId()), SIGTERM);
-    EXPECT_TRUE(running.waitForFinished(60000));
+    endCopy(running);
     if (chowned)
         ::chown(QFile::encodeName(temp.filePath(anotherUser)).constData(), ::getuid(), ::getgid());
+}
+
+// A start from another program folder that comes while this run's folder is being made clears what it finds
+// unlocked; the run still ends up in a folder of its own that it holds, and no later start takes it.
+TEST_F(WorkFoldersTest, AStartWhileTheFolderIsMadeNeverTakesTheRunsFolder)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    const QString work = temp.filePath(workFolderOf(folder));
+    const QString secondWork = temp.filePath(workFolderOf(root.filePath(u"Second"_s)));
+    QProcess second;
+    QStringList made;
+    bool clearedUnderIt = false;
+    PrivateTempFolder::setMadeHook([&](const QString &path) {
+        made << path;
+        if (made.size() > 1)
+            return;
+        startCopy(root.filePath(u"Second"_s), second);
+        clearedUnderIt = !QFileInfo::exists(path);
+    });
+    const std::optional<int> ended = start(folder);
+    PrivateTempFolder::setMadeHook({});
+    ASSERT_EQ(ended, std::nullopt) << ui.messages().join(u'\n').toStdString();
+    ASSERT_EQ(made.size(), 2) << made.join(u' ').toStdString();
+    EXPECT_TRUE(clearedUnderIt) << "the second start left the folder being made";
+    EXPECT_EQ(WorkFolder, work);
+    EXPECT_EQ(modeOf(work), mode_t(0700));
+    report(u"First recording"_s);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
+
+    QProcess third;
+    startCopy(root.filePath(u"Third"_s), third);
+    EXPECT_TRUE(QString::fromUtf8(bytesOf(work + u"/report.htm"_s)).contains(u"First recording"_s));
+    EXPECT_TRUE(QFileInfo(secondWork).isDir());
+    exitProgram();
+    endCopy(second);
+    endCopy(third);
+}
+
+// A work folder removed under the run (a temporary-folder cleaner) is made again when the import wizard opens,
+// and held as the start holds it: the next start leaves it.
+TEST_F(WorkFoldersTest, TheImportWizardRemakesAGoneFolderHeld)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+    const QString work = WorkFolder;
+    ASSERT_TRUE(QDir(work).removeRecursively());
+
+    frame->findChild<QAction *>(u"mnuToolsImport"_s)->trigger();
+    ASSERT_TRUE(frame->mdiArea()->activeSubWindow());
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'\n').toStdString();
+    EXPECT_EQ(modeOf(work), mode_t(0700));
+    put(work + u"/Schema.ini"_s, "the import's");
+
+    QProcess other;
+    startCopy(root.filePath(u"Other"_s), other);
+    EXPECT_EQ(bytesOf(work + u"/Schema.ini"_s), "the import's");
+    frame->mdiArea()->closeAllSubWindows();
+    exitProgram();
+    endCopy(other);
+}
+
+// The report clears its pictures' folder: a link there to the person's read-only file goes as a link, or, when
+// it cannot go, stays; the file never becomes writable.
+TEST_F(WorkFoldersTest, AReportLeavesALinkedReadOnlyFileAsItIs)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+    QTemporaryDir outside;
+    const QString kept = outside.filePath(u"score.pdf"_s);
+    put(kept, "the person's score");
+    setMode(kept, 0444);
+    const QString images = WorkFolder + u"/report_file"_s;
+    const struct
+    {
+        const char *name;
+        mode_t imagesMode;
+        bool reported;
+    } cases[] = {{"the folder can be cleared", 0755, true}, {"the folder cannot be cleared", 0555, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        ASSERT_TRUE(QDir().mkpath(images));
+        ASSERT_TRUE(QFile::link(kept, images + u"/score.pdf"_s));
+        setMode(images, c.imagesMode);
+        {
+            AsOrdinaryUser asUser;
+            report(QString::fromLatin1(c.name), c.reported);
+        }
+        EXPECT_EQ(modeOf(kept), mode_t(0444));
+        EXPECT_EQ(bytesOf(kept), "the person's score");
+        EXPECT_EQ(QFileInfo::exists(WorkFolder + u"/report.htm"_s), c.reported);
+        EXPECT_EQ(QFileInfo(images + u"/score.pdf"_s).isSymLink(), !c.reported);
+        EXPECT_EQ(ui.messages(),
+                  c.reported ? QStringList{} : QStringList{u"Unable to write the report in "_s + WorkFolder});
+        setMode(images, 0755);
+    }
+    exitProgram();
 }
 
 } // namespace
