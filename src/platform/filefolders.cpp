@@ -51,16 +51,27 @@ bool MakeFolderPath(const QString &path)
     const QString parent = info.absolutePath();
     if (parent == info.absoluteFilePath() || !MakeFolderPath(parent))
         return false;
-    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    if (::mkdir(name.constData(), 0777) != 0)
+    if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0777) != 0)
         return errno == EEXIST && QFileInfo(info.absoluteFilePath()).isDir();
+    // A folder left root's is still there: the caller's work goes on.
+    TakeFolderOwner(info.absoluteFilePath());
+    return true;
+}
+
+void TakeFolderOwner(const QString &path)
+{
+    if (::geteuid() != 0)
+        return;
+    const QFileInfo info(QDir::cleanPath(path));
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    struct stat made
+    {};
     struct stat above
     {};
-    // A folder left root's is still there: the caller's work goes on.
-    if (::geteuid() == 0 && ::stat(QFile::encodeName(parent).constData(), &above) == 0) {
-        [[maybe_unused]] const int given = ::lchown(name.constData(), above.st_uid, above.st_gid);
-    }
-    return true;
+    if (::lstat(name.constData(), &made) != 0 || made.st_uid != 0
+        || ::stat(QFile::encodeName(info.absolutePath()).constData(), &above) != 0)
+        return;
+    [[maybe_unused]] const int given = ::lchown(name.constData(), above.st_uid, above.st_gid);
 }
 
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)

@@ -1,8 +1,8 @@
 #include "platform/registrystore.h"
 
+#include "platform/filefolders.h"
 #include "platform/inifile.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -255,7 +255,7 @@ bool RegistryStore::setTypedValue(RegistryScope scope, const QString &key, const
     const QString k = normalKey(key);
     if (k.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(file(scope)).absolutePath());
+    MakeFolderPath(QFileInfo(file(scope)).absolutePath());
     IniFile ini(file(scope));
     return addKeyPath(ini, k) && ini.writeString(k, nameKey(name), encode(v));
 }
@@ -332,7 +332,7 @@ bool RegistryStore::createKey(RegistryScope scope, const QString &key)
         return false;
     if (keyExists(scope, key))
         return true;
-    QDir().mkpath(QFileInfo(file(scope)).absolutePath());
+    MakeFolderPath(QFileInfo(file(scope)).absolutePath());
     IniFile ini(file(scope));
     return addKeyPath(ini, k);
 }

@@ -1,10 +1,17 @@
 #include "platform/singleinstancelock.h"
 
+#include "platform/filefolders.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace vl {
@@ -19,7 +26,7 @@ QString userStateFolder()
     if (!QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
     QString folder = base + QStringLiteral("/Velloran");
-    if (!QDir().mkpath(folder))
+    if (!MakeFolderPath(folder))
         return {};
     return folder;
 }
@@ -56,8 +63,11 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire()
         return Outcome::Locked;
     m_error.clear();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_lock->tryLock(0))
+        if (m_lock->tryLock(0)) {
+            // A run as root with the user's home leaves the user a lock the user can take over once it is gone.
+            TakeFolderOwner(m_path);
             return Outcome::Locked;
+        }
         switch (m_lock->error()) {
         case QLockFile::LockFailedError:
             break;
@@ -69,8 +79,13 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire()
         const QFileInfo info(m_path);
         if (!info.isFile())
             return fail(QStringLiteral("is not a file"));
-        if (info.ownerId() != ::getuid())
-            return fail(QStringLiteral("belongs to another user"));
+        if (info.ownerId() != ::getuid()) {
+            // QLockFile cannot remove a lock it may not open for writing, such as one an earlier run as root
+            // left in the user's folder.
+            if (!removeGoneOwnersLock())
+                return fail(QStringLiteral("belongs to another user"));
+            continue;
+        }
         qint64 pid = 0;
         QString host, app;
         if (m_lock->getLockInfo(&pid, &host, &app))
@@ -80,6 +95,23 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire()
             return fail(QStringLiteral("is damaged and cannot be removed"));
     }
     return fail(QStringLiteral("cannot be taken"));
+}
+
+bool SingleInstanceLock::removeGoneOwnersLock()
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (!m_lock->getLockInfo(&pid, &host, &app) || pid <= 0 || (!host.isEmpty() && host != QSysInfo::machineHostName())
+        || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+        return false;
+    const QByteArray name = QFile::encodeName(m_path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A copy that holds the lock holds this too: only a lock nobody holds goes.
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 } // namespace vl

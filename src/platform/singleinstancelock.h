@@ -8,8 +8,8 @@ class QLockFile;
 namespace vl {
 
 // One running copy per user: a lock file in the user's state folder (not the runtime folder, which differs
-// between the user's sessions), held for the whole run. A lock left by a copy that crashed, or one that holds
-// no readable owner, is taken over.
+// between the user's sessions), held for the whole run. A lock left by a copy that crashed (also one of a run as
+// root with the user's home), or one that holds no readable owner, is taken over.
 class SingleInstanceLock
 {
 public:
@@ -29,6 +29,8 @@ public:
 
 private:
     Outcome fail(const QString &why);
+    // Removes another user's lock whose process on this computer is gone; false when it stays.
+    bool removeGoneOwnersLock();
 
     QString m_path;
     QString m_error;

@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -253,6 +254,8 @@ public:
     }
     bool copied() const { return m_copied; }
     QString file(const QString &name) const { return m_folder.filePath(name); }
+    // HOME and the XDG folders of the run.
+    QString home() const { return m_home.path(); }
     // Waits for the end; a program that goes on is ended, and false returned.
     bool ended()
     {
@@ -298,6 +301,40 @@ TEST_P(EarlySignalTest, ASignalBeforeTheMainWindowEndsTheStartAsAnExit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EarlySignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const auto &testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
+
+class LockBoxSignalTest : public ::testing::TestWithParam<int>
+{};
+
+// The one-copy lock cannot be had (a folder holds its name): "Velloran cannot start" waits for its OK, and a
+// logout, a hang-up or Ctrl+C closes it as it closes the other start windows; the exit code is the box's. Before,
+// the box came before the program listened for them, and only SIGKILL ended it.
+TEST_P(LockBoxSignalTest, TheSignalClosesIt)
+{
+    ProgramCopy copy;
+    ASSERT_TRUE(copy.copied());
+    const QString lock = copy.home() + QStringLiteral("/Velloran/velloran-%1.lock").arg(QSysInfo::machineHostName());
+    ASSERT_TRUE(QDir().mkpath(lock));
+    const int signalNumber = GetParam();
+    // Held from the exec on, so that it comes in once the program takes it, whenever that is.
+    copy.program.setChildProcessModifier([signalNumber] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, signalNumber);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    copy.program.start();
+    ASSERT_TRUE(copy.program.waitForStarted());
+    ASSERT_EQ(::kill(pid_t(copy.program.processId()), signalNumber), 0);
+    const bool ended = copy.ended();
+    const QString said = QString::fromLocal8Bit(copy.program.readAllStandardError());
+    ASSERT_TRUE(ended) << "the box stayed: " << said.toStdString();
+    EXPECT_EQ(copy.program.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(copy.program.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(QFileInfo(lock).isDir());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LockBoxSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto &testInfo) { return std::string(sigabbrev_np(testInfo.param)); });
 
 // Whether a window whose title names the catalogue (the main window's) shows on the display.

@@ -200,21 +200,22 @@ void EndStartup()
 
 std::optional<int> Main(const StartupOptions &options)
 {
+    // Before the lock: its message ends on a logout as every start window does.
+    g_termination = std::make_unique<TerminationSignals>();
+    QObject::connect(g_termination.get(), &TerminationSignals::received, [](int) { ProgramEnding::instance().ask(); });
     g_lock = std::make_unique<SingleInstanceLock>(options.lockFolder);
     switch (g_lock->acquire()) {
     case SingleInstanceLock::Outcome::Locked:
         break;
     case SingleInstanceLock::Outcome::HeldByAnother:
-        g_lock.reset();
+        EndStartup();
         return 0;
     case SingleInstanceLock::Outcome::Failed:
         msgBox(QStringLiteral("Velloran cannot start:\n") + g_lock->errorText(), MsgButtons::Ok, MsgIcon::Critical);
-        g_lock.reset();
+        EndStartup();
         return 1;
     }
     g_createMainWindow = options.createMainWindow;
-    g_termination = std::make_unique<TerminationSignals>();
-    QObject::connect(g_termination.get(), &TerminationSignals::received, [](int) { ProgramEnding::instance().ask(); });
     try {
         InstallHelp(ProgramFolder::file(QStringLiteral("help")));
         WorkFolder = PrivateTempFolder::prepare();
