@@ -7,6 +7,7 @@
 #include "support/testxserver.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTextCursor>
 
 #include <ostream>
@@ -79,12 +80,19 @@ TEST_P(FontSizeBoxTest, TheTypedSizeGoesToTheSelectionByTheBoxsOwnKeys)
             << size->currentText().toStdString();
         ASSERT_EQ(sizeOf(box), 8) << "nothing applied while typing";
 
+        QSignalSpy focusMoves(qApp, &QApplication::focusChanged);
         x.press(row.then);
+        if (row.then == Tab) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focusMoves.count() > 0; })) << "Tab did not leave the box";
+        }
         if (row.size != 8) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return sizeOf(box) == row.size; })) << sizeOf(box);
         }
-        // Time for the focus to go elsewhere and come back, and for a size to be applied late.
-        QTest::qWait(300);
+        if (row.focusStays) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return size->hasFocus(); }));
+        }
+        // A size applied late, the focus moved on late.
+        QTest::qWait(200);
         EXPECT_EQ(sizeOf(box), row.size);
         EXPECT_EQ(size->hasFocus(), row.focusStays) << "the focus is on " << [] {
             QWidget *f = QApplication::focusWidget();
