@@ -174,9 +174,14 @@ private:
     void copied(QClipboard::Mode mode)
     {
         QClipboard *board = QGuiApplication::clipboard();
-        const QMimeData *data = board->mimeData(mode);
         // The selection clipboard changes with every selection made: a large one would be copied each time.
-        if (m_busy || mode != QClipboard::Clipboard || !data || data->hasFormat(JoinedCopy))
+        if (m_busy || mode != QClipboard::Clipboard)
+            return;
+        const QMimeData *data = board->mimeData(mode);
+        // Only a copy made in this program can be one to join. Another program's data (which Qt holds as its
+        // internal kind) is never asked about: that program may not answer, and the window would wait out Qt's
+        // timeout each time the clipboard changes hands.
+        if (!data || data->inherits("QInternalMimeData") || data->hasFormat(JoinedCopy))
             return;
         QObject *box = view();
         if (!box)

@@ -5,6 +5,7 @@
 #include "attachments/ui/frmrtb.h"
 #include "core/globals.h"
 #include "platform/richtext.h"
+#include "support/windowinput.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -200,7 +201,8 @@ TEST_F(CardDocsTest, PastesTakeVerdanaEightAndSizesRoundToEven)
     for (const auto &s : sizes) {
         box->selectAll();
         cbo->setEditText(QString::fromLatin1(s.typed));
-        QTest::keyClick(cbo->lineEdit(), Qt::Key_Return);
+        // Enter as the window gives it: to the box, which hands it on to its line edit.
+        vl::test::WindowInput::key(cbo->lineEdit(), Qt::Key_Return);
         at.setPosition(2);
         EXPECT_EQ(at.charFormat().fontPointSize(), s.size) << s.typed;
     }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include <unistd.h>
@@ -28,6 +29,7 @@ constexpr const char *OwnerArgument = "--vl-own-clipboard";
 constexpr const char *DragArgument = "--vl-drag-text";
 constexpr const char *HeldDragArgument = "--vl-drag-text-held";
 constexpr const char *SilentArgument = "--vl-silent-clipboard";
+constexpr const char *FormatsArgument = "formats";
 
 // The X server's pointer, as XTEST moves and presses it: waits for the server's answer to a request sent after
 // it, so that the input has arrived when it returns.
@@ -89,7 +91,7 @@ bool ForeignClipboardOwner::isAsked(int argc, char **argv)
     return (argc == 4 && std::strcmp(argv[1], OwnerArgument) == 0)
         || (argc >= 6 && argc % 2 == 0
             && (std::strcmp(argv[1], DragArgument) == 0 || std::strcmp(argv[1], HeldDragArgument) == 0))
-        || (argc == 2 && std::strcmp(argv[1], SilentArgument) == 0);
+        || ((argc == 2 || argc == 3) && std::strcmp(argv[1], SilentArgument) == 0);
 }
 
 int ForeignClipboardOwner::run(int argc, char **argv)
@@ -97,7 +99,7 @@ int ForeignClipboardOwner::run(int argc, char **argv)
     if (std::strcmp(argv[1], DragArgument) == 0 || std::strcmp(argv[1], HeldDragArgument) == 0)
         return ForeignTextDrag::run(argc, argv);
     if (std::strcmp(argv[1], SilentArgument) == 0)
-        return SilentClipboardOwner::run();
+        return SilentClipboardOwner::run(argc, argv);
     const QString text = QString::fromUtf8(argv[2]);
     const auto what = Holds(std::atoi(argv[3]));
     QApplication app(argc, argv);
@@ -134,10 +136,13 @@ ForeignClipboardOwner::~ForeignClipboardOwner()
     waitUntil(false, false);
 }
 
-SilentClipboardOwner::SilentClipboardOwner()
+SilentClipboardOwner::SilentClipboardOwner(Answers answers)
 {
+    QStringList arguments = {QString::fromLatin1(SilentArgument)};
+    if (answers == Answers::Formats)
+        arguments << QString::fromLatin1(FormatsArgument);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SilentArgument)});
+    m_process.start(QCoreApplication::applicationFilePath(), arguments);
     while (!m_said.contains("held\n") && m_process.waitForReadyRead(10000))
         m_said += m_process.readAllStandardOutput();
     m_holds = m_said.contains("held\n");
@@ -155,11 +160,18 @@ int SilentClipboardOwner::requests()
     while (m_process.waitForReadyRead(50))
         m_said += m_process.readAllStandardOutput();
     m_said += m_process.readAllStandardOutput();
-    return int(m_said.count("asked\n"));
+    return int(m_said.count("asked "));
 }
 
-int SilentClipboardOwner::run()
+int SilentClipboardOwner::dataRequests()
 {
+    requests();
+    return int(m_said.count("asked data\n"));
+}
+
+int SilentClipboardOwner::run(int argc, char **argv)
+{
+    const bool listsFormats = argc == 3 && std::strcmp(argv[2], FormatsArgument) == 0;
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
         return 1;
@@ -167,23 +179,47 @@ int SilentClipboardOwner::run()
     const xcb_window_t window = xcb_generate_id(x);
     xcb_create_window(x, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_intern_atom_reply_t *clipboard = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, 9, "CLIPBOARD"), nullptr);
-    if (!clipboard)
+    const auto atom = [x](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    const xcb_atom_t clipboard = atom("CLIPBOARD"), targets = atom("TARGETS");
+    const xcb_atom_t formats[] = {targets, atom("UTF8_STRING"), XCB_ATOM_STRING, atom("text/plain;charset=utf-8")};
+    if (clipboard == XCB_ATOM_NONE)
         return 1;
-    xcb_set_selection_owner(x, window, clipboard->atom, XCB_CURRENT_TIME);
+    xcb_set_selection_owner(x, window, clipboard, XCB_CURRENT_TIME);
     xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard->atom), nullptr);
+        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard), nullptr);
     const bool owns = owner && owner->owner == window;
     std::free(owner);
-    std::free(clipboard);
     if (!owns)
         return 1;
     std::fputs("held\n", stdout);
     std::fflush(stdout);
     while (xcb_generic_event_t *e = xcb_wait_for_event(x)) {
         if ((e->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
-            std::fputs("asked\n", stdout);
+            const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(e);
+            const bool forFormats = request->target == targets;
+            std::fputs(forFormats ? "asked formats\n" : "asked data\n", stdout);
             std::fflush(stdout);
+            if (forFormats && listsFormats) {
+                const xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
+                xcb_change_property(x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
+                                    uint32_t(std::size(formats)), formats);
+                xcb_selection_notify_event_t told{};
+                told.response_type = XCB_SELECTION_NOTIFY;
+                told.time = request->time;
+                told.requestor = request->requestor;
+                told.selection = request->selection;
+                told.target = request->target;
+                told.property = property;
+                xcb_send_event(x, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                               reinterpret_cast<const char *>(&told));
+                xcb_flush(x);
+            }
         }
         std::free(e);
     }

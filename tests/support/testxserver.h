@@ -81,7 +81,11 @@ private:
 class SilentClipboardOwner
 {
 public:
-    SilentClipboardOwner();
+    // What it still answers: nothing, or the list of its formats (text) but never the text itself, as a program
+    // that hangs once it is asked for the data.
+    enum class Answers { Nothing, Formats };
+
+    explicit SilentClipboardOwner(Answers answers = Answers::Nothing);
     ~SilentClipboardOwner();
     SilentClipboardOwner(const SilentClipboardOwner &) = delete;
     SilentClipboardOwner &operator=(const SilentClipboardOwner &) = delete;
@@ -90,8 +94,10 @@ public:
     bool holds() const { return m_holds; }
     // How many requests for the clipboard's formats or data reached it so far.
     int requests();
+    // How many of them asked for data: each one keeps the asker waiting out its timeout.
+    int dataRequests();
 
-    static int run();
+    static int run(int argc, char **argv);
 
 private:
     QProcess m_process;

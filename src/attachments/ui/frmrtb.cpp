@@ -10,10 +10,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -281,7 +279,6 @@ frmRTB::frmRTB(QWidget *owner, const RtbArgs &args) : PlacedDialog(owner, QStrin
     // The toolbar shows what the Edit menu would offer, not only after the menu was last opened.
     connect(doc, &QTextDocument::undoAvailable, this, [this] { followEditMenu(); });
     connect(doc, &QTextDocument::redoAvailable, this, [this] { followEditMenu(); });
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { followEditMenu(); });
     connect(m_rtb, &QTextEdit::cursorPositionChanged, this, [this] { selectionChanged(); });
     connect(m_rtb, &QTextEdit::selectionChanged, this, [this] { selectionChanged(); });
     resize(640, 480);
@@ -416,6 +413,9 @@ void frmRTB::buildToolbar()
     QAction *holder = m_toolbar->addWidget(m_cbo);
     holder->setObjectName(QStringLiteral("TextHeight"));
     connect(m_cbo, &QComboBox::textActivated, this, [this](const QString &t) { applySize(t); });
+    // The window system's keys and focus go to the box, which hands them to its line edit unfiltered; a key
+    // sent to the line edit itself reaches only the line edit.
+    m_cbo->installEventFilter(this);
     m_cbo->lineEdit()->installEventFilter(this);
 }
 
@@ -448,7 +448,6 @@ void frmRTB::onLoad()
     m_loading = false;
     m_modified = true;
     SetModified(false);
-    m_buttons.value(QStringLiteral("Paste"))->setEnabled(CanPaste());
     selectionChanged();
     UpdateItems();
     fitParagraphLimit(m_loadedLongest, true);

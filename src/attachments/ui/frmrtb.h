@@ -90,6 +90,8 @@ private:
     void popupEditMenu(const QPoint &global);
     void followEditMenu();
     QAction *formatKeyAction(const QKeyEvent &key) const;
+    // The font-size box's own keys and its leaving; true when the event was taken.
+    bool sizeBoxEvent(QEvent &event);
     QString newCaption(bool document) const;
 
     void loadDocumentFile();
@@ -119,9 +121,10 @@ private:
     QComboBox *m_cbo = nullptr;
     QTextEdit *m_rtb = nullptr;
     QStatusBar *m_sb = nullptr;
-    // Set while a paste runs on a clipboard that gave it no format: its owner may not answer (a stopped program),
-    // and asking again would keep the window waiting out Qt's timeout a second time.
-    bool m_clipboardGaveNothing = false;
+    // Whether the clipboard held something to paste when last asked: at the load and when the Edit menu opens.
+    // Its owner may not answer (a stopped program) and keep the window waiting out Qt's timeout, so nothing else
+    // asks it, neither a key, a step of Undo nor a change of the clipboard.
+    bool m_pasteOffered = false;
 };
 
 // Shows the editor modal over owner.

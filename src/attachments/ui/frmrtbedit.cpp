@@ -12,11 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace vl {
 
@@ -52,7 +50,7 @@ int frmRTB::RedoType() const
 
 bool frmRTB::CanPaste() const
 {
-    return isEditable() && !m_clipboardGaveNothing && m_rtb->canPaste();
+    return isEditable() && m_rtb->canPaste();
 }
 
 bool frmRTB::CanCopy() const
@@ -77,6 +75,9 @@ void frmRTB::Undo()
     m_rtb->document()->undo();
     if (!m_undoKinds.isEmpty())
         m_redoKinds << m_undoKinds.takeLast();
+    // A format taken back moves no caret: the buttons and the size box would show the format undone, and leaving
+    // the box would apply its size again.
+    selectionChanged();
 }
 
 void frmRTB::Redo()
@@ -89,6 +90,7 @@ void frmRTB::Redo()
     SetModified(true);
     if (!m_redoKinds.isEmpty())
         m_undoKinds << m_redoKinds.takeLast();
+    selectionChanged();
 }
 
 void frmRTB::Cut()
@@ -112,8 +114,7 @@ void frmRTB::Paste()
     QTextCursor at = m_rtb->textCursor();
     QTextDocumentFragment pasted;
     const QMimeData *source = QGuiApplication::clipboard()->mimeData();
-    const QScopedValueRollback gaveNothing(m_clipboardGaveNothing, !RichTextBox::holdsData(source));
-    if (!m_clipboardGaveNothing) {
+    if (RichTextBox::holdsData(source)) {
         InsertedParagraphs insertion(*source, at, m_rtb->acceptRichText());
         if (!acceptsInsert(insertion, false))
             return;
@@ -153,6 +154,7 @@ void frmRTB::UpdateItems()
     QAction *redo = m_menu.value(QStringLiteral("mnuEditRedo"));
     undo->setText(canUndo ? QStringLiteral("&Undo ") + UndoName(UndoType()) : QStringLiteral("&Undo"));
     redo->setText(canRedo ? QStringLiteral("&Redo ") + UndoName(RedoType()) : QStringLiteral("&Redo"));
+    m_pasteOffered = CanPaste();
     followEditMenu();
 }
 
@@ -163,7 +165,7 @@ void frmRTB::followEditMenu()
     m_menu.value(QStringLiteral("mnuEditRedo"))->setEnabled(canRedo);
     m_buttons.value(QStringLiteral("Undo"))->setEnabled(canUndo);
     m_buttons.value(QStringLiteral("Redo"))->setEnabled(canRedo);
-    const bool copy = CanCopy(), paste = CanPaste(), edit = isEditable();
+    const bool copy = CanCopy(), edit = isEditable(), paste = edit && m_pasteOffered;
     m_menu.value(QStringLiteral("mnuEditCopy"))->setEnabled(copy);
     for (const char *name : {"mnuEditCut", "mnuEditClear"})
         m_menu.value(QString::fromLatin1(name))->setEnabled(copy && edit);
@@ -251,22 +253,9 @@ bool frmRTB::eventFilter(QObject *watched, QEvent *event)
             m_pendingKind = Typing;
     } else if (watched == m_rtb->viewport() && event->type() == QEvent::Drop) {
         m_pendingKind = DragDrop;
-    } else if (watched == m_cbo->lineEdit()) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                applySize(m_cbo->currentText());
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            bool numeric = false;
-            m_cbo->currentText().trimmed().toDouble(&numeric);
-            if (!numeric) {
-                QTimer::singleShot(0, m_cbo, [cbo = m_cbo] { cbo->setFocus(); });
-            } else {
-                applySize(m_cbo->currentText());
-            }
-        }
+    } else if (watched == m_cbo || watched == m_cbo->lineEdit()) {
+        if (sizeBoxEvent(*event))
+            return true;
     }
     return PlacedDialog::eventFilter(watched, event);
 }

@@ -4,9 +4,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -54,6 +57,13 @@ std::optional<Value> uniformValue(const QTextCursor &cursor, Value (*get)(const 
 double pointSize(const QTextCharFormat &f)
 {
     return f.fontPointSize() > 0 ? f.fontPointSize() : 8.0;
+}
+// The number typed in the font-size box; "nan" and "inf", which a conversion takes, are no size.
+std::optional<double> typedSize(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 QRgb colorOf(const QTextCharFormat &f)
 {
@@ -177,16 +187,38 @@ void frmRTB::textColor()
 
 void frmRTB::applySize(const QString &text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || v <= 0)
+    const std::optional<double> v = typedSize(text);
+    if (!v)
         return;
-    const double size = std::nearbyint(v); // halves to the even neighbour
+    const double size = std::nearbyint(*v); // halves to the even neighbour
     if (size < 1 || size > 1638)
         return;
     QTextCharFormat f;
     f.setFontPointSize(size);
     mergeFormat(f);
+}
+
+bool frmRTB::sizeBoxEvent(QEvent &event)
+{
+    if (event.type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent &>(event).key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        applySize(m_cbo->currentText());
+        return true;
+    }
+    if (event.type() != QEvent::FocusOut)
+        return false;
+    // The box's own list or a menu opening, or another window taking the keys, does not leave it: a size typed
+    // in would otherwise change the text behind a question the window asks.
+    const Qt::FocusReason why = static_cast<QFocusEvent &>(event).reason();
+    if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason)
+        return false;
+    if (typedSize(m_cbo->currentText()))
+        applySize(m_cbo->currentText());
+    else
+        QTimer::singleShot(0, m_cbo, [cbo = m_cbo] { cbo->setFocus(); });
+    return false;
 }
 
 } // namespace vl
