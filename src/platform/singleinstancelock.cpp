@@ -101,8 +101,9 @@ bool SingleInstanceLock::removeGoneOwnersLock()
 {
     qint64 pid = 0;
     QString host, app;
-    if (!m_lock->getLockInfo(&pid, &host, &app) || pid <= 0 || (!host.isEmpty() && host != QSysInfo::machineHostName())
-        || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+    // As for the user's own lock, one that names no owner is stale.
+    if (m_lock->getLockInfo(&pid, &host, &app) && pid > 0
+        && ((!host.isEmpty() && host != QSysInfo::machineHostName()) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
         return false;
     const QByteArray name = QFile::encodeName(m_path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

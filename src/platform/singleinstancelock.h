@@ -29,7 +29,8 @@ public:
 
 private:
     Outcome fail(const QString &why);
-    // Removes another user's lock whose process on this computer is gone; false when it stays.
+    // Removes another user's lock whose process on this computer is gone, or that names none; false when it
+    // stays.
     bool removeGoneOwnersLock();
 
     QString m_path;

@@ -265,6 +265,21 @@ public:
         program.waitForFinished();
         return false;
     }
+    // Starts the program and sends the signal at once, held from the exec on, so that it comes in as soon as the
+    // program takes it, whenever that is; then as ended().
+    bool endedBySignalAtStart(int signalNumber)
+    {
+        program.setChildProcessModifier([signalNumber] {
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, signalNumber);
+            ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+        });
+        program.start();
+        if (!program.waitForStarted() || ::kill(pid_t(program.processId()), signalNumber) != 0)
+            return false;
+        return ended();
+    }
 
     QProcess program;
 
@@ -283,17 +298,7 @@ TEST_P(EarlySignalTest, ASignalBeforeTheMainWindowEndsTheStartAsAnExit)
 {
     ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
-    const int signalNumber = GetParam();
-    copy.program.setChildProcessModifier([signalNumber] {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        sigaddset(&blocked, signalNumber);
-        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
-    });
-    copy.program.start();
-    ASSERT_TRUE(copy.program.waitForStarted());
-    ASSERT_EQ(::kill(pid_t(copy.program.processId()), signalNumber), 0);
-    const bool ended = copy.ended();
+    const bool ended = copy.endedBySignalAtStart(GetParam());
     const QString said = QString::fromLocal8Bit(copy.program.readAllStandardError());
     ASSERT_TRUE(ended) << "the program did not end: " << said.toStdString();
     EXPECT_EQ(copy.program.exitStatus(), QProcess::NormalExit) << said.toStdString();
@@ -315,18 +320,7 @@ TEST_P(LockBoxSignalTest, TheSignalClosesIt)
     ASSERT_TRUE(copy.copied());
     const QString lock = copy.home() + QStringLiteral("/Velloran/velloran-%1.lock").arg(QSysInfo::machineHostName());
     ASSERT_TRUE(QDir().mkpath(lock));
-    const int signalNumber = GetParam();
-    // Held from the exec on, so that it comes in once the program takes it, whenever that is.
-    copy.program.setChildProcessModifier([signalNumber] {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        sigaddset(&blocked, signalNumber);
-        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
-    });
-    copy.program.start();
-    ASSERT_TRUE(copy.program.waitForStarted());
-    ASSERT_EQ(::kill(pid_t(copy.program.processId()), signalNumber), 0);
-    const bool ended = copy.ended();
+    const bool ended = copy.endedBySignalAtStart(GetParam());
     const QString said = QString::fromLocal8Bit(copy.program.readAllStandardError());
     ASSERT_TRUE(ended) << "the box stayed: " << said.toStdString();
     EXPECT_EQ(copy.program.exitStatus(), QProcess::NormalExit) << said.toStdString();

@@ -203,8 +203,10 @@ struct RootEnd
 {
     const char *name;
     int signalNumber;
-    // The lock it left is root's, as an older version left it.
+    // The lock it left is root's, as an older version left it; damaged: empty, as a run killed while it wrote
+    // the lock leaves it.
     bool rootsLock = false;
+    bool damaged = false;
 };
 
 void PrintTo(const RootEnd &c, std::ostream *os)
@@ -216,7 +218,7 @@ class RootRunEndTest : public RootRunTest, public ::testing::WithParamInterface<
 {};
 
 // The run as root made the settings, the state folder, the lock, the data folders; the person's next start
-// takes over whatever lock a run that is gone left, the person's or root's.
+// takes over whatever lock a run that is gone left, the person's or root's, whole or damaged.
 TEST_P(RootRunEndTest, ThePersonsNextStartRuns)
 {
     const RootEnd &end = GetParam();
@@ -236,6 +238,9 @@ TEST_P(RootRunEndTest, ThePersonsNextStartRuns)
     EXPECT_TRUE(QFileInfo(home + u"/.local/state/Velloran"_s).isDir());
     EXPECT_EQ(notThePersons(), QStringList());
 
+    if (end.damaged) {
+        ASSERT_TRUE(QFile::resize(lockFile(), 0));
+    }
     if (end.rootsLock) {
         ASSERT_EQ(::lchown(QFile::encodeName(lockFile()).constData(), 0, 0), 0);
     }
@@ -245,7 +250,8 @@ TEST_P(RootRunEndTest, ThePersonsNextStartRuns)
 
 INSTANTIATE_TEST_SUITE_P(Ends, RootRunEndTest,
                          ::testing::Values(RootEnd{"Exit", SIGTERM}, RootEnd{"Killed", SIGKILL},
-                                           RootEnd{"KilledLeavingRootsLock", SIGKILL, true}),
+                                           RootEnd{"KilledLeavingRootsLock", SIGKILL, true},
+                                           RootEnd{"KilledLeavingRootsDamagedLock", SIGKILL, true, true}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // A person at Qt's dialogs: the colour chooser is cancelled; in the folder chooser, which opens in the folder the

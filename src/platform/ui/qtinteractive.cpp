@@ -79,11 +79,13 @@ void giveNewFoldersTheirFoldersOwner(QFileDialog &dialog)
     if (::geteuid() != 0 || !model)
         return;
     using Entry = std::pair<quint64, quint64>; // device, inode
-    const auto rootsFolders = std::make_shared<QHash<QString, QSet<Entry>>>();
-    const auto look = [rootsFolders](const QString &folder) {
-        if (folder.isEmpty() || rootsFolders->contains(folder))
+    // The folders each folder the dialog came to held then (the last time).
+    const auto foldersThere = std::make_shared<QHash<QString, QSet<Entry>>>();
+    const auto look = [foldersThere](const QString &folder) {
+        if (folder.isEmpty())
             return;
-        QSet<Entry> &held = (*rootsFolders)[folder];
+        QSet<Entry> &held = (*foldersThere)[folder];
+        held.clear();
         for (const QFileInfo &sub : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
             if (struct stat st{}; ::lstat(QFile::encodeName(sub.absoluteFilePath()).constData(), &st) == 0)
                 held.insert({st.st_dev, st.st_ino});
@@ -91,9 +93,9 @@ void giveNewFoldersTheirFoldersOwner(QFileDialog &dialog)
     look(model->rootPath());
     QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, look);
     QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog,
-                     [model, rootsFolders](const QModelIndex &parent, int first, int last) {
-                         const auto held = rootsFolders->constFind(model->filePath(parent));
-                         if (held == rootsFolders->cend())
+                     [model, foldersThere](const QModelIndex &parent, int first, int last) {
+                         const auto held = foldersThere->constFind(model->filePath(parent));
+                         if (held == foldersThere->cend())
                              return;
                          for (int row = first; row <= last; ++row) {
                              const QString path = model->filePath(model->index(row, 0, parent));
