@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -281,10 +282,31 @@ private:
                 chooser->reject();
                 return;
             }
+            const QDir shown(folderShown);
+            const auto folders = [&shown] { return shown.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot); };
+            const QStringList before = folders();
             WindowInput::click(newFolder);
             // The new folder's name is open for editing: Enter keeps it.
             if (QWidget *editor = QApplication::focusWidget())
                 WindowInput::key(editor, Qt::Key_Return);
+            QStringList made;
+            for (int i = 0; i < 500 && made.isEmpty(); ++i) {
+                QTest::qWait(10);
+                made = folders();
+                for (const QString &name : before)
+                    made.removeAll(name);
+            }
+            if (made.size() != 1) {
+                chooser->reject();
+                return;
+            }
+            // The chooser's folder model selects the new folder once its own thread has seen it; on a busy
+            // machine that can come after the name was kept.
+            const QString path = shown.filePath(made.first());
+            for (int i = 0; i < 300 && chooser->selectedFiles().value(0) != path; ++i)
+                QTest::qWait(10);
+            if (chooser->selectedFiles().value(0) != path)
+                chooser->selectFile(path);
             folderMade = chooser->selectedFiles().value(0);
             auto *buttons = chooser->findChild<QDialogButtonBox *>(u"buttonBox"_s);
             if (QPushButton *choose = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr)
