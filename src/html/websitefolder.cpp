@@ -95,29 +95,6 @@ QString cannotDelete(const QString &folder, int error)
     return QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be deleted: ") + reason(error);
 }
 
-// Deletes the open folder fd, the entry name of the folder at, without following links, its marker last: a
-// deletion cut short leaves a folder still known as the builder's. 0 when it went, Stopped, or the system's error
-// number for the first thing that stayed.
-int removeOpenFolder(int at, const QByteArray &name, int fd, const std::function<bool()> &stopped)
-{
-    int error = 0;
-    if (!RemoveFolderContents(fd, stopped, error, WebSiteMarker))
-        return Stopped;
-    if (error == 0 && ::unlinkat(at, name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-        error = errno;
-    return error;
-}
-
-int removeFolder(const QByteArray &path, const std::function<bool()> &stopped)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? 0 : errno;
-    const int error = removeOpenFolder(AT_FDCWD, path, fd, stopped);
-    ::close(fd);
-    return error;
-}
-
 // The open folder is the one looked at (nothing took its place meanwhile) and holds the marker as a file.
 bool isMarked(int fd, const struct stat &looked)
 {
@@ -133,15 +110,8 @@ bool isMarked(int fd, const struct stat &looked)
 
 QString RemoveTree(const QString &folder, const std::function<bool()> &stopped)
 {
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat st
-    {};
-    if (::lstat(name.constData(), &st) != 0)
-        return {};
-    // A link or a file in the folder's place goes as itself.
-    if (!S_ISDIR(st.st_mode))
-        return ::unlink(name.constData()) == 0 || errno == ENOENT ? QString() : cannotDelete(folder, errno);
-    const int error = removeFolder(name, stopped);
+    // Its marker last: a deletion cut short leaves a folder still known as the builder's.
+    const int error = RemoveFolderAt(folder, stopped, WebSiteMarker);
     if (error == Stopped)
         RemoveTreeApart(folder);
     return error > 0 ? cannotDelete(folder, error) : QString();
@@ -149,11 +119,10 @@ QString RemoveTree(const QString &folder, const std::function<bool()> &stopped)
 
 void RemoveTreeApart(const QString &folder)
 {
-    const QByteArray name = QFile::encodeName(folder);
     try {
-        std::thread([name] { removeFolder(name, {}); }).detach();
+        std::thread([folder] { RemoveFolderAt(folder, {}, WebSiteMarker); }).detach();
     } catch (const std::system_error &) {
-        removeFolder(name, {});
+        RemoveFolderAt(folder, {}, WebSiteMarker);
     }
 }
 
@@ -194,7 +163,7 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
         const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        const int error = isMarked(fd, st) ? removeOpenFolder(at, name, fd, stopped) : 0;
+        const int error = isMarked(fd, st) ? RemoveOpenFolder(at, name.constData(), fd, stopped, WebSiteMarker) : 0;
         ::close(fd);
         if (error == Stopped)
             break;

@@ -151,22 +151,36 @@ bool KillFile(const QString &path)
     return ::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode);
 }
 
-bool RemoveFolder(const QString &path)
+int RemoveOpenFolder(int at, const char *name, int fd, const std::function<bool()> &stopped, const char *last)
 {
-    if (path.isEmpty())
-        return true;
+    int error = 0;
+    if (!RemoveFolderContents(fd, stopped, error, last))
+        return -1;
+    if (error == 0 && ::unlinkat(at, name, AT_REMOVEDIR) != 0 && errno != ENOENT)
+        error = errno;
+    return error;
+}
+
+int RemoveFolderAt(const QString &path, const std::function<bool()> &stopped, const char *last)
+{
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        ::unlink(name.constData());
-    } else {
-        if (RemoveFolderContents(fd))
-            ::rmdir(name.constData());
-        ::close(fd);
+        if (errno == ENOENT)
+            return 0;
+        // A link or a file in the folder's place goes as itself.
+        if (errno != ENOTDIR && errno != ELOOP)
+            return errno;
+        return ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
     }
-    struct stat st
-    {};
-    return ::lstat(name.constData(), &st) != 0 && errno == ENOENT;
+    const int error = RemoveOpenFolder(AT_FDCWD, name.constData(), fd, stopped, last);
+    ::close(fd);
+    return error;
+}
+
+bool RemoveFolder(const QString &path)
+{
+    return path.isEmpty() || RemoveFolderAt(path) == 0;
 }
 
 QString ReadTextFile(const QString &path)

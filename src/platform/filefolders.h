@@ -29,8 +29,15 @@ bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int 
 // Deletes a file (also a read-only one), or a link in its place as a link: nothing it points to changes. True
 // when no file is left at path (a folder is no file, and stays).
 bool KillFile(const QString &path);
-// Deletes the folder at path with all it holds (RemoveFolderContents), or a link or file in its place as itself.
-// True when nothing is left at path.
+// Deletes the open folder fd, the entry name of the folder at (AT_FDCWD and a path too), with all it holds
+// (RemoveFolderContents, `last` as there). 0 when it went, -1 when stopped() ended it first, else the system's error
+// number for the first thing that stayed.
+int RemoveOpenFolder(int at, const char *name, int fd, const std::function<bool()> &stopped = {},
+                     const char *last = nullptr);
+// Deletes the folder at path as RemoveOpenFolder does, or a link or file in its place as itself; 0 also when
+// nothing was there.
+int RemoveFolderAt(const QString &path, const std::function<bool()> &stopped = {}, const char *last = nullptr);
+// The same without a stop; true when nothing is left at path.
 bool RemoveFolder(const QString &path);
 // Whole content; UTF-8 or, failing that, Windows-1252. Empty for a missing file.
 QString ReadTextFile(const QString &path);
