@@ -227,10 +227,8 @@ void PrivateTempFolder::removeEarlierRuns(const QString &kept, const QString &ba
         struct stat opened
         {};
         if (::fstat(folder, &opened) == 0 && sameFile(opened, st) && isOurs(opened)
-            && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
-            RemoveFolderContents(folder);
-            ::unlinkat(temp, n.constData(), AT_REMOVEDIR);
-        }
+            && ::flock(folder, LOCK_EX | LOCK_NB) == 0)
+            RemoveOpenFolder(temp, n.constData(), folder);
         ::close(folder);
     }
     ::close(temp);
