@@ -497,16 +497,16 @@ bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSett
     // A compacted file passed SQLite's check on its way in; any other must pass it before it may replace the
     // backup folder's copies.
     bool checked = false;
-    if (settings.Compact == 1) {
+    if (settings.Compact != 0) {
         checked = CompactDb(cn, db);
         pumpEvents();
     }
-    if (settings.Backup == 1) {
+    if (settings.Backup != 0) {
         RecopyDbFile(cn, db);
         pumpEvents();
     }
     const QString backup = BackupPathOf(db);
-    if (settings.CopyDb == 1 && !settings.DestFolder.isEmpty()) {
+    if (settings.CopyDb != 0 && !settings.DestFolder.isEmpty()) {
         if (IsDatabaseFolder(settings.DestFolder, db)) {
             msgBox(QStringLiteral("Location of the backup folder is the same as the current \n"
                                   "database folder and a backup copy cannot be created.\n"

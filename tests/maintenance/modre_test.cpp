@@ -171,16 +171,16 @@ TEST_F(ExitMaintenanceTest, AFailedCompactionLeavesTheFileAsItWas)
     EXPECT_TRUE(ui->messages().first().contains(QStringLiteral("\nDescription: ")));
 }
 
-TEST_F(ExitMaintenanceTest, OnlyTheValueOneSwitchesAStepOn)
+TEST_F(ExitMaintenanceTest, OnlyTheValueZeroSwitchesAStepOff)
 {
-    settings.Compact = -1;
+    settings.Compact = 0;
     settings.Backup = 0;
     const ino_t inode = inodeOf(cataloguePath());
     ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_EQ(inodeOf(cataloguePath()), inode);
 
-    // The recopy alone closes the connection and puts a new file in place.
-    settings.Backup = 1;
+    // The recopy alone, switched on by a hand-edited value, closes the connection and puts a new file in place.
+    settings.Backup = -1;
     ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
     EXPECT_FALSE(cn.isOpen());
     EXPECT_NE(inodeOf(cataloguePath()), inode);
