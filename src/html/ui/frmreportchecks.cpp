@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace vl {
 
@@ -226,6 +227,15 @@ bool frmReportChecks::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Resize && watched == m_columnsArea->viewport())
         placeColumnChecks();
     return PlacedDialog::eventFilter(watched, event);
+}
+
+void frmReportChecks::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // no button answers Esc
+        return;
+    }
+    PlacedDialog::keyPressEvent(event);
 }
 
 void frmReportChecks::cmdArr_Click(int index)

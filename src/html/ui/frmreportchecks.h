@@ -44,6 +44,7 @@ public:
 protected:
     void onLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // What is wrong with the range, and the box to mend (0 From, 1 To); "" when the range fits the list.

@@ -28,6 +28,15 @@ namespace vl {
 
 namespace {
 
+// No button of the builder's windows answers Esc.
+bool swallowedEscape(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    event->accept();
+    return true;
+}
+
 constexpr const char *CheckCaptions[] = {"Include Composers",
                                          "Include Performers",
                                          "Include Recordings",
@@ -181,6 +190,12 @@ void frmWeb::done(int result)
 {
     SaveWebChecks();
     PlacedDialog::done(result);
+}
+
+void frmWeb::keyPressEvent(QKeyEvent *event)
+{
+    if (!swallowedEscape(event))
+        PlacedDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -422,12 +437,8 @@ void frmWebPages::reject()
 
 void frmWebPages::keyPressEvent(QKeyEvent *event)
 {
-    // No button answers Esc here.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    PlacedDialog::keyPressEvent(event);
+    if (!swallowedEscape(event))
+        PlacedDialog::keyPressEvent(event);
 }
 
 } // namespace vl

@@ -44,6 +44,7 @@ public:
 protected:
     void onLoad() override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ReadWebChecks();
