@@ -38,6 +38,7 @@ constexpr std::array topics = {
     HelpTopic{HelpContext::Classification, "classification.html", ""},
     HelpTopic{HelpContext::ClassifyItem, "classification.html", "classify"},
     HelpTopic{HelpContext::QueryWindow, "query.html", ""},
+    HelpTopic{HelpContext::ReportSettings, "reports.html", "settings"},
     HelpTopic{HelpContext::QuickSearch, "quicksearch.html", ""},
     HelpTopic{HelpContext::ItemPicker, "itempicker.html", ""},
     HelpTopic{HelpContext::WorkEditor, "workeditor.html", ""},

@@ -44,9 +44,9 @@ inline constexpr qint32 FreeDbSearch = 13001;
 inline constexpr qint32 WorklistImport = 14001;
 inline constexpr qint32 ReplaceGenre = 14002;
 inline constexpr qint32 ImportRecording = 15001;
-// The query window and the report's columns-and-rows dialog share one topic, the query page.
 inline constexpr qint32 QueryWindow = 10080;
-inline constexpr qint32 ReportSettings = QueryWindow;
+// The report's columns-and-rows dialog, which was given the query window's id.
+inline constexpr qint32 ReportSettings = 10081;
 inline constexpr qint32 QueryWeb = 10160;
 inline constexpr qint32 QueryWebTransfer = 10161;
 inline constexpr qint32 HtmlColorPicker = 10147;
