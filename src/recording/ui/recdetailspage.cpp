@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace vl {
@@ -137,6 +139,7 @@ RecSpecsPage::RecSpecsPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
         connect(b, &QToolButton::clicked, this, [this, k] { stepUnits(k == 0 ? 1 : -1); });
     }
     connect(m_txt[9], &QLineEdit::editingFinished, this, [this] { showUnitsValidity(); });
+    m_txt[9]->installEventFilter(this);
 
     captionTw(this, QStringLiteral("lblSpars"), QStringLiteral("Spars:"), 1950, rowY(5), 600);
     m_spars = new QComboBox(this);
@@ -279,6 +282,25 @@ bool RecSpecsPage::unitsValid() const
 void RecSpecsPage::showUnitsValidity()
 {
     m_txt[9]->setStyleSheet(unitsValid() ? QString() : QStringLiteral("QLineEdit { background: rgb(255, 255, 0); }"));
+}
+
+bool RecSpecsPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // An invalid count keeps the focus when the person moves it to another control of the window (Tab,
+    // Shift+Tab, a click); another window, a menu or the window's own close takes it as usual. The control
+    // clicked still acts, so Cancel and Close end the edit.
+    if (watched == m_txt[9] && event->type() == QEvent::FocusOut && !unitsValid()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+            || reason == Qt::ShortcutFocusReason) {
+            QTimer::singleShot(0, m_txt[9], [box = m_txt[9], this] {
+                QWidget *now = box->window()->focusWidget();
+                if (box->isVisible() && now != box && now && now->window() == box->window() && !unitsValid())
+                    box->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+    return RecTabPage::eventFilter(watched, event);
 }
 
 void RecSpecsPage::stepUnits(int delta)

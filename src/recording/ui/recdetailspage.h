@@ -33,6 +33,9 @@ public:
     // The chooser's OK on a support, source or label.
     void takeChosen(const QString &kind, qint32 id, const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool RecTextsChanged() const;
     bool RecFieldsChanged() const;
