@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vl {
 
 namespace {
@@ -67,6 +69,15 @@ void cMDISplit::Attach(QWidget *picThis, int align)
     m_frame = picThis->parentWidget();
     m_align = align;
     watch(true);
+    // The document area gives way down to SplitSize pixels: held at its own minimum (its scroll bars) it
+    // would make the pane push the frame, and the window, wider instead.
+    if (QMdiArea *area = documentArea()) {
+        const int least = m_splitSize + areaFrameExtent();
+        if (m_align == 1 || m_align == 2)
+            area->setMinimumHeight(least);
+        else if (m_align == 3 || m_align == 4)
+            area->setMinimumWidth(least);
+    }
 }
 
 void cMDISplit::Detach()
@@ -96,6 +107,26 @@ void cMDISplit::watch(bool on)
     }
 }
 
+QMdiArea *cMDISplit::documentArea() const
+{
+    return m_frame ? m_frame->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+int cMDISplit::areaFrameExtent() const
+{
+    const QMdiArea *area = documentArea();
+    if (!area)
+        return 0;
+    const QSize inside = area->contentsRect().size();
+    return m_align == 1 || m_align == 2 ? area->height() - inside.height() : area->width() - inside.width();
+}
+
+int cMDISplit::largestSizeIn(int frameExtent) const
+{
+    const int room = frameExtent - (documentArea() ? m_splitSize + areaFrameExtent() : 0);
+    return std::max(m_minSize, std::min(m_maxSize, room));
+}
+
 SplitLimits cMDISplit::limits() const
 {
     SplitLimits l;
@@ -103,9 +134,8 @@ SplitLimits cMDISplit::limits() const
     l.splitSize = m_splitSize;
     l.minSize = m_minSize;
     l.maxSize = m_maxSize;
-    if (m_frame)
-        if (auto *mdi = m_frame->findChild<QMdiArea *>(QString(), Qt::FindDirectChildrenOnly))
-            l.client = mdi->contentsRect().size();
+    if (const QMdiArea *area = documentArea())
+        l.client = area->contentsRect().size();
     return l;
 }
 

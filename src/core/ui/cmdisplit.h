@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMdiArea;
+
 namespace vl {
 
 // Turns the inner edge of a pane docked on the main window into a splitter: dragging it makes the pane
@@ -31,6 +33,10 @@ public:
     void Attach(QWidget *picThis, int align);
     void Detach();
 
+    // The largest size the pane may take in a frame of the given extent along the drag (its width for a left
+    // or right pane): what leaves the document area SplitSize pixels, within MinSize and MaxSize.
+    int largestSizeIn(int frameExtent) const;
+
     QWidget *pane() const { return m_pane; }
     bool dragging() const { return m_dragging; }
     QWidget *dragBar() const { return m_bar; }
@@ -40,6 +46,9 @@ protected:
 
 private:
     SplitLimits limits() const;
+    QMdiArea *documentArea() const;
+    // What the document area's frame takes along the drag, beside its inside.
+    int areaFrameExtent() const;
     EdgeRect paneRect() const; // in the frame's coordinates
     void watch(bool on);
     void beginDrag(QPoint globalPos);

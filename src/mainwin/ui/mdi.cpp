@@ -168,6 +168,7 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
     // Maximised at every start; the size covers desktops whose window manager does not maximise.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
+    m_docking->fitPaneWithin(width());
     setWindowState(Qt::WindowMaximized);
 }
 

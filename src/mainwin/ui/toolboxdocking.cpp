@@ -73,6 +73,16 @@ int ToolboxDocking::paneWidth() const
     return ToolboxSettings.Position == 0 ? m_frmToolbox->width() : m_pane.maximumWidth();
 }
 
+void ToolboxDocking::fitPaneWithin(int windowWidth)
+{
+    const qint16 pos = ToolboxSettings.Position;
+    if (pos != -1 && pos != 1)
+        return;
+    const int largest = (pos == -1 ? m_splitLeft : m_splitRight)->largestSizeIn(windowWidth);
+    if (m_pane.maximumWidth() > largest)
+        setPaneWidthPixels(largest);
+}
+
 void ToolboxDocking::setPaneWidthPixels(int px)
 {
     m_pane.setFixedWidth(std::clamp(px, 120, 2000));

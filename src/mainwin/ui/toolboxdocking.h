@@ -27,6 +27,9 @@ public:
     void placePane(qint16 position);
     void HideToolbox();
     void ShowToolbox();
+    // Narrows a docked pane that would leave the document area too little of a window this wide (a width kept
+    // from a larger screen), so that the pane never pushes the window past it.
+    void fitPaneWithin(int windowWidth);
     // The pane's width as the settings keep it: the floating window's, else the docked pane's.
     int paneWidth() const;
     frmToolbox *floatingToolbox() const { return m_frmToolbox; }
