@@ -187,21 +187,17 @@ TEST_F(ReportChecksDialog, TheRangeBoxesTakeDigitsOnlyTypedOrPasted)
     EXPECT_EQ(box(*dlg, u"txtRange(0)"_s)->text(), u"34"_s);
 }
 
-TEST_F(ReportChecksDialog, EscAndTheCloseBoxCancel)
+TEST_F(ReportChecksDialog, EscDoesNothingAndTheCloseBoxCancels)
 {
-    for (const bool esc : {true, false}) {
-        SCOPED_TRACE(esc ? "Esc" : "close box");
-        makeList(2, 3);
-        // Also with a wrong range, which used to hold the focus.
-        range(QStringLiteral("0"), QStringLiteral("9"));
-        if (esc)
-            QTest::keyClick(box(*dlg, u"txtRange(1)"_s), Qt::Key_Escape);
-        else
-            dlg->close();
-        EXPECT_FALSE(dlg->isVisible());
-        EXPECT_FALSE(dlg->RetBool());
-        EXPECT_EQ(dlg->RetCount(), 0);
-    }
+    makeList(2, 3);
+    // Also with a wrong range, which used to hold the focus.
+    range(QStringLiteral("0"), QStringLiteral("9"));
+    QTest::keyClick(box(*dlg, u"txtRange(1)"_s), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->close();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_FALSE(dlg->RetBool());
+    EXPECT_EQ(dlg->RetCount(), 0);
 }
 
 TEST_F(ReportChecksDialog, AListWithoutRowsCannotBeConfirmed)
