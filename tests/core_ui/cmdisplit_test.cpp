@@ -172,6 +172,22 @@ TEST_F(MdiSplitTest, ThePaneNeverCrowdsOutTheDocumentArea)
     EXPECT_GE(600 - pane->height(), split.SplitSize());
 }
 
+// Dragged in steps to the frame's far edge: the document area gives way down to SplitSize pixels rather than
+// holding its own minimum and making the frame grow.
+TEST_F(MdiSplitTest, ThePaneNeverPushesTheFrameLarger)
+{
+    split.Attach(pane, 1);
+    auto *area = frame.findChild<QMdiArea *>();
+    mouse(pane, QEvent::MouseButtonPress, {50, 96});
+    for (int y = 96; y <= 600; y += 20)
+        mouse(pane, QEvent::MouseMove, {50, y});
+    mouse(pane, QEvent::MouseButtonRelease, {50, 600}, Qt::NoButton);
+    EXPECT_EQ(frame.height(), 600);
+    EXPECT_GT(pane->height(), 560);
+    EXPECT_GE(area->contentsRect().height(), split.SplitSize());
+    EXPECT_EQ(split.largestSizeIn(600), 600 - split.SplitSize() - (area->height() - area->contentsRect().height()));
+}
+
 TEST_F(MdiSplitTest, APressOutsideTheStripOrOnAnUndockedPaneStartsNothing)
 {
     split.Attach(pane, 1);
