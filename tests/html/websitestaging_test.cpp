@@ -20,7 +20,17 @@
 #include <memory>
 #include <thread>
 
+#include <cstdio>
+#include <cstring>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vl::test {
@@ -48,6 +58,52 @@ void putStaging(const QString &folder, int pages = 3)
     put(folder + QStringLiteral("/images/Logo.gif"), "GIF89a");
     for (int i = 1; i <= pages; ++i)
         put(folder + QStringLiteral("/Rec%1.htm").arg(i), "<html>an unfinished page</html>");
+}
+
+// Owner, group and mode of every entry under a folder, by relative path.
+QMap<QString, QString> OwnersAndModes(const QString &folder)
+{
+    QMap<QString, QString> out;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            out[path.mid(folder.size())] = QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8);
+    }
+    return out;
+}
+
+// One round of a person's loop over a running build in parent: each staging folder's images folder is renamed aside
+// and a link to target put in its place. Plain system calls: it runs in a forked child.
+void SwapImagesForALink(const char *parent, const char *target, std::atomic<int> &swaps)
+{
+    DIR *dir = ::opendir(parent);
+    if (dir == nullptr)
+        return;
+    char images[4096];
+    char aside[4096];
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, ".site.building-", 15) != 0)
+            continue;
+        std::snprintf(images, sizeof images, "%s/%s/images", parent, e->d_name);
+        std::snprintf(aside, sizeof aside, "%s/%s/images.aside", parent, e->d_name);
+        struct stat st
+        {};
+        if (::lstat(images, &st) == 0 && S_ISDIR(st.st_mode) && ::rename(images, aside) == 0
+            && ::symlink(target, images) == 0)
+            ++swaps;
+    }
+    ::closedir(dir);
+}
+
+WebSiteOptions fromRecordings()
+{
+    WebSiteOptions o;
+    o.BuildRec = true;
+    return o;
 }
 
 TEST_F(WebSiteBuilderTest, LeftoversOfEarlierBuildsGoAndWhatIsNamedLikeThemStays)
@@ -178,6 +234,116 @@ TEST_F(WebSiteBuilderTest, UnderRootTheSiteBelongsToTheOwnerOfItsFolder)
             others << path;
     }
     EXPECT_EQ(others, QStringList());
+}
+
+// A build still under way holds its folders locked: another program's sweep leaves them, and takes them once the
+// lock is gone.
+TEST_F(WebSiteBuilderTest, ALockedLeftoverStaysUntilItsBuildEnds)
+{
+    const QString running = outputParent() + u"/.site.building-4242"_s;
+    putStaging(running);
+    const int fd = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const QMap<QString, QByteArray> before = TreeContents(running);
+    EXPECT_EQ(RemoveWebSiteLeftovers(outputDir()), QStringList());
+    EXPECT_EQ(TreeContents(running), before);
+    ::close(fd);
+    EXPECT_EQ(RemoveWebSiteLeftovers(outputDir()), QStringList());
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+}
+
+// A swap without atomic exchange killed between its renames leaves the site's name empty: a whole site beside it
+// is put back, the new one before the old; an unfinished staging folder never is.
+struct PutBack
+{
+    const char *name;
+    QStringList beside;  // folders left beside the site, each with its marker and a page naming it
+    bool siteThere;      // a site stands at the name
+    const char *standing; // whose page the site shows afterwards, "" for no site
+};
+
+class SitePutBackTest : public WebSiteBuilderTest, public ::testing::WithParamInterface<PutBack>
+{};
+
+TEST_P(SitePutBackTest, AWholeSiteStandsAtTheNameAndTheRestGoes)
+{
+    const PutBack &c = GetParam();
+    if (c.siteThere) {
+        put(outputDir() + QLatin1Char('/') + QLatin1String(WebSiteMarker), "Velloran web site\n");
+        put(outputDir() + u"/Index.htm"_s, "site");
+    }
+    for (const QString &name : c.beside) {
+        putStaging(outputParent() + QLatin1Char('/') + name);
+        put(outputParent() + QLatin1Char('/') + name + u"/Index.htm"_s, name.toUtf8());
+    }
+    EXPECT_EQ(RemoveWebSiteLeftovers(outputDir()), QStringList());
+    EXPECT_EQ(leftovers(outputParent()), QStringList());
+    QFile index(outputDir() + u"/Index.htm"_s);
+    EXPECT_EQ(index.open(QIODevice::ReadOnly) ? index.readAll() : QByteArray(), QByteArray(c.standing));
+    if (*c.standing != 0) {
+        EXPECT_TRUE(QFileInfo(outputDir() + QLatin1Char('/') + QLatin1String(WebSiteMarker)).isFile());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, SitePutBackTest,
+    ::testing::Values(
+        PutBack{"NewBeforeOld", {u".site.building-7.new"_s, u".site.building-7.old"_s}, false, ".site.building-7.new"},
+        PutBack{"OldAlone", {u".site.building-7.old"_s}, false, ".site.building-7.old"},
+        PutBack{"LatestNew", {u".site.building-7.new"_s, u".site.building-9-1.new"_s}, false, ".site.building-9-1.new"},
+        PutBack{"UnfinishedNever", {u".site.building-7"_s}, false, ""},
+        PutBack{"SiteThere", {u".site.building-7.new"_s, u".site.building-7.old"_s}, true, "site"}),
+    [](const auto &testInfo) { return std::string(testInfo.param.name); });
+
+// Root builds into a person's folder while the person, as fast as they can, swaps the site's images folder for a
+// link to a folder of root's: every file goes into the folder made or fails, and root's folder stays as it was.
+TEST_F(WebSiteBuilderTest, ASwappedImagesFolderTakesNothingOfRoots)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a person's rights need root to take";
+    const uid_t person = 4321;
+    const gid_t group = 4322;
+    cn.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+            "INSERT INTO Rec (RecID, RecTitle) SELECT 100 + i, printf('Recording %03d', i) FROM n"_s);
+    cn.exec(u"INSERT INTO Images (ImageID, ImageTitle, RelatedID, RelatedCat, OrderNbr) "
+            "SELECT RecID + 900, 'Cover', RecID, 'Rec', 1 FROM Rec WHERE RecID > 100"_s);
+    for (int id = 1001; id <= 1300; ++id)
+        writeData(u"Images"_s, id, "a picture " + QByteArray::number(id));
+    QTemporaryDir roots;
+    const QString pictures = roots.filePath(u"pictures"_s);
+    // Named as a picture of the site is.
+    put(pictures + u"/1001"_s, "root's own");
+    put(pictures + u"/notes/2"_s, "root's too");
+    ::chmod(QFile::encodeName(pictures + u"/1001"_s).constData(), 0600);
+    const QMap<QString, QByteArray> rootsBefore = TreeContents(roots.path());
+    const QMap<QString, QString> ownersBefore = OwnersAndModes(roots.path());
+    ASSERT_EQ(::chown(QFile::encodeName(outputParent()).constData(), person, group), 0);
+
+    auto *swaps = static_cast<std::atomic<int> *>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(swaps, MAP_FAILED);
+    new (swaps) std::atomic<int>(0);
+    const QByteArray parent = QFile::encodeName(outputParent());
+    const QByteArray target = QFile::encodeName(pictures);
+    const pid_t loop = ::fork();
+    ASSERT_GE(loop, 0);
+    if (loop == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(group, group, group) != 0
+            || ::setresuid(person, person, person) != 0)
+            ::_exit(1);
+        for (;;)
+            SwapImagesForALink(parent.constData(), target.constData(), *swaps);
+    }
+    auto b = builder(fromRecordings());
+    const WebSiteOutcome outcome = b->run();
+    ::kill(loop, SIGKILL);
+    ::waitpid(loop, nullptr, 0);
+    EXPECT_TRUE(outcome == WebSiteOutcome::Done || outcome == WebSiteOutcome::Failed) << b->message().toStdString();
+    EXPECT_GT(swaps->load(), 0);
+    ::munmap(swaps, sizeof(std::atomic<int>));
+    EXPECT_EQ(TreeContents(roots.path()), rootsBefore);
+    EXPECT_EQ(OwnersAndModes(roots.path()), ownersBefore);
 }
 
 } // namespace
