@@ -291,6 +291,9 @@ WebSiteStaging::~WebSiteStaging()
 {
     if (m_fd >= 0 && !m_stagingName.isEmpty())
         remove(m_stagingName, m_fd);
+    else if (const QString why = m_staging.isEmpty() ? QString() : RemoveTree(m_staging, m_stopped);
+             !why.isEmpty() && m_unremoved)
+        m_unremoved(why); // made but not opened: a link in its place goes as a link
     if (m_fd >= 0)
         ::close(m_fd);
     if (m_at >= 0)
@@ -405,6 +408,7 @@ QString WebSiteStaging::publish()
         return why;
     }
     m_stagingName.clear();
+    m_staging.clear();
     m_swapped = true;
     const bool flushed = FlushFolder(m_parent);
     const int error = errno;

@@ -296,6 +296,27 @@ INSTANTIATE_TEST_SUITE_P(
         PutBack{"SiteThere", {u".site.building-7.new"_s, u".site.building-7.old"_s}, true, "site"}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
+// A name in the staging folder that turned into a link fails its write as a full disk would: the build says so and
+// the link's target stays as it was.
+TEST_F(WebSiteBuilderTest, APageNameTakenByALinkFailsTheBuildAndFollowsNothing)
+{
+    QTemporaryDir outside;
+    const QString target = outside.filePath(u"kept.htm"_s);
+    put(target, "kept");
+    auto b = builder(allKinds());
+    std::atomic<bool> planted{false};
+    b->setPageHook([&](const QString &) {
+        // The main page is written last.
+        if (!planted.exchange(true))
+            QFile::link(target, b->siteFolder() + u"/Index.htm"_s);
+    });
+    EXPECT_EQ(b->run(), WebSiteOutcome::Failed);
+    EXPECT_EQ(b->message(), u"The page Index.htm cannot be written: "_s + qt_error_string(EEXIST));
+    EXPECT_EQ(TreeContents(outside.path()), (QMap<QString, QByteArray>{{u"kept.htm"_s, "kept"}}));
+    EXPECT_FALSE(QFileInfo::exists(outputDir()));
+    EXPECT_TRUE(leftoversGone(outputParent()));
+}
+
 // Root builds into a person's folder while the person, as fast as they can, swaps the site's images folder for a
 // link to a folder of root's: every file goes into the folder made or fails, and root's folder stays as it was.
 TEST_F(WebSiteBuilderTest, ASwappedImagesFolderTakesNothingOfRoots)
