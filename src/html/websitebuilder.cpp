@@ -93,8 +93,8 @@ bool WebSiteBuilder::writePage(const QString &file, const QString &text)
         m_current = file;
     }
     const QByteArray bytes = PageBytes(text);
-    const QString why = file == m_failFile ? QStringLiteral("no space left on the device")
-                                           : m_writer->write(file, bytes);
+    const QString why =
+        file == m_failFile ? QStringLiteral("no space left on the device") : m_writer->write(file, bytes);
     if (!why.isEmpty()) {
         fail(QStringLiteral("The page ") + file + QStringLiteral(" cannot be written: ") + why);
         return false;

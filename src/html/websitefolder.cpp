@@ -145,7 +145,9 @@ int wholeSite(const QList<Leftover> &found)
 {
     int best = -1;
     const auto rank = [&](int i) {
-        return found[i].entry.endsWith(QLatin1String(".new")) ? 2 : found[i].entry.endsWith(QLatin1String(".old")) ? 1 : 0;
+        return found[i].entry.endsWith(QLatin1String(".new")) ? 2
+             : found[i].entry.endsWith(QLatin1String(".old")) ? 1
+                                                              : 0;
     };
     const auto later = [](const struct timespec &a, const struct timespec &b) {
         return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;

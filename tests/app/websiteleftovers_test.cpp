@@ -80,7 +80,8 @@ protected:
         auto build = std::make_unique<QProcess>();
         build->setProcessEnvironment(env);
         build->setProcessChannelMode(QProcess::MergedChannels);
-        build->start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=SiteLeftoversTest."_s + QLatin1String(child)});
+        build->start(QCoreApplication::applicationFilePath(),
+                     {u"--gtest_filter=SiteLeftoversTest."_s + QLatin1String(child)});
         EXPECT_TRUE(build->waitForStarted());
         EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 60000)) << build->readAll().toStdString();
         return build;

@@ -88,7 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Combinations, WebSiteOptionsTest,
 
 // ---------------------------------------------------------------------------------------------------------
 
-
 TEST_F(WebSiteBuilderTest, PagesMatchTheirGoldenText)
 {
     build(allKinds());

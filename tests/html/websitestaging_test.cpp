@@ -71,7 +71,8 @@ QMap<QString, QString> OwnersAndModes(const QString &folder)
         struct stat st
         {};
         if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
-            out[path.mid(folder.size())] = QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8);
+            out[path.mid(folder.size())] =
+                QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode, 0, 8);
     }
     return out;
 }
@@ -258,8 +259,8 @@ TEST_F(WebSiteBuilderTest, ALockedLeftoverStaysUntilItsBuildEnds)
 struct PutBack
 {
     const char *name;
-    QStringList beside;  // folders left beside the site, each with its marker and a page naming it
-    bool siteThere;      // a site stands at the name
+    QStringList beside;   // folders left beside the site, each with its marker and a page naming it
+    bool siteThere;       // a site stands at the name
     const char *standing; // whose page the site shows afterwards, "" for no site
 };
 
