@@ -67,6 +67,21 @@ protected:
         f.write(bytes);
     }
 
+    // In the building process: true when this is it, with the settings of its build.
+    bool isTheBuildToKill()
+    {
+        const QString output = qEnvironmentVariable(OutputVariable);
+        if (!output.isEmpty())
+            writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(output) + "\r\n");
+        return !output.isEmpty();
+    }
+    static void tellReadyAndWaitForTheKill()
+    {
+        QFile ready(qEnvironmentVariable(ReadyVariable));
+        (void)ready.open(QIODevice::WriteOnly);
+        std::this_thread::sleep_for(std::chrono::minutes(2));
+    }
+
     // A process of this test program runs the test `child`, which builds the site into output, until it tells that
     // it is at the point the test is after.
     std::unique_ptr<QProcess> startABuild(const char *child, const QString &output)
@@ -143,17 +158,9 @@ protected:
 // Run by the tests below only, in a process of its own, which they kill.
 TEST_F(SiteLeftoversTest, BuildKilledDuringItsStaging)
 {
-    const QString output = qEnvironmentVariable(OutputVariable);
-    if (output.isEmpty())
+    if (!isTheBuildToKill())
         GTEST_SKIP() << "a build the other tests start and kill";
-    const QString ready = qEnvironmentVariable(ReadyVariable);
-    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(output) + "\r\n");
-    SiteBuildStart start([&](WebSiteBuilder &) {
-        QFile f(ready);
-        (void)f.open(QIODevice::WriteOnly);
-        // Killed here.
-        std::this_thread::sleep_for(std::chrono::minutes(2));
-    });
+    SiteBuildStart start([](WebSiteBuilder &) { tellReadyAndWaitForTheKill(); });
     runProgram("mnuToolsWebBuilder", [&] { start(); });
     FAIL() << "the build was not killed";
 }
@@ -162,18 +169,12 @@ TEST_F(SiteLeftoversTest, BuildKilledDuringItsStaging)
 // system without atomic exchange.
 TEST_F(SiteLeftoversTest, BuildKilledBetweenTheSwapsRenames)
 {
-    const QString output = qEnvironmentVariable(OutputVariable);
-    if (output.isEmpty())
+    if (!isTheBuildToKill())
         GTEST_SKIP() << "a build the other tests start and kill";
-    const QString ready = qEnvironmentVariable(ReadyVariable);
-    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(output) + "\r\n");
-    RenameExchangeMissing noExchange([&](const QString &to) {
-        if (!to.endsWith(u".old"_s))
-            return;
-        QFile f(ready);
-        (void)f.open(QIODevice::WriteOnly);
-        // Killed here: the old site set aside, the new one not yet at the name.
-        std::this_thread::sleep_for(std::chrono::minutes(2));
+    // Killed once the old site is set aside, the new one not yet at the name.
+    RenameExchangeMissing noExchange([](const QString &to) {
+        if (to.endsWith(u".old"_s))
+            tellReadyAndWaitForTheKill();
     });
     bool started = false;
     runProgram("mnuToolsWebBuilder", [&] {
