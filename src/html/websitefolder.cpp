@@ -398,13 +398,13 @@ QString WebSiteStaging::publish()
     if (m_stopped && m_stopped())
         return {};
     // The old site is held locked from here until it is deleted, as the staging folder is.
-    int oldSite = ::openat(m_at, m_name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int oldSite = ::openat(m_at, m_name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (oldSite < 0 && errno != ENOENT)
         return failed + reason(errno);
     if (oldSite >= 0)
         ::flock(oldSite, LOCK_EX | LOCK_NB);
     QByteArray old; // where the previous site is once the new one is in
-    if (const QString why = swap(oldSite, old); !why.isEmpty()) {
+    if (QString why = swap(oldSite, old); !why.isEmpty()) {
         if (oldSite >= 0)
             ::close(oldSite);
         return why;

@@ -117,7 +117,7 @@ protected:
     QString killABuildDuringItsStaging(const QString &output)
     {
         const std::unique_ptr<QProcess> build = startABuild("BuildKilledDuringItsStaging", output);
-        const QString staging = stagingFolderOf(*build, output);
+        QString staging = stagingFolderOf(*build, output);
         kill(*build);
         return staging;
     }
