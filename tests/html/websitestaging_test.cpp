@@ -274,9 +274,13 @@ TEST_P(SitePutBackTest, AWholeSiteStandsAtTheNameAndTheRestGoes)
         put(outputDir() + QLatin1Char('/') + QLatin1String(WebSiteMarker), "Velloran web site\n");
         put(outputDir() + u"/Index.htm"_s, "site");
     }
-    for (const QString &name : c.beside) {
-        putStaging(outputParent() + QLatin1Char('/') + name);
-        put(outputParent() + QLatin1Char('/') + name + u"/Index.htm"_s, name.toUtf8());
+    for (qsizetype i = 0; i < c.beside.size(); ++i) {
+        const QString folder = outputParent() + QLatin1Char('/') + c.beside[i];
+        putStaging(folder);
+        put(folder + u"/Index.htm"_s, c.beside[i].toUtf8());
+        // Oldest first, a minute apart.
+        const struct timespec changed[2] = {{1700000000 + 60 * i, 0}, {1700000000 + 60 * i, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), changed, 0), 0);
     }
     EXPECT_EQ(RemoveWebSiteLeftovers(outputDir()), QStringList());
     EXPECT_EQ(leftovers(outputParent()), QStringList());
