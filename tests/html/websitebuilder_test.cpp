@@ -4,24 +4,16 @@
 #include "html/websitefolder.h"
 #include "platform/connection.h"
 #include "platform/recordset.h"
-#include "support/diskflushfailure.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <memory>
-#include <thread>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vl::test {
 namespace {

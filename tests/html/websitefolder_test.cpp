@@ -1,16 +1,12 @@
-#include "card/recordingrows.h"
-#include "html/reportfixture.h"
 #include "html/websitefixture.h"
 #include "html/websitefolder.h"
 #include "platform/connection.h"
-#include "platform/recordset.h"
 #include "support/diskflushfailure.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,8 +16,6 @@
 #include <memory>
 #include <thread>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vl::test {
 namespace {

@@ -1,24 +1,17 @@
-#include "card/recordingrows.h"
-#include "html/reportfixture.h"
 #include "html/websitefixture.h"
 #include "html/websitefolder.h"
 #include "platform/connection.h"
-#include "platform/recordset.h"
 #include "support/diskflushfailure.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <memory>
-#include <thread>
 
 #include <cstdio>
 #include <cstring>
