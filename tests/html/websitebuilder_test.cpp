@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 namespace vl::test {
 namespace {
 

@@ -16,7 +16,6 @@
 #include <memory>
 #include <thread>
 
-
 namespace vl::test {
 namespace {
 
