@@ -93,8 +93,8 @@ bool WebSiteBuilder::writePage(const QString &file, const QString &text)
         m_current = file;
     }
     const QByteArray bytes = PageBytes(text);
-    const QString why = file == m_failFile ? QStringLiteral("no space left on the device")
-                                           : m_writer.write(m_siteFolder + QLatin1Char('/') + file, bytes);
+    const QString why =
+        file == m_failFile ? QStringLiteral("no space left on the device") : m_writer->write(file, bytes);
     if (!why.isEmpty()) {
         fail(QStringLiteral("The page ") + file + QStringLiteral(" cannot be written: ") + why);
         return false;
@@ -192,7 +192,7 @@ WebSiteOutcome WebSiteBuilder::run()
     if (const QString error = staging.create(); !error.isEmpty())
         return finish(WebSiteOutcome::Failed, error);
     m_siteFolder = staging.folder();
-    m_writer = staging.writer();
+    m_writer = &staging.writer();
     QString error;
     if (!prepare(error))
         return finish(WebSiteOutcome::Failed, error);

@@ -194,7 +194,7 @@ private:
     QSet<qint32> m_pagesCps, m_pagesPfr, m_pagesRec, m_pagesCus;
     QSet<qint32> m_copiedImages, m_copiedLogos;
     QString m_siteFolder;
-    WebSiteWriter m_writer;
+    WebSiteWriter *m_writer = nullptr; // the staging folder's, while a build runs
     QString m_failFile;
     std::function<void(const QString &)> m_pageHook;
 

@@ -76,7 +76,7 @@ bool webbuild::isSupportIconName(const QString &name)
 bool WebSiteBuilder::prepare(QString &error)
 {
     const QString images = m_siteFolder + QStringLiteral("/images");
-    if (!m_writer.makeFolder(images)) {
+    if (!m_writer->makeFolder(QStringLiteral("images"))) {
         error = QStringLiteral("The folder ") + images + QStringLiteral(" cannot be created.");
         return false;
     }
@@ -88,9 +88,9 @@ bool WebSiteBuilder::prepare(QString &error)
             error = QString::fromLocal8Bit(e.what());
             return false;
         }
-        const QString file = images + QLatin1Char('/') + QLatin1String(g.name) + QStringLiteral(".gif");
-        if (const QString why = m_writer.write(file, bytes); !why.isEmpty()) {
-            error = cannotWrite(file, why);
+        const QString name = QLatin1String(g.name) + QStringLiteral(".gif");
+        if (const QString why = m_writer->write(QStringLiteral("images/") + name, bytes); !why.isEmpty()) {
+            error = cannotWrite(images + QLatin1Char('/') + name, why);
             return false;
         }
         m_bytes += bytes.size();
@@ -103,9 +103,8 @@ bool WebSiteBuilder::prepare(QString &error)
         QByteArray bytes;
         if (RegularFile::read(source, bytes) == RegularFile::Status::Ok) {
             const QString name = backgroundName(source);
-            const QString file = images + QLatin1Char('/') + name;
-            if (const QString why = m_writer.write(file, bytes); !why.isEmpty()) {
-                error = cannotWrite(file, why);
+            if (const QString why = m_writer->write(QStringLiteral("images/") + name, bytes); !why.isEmpty()) {
+                error = cannotWrite(images + QLatin1Char('/') + name, why);
                 return false;
             }
             m_site.BackgroundImage = QStringLiteral("images/") + name;
@@ -155,9 +154,9 @@ bool WebSiteBuilder::copyAttachments()
             QByteArray bytes;
             if (RegularFile::read(copies[i].first, bytes) != RegularFile::Status::Ok)
                 continue;
-            const QString target = images + copies[i].second;
-            if (const QString failed = m_writer.write(target, bytes); !failed.isEmpty()) {
-                fail(cannotWrite(target, failed));
+            if (const QString failed = m_writer->write(QStringLiteral("images/") + copies[i].second, bytes);
+                !failed.isEmpty()) {
+                fail(cannotWrite(images + copies[i].second, failed));
                 return;
             }
             copied[size_t(i)] = 1;

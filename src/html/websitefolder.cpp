@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -126,6 +127,49 @@ void RemoveTreeApart(const QString &folder)
     }
 }
 
+namespace {
+
+// A folder the builder left beside the site, open and locked by this sweep.
+struct Leftover
+{
+    QString entry;
+    QByteArray name;
+    int fd = -1;
+    struct timespec changed
+    {};
+};
+
+// The whole site to put back at the site's empty name: a complete staging folder on its way in before the site set
+// aside for it, the latest of either kind.
+int wholeSite(const QList<Leftover> &found)
+{
+    int best = -1;
+    const auto rank = [&](int i) {
+        return found[i].entry.endsWith(QLatin1String(".new")) ? 2
+             : found[i].entry.endsWith(QLatin1String(".old")) ? 1
+                                                              : 0;
+    };
+    const auto later = [](const struct timespec &a, const struct timespec &b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    for (int i = 0; i < found.size(); ++i) {
+        if (rank(i) == 0)
+            continue;
+        if (best < 0 || rank(i) > rank(best) || (rank(i) == rank(best) && later(found[i].changed, found[best].changed)))
+            best = i;
+    }
+    return best;
+}
+
+bool renameNoReplace(int at, const char *from, const char *to)
+{
+    if (::renameat2(at, from, at, to, RENAME_NOREPLACE) == 0)
+        return true;
+    return (errno == EINVAL || errno == ENOSYS) && ::renameat(at, from, at, to) == 0;
+}
+
+} // namespace
+
 QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function<bool()> &stopped)
 {
     const QString dir = QDir::cleanPath(outputDir.trimmed());
@@ -133,8 +177,8 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
         return {};
     const QFileInfo out(dir);
     const QString parent = out.absolutePath();
-    const QRegularExpression ours(
-        QStringLiteral("^\\.%1\\.building-[0-9]+(-[0-9]+)?(\\.old)?$").arg(QRegularExpression::escape(out.fileName())));
+    const QRegularExpression ours(QStringLiteral("^\\.%1\\.building-[0-9]+(-[0-9]+)?(\\.old|\\.new)?$")
+                                      .arg(QRegularExpression::escape(out.fileName())));
     const int at = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat above
     {};
@@ -146,14 +190,12 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
     // Under root the builder's folders are the owner's of the folder they are in.
     const uid_t self = ::geteuid();
     const auto builders = [&](uid_t owner) { return owner == self || (self == 0 && owner == above.st_uid); };
-    QStringList failures;
+    QList<Leftover> found;
     const QStringList names =
         QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : names) {
         if (!ours.match(entry).hasMatch())
             continue;
-        if (stopped && stopped())
-            break;
         const QByteArray name = QFile::encodeName(entry);
         struct stat st
         {};
@@ -163,21 +205,52 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
         const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        const int error = isMarked(fd, st) ? RemoveOpenFolder(at, name.constData(), fd, stopped, WebSiteMarker) : 0;
-        ::close(fd);
-        if (error == Stopped)
-            break;
-        if (error != 0)
-            failures << cannotDelete(parent + QLatin1Char('/') + entry, error);
+        // A build that still runs holds its folders locked. A file system without locks cannot tell it.
+        if (!isMarked(fd, st) || (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)) {
+            ::close(fd);
+            continue;
+        }
+        found << Leftover{entry, name, fd, st.st_mtim};
+    }
+    // A build killed between the two renames of a swap left the site's name empty and the site beside it.
+    struct stat site
+    {};
+    const QByteArray siteName = QFile::encodeName(out.fileName());
+    if (::fstatat(at, siteName.constData(), &site, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+        if (const int whole = wholeSite(found);
+            whole >= 0 && renameNoReplace(at, found[whole].name.constData(), siteName.constData())) {
+            ::close(found[whole].fd);
+            found.removeAt(whole);
+        }
+    }
+    QStringList failures;
+    for (const Leftover &left : found) {
+        int error = 0;
+        if (!(stopped && stopped()))
+            error = RemoveOpenFolder(at, left.name.constData(), left.fd, stopped, WebSiteMarker);
+        ::close(left.fd);
+        if (error > 0)
+            failures << cannotDelete(parent + QLatin1Char('/') + left.entry, error);
     }
     ::close(at);
     return failures;
 }
 
-QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
+WebSiteWriter::~WebSiteWriter()
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    for (const int fd : std::as_const(m_folders))
+        ::close(fd);
+}
+
+QString WebSiteWriter::write(const QString &name, QByteArrayView bytes) const
+{
+    const int slash = name.lastIndexOf(QLatin1Char('/'));
+    const int folder = slash < 0 ? m_site : m_folders.value(name.left(slash), -1);
+    if (folder < 0)
+        return reason(ENOENT);
+    // Each file is new: a name taken meanwhile, a link above all, fails rather than being written through.
+    const int fd = ::openat(folder, QFile::encodeName(name.mid(slash + 1)).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return reason(errno);
     // A share that maps root to nobody refuses it, and then nothing is left to root there.
@@ -192,68 +265,131 @@ QString WebSiteWriter::write(const QString &path, QByteArrayView bytes) const
     return why;
 }
 
-bool WebSiteWriter::makeFolder(const QString &path) const
+bool WebSiteWriter::makeFolder(const QString &name)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0777) != 0)
+    const QByteArray entry = QFile::encodeName(name);
+    if (::mkdirat(m_site, entry.constData(), 0777) != 0)
+        return false;
+    // Opened once: whatever takes its name later, its files go into the folder made.
+    const int fd = ::openat(m_site, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
         return false;
     if (m_uid != uid_t(-1))
-        ::lchown(name.constData(), m_uid, m_gid);
+        ::fchown(fd, m_uid, m_gid);
+    m_folders.insert(name, fd);
     return true;
 }
 
 WebSiteStaging::WebSiteStaging(const QString &outputDir, std::function<bool()> stopped,
                                std::function<void(const QString &)> unremoved)
     : m_output(QDir::cleanPath(outputDir.trimmed())), m_stopped(std::move(stopped)), m_unremoved(std::move(unremoved))
-{}
+{
+    const QFileInfo out(m_output);
+    m_parent = out.absolutePath();
+    m_name = QFile::encodeName(out.fileName());
+}
 
 WebSiteStaging::~WebSiteStaging()
 {
+    if (m_fd >= 0 && !m_stagingName.isEmpty())
+        remove(m_stagingName, m_fd);
+    else if (const QString why = m_staging.isEmpty() ? QString() : RemoveTree(m_staging, m_stopped);
+             !why.isEmpty() && m_unremoved)
+        m_unremoved(why); // made but not opened: a link in its place goes as a link
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_staging.isEmpty())
-        remove(m_staging);
+    if (m_at >= 0)
+        ::close(m_at);
 }
 
-void WebSiteStaging::remove(const QString &folder) const
+void WebSiteStaging::remove(const QByteArray &name, int fd) const
 {
-    if (const QString why = RemoveTree(folder, m_stopped); !why.isEmpty() && m_unremoved)
-        m_unremoved(why);
+    const QString path = m_parent + QLatin1Char('/') + QFile::decodeName(name);
+    const int error = RemoveOpenFolder(m_at, name.constData(), fd, m_stopped, WebSiteMarker);
+    if (error == Stopped)
+        RemoveTreeApart(path);
+    else if (error > 0 && m_unremoved)
+        m_unremoved(cannotDelete(path, error));
 }
 
 QString WebSiteStaging::create()
 {
-    const QFileInfo out(m_output);
+    m_at = ::open(QFile::encodeName(m_parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat parent
     {};
-    if (::geteuid() == 0 && ::stat(QFile::encodeName(out.absolutePath()).constData(), &parent) == 0) {
+    if (m_at < 0 || ::fstat(m_at, &parent) != 0)
+        return QStringLiteral("The folder ") + m_parent + QStringLiteral(" cannot be opened: ") + reason(errno);
+    if (::geteuid() == 0) {
         m_writer.m_uid = parent.st_uid;
         m_writer.m_gid = parent.st_gid;
     }
-    const QString base = out.absolutePath() + QStringLiteral("/.") + out.fileName() + QStringLiteral(".building-")
-                       + QString::number(QCoreApplication::applicationPid());
-    QString candidate = base;
-    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
-    if (!m_writer.makeFolder(candidate))
-        return QStringLiteral("The folder ") + candidate + QStringLiteral(" cannot be created.");
-    m_staging = candidate;
+    const QByteArray base = "." + m_name + ".building-" + QByteArray::number(QCoreApplication::applicationPid());
+    // The names its swap may take too are free: a leftover of an earlier process of the same number keeps its own.
+    const auto taken = [this](const QByteArray &name) {
+        struct stat st
+        {};
+        return ::fstatat(m_at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+    };
+    QByteArray candidate = base;
+    for (int n = 1; taken(candidate) || taken(candidate + ".old") || taken(candidate + ".new"); ++n)
+        candidate = base + '-' + QByteArray::number(n);
+    const QString path = m_parent + QLatin1Char('/') + QFile::decodeName(candidate);
+    if (::mkdirat(m_at, candidate.constData(), 0777) != 0)
+        return QStringLiteral("The folder ") + path + QStringLiteral(" cannot be created.");
+    m_staging = path;
     const QString failed = QStringLiteral("The folder ") + m_staging + QStringLiteral(" cannot be written: ");
     // Opened before any file is written: its flush reports the write-back errors since then.
-    m_fd = ::open(QFile::encodeName(m_staging).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_fd = ::openat(m_at, candidate.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0)
         return failed + reason(errno);
-    if (const QString why = m_writer.write(m_staging + QLatin1Char('/') + QLatin1String(WebSiteMarker),
-                                           QByteArrayView("Velloran web site\n"));
+    m_stagingName = candidate;
+    // Locked before its marker is in: a sweep takes only marked folders, so it never sees this one unlocked.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    if (m_writer.m_uid != uid_t(-1))
+        ::fchown(m_fd, m_writer.m_uid, m_writer.m_gid);
+    m_writer.m_site = m_fd;
+    if (const QString why = m_writer.write(QLatin1String(WebSiteMarker), QByteArrayView("Velloran web site\n"));
         !why.isEmpty())
         return failed + why;
     return {};
 }
 
+QString WebSiteStaging::swap(int oldSite, QByteArray &old)
+{
+    const QString failed = QStringLiteral("The web site cannot be put in ") + m_output + QStringLiteral(": ");
+    if (oldSite < 0) {
+        if (::renameat(m_at, m_stagingName.constData(), m_at, m_name.constData()) != 0)
+            return failed + reason(errno);
+        return {};
+    }
+    if (::renameat2(m_at, m_stagingName.constData(), m_at, m_name.constData(), RENAME_EXCHANGE) == 0) {
+        old = m_stagingName;
+        return {};
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return failed + reason(errno);
+    // A file system without exchange: two renames, so a moment comes with the site beside its name. The new site
+    // is named ".new" once it is whole, the old one ".old" when set aside: a start after a kill between them puts
+    // one back.
+    const QByteArray whole = m_stagingName + ".new";
+    if (::renameat(m_at, m_stagingName.constData(), m_at, whole.constData()) != 0)
+        return failed + reason(errno);
+    m_stagingName = whole;
+    m_staging += QStringLiteral(".new");
+    const QByteArray aside = whole.chopped(4) + ".old";
+    if (::renameat(m_at, m_name.constData(), m_at, aside.constData()) != 0)
+        return failed + reason(errno);
+    if (::renameat(m_at, whole.constData(), m_at, m_name.constData()) != 0) {
+        const QString why = reason(errno);
+        ::renameat(m_at, aside.constData(), m_at, m_name.constData());
+        return failed + why;
+    }
+    old = aside;
+    return {};
+}
+
 QString WebSiteStaging::publish()
 {
-    const QByteArray from = QFile::encodeName(m_staging);
-    const QByteArray to = QFile::encodeName(m_output);
     const QString failed = QStringLiteral("The web site cannot be put in ") + m_output + QStringLiteral(": ");
     // One flush for the whole site rather than one for each of its files.
     if (::syncfs(m_fd) != 0)
@@ -261,32 +397,27 @@ QString WebSiteStaging::publish()
     // The flush of a large site takes seconds; a cancel meanwhile still keeps the old site.
     if (m_stopped && m_stopped())
         return {};
-    QString old; // where the previous site is once the new one is in
-    if (!QFileInfo::exists(m_output) && !QFileInfo(m_output).isSymLink()) {
-        if (::rename(from.constData(), to.constData()) != 0)
-            return failed + reason(errno);
-    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-        old = m_staging;
-    } else if (errno != EINVAL && errno != ENOSYS) {
+    // The old site is held locked from here until it is deleted, as the staging folder is.
+    const int oldSite = ::openat(m_at, m_name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (oldSite < 0 && errno != ENOENT)
         return failed + reason(errno);
-    } else {
-        // A file system without exchange: two renames, the old site kept under a side name until the new is in.
-        old = m_staging + QStringLiteral(".old");
-        const QByteArray asideName = QFile::encodeName(old);
-        if (::rename(to.constData(), asideName.constData()) != 0)
-            return failed + reason(errno);
-        if (::rename(from.constData(), to.constData()) != 0) {
-            const QString why = reason(errno);
-            ::rename(asideName.constData(), to.constData());
-            return failed + why;
-        }
+    if (oldSite >= 0)
+        ::flock(oldSite, LOCK_EX | LOCK_NB);
+    QByteArray old; // where the previous site is once the new one is in
+    if (QString why = swap(oldSite, old); !why.isEmpty()) {
+        if (oldSite >= 0)
+            ::close(oldSite);
+        return why;
     }
+    m_stagingName.clear();
     m_staging.clear();
     m_swapped = true;
-    const bool flushed = FlushFolder(QFileInfo(m_output).absolutePath());
+    const bool flushed = FlushFolder(m_parent);
     const int error = errno;
-    if (!old.isEmpty())
-        remove(old);
+    if (oldSite >= 0) {
+        remove(old, oldSite);
+        ::close(oldSite);
+    }
     if (!flushed)
         return QStringLiteral("The new web site is in ") + m_output
              + QStringLiteral(", but its folder could not be flushed to disk: ") + reason(error);

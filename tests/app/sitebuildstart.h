@@ -33,14 +33,7 @@ public:
             return;
         if (modal->objectName() == QLatin1String("frmWeb") && !m_chosen) {
             m_chosen = true;
-            // Start runs the build window's loop: given from a watch of its own, it would hold this watch, whose
-            // timer does not fire again while its call is under way.
-            QTimer::singleShot(0, modal, [modal] {
-                auto *recordings = modal->findChild<QCheckBox *>(QStringLiteral("CheckArr(2)"));
-                if (!recordings->isChecked())
-                    WindowInput::click(recordings);
-                WindowInput::clickButton(*modal, QStringLiteral("cmdStart"));
-            });
+            StartRecordings(modal);
         } else if (auto *pages = qobject_cast<frmWebPages *>(modal)) {
             m_started = true;
             pages->BuilderHook = [this](WebSiteBuilder &builder) {
@@ -55,6 +48,18 @@ public:
         }
     }
     bool reachedTheTenthPage() const { return m_reached; }
+
+    // Chooses the recordings' pages in the options window and its Start. Start runs the build window's loop: given
+    // from a watch of its own, it would hold that watch, whose timer does not fire again while its call is under way.
+    static void StartRecordings(QDialog *options)
+    {
+        QTimer::singleShot(0, options, [options] {
+            auto *recordings = options->findChild<QCheckBox *>(QStringLiteral("CheckArr(2)"));
+            if (!recordings->isChecked())
+                WindowInput::click(recordings);
+            WindowInput::clickButton(*options, QStringLiteral("cmdStart"));
+        });
+    }
 
 private:
     std::function<void(WebSiteBuilder &)> m_atTenthPage;

@@ -8,6 +8,7 @@
 #include "support/diskflushfailure.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QMap>
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <thread>
 
 namespace vl::test {
@@ -65,29 +67,59 @@ protected:
         f.write(bytes);
     }
 
-    // A process of this test program builds the site into output and is killed (SIGKILL) during its staging: its
-    // staging folder, which it leaves.
-    QString killABuildDuringItsStaging(const QString &output)
+    // In the building process: true when this is it, with the settings of its build.
+    bool isTheBuildToKill()
     {
-        QTemporaryDir own;
+        const QString output = qEnvironmentVariable(OutputVariable);
+        if (!output.isEmpty())
+            writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(output) + "\r\n");
+        return !output.isEmpty();
+    }
+    static void tellReadyAndWaitForTheKill()
+    {
+        QFile ready(qEnvironmentVariable(ReadyVariable));
+        (void)ready.open(QIODevice::WriteOnly);
+        std::this_thread::sleep_for(std::chrono::minutes(2));
+    }
+
+    // A process of this test program runs the test `child`, which builds the site into output, until it tells that
+    // it is at the point the test is after.
+    std::unique_ptr<QProcess> startABuild(const char *child, const QString &output)
+    {
         const QString ready = own.filePath(u"ready"_s);
+        QFile::remove(ready);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(OutputVariable), output);
         env.insert(QString::fromLatin1(ReadyVariable), ready);
         env.insert(u"TMPDIR"_s, own.path());
-        QProcess build;
-        build.setProcessEnvironment(env);
-        build.setProcessChannelMode(QProcess::MergedChannels);
-        build.start(QCoreApplication::applicationFilePath(),
-                    {u"--gtest_filter=SiteLeftoversTest.BuildKilledDuringItsStaging"_s});
-        EXPECT_TRUE(build.waitForStarted());
-        const auto pid = pid_t(build.processId());
-        const bool underWay = QTest::qWaitFor([&] { return QFile::exists(ready); }, 60000);
-        ::kill(pid, SIGKILL);
+        auto build = std::make_unique<QProcess>();
+        build->setProcessEnvironment(env);
+        build->setProcessChannelMode(QProcess::MergedChannels);
+        build->start(QCoreApplication::applicationFilePath(),
+                     {u"--gtest_filter=SiteLeftoversTest."_s + QLatin1String(child)});
+        EXPECT_TRUE(build->waitForStarted());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 60000)) << build->readAll().toStdString();
+        return build;
+    }
+    static void kill(QProcess &build)
+    {
+        ::kill(pid_t(build.processId()), SIGKILL);
         build.waitForFinished(60000);
-        EXPECT_TRUE(underWay) << build.readAll().toStdString();
+    }
+    static QString stagingFolderOf(const QProcess &build, const QString &output)
+    {
         return QFileInfo(output).absolutePath() + u"/."_s + QFileInfo(output).fileName() + u".building-"_s
-             + QString::number(pid);
+             + QString::number(build.processId());
+    }
+
+    // A process of this test program builds the site into output and is killed (SIGKILL) during its staging: its
+    // staging folder, which it leaves.
+    QString killABuildDuringItsStaging(const QString &output)
+    {
+        const std::unique_ptr<QProcess> build = startABuild("BuildKilledDuringItsStaging", output);
+        QString staging = stagingFolderOf(*build, output);
+        kill(*build);
+        return staging;
     }
 
     void startProgram()
@@ -120,23 +152,38 @@ protected:
     }
 
     QTemporaryDir places; // where the site's folder is
+    QTemporaryDir own;    // the building process's own
 };
 
 // Run by the tests below only, in a process of its own, which they kill.
 TEST_F(SiteLeftoversTest, BuildKilledDuringItsStaging)
 {
-    const QString output = qEnvironmentVariable(OutputVariable);
-    if (output.isEmpty())
+    if (!isTheBuildToKill())
         GTEST_SKIP() << "a build the other tests start and kill";
-    const QString ready = qEnvironmentVariable(ReadyVariable);
-    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(output) + "\r\n");
-    SiteBuildStart start([&](WebSiteBuilder &) {
-        QFile f(ready);
-        (void)f.open(QIODevice::WriteOnly);
-        // Killed here.
-        std::this_thread::sleep_for(std::chrono::minutes(2));
-    });
+    SiteBuildStart start([](WebSiteBuilder &) { tellReadyAndWaitForTheKill(); });
     runProgram("mnuToolsWebBuilder", [&] { start(); });
+    FAIL() << "the build was not killed";
+}
+
+// Run by the tests below only, in a process of its own, which they kill between the two renames of a swap on a file
+// system without atomic exchange.
+TEST_F(SiteLeftoversTest, BuildKilledBetweenTheSwapsRenames)
+{
+    if (!isTheBuildToKill())
+        GTEST_SKIP() << "a build the other tests start and kill";
+    // Killed once the old site is set aside, the new one not yet at the name.
+    RenameExchangeMissing noExchange([](const QString &to) {
+        if (to.endsWith(u".old"_s))
+            tellReadyAndWaitForTheKill();
+    });
+    bool started = false;
+    runProgram("mnuToolsWebBuilder", [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal && !started && modal->objectName() == QLatin1String("frmWeb")) {
+            started = true;
+            SiteBuildStart::StartRecordings(modal);
+        }
+    });
     FAIL() << "the build was not killed";
 }
 
@@ -176,6 +223,63 @@ TEST_F(SiteLeftoversTest, AKilledBuildsStagingFolderThatCannotBeDeletedIsNamedAn
     EXPECT_EQ(ui.messages(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(leftover));
     EXPECT_EQ(contents(places.path()), before);
+    endProgram();
+}
+
+TEST_F(SiteLeftoversTest, ARunningBuildsStagingFolderStaysAtAnotherStartAndGoesOnceItsBuildIsKilled)
+{
+    const QString site = siteWithThingsBeside();
+    const QMap<QString, QByteArray> before = contents(places.path());
+    const std::unique_ptr<QProcess> build = startABuild("BuildKilledDuringItsStaging", site);
+    const QString staging = stagingFolderOf(*build, site);
+    const QMap<QString, QByteArray> building = contents(staging);
+    ASSERT_TRUE(building.contains(u'/' + QLatin1String(WebSiteMarker)));
+
+    // Another catalogue's start with the same output folder.
+    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
+    startProgram();
+    EXPECT_EQ(ui.messages(), QStringList());
+    // Writers finish the pages they had under way: nothing of what was there goes.
+    const QMap<QString, QByteArray> after = contents(staging);
+    for (auto it = building.cbegin(); it != building.cend(); ++it)
+        EXPECT_EQ(after.value(it.key(), "gone"), it.value()) << it.key().toStdString();
+    endProgram();
+
+    kill(*build);
+    startProgram();
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_EQ(contents(places.path()), before);
+    endProgram();
+}
+
+TEST_F(SiteLeftoversTest, ABuildKilledBetweenTheSwapsRenamesLeavesItsSiteStandingAfterTheNextStart)
+{
+    const QString site = siteWithThingsBeside();
+    QMap<QString, QByteArray> besides = contents(places.path());
+    besides.removeIf([](const auto &entry) { return entry.key().startsWith(u"/Velloran_Html/"_s); });
+    int recordings = 0; // the building process's catalogue is made as this one
+    {
+        Connection catalogue;
+        catalogue.open(programFile(u"Velloran.vlb"_s));
+        recordings = catalogue.scalar(u"SELECT COUNT(*) FROM Rec"_s).toInt();
+    }
+    const std::unique_ptr<QProcess> build = startABuild("BuildKilledBetweenTheSwapsRenames", site);
+    kill(*build);
+    ASSERT_FALSE(QFileInfo::exists(site));
+
+    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
+    startProgram();
+    EXPECT_EQ(ui.messages(), QStringList());
+    // The new site, whole.
+    EXPECT_TRUE(QFileInfo(site + u'/' + QLatin1String(WebSiteMarker)).isFile());
+    EXPECT_EQ(QDir(site).entryList({u"Rec[0-9]*.htm"_s}, QDir::Files).size(), recordings);
+    EXPECT_TRUE(QFileInfo(site + u"/Recordings.htm"_s).isFile());
+    QFile index(site + u"/Index.htm"_s);
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_NE(index.readAll(), QByteArray("<html>the previous site</html>\r\n"));
+    QMap<QString, QByteArray> after = contents(places.path());
+    after.removeIf([](const auto &entry) { return entry.key().startsWith(u"/Velloran_Html/"_s); });
+    EXPECT_EQ(after, besides);
     endProgram();
 }
 

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <optional>
 
 #include <sys/stat.h>
@@ -158,6 +160,18 @@ QByteArray WebSiteTest::sitePage(const QString &file) const
 {
     QFile f(outputDir() + QLatin1Char('/') + file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList WebSiteTest::leftovers(const QString &parent)
+{
+    return QDir(parent).entryList({QStringLiteral(".*building*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+bool WebSiteTest::leftoversGone(const QString &parent)
+{
+    for (int i = 0; i < 3000 && !leftovers(parent).isEmpty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return leftovers(parent).isEmpty();
 }
 
 void FailClosesOfPages(WebSiteBuilder &builder, int error)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 namespace vl::test {
 
 // A small catalogue of about three cards per kind with pictures, documents, logos, relations and hostile
@@ -29,7 +31,23 @@ protected:
 
     void writeData(const QString &folder, qint32 id, const QByteArray &bytes) const;
 
+    // The hidden folders of builds beside the site.
+    static QStringList leftovers(const QString &parent);
+    // What a cancelled build leaves is deleted by a thread of its own: true once it has gone.
+    static bool leftoversGone(const QString &parent);
+
     QTemporaryDir m_out;
+};
+
+// Builds that must succeed before what a test looks at.
+class WebSiteBuilderTest : public WebSiteTest
+{
+protected:
+    void build(const WebSiteOptions &o)
+    {
+        auto b = builder(o);
+        ASSERT_EQ(b->run(), WebSiteOutcome::Done) << b->message().toStdString();
+    }
 };
 
 // From the first page the builder writes on, every close of a page fails with `error` after closing, as a share

@@ -168,6 +168,25 @@ QString pathAt(int dirfd, const char *name)
     return n.startsWith(QLatin1Char('/')) || dirfd == AT_FDCWD ? n : pathOf(dirfd) + QLatin1Char('/') + n;
 }
 
+std::atomic<bool> g_noExchange{false};
+QMutex g_renameMutex;
+std::function<void(const QString &)> g_afterRename;
+
+void afterRename(int result, int dirfd, const char *to)
+{
+    if (result != 0 || !g_noExchange.load())
+        return;
+    std::function<void(const QString &)> hook;
+    {
+        QMutexLocker lock(&g_renameMutex);
+        hook = g_afterRename;
+    }
+    const int saved = errno;
+    if (hook)
+        hook(pathAt(dirfd, to));
+    errno = saved;
+}
+
 using RenameCall = int (*)(const char *, const char *);
 using RenameAtCall = int (*)(int, const char *, int, const char *);
 using RenameAt2Call = int (*)(int, const char *, int, const char *, unsigned int);
@@ -179,6 +198,7 @@ extern "C" __attribute__((visibility("default"))) int rename(const char *from, c
     static const auto real = reinterpret_cast<RenameCall>(::dlsym(RTLD_NEXT, "rename"));
     const int result = real(from, to);
     noteRename(result, AT_FDCWD, to);
+    afterRename(result, AT_FDCWD, to);
     return result;
 }
 
@@ -188,6 +208,7 @@ extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, cons
     static const auto real = reinterpret_cast<RenameAtCall>(::dlsym(RTLD_NEXT, "renameat"));
     const int result = real(fromDir, from, toDir, to);
     noteRename(result, toDir, to);
+    afterRename(result, toDir, to);
     return result;
 }
 
@@ -195,8 +216,13 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, con
                                                                 const char *to, unsigned int flags) noexcept
 {
     static const auto real = reinterpret_cast<RenameAt2Call>(::dlsym(RTLD_NEXT, "renameat2"));
+    if (g_noExchange.load() && (flags & RENAME_EXCHANGE) != 0) {
+        errno = EINVAL;
+        return -1;
+    }
     const int result = real(fromDir, from, toDir, to, flags);
     noteRename(result, toDir, to);
+    afterRename(result, toDir, to);
     return result;
 }
 
@@ -455,6 +481,22 @@ QStringList DiskFlushLog::folders() const
         if (f.folder)
             out << f.path;
     return out;
+}
+
+RenameExchangeMissing::RenameExchangeMissing(std::function<void(const QString &to)> afterRename)
+{
+    {
+        QMutexLocker lock(&g_renameMutex);
+        g_afterRename = std::move(afterRename);
+    }
+    g_noExchange = true;
+}
+
+RenameExchangeMissing::~RenameExchangeMissing()
+{
+    g_noExchange = false;
+    QMutexLocker lock(&g_renameMutex);
+    g_afterRename = {};
 }
 
 DeletionFailure::DeletionFailure(const QString &path, int error)

@@ -135,4 +135,16 @@ public:
     int waited() const;
 };
 
+// While it lives, an atomic exchange of two names (renameat2 with RENAME_EXCHANGE) fails with EINVAL, as on a file
+// system without it; afterRename, when given, is called after each rename that went through, with the path of its
+// new name.
+class RenameExchangeMissing
+{
+public:
+    explicit RenameExchangeMissing(std::function<void(const QString &to)> afterRename = {});
+    ~RenameExchangeMissing();
+    RenameExchangeMissing(const RenameExchangeMissing &) = delete;
+    RenameExchangeMissing &operator=(const RenameExchangeMissing &) = delete;
+};
+
 } // namespace vl::test
