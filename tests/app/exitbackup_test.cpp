@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <QThreadPool>
 
 #include <csignal>
 #include <grp.h>
@@ -298,6 +299,8 @@ TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
     const auto killWhileCopying = [this](int copy) {
         int told[2];
         ASSERT_EQ(::pipe(told), 0);
+        // The child has none of this process's threads: the pool that paints in parallel must hold none either.
+        QThreadPool::globalInstance()->waitForDone();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -319,21 +322,28 @@ TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(stalled) << "the exit ended without copying: " << status;
     };
-    QStringList halfCopies;
+    // What each kill left: the second exit has cleared the first one's half copy before it made its own.
+    QList<QStringList> halfCopies;
     ASSERT_TRUE(runThenEnd([&] {
         // The children read the catalogue, which this run's connection holds locked.
         Cn->close();
-        for (const int copy : {1, 2})
+        for (const int copy : {1, 2}) {
             killWhileCopying(copy);
-        for (const QString &name : QDir(backup.path()).entryList(QDir::Files, QDir::Name))
-            if (!persons.contains(name) && name.endsWith(QStringLiteral(".vlwork")))
-                halfCopies << name;
+            QStringList left;
+            for (const QString &name : QDir(backup.path()).entryList(QDir::Files, QDir::Name))
+                if (!persons.contains(name) && name.endsWith(QStringLiteral(".vlwork")))
+                    left << name;
+            halfCopies << left;
+        }
     })) << "the program did not end";
     expectAnOrdinaryEnd();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
-    ASSERT_EQ(halfCopies.size(), 2) << halfCopies.join(u' ').toStdString();
-    EXPECT_TRUE(halfCopies.at(0).startsWith(QStringLiteral("Velloran.bak."))) << halfCopies.at(0).toStdString();
-    EXPECT_TRUE(halfCopies.at(1).startsWith(QStringLiteral("Velloran.vlb."))) << halfCopies.at(1).toStdString();
+    ASSERT_EQ(halfCopies.size(), 2);
+    for (int kill = 0; kill < 2; ++kill) {
+        const QString copy = QString::fromLatin1(kill == 0 ? "Velloran.bak" : "Velloran.vlb");
+        ASSERT_EQ(halfCopies[kill].size(), 1) << halfCopies[kill].join(u' ').toStdString();
+        EXPECT_TRUE(halfCopies[kill].first().startsWith(copy + QLatin1Char('.'))) << halfCopies[kill].first().toStdString();
+    }
     QStringList left = persons;
     left << QStringLiteral("Velloran.bak") << QStringLiteral("Velloran.vlb");
     left.sort();

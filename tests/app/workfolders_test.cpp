@@ -285,6 +285,8 @@ TEST_F(WorkFoldersTest, AMountInsideAnEarlierRunsFolderKeepsItsFiles)
         const char *name;
         bool bind; // a folder of the same file system bound there, else a file system of its own
     } cases[] = {{"tmpfs", false}, {"bind mount", true}};
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString earlierFolder = root.filePath(u"Earlier "_s + QString::fromLatin1(c.name));
@@ -309,8 +311,6 @@ TEST_F(WorkFoldersTest, AMountInsideAnEarlierRunsFolderKeepsItsFiles)
         put(mountPoint + u"/notes.txt"_s, "another mounted file");
         const QMap<QString, QByteArray> mountedBefore = contentsOf({mountPoint});
 
-        const QString folder = root.filePath(u"Velloran"_s);
-        install(folder);
         ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
         exitProgram();
         EXPECT_EQ(contentsOf({mountPoint}), mountedBefore);
