@@ -287,9 +287,12 @@ TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
 {
     const QString db = programFile(QStringLiteral("Velloran.vlb"));
     ASSERT_TRUE(QFile::copy(db, programFile(QStringLiteral("Velloran.bak"))));
-    const QStringList persons{QStringLiteral("Velloran.vlb.part"), QStringLiteral("Velloran.bak.part"),
-                        QStringLiteral("Velloran.bak.A1b2C3.part"), QStringLiteral("Velloran.vlb.copy-my-own.vlwork"),
-                        QStringLiteral("Velloran.vlb.recopy-a1B2c3.vlwork"), QStringLiteral("Other.vlb.copy-a1B2c3.vlwork")};
+    const QStringList persons{QStringLiteral("Velloran.vlb.part"),
+                              QStringLiteral("Velloran.bak.part"),
+                              QStringLiteral("Velloran.bak.A1b2C3.part"),
+                              QStringLiteral("Velloran.vlb.copy-my-own.vlwork"),
+                              QStringLiteral("Velloran.vlb.recopy-a1B2c3.vlwork"),
+                              QStringLiteral("Other.vlb.copy-a1B2c3.vlwork")};
     for (const QString &name : persons) {
         QFile f(backup.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -342,7 +345,8 @@ TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
     for (int kill = 0; kill < 2; ++kill) {
         const QString copy = QString::fromLatin1(kill == 0 ? "Velloran.bak" : "Velloran.vlb");
         ASSERT_EQ(halfCopies[kill].size(), 1) << halfCopies[kill].join(u' ').toStdString();
-        EXPECT_TRUE(halfCopies[kill].first().startsWith(copy + QLatin1Char('.'))) << halfCopies[kill].first().toStdString();
+        EXPECT_TRUE(halfCopies[kill].first().startsWith(copy + QLatin1Char('.')))
+            << halfCopies[kill].first().toStdString();
     }
     QStringList left = persons;
     left << QStringLiteral("Velloran.bak") << QStringLiteral("Velloran.vlb");

@@ -179,7 +179,8 @@ TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
 
     // Folders the program made (mode 0700, marked): one under the usual name, one made when the name was taken, two a
     // start left while making them; each with links out of it.
-    const QStringList earlier{u"VlrnTemp-"_s + uid + u"-fedcba987650"_s, u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9"_s,
+    const QStringList earlier{u"VlrnTemp-"_s + uid + u"-fedcba987650"_s,
+                              u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9"_s,
                               u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E3"_s,
                               u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9.new-aaaaaa"_s};
     for (const QString &name : earlier) {
@@ -300,9 +301,9 @@ TEST_F(WorkFoldersTest, AMountInsideAnEarlierRunsFolderKeepsItsFiles)
         const QString mountPoint = earlier + u"/mounted"_s;
         ASSERT_TRUE(QDir().mkpath(mountPoint));
         const QByteArray point = QFile::encodeName(mountPoint);
-        const int mounted = c.bind ? ::mount(QFile::encodeName(bound.path()).constData(), point.constData(), nullptr,
-                                             MS_BIND, nullptr)
-                                   : ::mount("none", point.constData(), "tmpfs", 0, nullptr);
+        const int mounted =
+            c.bind ? ::mount(QFile::encodeName(bound.path()).constData(), point.constData(), nullptr, MS_BIND, nullptr)
+                   : ::mount("none", point.constData(), "tmpfs", 0, nullptr);
         if (mounted != 0)
             GTEST_SKIP() << "mounting is not allowed here: " << std::strerror(errno);
         const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
