@@ -18,6 +18,7 @@
 #include <grp.h>
 #include <memory>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -287,16 +288,28 @@ TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
 {
     const QString db = programFile(QStringLiteral("Velloran.vlb"));
     ASSERT_TRUE(QFile::copy(db, programFile(QStringLiteral("Velloran.bak"))));
-    const QStringList persons{QStringLiteral("Velloran.vlb.part"),
-                              QStringLiteral("Velloran.bak.part"),
-                              QStringLiteral("Velloran.bak.A1b2C3.part"),
-                              QStringLiteral("Velloran.vlb.copy-my-own.vlwork"),
-                              QStringLiteral("Velloran.vlb.recopy-a1B2c3.vlwork"),
-                              QStringLiteral("Other.vlb.copy-a1B2c3.vlwork")};
-    for (const QString &name : persons) {
+    QStringList persons{QStringLiteral("Velloran.vlb.part"),
+                        QStringLiteral("Velloran.bak.part"),
+                        QStringLiteral("Velloran.bak.A1b2C3.part"),
+                        QStringLiteral("Velloran.vlb.copy-my-own.vlwork"),
+                        QStringLiteral("Velloran.vlb.recopy-a1B2c3.vlwork"),
+                        QStringLiteral("Other.vlb.copy-a1B2c3.vlwork")};
+    // Half copies that are not this run's to clear: one another run writes now (it holds it locked), and another
+    // user's.
+    const QString held = QStringLiteral("Velloran.vlb.copy-Held01.vlwork");
+    const QString anotherUsers = QStringLiteral("Velloran.bak.copy-Other1.vlwork");
+    persons << held << anotherUsers;
+    for (const QString &name : std::as_const(persons)) {
         QFile f(backup.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(name.toUtf8());
+    }
+    QFile holder(backup.filePath(held));
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    if (::chown(QFile::encodeName(backup.filePath(anotherUsers)).constData(), ::getuid() + 1, ::getgid()) != 0) {
+        QFile::remove(backup.filePath(anotherUsers));
+        persons.removeAll(anotherUsers);
     }
     // Each kill comes while the exit of a child, a copy of this run, copies into the backup folder.
     const auto killWhileCopying = [this](int copy) {
