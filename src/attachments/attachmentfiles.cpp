@@ -4,6 +4,7 @@
 #include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/filefolders.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -75,7 +76,7 @@ QString OwnedFileTable::writeTemporary(const Writer &write, QString *why) const
     QString temp =
         m_folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
     if (!write(temp, why)) {
-        QFile::remove(temp);
+        RemoveFile(temp);
         return {};
     }
     return temp;
@@ -110,7 +111,7 @@ std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &ki
         const qint64 id = m_cn.lastInsertId();
         // A file of that name is another catalogue's (or was left behind): it stays, and nothing is added.
         if (!DataFolderOwner::placeNewFile(temp, fileOf(id), error)) {
-            QFile::remove(temp);
+            RemoveFile(temp);
             return std::nullopt;
         }
         final = fileOf(id);
@@ -119,9 +120,9 @@ std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &ki
     } catch (const DbError &e) {
         setError(error, QStringLiteral("Database error #%1").arg(e.code()));
     }
-    QFile::remove(temp);
+    RemoveFile(temp);
     if (!final.isEmpty())
-        QFile::remove(final);
+        RemoveFile(final);
     return std::nullopt;
 }
 
@@ -142,7 +143,7 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
             m_cn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(m_c.titleCol, m_c.table, m_c.idCol), {id});
         if (!rs.next()) {
             setError(error, QStringLiteral("The row was removed meanwhile."));
-            QFile::remove(temp);
+            RemoveFile(temp);
             return false;
         }
         oldTitle = rs.value(0).toString();
@@ -153,7 +154,7 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
         tx.commit();
     } catch (const DbError &e) {
         setError(error, QStringLiteral("Database error #%1").arg(e.code()));
-        QFile::remove(temp);
+        RemoveFile(temp);
         return false;
     }
     // In place with its folder unflushed is in place: the row names it.
@@ -161,7 +162,7 @@ bool OwnedFileTable::replace(qint64 id, const std::optional<QString> &title, con
     if (placed.inPlace())
         return true;
     setError(error, cannotWrite(fileOf(id), placed.why));
-    QFile::remove(temp);
+    RemoveFile(temp);
     if (title) {
         try {
             m_cn.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_c.table, m_c.titleCol, m_c.idCol),
@@ -197,7 +198,7 @@ bool OwnedFileTable::remove(qint64 id, QString *error)
     }
     // A file that is already gone is no failure; one in a folder this catalogue does not own is not its own.
     if (DataFolderOwner::isOwn(m_cn, m_folder))
-        QFile::remove(fileOf(id));
+        RemoveFile(fileOf(id));
     return true;
 }
 

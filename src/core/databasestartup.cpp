@@ -179,18 +179,8 @@ void RemoveLeftoverWorkFiles(const QString &dbPath)
     const QFileInfo real(QFileInfo(dbPath).canonicalFilePath());
     if (real.filePath().isEmpty())
         return;
-    const QDir folder = real.absoluteDir();
-    for (const QString &name :
-         folder.entryList({QStringLiteral("*.vlwork*")}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!IsExitWorkFile(name, real.fileName()))
-            continue;
-        const QByteArray path = QFile::encodeName(folder.filePath(name));
-        struct stat st
-        {};
-        // Another user's file of that name may be the work of a run still going.
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid())
-            ::unlink(path.constData());
-    }
+    RemoveExitWorkFiles(real.absolutePath(),
+                        [&real](const QString &name) { return IsExitWorkFile(name, real.fileName()); });
 }
 
 void CloseDatabase()

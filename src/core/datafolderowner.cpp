@@ -144,7 +144,7 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
         ok = DataFolderOwner::placeNewFile(temp, target, error);
     }
     if (!ok)
-        ::unlink(tempName.constData());
+        RemoveFile(temp);
     return ok;
 }
 
@@ -550,7 +550,7 @@ bool DataFolderOwner::placeNewFile(const QString &temporary, const QString &targ
         // A file system without the flag: a hard link fails the same way on a name that is taken.
         result = ::link(from.constData(), to.constData());
         if (result == 0)
-            ::unlink(from.constData());
+            RemoveFile(temporary);
         else if (errno == EPERM || errno == EOPNOTSUPP)
             result = QFileInfo::exists(target) ? -1 : std::rename(from.constData(), to.constData());
         if (result != 0 && QFileInfo::exists(target))

@@ -10,6 +10,7 @@
 #include "items/iitemeditors.h"
 #include "platform/connection.h"
 #include "platform/eventpump.h"
+#include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/transaction.h"
 
@@ -263,7 +264,7 @@ void CMIT::AfterCommit(qint16 kind, const QList<qint32> &deleted, const QStringL
         if (owned == own.constEnd())
             owned = own.insert(folder, DataFolderOwner::isOwn(m_cn, folder));
         if (*owned)
-            QFile::remove(f);
+            RemoveFile(f);
     }
     // Said once for each folder, however many items one use deletes.
     QStringList untold;

@@ -5,6 +5,7 @@
 #include "platform/commitsavefile.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/filefolders.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
 
@@ -30,7 +31,7 @@ QString writeTemporaryLogo(const QString &path, const QImage &logo)
 {
     QString temp = DataFolderOwner::temporaryBeside(path);
     if (const std::optional<ExportFailure> failure = WriteBitmapFile(logo, temp)) {
-        QFile::remove(temp);
+        RemoveFile(temp);
         throw LogoFileError(QStringLiteral("The logo file %1 could not be written: %2")
                                 .arg(QDir::toNativeSeparators(path), failure->description));
     }
@@ -51,7 +52,7 @@ void writeNewLogo(const QString &path, const QImage &logo)
     const QString temp = writeTemporaryLogo(path, logo);
     QString why;
     if (!DataFolderOwner::placeNewFile(temp, path, &why)) {
-        QFile::remove(temp);
+        RemoveFile(temp);
         throw LogoFileError(why);
     }
 }
@@ -104,7 +105,7 @@ LabelData::Outcome LabelData::InsertLabel(Connection &cn, const QString &labelsF
         tx.commit();
     } catch (const DbError &) {
         if (!logo.isNull())
-            QFile::remove(logoPath); // the id is free again; its file must not outlive the row
+            RemoveFile(logoPath); // the id is free again; its file must not outlive the row
         throw;
     }
     newId = id;
@@ -125,7 +126,7 @@ LabelData::Outcome LabelData::UpdateLabel(Connection &cn, const QString &labelsF
     }
     const auto dropTemporary = [&temp] {
         if (!temp.isEmpty())
-            QFile::remove(temp);
+            RemoveFile(temp);
     };
     QVariantList old;
     try {

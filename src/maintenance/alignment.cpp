@@ -186,7 +186,7 @@ bool copyFile(const QString &folder, const QString &name, const QString &destFol
     if (number != 0) {
         if (out >= 0) {
             ::close(out);
-            ::unlink(tempName.constData());
+            RemoveFile(temp);
         }
         return failed(qt_error_string(number), number);
     }

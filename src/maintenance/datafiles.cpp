@@ -1,11 +1,10 @@
 #include "maintenance/datafiles.h"
 
+#include "platform/filefolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace vl {
 
@@ -55,11 +54,9 @@ bool RemoveDataFile(const QString &folder, const QString &name, QString *error, 
         return true;
     if (fi.isDir() && !fi.isSymLink())
         return failed(QStringLiteral("A folder is not removed"), 0);
-    // The system's own call, so that its error number reaches the person.
-    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
-        return true;
-    const int number = errno;
-    return failed(qt_error_string(number), number);
+    // The system's own error number reaches the person.
+    const int number = RemoveFile(path);
+    return number == 0 || failed(qt_error_string(number), number);
 }
 
 } // namespace vl

@@ -8,6 +8,7 @@
 #include "platform/dberror.h"
 #include "platform/descriptorcopy.h"
 #include "platform/eventpump.h"
+#include "platform/filefolders.h"
 #include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,41 +44,28 @@ void closeConnection(Connection *cn)
         cn->close();
 }
 
-// A work file created under a name no other file had: `name` in the folder when it is free, else a unique
-// variant of it. Only such a file is ever deleted, so a user's file of the same name is safe.
+// A work file of the exit for the file `target`, beside it under a name no other file had, of the program's own
+// form (core/exitworkfiles.h): only such a file is ever deleted, here or by the clean-up of what a killed run left,
+// so a user's file is safe whatever it is called. Held locked while it lives, so that no clean-up takes it.
 class WorkFile
 {
 public:
-    // Always under a unique name of the program's own (core/exitworkfiles.h).
-    struct OwnName
-    {};
-    WorkFile(const QString &folder, const QString &nameTemplate, OwnName)
+    WorkFile(const QString &target, ExitWorkStep step)
     {
-        QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + nameTemplate);
+        const QFileInfo file(target);
+        QByteArray path =
+            QFile::encodeName(file.absolutePath() + QLatin1Char('/') + ExitWorkFileTemplate(file.fileName(), step));
         m_fd = ::mkostemps(path.data(), ExitWorkFileSuffixLength, O_CLOEXEC);
-        if (m_fd >= 0)
-            m_path = QFile::decodeName(path);
-    }
-    WorkFile(const QString &folder, const QString &name)
-    {
-        QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (m_fd < 0 && errno == EEXIST) {
-            const int dot = name.lastIndexOf(QLatin1Char('.'));
-            const QString suffix = dot > 0 ? name.mid(dot) : QString();
-            path = QFile::encodeName(folder + QLatin1Char('/') + name.left(name.size() - suffix.size())
-                                     + QStringLiteral(".XXXXXX") + suffix);
-            m_fd = ::mkostemps(path.data(), int(QFile::encodeName(suffix).size()), O_CLOEXEC);
-        }
-        if (m_fd >= 0)
-            m_path = QFile::decodeName(path);
+        if (m_fd < 0)
+            return;
+        m_path = QFile::decodeName(path);
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
     }
     ~WorkFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_path.isEmpty())
-            ::unlink(QFile::encodeName(m_path).constData());
+        RemoveFile(m_path);
     }
     WorkFile(const WorkFile &) = delete;
     WorkFile &operator=(const WorkFile &) = delete;
@@ -175,7 +164,7 @@ CopyOutcome copyReplacing(const QString &source, const QString &target)
     {};
     if (!statOf(source, st))
         return CopyOutcome::failed(errno);
-    WorkFile work(QFileInfo(target).absolutePath(), QFileInfo(target).fileName() + QStringLiteral(".part"));
+    WorkFile work(target, ExitWorkStep::Copy);
     if (!work.isValid())
         return CopyOutcome::failed(errno);
     CopyOutcome outcome = copyInto(source, work);
@@ -380,8 +369,7 @@ bool CompactDb(Connection *cn, const QString &dbPath)
         {};
         if (!statOf(target, st))
             throw failed(QStringLiteral("Unable to find ") + target);
-        WorkFile temp(QFileInfo(target).absolutePath(),
-                      ExitWorkFileTemplate(QFileInfo(target).fileName(), ExitWorkStep::Compact), WorkFile::OwnName{});
+        WorkFile temp(target, ExitWorkStep::Compact);
         if (!temp.isValid())
             throw failed(QStringLiteral("Unable to create a work file beside ") + target);
         pumpEvents();
@@ -427,8 +415,7 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
     {};
     if (!statOf(target, st))
         return false;
-    WorkFile temp(QFileInfo(target).absolutePath(),
-                  ExitWorkFileTemplate(QFileInfo(target).fileName(), ExitWorkStep::Recopy), WorkFile::OwnName{});
+    WorkFile temp(target, ExitWorkStep::Recopy);
     CopyOutcome outcome = temp.isValid() ? copyInto(target, temp) : CopyOutcome::failed(errno);
     pumpEvents();
     if (outcome.copied)
@@ -463,6 +450,8 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
                MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
+    // What an exit killed while it copied left there goes first.
+    RemoveExitWorkFiles(dest, IsBackupHalfCopy);
     const auto names = backupNames(dest, dbPath, backupPath, own, whyNoId);
     if (!names)
         return;

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace vl {
@@ -26,6 +28,39 @@ namespace {
 qsizetype lastSeparator(const QString &path)
 {
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+// The root of a mount (also a bind mount of a folder of the same file system): name in folder, or folder itself
+// when name is empty.
+bool isMountRoot(int folder, const char *name)
+{
+    struct statx x
+    {};
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    return ::statx(folder, name, flags, STATX_TYPE, &x) == 0 && (x.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        && (x.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// The folder name in folder, opened without following a link and without entering another mount: EXDEV for a
+// mount, whether the system tells it at the open or only the device and the mount flag do.
+int openInnerFolder(int folder, const char *name, dev_t device)
+{
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_XDEV | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+    int fd = int(::syscall(SYS_openat2, folder, name, &how, sizeof how));
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM))
+        fd = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || st.st_dev != device || isMountRoot(fd, "")) {
+        ::close(fd);
+        errno = EXDEV;
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -83,11 +118,13 @@ bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int &error, const char *last)
 {
     int first = 0; // of this folder and those inside it
-    const auto failed = [&first] {
-        if (first == 0 && errno != ENOENT)
-            first = errno;
+    const auto failed = [&first](int why) {
+        if (first == 0 && why != ENOENT)
+            first = why;
     };
-    const int listed = ::dup(folder);
+    struct stat own
+    {};
+    const int listed = ::fstat(folder, &own) == 0 ? ::dup(folder) : -1;
     DIR *dir = listed < 0 ? nullptr : ::fdopendir(listed);
     if (!dir) {
         if (error == 0 && errno != ENOENT)
@@ -108,51 +145,73 @@ bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int 
         struct stat st
         {};
         if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            failed();
+            failed(errno);
+            continue;
+        }
+        // What another file system has mounted here is not part of the folder: it stays whole, and so does its
+        // mount point.
+        if (st.st_dev != own.st_dev || isMountRoot(folder, name)) {
+            failed(EXDEV);
             continue;
         }
         if (!S_ISDIR(st.st_mode)) {
             if (::unlinkat(folder, name, 0) != 0)
-                failed();
+                failed(errno);
             continue;
         }
-        if (const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); inner >= 0) {
+        if (const int inner = openInnerFolder(folder, name, own.st_dev); inner >= 0) {
             whole = RemoveFolderContents(inner, stopped, first);
             ::close(inner);
         } else {
-            failed();
+            failed(errno);
+            if (errno == EXDEV)
+                continue;
         }
         if (!whole)
             break;
         if (::unlinkat(folder, name, AT_REMOVEDIR) != 0)
-            failed();
+            failed(errno);
     }
     ::closedir(dir);
     if (whole && last && first == 0 && ::unlinkat(folder, last, 0) != 0)
-        failed();
+        failed(errno);
     if (error == 0)
         error = first;
     return whole;
 }
 
-bool KillFile(const QString &path)
+int RemoveFile(const QString &path)
 {
     if (path.isEmpty())
-        return true;
+        return 0;
     const QByteArray name = QFile::encodeName(path);
     struct stat st
     {};
-    // The entry itself goes: a link as a link, and nothing it points to changes. A removal needs no write right on
-    // the file, so neither its mode nor that of another name of it is touched.
-    if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-        ::unlink(name.constData());
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    // The entry itself goes: a link as a link. A removal needs no write right on the file.
+    return ::unlink(name.constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+bool KillFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st
+    {};
+    const bool there = !path.isEmpty() && ::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    const int error = RemoveFile(path);
+    if (there)
         LetEventsRun();
-    }
-    return ::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode);
+    return error == 0 || error == EISDIR;
 }
 
 int RemoveOpenFolder(int at, const char *name, int fd, const std::function<bool()> &stopped, const char *last)
 {
+    // A mount in the folder's place is another file system's: nothing of it goes.
+    if (isMountRoot(fd, ""))
+        return EXDEV;
     int error = 0;
     if (!RemoveFolderContents(fd, stopped, error, last))
         return -1;

@@ -20,17 +20,21 @@ bool MakeFolderPath(const QString &path);
 // the owner and group of the folder it is in; a link is changed as itself. Anything else stays as it is.
 void TakeFolderOwner(const QString &path);
 // Deletes everything inside the open folder, sub-folders with all they hold; a link inside goes as a link, and
-// nothing it names changes. Stops, leaving the rest in place, once stopped() says so: false then.
+// nothing it names changes. A mount inside (also a bind mount) is never entered: it and all it holds stay, with
+// EXDEV as the reason. Stops, leaving the rest in place, once stopped() says so: false then.
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped = {});
 // The same, telling in error the system's error number for the first entry that stayed (unless error was set
 // already); the entry named last, at the top of the folder, goes only once all the others went, so that a deletion
 // cut short or failing leaves it.
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int &error, const char *last = nullptr);
-// Deletes a file (also a read-only one), or a link in its place as a link: nothing it points to changes. True
-// when no file is left at path (a folder is no file, and stays).
+// Deletes a file (also a read-only one), or a link in its place as a link: nothing it points to changes, and neither
+// its mode nor that of another name of it. 0 when no file is left at path (also when none was there), else the
+// system's error number (EISDIR for a folder, which stays).
+int RemoveFile(const QString &path);
+// RemoveFile, then pending events run; true when no file is left at path.
 bool KillFile(const QString &path);
 // Deletes the open folder fd, the entry name of the folder at (AT_FDCWD and a path too), with all it holds
-// (RemoveFolderContents, `last` as there). 0 when it went, -1 when stopped() ended it first, else the system's error
+// (RemoveFolderContents, `last` as there); a folder that is itself a mount stays whole (EXDEV). 0 when it went, -1 when stopped() ended it first, else the system's error
 // number for the first thing that stayed.
 int RemoveOpenFolder(int at, const char *name, int fd, const std::function<bool()> &stopped = {},
                      const char *last = nullptr);

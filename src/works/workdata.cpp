@@ -171,11 +171,11 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
         const QString temp = DataFolderOwner::temporaryBeside(DescriptionFile(documentsFolder, cardId));
         QString reason;
         if (!RichText::saveFile(temp, text, nullptr, &reason)) {
-            QFile::remove(temp);
+            RemoveFile(temp);
             throw notWritten(DescriptionFile(documentsFolder, cardId), reason);
         }
         if (!DataFolderOwner::placeNewFile(temp, DescriptionFile(documentsFolder, cardId), &why)) {
-            QFile::remove(temp);
+            RemoveFile(temp);
             throw std::runtime_error(why.toStdString());
         }
         file = DescriptionFile(documentsFolder, cardId);
@@ -201,11 +201,11 @@ void WorkData::RewriteDescription(Connection &cn, const QString &documentsFolder
     const QString temp = DataFolderOwner::temporaryBeside(file);
     QString reason;
     if (!RichText::saveFile(temp, text, nullptr, &reason)) {
-        QFile::remove(temp);
+        RemoveFile(temp);
         throw notWritten(file, reason);
     }
     if (const FileCommit placed = PlaceOver(temp, file); !placed.inPlace()) {
-        QFile::remove(temp);
+        RemoveFile(temp);
         throw notWritten(file, placed.why);
     }
 }

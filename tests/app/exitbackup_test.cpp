@@ -8,12 +8,17 @@
 #include "support/diskflushfailure.h"
 #include "support/exclusiveholder.h"
 #include "support/filesizelimit.h"
+#include "platform/ifileprogress.h"
 
 #include <QDirIterator>
 #include <QMap>
+#include <QThreadPool>
 
+#include <csignal>
 #include <grp.h>
 #include <memory>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -250,6 +255,123 @@ TEST_F(ExitBackupFixture, ADamagedBackupFileNeverReplacesItsCopy)
     EXPECT_TRUE(message.endsWith(QStringLiteral("\nIt was not copied; the last backup copy was kept: ") + backupCopy
                                  + QLatin1Char('.')))
         << message.toStdString();
+}
+
+// The progress of the exit's copies, in a child that runs the exit: the copy numbered `stalled` stops once its
+// bytes are written, before it is put in place, and says so through `told`, to be killed there.
+class StalledCopy : public IFileProgress
+{
+public:
+    StalledCopy(int stalled, int told) : m_stalled(stalled), m_told(told) {}
+    void begin(const QString &, qint64) override { ++m_begun; }
+    bool step(qint64) override
+    {
+        if (m_begun == m_stalled) {
+            [[maybe_unused]] const ssize_t said = ::write(m_told, "s", 1);
+            for (;;)
+                ::pause();
+        }
+        return true;
+    }
+    void end() override {}
+
+private:
+    int m_stalled;
+    int m_told;
+    int m_begun = 0;
+};
+
+// An exit killed while it copies into the backup folder, the backup file's copy or the catalogue's, leaves a half
+// copy there under a name of the program's own; the next exit clears every one and its copies are whole. The
+// person's files of names like them stay as they are.
+TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
+{
+    const QString db = programFile(QStringLiteral("Velloran.vlb"));
+    ASSERT_TRUE(QFile::copy(db, programFile(QStringLiteral("Velloran.bak"))));
+    QStringList persons{QStringLiteral("Velloran.vlb.part"),
+                        QStringLiteral("Velloran.bak.part"),
+                        QStringLiteral("Velloran.bak.A1b2C3.part"),
+                        QStringLiteral("Velloran.vlb.copy-my-own.vlwork"),
+                        QStringLiteral("Velloran.vlb.recopy-a1B2c3.vlwork"),
+                        QStringLiteral("Other.vlb.copy-a1B2c3.vlwork")};
+    // Half copies that are not this run's to clear: one another run writes now (it holds it locked), and another
+    // user's.
+    const QString held = QStringLiteral("Velloran.vlb.copy-Held01.vlwork");
+    const QString anotherUsers = QStringLiteral("Velloran.bak.copy-Other1.vlwork");
+    persons << held << anotherUsers;
+    for (const QString &name : std::as_const(persons)) {
+        QFile f(backup.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+    }
+    QFile holder(backup.filePath(held));
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    if (::chown(QFile::encodeName(backup.filePath(anotherUsers)).constData(), ::getuid() + 1, ::getgid()) != 0) {
+        QFile::remove(backup.filePath(anotherUsers));
+        persons.removeAll(anotherUsers);
+    }
+    // Each kill comes while the exit of a child, a copy of this run, copies into the backup folder.
+    const auto killWhileCopying = [this](int copy) {
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        // The child has none of this process's threads: the pool that paints in parallel must hold none either.
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(told[0]);
+            ::alarm(120);
+            StalledCopy stalled(copy, told[1]);
+            setFileProgress(&stalled);
+            ExitWithoutPrompt = true;
+            frame->close();
+            std::_Exit(3);
+        }
+        ::close(told[1]);
+        pollfd said{told[0], POLLIN, 0};
+        char c = 0;
+        const bool stalled = ::poll(&said, 1, 60000) == 1 && ::read(told[0], &c, 1) == 1;
+        ::close(told[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(stalled) << "the exit ended without copying: " << status;
+    };
+    // What each kill left: the second exit has cleared the first one's half copy before it made its own.
+    QList<QStringList> halfCopies;
+    ASSERT_TRUE(runThenEnd([&] {
+        // The children read the catalogue, which this run's connection holds locked.
+        Cn->close();
+        for (const int copy : {1, 2}) {
+            killWhileCopying(copy);
+            QStringList left;
+            for (const QString &name : QDir(backup.path()).entryList(QDir::Files, QDir::Name))
+                if (!persons.contains(name) && name.endsWith(QStringLiteral(".vlwork")))
+                    left << name;
+            halfCopies << left;
+        }
+    })) << "the program did not end";
+    expectAnOrdinaryEnd();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    ASSERT_EQ(halfCopies.size(), 2);
+    for (int kill = 0; kill < 2; ++kill) {
+        const QString copy = QString::fromLatin1(kill == 0 ? "Velloran.bak" : "Velloran.vlb");
+        ASSERT_EQ(halfCopies[kill].size(), 1) << halfCopies[kill].join(u' ').toStdString();
+        EXPECT_TRUE(halfCopies[kill].first().startsWith(copy + QLatin1Char('.')))
+            << halfCopies[kill].first().toStdString();
+    }
+    QStringList left = persons;
+    left << QStringLiteral("Velloran.bak") << QStringLiteral("Velloran.vlb");
+    left.sort();
+    EXPECT_EQ(QDir(backup.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+    for (const QString &name : persons)
+        EXPECT_EQ(bytes(backup.filePath(name)), name.toUtf8());
+    for (const char *copy : {"Velloran.vlb", "Velloran.bak"}) {
+        Connection check;
+        check.open(backup.filePath(QString::fromLatin1(copy)));
+        EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok")) << copy;
+    }
 }
 
 // One run as root (sudo) on a user's program folder, with every step of the exit on: every file that was there

@@ -1,7 +1,7 @@
 // The work folders the program leaves in the system's temporary folder, start after start: each start removes
 // the folders of earlier runs, so the last report is the only one kept, and leaves everything else there as it
 // was: a running copy's folder (also one it is still making), another user's, a link and its target, names the
-// program does not make, the person's folders of its names but another mode.
+// program does not make, the person's folders of its names that do not hold its mark, what is mounted inside.
 #include "app/desktopscreen.h"
 #include "catalogueplacestest.h"
 #include "querywindowinput.h"
@@ -13,12 +13,20 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl::test {
 namespace {
+
+// The file that marks a folder as the program's work folder.
+const QString MarkName = u".velloran-work"_s;
 
 // File modes bind this process as they bind an ordinary user, also where a library asks access(), which answers
 // for the real user: the real user is an ordinary one while it lives (root stays the effective one, without what
@@ -159,6 +167,9 @@ TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
     startCopy(runningFolder, running);
     const QString runningWork = workFolderOf(runningFolder);
     put(temp.filePath(runningWork + u"/report.htm"_s), "the running copy's report");
+    // The mark the program gives its folders, as that copy wrote it.
+    const QByteArray mark = bytesOf(temp.filePath(runningWork + u"/"_s + MarkName));
+    ASSERT_FALSE(mark.isEmpty());
 
     const QString uid = QString::number(::getuid());
     QTemporaryDir outside;
@@ -166,29 +177,49 @@ TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
     put(outside.filePath(u"kept/inner/file"_s), "a file of the user's");
     const QMap<QString, QByteArray> outsideBefore = contentsOf({outside.path()});
 
-    // Folders as the program makes them (mode 0700): an older version's, one made when the name was taken, one
-    // a start left while making it; each with links out of it.
-    const QStringList earlier{u"VlrnTemp-"_s + uid, u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9"_s,
-                              u"VlrnTemp-"_s + uid + u"-Ab12cd"_s, u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E3"_s,
+    // Folders the program made (mode 0700, marked): one under the usual name, one made when the name was taken, two a
+    // start left while making them; each with links out of it.
+    const QStringList earlier{u"VlrnTemp-"_s + uid + u"-fedcba987650"_s,
+                              u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9"_s,
+                              u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E3"_s,
                               u"VlrnTemp-"_s + uid + u"-0123456789ab-Xy12Z9.new-aaaaaa"_s};
     for (const QString &name : earlier) {
         const QString folder = temp.filePath(name);
         ASSERT_TRUE(QDir().mkpath(folder + u"/report_file"_s));
         put(folder + u"/report.htm"_s, "an earlier report");
+        put(folder + u"/"_s + MarkName, mark);
         ASSERT_TRUE(QFile::link(outside.filePath(u"kept"_s), folder + u"/report_file/folder link"_s));
         ASSERT_TRUE(QFile::link(outside.filePath(u"kept/inner/file"_s), folder + u"/file link"_s));
         setMode(folder, 0700);
     }
-    // The person's: folders of names the program may give, but of the mode a person's folders have, with their
-    // files; a link of such a name.
-    const QStringList persons{u"VlrnTemp-"_s + uid + u"-backup"_s, u"VlrnTemp-"_s + uid + u"-Photos"_s,
-                              u"VlrnTemp-"_s + uid + u"-0123456789ab"_s,
-                              u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E4"_s};
-    for (const QString &name : persons) {
-        ASSERT_TRUE(QDir(temp.path()).mkpath(name + u"/inner"_s));
-        put(temp.filePath(name + u"/inner/picture.jpg"_s), "the person's file");
-        setMode(temp.filePath(name), 0755);
+    // The person's: folders of names the program gives or once gave, of its mode or the usual one, without its mark
+    // (one holding a file of the mark's name and other text); one of them at the exact name this start's folder
+    // would get.
+    const QString folder = root.filePath(u"Velloran"_s);
+    const QString exact = workFolderOf(folder);
+    const struct
+    {
+        QString name;
+        mode_t mode;
+    } persons[] = {{u"VlrnTemp-"_s + uid, 0700},
+                   {u"VlrnTemp-"_s + uid + u"-Backup"_s, 0700},
+                   {u"VlrnTemp-"_s + uid + u"-photo7"_s, 0700},
+                   {u"VlrnTemp-"_s + uid + u"-0123456789ab"_s, 0700},
+                   {u"VlrnTemp-"_s + uid + u"-abcdefabcdef"_s, 0700},
+                   {u"VlrnTemp-"_s + uid + u"-0123456789ab.new-Q1w2E4"_s, 0755},
+                   {exact, 0755}};
+    QStringList personNames;
+    for (const auto &person : persons) {
+        personNames << person.name;
+        ASSERT_TRUE(QDir(temp.path()).mkpath(person.name + u"/inner"_s));
+        put(temp.filePath(person.name + u"/inner/picture.jpg"_s), "the person's file");
+        setMode(temp.filePath(person.name), person.mode);
     }
+    put(temp.filePath(persons[4].name + u"/"_s + MarkName), "the person's notes");
+    QStringList personPaths;
+    for (const QString &name : personNames)
+        personPaths << temp.filePath(name);
+    const QMap<QString, QByteArray> personsBefore = contentsOf(personPaths);
     const QString link = u"VlrnTemp-"_s + uid + u"-fedcba987654"_s;
     ASSERT_TRUE(QFile::link(outside.filePath(u"kept"_s), temp.filePath(link)));
     // Not the program's names, though of its mode.
@@ -200,39 +231,101 @@ TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
                              u"VlrnTemp-"_s + uid + u"-notes.new-Q1w2E3"_s};
     for (const QString &name : others) {
         ASSERT_TRUE(QDir(temp.path()).mkpath(name + u"/keep"_s));
+        put(temp.filePath(name + u"/"_s + MarkName), mark);
         setMode(temp.filePath(name), 0700);
     }
     const QString file = u"VlrnTemp-"_s + uid + u"-00000000000f"_s;
     put(temp.filePath(file), "a file, not a folder");
-    // Another user's folder under this user's name, where this process may make one.
+    // Another user's marked folder under this user's name, where this process may make one.
     const QString anotherUser = u"VlrnTemp-"_s + uid + u"-aaaaaaaaaaaa"_s;
     ASSERT_TRUE(QDir(temp.path()).mkpath(anotherUser + u"/keep"_s));
+    put(temp.filePath(anotherUser + u"/"_s + MarkName), mark);
     setMode(temp.filePath(anotherUser), 0700);
     const bool chowned =
         ::chown(QFile::encodeName(temp.filePath(anotherUser)).constData(), ::getuid() + 1, ::getgid()) == 0;
-    const QMap<QString, QByteArray> personsBefore = contentsOf({temp.filePath(persons[0]), temp.filePath(persons[1])});
 
-    const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
-    ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
-
-    QStringList left = others + persons;
-    left << link << file << runningWork << workFolderOf(folder);
-    if (chowned)
-        left << anotherUser;
-    left.sort();
-    EXPECT_EQ(workFolders(), left);
-    EXPECT_EQ(contentsOf({outside.path()}), outsideBefore);
-    EXPECT_EQ(contentsOf({temp.filePath(persons[0]), temp.filePath(persons[1])}), personsBefore);
-    for (const QString &name : persons)
-        EXPECT_EQ(modeOf(temp.filePath(name)), mode_t(0755)) << name.toStdString();
-    EXPECT_EQ(bytesOf(temp.filePath(runningWork + u"/report.htm"_s)), "the running copy's report");
-    for (const QString &name : others)
-        EXPECT_TRUE(QFileInfo(temp.filePath(name + u"/keep"_s)).isDir()) << name.toStdString();
+    // Two starts: the second removes the first one's folder, and nothing else.
+    QString firstWork;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+        const QString work = QFileInfo(WorkFolder).fileName();
+        EXPECT_TRUE(work.startsWith(exact + u"-"_s)) << work.toStdString();
+        EXPECT_EQ(modeOf(WorkFolder), mode_t(0700));
+        QStringList left = others + personNames;
+        left << link << file << runningWork << work;
+        if (chowned)
+            left << anotherUser;
+        left.sort();
+        EXPECT_EQ(workFolders(), left);
+        EXPECT_NE(work, firstWork);
+        EXPECT_EQ(contentsOf({outside.path()}), outsideBefore);
+        EXPECT_EQ(contentsOf(personPaths), personsBefore);
+        for (const auto &person : persons)
+            EXPECT_EQ(modeOf(temp.filePath(person.name)), person.mode) << person.name.toStdString();
+        EXPECT_EQ(bytesOf(temp.filePath(runningWork + u"/report.htm"_s)), "the running copy's report");
+        for (const QString &name : others)
+            EXPECT_TRUE(QFileInfo(temp.filePath(name + u"/keep"_s)).isDir()) << name.toStdString();
+        firstWork = work;
+        exitProgram();
+    }
 
     endCopy(running);
     if (chowned)
         ::chown(QFile::encodeName(temp.filePath(anotherUser)).constData(), ::getuid(), ::getgid());
+}
+
+// What is mounted inside an earlier run's folder is another file system's: the start that removes the folder
+// leaves it, files and all, with the folder around it and its mark; once it is unmounted, the next start removes the
+// rest.
+TEST_F(WorkFoldersTest, AMountInsideAnEarlierRunsFolderKeepsItsFiles)
+{
+    const struct
+    {
+        const char *name;
+        bool bind; // a folder of the same file system bound there, else a file system of its own
+    } cases[] = {{"tmpfs", false}, {"bind mount", true}};
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString earlierFolder = root.filePath(u"Earlier "_s + QString::fromLatin1(c.name));
+        install(earlierFolder);
+        ASSERT_EQ(start(earlierFolder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+        const QString earlier = WorkFolder;
+        put(earlier + u"/report.htm"_s, "an earlier report");
+        exitProgram();
+
+        QTemporaryDir bound(temp.filePath(u"bound-XXXXXX"_s));
+        const QString mountPoint = earlier + u"/mounted"_s;
+        ASSERT_TRUE(QDir().mkpath(mountPoint));
+        const QByteArray point = QFile::encodeName(mountPoint);
+        const int mounted =
+            c.bind ? ::mount(QFile::encodeName(bound.path()).constData(), point.constData(), nullptr, MS_BIND, nullptr)
+                   : ::mount("none", point.constData(), "tmpfs", 0, nullptr);
+        if (mounted != 0)
+            GTEST_SKIP() << "mounting is not allowed here: " << std::strerror(errno);
+        const auto unmount = qScopeGuard([&point] { ::umount2(point.constData(), MNT_DETACH); });
+        ASSERT_TRUE(QDir().mkpath(mountPoint + u"/inner"_s));
+        put(mountPoint + u"/inner/score.pdf"_s, "the mounted file");
+        put(mountPoint + u"/notes.txt"_s, "another mounted file");
+        const QMap<QString, QByteArray> mountedBefore = contentsOf({mountPoint});
+
+        ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+        exitProgram();
+        EXPECT_EQ(contentsOf({mountPoint}), mountedBefore);
+        EXPECT_FALSE(QFileInfo::exists(earlier + u"/report.htm"_s));
+        EXPECT_TRUE(QFileInfo::exists(earlier + u"/"_s + MarkName));
+
+        ASSERT_EQ(::umount2(point.constData(), MNT_DETACH), 0) << std::strerror(errno);
+        ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();
+        exitProgram();
+        EXPECT_FALSE(QFileInfo::exists(earlier));
+        if (c.bind) {
+            EXPECT_EQ(bytesOf(bound.filePath(u"inner/score.pdf"_s)), "the mounted file");
+        }
+    }
 }
 
 // A start from another program folder that comes while this run's folder is being made clears what it finds

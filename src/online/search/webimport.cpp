@@ -10,6 +10,7 @@
 #include "items/savefailure.h"
 #include "platform/connection.h"
 #include "platform/dberror.h"
+#include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/persistedrecordset.h"
 #include "platform/recordset.h"
@@ -277,7 +278,7 @@ void undoFailed(WebImportOutcome &out, const ImageStore &images, std::optional<q
                 const std::exception &e)
 {
     if (newImage)
-        QFile::remove(images.fileOf(*newImage));
+        RemoveFile(images.fileOf(*newImage));
     out.error = failureText(e);
     out.coverNote.clear();
 }
