@@ -6,6 +6,7 @@
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
 #include "platform/textfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QFile>
 #include <QMap>
@@ -297,7 +298,8 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
         bytes.squeeze();
 
     QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !CommitSaveFile(copy).inPlace())
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || WholeWriteDevice::writeAll(copy, bytes.constData(), bytes.size()) != 0 || !CommitSaveFile(copy).inPlace())
         return refused(QStringLiteral("The working copy cannot be written: %1").arg(copyPath));
 
     QByteArray schemaBytes;

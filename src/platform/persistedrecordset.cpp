@@ -5,6 +5,7 @@
 #include "platform/commitsavefile.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,10 +50,13 @@ void PersistedRecordset::save(const QString &path) const
     if (!bytes)
         throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, reason));
     QSaveFile f(path);
-    FileCommit commit;
-    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !(commit = CommitSaveFile(f)).inPlace())
-        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.")
-                                 .arg(shown, commit.why.isEmpty() ? f.errorString() : commit.why));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, f.errorString()));
+    if (const int error = WholeWriteDevice::writeAll(f, bytes->constData(), bytes->size()); error != 0)
+        throw RecordsetError(
+            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, qt_error_string(error)));
+    if (const FileCommit commit = CommitSaveFile(f); !commit.inPlace())
+        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, commit.why));
 }
 
 void PersistedRecordset::appendField(const QString &name, FieldType type, quint32 definedSize, bool nullable)

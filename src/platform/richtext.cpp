@@ -91,28 +91,30 @@ bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *
     return true;
 }
 
-bool RichText::saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error, QString *reason)
+bool RichText::saveFile(const QString &path, const QTextDocument &doc, int *systemError, QString *reason)
 {
     QSaveFile f(path);
     const QByteArray rtf = RtfWriter::write(doc);
+    int error = 0;
+    QString why;
     // Unbuffered, so that a failed write comes back with the system's reason.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size())) {
+    if ((error = OpenSaveFile(f, QIODevice::WriteOnly | QIODevice::Unbuffered)) != 0) {
+        why = f.errorString();
+    } else if ((error = WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size())) != 0) {
+        why = qt_error_string(error);
+        f.cancelWriting();
+    } else {
         // A file in place whose folder could not be flushed is saved: the words "not saved" would be false.
         const FileCommit commit = CommitSaveFile(f);
         if (commit.inPlace())
             return true;
-        if (error)
-            *error = commit.error;
-        if (reason)
-            *reason = commit.why;
-        return false;
+        error = commit.systemError;
+        why = commit.why;
     }
-    if (error)
-        *error = f.error();
+    if (systemError)
+        *systemError = error;
     if (reason)
-        *reason = f.errorString();
-    f.cancelWriting();
+        *reason = why;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/commitsavefile.h"
 #include "platform/regularfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -89,10 +90,10 @@ QString TextFile::decodeWindows1252(const QByteArray &bytes)
 bool TextFile::write(const QString &path, const QString &text)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray u = text.toUtf8();
-    if (f.write(u) != u.size()) {
+    if (WholeWriteDevice::writeAll(f, u.constData(), u.size()) != 0) {
         f.cancelWriting();
         return false;
     }

@@ -1,6 +1,10 @@
 #include "platform/wholewritedevice.h"
 
+#include "platform/descriptorcopy.h"
+
 #include <QFileDevice>
+
+#include <cerrno>
 
 namespace vl {
 
@@ -9,15 +13,13 @@ WholeWriteDevice::WholeWriteDevice(QFileDevice &file) : m_file(file)
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
-bool WholeWriteDevice::writeAll(QFileDevice &file, const char *data, qint64 size)
+int WholeWriteDevice::writeAll(QFileDevice &file, const char *data, qint64 size)
 {
-    for (qint64 done = 0; done < size;) {
-        const qint64 written = file.write(data + done, size - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
+    errno = 0;
+    if (!file.flush())
+        return WriteFailure(errno);
+    const int fd = file.handle();
+    return fd < 0 ? EBADF : WriteWhole(fd, data, size);
 }
 
 qint64 WholeWriteDevice::readData(char *, qint64)
@@ -27,7 +29,11 @@ qint64 WholeWriteDevice::readData(char *, qint64)
 
 qint64 WholeWriteDevice::writeData(const char *data, qint64 size)
 {
-    return writeAll(m_file, data, size) ? size : -1;
+    m_error = writeAll(m_file, data, size);
+    if (m_error == 0)
+        return size;
+    setErrorString(qt_error_string(m_error));
+    return -1;
 }
 
 } // namespace vl
