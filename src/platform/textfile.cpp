@@ -87,17 +87,25 @@ QString TextFile::decodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
-bool TextFile::write(const QString &path, const QString &text)
+bool TextFile::write(const QString &path, const QString &text, int *systemError)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray u = text.toUtf8();
-    if (WholeWriteDevice::writeAll(f, u.constData(), u.size()) != 0) {
-        f.cancelWriting();
-        return false;
+    int error = OpenSaveFile(f, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (error == 0) {
+        const QByteArray u = text.toUtf8();
+        error = WholeWriteDevice::writeAll(f, u.constData(), u.size());
+        if (error != 0) {
+            f.cancelWriting();
+        } else {
+            const FileCommit commit = CommitSaveFile(f);
+            if (commit.inPlace())
+                return true;
+            error = commit.systemError;
+        }
     }
-    return CommitSaveFile(f).inPlace();
+    if (systemError)
+        *systemError = error;
+    return false;
 }
 
 } // namespace vl

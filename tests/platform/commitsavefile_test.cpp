@@ -159,6 +159,16 @@ Outcome viaRichText(const QString &path, const QByteArray &text)
     return o;
 }
 
+Outcome viaTextFile(const QString &path, const QByteArray &text)
+{
+    Outcome o;
+    int error = 0;
+    o.written = TextFile::write(path, QString::fromLatin1(text), &error);
+    if (!o.written)
+        o.why = qt_error_string(error);
+    return o;
+}
+
 // The settings file's writer: one value into the file, or into a write scope that saves it at its commit.
 Outcome viaIniFile(const QString &path, const QByteArray &text)
 {
@@ -182,8 +192,11 @@ Outcome viaIniScope(const QString &path, const QByteArray &text)
     return o;
 }
 
-const FlushCase writers[] = {
-    {"SaveFile", viaSaveFile}, {"RichText", viaRichText}, {"IniFile", viaIniFile}, {"IniScope", viaIniScope}};
+const FlushCase writers[] = {{"SaveFile", viaSaveFile},
+                             {"RichText", viaRichText},
+                             {"TextFile", viaTextFile},
+                             {"IniFile", viaIniFile},
+                             {"IniScope", viaIniScope}};
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailedFlushTest,
                          ::testing::Combine(::testing::ValuesIn(writers), ::testing::Values(EIO, EDQUOT)),
