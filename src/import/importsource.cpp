@@ -1,7 +1,6 @@
 #include "import/importsource.h"
 
 #include "import/importfields.h"
-#include "platform/commitsavefile.h"
 #include "platform/persistedrecordset.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
@@ -12,7 +11,6 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -297,9 +295,7 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
     if (bytes.capacity() > bytes.size() + bytes.size() / 8 + 4096)
         bytes.squeeze();
 
-    QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || WholeWriteDevice::writeAll(copy, bytes.constData(), bytes.size()) != 0 || !CommitSaveFile(copy).inPlace())
+    if (SaveFileWhole(copyPath, bytes) != 0)
         return refused(QStringLiteral("The working copy cannot be written: %1").arg(copyPath));
 
     QByteArray schemaBytes;

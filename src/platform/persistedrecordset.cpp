@@ -2,14 +2,12 @@
 
 #include "platform/adtgreader.h"
 #include "platform/adtgwriter.h"
-#include "platform/commitsavefile.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
 #include "platform/wholewritedevice.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -49,14 +47,8 @@ void PersistedRecordset::save(const QString &path) const
     const std::optional<QByteArray> bytes = AdtgWriter::write(m_table.fields, getRows(), &reason);
     if (!bytes)
         throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, reason));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, f.errorString()));
-    if (const int error = WholeWriteDevice::writeAll(f, bytes->constData(), bytes->size()); error != 0)
-        throw RecordsetError(
-            QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, qt_error_string(error)));
-    if (const FileCommit commit = CommitSaveFile(f); !commit.inPlace())
-        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, commit.why));
+    if (QString why; SaveFileWhole(path, *bytes, &why) != 0)
+        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, why));
 }
 
 void PersistedRecordset::appendField(const QString &name, FieldType type, quint32 definedSize, bool nullable)

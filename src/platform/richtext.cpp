@@ -1,13 +1,11 @@
 #include "platform/richtext.h"
 
-#include "platform/commitsavefile.h"
 #include "platform/displayparagraphs.h"
 #include "platform/regularfile.h"
 #include "platform/rtfwriter.h"
 #include "platform/textfile.h"
 #include "platform/wholewritedevice.h"
 
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -93,24 +91,11 @@ bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *
 
 bool RichText::saveFile(const QString &path, const QTextDocument &doc, int *systemError, QString *reason)
 {
-    QSaveFile f(path);
-    const QByteArray rtf = RtfWriter::write(doc);
-    int error = 0;
     QString why;
-    // Unbuffered, so that a failed write comes back with the system's reason.
-    if ((error = OpenSaveFile(f, QIODevice::WriteOnly | QIODevice::Unbuffered)) != 0) {
-        why = f.errorString();
-    } else if ((error = WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size())) != 0) {
-        why = qt_error_string(error);
-        f.cancelWriting();
-    } else {
-        // A file in place whose folder could not be flushed is saved: the words "not saved" would be false.
-        const FileCommit commit = CommitSaveFile(f);
-        if (commit.inPlace())
-            return true;
-        error = commit.systemError;
-        why = commit.why;
-    }
+    // A file in place whose folder could not be flushed is saved: the words "not saved" would be false.
+    const int error = SaveFileWhole(path, RtfWriter::write(doc), &why);
+    if (error == 0)
+        return true;
     if (systemError)
         *systemError = error;
     if (reason)

@@ -1,11 +1,9 @@
 #include "platform/textfile.h"
 
-#include "platform/commitsavefile.h"
 #include "platform/regularfile.h"
 #include "platform/wholewritedevice.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vl {
@@ -89,23 +87,10 @@ QString TextFile::decodeWindows1252(const QByteArray &bytes)
 
 bool TextFile::write(const QString &path, const QString &text, int *systemError)
 {
-    QSaveFile f(path);
-    int error = OpenSaveFile(f, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (error == 0) {
-        const QByteArray u = text.toUtf8();
-        error = WholeWriteDevice::writeAll(f, u.constData(), u.size());
-        if (error != 0) {
-            f.cancelWriting();
-        } else {
-            const FileCommit commit = CommitSaveFile(f);
-            if (commit.inPlace())
-                return true;
-            error = commit.systemError;
-        }
-    }
+    const int error = SaveFileWhole(path, text.toUtf8());
     if (systemError)
         *systemError = error;
-    return false;
+    return error == 0;
 }
 
 } // namespace vl
