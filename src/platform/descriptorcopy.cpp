@@ -26,7 +26,7 @@ int WriteWhole(int fd, const char *data, qsizetype size)
             if (++idle == idleTries)
                 return WriteFailure(0);
         } else if (errno != EINTR) {
-            return errno;
+            return WriteFailure(errno);
         }
     }
     return 0;
