@@ -132,7 +132,7 @@ bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString
         QImageWriter writer(&whole, "bmp");
         if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
             if (error)
-                *error = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+                *error = whole.systemError() != 0 ? qt_error_string(whole.systemError()) : writer.errorString();
             file.cancelWriting();
             return false;
         }

@@ -10,6 +10,7 @@
 #include "platform/ikeyring.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "platform/wholewritedevice.h"
 #include "winutil/cregistry.h"
 
 #include <QDir>
@@ -408,9 +409,11 @@ bool WriteDefaultSettings()
         // A save file that is not committed is dropped when it goes out of scope.
         QSaveFile file(ConfigFile);
         QString why;
-        if (file.open(QIODevice::WriteOnly)) {
+        if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-            if (file.write(*text) == text->size()) {
+            if (const int error = WholeWriteDevice::writeAll(file, text->constData(), text->size()); error != 0) {
+                why = qt_error_string(error);
+            } else {
                 const FileCommit commit = CommitSaveFile(file);
                 if (commit.inPlace())
                     return true;

@@ -18,24 +18,30 @@ using Failure = ExportFailure;
 
 } // namespace
 
+ExportFailure SystemExportFailure(int systemError)
+{
+    return {systemError, qt_error_string(systemError)};
+}
+
 std::optional<ExportFailure> WriteBitmapFile(const QImage &picture, const QString &path)
 {
     QSaveFile file(path);
     // Unbuffered and written whole: a buffered rest that the disk could not take was once committed cut short
     // and reported written, and a failed write comes back with the system's reason, which the image writer lacks.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failure{static_cast<int>(file.error()), file.errorString()};
+    if (const int error = OpenSaveFile(file, QIODevice::WriteOnly | QIODevice::Unbuffered); error != 0)
+        return SystemExportFailure(error);
     WholeWriteDevice whole(file);
     QImageWriter writer(&whole, "bmp");
     if (!writer.write(picture)) {
-        const Failure failure = file.error() != QFileDevice::NoError
-                                  ? Failure{static_cast<int>(file.error()), file.errorString()}
+        // Only a picture the format cannot hold fails without the system.
+        const Failure failure = whole.systemError() != 0
+                                  ? SystemExportFailure(whole.systemError())
                                   : Failure{static_cast<int>(writer.error()), writer.errorString()};
         file.cancelWriting();
         return failure;
     }
     if (const FileCommit commit = CommitSaveFile(file); !commit.inPlace())
-        return Failure{static_cast<int>(commit.error), commit.why};
+        return SystemExportFailure(commit.systemError);
     return std::nullopt;
 }
 

@@ -21,6 +21,8 @@ struct ExportFailure
     int number = 0;
     QString description;
 };
+// An export's failure as its message says it: the system's error number and the system's words for it.
+ExportFailure SystemExportFailure(int systemError);
 struct ExportRequest
 {
     QString dialogTitle; // "Export Image"

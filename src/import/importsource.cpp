@@ -1,17 +1,16 @@
 #include "import/importsource.h"
 
 #include "import/importfields.h"
-#include "platform/commitsavefile.h"
 #include "platform/persistedrecordset.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
 #include "platform/textfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -296,8 +295,7 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
     if (bytes.capacity() > bytes.size() + bytes.size() / 8 + 4096)
         bytes.squeeze();
 
-    QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !CommitSaveFile(copy).inPlace())
+    if (SaveFileWhole(copyPath, bytes) != 0)
         return refused(QStringLiteral("The working copy cannot be written: %1").arg(copyPath));
 
     QByteArray schemaBytes;

@@ -6,6 +6,7 @@
 #include "platform/dberror.h"
 #include "platform/recordset.h"
 #include "platform/transaction.h"
+#include "platform/wholewritedevice.h"
 
 #include <QFile>
 #include <QLocale>
@@ -206,7 +207,7 @@ bool appendLog(const QString &logPath, const QString &entry)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const QByteArray bytes = entry.toUtf8();
-    return f.write(bytes) == bytes.size() && f.flush();
+    return WholeWriteDevice::writeAll(f, bytes.constData(), bytes.size()) == 0;
 }
 
 } // namespace vl::Cleanup

@@ -1,5 +1,7 @@
 #include "platform/commitsavefile.h"
 
+#include "platform/descriptorcopy.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,6 +194,16 @@ FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &ta
     return renamedInto(target);
 }
 
+int OpenSaveFile(QSaveFile &file, QIODevice::OpenMode mode)
+{
+    errno = 0;
+    if (file.open(mode))
+        return 0;
+    if (errno != 0)
+        return errno;
+    return QFileInfo(file.fileName()).isDir() ? EISDIR : EIO;
+}
+
 FileCommit CommitSaveFile(QSaveFile &file)
 {
     // Dropping the new file sets the device's error text of its own, so the reason is taken first.
@@ -200,9 +212,14 @@ FileCommit CommitSaveFile(QSaveFile &file)
         file.commit();
         return commit;
     };
-    if (!file.isOpen() || !file.flush()) {
-        const int error = errno;
+    if (!file.isOpen())
         return dropped({FileCommit::State::Kept, file.errorString(),
+                        file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError, EBADF});
+    // Qt writes the buffered rest here and gives the reason of whatever failed before a write that took nothing.
+    errno = 0;
+    if (!file.flush()) {
+        const int error = WriteFailure(errno);
+        return dropped({FileCommit::State::Kept, qt_error_string(error),
                         file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError, error});
     }
     const QString target = realTarget(file.fileName());
@@ -219,8 +236,12 @@ FileCommit CommitSaveFile(QSaveFile &file)
         if (error != 0)
             return dropped(kept(error));
     }
-    if (!file.commit())
-        return {FileCommit::State::Kept, file.errorString(), file.error(), 0};
+    errno = 0;
+    if (!file.commit()) {
+        // What fails here is the rename.
+        const int error = errno != 0 ? errno : EIO;
+        return {FileCommit::State::Kept, file.errorString(), file.error(), error};
+    }
     return renamedInto(target);
 }
 

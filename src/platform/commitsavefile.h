@@ -22,7 +22,7 @@ struct FileCommit
     QString why;
     // The device's error code when not Replaced (a save file's own, else WriteError).
     QFileDevice::FileError error = QFileDevice::NoError;
-    // The system's error number behind why, 0 when the save file gave no other.
+    // The system's error number behind why when not Replaced.
     int systemError = 0;
 
     bool done() const { return state == State::Replaced; }
@@ -30,6 +30,10 @@ struct FileCommit
     // The words for an Unflushed commit of `file`: it is there, only its folder's flush failed.
     QString unflushedWords(const QString &file) const;
 };
+
+// Opens a save file: 0, or the system's error number, also for a folder at its name, which Qt refuses before any
+// call of the system.
+int OpenSaveFile(QSaveFile &file, QIODevice::OpenMode mode);
 
 // Commits a QSaveFile only when all of it reached the disk; every writer through a save file commits here.
 // Qt 6.4 writes the buffered rest of the file in commit() and, when the disk cannot take it, still renames the

@@ -7,6 +7,11 @@
 
 namespace vl {
 
+int WriteFailure(int error)
+{
+    return error != 0 ? error : ENOSPC;
+}
+
 int WriteWhole(int fd, const char *data, qsizetype size)
 {
     // Writes in a row that take nothing before the file counts as full: no progress is never success.
@@ -19,9 +24,9 @@ int WriteWhole(int fd, const char *data, qsizetype size)
             idle = 0;
         } else if (n == 0) {
             if (++idle == idleTries)
-                return ENOSPC;
+                return WriteFailure(0);
         } else if (errno != EINTR) {
-            return errno;
+            return WriteFailure(errno);
         }
     }
     return 0;

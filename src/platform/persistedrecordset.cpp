@@ -2,13 +2,12 @@
 
 #include "platform/adtgreader.h"
 #include "platform/adtgwriter.h"
-#include "platform/commitsavefile.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -48,11 +47,8 @@ void PersistedRecordset::save(const QString &path) const
     const std::optional<QByteArray> bytes = AdtgWriter::write(m_table.fields, getRows(), &reason);
     if (!bytes)
         throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, reason));
-    QSaveFile f(path);
-    FileCommit commit;
-    if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !(commit = CommitSaveFile(f)).inPlace())
-        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.")
-                                 .arg(shown, commit.why.isEmpty() ? f.errorString() : commit.why));
+    if (QString why; SaveFileWhole(path, *bytes, &why) != 0)
+        throw RecordsetError(QStringLiteral("The file \"%1\" cannot be written: %2.").arg(shown, why));
 }
 
 void PersistedRecordset::appendField(const QString &name, FieldType type, quint32 definedSize, bool nullable)

@@ -1,13 +1,11 @@
 #include "platform/richtext.h"
 
-#include "platform/commitsavefile.h"
 #include "platform/displayparagraphs.h"
 #include "platform/regularfile.h"
 #include "platform/rtfwriter.h"
 #include "platform/textfile.h"
 #include "platform/wholewritedevice.h"
 
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -91,28 +89,17 @@ bool RichText::loadFile(const QString &path, QTextDocument &doc, RtfReadResult *
     return true;
 }
 
-bool RichText::saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error, QString *reason)
+bool RichText::saveFile(const QString &path, const QTextDocument &doc, int *systemError, QString *reason)
 {
-    QSaveFile f(path);
-    const QByteArray rtf = RtfWriter::write(doc);
-    // Unbuffered, so that a failed write comes back with the system's reason.
-    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && WholeWriteDevice::writeAll(f, rtf.constData(), rtf.size())) {
-        // A file in place whose folder could not be flushed is saved: the words "not saved" would be false.
-        const FileCommit commit = CommitSaveFile(f);
-        if (commit.inPlace())
-            return true;
-        if (error)
-            *error = commit.error;
-        if (reason)
-            *reason = commit.why;
-        return false;
-    }
-    if (error)
-        *error = f.error();
+    QString why;
+    // A file in place whose folder could not be flushed is saved: the words "not saved" would be false.
+    const int error = SaveFileWhole(path, RtfWriter::write(doc), &why);
+    if (error == 0)
+        return true;
+    if (systemError)
+        *systemError = error;
     if (reason)
-        *reason = f.errorString();
-    f.cancelWriting();
+        *reason = why;
     return false;
 }
 

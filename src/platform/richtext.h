@@ -31,8 +31,8 @@ public:
     static bool loadFile(const QString &path, QTextDocument &doc, RtfReadResult *result = nullptr,
                          QString *why = nullptr, qsizetype cutAbove = DisplayParagraphs::PartLength);
     // Writes the document as RTF through a temporary file, so a failed write leaves the old file whole.
-    // error and reason, when given, receive the file's error and the system's reason on failure.
-    static bool saveFile(const QString &path, const QTextDocument &doc, QFileDevice::FileError *error = nullptr,
+    // systemError and reason, when given, receive the system's error number and its reason on failure.
+    static bool saveFile(const QString &path, const QTextDocument &doc, int *systemError = nullptr,
                          QString *reason = nullptr);
     // The text as a rich-text box gives it: paragraphs and line breaks as CR LF, tabs kept, formatting and
     // pictures dropped, no line break after the last paragraph.

@@ -1,10 +1,9 @@
 #include "platform/textfile.h"
 
-#include "platform/commitsavefile.h"
 #include "platform/regularfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace vl {
@@ -86,17 +85,12 @@ QString TextFile::decodeWindows1252(const QByteArray &bytes)
     return out;
 }
 
-bool TextFile::write(const QString &path, const QString &text)
+bool TextFile::write(const QString &path, const QString &text, int *systemError)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray u = text.toUtf8();
-    if (f.write(u) != u.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return CommitSaveFile(f).inPlace();
+    const int error = SaveFileWhole(path, text.toUtf8());
+    if (systemError)
+        *systemError = error;
+    return error == 0;
 }
 
 } // namespace vl

@@ -19,8 +19,9 @@ public:
     static QString decodeWindows1252(const QByteArray &bytes);
     // Nothing when the text holds a character that the code page lacks.
     static std::optional<QByteArray> encodeWindows1252(const QString &text);
-    // Writes through a temporary file and a rename: the old file stays whole until the new one is.
-    static bool write(const QString &path, const QString &text);
+    // Writes through a temporary file and a rename: the old file stays whole until the new one is. systemError,
+    // when given, receives the system's error number of a failure.
+    static bool write(const QString &path, const QString &text, int *systemError = nullptr);
 };
 
 } // namespace vl

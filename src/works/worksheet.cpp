@@ -9,7 +9,6 @@
 #include "platform/rtfreader.h"
 #include "works/workdata.h"
 
-#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -195,19 +194,6 @@ void WorkSheet::AppendRecordings(QTextDocument &doc, const QStringList &lines)
 QString WorkSheet::ExportPath(const QString &chosen)
 {
     return chosen.endsWith(QStringLiteral(".rtf")) ? chosen : chosen + QStringLiteral(".rtf");
-}
-
-WorkSheet::ExportFailureReason WorkSheet::ExportFailure(const QString &path, QFileDevice::FileError error)
-{
-    const QFileInfo folder(QFileInfo(path).absolutePath());
-    if (!folder.isDir())
-        return {76, QStringLiteral("Path not found")};
-    if (error == QFileDevice::ResourceError)
-        return {61, QStringLiteral("Disk full")};
-    const QFileInfo target(path);
-    if (!folder.isWritable() || (target.exists() && !target.isDir() && !target.isWritable()))
-        return {70, QStringLiteral("Permission denied")};
-    return {75, QStringLiteral("Path/File access error")};
 }
 
 } // namespace vl

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -58,13 +57,6 @@ public:
     static void AppendRecordings(QTextDocument &doc, const QStringList &lines);
     // The export path for a chosen file name: ".rtf" added unless the name ends exactly so.
     static QString ExportPath(const QString &chosen);
-    // Why an export to path failed, as the export's message gives it: an error number and its text.
-    struct ExportFailureReason
-    {
-        int number = 0;
-        QString text;
-    };
-    static ExportFailureReason ExportFailure(const QString &path, QFileDevice::FileError error);
 };
 
 } // namespace vl

@@ -5,11 +5,13 @@
 #include "attachments/ui/frmrtb.h"
 #include "core/globals.h"
 #include "platform/richtext.h"
+#include "support/diskflushfailure.h"
 #include "support/windowinput.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QFile>
@@ -18,6 +20,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <cerrno>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -251,6 +256,47 @@ TEST_F(CardDocsTest, TheListMakesADocumentCurrentAndRemovingShowsTheNextOne)
     QTextDocument back;
     ASSERT_TRUE(RichText::loadFile(chosen + u".rtf"_s, back));
     EXPECT_EQ(RichText::plainText(back), u"c"_s);
+}
+
+// A failed export says the system's error number with the system's words for it (it once said "Path/File access
+// error" for any failure, a full disk too), offers Retry, and leaves no file behind.
+TEST_F(CardDocsTest, AFailedExportSaysTheSystemsNumberAndReason)
+{
+    addDoc(cps, u"Cps"_s, u"A"_s, 1, u"a"_s);
+    frmItem *card = open(cps, u"Cps"_s);
+    ASSERT_TRUE(card);
+    const QString folder = programFile(u"exports"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    enum class Fault { NoFolder, DiskFull, TakesNothing };
+    const struct
+    {
+        Fault fault;
+        QString said;
+    } cases[] = {
+        {Fault::NoFolder, u"Error nr. 2  No such file or directory."_s},
+        {Fault::DiskFull, u"Error nr. 28  No space left on device."_s},
+        {Fault::TakesNothing, u"Error nr. 28  No space left on device."_s},
+    };
+    for (const auto &c : cases) {
+        const QString chosen = (c.fault == Fault::NoFolder ? folder + u"/gone"_s : folder) + u"/notes.rtf"_s;
+        ui->clear();
+        ui->answerFiles({chosen});
+        ui->answerMessage(MsgResult::Retry);
+        ui->answerMessage(MsgResult::Abort);
+        {
+            std::optional<test::FailingWrites> refusing;
+            std::optional<test::ShortWrites> cutting;
+            if (c.fault == Fault::DiskFull)
+                refusing.emplace(folder, ENOSPC);
+            else if (c.fault == Fault::TakesNothing)
+                cutting.emplace(folder);
+            run(*card, CardCommand::ExportDocToFile);
+        }
+        const QString message = c.said + u"\nFile: "_s + QDir::toNativeSeparators(chosen);
+        EXPECT_EQ(ui->messages(), (QStringList{message, message}));
+        EXPECT_EQ(ui->shown().last().title, u"Export document"_s);
+        EXPECT_TRUE(QDir(folder).isEmpty()) << c.said.toStdString();
+    }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include <cerrno>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -199,7 +200,8 @@ TEST_F(CardImagesTest, AFailedAdditionOrReplacementSaysWhyAndKeepsRowsFilesAndPi
 }
 
 // A disk too full for the picture: the message names the user's place of it and the system's reason (the write of
-// a bitmap once said "Unknown error" and named a temporary file of the program's own), and nothing is left.
+// a bitmap once said "Unknown error" and named a temporary file of the program's own; a write that took nothing
+// gave the reason of an earlier call), and nothing is left.
 TEST_F(CardImagesTest, AWriteThatFailsNamesThePictureAndTheSystemsReasonAndLeavesNothing)
 {
     const qint32 one = addImage(cps, u"Cps"_s, u"One"_s, 1, Qt::red);
@@ -211,25 +213,38 @@ TEST_F(CardImagesTest, AWriteThatFailsNamesThePictureAndTheSystemsReasonAndLeave
     }();
     // Its bitmap takes 120,054 bytes.
     const QString photo = jpeg(u"photo.jpg"_s, Qt::green, {200, 200});
-    const auto full = [&](CardCommand command, bool replace) {
-        ui->clear();
-        windows->answers << u"Sketch"_s;
-        test::FileSizeLimit limit(16 * 1024);
-        run(*card, command, replace);
-    };
+    const struct
+    {
+        bool takesNothing; // else the file may not grow past 16 KB
+        QString why;
+    } faults[] = {{false, u"File too large"_s}, {true, u"No space left on device"_s}};
+    for (const auto &fault : faults) {
+        const auto full = [&](CardCommand command, bool replace) {
+            ui->clear();
+            windows->answers << u"Sketch"_s;
+            std::optional<test::FileSizeLimit> limit;
+            std::optional<test::ShortWrites> cutting;
+            if (fault.takesNothing)
+                cutting.emplace(folders().images);
+            else
+                limit.emplace(16 * 1024);
+            run(*card, command, replace);
+        };
 
-    ui->answerFiles({photo});
-    full(CardCommand::ImportImageFromFile, false);
-    ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_EQ(ui->messages()[0], u"The image could not be saved.\nThe new file could not be written in the folder "_s
-                                     + QDir::toNativeSeparators(folders().images) + u": File too large"_s);
+        ui->answerFiles({photo});
+        full(CardCommand::ImportImageFromFile, false);
+        ASSERT_EQ(ui->messages().size(), 1);
+        EXPECT_EQ(ui->messages()[0],
+                  u"The image could not be saved.\nThe new file could not be written in the folder "_s
+                      + QDir::toNativeSeparators(folders().images) + u": "_s + fault.why);
 
-    ui->answerFiles({photo});
-    full(CardCommand::ImportImageFromFile, true);
-    ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_EQ(ui->messages()[0], u"The image could not be replaced.\nThe file "_s
-                                     + QDir::toNativeSeparators(imageFile(one))
-                                     + u" could not be written: File too large"_s);
+        ui->answerFiles({photo});
+        full(CardCommand::ImportImageFromFile, true);
+        ASSERT_EQ(ui->messages().size(), 1);
+        EXPECT_EQ(ui->messages()[0], u"The image could not be replaced.\nThe file "_s
+                                         + QDir::toNativeSeparators(imageFile(one)) + u" could not be written: "_s
+                                         + fault.why);
+    }
 
     EXPECT_EQ(count(u"Images"_s), 1);
     EXPECT_EQ(QDir(folders().images).entryList(QDir::Files), QStringList{QString::number(one)})
@@ -341,25 +356,45 @@ TEST_F(CardImagesTest, ExportAppendsTheExtensionAndAsksBeforeReplacingAnotherFil
     EXPECT_EQ(QFileInfo(chosen + u".bmp"_s).size(), 3);
 }
 
-// An export the disk cannot hold says so with the system's reason (a bitmap small enough for one write once came
-// out cut short and was reported written), and leaves no file.
+// An export the disk cannot hold says so with the system's error number and reason (a bitmap small enough for one
+// write once came out cut short and was reported written; the number was once Qt's kind of failure, and a write
+// that took nothing gave the reason of an earlier call), and leaves no file.
 TEST_F(CardImagesTest, AnExportThatFailsSaysWhyAndLeavesNoFile)
 {
     addImage(cps, u"Cps"_s, u"A"_s, 1, Qt::red);
     frmItem *card = open(cps, u"Cps"_s);
     ASSERT_TRUE(card);
     const QString chosen = programFile(u"photo.bmp"_s);
-    ui->answerFiles({chosen});
-    ui->answerMessage(MsgResult::Abort);
+    enum class Fault { SizeLimit, Quota, TakesNothing };
+    const struct
     {
-        test::FileSizeLimit full(1024);
-        run(*card, CardCommand::ExportImageToFile);
+        Fault fault;
+        QString said;
+    } cases[] = {
+        {Fault::SizeLimit, u"Error nr. 27  File too large."_s},
+        {Fault::Quota, u"Error nr. 122  Disk quota exceeded."_s},
+        {Fault::TakesNothing, u"Error nr. 28  No space left on device."_s},
+    };
+    for (const auto &c : cases) {
+        ui->clear();
+        ui->answerFiles({chosen});
+        ui->answerMessage(MsgResult::Abort);
+        {
+            std::optional<test::FileSizeLimit> limit;
+            std::optional<test::FailingWrites> refusing;
+            std::optional<test::ShortWrites> cutting;
+            if (c.fault == Fault::SizeLimit)
+                limit.emplace(1024);
+            else if (c.fault == Fault::Quota)
+                refusing.emplace(QFileInfo(chosen).path(), EDQUOT);
+            else
+                cutting.emplace(QFileInfo(chosen).path());
+            run(*card, CardCommand::ExportImageToFile);
+        }
+        ASSERT_EQ(ui->messages().size(), 1) << c.said.toStdString();
+        EXPECT_EQ(ui->messages()[0], c.said + u"\nFile: "_s + QDir::toNativeSeparators(chosen));
+        EXPECT_FALSE(QFile::exists(chosen)) << c.said.toStdString();
     }
-    ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages()[0].startsWith(u"Error nr. "_s)) << ui->messages()[0].toStdString();
-    EXPECT_TRUE(ui->messages()[0].endsWith(u"  File too large.\nFile: "_s + QDir::toNativeSeparators(chosen)))
-        << ui->messages()[0].toStdString();
-    EXPECT_FALSE(QFile::exists(chosen));
 }
 
 // A network file system that could not store the picture says so only at the flush to disk (Qt's commit once
@@ -405,9 +440,7 @@ TEST_F(CardImagesTest, AFlushToDiskThatFailsKeepsTheOldPictureAndSaysWhy)
         run(*card, CardCommand::ExportImageToFile);
     }
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages()[0].startsWith(u"Error nr. "_s)) << ui->messages()[0].toStdString();
-    EXPECT_TRUE(ui->messages()[0].endsWith(u"  Disk quota exceeded.\nFile: "_s + QDir::toNativeSeparators(chosen)))
-        << ui->messages()[0].toStdString();
+    EXPECT_EQ(ui->messages()[0], u"Error nr. 122  Disk quota exceeded.\nFile: "_s + QDir::toNativeSeparators(chosen));
     EXPECT_EQ(bytesOf(chosen), QByteArray("old picture"));
 }
 

@@ -4,12 +4,17 @@
 #include "import/textgrid.h"
 #include "platform/recordset.h"
 #include "platform/textfile.h"
+#include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
 #include "support/itemtestdata.h"
+#include "support/qtprinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -331,6 +336,35 @@ TEST_F(ImportRowsTest, ALogThatCannotBeCreatedStopsTheRunBeforeAnyRow)
     EXPECT_FALSE(out.logError.isEmpty());
     EXPECT_FALSE(out.committed);
     EXPECT_EQ(everything(), before);
+}
+
+// A log whose writes take nothing, short ones and one past Qt's write buffer alike, is a full disk: the rows are
+// imported, and the log's failure gives that reason, never one an earlier call left behind.
+TEST_F(ImportRowsTest, ALogTheDiskTakesNothingOfSaysTheDiskIsFull)
+{
+    const QString logs = programFile(u"logs"_s);
+    ASSERT_TRUE(QDir().mkpath(logs));
+    for (const int labels : {1, 3000}) {
+        QList<QStringList> cells;
+        for (int i = 0; i < labels; ++i)
+            cells << QStringList{u"Label with a long name %1"_s.arg(i), u""_s};
+        cn.exec(u"DELETE FROM Labels"_s);
+        ImportOutcome out;
+        int cut = 0;
+        {
+            test::ShortWrites cutting(logs);
+            errno = ENOENT;
+            out = ImportRows(cn, gridOf(ImportTipo::Labels, cells),
+                             {ImportTipo::Labels, 0, logs + u"/Import.log"_s, RunTime, {}});
+            cut = cutting.shortened();
+        }
+        EXPECT_GT(cut, 0) << labels;
+        EXPECT_TRUE(out.committed) << labels;
+        EXPECT_EQ(out.imported, labels);
+        EXPECT_TRUE(out.logFailed) << labels;
+        EXPECT_EQ(out.logError, u"No space left on device"_s) << labels;
+        EXPECT_TRUE(QDir(logs).isEmpty()) << labels;
+    }
 }
 
 // Nothing remembered by one run reaches the next: a list row deleted in between is added again rather than

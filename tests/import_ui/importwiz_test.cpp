@@ -259,6 +259,20 @@ TEST_F(ImportWizTest, BreakUpToolHandsItsSavedFileBack)
     click(*wiz, u"cmdBreakUp"_s);
     EXPECT_EQ(box(*wiz, u"txtFile"_s)->text(), first);
 
+    // A file that cannot be written: the system's number and reason, and Abort keeps the source.
+    modals.on(u"frmBreakUp"_s, [&](QDialog &d) {
+        type(d, u"txtChar"_s, u";"_s);
+        click(d, u"cmdBreak"_s);
+        ui->answerFiles({programFile(u"gone/broken.txt"_s)});
+        ui->answerMessage(MsgResult::Abort);
+        click(d, u"cmdSave"_s);
+        d.close();
+    });
+    click(*wiz, u"cmdBreakUp"_s);
+    EXPECT_EQ(ui->messages(), QStringList{u"Error nr. 2\r\nDescription: No such file or directory.\r\nFile: "_s
+                                          + programFile(u"gone/broken.txt"_s)});
+    EXPECT_EQ(box(*wiz, u"txtFile"_s)->text(), first);
+
     modals.on(u"frmBreakUp"_s, [&](QDialog &d) {
         type(d, u"txtChar"_s, u";"_s);
         click(d, u"cmdBreak"_s);

@@ -4,6 +4,7 @@
 #include "core/iprogressbar.h"
 #include "import/ui/frmimportedit.h"
 #include "platform/idesktop.h"
+#include "support/diskflushfailure.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
 #include "support/recordingmainwindow.h"
@@ -12,12 +13,16 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -166,6 +171,40 @@ TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
     setDesktop(nullptr);
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(desktop.opened.first().toLocalFile().endsWith(u"/Import.log"_s));
+}
+
+// A Store that cannot write its file says the system's error number and words, and Abort ends it.
+TEST_F(ImportWizTest, AStoreThatFailsSaysTheSystemsNumberAndReason)
+{
+    choose(4);
+    pickFile(source(u"labels.txt"_s, "beta\thttp://b\n"));
+    next();
+    ASSERT_EQ(wiz->currentStep(), 2);
+    const QString folder = programFile(u"stored"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        QString chosen;
+        int refused; // the error of every write into the folder, 0 for none
+        QString said;
+    } cases[] = {
+        {folder + u"/gone/list.txt"_s, 0, u"Error nr. 2  No such file or directory."_s},
+        {folder + u"/list.txt"_s, ENOSPC, u"Error nr. 28  No space left on device."_s},
+    };
+    for (const auto &c : cases) {
+        ui->clear();
+        ui->answerFiles({c.chosen});
+        ui->answerMessage(MsgResult::Abort);
+        {
+            std::optional<test::FailingWrites> refusing;
+            if (c.refused != 0)
+                refusing.emplace(folder, c.refused);
+            click(*wiz, u"cmdStore"_s);
+        }
+        EXPECT_EQ(ui->messages(), QStringList{c.said + u"\r\nFile: "_s + c.chosen});
+        EXPECT_EQ(ui->shown().last().title, u"Export document"_s);
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 namespace {

@@ -311,13 +311,13 @@ TEST_F(LabelEditorTest, ALogoThatCannotTakeItsPlacePutsTheRowBack)
     EXPECT_TRUE(cn.scalar(u"SELECT LabelUrl FROM Labels WHERE LabelID = ?"_s, {id}).isNull());
 }
 
-// A new logo whose flush to disk or close fails (a share over quota reports it there) is never put in place: the
-// old logo and the row stay, and the message gives the system's reason.
+// A new logo whose flush to disk or close fails (a share over quota reports it there), or whose write takes nothing,
+// is never put in place: the old logo and the row stay, and the message gives the system's reason.
 struct LogoFaultCase
 {
     const char *name;
-    bool closeFails; // else the flush fails
-    int error;
+    enum class Fault { FlushFails, CloseFails, WriteTakesNothing } fault;
+    int error; // the one said: of the failing call, a full disk for a write that takes nothing
 };
 
 class LabelLogoFaultTest : public LabelEditorTest, public ::testing::WithParamInterface<LogoFaultCase>
@@ -331,14 +331,18 @@ TEST_P(LabelLogoFaultTest, NamesTheSystemsReason)
     const QMap<QString, QString> before = prints();
     int failed = 0;
     EXPECT_FALSE(editWithNewLogo(id, u"Archiv Produktion"_s, [&](const std::function<void()> &click) {
+        using Fault = LogoFaultCase::Fault;
         std::optional<test::FileCloseFailure> closing;
         std::optional<test::DiskFlushFailure> flushing;
-        if (c.closeFails)
+        std::optional<test::ShortWrites> cutting;
+        if (c.fault == Fault::CloseFails)
             closing.emplace(folders().labels, c.error);
-        else
+        else if (c.fault == Fault::FlushFails)
             flushing.emplace(c.error);
+        else
+            cutting.emplace(folders().labels);
         click();
-        failed = closing ? closing->failed() : flushing->failed();
+        failed = closing ? closing->failed() : flushing ? flushing->failed() : cutting->shortened();
     }));
     EXPECT_GT(failed, 0);
     ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
@@ -351,6 +355,8 @@ TEST_P(LabelLogoFaultTest, NamesTheSystemsReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LabelLogoFaultTest,
-                         ::testing::Values(LogoFaultCase{"FlushFails", false, EIO},
-                                           LogoFaultCase{"CloseFails", true, EDQUOT}),
+                         ::testing::Values(LogoFaultCase{"FlushFails", LogoFaultCase::Fault::FlushFails, EIO},
+                                           LogoFaultCase{"CloseFails", LogoFaultCase::Fault::CloseFails, EDQUOT},
+                                           LogoFaultCase{"WriteTakesNothing", LogoFaultCase::Fault::WriteTakesNothing,
+                                                         ENOSPC}),
                          [](const auto &row) { return std::string(row.param.name); });

@@ -11,17 +11,22 @@
 #include "core/iwindowregistry.h"
 #include "core/iworkwindow.h"
 #include "settingstest.h"
+#include "support/diskflushfailure.h"
 #include "support/modalscripts.h"
 #include "support/recordingmainwindow.h"
 #include "support/widgetfinder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace vl;
 using test::WidgetFinder;
@@ -178,6 +183,33 @@ TEST_F(SettingsDialogTest, ApplyWritesTheChangedSectionsAndReadsThemBack)
     EXPECT_TRUE(apply(*d)->isEnabled());
     WidgetFinder::click(*d, QStringLiteral("cmdOk"));
     EXPECT_EQ(MiscSettings.FreeDB, DefaultFreeDbHost());
+}
+
+// A settings file whose write takes nothing is a full disk: Apply says so (it once gave the reason of whatever
+// call had failed before), and the file stays as it was.
+TEST_F(SettingsDialogTest, ApplyOnADiskThatTakesNothingSaysTheDiskIsFull)
+{
+    QFile file(ConfigFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    auto d = open();
+    WidgetFinder::type(*d, QStringLiteral("txtFreeDb"), QStringLiteral("cddb.example.org"));
+    int cut = 0;
+    {
+        test::ShortWrites cutting(QFileInfo(ConfigFile).absolutePath());
+        errno = EACCES;
+        WidgetFinder::click(*d, QStringLiteral("cmdApply"));
+        cut = cutting.shortened();
+    }
+    EXPECT_GT(cut, 0);
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages().first().endsWith(QStringLiteral(".\nThe settings file %1 cannot be written: No space "
+                                                              "left on device.")
+                                                   .arg(QDir::toNativeSeparators(ConfigFile))))
+        << ui.messages().first().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(SettingsDialogTest, AColourShowsAtOnceAndCloseBringsTheStoredOnesBack)

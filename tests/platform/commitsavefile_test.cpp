@@ -150,9 +150,22 @@ Outcome viaRichText(const QString &path, const QByteArray &text)
     QTextDocument doc;
     doc.setPlainText(QString::fromLatin1(text));
     Outcome o;
-    QFileDevice::FileError error = QFileDevice::NoError;
+    int error = 0;
     o.written = RichText::saveFile(path, doc, &error, &o.why);
-    EXPECT_EQ(o.written, error == QFileDevice::NoError);
+    EXPECT_EQ(o.written, error == 0);
+    if (!o.written) {
+        EXPECT_EQ(o.why, qt_error_string(error)) << "the number and the words go together";
+    }
+    return o;
+}
+
+Outcome viaTextFile(const QString &path, const QByteArray &text)
+{
+    Outcome o;
+    int error = 0;
+    o.written = TextFile::write(path, QString::fromLatin1(text), &error);
+    if (!o.written)
+        o.why = qt_error_string(error);
     return o;
 }
 
@@ -179,8 +192,11 @@ Outcome viaIniScope(const QString &path, const QByteArray &text)
     return o;
 }
 
-const FlushCase writers[] = {
-    {"SaveFile", viaSaveFile}, {"RichText", viaRichText}, {"IniFile", viaIniFile}, {"IniScope", viaIniScope}};
+const FlushCase writers[] = {{"SaveFile", viaSaveFile},
+                             {"RichText", viaRichText},
+                             {"TextFile", viaTextFile},
+                             {"IniFile", viaIniFile},
+                             {"IniScope", viaIniScope}};
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailedFlushTest,
                          ::testing::Combine(::testing::ValuesIn(writers), ::testing::Values(EIO, EDQUOT)),
@@ -188,6 +204,33 @@ INSTANTIATE_TEST_SUITE_P(Writers, FailedFlushTest,
                              return std::string(std::get<0>(row.param).name)
                                   + (std::get<1>(row.param) == EIO ? "_EIO" : "_EDQUOT");
                          });
+
+class WriteTakingNothingTest : public ::testing::TestWithParam<FlushCase>
+{};
+
+// A write that takes nothing sets no error number of its own: it fails as a full disk, never with the reason of
+// whatever call failed before it.
+TEST_P(WriteTakingNothingTest, FailsAsAFullDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(GetParam().replace(path, "old").written);
+    const QByteArray old = bytesOf(path);
+    Outcome outcome;
+    {
+        ShortWrites cutting(dir.path());
+        errno = EACCES;
+        outcome = GetParam().replace(path, "new");
+        EXPECT_GT(cutting.shortened(), 0);
+    }
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(outcome.why, qt_error_string(ENOSPC));
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriteTakingNothingTest, ::testing::ValuesIn(writers),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 class FailedCloseTest : public ::testing::TestWithParam<FlushCase>
 {};

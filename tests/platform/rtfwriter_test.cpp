@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using vl::RichText;
 using vl::RtfReader;
 using vl::RtfWriter;
@@ -261,14 +263,14 @@ TEST(RichTextFileTest, ASaveCutShortGivesTheSystemsReasonAndKeepsTheOldFile)
     for (const int length : {6000, 40000}) {
         QTextDocument doc;
         doc.setPlainText(QString(length, QLatin1Char('x')));
-        QFileDevice::FileError error = QFileDevice::NoError;
+        int error = 0;
         QString reason;
         {
             vl::test::FileSizeLimit full(4 * 1024);
             EXPECT_FALSE(RichText::saveFile(path, doc, &error, &reason)) << length;
         }
         EXPECT_EQ(reason, QStringLiteral("File too large")) << length;
-        EXPECT_NE(error, QFileDevice::NoError) << length;
+        EXPECT_EQ(error, EFBIG) << length;
         EXPECT_EQ(bytes(), before) << length;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1")}) << length;
     }

@@ -100,14 +100,26 @@ std::atomic<int> g_writesShortened{0};
 int g_writeMost = 0;
 QString g_writeFolder;
 
+std::atomic<int> g_writeError{0};
+std::atomic<int> g_writesFailed{0};
+QString g_failingWriteFolder;
+
+bool isFileIn(int fd, const QString &folder)
+{
+    const int saved = errno;
+    const bool in = !isFolder(fd) && QFileInfo(pathOf(fd)).absolutePath() == folder;
+    errno = saved;
+    return in;
+}
+
 bool writeIsShort(int fd, size_t size)
 {
-    if (!g_shortWrites.load() || size <= size_t(g_writeMost))
-        return false;
-    const int saved = errno;
-    const bool cut = !isFolder(fd) && QFileInfo(pathOf(fd)).absolutePath() == g_writeFolder;
-    errno = saved;
-    return cut;
+    return g_shortWrites.load() && size > size_t(g_writeMost) && isFileIn(fd, g_writeFolder);
+}
+
+bool writeFails(int fd)
+{
+    return g_writeError.load() != 0 && isFileIn(fd, g_failingWriteFolder);
 }
 
 std::atomic<int> g_listError{0};
@@ -264,6 +276,11 @@ extern "C" __attribute__((visibility("default"))) ssize_t write(int fd, const vo
 {
     using WriteCall = ssize_t (*)(int, const void *, size_t);
     static const auto real = reinterpret_cast<WriteCall>(::dlsym(RTLD_NEXT, "write"));
+    if (writeFails(fd)) {
+        ++g_writesFailed;
+        errno = g_writeError.load();
+        return -1;
+    }
     if (writeIsShort(fd, size)) {
         ++g_writesShortened;
         if (g_writeMost == 0)
@@ -412,6 +429,23 @@ ShortWrites::~ShortWrites()
 int ShortWrites::shortened() const
 {
     return g_writesShortened.load();
+}
+
+FailingWrites::FailingWrites(const QString &folder, int error)
+{
+    g_failingWriteFolder = QFileInfo(folder).canonicalFilePath();
+    g_writesFailed = 0;
+    g_writeError = error;
+}
+
+FailingWrites::~FailingWrites()
+{
+    g_writeError = 0;
+}
+
+int FailingWrites::failed() const
+{
+    return g_writesFailed.load();
 }
 
 FolderListFailure::FolderListFailure(const QString &folder, int error, int names)

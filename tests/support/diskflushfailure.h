@@ -63,6 +63,19 @@ public:
     int shortened() const;
 };
 
+// While it lives, every write to a file in `folder` fails with `error` and takes nothing, as a full disk (ENOSPC)
+// or a used-up quota (EDQUOT) refuses it.
+class FailingWrites
+{
+public:
+    FailingWrites(const QString &folder, int error);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites &) = delete;
+    FailingWrites &operator=(const FailingWrites &) = delete;
+
+    int failed() const;
+};
+
 // While it lives, every listing of `folder` (readdir) stops with `error` after its first `names` names, as a
 // failing disk or share cuts a listing short.
 class FolderListFailure

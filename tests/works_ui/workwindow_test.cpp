@@ -7,9 +7,10 @@
 #include "items/iitemeditors.h"
 #include "items/ui/itemopeners.h"
 #include "platform/richtext.h"
+#include "support/diskflushfailure.h"
+#include "support/withoutfileoverride.h"
 #include "works/cwks.h"
 #include "works/ui/frmwork.h"
-#include "works/worksheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTextEdit>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -189,31 +194,60 @@ TEST_F(WorkWindowTest, ExportWritesTheSheetWithTheRecordingsAndTheWindowDropsThe
     w->ExportToFile();
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_EQ(ui->messages().first(),
-              u"Error nr. 76  Path not found.\r\nFile: "_s + programFile(u"missing/notes.rtf"_s));
+              u"Error nr. 2  No such file or directory.\r\nFile: "_s + programFile(u"missing/notes.rtf"_s));
     EXPECT_FALSE(sheet().contains(u"ON RECORDINGS:"_s));
     EXPECT_FALSE(QFile::exists(programFile(u"missing/notes.rtf"_s)));
 }
 
-TEST_F(WorkWindowTest, ExportFailureSaysWhyTheFileCannotBeWritten)
+// A failed export says the system's error number with the system's words for it, whatever failed: the folder, the
+// name, a write the disk refuses or one that takes nothing. The file that was there stays.
+TEST_F(WorkWindowTest, AFailedExportSaysTheSystemsNumberAndReason)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"taken.rtf"_s));
+    const QString kept = dir.filePath(u"kept.rtf"_s);
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("what was there");
+    }
+    enum class Fault { None, Refused, TakesNothing };
     const struct
     {
-        QString path;
-        QFileDevice::FileError error;
-        int number;
-        QString text;
+        QString chosen;
+        Fault fault;
+        int error; // of a refused write
+        QString said;
     } cases[] = {
-        {dir.filePath(u"no/such/folder/a.rtf"_s), QFileDevice::OpenError, 76, u"Path not found"_s},
-        {dir.filePath(u"a.rtf"_s), QFileDevice::ResourceError, 61, u"Disk full"_s},
-        {dir.filePath(u"taken.rtf"_s), QFileDevice::RenameError, 75, u"Path/File access error"_s},
+        {dir.filePath(u"no/such/folder/a"_s), Fault::None, 0, u"Error nr. 2  No such file or directory."_s},
+        {dir.filePath(u"taken.rtf"_s), Fault::None, 0, u"Error nr. 21  Is a directory."_s},
+        {kept, Fault::Refused, ENOSPC, u"Error nr. 28  No space left on device."_s},
+        {kept, Fault::Refused, EDQUOT, u"Error nr. 122  Disk quota exceeded."_s},
+        {kept, Fault::TakesNothing, 0, u"Error nr. 28  No space left on device."_s},
     };
+    frmWork *w = open(work);
     for (const auto &c : cases) {
-        const WorkSheet::ExportFailureReason why = WorkSheet::ExportFailure(c.path, c.error);
-        EXPECT_EQ(why.number, c.number) << c.path.toStdString();
-        EXPECT_EQ(why.text, c.text) << c.path.toStdString();
+        ui->clear();
+        ui->answerFiles({c.chosen});
+        ui->answerMessage(MsgResult::Abort);
+        // Something else failed just before: its reason is not the export's.
+        errno = ENOENT;
+        {
+            std::optional<test::FailingWrites> refusing;
+            std::optional<test::ShortWrites> cutting;
+            if (c.fault == Fault::Refused)
+                refusing.emplace(dir.path(), c.error);
+            else if (c.fault == Fault::TakesNothing)
+                cutting.emplace(dir.path());
+            w->ExportToFile();
+        }
+        ASSERT_EQ(ui->messages().size(), 1) << c.said.toStdString();
+        EXPECT_EQ(ui->messages().first(), c.said + u"\r\nFile: "_s + c.chosen);
     }
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("what was there"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"kept.rtf"_s}) << "no file is left behind";
 }
 
 TEST_F(WorkWindowTest, ExportIntoAFolderTheUserMayNotWriteSaysPermissionDenied)
@@ -223,7 +257,8 @@ TEST_F(WorkWindowTest, ExportIntoAFolderTheUserMayNotWriteSaysPermissionDenied)
     const QString locked = dir.filePath(u"locked"_s);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"locked"_s));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(locked).isWritable())
+    test::WithoutFileOverride asUser;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(locked).constData(), W_OK, AT_EACCESS) == 0)
         GTEST_SKIP() << "the folder stays writable for this user";
     frmWork *w = open(work);
     ui->answerFiles({locked + u"/notes"_s});
@@ -231,7 +266,7 @@ TEST_F(WorkWindowTest, ExportIntoAFolderTheUserMayNotWriteSaysPermissionDenied)
     ui->answerMessage(MsgResult::Abort);
     w->ExportToFile();
     ASSERT_EQ(ui->messages().size(), 2);
-    EXPECT_EQ(ui->messages().first(), u"Error nr. 70  Permission denied.\r\nFile: "_s + locked + u"/notes"_s);
+    EXPECT_EQ(ui->messages().first(), u"Error nr. 13  Permission denied.\r\nFile: "_s + locked + u"/notes"_s);
     EXPECT_FALSE(QFile::exists(locked + u"/notes.rtf"_s));
 }
 

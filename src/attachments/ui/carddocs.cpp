@@ -332,9 +332,10 @@ void CardDocs::ExportDocToFile()
     ExportToChosenFile({QStringLiteral("Export document"), QStringLiteral("Rich Text Format (rtf)|*.rtf"),
                         QStringLiteral("DocEx"), QStringLiteral(".rtf"), QStringLiteral("Export document"),
                         [doc](const QString &path) -> std::optional<ExportFailure> {
-                            if (RichText::saveFile(path, *doc))
+                            int error = 0;
+                            if (RichText::saveFile(path, *doc, &error))
                                 return std::nullopt;
-                            return ExportFailure{75, QStringLiteral("Path/File access error")};
+                            return SystemExportFailure(error);
                         }});
 }
 

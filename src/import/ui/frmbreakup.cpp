@@ -2,6 +2,7 @@
 
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
+#include "core/pictureexport.h"
 #include "core/ui/splitter.h"
 #include "core/ui/textboxes.h"
 #include "core/windowplacement.h"
@@ -100,9 +101,11 @@ void frmBreakUp::cmdSave()
     SetLastDir(QStringLiteral("TextCleanup"), path);
     QString text = m_textB->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    while (!TextFile::write(path, text)) {
+    int error = 0;
+    while (!TextFile::write(path, text, &error)) {
+        const ExportFailure why = SystemExportFailure(error);
         const MsgResult answer = interactive().message(
-            {QStringLiteral("Error nr. 75\r\nDescription: The file cannot be written.\r\nFile: ") + path,
+            {QStringLiteral("Error nr. %1\r\nDescription: %2.\r\nFile: ").arg(why.number).arg(why.description) + path,
              QStringLiteral("Save file"), MsgIcon::Critical, MsgButtons::AbortRetryIgnore, 2});
         if (answer != MsgResult::Retry)
             return; // the source stays as it was unless the file was written

@@ -9,6 +9,7 @@
 #include "core/iprogressbar.h"
 #include "core/itemkind.h"
 #include "core/iwindowregistry.h"
+#include "core/pictureexport.h"
 #include "core/windowplacement.h"
 #include "core/windowrefresh.h"
 #include "core/ui/grideditortabs.h"
@@ -361,9 +362,11 @@ void ImportGridStep::cmdStore()
             path += QStringLiteral(".txt");
     }
     const QString text = GridToTabText(m_grid);
-    while (!TextFile::write(path, text)) {
+    int error = 0;
+    while (!TextFile::write(path, text, &error)) {
+        const ExportFailure why = SystemExportFailure(error);
         const MsgResult answer = interactive().message(
-            {QStringLiteral("Error nr. 75  The file cannot be written.\r\nFile: ") + path,
+            {QStringLiteral("Error nr. %1  %2.\r\nFile: ").arg(why.number).arg(why.description) + path,
              QStringLiteral("Export document"), MsgIcon::Critical, MsgButtons::AbortRetryIgnore, 2});
         if (answer == MsgResult::Abort)
             return;

@@ -6,6 +6,7 @@
 #include "core/iconregistry.h"
 #include "core/imainwindow.h"
 #include "core/launchers.h"
+#include "core/pictureexport.h"
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/splitter.h"
@@ -177,15 +178,15 @@ void frmWork::ExportToFile()
         lines << m_lv->listModel()->row(r).texts.value(0);
     WorkSheet::AppendRecordings(*m_rtb->document(), lines);
     for (;;) {
-        QFileDevice::FileError error = QFileDevice::NoError;
+        int error = 0;
         if (RichText::saveFile(path, *m_rtb->document(), &error)) {
             SetLastDir(QStringLiteral("WkRep"), path);
             break;
         }
-        const WorkSheet::ExportFailureReason why = WorkSheet::ExportFailure(path, error);
+        const ExportFailure why = SystemExportFailure(error);
         MessageRequest m;
         m.title = QStringLiteral("Export document");
-        m.text = QStringLiteral("Error nr. ") + QString::number(why.number) + QStringLiteral("  ") + why.text
+        m.text = QStringLiteral("Error nr. ") + QString::number(why.number) + QStringLiteral("  ") + why.description
                + QStringLiteral(".\r\nFile: ") + chosen;
         m.icon = MsgIcon::Critical;
         m.buttons = MsgButtons::AbortRetryIgnore;
