@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <grp.h>
 #include <pwd.h>
@@ -85,6 +86,32 @@ bool isThePerson(uid_t uid, const Account &account, const std::vector<gid_t> &gr
     return held == wanted && ::setresuid(0, 0, 0) != 0;
 }
 
+// A folder of root's that no one else can write, rename or replace: root owns it and every folder above it, and
+// none of them lets another user write (a folder above may be a shared one with the sticky bit, where only an
+// entry's owner moves it).
+bool onlyRootMayChange(const QByteArray &path)
+{
+    if (!path.startsWith('/'))
+        return false;
+    char *real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return false;
+    QByteArray at(real);
+    std::free(real);
+    for (bool itself = true;; itself = false) {
+        struct stat st
+        {};
+        if (::lstat(at.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != 0)
+            return false;
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (itself || (st.st_mode & S_ISVTX) == 0))
+            return false;
+        if (at == "/")
+            return true;
+        const qsizetype slash = at.lastIndexOf('/');
+        at.truncate(slash > 0 ? slash : 1);
+    }
+}
+
 QString because(const QString &what)
 {
     return what + QStringLiteral(": ") + qt_error_string(errno);
@@ -131,9 +158,14 @@ QString RunAsProgramFolderOwner(const QString &programFolder)
                                .arg(QString::fromLocal8Bit(account.name)));
         }
     }
-    qputenv("HOME", QFile::encodeName(account.home));
+    // Root keeps a folder of its environment that only root can change (a home of its own a test or a
+    // script gave it); anything another user could change is the account database's home, or Qt's default.
+    const bool keptForRoot = st.st_uid == 0;
+    if (!keptForRoot || !onlyRootMayChange(qgetenv("HOME")))
+        qputenv("HOME", QFile::encodeName(account.home));
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qunsetenv(name);
+        if (!keptForRoot || !onlyRootMayChange(qgetenv(name)))
+            qunsetenv(name);
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat rt
     {};
@@ -141,7 +173,9 @@ QString RunAsProgramFolderOwner(const QString &programFolder)
         && (::lstat(runtime.constData(), &rt) != 0 || !S_ISDIR(rt.st_mode) || rt.st_uid != st.st_uid))
         qunsetenv("XDG_RUNTIME_DIR");
     // Qt fixes the folder of its dialogs' settings at its first use, which may have come with the start's HOME.
-    const QString config = account.home + QStringLiteral("/.config");
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const QString config = configHome.isEmpty() ? QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/.config")
+                                                : QFile::decodeName(configHome);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
     return {};
