@@ -292,9 +292,9 @@ SaveTarget saveTargetOf(const QString &path)
         if (length <= 0 || length >= named.size())
             break;
         named.truncate(length);
-        const QString next = named.startsWith('/') ? QFile::decodeName(named)
-                                                   : QFileInfo(current).absolutePath() + QLatin1Char('/')
-                                                         + QFile::decodeName(named);
+        const QString next = named.startsWith('/')
+                               ? QFile::decodeName(named)
+                               : QFileInfo(current).absolutePath() + QLatin1Char('/') + QFile::decodeName(named);
         if (::lstat(QFile::encodeName(next).constData(), &st) != 0) {
             if (errno == ENOENT && oneOwner && linksOwner == ::geteuid())
                 return {next, false};

@@ -146,7 +146,8 @@ QString RunAsProgramFolderOwner(const QString &programFolder)
     }
     if (st.st_uid != 0) {
         const std::vector<gid_t> groups = groupsOf(account);
-        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(account.group, account.group, account.group) != 0
+        if (::setgroups(groups.size(), groups.data()) != 0
+            || ::setresgid(account.group, account.group, account.group) != 0
             || ::setresuid(st.st_uid, st.st_uid, st.st_uid) != 0)
             return because(QStringLiteral("Run as root, Velloran runs as the owner of its folder; it cannot take the "
                                           "rights of %1")

@@ -74,11 +74,13 @@ QMap<QString, QString> snapshot(const QString &folder)
         {};
         if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
             continue;
-        QString what = u"%1 %2:%3 %4"_s.arg(st.st_mode & S_IFMT).arg(st.st_uid).arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
+        QString what =
+            u"%1 %2:%3 %4"_s.arg(st.st_mode & S_IFMT).arg(st.st_uid).arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
         if (S_ISLNK(st.st_mode))
             what += u" -> "_s + QFileInfo(path).symLinkTarget();
         else if (S_ISREG(st.st_mode))
-            what += u" "_s + QString::fromLatin1(QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha1).toHex());
+            what +=
+                u" "_s + QString::fromLatin1(QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha1).toHex());
         out.insert(path, what);
     }
     return out;
@@ -143,7 +145,8 @@ protected:
         for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
             ASSERT_TRUE(QFile::copy(file.filePath(), folder + u'/' + file.fileName()));
         ASSERT_TRUE(QFile::copy(folder + u"/Velloran.empty.vlb"_s, folder + u"/Velloran.vlb"_s));
-        for (const char *name : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
+        for (const char *name :
+             {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
             ASSERT_TRUE(QDir(folder).mkdir(QString::fromLatin1(name)));
         ASSERT_NO_FATAL_FAILURE(writeSettings(folder + u"/vrc.cfg"_s, folder, backups));
     }
@@ -154,10 +157,8 @@ protected:
         DataFolders.Database = folder + u"/Velloran.vlb"_s;
         ASSERT_TRUE(WriteDefaultSettings());
         IniFile settings(ConfigFile);
-        for (const auto &[key, value] : {std::pair{"Compact", u"0"_s},
-                                         {"Backup", u"0"_s},
-                                         {"CopyDb", u"1"_s},
-                                         {"DestFolder", backups + u'/'}})
+        for (const auto &[key, value] :
+             {std::pair{"Compact", u"0"_s}, {"Backup", u"0"_s}, {"CopyDb", u"1"_s}, {"DestFolder", backups + u'/'}})
             ASSERT_TRUE(settings.writeString(u"Maintenance"_s, QString::fromLatin1(key), value));
         ConfigFile.clear();
         DataFolders = {};
@@ -179,10 +180,10 @@ protected:
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(folder);
         // unshare and sh each run the next program in their own place: the program keeps their process.
-        process->start(u"unshare"_s, {u"--mount"_s, u"sh"_s, u"-c"_s,
-                                      u"mount --bind \"$1\" /etc/passwd && mount --bind \"$2\" /etc/group && exec \"$3\""_s,
-                                      u"sh"_s, temp.filePath(u"passwd"_s), temp.filePath(u"group"_s),
-                                      folder + u"/velloran"_s});
+        process->start(u"unshare"_s,
+                       {u"--mount"_s, u"sh"_s, u"-c"_s,
+                        u"mount --bind \"$1\" /etc/passwd && mount --bind \"$2\" /etc/group && exec \"$3\""_s, u"sh"_s,
+                        temp.filePath(u"passwd"_s), temp.filePath(u"group"_s), folder + u"/velloran"_s});
         return process;
     }
     // The person's own start, with the person's HOME.
@@ -191,7 +192,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"HOME"_s, home);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        for (const char *name :
+             {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             env.remove(QString::fromLatin1(name));
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
@@ -326,11 +328,15 @@ TEST_P(RootRunLinksTest, ThePersonsLinksLeadToNothingOfRoots)
             return XCB_NONE;
         };
     };
-    const xcb_window_t main = waitFor(
-        focused([&](xcb_window_t w) { return x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos; }),
-        *run);
+    const xcb_window_t main =
+        waitFor(focused([&](xcb_window_t w) {
+                    return x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos;
+                }),
+                *run);
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys: " << said(*run);
-    const auto over = [&](xcb_window_t owner) { return focused([&x, owner](xcb_window_t w) { return x.ownerOf(w) == owner; }); };
+    const auto over = [&](xcb_window_t owner) {
+        return focused([&x, owner](xcb_window_t w) { return x.ownerOf(w) == owner; });
+    };
 
     // Tools > Settings, the menu's last command; a menu that opens late on a busy machine is given longer the
     // next time.
