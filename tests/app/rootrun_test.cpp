@@ -6,12 +6,11 @@
 #include "core/globals.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
-#include "xdisplay.h"
+#include "xprogramwindows.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -252,19 +251,6 @@ protected:
     QString home, program, roots, rootsHome;
 };
 
-// Waits until found gives a window, at most ms; XCB_NONE when it never does.
-xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess &program, int ms = 60000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms && program.state() == QProcess::Running) {
-        if (const xcb_window_t w = found())
-            return w;
-        program.waitForFinished(20);
-    }
-    return XCB_NONE;
-}
-
 // Where the person's links lead: root's files and a folder of root's.
 struct PlantedLinks
 {
@@ -338,20 +324,8 @@ TEST_P(RootRunLinksTest, ThePersonsLinksLeadToNothingOfRoots)
         return focused([&x, owner](xcb_window_t w) { return x.ownerOf(w) == owner; });
     };
 
-    // Tools > Settings, the menu's last command; a menu that opens late on a busy machine is given longer the
-    // next time.
-    xcb_window_t settings = XCB_NONE;
-    for (int attempt = 1; attempt <= 3 && !settings && run->state() == QProcess::Running; ++attempt) {
-        x.pressWith(AltKey, LetterT);
-        run->waitForFinished(300 * attempt);
-        x.press(Up);
-        x.press(Return);
-        settings = waitFor(over(main), *run, 10000);
-        if (!settings) {
-            x.press(Escape);
-            x.press(Escape);
-        }
-    }
+    // Tools > Settings, the menu's last command.
+    const xcb_window_t settings = lastMenuCommand(x, *run, LetterT, over(main));
     ASSERT_NE(settings, xcb_window_t(XCB_NONE)) << "no Settings: " << said(*run);
     // From the tabs to Maintenance; its first box changed, then its folder chooser, cancelled.
     x.press(Right);
@@ -372,18 +346,7 @@ TEST_P(RootRunLinksTest, ThePersonsLinksLeadToNothingOfRoots)
         << "Settings stayed";
 
     // File > Exit, answered Yes.
-    xcb_window_t asked = XCB_NONE;
-    for (int attempt = 1; attempt <= 3 && !asked && run->state() == QProcess::Running; ++attempt) {
-        x.pressWith(AltKey, LetterF);
-        run->waitForFinished(300 * attempt);
-        x.press(Up);
-        x.press(Return);
-        asked = waitFor(over(main), *run, 10000);
-        if (!asked) {
-            x.press(Escape);
-            x.press(Escape);
-        }
-    }
+    const xcb_window_t asked = lastMenuCommand(x, *run, LetterF, over(main));
     ASSERT_NE(asked, xcb_window_t(XCB_NONE)) << "File > Exit asked nothing";
     x.press(Return);
     const bool ended = run->waitForFinished(60000);
