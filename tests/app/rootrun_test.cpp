@@ -370,22 +370,31 @@ INSTANTIATE_TEST_SUITE_P(Links, RootRunLinksTest,
                                            PlantedLinks{"RegistryToRootsFile", false}),
                          [](const auto &row) { return std::string(row.param.name); });
 
-// su without "-" or sudo -E over root's own folder: the program stays root and keeps to root's home; the person's
-// HOME, which it was given, gets nothing.
-TEST_F(RootRunTest, OverRootsFolderThePersonsHomeGetsNothing)
+// su without "-" or sudo -E over root's own folder: the program stays root and keeps to root's home. The HOME it
+// was given gets nothing: the person's, or a shared folder (/tmp) where the person made the settings and state
+// folders first.
+TEST_F(RootRunTest, OverRootsFolderTheHomeGivenGetsNothing)
 {
     const QString rootsProgram = roots + u"/Velloran"_s;
     ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
-    const auto homeBefore = snapshot(home);
-    const auto run = startAsRoot(rootsProgram, home, false);
-    ASSERT_TRUE(run->waitForStarted());
-    const bool held = holdsTheLock(*run, rootsHome);
-    const bool ended = endBy(*run, SIGTERM);
-    ASSERT_TRUE(held) << "no lock in root's home: " << said(*run);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(run->exitCode(), 0) << said(*run);
-    EXPECT_EQ(changes(homeBefore, snapshot(home)), QStringList());
-    EXPECT_TRUE(QFileInfo(rootsHome + u"/.config/Velloran/registry.ini"_s).isFile());
+    const QString shared = temp.filePath(u"shared"_s);
+    for (const QString &folder : QStringList{shared, shared + u"/.config"_s, shared + u"/.local/state"_s})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &path : allUnder(shared))
+        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid, 0777));
+    ASSERT_NO_FATAL_FAILURE(owned(shared, 0, 0, 01777));
+    for (const QString &homeGiven : {home, shared}) {
+        const auto before = snapshot(homeGiven);
+        const auto run = startAsRoot(rootsProgram, homeGiven, false);
+        ASSERT_TRUE(run->waitForStarted());
+        const bool held = holdsTheLock(*run, rootsHome);
+        const bool ended = endBy(*run, SIGTERM);
+        ASSERT_TRUE(held) << "no lock in root's home: " << said(*run);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(run->exitCode(), 0) << said(*run);
+        EXPECT_EQ(changes(before, snapshot(homeGiven)), QStringList());
+        EXPECT_TRUE(QFileInfo(rootsHome + u"/.config/Velloran/registry.ini"_s).isFile());
+    }
 }
 
 // While the person's copy runs, root's start over the person's folder ends at once without a word, whichever
