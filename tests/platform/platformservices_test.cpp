@@ -58,6 +58,7 @@ TEST(SingleInstanceLockTest, OfStartsAtOnceOverALeftLockOneRuns)
         std::latch ready(Starts), tried(Starts);
         std::atomic<int> running{0};
         std::vector<std::thread> starts;
+        starts.reserve(Starts);
         for (int i = 0; i < Starts; ++i)
             starts.emplace_back([&] {
                 SingleInstanceLock lock(dir.path());
