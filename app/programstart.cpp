@@ -11,7 +11,9 @@
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
+#include "platform/programfolder.h"
 #include "platform/registrystore.h"
+#include "platform/runasperson.h"
 #include "platform/terminationsignals.h"
 #include "platform/ui/qtinteractive.h"
 
@@ -156,6 +158,11 @@ int RunProgram(int argc, char **argv, const std::function<void()> &started)
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     QtInteractive seam(QStringLiteral("Velloran"));
     setInteractive(&seam);
+    // Before anything of the person's is opened; the display was reached with the start's own rights.
+    if (const QString why = RunAsProgramFolderOwner(ProgramFolder::path()); !why.isEmpty()) {
+        msgBox(QStringLiteral("Velloran cannot start:\n") + why, MsgButtons::Ok, MsgIcon::Critical);
+        return 1;
+    }
     RegistryStore registry = RegistryStore::standard();
     setRegistryStore(&registry);
     QtKeychainKeyring keyring;

@@ -81,20 +81,11 @@ QString FileCommit::unflushedWords(const QString &file) const
 
 namespace {
 
-// The owner and mode of `old`, or of a file new in `folder` when old is null.
-int takeLikeness(int fd, const struct stat *old, const QString &folder, mode_t newMode)
+// The owner and mode of `old`; a new file (old null) is the process's own, with newMode when given.
+int takeLikeness(int fd, const struct stat *old, mode_t newMode)
 {
     if (!old) {
         if (newMode != mode_t(-1) && ::fchmod(fd, newMode & 07777) != 0)
-            return errno;
-        if (::geteuid() != 0)
-            return 0;
-        // A new file in a user's folder is the user's, not root's; a file system that refuses root the change (a
-        // share that maps root to nobody) leaves it as such a share makes every file.
-        struct stat above
-        {};
-        if (::stat(QFile::encodeName(folder).constData(), &above) != 0
-            || (::fchown(fd, above.st_uid, above.st_gid) != 0 && errno != EPERM))
             return errno;
         return 0;
     }
@@ -116,17 +107,17 @@ int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode)
     struct stat st
     {};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0)
-        return takeLikeness(fd, &st, {}, newMode);
+        return takeLikeness(fd, &st, newMode);
     if (errno != ENOENT)
         return errno;
-    return takeLikeness(fd, nullptr, QFileInfo(target).absolutePath(), newMode);
+    return takeLikeness(fd, nullptr, newMode);
 }
 
 namespace {
 
 // TakeOwnerAndMode for a file renamed over the entry at target as it is: only a plain file there passes on its
 // owner and mode. A link goes as a link, so the new file takes nothing of what it points to (a file of root's
-// or of another user's), and is new in target's folder like one in the place of anything else.
+// or of another user's), and is new like one in the place of anything else.
 int takeLikenessOfEntry(int fd, const QString &target, mode_t newMode)
 {
     struct stat st
@@ -135,9 +126,9 @@ int takeLikenessOfEntry(int fd, const QString &target, mode_t newMode)
         if (errno != ENOENT)
             return errno;
     } else if (S_ISREG(st.st_mode)) {
-        return takeLikeness(fd, &st, {}, newMode);
+        return takeLikeness(fd, &st, newMode);
     }
-    return takeLikeness(fd, nullptr, QFileInfo(target).absolutePath(), newMode);
+    return takeLikeness(fd, nullptr, newMode);
 }
 
 } // namespace

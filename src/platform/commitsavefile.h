@@ -49,7 +49,7 @@ FileCommit CommitSaveFile(QSaveFile &file);
 // closed in every case; the temporary file is removed unless it took target's place. `newMode` is the mode of a
 // file that is new at target (-1: the one it was made with). The rename replaces the entry at target as itself,
 // so the owner and mode follow PlaceOver's rule: only a plain file there passes them on; in the place of a link
-// (or anything else) the file is new, and as root takes the folder's owner, never that of what the link points to.
+// (or anything else) the file is new, the process's own, and takes nothing of what the link points to.
 FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &target, mode_t newMode = mode_t(-1));
 
 // The part of CommitWrittenFile before the rename, for a caller that places the file itself: owner and mode
@@ -59,8 +59,8 @@ int CloseWrittenFile(int fd, const QString &target, mode_t newMode = mode_t(-1))
 
 // Gives the new file open on fd the exact mode of the file at target (links followed, as a save file writes a
 // link's target) and, when this process runs as root, its owner and group, so that a run as root never takes a
-// user's file; outside root the group is kept where the user may set it. A file new at target keeps its own mode
-// (newMode when given) and, as root, takes the owner and group of target's folder.
+// user's file; outside root the group is kept where the user may set it. A file new at target is the process's
+// own, with its own mode (newMode when given).
 // Returns 0, or the system's error number.
 int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode = mode_t(-1));
 

@@ -88,25 +88,7 @@ bool MakeFolderPath(const QString &path)
         return false;
     if (::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0777) != 0)
         return errno == EEXIST && QFileInfo(info.absoluteFilePath()).isDir();
-    // A folder left root's is still there: the caller's work goes on.
-    TakeFolderOwner(info.absoluteFilePath());
     return true;
-}
-
-void TakeFolderOwner(const QString &path)
-{
-    if (::geteuid() != 0)
-        return;
-    const QFileInfo info(QDir::cleanPath(path));
-    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    struct stat made
-    {};
-    struct stat above
-    {};
-    if (::lstat(name.constData(), &made) != 0 || made.st_uid != 0
-        || ::stat(QFile::encodeName(info.absolutePath()).constData(), &above) != 0)
-        return;
-    [[maybe_unused]] const int given = ::lchown(name.constData(), above.st_uid, above.st_gid);
 }
 
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)

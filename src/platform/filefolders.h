@@ -12,13 +12,8 @@ namespace vl {
 
 bool FileExists(const QString &path); // a folder is no file
 bool FolderExists(const QString &path);
-// Makes the folder and any missing folder above it; under root each folder made takes the owner and group of the
-// folder it is made in, so that a run as root leaves nothing in a user's folder the user cannot write. True when
-// the folder is there.
+// Makes the folder and any missing folder above it. True when the folder is there.
 bool MakeFolderPath(const QString &path);
-// Under root, the file or folder at path that is root's (made by this process, or by a library it called) takes
-// the owner and group of the folder it is in; a link is changed as itself. Anything else stays as it is.
-void TakeFolderOwner(const QString &path);
 // Deletes everything inside the open folder, sub-folders with all they hold; a link inside goes as a link, and
 // nothing it names changes. A mount inside (also a bind mount) is never entered: it and all it holds stay, with
 // EXDEV as the reason. Stops, leaving the rest in place, once stopped() says so: false then.

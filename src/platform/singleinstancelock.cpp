@@ -1,17 +1,17 @@
 #include "platform/singleinstancelock.h"
 
+#include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl {
@@ -31,6 +31,17 @@ QString userStateFolder()
     return folder;
 }
 
+// Whether the path still names the open file.
+bool sameFile(int fd, const QByteArray &path)
+{
+    struct stat held
+    {};
+    struct stat named
+    {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino;
+}
+
 } // namespace
 
 SingleInstanceLock::SingleInstanceLock(const QString &folder)
@@ -45,11 +56,18 @@ SingleInstanceLock::SingleInstanceLock(const QString &folder)
         // The temporary folder is shared by every user: the name carries ours.
         m_path = QDir::tempPath() + QStringLiteral("/velloran-%1.lock").arg(::getuid());
     }
-    m_lock = std::make_unique<QLockFile>(m_path);
-    m_lock->setStaleLockTime(0); // a lock is stale only when its process is gone
 }
 
-SingleInstanceLock::~SingleInstanceLock() = default;
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (m_fd < 0)
+        return;
+    // Still held, so nobody else can have put another file in its place.
+    const QByteArray name = QFile::encodeName(m_path);
+    if (sameFile(m_fd, name))
+        ::unlink(name.constData());
+    ::close(m_fd);
+}
 
 SingleInstanceLock::Outcome SingleInstanceLock::fail(const QString &why)
 {
@@ -59,60 +77,63 @@ SingleInstanceLock::Outcome SingleInstanceLock::fail(const QString &why)
 
 SingleInstanceLock::Outcome SingleInstanceLock::acquire()
 {
-    if (m_lock->isLocked())
+    if (m_fd >= 0)
         return Outcome::Locked;
     m_error.clear();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (m_lock->tryLock(0)) {
-            // A run as root with the user's home leaves the user a lock the user can take over once it is gone.
-            TakeFolderOwner(m_path);
-            return Outcome::Locked;
-        }
-        switch (m_lock->error()) {
-        case QLockFile::LockFailedError:
-            break;
-        case QLockFile::PermissionError:
-            return fail(QStringLiteral("cannot be created: its folder is not writable"));
-        default:
-            return fail(QStringLiteral("cannot be created"));
-        }
-        const QFileInfo info(m_path);
-        if (!info.isFile())
-            return fail(QStringLiteral("is not a file"));
-        if (info.ownerId() != ::getuid()) {
-            // QLockFile cannot remove a lock it may not open for writing, such as one an earlier run as root
-            // left in the user's folder.
-            if (!removeGoneOwnersLock())
+    const QByteArray name = QFile::encodeName(m_path);
+    // A holder that ends removes the file it held: the start that opened it meanwhile opens the new one.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int error = errno;
+            struct stat there
+            {};
+            const bool exists = ::lstat(name.constData(), &there) == 0;
+            if (error == ELOOP || error == EISDIR || (exists && !S_ISREG(there.st_mode)))
+                return fail(QStringLiteral("is not a file"));
+            if (exists && there.st_uid != ::geteuid())
                 return fail(QStringLiteral("belongs to another user"));
+            if (error == EACCES || error == EROFS)
+                return fail(QStringLiteral("cannot be created: its folder is not writable"));
+            return fail(QStringLiteral("cannot be created: %1").arg(qt_error_string(error)));
+        }
+        struct stat st
+        {};
+        QString why;
+        if (::fstat(fd, &st) != 0)
+            why = qt_error_string(errno);
+        else if (!S_ISREG(st.st_mode))
+            why = QStringLiteral("is not a file");
+        else if (st.st_uid != ::geteuid())
+            why = QStringLiteral("belongs to another user");
+        if (!why.isEmpty()) {
+            ::close(fd);
+            return fail(why);
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return Outcome::HeldByAnother;
+            return fail(QStringLiteral("cannot be locked: %1").arg(qt_error_string(error)));
+        }
+        if (!sameFile(fd, name)) {
+            ::close(fd);
             continue;
         }
-        qint64 pid = 0;
-        QString host, app;
-        if (m_lock->getLockInfo(&pid, &host, &app))
-            return Outcome::HeldByAnother; // QLockFile has already taken over the lock of a process that is gone
-        // An empty or garbled lock names no owner that could still run: it is stale.
-        if (!m_lock->removeStaleLockFile())
-            return fail(QStringLiteral("is damaged and cannot be removed"));
+        // Whatever an earlier holder left in it goes: a lock nobody holds names no running copy.
+        const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n'
+                               + QCoreApplication::applicationName().toUtf8() + '\n'
+                               + QSysInfo::machineHostName().toUtf8() + '\n';
+        if (const int error = ::ftruncate(fd, 0) != 0 ? errno : WriteWhole(fd, owner.constData(), owner.size());
+            error != 0) {
+            ::close(fd);
+            return fail(QStringLiteral("cannot be written: %1").arg(qt_error_string(error)));
+        }
+        m_fd = fd;
+        return Outcome::Locked;
     }
     return fail(QStringLiteral("cannot be taken"));
-}
-
-bool SingleInstanceLock::removeGoneOwnersLock()
-{
-    qint64 pid = 0;
-    QString host, app;
-    // As for the user's own lock, one that names no owner is stale.
-    if (m_lock->getLockInfo(&pid, &host, &app) && pid > 0
-        && ((!host.isEmpty() && host != QSysInfo::machineHostName()) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
-        return false;
-    const QByteArray name = QFile::encodeName(m_path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // A copy that holds the lock holds this too: only a lock nobody holds goes.
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
-    ::close(fd);
-    return removed;
 }
 
 } // namespace vl

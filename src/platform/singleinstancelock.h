@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace vl {
 
 // One running copy per user: a lock file in the user's state folder (not the runtime folder, which differs
-// between the user's sessions), held for the whole run. A lock left by a copy that crashed (also one of a run as
-// root with the user's home), or one that holds no readable owner, is taken over.
+// between the user's sessions), held for the whole run by an flock on the open file. A lock file nobody holds
+// (left by a copy that crashed, or damaged) is taken as it is; the file is removed only by the copy that holds it,
+// so no start removes a lock another start has made. A lock file of another user is never taken.
 class SingleInstanceLock
 {
 public:
@@ -19,6 +17,8 @@ public:
     // where it cannot be made, a name of this user's own in the temporary folder.
     explicit SingleInstanceLock(const QString &folder = {});
     ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock &) = delete;
+    SingleInstanceLock &operator=(const SingleInstanceLock &) = delete;
 
     Outcome acquire();
     // True when this copy holds the lock.
@@ -29,13 +29,10 @@ public:
 
 private:
     Outcome fail(const QString &why);
-    // Removes another user's lock whose process on this computer is gone, or that names none; false when it
-    // stays.
-    bool removeGoneOwnersLock();
 
     QString m_path;
     QString m_error;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1; // the held lock file
 };
 
 } // namespace vl

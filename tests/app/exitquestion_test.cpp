@@ -6,10 +6,9 @@
 #include "core/globals.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
-#include "xdisplay.h"
+#include "xprogramwindows.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -22,19 +21,6 @@ namespace vl::test {
 namespace {
 
 constexpr xcb_keysym_t LetterF = 0x66;
-
-// Waits until found gives a window, at most ms; XCB_NONE when it never does.
-xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess &program, int ms = 60000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms && program.state() == QProcess::Running) {
-        if (const xcb_window_t w = found())
-            return w;
-        program.waitForFinished(20);
-    }
-    return XCB_NONE;
-}
 
 TEST(ExitQuestionTest, TheWindowManagersCloseLeavesTheQuestionToItsAnswer)
 {
@@ -84,19 +70,8 @@ TEST(ExitQuestionTest, TheWindowManagersCloseLeavesTheQuestionToItsAnswer)
                 return w;
         return XCB_NONE;
     };
-    // File > Exit from the keyboard; a menu that opens late on a busy machine is given longer the next time.
-    xcb_window_t asked = XCB_NONE;
-    for (int attempt = 1; attempt <= 3 && !asked && program.state() == QProcess::Running; ++attempt) {
-        x.pressWith(AltKey, LetterF);
-        program.waitForFinished(300 * attempt);
-        x.press(Up); // the menu's last command, Exit
-        x.press(Return);
-        asked = waitFor(question, program, 10000);
-        if (!asked) {
-            x.press(Escape);
-            x.press(Escape);
-        }
-    }
+    // File > Exit from the keyboard.
+    const xcb_window_t asked = lastMenuCommand(x, program, LetterF, question);
     ASSERT_NE(asked, xcb_window_t(XCB_NONE)) << "File > Exit asked nothing";
 
     x.closeThroughWindowManager(main);

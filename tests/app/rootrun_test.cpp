@@ -1,176 +1,228 @@
-// A run as root that keeps a person's HOME (su without "-", sudo -E): whatever it makes there, itself or through
-// Qt's dialogs, is the person's, and the person's next start is neither refused nor left unable to write.
-#include "catalogueplacestest.h"
+// A run as root (sudo, sudo -E, su): the program itself, started by root as its own process, runs as the owner of
+// its folder. Over a person's folder it is the person, whose links in the home and the program folder lead to
+// nothing of root's, whatever HOME says; over root's own folder it keeps out of the person's home; and while the
+// person's copy runs it ends at once, as the person's second copy does.
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "platform/inifile.h"
+#include "platform/programfolder.h"
+#include "xprogramwindows.h"
 
-#include "platform/ui/qtinteractive.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QColorDialog>
-#include <QDialogButtonBox>
-#include <QFileDialog>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QPushButton>
-#include <QScopeGuard>
-#include <QSettings>
 #include <QSysInfo>
-#include <QTabBar>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl::test {
 namespace {
 
-// The person: no account is needed, the system takes the numbers as they are.
+using namespace Qt::StringLiterals;
+
+// The person, known to the program's account database (not to the machine's).
 constexpr uid_t PersonUid = 12345;
 constexpr gid_t PersonGid = 23456;
+constexpr gid_t PersonsOtherGroup = 23457;
 
-// The settings as the test seam answers them, the file, folder and colour choosers as Qt shows them.
-class QtChoosers : public IInteractive
+constexpr xcb_keysym_t LetterF = 0x66;
+constexpr xcb_keysym_t LetterT = 0x74;
+constexpr xcb_keysym_t Right = 0xff53;
+constexpr xcb_keysym_t TabKey = 0xff09;
+constexpr xcb_keysym_t Space = 0x20;
+
+QByteArray bytesOf(const QString &path)
 {
-public:
-    explicit QtChoosers(IInteractive &answers) : m_answers(answers) {}
-    MsgResult message(const MessageRequest &request) override { return m_answers.message(request); }
-    std::optional<QString> input(const InputRequest &request) override { return m_answers.input(request); }
-    FileDialogResult fileDialog(const FileDialogRequest &request) override { return m_real.fileDialog(request); }
-    std::optional<QString> folder(const FolderRequest &request) override { return m_real.folder(request); }
-    std::optional<QColor> color(const QColor &initial, const QString &title) override
-    {
-        return m_real.color(initial, title);
-    }
-    std::optional<QColor> colorDialog(const ColorRequest &request) override { return m_real.colorDialog(request); }
-    std::optional<QFont> font(const QFont &initial, const QString &title) override
-    {
-        return m_answers.font(initial, title);
-    }
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
-private:
-    IInteractive &m_answers;
-    QtInteractive m_real{QStringLiteral("Velloran")};
-};
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
 
-// The person's home with the program installed in it, both the person's; while the test runs this process (root)
-// has HOME pointing there and the XDG folders unset, as su without "-" leaves them.
-class RootRunTest : public CataloguePlacesTest
+QStringList allUnder(const QString &folder)
+{
+    QStringList paths{folder};
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    return paths;
+}
+
+// Every entry under the folder as it is: kind, owner, group, mode and bytes (a link's target).
+QMap<QString, QString> snapshot(const QString &folder)
+{
+    QMap<QString, QString> out;
+    for (const QString &path : allUnder(folder)) {
+        struct stat st
+        {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        QString what =
+            u"%1 %2:%3 %4"_s.arg(st.st_mode & S_IFMT).arg(st.st_uid).arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
+        if (S_ISLNK(st.st_mode))
+            what += u" -> "_s + QFileInfo(path).symLinkTarget();
+        else if (S_ISREG(st.st_mode))
+            what +=
+                u" "_s + QString::fromLatin1(QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha1).toHex());
+        out.insert(path, what);
+    }
+    return out;
+}
+
+// The entry given to the owner and group, with the mode unless it is a link or mode is -1.
+// What differs between two snapshots: each entry that came, went or changed, as it was and is.
+QStringList changes(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList out;
+    QStringList paths = before.keys() + after.keys();
+    paths.removeDuplicates();
+    for (const QString &path : paths)
+        if (before.value(path) != after.value(path))
+            out << path + u": "_s + before.value(path, u"-"_s) + u" => "_s + after.value(path, u"-"_s);
+    return out;
+}
+
+void owned(const QString &path, uid_t uid, gid_t gid, mode_t mode = mode_t(-1))
+{
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
+    if (mode != mode_t(-1) && !QFileInfo(path).isSymLink()) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+    }
+}
+
+class RootRunTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "not run as root";
-        CataloguePlacesTest::SetUp();
-        for (const char *name :
-             {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            savedEnv.insert(QByteArray(name), qgetenv(name));
+        ASSERT_TRUE(temp.isValid());
         // The person passes through the test's folder to the home, as through /home.
-        ASSERT_EQ(::chmod(QFile::encodeName(root.path()).constData(), 0711), 0);
-        home = root.filePath(u"person"_s);
+        ASSERT_EQ(::chmod(QFile::encodeName(temp.path()).constData(), 0711), 0);
+        home = temp.filePath(u"person"_s);
         program = home + u"/Velloran"_s;
-        ASSERT_TRUE(QDir().mkpath(program));
+        roots = temp.filePath(u"roots"_s);
+        rootsHome = temp.filePath(u"roothome"_s);
+        ASSERT_TRUE(QDir().mkpath(roots));
+        ASSERT_TRUE(QDir().mkpath(rootsHome));
+        ASSERT_NO_FATAL_FAILURE(install(program, home + u"/Backups"_s));
+        ASSERT_TRUE(QDir().mkpath(home + u"/Backups"_s));
+        for (const QString &path : allUnder(home))
+            ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
+        // The account database the program sees: the person, and root with a home of the test's own.
+        QByteArray passwd = bytesOf(u"/etc/passwd"_s);
+        passwd.replace("root:x:0:0:root:/root:", QByteArray("root:x:0:0:root:" + QFile::encodeName(rootsHome) + ":"));
+        passwd += "vlperson:x:12345:23456:Velloran person:" + QFile::encodeName(home) + ":/bin/sh\n";
+        ASSERT_TRUE(writeFile(temp.filePath(u"passwd"_s), passwd));
+        ASSERT_TRUE(writeFile(temp.filePath(u"group"_s),
+                              bytesOf(u"/etc/group"_s) + "vlpeople:x:23456:\nvlother:x:23457:vlperson\n"));
+    }
+
+    // The program folder with the built program, an empty catalogue and the settings of an earlier run, which
+    // copies the catalogue into the backup folder at the exit.
+    void install(const QString &folder, const QString &backups)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
         const QDir bin(QStringLiteral(VL_BIN_DIR));
         for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(file.filePath(), program + u'/' + file.fileName()));
-        ASSERT_TRUE(QFile::copy(program + u"/Velloran.empty.vlb"_s, program + u"/Velloran.vlb"_s));
-        for (const QString &path : allUnder(home))
-            ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), PersonUid, PersonGid), 0);
-        // The person's session's runtime folder, which root's Qt refuses and replaces.
-        const QString runtime = root.filePath(u"runtime"_s);
-        ASSERT_TRUE(QDir().mkdir(runtime));
-        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), PersonUid, PersonGid), 0);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        qputenv("HOME", QFile::encodeName(home));
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            qunsetenv(name);
-        // Qt's own settings path is fixed at its first use in a process; a program started with this HOME has it
-        // there.
-        qtSettingsFolder = QFileInfo(QSettings(QSettings::UserScope, u"QtProject"_s).fileName()).absolutePath();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + u"/.config"_s);
-        registry = std::make_unique<RegistryStore>(RegistryStore::standard());
-        setRegistryStore(registry.get());
-        options.lockFolder.clear();
+            ASSERT_TRUE(QFile::copy(file.filePath(), folder + u'/' + file.fileName()));
+        ASSERT_TRUE(QFile::copy(folder + u"/Velloran.empty.vlb"_s, folder + u"/Velloran.vlb"_s));
+        for (const char *name :
+             {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
+            ASSERT_TRUE(QDir(folder).mkdir(QString::fromLatin1(name)));
+        ASSERT_NO_FATAL_FAILURE(writeSettings(folder + u"/vrc.cfg"_s, folder, backups));
     }
-    void TearDown() override
+    void writeSettings(const QString &file, const QString &folder, const QString &backups)
     {
-        if (savedEnv.isEmpty())
-            return;
-        CataloguePlacesTest::TearDown();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettingsFolder);
-        for (auto it = savedEnv.cbegin(); it != savedEnv.cend(); ++it)
-            qputenv(it.key().constData(), it.value());
+        ProgramFolder::setPath(folder);
+        ConfigFile = file;
+        DataFolders.Database = folder + u"/Velloran.vlb"_s;
+        ASSERT_TRUE(WriteDefaultSettings());
+        IniFile settings(ConfigFile);
+        for (const auto &[key, value] :
+             {std::pair{"Compact", u"0"_s}, {"Backup", u"0"_s}, {"CopyDb", u"1"_s}, {"DestFolder", backups + u'/'}})
+            ASSERT_TRUE(settings.writeString(u"Maintenance"_s, QString::fromLatin1(key), value));
+        ConfigFile.clear();
+        DataFolders = {};
+        ProgramFolder::setPath(QString());
     }
 
-    // The folder and everything under it, links as themselves.
-    static QStringList allUnder(const QString &folder)
+    // The program in the folder, started by root with the account database above and this HOME, the XDG folders
+    // of root's environment pointing at root's folder.
+    std::unique_ptr<QProcess> startAsRoot(const QString &folder, const QString &homeGiven, bool onDisplay) const
     {
-        QStringList paths{folder};
-        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths << it.next();
-        return paths;
-    }
-    // What under the person's home is not the person's, with its owner and group.
-    QStringList notThePersons() const
-    {
-        QStringList found;
-        for (const QString &path : allUnder(home)) {
-            struct stat st
-            {};
-            if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != PersonUid
-                || st.st_gid != PersonGid)
-                found << u"%1 %2:%3"_s.arg(path).arg(st.st_uid).arg(st.st_gid);
-        }
-        return found;
-    }
-    static ino_t inodeOf(const QString &path)
-    {
-        struct stat st
-        {};
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-    }
-    QString lockFile() const
-    {
-        return home + u"/.local/state/Velloran/velloran-%1.lock"_s.arg(QSysInfo::machineHostName());
-    }
-
-    // The installed program started as its own process, by root or as the person, with this environment.
-    std::unique_ptr<QProcess> startProgram(bool asPerson) const
-    {
-        auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, homeGiven);
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            env.insert(QString::fromLatin1(name), roots + u"/xdg"_s);
+        env.insert(u"XDG_RUNTIME_DIR"_s, roots);
+        if (!onDisplay)
+            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(folder);
+        // unshare and sh each run the next program in their own place: the program keeps their process.
+        process->start(u"unshare"_s,
+                       {u"--mount"_s, u"sh"_s, u"-c"_s,
+                        u"mount --bind \"$1\" /etc/passwd && mount --bind \"$2\" /etc/group && exec \"$3\""_s, u"sh"_s,
+                        temp.filePath(u"passwd"_s), temp.filePath(u"group"_s), folder + u"/velloran"_s});
+        return process;
+    }
+    // The person's own start, with the person's HOME.
+    std::unique_ptr<QProcess> startAsPerson() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, home);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        for (const char *name :
+             {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+            env.remove(QString::fromLatin1(name));
+        auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(home);
-        if (asPerson)
-            process->setChildProcessModifier([] {
-                if (::setgroups(0, nullptr) != 0 || ::setresgid(PersonGid, PersonGid, PersonGid) != 0
-                    || ::setresuid(PersonUid, PersonUid, PersonUid) != 0)
-                    ::_exit(127);
-            });
+        process->setChildProcessModifier([] {
+            const gid_t groups[] = {PersonGid, PersonsOtherGroup};
+            if (::setgroups(2, groups) != 0 || ::setresgid(PersonGid, PersonGid, PersonGid) != 0
+                || ::setresuid(PersonUid, PersonUid, PersonUid) != 0)
+                ::_exit(127);
+        });
         process->start(program + u"/velloran"_s, {});
         return process;
     }
-    // Waits until the running program holds the one-copy lock (and, when given, the file is there); false when it
-    // ended first or did not get there.
-    bool holdsTheLock(QProcess &process, const QString &alsoThere = {}) const
+
+    static QString lockIn(const QString &someonesHome)
     {
-        const QByteArray pid = QByteArray::number(process.processId()) + '\n';
+        return someonesHome + u"/.local/state/Velloran/velloran-%1.lock"_s.arg(QSysInfo::machineHostName());
+    }
+    // Waits until the running program holds the one-copy lock in that home; false when it ended first.
+    static bool holdsTheLock(QProcess &process, const QString &someonesHome)
+    {
+        const QByteArray pid = QByteArray::number(process.processId()).append('\n');
         for (int waited = 0; waited < 60000; waited += 20) {
-            if (bytesOf(lockFile()).startsWith(pid) && (alsoThere.isEmpty() || QFileInfo::exists(alsoThere)))
+            if (bytesOf(lockIn(someonesHome)).startsWith(pid))
                 return true;
             if (process.waitForFinished(20))
                 return false;
         }
         return false;
     }
-    // Sends the signal and waits for the end; false when the program did not end.
     static bool endBy(QProcess &process, int signalNumber)
     {
         ::kill(pid_t(process.processId()), signalNumber);
@@ -180,186 +232,193 @@ protected:
         process.waitForFinished();
         return false;
     }
-    // The person's own start: it takes the lock and, told to end as a logout does, ends as its exit does.
-    void expectThePersonsStartRuns() const
+    static std::string said(QProcess &process) { return process.readAllStandardError().toStdString(); }
+
+    // What under the person's home is root's (owner or group).
+    QStringList rootsInTheHome() const
     {
-        const auto person = startProgram(true);
-        ASSERT_TRUE(person->waitForStarted());
-        const bool held = holdsTheLock(*person);
-        const bool ended = endBy(*person, SIGTERM);
-        const QString said = QString::fromLocal8Bit(person->readAllStandardError());
-        EXPECT_TRUE(held) << "the person's start did not take the lock: " << said.toStdString();
-        ASSERT_TRUE(ended) << said.toStdString();
-        EXPECT_EQ(person->exitStatus(), QProcess::NormalExit) << said.toStdString();
-        EXPECT_EQ(person->exitCode(), 0) << said.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(lockFile())) << "the lock was not released";
+        QStringList found;
+        for (const QString &path : allUnder(home)) {
+            struct stat st
+            {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid == 0 || st.st_gid == 0)
+                found << u"%1 %2:%3"_s.arg(path).arg(st.st_uid).arg(st.st_gid);
+        }
+        return found;
     }
 
-    QMap<QByteArray, QByteArray> savedEnv;
-    QString home, program, qtSettingsFolder;
+    QTemporaryDir temp;
+    QString home, program, roots, rootsHome;
 };
 
-// How the run as root ended.
-struct RootEnd
+// Where the person's links lead: root's files and a folder of root's.
+struct PlantedLinks
 {
     const char *name;
-    int signalNumber;
-    // The lock it left is root's, as an older version left it; damaged: empty, as a run killed while it wrote
-    // the lock leaves it.
-    bool rootsLock = false;
-    bool damaged = false;
+    bool registryDangles; // into root's folder, else to a file of root's
 };
 
-void PrintTo(const RootEnd &c, std::ostream *os)
+void PrintTo(const PlantedLinks &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class RootRunEndTest : public RootRunTest, public ::testing::WithParamInterface<RootEnd>
+class RootRunLinksTest : public RootRunTest, public ::testing::WithParamInterface<PlantedLinks>
 {};
 
-// The run as root made the settings, the state folder, the lock, the data folders; the person's next start
-// takes over whatever lock a run that is gone left, the person's or root's, whole or damaged.
-TEST_P(RootRunEndTest, ThePersonsNextStartRuns)
+// sudo over the person's folder (HOME is root's): the program is the person, keeps its settings and lock in the
+// person's home from the account database, and the person's links to root's files, followed or not, change
+// nothing of root's through the start, the folder chooser, Settings' Apply and the exit.
+TEST_P(RootRunLinksTest, ThePersonsLinksLeadToNothingOfRoots)
 {
-    const RootEnd &end = GetParam();
-    const auto rootRun = startProgram(false);
-    ASSERT_TRUE(rootRun->waitForStarted());
-    // Its start has made the data folders and their markers, the last of them the logos' folder's.
-    const bool held = holdsTheLock(*rootRun, program + u"/Velloran_Labels/.velloran-catalogue"_s);
-    const bool ended = endBy(*rootRun, end.signalNumber);
-    const QString said = QString::fromLocal8Bit(rootRun->readAllStandardError());
-    ASSERT_TRUE(held) << said.toStdString();
-    ASSERT_TRUE(ended) << said.toStdString();
-    if (end.signalNumber == SIGTERM) {
-        EXPECT_EQ(rootRun->exitCode(), 0) << said.toStdString();
-    } else {
-        EXPECT_TRUE(QFileInfo::exists(lockFile())) << "no lock left";
+    // Root's files: a secret, settings of root's, a registry.
+    const QString secret = roots + u"/shadow"_s;
+    ASSERT_TRUE(writeFile(secret, "root:*:20000:0:99999:7:::\n"));
+    ASSERT_NO_FATAL_FAILURE(owned(secret, 0, 42, 0640));
+    const QString rootsSettings = roots + u"/vrc.cfg"_s;
+    ASSERT_NO_FATAL_FAILURE(writeSettings(rootsSettings, program, home + u"/Backups"_s));
+    ASSERT_NO_FATAL_FAILURE(owned(rootsSettings, 0, 0, 0644));
+    const QString rootsRegistry = roots + u"/registry.ini"_s;
+    if (!GetParam().registryDangles) {
+        ASSERT_TRUE(writeFile(rootsRegistry, "[Software]\n"));
+        ASSERT_NO_FATAL_FAILURE(owned(rootsRegistry, 0, 0, 0600));
     }
-    EXPECT_TRUE(QFileInfo(home + u"/.local/state/Velloran"_s).isDir());
-    EXPECT_EQ(notThePersons(), QStringList());
+    // The person's links.
+    ASSERT_TRUE(QDir().mkpath(home + u"/.config/Velloran"_s));
+    const QString registry = home + u"/.config/Velloran/registry.ini"_s;
+    ASSERT_TRUE(QFile::link(rootsRegistry, registry));
+    ASSERT_TRUE(QFile::link(secret, home + u"/.config/QtProject.conf"_s));
+    ASSERT_TRUE(QFile::remove(program + u"/vrc.cfg"_s));
+    ASSERT_TRUE(QFile::link(rootsSettings, program + u"/vrc.cfg"_s));
+    for (const QString &path : allUnder(home + u"/.config"_s) + QStringList{program + u"/vrc.cfg"_s})
+        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
+    const auto rootsBefore = snapshot(roots);
 
-    if (end.damaged) {
-        ASSERT_TRUE(QFile::resize(lockFile(), 0));
-    }
-    if (end.rootsLock) {
-        ASSERT_EQ(::lchown(QFile::encodeName(lockFile()).constData(), 0, 0), 0);
-    }
-    expectThePersonsStartRuns();
-    EXPECT_EQ(notThePersons(), QStringList());
+    const auto run = startAsRoot(program, roots, true);
+    ASSERT_TRUE(run->waitForStarted());
+    ASSERT_TRUE(holdsTheLock(*run, home)) << "no lock in the person's home: " << said(*run);
+    const auto pid = uint32_t(run->processId());
+    // Every id the person's, and the person's groups alone.
+    QStringList ids;
+    for (const QByteArray &line : bytesOf(u"/proc/%1/status"_s.arg(pid)).split('\n'))
+        if (line.startsWith("Uid:") || line.startsWith("Gid:") || line.startsWith("Groups:"))
+            ids << QString::fromLatin1(line.simplified());
+    EXPECT_EQ(ids, (QStringList{u"Uid: 12345 12345 12345 12345"_s, u"Gid: 23456 23456 23456 23456"_s,
+                                u"Groups: 23456 23457"_s}));
+    XDisplay x;
+    const auto focused = [&](const std::function<bool(xcb_window_t)> &which) {
+        return [&x, which]() -> xcb_window_t {
+            for (const xcb_window_t w : x.managedWindows())
+                if (which(w) && x.isMapped(w) && x.hasFocus(w))
+                    return w;
+            return XCB_NONE;
+        };
+    };
+    const xcb_window_t main =
+        waitFor(focused([&](xcb_window_t w) {
+                    return x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos;
+                }),
+                *run);
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys: " << said(*run);
+    const auto over = [&](xcb_window_t owner) {
+        return focused([&x, owner](xcb_window_t w) { return x.ownerOf(w) == owner; });
+    };
+
+    // Tools > Settings, the menu's last command.
+    const xcb_window_t settings = lastMenuCommand(x, *run, LetterT, over(main));
+    ASSERT_NE(settings, xcb_window_t(XCB_NONE)) << "no Settings: " << said(*run);
+    // From the tabs to Maintenance; its first box changed, then its folder chooser, cancelled.
+    x.press(Right);
+    x.press(Right);
+    x.press(TabKey);
+    x.press(Space);
+    for (int i = 0; i < 4; ++i)
+        x.press(TabKey);
+    x.press(Space);
+    const xcb_window_t chooser = waitFor(over(settings), *run, 20000);
+    ASSERT_NE(chooser, xcb_window_t(XCB_NONE)) << "no folder chooser: " << said(*run);
+    x.press(Escape);
+    ASSERT_EQ(waitFor(focused([settings](xcb_window_t w) { return w == settings; }), *run, 20000), settings);
+    // OK applies the change.
+    x.press(TabKey);
+    x.press(Space);
+    ASSERT_NE(waitFor(focused([main](xcb_window_t w) { return w == main; }), *run, 20000), xcb_window_t(XCB_NONE))
+        << "Settings stayed";
+
+    // File > Exit, answered Yes.
+    const xcb_window_t asked = lastMenuCommand(x, *run, LetterF, over(main));
+    ASSERT_NE(asked, xcb_window_t(XCB_NONE)) << "File > Exit asked nothing";
+    x.press(Return);
+    const bool ended = run->waitForFinished(60000);
+    if (!ended)
+        run->kill();
+    ASSERT_TRUE(ended) << "the program did not end after Yes";
+    EXPECT_EQ(run->exitCode(), 0) << said(*run);
+
+    EXPECT_EQ(changes(rootsBefore, snapshot(roots)), QStringList());
+    EXPECT_EQ(rootsInTheHome(), QStringList());
+    // The settings went into a file of the person's in the place of the link; the exit's copy too.
+    const QString settingsFile = program + u"/vrc.cfg"_s;
+    EXPECT_FALSE(QFileInfo(settingsFile).isSymLink());
+    EXPECT_EQ(QFileInfo(settingsFile).ownerId(), PersonUid);
+    EXPECT_EQ(IniFile(settingsFile).value(u"Maintenance"_s, u"Compact"_s), u"1"_s);
+    EXPECT_TRUE(QFileInfo(home + u"/Backups/Velloran.vlb"_s).isFile()) << "no exit work";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, RootRunEndTest,
-                         ::testing::Values(RootEnd{"Exit", SIGTERM}, RootEnd{"Killed", SIGKILL},
-                                           RootEnd{"KilledLeavingRootsLock", SIGKILL, true},
-                                           RootEnd{"KilledLeavingRootsDamagedLock", SIGKILL, true, true}),
+INSTANTIATE_TEST_SUITE_P(Links, RootRunLinksTest,
+                         ::testing::Values(PlantedLinks{"RegistryIntoRootsFolder", true},
+                                           PlantedLinks{"RegistryToRootsFile", false}),
                          [](const auto &row) { return std::string(row.param.name); });
 
-// A person at Qt's dialogs: the colour chooser is cancelled; in the folder chooser, which opens in the folder the
-// program was started from, New Folder makes a folder, whose name is taken as it is, and the folder is chosen.
-class ChooserPerson
+// su without "-" or sudo -E over root's own folder: the program stays root and keeps to root's home. The HOME it
+// was given gets nothing: the person's, or a shared folder (/tmp) where the person made the settings and state
+// folders first.
+TEST_F(RootRunTest, OverRootsFolderTheHomeGivenGetsNothing)
 {
-public:
-    ChooserPerson()
-    {
-        QObject::connect(&m_ticks, &QTimer::timeout, [this] { look(); });
-        m_ticks.start(5);
+    const QString rootsProgram = roots + u"/Velloran"_s;
+    ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
+    const QString shared = temp.filePath(u"shared"_s);
+    for (const QString &folder : QStringList{shared, shared + u"/.config"_s, shared + u"/.local/state"_s})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &path : allUnder(shared))
+        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid, 0777));
+    ASSERT_NO_FATAL_FAILURE(owned(shared, 0, 0, 01777));
+    for (const QString &homeGiven : {home, shared}) {
+        const auto before = snapshot(homeGiven);
+        const auto run = startAsRoot(rootsProgram, homeGiven, false);
+        ASSERT_TRUE(run->waitForStarted());
+        const bool held = holdsTheLock(*run, rootsHome);
+        const bool ended = endBy(*run, SIGTERM);
+        ASSERT_TRUE(held) << "no lock in root's home: " << said(*run);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(run->exitCode(), 0) << said(*run);
+        EXPECT_EQ(changes(before, snapshot(homeGiven)), QStringList());
+        EXPECT_TRUE(QFileInfo(rootsHome + u"/.config/Velloran/registry.ini"_s).isFile());
     }
-    QString folderShown, folderMade;
-    bool colourShown = false;
+}
 
-private:
-    void look()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *colours = qobject_cast<QColorDialog *>(modal)) {
-            colourShown = true;
-            WindowInput::keyToWindow(colours, Qt::Key_Escape);
-        } else if (auto *chooser = qobject_cast<QFileDialog *>(modal); chooser && folderShown.isEmpty()) {
-            folderShown = chooser->directory().absolutePath();
-            auto *newFolder = chooser->findChild<QToolButton *>(u"newFolderButton"_s);
-            if (!newFolder) {
-                chooser->reject();
-                return;
-            }
-            const QDir shown(folderShown);
-            const auto folders = [&shown] { return shown.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot); };
-            const QStringList before = folders();
-            WindowInput::click(newFolder);
-            // The new folder's name is open for editing: Enter keeps it.
-            if (QWidget *editor = QApplication::focusWidget())
-                WindowInput::key(editor, Qt::Key_Return);
-            QStringList made;
-            for (int i = 0; i < 500 && made.isEmpty(); ++i) {
-                QTest::qWait(10);
-                made = folders();
-                for (const QString &name : before)
-                    made.removeAll(name);
-            }
-            if (made.size() != 1) {
-                chooser->reject();
-                return;
-            }
-            // The chooser's folder model selects the new folder once its own thread has seen it; on a busy
-            // machine that can come after the name was kept.
-            const QString path = shown.filePath(made.first());
-            for (int i = 0; i < 300 && chooser->selectedFiles().value(0) != path; ++i)
-                QTest::qWait(10);
-            if (chooser->selectedFiles().value(0) != path)
-                chooser->selectFile(path);
-            folderMade = chooser->selectedFiles().value(0);
-            auto *buttons = chooser->findChild<QDialogButtonBox *>(u"buttonBox"_s);
-            if (QPushButton *choose = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr)
-                WindowInput::click(choose);
-            else
-                chooser->reject();
-        }
-    }
-    QTimer m_ticks;
-};
-
-// Settings › Colors and Maintenance as root: Qt writes its dialogs' settings into the person's configuration
-// folder, and the backup folder is made with the folder chooser's New Folder. All of it is the person's, and the
-// person's next exit copies the catalogue into that folder. A folder of root's that was there when the chooser
-// came to its folder stays root's.
-TEST_F(RootRunTest, WhatQtsDialogsMakeIsThePersons)
+// While the person's copy runs, root's start over the person's folder ends at once without a word, whichever
+// HOME it was given.
+TEST_F(RootRunTest, WhileThePersonsCopyRunsRootsStartEnds)
 {
-    const QString rootsFolder = home + u"/lost+found"_s;
-    ASSERT_TRUE(QDir().mkdir(rootsFolder));
-    QtChoosers choosers(ui);
-    setInteractive(&choosers);
-    const QString cwd = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(home));
-    const auto back = qScopeGuard([&cwd] { QDir::setCurrent(cwd); });
-    ASSERT_FALSE(start(program)) << ui.messages().join(u'\n').toStdString();
-    ChooserPerson person;
-    modals->on(u"frmSettings"_s, [](QDialog &d) {
-        auto *tabs = d.findChild<QTabBar *>(u"TS"_s);
-        tabs->setCurrentIndex(0); // Colors
-        WindowInput::doubleClick(d.findChild<QWidget *>(u"lblColor(0)"_s));
-        tabs->setCurrentIndex(2); // Maintenance
-        WindowInput::click(d.findChild<QCheckBox *>(u"Check(2)"_s));
-        WindowInput::clickButton(d, u"cmdLocation"_s);
-        WindowInput::clickButton(d, u"cmdOk"_s);
-    });
-    frame->findChild<QAction *>(u"mnuToolsSettings"_s)->trigger();
-    EXPECT_TRUE(person.colourShown) << "no colour chooser";
-    EXPECT_EQ(person.folderShown, home);
-    ASSERT_FALSE(person.folderMade.isEmpty()) << "no folder made";
-    EXPECT_EQ(QFileInfo(person.folderMade).absolutePath(), home);
-    EXPECT_EQ(IniFile(program + u"/vrc.cfg"_s).value(u"Maintenance"_s, u"DestFolder"_s).value_or(QString()),
-              person.folderMade + u'/');
-    exitProgram();
-    const QString backup = person.folderMade + u"/Velloran.vlb"_s;
-    ASSERT_TRUE(QFileInfo(backup).isFile()) << "the exit made no backup";
-    EXPECT_TRUE(QFileInfo(home + u"/.config/QtProject.conf"_s).isFile());
-    const QStringList onlyRootsFolder{rootsFolder + u" 0:0"_s};
-    EXPECT_EQ(notThePersons(), onlyRootsFolder);
-
-    const ino_t rootsCopy = inodeOf(backup);
-    expectThePersonsStartRuns();
-    EXPECT_NE(inodeOf(backup), rootsCopy) << "the person's exit made no new backup";
-    EXPECT_EQ(notThePersons(), onlyRootsFolder);
+    const auto person = startAsPerson();
+    ASSERT_TRUE(person->waitForStarted());
+    ASSERT_TRUE(holdsTheLock(*person, home)) << said(*person);
+    for (const QString &homeGiven : {rootsHome, home}) {
+        const auto run = startAsRoot(program, homeGiven, false);
+        ASSERT_TRUE(run->waitForStarted());
+        const bool ended = run->waitForFinished(60000);
+        if (!ended)
+            run->kill();
+        EXPECT_TRUE(ended) << "root's start went on with HOME " << homeGiven.toStdString();
+        EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run->exitCode(), 0) << said(*run);
+    }
+    EXPECT_EQ(person->state(), QProcess::Running);
+    EXPECT_TRUE(bytesOf(lockIn(home)).startsWith(QByteArray(QByteArray::number(person->processId()) + '\n')));
+    ASSERT_TRUE(endBy(*person, SIGTERM));
+    EXPECT_EQ(person->exitCode(), 0) << said(*person);
+    EXPECT_EQ(rootsInTheHome(), QStringList());
 }
 
 } // namespace

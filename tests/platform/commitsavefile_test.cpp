@@ -365,19 +365,6 @@ TEST_P(KeptOwnerAndModeTest, OfTheFileReplaced)
         EXPECT_EQ(st.st_gid, group);
         QFile::remove(path);
     }
-    if (!root)
-        return;
-    // A new file in a user's folder, made by root, is the user's.
-    const QString folder = dir.filePath(QStringLiteral("users"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), user, group), 0);
-    const QString made = folder + QStringLiteral("/new.txt");
-    ASSERT_TRUE(GetParam().replace(made, "made"));
-    struct stat st
-    {};
-    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
-    EXPECT_EQ(st.st_uid, user);
-    EXPECT_EQ(st.st_gid, group);
 }
 
 bool viaWrittenFile(const QString &path, const QByteArray &text)
@@ -399,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Commits, KeptOwnerAndModeTest,
 
 // A commit that renames over a link replaces the link itself, so the new file takes nothing of what it points to:
 // run as root in a person's folder, over a link to a file of root's (root:shadow 0640), the new file is the
-// folder owner's with its own mode, and the file pointed to keeps its owner, mode and bytes.
+// process's own with its own mode, and the file pointed to keeps its owner, mode and bytes.
 struct OverLinkCase
 {
     const char *name;
@@ -410,7 +397,7 @@ struct OverLinkCase
 class CommitOverLinkTest : public ::testing::TestWithParam<OverLinkCase>
 {};
 
-TEST_P(CommitOverLinkTest, TakesTheFoldersOwnerNeverWhatTheLinkPointsTo)
+TEST_P(CommitOverLinkTest, TakesNothingOfWhatTheLinkPointsTo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "not run as root";
@@ -438,8 +425,8 @@ TEST_P(CommitOverLinkTest, TakesTheFoldersOwnerNeverWhatTheLinkPointsTo)
     {};
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link went as a link";
-    EXPECT_EQ(st.st_uid, user);
-    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_gid, ::getegid());
     EXPECT_EQ(st.st_mode & 07777, GetParam().madeMode) << std::oct << (st.st_mode & 07777);
     EXPECT_EQ(bytesOf(path), QByteArray("new"));
     ASSERT_EQ(::stat(secretName.constData(), &st), 0);

@@ -257,6 +257,68 @@ TEST_F(IniFileTest, AWriteKeepsTheFilesModeAndItsLink)
     EXPECT_EQ(stateOf(path()).mode & 07777, 0640u);
 }
 
+// A link is followed only into a file of the link's owner (a link that names nothing: only when it is this
+// process's user's); otherwise the link is replaced as itself and the file it names is neither written nor made.
+struct LinkCase
+{
+    const char *name;
+    uid_t linksOwner;
+    uid_t filesOwner; // of the file named, when it is there
+    bool fileThere;
+    bool followed;
+};
+
+void PrintTo(const LinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IniLinkTest : public IniFileTest, public ::testing::WithParamInterface<LinkCase>
+{};
+
+TEST_P(IniLinkTest, IsFollowedOnlyIntoAFileOfItsOwner)
+{
+    const LinkCase &c = GetParam();
+    if ((c.linksOwner != ::geteuid() || c.filesOwner != ::geteuid()) && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    const QString named = m_dir.filePath(QStringLiteral("named/settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(named).absolutePath()));
+    if (c.fileThere) {
+        QFile f(named);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[s]\r\nk=1\r\n");
+        f.close();
+        ASSERT_EQ(::chown(QFile::encodeName(named).constData(), c.filesOwner, uid_t(-1)), 0);
+    }
+    const QString link = m_dir.filePath(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(named, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linksOwner, uid_t(-1)), 0);
+    const FileState before = stateOf(named);
+
+    ASSERT_TRUE(IniFile(link).writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("2")));
+    EXPECT_EQ(QFileInfo(link).isSymLink(), c.followed);
+    EXPECT_EQ(IniFile(link).value(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("2"));
+    if (c.followed) {
+        EXPECT_EQ(IniFile(named).value(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("2"));
+        return;
+    }
+    EXPECT_EQ(stateOf(link).owner, ::geteuid());
+    EXPECT_EQ(QFileInfo::exists(named), c.fileThere);
+    if (c.fileThere) {
+        EXPECT_EQ(stateOf(named), before);
+        EXPECT_EQ(IniFile(named).value(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral("1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, IniLinkTest,
+                         ::testing::Values(LinkCase{"OwnLinkOwnFile", ::geteuid(), ::geteuid(), true, true},
+                                           LinkCase{"OwnLinkOwnNothing", ::geteuid(), ::geteuid(), false, true},
+                                           LinkCase{"OthersLinkOthersFile", 12345, 12345, true, true},
+                                           LinkCase{"OthersLinkOwnFile", 12345, ::geteuid(), true, false},
+                                           LinkCase{"OwnLinkOthersFile", ::geteuid(), 12345, true, false},
+                                           LinkCase{"OthersLinkNamingNothing", 12345, 12345, false, false}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 // A file this process may not write is never replaced, though its folder would let a new file take its place:
 // its owner made it read-only, or it is another user's. Checked as this process writes (its effective ids and
 // capabilities), so a root process that dropped its file override is bound by the modes as a user is.

@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using vl::PrivateTempFolder;
 using vl::SingleInstanceLock;
@@ -38,6 +42,36 @@ TEST(SingleInstanceLockTest, LockOfAProcessThatIsGoneIsTakenOver)
     f.close();
     SingleInstanceLock lock(dir.path());
     EXPECT_TRUE(lock.tryLock());
+}
+
+// Starts that meet a lock nobody holds all at once: exactly one of them runs. None removes the lock another has
+// just made and holds, so none can make one of its own beside it.
+TEST(SingleInstanceLockTest, OfStartsAtOnceOverALeftLockOneRuns)
+{
+    QTemporaryDir dir;
+    constexpr int Starts = 8;
+    for (int round = 0; round < 300; ++round) {
+        QFile f(dir.filePath(QStringLiteral("velloran.lock")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("2147483646\nvelloran\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        f.close();
+        std::latch ready(Starts), tried(Starts);
+        std::atomic<int> running{0};
+        std::vector<std::thread> starts;
+        starts.reserve(Starts);
+        for (int i = 0; i < Starts; ++i)
+            starts.emplace_back([&] {
+                SingleInstanceLock lock(dir.path());
+                ready.arrive_and_wait();
+                if (lock.acquire() == SingleInstanceLock::Outcome::Locked)
+                    ++running;
+                // Held until every start has tried.
+                tried.arrive_and_wait();
+            });
+        for (std::thread &t : starts)
+            t.join();
+        ASSERT_EQ(running.load(), 1) << "round " << round;
+    }
 }
 
 TEST(SingleInstanceLockTest, ADamagedLockIsStale)
@@ -75,6 +109,36 @@ TEST(SingleInstanceLockTest, ALockThatCannotBeMadeIsAFailureWithItsReason)
     SingleInstanceLock unwritable(locked.path());
     EXPECT_EQ(unwritable.acquire(), SingleInstanceLock::Outcome::Failed);
     QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A link in the lock's place, or a lock file of another user's, is never taken (nor written, nor removed): the
+// start fails and says why.
+TEST(SingleInstanceLockTest, ALockThatIsNotTheUsersOwnFileIsNeverTaken)
+{
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("velloran.lock"));
+    const QString named = dir.filePath(QStringLiteral("named"));
+    ASSERT_TRUE(QFile::link(named, lockPath));
+    SingleInstanceLock throughLink(dir.path());
+    EXPECT_EQ(throughLink.acquire(), SingleInstanceLock::Outcome::Failed);
+    EXPECT_TRUE(throughLink.errorText().contains(QStringLiteral("is not a file")));
+    EXPECT_FALSE(QFileInfo::exists(named)) << "the link was followed";
+    ASSERT_TRUE(QFile::remove(lockPath));
+
+    if (::geteuid() != 0)
+        return; // only root can give a file away
+    QFile f(lockPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2147483646\nvelloran\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    f.close();
+    ASSERT_EQ(::chown(QFile::encodeName(lockPath).constData(), 12345, 23456), 0);
+    {
+        SingleInstanceLock anothers(dir.path());
+        EXPECT_EQ(anothers.acquire(), SingleInstanceLock::Outcome::Failed);
+        EXPECT_TRUE(anothers.errorText().contains(QStringLiteral("belongs to another user")));
+    }
+    EXPECT_EQ(QFileInfo(lockPath).ownerId(), 12345u);
+    EXPECT_TRUE(QFileInfo(lockPath).size() > 0);
 }
 
 TEST(ProgramManifestTest, AFileIsTrustedOnlyWhenItMatchesTheBuildsList)

@@ -1,14 +1,10 @@
 #include "platform/ui/qtinteractive.h"
 
-#include "platform/filefolders.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFontDialog>
-#include <QHash>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -16,12 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QSet>
-#include <QSettings>
 
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace vl {
@@ -44,68 +35,6 @@ void keepAboveOwner(QWidget *dialog)
     const QWidget *owner = dialog->parentWidget();
     if (owner && owner->property(QtInteractive::OwnsStartDialogs).toBool())
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-}
-
-// Qt's dialogs keep their settings in the user's configuration folder (QtProject.conf), written as each one
-// closes. A run as root with the user's home leaves that folder and file the user's.
-class QtSettingsOwner
-{
-public:
-    QtSettingsOwner()
-    {
-        if (::geteuid() != 0)
-            return;
-        m_file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
-        MakeFolderPath(QFileInfo(m_file).absolutePath());
-    }
-    ~QtSettingsOwner()
-    {
-        if (!m_file.isEmpty())
-            TakeFolderOwner(m_file);
-    }
-    QtSettingsOwner(const QtSettingsOwner &) = delete;
-    QtSettingsOwner &operator=(const QtSettingsOwner &) = delete;
-
-private:
-    QString m_file;
-};
-
-// Under root, a folder made with the dialog's New Folder takes the owner and group of the folder it is made in.
-// Only a folder that was not there when the dialog came to its folder is taken: a folder of root's that was
-// there stays root's. (A desktop's own dialog makes its folders out of the program's sight.)
-void giveNewFoldersTheirFoldersOwner(QFileDialog &dialog)
-{
-    auto *model = dialog.findChild<QFileSystemModel *>();
-    if (::geteuid() != 0 || !model)
-        return;
-    using Entry = std::pair<quint64, quint64>; // device, inode
-    // The folders each folder the dialog came to held then (the last time).
-    const auto foldersThere = std::make_shared<QHash<QString, QSet<Entry>>>();
-    const auto look = [foldersThere](const QString &folder) {
-        if (folder.isEmpty())
-            return;
-        QSet<Entry> &held = (*foldersThere)[folder];
-        held.clear();
-        for (const QFileInfo &sub : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (struct stat st{}; ::lstat(QFile::encodeName(sub.absoluteFilePath()).constData(), &st) == 0)
-                held.insert({st.st_dev, st.st_ino});
-    };
-    look(model->rootPath());
-    QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog, look);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, &dialog,
-                     [model, foldersThere](const QModelIndex &parent, int first, int last) {
-                         const auto held = foldersThere->constFind(model->filePath(parent));
-                         if (held == foldersThere->cend())
-                             return;
-                         for (int row = first; row <= last; ++row) {
-                             const QString path = model->filePath(model->index(row, 0, parent));
-                             struct stat st
-                             {};
-                             if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-                                 && !held->contains({st.st_dev, st.st_ino}))
-                                 TakeFolderOwner(path);
-                         }
-                     });
 }
 
 } // namespace
@@ -210,10 +139,8 @@ QStringList QtInteractive::qtFilters(const QString &filter)
 
 FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 {
-    const QtSettingsOwner qtSettings;
     QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
     keepAboveOwner(&dlg);
-    giveNewFoldersTheirFoldersOwner(dlg);
     const QStringList filters = qtFilters(r.filter);
     // The list shows each entry's own text; the patterns Qt reads from the end of the filter are not repeated.
     dlg.setOption(QFileDialog::HideNameFilterDetails);
@@ -254,11 +181,9 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 
 std::optional<QString> QtInteractive::folder(const FolderRequest &r)
 {
-    const QtSettingsOwner qtSettings;
     QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
-    giveNewFoldersTheirFoldersOwner(dlg);
     const QString dir = dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
     if (dir.isEmpty())
         return std::nullopt;
@@ -267,7 +192,6 @@ std::optional<QString> QtInteractive::folder(const FolderRequest &r)
 
 std::optional<QColor> QtInteractive::color(const QColor &initial, const QString &title)
 {
-    const QtSettingsOwner qtSettings; // the custom colours
     const QColor c = QColorDialog::getColor(initial, dialogOwner(), titleOr(title));
     if (!c.isValid())
         return std::nullopt;
