@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
@@ -55,6 +56,28 @@ QStringList localFilesOf(const QMimeData *data)
     }
     paths.removeAll(QString());
     return paths;
+}
+
+QStringList ClipboardFormats()
+{
+    const QMimeData *data = clipboardData();
+    return data ? data->formats() : QStringList();
+}
+
+bool OffersPicture(const QStringList &formats)
+{
+    if (formats.contains(QLatin1String("application/x-qt-image")))
+        return true;
+    for (const QByteArray &type : QImageReader::supportedMimeTypes())
+        if (formats.contains(QString::fromLatin1(type)))
+            return true;
+    return false;
+}
+
+bool OffersFiles(const QStringList &formats)
+{
+    return formats.contains(QLatin1String("text/uri-list")) || formats.contains(GnomeCopied)
+        || formats.contains(KdeUriList);
 }
 
 bool ClipboardHasFiles()

@@ -30,6 +30,7 @@ constexpr const char *DragArgument = "--vl-drag-text";
 constexpr const char *HeldDragArgument = "--vl-drag-text-held";
 constexpr const char *SilentArgument = "--vl-silent-clipboard";
 constexpr const char *FormatsArgument = "formats";
+constexpr const char *PictureFormatsArgument = "picture";
 
 // The X server's pointer, as XTEST moves and presses it: waits for the server's answer to a request sent after
 // it, so that the input has arrived when it returns.
@@ -141,6 +142,8 @@ SilentClipboardOwner::SilentClipboardOwner(Answers answers)
     QStringList arguments = {QString::fromLatin1(SilentArgument)};
     if (answers == Answers::Formats)
         arguments << QString::fromLatin1(FormatsArgument);
+    else if (answers == Answers::PictureFormats)
+        arguments << QString::fromLatin1(PictureFormatsArgument);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QCoreApplication::applicationFilePath(), arguments);
     while (!m_said.contains("held\n") && m_process.waitForReadyRead(10000))
@@ -171,7 +174,8 @@ int SilentClipboardOwner::dataRequests()
 
 int SilentClipboardOwner::run(int argc, char **argv)
 {
-    const bool listsFormats = argc == 3 && std::strcmp(argv[2], FormatsArgument) == 0;
+    const bool listsPicture = argc == 3 && std::strcmp(argv[2], PictureFormatsArgument) == 0;
+    const bool listsFormats = listsPicture || (argc == 3 && std::strcmp(argv[2], FormatsArgument) == 0);
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
         return 1;
@@ -187,7 +191,8 @@ int SilentClipboardOwner::run(int argc, char **argv)
         return a;
     };
     const xcb_atom_t clipboard = atom("CLIPBOARD"), targets = atom("TARGETS");
-    const xcb_atom_t formats[] = {targets, atom("UTF8_STRING"), XCB_ATOM_STRING, atom("text/plain;charset=utf-8")};
+    const xcb_atom_t textFormats[] = {targets, atom("UTF8_STRING"), XCB_ATOM_STRING, atom("text/plain;charset=utf-8")};
+    const xcb_atom_t pictureFormats[] = {targets, atom("image/png")};
     if (clipboard == XCB_ATOM_NONE)
         return 1;
     xcb_set_selection_owner(x, window, clipboard, XCB_CURRENT_TIME);
@@ -207,8 +212,12 @@ int SilentClipboardOwner::run(int argc, char **argv)
             std::fflush(stdout);
             if (forFormats && listsFormats) {
                 const xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
-                xcb_change_property(x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
-                                    uint32_t(std::size(formats)), formats);
+                if (listsPicture)
+                    xcb_change_property(x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
+                                        uint32_t(std::size(pictureFormats)), pictureFormats);
+                else
+                    xcb_change_property(x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
+                                        uint32_t(std::size(textFormats)), textFormats);
                 xcb_selection_notify_event_t told{};
                 told.response_type = XCB_SELECTION_NOTIFY;
                 told.time = request->time;

@@ -81,9 +81,9 @@ private:
 class SilentClipboardOwner
 {
 public:
-    // What it still answers: nothing, or the list of its formats (text) but never the text itself, as a program
-    // that hangs once it is asked for the data.
-    enum class Answers { Nothing, Formats };
+    // What it still answers: nothing, or the list of its formats (text, or a PNG picture) but never the data
+    // itself, as a program that hangs once it is asked for the data.
+    enum class Answers { Nothing, Formats, PictureFormats };
 
     explicit SilentClipboardOwner(Answers answers = Answers::Nothing);
     ~SilentClipboardOwner();
