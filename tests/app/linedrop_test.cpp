@@ -75,14 +75,7 @@ protected:
         if (QLatin1String(b.name) == QLatin1String(composerName.name)) {
             pick(QStringLiteral("mnuFileCps"));
         } else {
-            modals->on(QStringLiteral("frmManageFull"), [](QDialog &manager) {
-                QAction *add = manager.findChild<QAction *>(QStringLiteral("mnuManageNew"));
-                ASSERT_TRUE(add);
-                WindowInput::openMenusOf(add);
-                add->trigger();
-                manager.reject();
-            });
-            pick(QStringLiteral("mnuManageLabels"));
+            pickNewLabel();
         }
         EXPECT_TRUE(ran) << "the window with the box did not open";
     }

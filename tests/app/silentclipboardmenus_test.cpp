@@ -1,7 +1,6 @@
 // The Card menu, the card's popup and the label editor's picture paste on a real X server while another program
 // holds the clipboard and does not answer (stopped, or hung once asked for the data): each asks it once at most,
-// so the window waits out Qt's clipboard timeout once at most, and what they decide is what an empty clipboard
-// gives.
+// so the window waits out Qt's clipboard timeout once at most, and the menus decide from the formats it listed.
 #include "app/programroadtest.h"
 #include "app/xdisplay.h"
 
@@ -38,13 +37,6 @@ const SilentOwner silentOwners[] = {
     {"ListsText", Answers::Formats},
     {"ListsAPicture", Answers::PictureFormats},
 };
-
-// The asks that kept the window waiting out Qt's timeout: each one of an owner that answers nothing, otherwise
-// each ask for data.
-int waits(SilentClipboardOwner &owner, Answers answers)
-{
-    return answers == Answers::Nothing ? owner.requests() : owner.dataRequests();
-}
 
 void PrintTo(const SilentOwner &row, std::ostream *os)
 {
@@ -116,7 +108,7 @@ TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
     XDisplay x;
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        const int before = waits(*owner, GetParam().answers);
+        const int before = owner->waits();
         QMenuBar *bar = frame->menuBar();
         leftClickOver(x, bar, bar->actionGeometry(card->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 20000)) << "the Card menu did not open";
@@ -124,7 +116,7 @@ TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
         ASSERT_TRUE(docs->menuAction()->isEnabled());
         pointerOver(x, card, card->actionGeometry(docs->menuAction()).center());
         EXPECT_TRUE(QTest::qWaitFor([&] { return docs->isVisible(); }, 20000)) << "the sub-menu did not open";
-        EXPECT_LE(waits(*owner, GetParam().answers) - before, 1);
+        EXPECT_LE(owner->waits() - before, 1);
         EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
         EXPECT_EQ(frame->findChild<QAction *>(QStringLiteral("mnuCardImagesAddClip"))->isEnabled(),
                   GetParam().answers == Answers::PictureFormats);
@@ -142,7 +134,7 @@ TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
     QMenu *docs = menu("mnuCardDocMenu");
     ASSERT_TRUE(docs);
     const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
-    const int before = waits(*owner, GetParam().answers);
+    const int before = owner->waits();
     XDisplay x;
     // The popup runs a loop of its own: it is looked for, and closed, from a timer.
     bool shown = false;
@@ -152,7 +144,7 @@ TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
         if (shown || QApplication::activePopupWidget() != docs)
             return;
         shown = true;
-        asked = waits(*owner, GetParam().answers) - before;
+        asked = owner->waits() - before;
         x.press(Escape);
     });
     watch.start(50);
@@ -169,36 +161,29 @@ TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
 TEST_P(SilentClipboardMenusTest, TheLabelEditorsPicturePasteAsksTheOwnerOnceAtMost)
 {
     bool ran = false;
-    modals->on(QStringLiteral("frmManageFull"), [&](QDialog &manager) {
-        modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-            WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
-            auto *save = editor.findChild<QPushButton *>(QStringLiteral("cmdArr(3)"));
-            auto *paste = editor.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"));
-            auto *preview = editor.findChild<QLabel *>(QStringLiteral("imgLabel"));
-            ASSERT_TRUE(save && paste && preview);
-            const bool saveBefore = save->isEnabled();
-            const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
-            const qsizetype messages = ui->messages().size();
-            XDisplay x;
-            leftClickOver(x, paste, paste->rect().center());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return owner->requests() > 0; }, 20000)) << "the paste asked nothing";
-            QTest::qWait(200); // what a further ask would start
-            EXPECT_EQ(waits(*owner, GetParam().answers), GetParam().answers == Answers::Formats ? 0 : 1);
-            EXPECT_LE(owner->requests(), 2);
-            EXPECT_TRUE(preview->pixmap().isNull());
-            EXPECT_EQ(save->isEnabled(), saveBefore);
-            EXPECT_EQ(ui->messages().size(), messages);
-            ran = true;
-            editor.reject();
-        });
-        QAction *add = manager.findChild<QAction *>(QStringLiteral("mnuManageNew"));
-        ASSERT_TRUE(add);
-        WindowInput::openMenusOf(add);
-        add->trigger();
-        manager.reject();
+    modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
+        auto *save = editor.findChild<QPushButton *>(QStringLiteral("cmdArr(3)"));
+        auto *paste = editor.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"));
+        auto *preview = editor.findChild<QLabel *>(QStringLiteral("imgLabel"));
+        ASSERT_TRUE(save && paste && preview);
+        const bool saveBefore = save->isEnabled();
+        const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+        const qsizetype messages = ui->messages().size();
+        XDisplay x;
+        leftClickOver(x, paste, paste->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return owner->requests() > 0; }, 20000)) << "the paste asked nothing";
+        QTest::qWait(200); // what a further ask would start
+        EXPECT_EQ(owner->waits(), GetParam().answers == Answers::Formats ? 0 : 1);
+        EXPECT_LE(owner->requests(), 2);
+        EXPECT_TRUE(preview->pixmap().isNull());
+        EXPECT_EQ(save->isEnabled(), saveBefore);
+        EXPECT_EQ(ui->messages().size(), messages);
+        ran = true;
+        editor.reject();
     });
-    pick(QStringLiteral("mnuManageLabels"));
+    pickNewLabel();
     EXPECT_TRUE(ran) << "the label editor did not open";
 }
 

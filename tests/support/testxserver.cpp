@@ -137,7 +137,7 @@ ForeignClipboardOwner::~ForeignClipboardOwner()
     waitUntil(false, false);
 }
 
-SilentClipboardOwner::SilentClipboardOwner(Answers answers)
+SilentClipboardOwner::SilentClipboardOwner(Answers answers) : m_answers(answers)
 {
     QStringList arguments = {QString::fromLatin1(SilentArgument)};
     if (answers == Answers::Formats)
@@ -170,6 +170,11 @@ int SilentClipboardOwner::dataRequests()
 {
     requests();
     return int(m_said.count("asked data\n"));
+}
+
+int SilentClipboardOwner::waits()
+{
+    return m_answers == Answers::Nothing ? requests() : dataRequests();
 }
 
 int SilentClipboardOwner::run(int argc, char **argv)

@@ -96,12 +96,15 @@ public:
     int requests();
     // How many of them asked for data: each one keeps the asker waiting out its timeout.
     int dataRequests();
+    // How many kept the asker waiting out its timeout: each one, when it answers nothing; else those for data.
+    int waits();
 
     static int run(int argc, char **argv);
 
 private:
     QProcess m_process;
     QByteArray m_said;
+    Answers m_answers;
     bool m_holds = false;
 };
 
