@@ -35,21 +35,22 @@ QStringList localFilesOf(const QMimeData *data)
 {
     if (!data)
         return {};
+    // The owner is asked for its formats once, then for the data of a listed one at a time: an owner that sends
+    // nothing is asked for nothing more.
+    const QStringList offered = data->formats();
     QStringList paths;
-    if (data->hasUrls())
-        paths = pathsOf(data->urls());
-    if (paths.isEmpty() && data->hasFormat(GnomeCopied)) {
-        // "copy" or "cut", then one URL a line.
+    for (const QString &format : {QStringLiteral("text/uri-list"), GnomeCopied, KdeUriList}) {
+        if (!paths.isEmpty() || !offered.contains(format))
+            continue;
+        const QByteArray listed = data->data(format);
+        if (listed.isEmpty())
+            break;
         QList<QUrl> urls;
-        const QStringList lines = QString::fromUtf8(data->data(GnomeCopied)).split(QLatin1Char('\n'));
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            if (!lines.at(i).trimmed().isEmpty())
-                urls << QUrl(lines.at(i).trimmed());
-        paths = pathsOf(urls);
-    }
-    if (paths.isEmpty() && data->hasFormat(KdeUriList)) {
-        QList<QUrl> urls;
-        for (const QByteArray &line : data->data(KdeUriList).split('\n'))
+        QList<QByteArray> lines = listed.split('\n');
+        // The copied-files format starts with "copy" or "cut".
+        if (format == GnomeCopied)
+            lines.removeFirst();
+        for (const QByteArray &line : lines)
             if (!line.trimmed().isEmpty() && !line.startsWith('#'))
                 urls << QUrl(QString::fromUtf8(line.trimmed()));
         paths = pathsOf(urls);

@@ -36,6 +36,7 @@ const SilentOwner silentOwners[] = {
     {"Silent", Answers::Nothing},
     {"ListsText", Answers::Formats},
     {"ListsAPicture", Answers::PictureFormats},
+    {"ListsFiles", Answers::FileFormats},
 };
 
 void PrintTo(const SilentOwner &row, std::ostream *os)
@@ -76,13 +77,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     }
 
-    // A composer's card showing its documents, the main window active.
-    void openCard()
+    // A composer's card showing the panel (its documents unless told), the main window active.
+    void openCard(const QString &show = QStringLiteral("mnuShowDoc"))
     {
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
         OpenCard(qint32(cn.lastInsertId()), QStringLiteral("Cps"));
         QTest::qWait(20);
-        pick(QStringLiteral("mnuShowDoc"));
+        pick(show);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
@@ -156,6 +157,28 @@ TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
     EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
 }
 
+// Card > Media > "From clipboard": offered where the owner lists copied files, without asking for them; the
+// import then asks for the list once, and with nothing sent imports nothing and says nothing.
+TEST_P(SilentClipboardMenusTest, TheMediaPasteAsksTheOwnerOnceAtMost)
+{
+    openCard(QStringLiteral("mnuShowMedia"));
+    const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+    QAction *paste = frame->findChild<QAction *>(QStringLiteral("mnuCardMediaAddPaste"));
+    ASSERT_TRUE(paste);
+    WindowInput::openMenusOf(paste);
+    EXPECT_LE(owner->waits(), 1);
+    EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
+    const bool files = GetParam().answers == Answers::FileFormats;
+    ASSERT_EQ(paste->isEnabled(), files);
+    if (!files)
+        return;
+    const qsizetype messages = ui->messages().size();
+    paste->trigger();
+    EXPECT_EQ(owner->waits(), 1);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Media")).toInt(), 0);
+    EXPECT_EQ(ui->messages().size(), messages);
+}
+
 // Manage > Labels > Add new: "Paste image" with the clipboard of an owner that does not answer, or lists a
 // picture it never sends, changes nothing and says nothing.
 TEST_P(SilentClipboardMenusTest, TheLabelEditorsPicturePasteAsksTheOwnerOnceAtMost)
@@ -175,7 +198,8 @@ TEST_P(SilentClipboardMenusTest, TheLabelEditorsPicturePasteAsksTheOwnerOnceAtMo
         leftClickOver(x, paste, paste->rect().center());
         EXPECT_TRUE(QTest::qWaitFor([&] { return owner->requests() > 0; }, 20000)) << "the paste asked nothing";
         QTest::qWait(200); // what a further ask would start
-        EXPECT_EQ(owner->waits(), GetParam().answers == Answers::Formats ? 0 : 1);
+        const Answers answers = GetParam().answers;
+        EXPECT_EQ(owner->waits(), answers == Answers::Nothing || answers == Answers::PictureFormats ? 1 : 0);
         EXPECT_LE(owner->requests(), 2);
         EXPECT_TRUE(preview->pixmap().isNull());
         EXPECT_EQ(save->isEnabled(), saveBefore);

@@ -81,9 +81,9 @@ private:
 class SilentClipboardOwner
 {
 public:
-    // What it still answers: nothing, or the list of its formats (text, or a PNG picture) but never the data
-    // itself, as a program that hangs once it is asked for the data.
-    enum class Answers { Nothing, Formats, PictureFormats };
+    // What it still answers: nothing, or the list of its formats (text, a PNG picture, or files copied in a file
+    // manager) but never the data itself, as a program that hangs once it is asked for the data.
+    enum class Answers { Nothing, Formats, PictureFormats, FileFormats };
 
     explicit SilentClipboardOwner(Answers answers = Answers::Nothing);
     ~SilentClipboardOwner();
