@@ -3,13 +3,14 @@
 #include "app/windowfactory.h"
 #include "html/ui/reportdialogs.h"
 #include "mainwin/ui/mdi.h"
+#include "platform/ui/linedropguard.h"
 #include "platform/ui/qtfileprogress.h"
 
 namespace vl {
 
 // The windows of the program wired together: the window registry, the window factory (also the item
-// editors) and the file-progress window are installed while this object lives; the main window it
-// creates owns every window opened after it.
+// editors), the file-progress window and the line edits' drop guard are installed while this object lives;
+// the main window it creates owns every window opened after it.
 class ProgramWindows
 {
 public:
@@ -27,6 +28,7 @@ private:
     WindowFactory m_windows;
     QtFileProgress m_fileProgress;
     ReportDialogs m_reportDialogs;
+    LineEditDropGuard m_lineEditDrops;
 };
 
 } // namespace vl

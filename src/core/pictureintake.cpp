@@ -92,12 +92,19 @@ QImage ClipboardPictureToTakeIn(const QMimeData *data, QString *why)
     if (!data)
         return {};
     const QString notPicture = QStringLiteral("The clipboard holds no picture that can be read.");
+    // Looked up in the list the owner gave, asked for once: an owner that does not answer is asked nothing more.
+    const QStringList offered = data->formats();
+    bool askedForData = false;
     // Another program offers its picture encoded (PNG, BMP ...): the header tells the size.
     for (const QByteArray &type : QImageReader::supportedMimeTypes()) {
         const QString format = QString::fromLatin1(type);
-        if (!data->hasFormat(format))
+        if (!offered.contains(format))
             continue;
+        askedForData = true;
         QByteArray bytes = data->data(format);
+        // Nothing came: an owner that lists a picture and then does not send it is not asked for another.
+        if (bytes.isEmpty())
+            return {};
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer);
         QString reason;
@@ -110,7 +117,7 @@ QImage ClipboardPictureToTakeIn(const QMimeData *data, QString *why)
         }
     }
     // A picture this program put there is already decoded.
-    if (!data->hasImage())
+    if (askedForData || !offered.contains(QLatin1String("application/x-qt-image")))
         return {};
     return accepted(qvariant_cast<QImage>(data->imageData()), notPicture, why);
 }

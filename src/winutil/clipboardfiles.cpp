@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
@@ -34,27 +35,50 @@ QStringList localFilesOf(const QMimeData *data)
 {
     if (!data)
         return {};
+    // The owner is asked for its formats once, then for the data of a listed one at a time: an owner that sends
+    // nothing is asked for nothing more.
+    const QStringList offered = data->formats();
     QStringList paths;
-    if (data->hasUrls())
-        paths = pathsOf(data->urls());
-    if (paths.isEmpty() && data->hasFormat(GnomeCopied)) {
-        // "copy" or "cut", then one URL a line.
+    for (const QString &format : {QStringLiteral("text/uri-list"), GnomeCopied, KdeUriList}) {
+        if (!paths.isEmpty() || !offered.contains(format))
+            continue;
+        const QByteArray listed = data->data(format);
+        if (listed.isEmpty())
+            break;
         QList<QUrl> urls;
-        const QStringList lines = QString::fromUtf8(data->data(GnomeCopied)).split(QLatin1Char('\n'));
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            if (!lines.at(i).trimmed().isEmpty())
-                urls << QUrl(lines.at(i).trimmed());
-        paths = pathsOf(urls);
-    }
-    if (paths.isEmpty() && data->hasFormat(KdeUriList)) {
-        QList<QUrl> urls;
-        for (const QByteArray &line : data->data(KdeUriList).split('\n'))
+        QList<QByteArray> lines = listed.split('\n');
+        // The copied-files format starts with "copy" or "cut".
+        if (format == GnomeCopied)
+            lines.removeFirst();
+        for (const QByteArray &line : lines)
             if (!line.trimmed().isEmpty() && !line.startsWith('#'))
                 urls << QUrl(QString::fromUtf8(line.trimmed()));
         paths = pathsOf(urls);
     }
     paths.removeAll(QString());
     return paths;
+}
+
+QStringList ClipboardFormats()
+{
+    const QMimeData *data = clipboardData();
+    return data ? data->formats() : QStringList();
+}
+
+bool OffersPicture(const QStringList &formats)
+{
+    if (formats.contains(QLatin1String("application/x-qt-image")))
+        return true;
+    for (const QByteArray &type : QImageReader::supportedMimeTypes())
+        if (formats.contains(QString::fromLatin1(type)))
+            return true;
+    return false;
+}
+
+bool OffersFiles(const QStringList &formats)
+{
+    return formats.contains(QLatin1String("text/uri-list")) || formats.contains(GnomeCopied)
+        || formats.contains(KdeUriList);
 }
 
 bool ClipboardHasFiles()

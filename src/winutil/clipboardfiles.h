@@ -7,6 +7,16 @@ class QMimeData;
 
 namespace vl {
 
+// The formats the clipboard's owner lists, asked for once. A stopped or hung owner answers nothing: each ask
+// waits out Qt's timeout, and Qt asks again for every format looked up afterwards, so a menu's enabling asks
+// here once and decides from the list.
+QStringList ClipboardFormats();
+// Whether the listed formats hold a picture, or files copied in a file manager (the URL list or the file
+// managers' own copied-files formats), without asking the owner for any data: a URL list counts whatever
+// addresses it holds.
+bool OffersPicture(const QStringList &formats);
+bool OffersFiles(const QStringList &formats);
+
 // Files the user copied in a file manager: the clipboard's URL list (text/uri-list) or the file managers'
 // own copied-files formats. Copied folders are replaced by every file inside them, at any depth.
 bool ClipboardHasFiles();

@@ -172,12 +172,6 @@ void PrintTo(const SilentPaste &row, std::ostream *os)
     *os << row.name;
 }
 
-// The asks that keep the asker waiting out Qt's timeout.
-int waits(SilentClipboardOwner &owner, Answers answers)
-{
-    return answers == Answers::Nothing ? owner.requests() : owner.dataRequests();
-}
-
 // Half of Qt's clipboard timeout: a key that asked the owner would take all of it.
 constexpr qint64 NoWaitMs = 2500;
 
@@ -242,11 +236,11 @@ TEST_P(SilentClipboardPasteTest, APasteAsksOnceAndNothingElseAsks)
             WindowInput::click(toolbar->widgetForAction(paste));
         else
             give(row.input, box);
-        EXPECT_EQ(waits(owner, row.answers), 1);
+        EXPECT_EQ(owner.waits(), 1);
         EXPECT_EQ(textOf(box), before);
 
         typeLetter(box, owner);
-        EXPECT_EQ(waits(owner, row.answers), 1);
+        EXPECT_EQ(owner.waits(), 1);
     });
 }
 

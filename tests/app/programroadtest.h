@@ -73,6 +73,20 @@ protected:
         a->trigger();
     }
 
+    // Manage > Labels, then the manager's "Add new": the label editor opens over the manager (its script queued
+    // by the caller), and the manager closes after it.
+    void pickNewLabel()
+    {
+        modals->on(QStringLiteral("frmManageFull"), [](QDialog &manager) {
+            QAction *add = manager.findChild<QAction *>(QStringLiteral("mnuManageNew"));
+            ASSERT_TRUE(add);
+            WindowInput::openMenusOf(add);
+            add->trigger();
+            manager.reject();
+        });
+        pick(QStringLiteral("mnuManageLabels"));
+    }
+
     static QString fileText(const QString &path)
     {
         QFile f(path);

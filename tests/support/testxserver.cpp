@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ constexpr const char *DragArgument = "--vl-drag-text";
 constexpr const char *HeldDragArgument = "--vl-drag-text-held";
 constexpr const char *SilentArgument = "--vl-silent-clipboard";
 constexpr const char *FormatsArgument = "formats";
+constexpr const char *PictureFormatsArgument = "picture";
+constexpr const char *FileFormatsArgument = "files";
 
 // The X server's pointer, as XTEST moves and presses it: waits for the server's answer to a request sent after
 // it, so that the input has arrived when it returns.
@@ -136,11 +139,15 @@ ForeignClipboardOwner::~ForeignClipboardOwner()
     waitUntil(false, false);
 }
 
-SilentClipboardOwner::SilentClipboardOwner(Answers answers)
+SilentClipboardOwner::SilentClipboardOwner(Answers answers) : m_answers(answers)
 {
     QStringList arguments = {QString::fromLatin1(SilentArgument)};
     if (answers == Answers::Formats)
         arguments << QString::fromLatin1(FormatsArgument);
+    else if (answers == Answers::PictureFormats)
+        arguments << QString::fromLatin1(PictureFormatsArgument);
+    else if (answers == Answers::FileFormats)
+        arguments << QString::fromLatin1(FileFormatsArgument);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QCoreApplication::applicationFilePath(), arguments);
     while (!m_said.contains("held\n") && m_process.waitForReadyRead(10000))
@@ -169,9 +176,14 @@ int SilentClipboardOwner::dataRequests()
     return int(m_said.count("asked data\n"));
 }
 
+int SilentClipboardOwner::waits()
+{
+    return m_answers == Answers::Nothing ? requests() : dataRequests();
+}
+
 int SilentClipboardOwner::run(int argc, char **argv)
 {
-    const bool listsFormats = argc == 3 && std::strcmp(argv[2], FormatsArgument) == 0;
+    const char *lists = argc == 3 ? argv[2] : "";
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
         return 1;
@@ -187,7 +199,13 @@ int SilentClipboardOwner::run(int argc, char **argv)
         return a;
     };
     const xcb_atom_t clipboard = atom("CLIPBOARD"), targets = atom("TARGETS");
-    const xcb_atom_t formats[] = {targets, atom("UTF8_STRING"), XCB_ATOM_STRING, atom("text/plain;charset=utf-8")};
+    std::vector<xcb_atom_t> formats;
+    if (std::strcmp(lists, FormatsArgument) == 0)
+        formats = {targets, atom("UTF8_STRING"), XCB_ATOM_STRING, atom("text/plain;charset=utf-8")};
+    else if (std::strcmp(lists, PictureFormatsArgument) == 0)
+        formats = {targets, atom("image/png")};
+    else if (std::strcmp(lists, FileFormatsArgument) == 0)
+        formats = {targets, atom("text/uri-list"), atom("x-special/gnome-copied-files")};
     if (clipboard == XCB_ATOM_NONE)
         return 1;
     xcb_set_selection_owner(x, window, clipboard, XCB_CURRENT_TIME);
@@ -205,10 +223,10 @@ int SilentClipboardOwner::run(int argc, char **argv)
             const bool forFormats = request->target == targets;
             std::fputs(forFormats ? "asked formats\n" : "asked data\n", stdout);
             std::fflush(stdout);
-            if (forFormats && listsFormats) {
+            if (forFormats && !formats.empty()) {
                 const xcb_atom_t property = request->property != XCB_ATOM_NONE ? request->property : request->target;
                 xcb_change_property(x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
-                                    uint32_t(std::size(formats)), formats);
+                                    uint32_t(formats.size()), formats.data());
                 xcb_selection_notify_event_t told{};
                 told.response_type = XCB_SELECTION_NOTIFY;
                 told.time = request->time;

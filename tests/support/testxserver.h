@@ -81,9 +81,9 @@ private:
 class SilentClipboardOwner
 {
 public:
-    // What it still answers: nothing, or the list of its formats (text) but never the text itself, as a program
-    // that hangs once it is asked for the data.
-    enum class Answers { Nothing, Formats };
+    // What it still answers: nothing, or the list of its formats (text, a PNG picture, or files copied in a file
+    // manager) but never the data itself, as a program that hangs once it is asked for the data.
+    enum class Answers { Nothing, Formats, PictureFormats, FileFormats };
 
     explicit SilentClipboardOwner(Answers answers = Answers::Nothing);
     ~SilentClipboardOwner();
@@ -96,12 +96,15 @@ public:
     int requests();
     // How many of them asked for data: each one keeps the asker waiting out its timeout.
     int dataRequests();
+    // How many kept the asker waiting out its timeout: each one, when it answers nothing; else those for data.
+    int waits();
 
     static int run(int argc, char **argv);
 
 private:
     QProcess m_process;
     QByteArray m_said;
+    Answers m_answers;
     bool m_holds = false;
 };
 

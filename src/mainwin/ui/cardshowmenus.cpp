@@ -11,11 +11,9 @@
 #include "winutil/clipboardfiles.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QMimeData>
+#include <QScopeGuard>
 
 namespace vl {
 
@@ -240,12 +238,6 @@ const CardRule cardRules[] = {
      [](const CardMenuState &m) { return m.work && m.s.activeControlName == QLatin1String("LV") && m.s.lv3Count > 0; }},
 };
 
-bool clipboardHasPicture()
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasImage();
-}
-
 // The Card items the main window carries out itself, on the active child.
 void openRecordingsOfWork(IFormWindow *child)
 {
@@ -349,6 +341,9 @@ void CardShowMenus::ShowCardPopup(CardMenu menu)
     QMenu *MainWinActions::*member = cardMenuOf(menu);
     if (!member)
         return;
+    // The caller enabled the items just before: the sub-menu's own opening does not ask the clipboard again.
+    m_popupShowing = true;
+    const auto shown = qScopeGuard([this] { m_popupShowing = false; });
     // Returns once the popup has closed, as the card's deferral needs.
     (m_actions.*member)->exec(QCursor::pos());
 }
@@ -374,8 +369,10 @@ void CardShowMenus::EnableMnuCard()
             // a state that cannot be read counts as nothing shown
         }
     }
-    m.clipPicture = clipboardHasPicture();
-    m.clipFiles = ClipboardHasFiles();
+    // One ask of the owner per opening: one that does not answer keeps the menu waiting out one timeout.
+    const QStringList offered = ClipboardFormats();
+    m.clipPicture = OffersPicture(offered);
+    m.clipFiles = OffersFiles(offered);
     // The navigation buttons, as the active card last set them.
     m.back1 = m_actions.back1Button->isEnabled();
     m.forward1 = m_actions.forward1Button->isEnabled();
@@ -383,6 +380,13 @@ void CardShowMenus::EnableMnuCard()
     m.forward2 = m_actions.forward2Button->isEnabled();
     for (const CardRule &r : cardRules)
         (m_actions.*r.item)->setEnabled(r.enabled(m));
+}
+
+void CardShowMenus::EnableMnuCardSubmenu()
+{
+    if (m_popupShowing || m_actions.cardMenu->isVisible())
+        return;
+    EnableMnuCard();
 }
 
 void CardShowMenus::EnableMnuShow()

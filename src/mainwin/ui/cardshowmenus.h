@@ -19,6 +19,7 @@ public:
     CardShowMenus(QObject *parent, const MainWinActions &actions, const IChildWindows &children);
 
     void EnableMnuCard() override;
+    void EnableMnuCardSubmenu() override;
     void EnableMnuShow() override;
     void CheckMnuShow();
     void UncheckMnuShow();
@@ -29,6 +30,7 @@ public:
 private:
     const MainWinActions &m_actions;
     const IChildWindows &m_children;
+    bool m_popupShowing = false;
 };
 
 } // namespace vl

@@ -9,6 +9,9 @@ class ICardMenuEnabling
 public:
     virtual ~ICardMenuEnabling() = default;
     virtual void EnableMnuCard() = 0;
+    // A Card sub-menu about to show: enables the family only where it shows alone (a toolbar drop-down), not
+    // under the open Card menu or as a card's popup, whose opening has already done it.
+    virtual void EnableMnuCardSubmenu() = 0;
     virtual void EnableMnuShow() = 0;
 };
 

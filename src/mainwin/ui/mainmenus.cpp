@@ -369,7 +369,7 @@ void MainMenus::wireMenuOpening()
     });
     // A toolbar drop-down shows the submenu alone: it enables its family first.
     for (QMenu *sub : {m_actions.cardImagesMenu, m_actions.cardDocMenu})
-        onShow(sub, [this] { m_cardMenus.EnableMnuCard(); });
+        onShow(sub, [this] { m_cardMenus.EnableMnuCardSubmenu(); });
     for (QMenu *sub : {m_actions.toolsBatchImportMenu, m_actions.toolsCatalogsMenu, m_actions.toolsWebImportMenu,
                        m_actions.toolsGoogleMenu})
         onShow(sub, [this] {

@@ -1,0 +1,218 @@
+// The Card menu, the card's popup and the label editor's picture paste on a real X server while another program
+// holds the clipboard and does not answer (stopped, or hung once asked for the data): each asks it once at most,
+// so the window waits out Qt's clipboard timeout once at most, and the menus decide from the formats it listed.
+#include "app/programroadtest.h"
+#include "app/xdisplay.h"
+
+#include "core/launchers.h"
+#include "support/testxserver.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace vl::test {
+namespace {
+
+const TestXServerRequest xServer;
+
+using Answers = SilentClipboardOwner::Answers;
+
+struct SilentOwner
+{
+    const char *name;
+    Answers answers;
+};
+
+const SilentOwner silentOwners[] = {
+    {"Silent", Answers::Nothing},
+    {"ListsText", Answers::Formats},
+    {"ListsAPicture", Answers::PictureFormats},
+    {"ListsFiles", Answers::FileFormats},
+};
+
+void PrintTo(const SilentOwner &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+// The right button pressed and let go where the pointer is, as XDisplay does the left one.
+void rightClick(XDisplay &x)
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    for (const uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)})
+        xcb_test_fake_input(c, type, 3, XCB_CURRENT_TIME, x.root(), 0, 0, 0);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+}
+
+void pointerOver(XDisplay &x, QWidget *w, QPoint at)
+{
+    const QPoint p = w->mapToGlobal(at);
+    x.pointerTo(p.x(), p.y());
+}
+
+void leftClickOver(XDisplay &x, QWidget *w, QPoint at)
+{
+    pointerOver(x, w, at);
+    x.leftButton(true);
+    x.leftButton(false);
+}
+
+class SilentClipboardMenusTest : public ProgramRoadTest, public ::testing::WithParamInterface<SilentOwner>
+{
+protected:
+    void SetUp() override
+    {
+        ProgramRoadTest::SetUp();
+        openMainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+
+    // A composer's card showing the panel (its documents unless told), the main window active.
+    void openCard(const QString &show = QStringLiteral("mnuShowDoc"))
+    {
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
+        OpenCard(qint32(cn.lastInsertId()), QStringLiteral("Cps"));
+        QTest::qWait(20);
+        pick(show);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    std::unique_ptr<SilentClipboardOwner> takeClipboard()
+    {
+        auto owner = std::make_unique<SilentClipboardOwner>(GetParam().answers);
+        EXPECT_TRUE(owner->holds());
+        QTest::qWait(100); // the program sees the clipboard change hands
+        return owner;
+    }
+
+    QMenu *menu(const char *name) { return frame->findChild<QMenu *>(QString::fromLatin1(name)); }
+};
+
+TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
+{
+    openCard();
+    QMenu *card = menu("mnuCard");
+    QMenu *docs = menu("mnuCardDocMenu");
+    ASSERT_TRUE(card && docs);
+    const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+    XDisplay x;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        const int before = owner->waits();
+        QMenuBar *bar = frame->menuBar();
+        leftClickOver(x, bar, bar->actionGeometry(card->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 20000)) << "the Card menu did not open";
+        // Down into the documents' sub-menu, as the pointer opens it.
+        ASSERT_TRUE(docs->menuAction()->isEnabled());
+        pointerOver(x, card, card->actionGeometry(docs->menuAction()).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return docs->isVisible(); }, 20000)) << "the sub-menu did not open";
+        EXPECT_LE(owner->waits() - before, 1);
+        EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
+        EXPECT_EQ(frame->findChild<QAction *>(QStringLiteral("mnuCardImagesAddClip"))->isEnabled(),
+                  GetParam().answers == Answers::PictureFormats);
+        x.press(Escape);
+        x.press(Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 20000));
+    }
+}
+
+TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
+{
+    openCard();
+    auto *text = frame->findChild<QTextBrowser *>(QStringLiteral("VBARTB1"));
+    ASSERT_TRUE(text && text->isVisible());
+    QMenu *docs = menu("mnuCardDocMenu");
+    ASSERT_TRUE(docs);
+    const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+    const int before = owner->waits();
+    XDisplay x;
+    // The popup runs a loop of its own: it is looked for, and closed, from a timer.
+    bool shown = false;
+    int asked = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shown || QApplication::activePopupWidget() != docs)
+            return;
+        shown = true;
+        asked = owner->waits() - before;
+        x.press(Escape);
+    });
+    watch.start(50);
+    pointerOver(x, text->viewport(), text->viewport()->rect().center());
+    rightClick(x);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !docs->isVisible(); }, 20000)) << "the popup did not open";
+    EXPECT_LE(asked, 1);
+    EXPECT_GE(asked, 0);
+    EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
+}
+
+// Card > Media > "From clipboard": offered where the owner lists copied files, without asking for them; the
+// import then asks for the list once, and with nothing sent imports nothing and says nothing.
+TEST_P(SilentClipboardMenusTest, TheMediaPasteAsksTheOwnerOnceAtMost)
+{
+    openCard(QStringLiteral("mnuShowMedia"));
+    const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+    QAction *paste = frame->findChild<QAction *>(QStringLiteral("mnuCardMediaAddPaste"));
+    ASSERT_TRUE(paste);
+    WindowInput::openMenusOf(paste);
+    EXPECT_LE(owner->waits(), 1);
+    EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
+    const bool files = GetParam().answers == Answers::FileFormats;
+    ASSERT_EQ(paste->isEnabled(), files);
+    if (!files)
+        return;
+    const qsizetype messages = ui->messages().size();
+    paste->trigger();
+    EXPECT_EQ(owner->waits(), 1);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Media")).toInt(), 0);
+    EXPECT_EQ(ui->messages().size(), messages);
+}
+
+// Manage > Labels > Add new: "Paste image" with the clipboard of an owner that does not answer, or lists a
+// picture it never sends, changes nothing and says nothing.
+TEST_P(SilentClipboardMenusTest, TheLabelEditorsPicturePasteAsksTheOwnerOnceAtMost)
+{
+    bool ran = false;
+    modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
+        auto *save = editor.findChild<QPushButton *>(QStringLiteral("cmdArr(3)"));
+        auto *paste = editor.findChild<QPushButton *>(QStringLiteral("cmdArr(1)"));
+        auto *preview = editor.findChild<QLabel *>(QStringLiteral("imgLabel"));
+        ASSERT_TRUE(save && paste && preview);
+        const bool saveBefore = save->isEnabled();
+        const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+        const qsizetype messages = ui->messages().size();
+        XDisplay x;
+        leftClickOver(x, paste, paste->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return owner->requests() > 0; }, 20000)) << "the paste asked nothing";
+        QTest::qWait(200); // what a further ask would start
+        const Answers answers = GetParam().answers;
+        EXPECT_EQ(owner->waits(), answers == Answers::Nothing || answers == Answers::PictureFormats ? 1 : 0);
+        EXPECT_LE(owner->requests(), 2);
+        EXPECT_TRUE(preview->pixmap().isNull());
+        EXPECT_EQ(save->isEnabled(), saveBefore);
+        EXPECT_EQ(ui->messages().size(), messages);
+        ran = true;
+        editor.reject();
+    });
+    pickNewLabel();
+    EXPECT_TRUE(ran) << "the label editor did not open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, SilentClipboardMenusTest, ::testing::ValuesIn(silentOwners),
+                         [](const ::testing::TestParamInfo<SilentOwner> &row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vl::test
