@@ -84,19 +84,13 @@ TEST(ExitQuestionTest, TheWindowManagersCloseLeavesTheQuestionToItsAnswer)
                 return w;
         return XCB_NONE;
     };
-    // File > Exit from the keyboard; a menu that opens late on a busy machine is given longer the next time.
-    xcb_window_t asked = XCB_NONE;
-    for (int attempt = 1; attempt <= 3 && !asked && program.state() == QProcess::Running; ++attempt) {
-        x.pressWith(AltKey, LetterF);
-        program.waitForFinished(300 * attempt);
-        x.press(Up); // the menu's last command, Exit
-        x.press(Return);
-        asked = waitFor(question, program, 10000);
-        if (!asked) {
-            x.press(Escape);
-            x.press(Escape);
-        }
-    }
+    // File > Exit from the keyboard, the menu's keys once the menu is shown.
+    x.pressWith(AltKey, LetterF);
+    const bool menu = waitFor([&] { return x.showsPopupOf(pid) ? main : xcb_window_t(XCB_NONE); }, program, 10000);
+    ASSERT_TRUE(menu) << "Alt+F opened no menu";
+    x.press(Up); // the menu's last command, Exit
+    x.press(Return);
+    const xcb_window_t asked = waitFor(question, program, 10000);
     ASSERT_NE(asked, xcb_window_t(XCB_NONE)) << "File > Exit asked nothing";
 
     x.closeThroughWindowManager(main);
