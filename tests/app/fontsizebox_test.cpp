@@ -65,14 +65,11 @@ TEST_P(FontSizeBoxTest, TheTypedSizeGoesToTheSelectionByTheBoxsOwnKeys)
         box->selectAll();
         ASSERT_EQ(sizeOf(box), 8);
         XDisplay x;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow() && x.hasFocus(xcb_window_t(d.winId())); }));
+        ASSERT_TRUE(x.waitForKeys(&d, box));
 
         // Clicked, its text selected with Ctrl+A, typed over.
-        const QPoint at = size->lineEdit()->mapToGlobal(size->lineEdit()->rect().center());
-        x.pointerTo(at.x(), at.y());
-        x.leftButton(true);
-        x.leftButton(false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return size->hasFocus(); }));
+        ASSERT_TRUE(x.click(size->lineEdit())) << "the window was not placed";
+        ASSERT_TRUE(x.waitForKeys(&d, size)) << "the click did not give the box the keys";
         x.pressWith(ControlKey, 'a');
         for (const char c : std::string(row.typed))
             x.press(xcb_keysym_t(c));

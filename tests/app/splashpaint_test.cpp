@@ -136,11 +136,11 @@ TEST_F(CataloguePlacesTest, EscapeOnTheSplashLeavesTheStartToItsTimer)
     ASSERT_FALSE(splash.isNull());
     // Its own timer ends it after 5 s.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (splash && QGuiApplication::focusWindow() != splash->windowHandle()
-           && std::chrono::steady_clock::now() < giveUp)
+    XDisplay x;
+    while (splash && !x.hasKeys(splash) && std::chrono::steady_clock::now() < giveUp)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(splash && QGuiApplication::focusWindow() == splash->windowHandle()) << "the splash never held the keys";
-    XDisplay().press(Escape);
+    ASSERT_TRUE(splash && x.hasKeys(splash)) << "the splash never held the keys";
+    x.press(Escape);
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     while (std::chrono::steady_clock::now() < settled)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -85,7 +85,8 @@ private:
         const bool above =
             position >= 0 && (splash ? position > m_x.stackPosition(xcb_window_t(splash->winId())) : true);
         const bool focused = m_x.hasFocus(xcb_window_t(w->winId()));
-        if (!(above && focused) && ++m_waited < 500)
+        // The key goes once Qt too has made it the active window.
+        if (!(above && focused && m_x.hasKeys(w)) && ++m_waited < 500)
             return;
         const auto *box = qobject_cast<QMessageBox *>(w);
         seen.append({box ? box->text() : w->windowTitle(), splash != nullptr, splash && w->parentWidget() == splash,

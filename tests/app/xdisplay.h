@@ -3,12 +3,20 @@
 // Input and window state as the X server of an X test program has them (XTEST for the input); the test program
 // links xcb-xtest.
 
+#include "support/testxserver.h"
+
+#include <QApplication>
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,6 +118,20 @@ public:
         const std::vector<uint32_t> pid = property32(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
         return pid.empty() ? 0 : pid.front();
     }
+    // Whether a menu or another popup of the process is shown: a window of its own the window manager leaves
+    // alone (override-redirect).
+    bool showsPopupOf(uint32_t pid)
+    {
+        for (const xcb_window_t w : children(m_root)) {
+            xcb_get_window_attributes_reply_t *a =
+                xcb_get_window_attributes_reply(m_x, xcb_get_window_attributes(m_x, w), nullptr);
+            const bool popup = a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->override_redirect;
+            std::free(a);
+            if (popup && processOf(w) == pid)
+                return true;
+        }
+        return false;
+    }
     // The window a dialog belongs to (WM_TRANSIENT_FOR), none for a main window.
     xcb_window_t ownerOf(xcb_window_t window)
     {
@@ -172,6 +194,85 @@ public:
         const bool mapped = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(a);
         return mapped;
+    }
+    // The window's top left corner on the screen as the X server has it at this moment, wherever the window
+    // manager moved its frame since; nullopt while the window or its frame is not shown.
+    std::optional<QPoint> placeOf(xcb_window_t window)
+    {
+        if (!isMapped(window))
+            return std::nullopt;
+        xcb_translate_coordinates_reply_t *r =
+            xcb_translate_coordinates_reply(m_x, xcb_translate_coordinates(m_x, window, m_root, 0, 0), nullptr);
+        std::optional<QPoint> at;
+        if (r && r->same_screen)
+            at = QPoint(r->dst_x, r->dst_y);
+        std::free(r);
+        return at;
+    }
+    // Whether the window stands where the window manager put it and Qt knows that place: with a window manager,
+    // in its frame and decorated (_NET_FRAME_EXTENTS), the frame and the window shown; Qt's idea of its corner
+    // the X server's.
+    bool isPlaced(QWidget *window)
+    {
+        const auto w = xcb_window_t(window->winId());
+        const std::optional<QPoint> at = placeOf(w);
+        if (!at || *at != window->mapToGlobal(QPoint(0, 0)) * window->devicePixelRatio())
+            return false;
+        if (!TestWindowManagerRequest::isDeclared())
+            return true;
+        return parentOf(w) != m_root && property32(w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL).size() == 4;
+    }
+    // Waits until the top-level window of the control is placed, the same over two looks a moment apart: the
+    // window manager may still be moving a window it has just framed, and Qt learns of each move later.
+    bool waitUntilPlaced(QWidget *control)
+    {
+        QWidget *window = control->window();
+        std::optional<QPoint> before;
+        return QTest::qWaitFor(
+            [&] {
+                const std::optional<QPoint> now =
+                    isPlaced(window) ? placeOf(xcb_window_t(window->winId())) : std::nullopt;
+                const bool settled = now && now == before;
+                before = now;
+                return settled;
+            },
+            10000);
+    }
+    // The point of the control (its centre unless given) on the screen, through the X server's place of its
+    // top-level window at this moment rather than Qt's last word on it.
+    std::optional<QPoint> onScreen(QWidget *control, QPoint at = QPoint(-1, -1))
+    {
+        QWidget *window = control->window();
+        const std::optional<QPoint> corner = placeOf(xcb_window_t(window->winId()));
+        if (!corner)
+            return std::nullopt;
+        const QPoint local = control->mapTo(window, at.x() < 0 ? control->rect().center() : at);
+        return *corner + local * window->devicePixelRatio();
+    }
+    // The pointer moved onto the control (its centre unless a point is given) and the left button clicked there,
+    // once its window is placed; false when it was not placed in time.
+    bool click(QWidget *control, QPoint at = QPoint(-1, -1))
+    {
+        if (!waitUntilPlaced(control))
+            return false;
+        const std::optional<QPoint> point = onScreen(control, at);
+        if (!point)
+            return false;
+        pointerTo(point->x(), point->y());
+        leftButton(true);
+        leftButton(false);
+        return true;
+    }
+    // Whether keys pressed now reach the window: the X server sends them to it (or a window inside it) and it is
+    // Qt's active window, with the keyboard focus on `focus` where one is given.
+    bool hasKeys(QWidget *window, QWidget *focus = nullptr)
+    {
+        return window->isActiveWindow() && hasFocus(xcb_window_t(window->window()->winId()))
+            && (!focus || QApplication::focusWidget() == focus);
+    }
+    bool waitForKeys(QWidget *window, QWidget *focus = nullptr)
+    {
+        return QTest::qWaitFor([&] { return hasKeys(window, focus); }, 10000);
     }
     // A key held down (Ctrl during a drag) or let go.
     void key(xcb_keysym_t keysym, bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycodeOf(keysym), 0, 0); }

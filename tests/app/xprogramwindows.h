@@ -25,24 +25,23 @@ inline xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess
     return XCB_NONE;
 }
 
-// The last command of the menu Alt and the letter open, from the keyboard; the window it brings, as found gives
-// it, or XCB_NONE. A menu that opens late on a busy machine is given longer the next time.
+// The last command of the menu Alt and the letter open, from the keyboard, its keys given once the menu is on the
+// screen; the window it brings, as found gives it, or XCB_NONE.
 inline xcb_window_t lastMenuCommand(XDisplay &x, QProcess &program, xcb_keysym_t letter,
                                     const std::function<xcb_window_t()> &found)
 {
-    xcb_window_t shown = XCB_NONE;
-    for (int attempt = 1; attempt <= 3 && !shown && program.state() == QProcess::Running; ++attempt) {
-        x.pressWith(AltKey, letter);
-        program.waitForFinished(300 * attempt);
-        x.press(Up);
-        x.press(Return);
-        shown = waitFor(found, program, 10000);
-        if (!shown) {
-            x.press(Escape);
-            x.press(Escape);
-        }
+    const auto pid = uint32_t(program.processId());
+    x.pressWith(AltKey, letter);
+    QElapsedTimer clock;
+    clock.start();
+    while (!x.showsPopupOf(pid)) {
+        if (clock.elapsed() > 10000 || program.state() != QProcess::Running)
+            return XCB_NONE;
+        program.waitForFinished(20);
     }
-    return shown;
+    x.press(Up);
+    x.press(Return);
+    return waitFor(found, program, 10000);
 }
 
 } // namespace vl::test
