@@ -180,16 +180,9 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
     const QRegularExpression ours(QStringLiteral("^\\.%1\\.building-[0-9]+(-[0-9]+)?(\\.old|\\.new)?$")
                                       .arg(QRegularExpression::escape(out.fileName())));
     const int at = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat above
-    {};
-    if (at < 0 || ::fstat(at, &above) != 0) {
-        if (at >= 0)
-            ::close(at);
+    if (at < 0)
         return {};
-    }
-    // Under root the builder's folders are the owner's of the folder they are in.
     const uid_t self = ::geteuid();
-    const auto builders = [&](uid_t owner) { return owner == self || (self == 0 && owner == above.st_uid); };
     QList<Leftover> found;
     const QStringList names =
         QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -199,8 +192,7 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
         const QByteArray name = QFile::encodeName(entry);
         struct stat st
         {};
-        if (::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
-            || !builders(st.st_uid))
+        if (::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != self)
             continue;
         const int fd = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
@@ -253,9 +245,6 @@ QString WebSiteWriter::write(const QString &name, QByteArrayView bytes) const
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return reason(errno);
-    // A share that maps root to nobody refuses it, and then nothing is left to root there.
-    if (m_uid != uid_t(-1))
-        ::fchown(fd, m_uid, m_gid);
     QString why;
     if (const int error = WriteWhole(fd, bytes.data(), bytes.size()); error != 0)
         why = reason(error);
@@ -274,8 +263,6 @@ bool WebSiteWriter::makeFolder(const QString &name)
     const int fd = ::openat(m_site, entry.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    if (m_uid != uid_t(-1))
-        ::fchown(fd, m_uid, m_gid);
     m_folders.insert(name, fd);
     return true;
 }
@@ -315,14 +302,8 @@ void WebSiteStaging::remove(const QByteArray &name, int fd) const
 QString WebSiteStaging::create()
 {
     m_at = ::open(QFile::encodeName(m_parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat parent
-    {};
-    if (m_at < 0 || ::fstat(m_at, &parent) != 0)
+    if (m_at < 0)
         return QStringLiteral("The folder ") + m_parent + QStringLiteral(" cannot be opened: ") + reason(errno);
-    if (::geteuid() == 0) {
-        m_writer.m_uid = parent.st_uid;
-        m_writer.m_gid = parent.st_gid;
-    }
     const QByteArray base = "." + m_name + ".building-" + QByteArray::number(QCoreApplication::applicationPid());
     // The names its swap may take too are free: a leftover of an earlier process of the same number keeps its own.
     const auto taken = [this](const QByteArray &name) {
@@ -345,8 +326,6 @@ QString WebSiteStaging::create()
     m_stagingName = candidate;
     // Locked before its marker is in: a sweep takes only marked folders, so it never sees this one unlocked.
     ::flock(m_fd, LOCK_EX | LOCK_NB);
-    if (m_writer.m_uid != uid_t(-1))
-        ::fchown(m_fd, m_writer.m_uid, m_writer.m_gid);
     m_writer.m_site = m_fd;
     if (const QString why = m_writer.write(QLatin1String(WebSiteMarker), QByteArrayView("Velloran web site\n"));
         !why.isEmpty())

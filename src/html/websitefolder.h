@@ -46,8 +46,6 @@ private:
 
     int m_site = -1; // the staging folder, the staging's to close
     QHash<QString, int> m_folders;
-    uid_t m_uid = uid_t(-1); // -1: as the system makes them
-    gid_t m_gid = gid_t(-1);
 };
 
 // A new site is made in a hidden folder beside the output folder and swapped in whole once complete. The staging

@@ -72,22 +72,22 @@ QMap<QString, QString> OwnersAndModes(const QString &folder)
 
 // One round of a person's loop over a running build in parent: each staging folder's images folder is renamed aside
 // and a link to target put in its place. Plain system calls: it runs in a forked child.
-void SwapImagesForALink(const char *parent, const char *target, std::atomic<int> &swaps)
+void SwapStagingForALink(const char *parent, const char *target, std::atomic<int> &swaps)
 {
     DIR *dir = ::opendir(parent);
     if (dir == nullptr)
         return;
-    char images[4096];
+    char staging[4096];
     char aside[4096];
     while (const dirent *e = ::readdir(dir)) {
-        if (std::strncmp(e->d_name, ".site.building-", 15) != 0)
+        if (std::strncmp(e->d_name, ".site.building-", 15) != 0 || std::strstr(e->d_name, ".aside") != nullptr)
             continue;
-        std::snprintf(images, sizeof images, "%s/%s/images", parent, e->d_name);
-        std::snprintf(aside, sizeof aside, "%s/%s/images.aside", parent, e->d_name);
+        std::snprintf(staging, sizeof staging, "%s/%s", parent, e->d_name);
+        std::snprintf(aside, sizeof aside, "%s/%s.aside", parent, e->d_name);
         struct stat st
         {};
-        if (::lstat(images, &st) == 0 && S_ISDIR(st.st_mode) && ::rename(images, aside) == 0
-            && ::symlink(target, images) == 0)
+        if (::lstat(staging, &st) == 0 && S_ISDIR(st.st_mode) && ::rename(staging, aside) == 0
+            && ::symlink(target, staging) == 0)
             ++swaps;
     }
     ::closedir(dir);
@@ -206,30 +206,6 @@ TEST_F(WebSiteBuilderTest, ADeletionCutShortLeavesTheMarkerForTheNextTime)
     EXPECT_EQ(leftovers(outputParent()), QStringList());
 }
 
-TEST_F(WebSiteBuilderTest, UnderRootTheSiteBelongsToTheOwnerOfItsFolder)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root can give files away";
-    const uid_t user = 4321;
-    const gid_t group = 4322;
-    ASSERT_EQ(::chown(QFile::encodeName(outputParent()).constData(), user, group), 0);
-    build(allKinds());
-    QStringList paths{outputDir()};
-    for (QDirIterator it(outputDir(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        paths << it.next();
-    EXPECT_GT(paths.size(), 20);
-    QStringList others;
-    for (const QString &path : paths) {
-        struct stat st
-        {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != user || st.st_gid != group)
-            others << path;
-    }
-    EXPECT_EQ(others, QStringList());
-}
-
 // A build still under way holds its folders locked: another program's sweep leaves them, and takes them once the
 // lock is gone.
 TEST_F(WebSiteBuilderTest, ALockedLeftoverStaysUntilItsBuildEnds)
@@ -315,9 +291,9 @@ TEST_F(WebSiteBuilderTest, APageNameTakenByALinkFailsTheBuildAndFollowsNothing)
     EXPECT_TRUE(leftoversGone(outputParent()));
 }
 
-// Root builds into a person's folder while the person, as fast as they can, swaps the site's images folder for a
-// link to a folder of root's: every file goes into the folder made or fails, and root's folder stays as it was.
-TEST_F(WebSiteBuilderTest, ASwappedImagesFolderTakesNothingOfRoots)
+// Root builds into a person's folder while the person, as fast as they can, swaps the staging folder for a link to
+// a folder of root's: every file goes into the folder made or fails, and root's folder stays as it was.
+TEST_F(WebSiteBuilderTest, ASwappedStagingFolderTakesNothingOfRoots)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a person's rights need root to take";
@@ -352,7 +328,7 @@ TEST_F(WebSiteBuilderTest, ASwappedImagesFolderTakesNothingOfRoots)
             || ::setresuid(person, person, person) != 0)
             ::_exit(1);
         for (;;)
-            SwapImagesForALink(parent.constData(), target.constData(), *swaps);
+            SwapStagingForALink(parent.constData(), target.constData(), *swaps);
     }
     auto b = builder(fromRecordings());
     const WebSiteOutcome outcome = b->run();
