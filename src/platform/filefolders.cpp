@@ -91,12 +91,6 @@ bool MakeFolderPath(const QString &path)
     return true;
 }
 
-bool RemoveFolderContents(int folder, const std::function<bool()> &stopped)
-{
-    int error = 0;
-    return RemoveFolderContents(folder, stopped, error);
-}
-
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int &error, const char *last)
 {
     int first = 0; // of this folder and those inside it

@@ -16,10 +16,8 @@ bool FolderExists(const QString &path);
 bool MakeFolderPath(const QString &path);
 // Deletes everything inside the open folder, sub-folders with all they hold; a link inside goes as a link, and
 // nothing it names changes. A mount inside (also a bind mount) is never entered: it and all it holds stay, with
-// EXDEV as the reason. Stops, leaving the rest in place, once stopped() says so: false then.
-bool RemoveFolderContents(int folder, const std::function<bool()> &stopped = {});
-// The same, telling in error the system's error number for the first entry that stayed (unless error was set
-// already); the entry named last, at the top of the folder, goes only once all the others went, so that a deletion
+// EXDEV as the reason. Stops, leaving the rest in place, once stopped() says so: false then. Tells in error the
+// system's error number for the first entry that stayed (unless error was set already); the entry named last, at the top of the folder, goes only once all the others went, so that a deletion
 // cut short or failing leaves it.
 bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int &error, const char *last = nullptr);
 // Deletes a file (also a read-only one), or a link in its place as a link: nothing it points to changes, and neither
