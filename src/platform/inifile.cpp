@@ -4,6 +4,7 @@
 #include "platform/descriptorcopy.h"
 #include "platform/regularfile.h"
 #include "platform/textfile.h"
+#include "platform/wholewritedevice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -493,14 +494,14 @@ bool IniFile::saveNow(const Document &doc) const
     // A save file that is not committed is dropped when it goes out of scope.
     // A file in place whose folder could not be flushed holds the new values: "cannot write" would be false.
     QString why;
-    if (file.write(bytes) == bytes.size()) {
+    if (const int error = WholeWriteDevice::writeAll(file, bytes.constData(), bytes.size()); error != 0) {
+        why = qt_error_string(error);
+    } else {
         const FileCommit commit = CommitSaveFile(file);
         if (commit.inPlace())
             return true;
-        why = commit.why;
+        why = commit.why.isEmpty() ? file.errorString() : commit.why;
     }
-    if (why.isEmpty())
-        why = file.errorString();
     m_error = why.isEmpty() ? qt_error_string(EIO) : why;
     return false;
 }

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -209,24 +210,31 @@ class WriteTakingNothingTest : public ::testing::TestWithParam<FlushCase>
 {};
 
 // A write that takes nothing sets no error number of its own: it fails as a full disk, never with the reason of
-// whatever call failed before it.
+// whatever call failed before it; also a file larger than what Qt holds back before it writes.
 TEST_P(WriteTakingNothingTest, FailsAsAFullDisk)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("notes.txt"));
-    ASSERT_TRUE(GetParam().replace(path, "old").written);
-    const QByteArray old = bytesOf(path);
-    Outcome outcome;
-    {
-        ShortWrites cutting(dir.path());
-        errno = EACCES;
-        outcome = GetParam().replace(path, "new");
-        EXPECT_GT(cutting.shortened(), 0);
+    QList<QByteArray> texts{QByteArray("new"), QByteArray(40000, 'n')};
+    // A bare save file writes a large text through Qt before the commit: only its buffered rest is the commit's.
+    if (std::string_view(GetParam().name) == "SaveFile")
+        texts.removeLast();
+    for (const QByteArray &text : std::as_const(texts)) {
+        SCOPED_TRACE(text.size());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("notes.txt"));
+        ASSERT_TRUE(GetParam().replace(path, "old").written);
+        const QByteArray old = bytesOf(path);
+        Outcome outcome;
+        {
+            ShortWrites cutting(dir.path());
+            errno = EACCES;
+            outcome = GetParam().replace(path, text);
+            EXPECT_GT(cutting.shortened(), 0);
+        }
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.why, qt_error_string(ENOSPC));
+        EXPECT_EQ(bytesOf(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
     }
-    EXPECT_FALSE(outcome.written);
-    EXPECT_EQ(outcome.why, qt_error_string(ENOSPC));
-    EXPECT_EQ(bytesOf(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, WriteTakingNothingTest, ::testing::ValuesIn(writers),
