@@ -2,6 +2,7 @@
 
 #include "platform/commitsavefile.h"
 #include "platform/descriptorcopy.h"
+#include "platform/inisavetarget.h"
 #include "platform/regularfile.h"
 #include "platform/textfile.h"
 #include "platform/wholewritedevice.h"
@@ -250,86 +251,6 @@ QString absoluteOf(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-// As this process would write it (its effective ids and capabilities): a root process that dropped its file
-// override must not replace a file its owner made read-only, nor a user replace one that root owns.
-// A file without any write bit is never rewritten, also by root, whom the system lets write anything.
-bool mayWrite(const QString &path)
-{
-    struct stat st
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        errno = EACCES;
-        return false;
-    }
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-}
-
-// Where a save goes. A link is followed only when it and the file it names have one owner (every link on the way
-// too); one that names nothing only when it is this process's user's. Otherwise the link is replaced as itself:
-// a link the program's user did not make, or one into another owner's file, never has the program write or make
-// that file.
-struct SaveTarget
-{
-    QString path;
-    bool asItself = false;
-};
-
-SaveTarget saveTargetOf(const QString &path)
-{
-    const QString at = absoluteOf(path);
-    struct stat st
-    {};
-    if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return {at, false};
-    const uid_t linksOwner = st.st_uid;
-    bool oneOwner = true;
-    QString current = at;
-    for (int hop = 0; hop < 40; ++hop) {
-        const QByteArray name = QFile::encodeName(current);
-        QByteArray named(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(name.constData(), named.data(), size_t(named.size()));
-        if (length <= 0 || length >= named.size())
-            break;
-        named.truncate(length);
-        const QString next = named.startsWith('/')
-                               ? QFile::decodeName(named)
-                               : QFileInfo(current).absolutePath() + QLatin1Char('/') + QFile::decodeName(named);
-        if (::lstat(QFile::encodeName(next).constData(), &st) != 0) {
-            if (errno == ENOENT && oneOwner && linksOwner == ::geteuid())
-                return {next, false};
-            break;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            if (oneOwner && st.st_uid == linksOwner)
-                return {next, false};
-            break;
-        }
-        oneOwner = oneOwner && st.st_uid == linksOwner;
-        current = next;
-    }
-    return {at, true};
-}
-
-// The bytes in a new file put in the place of the entry at path, whatever that is (a link goes as a link). Empty,
-// or why the file stays as it was.
-QString replaceEntry(const QString &path, const QByteArray &bytes)
-{
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return qt_error_string(errno);
-    if (const int error = WriteWhole(fd, bytes.constData(), bytes.size()); error != 0) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return qt_error_string(error);
-    }
-    // A file in place whose folder could not be flushed holds the new values.
-    const FileCommit commit = CommitWrittenFile(fd, QFile::decodeName(temporary), path, 0644);
-    return commit.inPlace() ? QString() : commit.why;
-}
-
 } // namespace
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
@@ -468,18 +389,18 @@ bool IniFile::saveNow(const Document &doc) const
     }
     // A new file beside the old one, flushed to disk and renamed over it: a reader, or the next start after a
     // crash, finds the old file or the new one, never half of one.
-    const SaveTarget where = saveTargetOf(m_path);
+    const SaveTarget where = SaveTargetOf(m_path);
     {
         QMutexLocker lock(&g_cacheMutex);
         g_cache.remove(absoluteOf(m_path));
     }
     if (where.asItself) {
-        m_error = replaceEntry(where.path, bytes);
+        m_error = ReplaceEntry(where.path, bytes);
         return m_error.isEmpty();
     }
     const QString target = where.path;
     const QFileInfo existing(target);
-    if (existing.exists() && !mayWrite(target)) {
+    if (existing.exists() && !MayWrite(target)) {
         m_error = qt_error_string(errno);
         return false;
     }
