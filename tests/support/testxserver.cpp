@@ -44,25 +44,6 @@ void fakePointer(xcb_connection_t *x, uint8_t type, uint8_t detail, QPoint at = 
     std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
 }
 
-// The window's top left corner on the screen as the X server has it now; nullopt while it is not shown.
-std::optional<QPoint> placeOf(xcb_connection_t *x, xcb_window_t window)
-{
-    xcb_get_window_attributes_reply_t *a =
-        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
-    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(a);
-    if (!shown)
-        return std::nullopt;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-    xcb_translate_coordinates_reply_t *r =
-        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
-    std::optional<QPoint> at;
-    if (r && r->same_screen)
-        at = QPoint(r->dst_x, r->dst_y);
-    std::free(r);
-    return at;
-}
-
 bool holdsData(QClipboard::Mode mode)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
@@ -95,6 +76,24 @@ bool waitUntil(bool clipboard, bool selection, const QString &text = {})
     return false;
 }
 } // namespace
+
+std::optional<QPoint> placeOnScreen(xcb_connection_t *x, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t *a =
+        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
+    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    if (!shown)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_translate_coordinates_reply_t *r =
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
+    std::optional<QPoint> at;
+    if (r && r->same_screen)
+        at = QPoint(r->dst_x, r->dst_y);
+    std::free(r);
+    return at;
+}
 
 bool CrashOnPurpose::isAsked(int argc, char **argv)
 {
@@ -392,7 +391,7 @@ int ForeignTextDrag::run(int argc, char **argv)
     std::optional<QPoint> corner;
     const bool placed = QTest::qWaitFor(
         [&] {
-            const std::optional<QPoint> now = placeOf(x, xcb_window_t(box.winId()));
+            const std::optional<QPoint> now = placeOnScreen(x, xcb_window_t(box.winId()));
             const bool settled = now && now == corner;
             corner = now;
             return settled;
