@@ -50,30 +50,30 @@ TEST_P(CopyDropTest, ACtrlDragFromTheFullParagraphCopiesWhereTheTextCanGo)
         const QPoint from = onScreen(box, box->textCursor().selectionStart() + 2);
         const QPoint to = onScreen(box, row.onto);
         const qsizetype messages = ui->messages().size();
+        ASSERT_TRUE(x.waitForKeys(&d, box)) << "Ctrl would not reach the window";
 
-        XDisplay x;
-        runSteps(x, {
-                        [&] { x.pointerTo(from.x(), from.y()); },
-                        [&] {
-                            if (row.ctrlFromTheStart)
-                                x.key(ControlKey, true);
-                        },
-                        [&] { x.leftButton(true); },
-                        [&] { x.pointerTo(from.x() + 8, from.y()); },
-                        [&] { x.pointerTo(from.x() + 20, from.y()); },
-                        [&] { x.pointerTo(from.x() + 21, from.y()); },
-                        [&] {
-                            // Pressed once, as a person holds it.
-                            if (!row.ctrlFromTheStart)
-                                x.key(ControlKey, true);
-                        },
-                        [&] { x.pointerTo(to.x() + 1, to.y()); },
-                        [&] { x.pointerTo(to.x(), to.y()); },
-                        [&] { x.pointerTo(to.x() + 1, to.y()); },
-                        [&] { x.pointerTo(to.x(), to.y()); },
-                        [&] { x.leftButton(false); },
-                        [&] { x.key(ControlKey, false); },
-                    });
+        runSteps({
+            [&] { x.pointerTo(from.x(), from.y()); },
+            [&] {
+                if (row.ctrlFromTheStart)
+                    x.key(ControlKey, true);
+            },
+            [&] { x.leftButton(true); },
+            [&] { x.pointerTo(from.x() + 8, from.y()); },
+            [&] { x.pointerTo(from.x() + 20, from.y()); },
+            [&] { x.pointerTo(from.x() + 21, from.y()); },
+            [&] {
+                // Pressed once, as a person holds it.
+                if (!row.ctrlFromTheStart)
+                    x.key(ControlKey, true);
+            },
+            [&] { x.pointerTo(to.x() + 1, to.y()); },
+            [&] { x.pointerTo(to.x(), to.y()); },
+            [&] { x.pointerTo(to.x() + 1, to.y()); },
+            [&] { x.pointerTo(to.x(), to.y()); },
+            [&] { x.leftButton(false); },
+            [&] { x.key(ControlKey, false); },
+        });
 
         if (row.taken) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return paragraph(box, Paragraph::Short).contains(word); }))
@@ -133,8 +133,8 @@ TEST_P(SelectionCopyTest, ACtrlDragOfTwoParagraphsCopiesWhereTheLastMoveTookIt)
         const QString before = box->toPlainText();
         const qsizetype messages = ui->messages().size();
         const QPoint from = onScreen(box, box->textCursor().selectionStart() + 3);
+        ASSERT_TRUE(x.waitForKeys(&d, box)) << "Ctrl would not reach the window";
         std::vector<std::function<void()>> steps;
-        XDisplay x;
         steps.push_back([&] { x.pointerTo(from.x(), from.y()); });
         steps.push_back([&] { x.key(ControlKey, true); });
         steps.push_back([&] { x.leftButton(true); });
@@ -143,11 +143,11 @@ TEST_P(SelectionCopyTest, ACtrlDragOfTwoParagraphsCopiesWhereTheLastMoveTookIt)
         for (const bool there : row.fits) {
             const QPoint to = onScreen(box, there ? fits : over);
             for (const int dx : {1, 0, 1, 0})
-                steps.push_back([&x, to, dx] { x.pointerTo(to.x() + dx, to.y()); });
+                steps.push_back([this, to, dx] { x.pointerTo(to.x() + dx, to.y()); });
         }
         steps.push_back([&] { x.leftButton(false); });
         steps.push_back([&] { x.key(ControlKey, false); });
-        runSteps(x, steps);
+        runSteps(steps);
 
         if (row.fits.last()) {
             const QString after = fullText.left(fits) + QStringLiteral("document\nA ") + fullText.mid(fits)

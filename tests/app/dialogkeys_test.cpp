@@ -35,18 +35,12 @@ protected:
     }
 
     // The keys go to the dialog once the window manager has made it the active window.
-    static void waitForKeys(XDisplay &x, QDialog &d)
+    static void waitForKeys(XDisplay &x, QDialog &d, QWidget *focus = nullptr)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.isActiveWindow() && x.hasFocus(xcb_window_t(d.winId())); }))
-            << d.objectName().toStdString();
+        ASSERT_TRUE(x.waitForKeys(&d, focus))
+            << d.objectName().toStdString() << ", the focus on " << focused().toStdString();
     }
-    static void clickOn(XDisplay &x, QWidget *w)
-    {
-        const QPoint at = w->mapToGlobal(w->rect().center());
-        x.pointerTo(at.x(), at.y());
-        x.leftButton(true);
-        x.leftButton(false);
-    }
+    static void clickOn(XDisplay &x, QWidget *w) { ASSERT_TRUE(x.click(w)) << "the window was not placed"; }
     static QString focused()
     {
         const QWidget *f = QApplication::focusWidget();
@@ -76,9 +70,8 @@ TEST_F(DialogKeysTest, EscLeavesReportSettingsOpen)
 {
     inReportSettings([](QDialog &d) {
         XDisplay x;
-        waitForKeys(x, d);
         auto *from = child<QLineEdit>(d, QStringLiteral("txtRange(0)"));
-        ASSERT_TRUE(from->hasFocus()) << focused().toStdString();
+        waitForKeys(x, d, from);
         x.press(Escape);
         // A key after Esc still reaches the box: the window stayed.
         x.press('7');
@@ -157,7 +150,7 @@ TEST_P(UnitsFocusTest, AnInvalidCountKeepsTheFocusAndIsYellowUntilCancel)
         auto *units = child<QLineEdit>(d, QStringLiteral("txt1Arr(9)"));
         auto *title = child<QLineEdit>(d, QStringLiteral("txt1Arr(0)"));
         clickOn(x, units);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return units->hasFocus(); }));
+        waitForKeys(x, d, units);
         x.pressWith(ControlKey, 'a');
         if (*row.typed == 0)
             x.press(BackSpace);

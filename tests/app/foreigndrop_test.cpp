@@ -39,9 +39,9 @@ TEST_P(LimitDropTest, ARefusedDropLeavesTheTextWithTheProgramItCameFrom)
         WindowInput::type(box, paragraph);
         ASSERT_EQ(textOf(box), paragraph);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        QWidget *area = textArea(box);
+        ASSERT_TRUE(x.waitUntilPlaced(&d)) << "the window was not placed";
         frmRTB::setParagraphLimitForTests(paragraph.size() + word.size() - row.overTheLimit);
-        ForeignTextDrag drag(word, {area->mapToGlobal(area->rect().center())});
+        ForeignTextDrag drag(word, {onScreen(textArea(box))});
         EXPECT_EQ(drag.action(), row.action);
         if (row.action == Qt::IgnoreAction) {
             QTest::qWait(100); // what a late drop would put in

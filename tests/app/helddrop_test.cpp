@@ -91,6 +91,7 @@ protected:
             auto *box = qobject_cast<QTextEdit *>(w);
             ASSERT_TRUE(box);
             const int note = layOut(d, box, edge, beyond);
+            ASSERT_TRUE(x.waitUntilPlaced(&d)) << "the window was not placed";
             const QPoint point = inView(box, note);
             ASSERT_TRUE(scrollsAt(box, edge, point)) << point.y();
             check(box, note, point);
@@ -161,7 +162,7 @@ TEST_P(HeldForeignDropTest, TheOtherProgramIsToldMoveOnlyWhereTheDocumentTakesTh
     const QString word = QStringLiteral("dragged");
     openHeldOver(row.box, row.edge, row.beyond, [&](QTextEdit *box, int note, QPoint point) {
         const qsizetype messages = ui->messages().size();
-        ForeignTextDrag drag(word, {box->viewport()->mapToGlobal(point)}, [&] { waitForTheScroll(box, note, point); });
+        ForeignTextDrag drag(word, {onScreen(box->viewport(), point)}, [&] { waitForTheScroll(box, note, point); });
         EXPECT_EQ(drag.action(), Qt::MoveAction);
         expectDroppedWhereTheAnswerHolds(box, word, note, row.beyond, point);
         EXPECT_EQ(ui->messages().size(), messages);
@@ -189,11 +190,9 @@ TEST_P(HeldMoveWithinTest, TheLineGoesWhereTheAnswerHoldsAndLeavesItsPlace)
         const QString line = box->textCursor().selectedText();
         ASSERT_EQ(line, box->document()->findBlockByNumber(from).text());
         const QPoint start = onScreen(box, box->textCursor().selectionStart() + 2);
-        const QPoint to = box->viewport()->mapToGlobal(point);
+        const QPoint to = onScreen(box->viewport(), point);
         const qsizetype messages = ui->messages().size();
-        XDisplay x;
         runSteps(
-            x,
             {
                 [&] { x.pointerTo(start.x(), start.y()); },
                 [&] { x.leftButton(true); },
@@ -226,7 +225,7 @@ TEST_F(HeldDropTest, ARefusedDropLeavesTheViewStandingStill)
     openHeldOver(documentBox, Edge::Bottom, Beyond::ParagraphAtTheLimit, [&](QTextEdit *box, int note, QPoint point) {
         const QString before = box->toPlainText();
         const qsizetype messages = ui->messages().size();
-        ForeignTextDrag drag(QStringLiteral("dragged"), {box->viewport()->mapToGlobal(point)}, [&] {
+        ForeignTextDrag drag(QStringLiteral("dragged"), {onScreen(box->viewport(), point)}, [&] {
             waitForTheScroll(box, note, point);
             frmRTB::setParagraphLimitForTests(shortText.size());
         });

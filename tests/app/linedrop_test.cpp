@@ -2,6 +2,7 @@
 // where it fits, refused where it does not, and the program it came from told so, so that it keeps its text (told
 // that it moved, it takes it out of its own box). Qt's line edit would take the part that fits and lose the rest.
 #include "app/programroadtest.h"
+#include "app/xdisplay.h"
 
 #include "support/testxserver.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace vl::test {
@@ -94,8 +96,12 @@ TEST_P(LineDropTest, TakenWholeOrLeftWithTheOtherProgram)
             WindowInput::key(box, Qt::Key_Left, Qt::ShiftModifier);
         ASSERT_EQ(box->selectedText().size(), row.selected);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        XDisplay x;
+        ASSERT_TRUE(x.waitUntilPlaced(&d)) << "the window was not placed";
+        const std::optional<QPoint> over = x.onScreen(box);
+        ASSERT_TRUE(over) << "the window is not shown";
 
-        ForeignTextDrag drag(dragged, {box->mapToGlobal(box->rect().center())});
+        ForeignTextDrag drag(dragged, {*over});
         if (!row.taken) {
             EXPECT_EQ(drag.action(), Qt::IgnoreAction) << "the other program would take its text away";
             QTest::qWait(100); // what a late drop would put in

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vl::test {
@@ -54,17 +55,14 @@ void rightClick(XDisplay &x)
     xcb_disconnect(c);
 }
 
-void pointerOver(XDisplay &x, QWidget *w, QPoint at)
+// The pointer moved over the point of the control, where the X server has its window now; false while the
+// window is not shown.
+bool pointerOver(XDisplay &x, QWidget *w, QPoint at)
 {
-    const QPoint p = w->mapToGlobal(at);
-    x.pointerTo(p.x(), p.y());
-}
-
-void leftClickOver(XDisplay &x, QWidget *w, QPoint at)
-{
-    pointerOver(x, w, at);
-    x.leftButton(true);
-    x.leftButton(false);
+    const std::optional<QPoint> p = x.onScreen(w, at);
+    if (p)
+        x.pointerTo(p->x(), p->y());
+    return p.has_value();
 }
 
 class SilentClipboardMenusTest : public ProgramRoadTest, public ::testing::WithParamInterface<SilentOwner>
@@ -86,6 +84,7 @@ protected:
         pick(show);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(x.waitForKeys(frame)) << "the main window does not have the keys";
     }
 
     std::unique_ptr<SilentClipboardOwner> takeClipboard()
@@ -97,6 +96,8 @@ protected:
     }
 
     QMenu *menu(const char *name) { return frame->findChild<QMenu *>(QString::fromLatin1(name)); }
+
+    XDisplay x;
 };
 
 TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
@@ -106,16 +107,17 @@ TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
     QMenu *docs = menu("mnuCardDocMenu");
     ASSERT_TRUE(card && docs);
     const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
-    XDisplay x;
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
         const int before = owner->waits();
         QMenuBar *bar = frame->menuBar();
-        leftClickOver(x, bar, bar->actionGeometry(card->menuAction()).center());
+        ASSERT_TRUE(x.click(bar, bar->actionGeometry(card->menuAction()).center())) << "the window was not placed";
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 20000)) << "the Card menu did not open";
-        // Down into the documents' sub-menu, as the pointer opens it.
+        // Down into the documents' sub-menu, as the pointer opens it, once the menu is on the screen.
         ASSERT_TRUE(docs->menuAction()->isEnabled());
-        pointerOver(x, card, card->actionGeometry(docs->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return pointerOver(x, card, card->actionGeometry(docs->menuAction()).center());
+        })) << "the Card menu is not on the screen";
         EXPECT_TRUE(QTest::qWaitFor([&] { return docs->isVisible(); }, 20000)) << "the sub-menu did not open";
         EXPECT_LE(owner->waits() - before, 1);
         EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
@@ -136,7 +138,6 @@ TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
     ASSERT_TRUE(docs);
     const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
     const int before = owner->waits();
-    XDisplay x;
     // The popup runs a loop of its own: it is looked for, and closed, from a timer.
     bool shown = false;
     int asked = -1;
@@ -149,7 +150,8 @@ TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
         x.press(Escape);
     });
     watch.start(50);
-    pointerOver(x, text->viewport(), text->viewport()->rect().center());
+    ASSERT_TRUE(x.waitUntilPlaced(frame)) << "the window was not placed";
+    ASSERT_TRUE(pointerOver(x, text->viewport(), text->viewport()->rect().center()));
     rightClick(x);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !docs->isVisible(); }, 20000)) << "the popup did not open";
     EXPECT_LE(asked, 1);
@@ -194,8 +196,7 @@ TEST_P(SilentClipboardMenusTest, TheLabelEditorsPicturePasteAsksTheOwnerOnceAtMo
         const bool saveBefore = save->isEnabled();
         const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
         const qsizetype messages = ui->messages().size();
-        XDisplay x;
-        leftClickOver(x, paste, paste->rect().center());
+        ASSERT_TRUE(x.click(paste)) << "the window was not placed";
         EXPECT_TRUE(QTest::qWaitFor([&] { return owner->requests() > 0; }, 20000)) << "the paste asked nothing";
         QTest::qWait(200); // what a further ask would start
         const Answers answers = GetParam().answers;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -37,14 +38,16 @@ protected:
         TextBoxWindowTest::TearDown();
     }
 
-    // Types the two paragraphs into the box; the first is then as long as the limit.
-    static void typeParagraphs(QDialog &d, QTextEdit *box)
+    // Types the two paragraphs into the box; the first is then as long as the limit. The window is then where
+    // the window manager put it, so that points of the box can be aimed at.
+    void typeParagraphs(QDialog &d, QTextEdit *box)
     {
         WindowInput::type(box, fullText);
         WindowInput::key(box, Qt::Key_Return);
         WindowInput::type(box, shortText);
         ASSERT_EQ(box->toPlainText(), fullText + QLatin1Char('\n') + shortText);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_TRUE(x.waitUntilPlaced(&d)) << "the window was not placed";
         frmRTB::setParagraphLimitForTests(fullText.size());
     }
 
@@ -53,14 +56,22 @@ protected:
         return box->document()->findBlockByNumber(p == Paragraph::Full ? 0 : 1).text();
     }
 
+    // The point of the screen over a point of the control (its centre unless given), where the X server has its
+    // window now.
+    QPoint onScreen(QWidget *control, QPoint at = QPoint(-1, -1))
+    {
+        const std::optional<QPoint> point = x.onScreen(control, at);
+        EXPECT_TRUE(point) << "the window is not shown";
+        return point.value_or(QPoint());
+    }
     // The point of the screen over the character at pos.
-    static QPoint onScreen(QTextEdit *box, int pos)
+    QPoint onScreen(QTextEdit *box, int pos)
     {
         QTextCursor at(box->document());
         at.setPosition(pos);
-        return box->viewport()->mapToGlobal(box->cursorRect(at).center());
+        return onScreen(box->viewport(), box->cursorRect(at).center());
     }
-    static QPoint onScreen(QTextEdit *box, Paragraph p)
+    QPoint onScreen(QTextEdit *box, Paragraph p)
     {
         const QTextBlock block = box->document()->findBlockByNumber(p == Paragraph::Full ? 0 : 1);
         // Near the end of the full one: clear of the word the box's own drag takes from its start.
@@ -70,8 +81,8 @@ protected:
     // The X server's pointer and keyboard, a step at a time: the drag runs events of its own meanwhile. The
     // button and Ctrl are let go however the steps end.
     // With holdUntil, the steps wait before the step `holdBefore` until it holds, the pointer still.
-    static void runSteps(XDisplay &x, const std::vector<std::function<void()>> &steps,
-                         const std::function<bool()> &holdUntil = {}, std::size_t holdBefore = 0)
+    void runSteps(const std::vector<std::function<void()>> &steps, const std::function<bool()> &holdUntil = {},
+                  std::size_t holdBefore = 0)
     {
         std::size_t done = 0;
         const auto letGo = qScopeGuard([&] {
@@ -88,6 +99,8 @@ protected:
         stepper.start(100);
         ASSERT_TRUE(QTest::qWaitFor([&] { return done == steps.size(); }, 20000));
     }
+
+    XDisplay x;
 };
 
 // The rows this test program runs: all of them on the bare X server; with a window manager the ways a person

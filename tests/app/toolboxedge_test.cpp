@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -47,9 +48,14 @@ TEST_P(ToolboxEdgeTest, TheMainWindowStaysWithinTheScreen)
     ToolboxSettings.Width = c.widthTwips;
     openMainWindow();
     XDisplay x;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return frame->isActiveWindow() && x.hasFocus(xcb_window_t(frame->winId())) && frame->isMaximized(); }));
-    QTest::qWait(300); // the window manager's maximising settles
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.hasKeys(frame) && frame->isMaximized(); }));
+    // The window manager's maximising settled: the window where it put it, at the size it gave, and Qt told both.
+    ASSERT_TRUE(x.waitUntilPlaced(frame)) << "the window was not placed";
+    const auto hasItsSize = [&] {
+        const auto [width, height] = x.sizeOf(xcb_window_t(frame->winId()));
+        return QSize(width, height) == frame->size() * frame->devicePixelRatio();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(hasItsSize)) << "Qt was not told the window's size";
     const QRect screen = frame->screen()->geometry();
     auto *pane = frame->findChild<QWidget *>(QStringLiteral("picToolbox"));
     ASSERT_TRUE(pane && pane->isVisible());
@@ -58,7 +64,9 @@ TEST_P(ToolboxEdgeTest, TheMainWindowStaysWithinTheScreen)
     if (c.dragged) {
         // Pressed in the strip along the inner edge, moved in steps as a hand moves, let go at the screen's edge.
         const bool left = c.position == -1;
-        const QPoint edge = pane->mapToGlobal(QPoint(left ? pane->width() - 4 : 3, pane->height() / 2));
+        const std::optional<QPoint> inner = x.onScreen(pane, QPoint(left ? pane->width() - 4 : 3, pane->height() / 2));
+        ASSERT_TRUE(inner) << "the window is not shown";
+        const QPoint edge = *inner;
         const int end = left ? screen.right() : screen.left();
         x.pointerTo(edge.x(), edge.y());
         x.leftButton(true);

@@ -197,18 +197,7 @@ public:
     }
     // The window's top left corner on the screen as the X server has it at this moment, wherever the window
     // manager moved its frame since; nullopt while the window or its frame is not shown.
-    std::optional<QPoint> placeOf(xcb_window_t window)
-    {
-        if (!isMapped(window))
-            return std::nullopt;
-        xcb_translate_coordinates_reply_t *r =
-            xcb_translate_coordinates_reply(m_x, xcb_translate_coordinates(m_x, window, m_root, 0, 0), nullptr);
-        std::optional<QPoint> at;
-        if (r && r->same_screen)
-            at = QPoint(r->dst_x, r->dst_y);
-        std::free(r);
-        return at;
-    }
+    std::optional<QPoint> placeOf(xcb_window_t window) { return placeOnScreen(m_x, window); }
     // Whether the window stands where the window manager put it and Qt knows that place: with a window manager,
     // in its frame and decorated (_NET_FRAME_EXTENTS), the frame and the window shown; Qt's idea of its corner
     // the X server's.

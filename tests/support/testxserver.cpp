@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,24 @@ bool waitUntil(bool clipboard, bool selection, const QString &text = {})
     return false;
 }
 } // namespace
+
+std::optional<QPoint> placeOnScreen(xcb_connection_t *x, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t *a =
+        xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr);
+    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    if (!shown)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_translate_coordinates_reply_t *r =
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, root, 0, 0), nullptr);
+    std::optional<QPoint> at;
+    if (r && r->same_screen)
+        at = QPoint(r->dst_x, r->dst_y);
+    std::free(r);
+    return at;
+}
 
 bool CrashOnPurpose::isAsked(int argc, char **argv)
 {
@@ -367,9 +386,21 @@ int ForeignTextDrag::run(int argc, char **argv)
     box.show();
     if (!QTest::qWaitForWindowExposed(&box))
         return 1;
+    // Pressed where the X server has the box, once a window manager has stopped moving it: Qt may not have heard
+    // of its last move yet.
+    std::optional<QPoint> corner;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            const std::optional<QPoint> now = placeOnScreen(x, xcb_window_t(box.winId()));
+            const bool settled = now && now == corner;
+            corner = now;
+            return settled;
+        },
+        10000);
+    if (!placed)
+        return 1;
     QTimer::singleShot(0, &box, [&] {
-        const QPoint start = box.mapToGlobal(QPoint(10, 10));
-        fakePointer(x, XCB_MOTION_NOTIFY, 0, start);
+        fakePointer(x, XCB_MOTION_NOTIFY, 0, *corner + QPoint(10, 10));
         fakePointer(x, XCB_BUTTON_PRESS, 1);
     });
     const int exit = QApplication::exec();

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <sys/types.h>
+#include <xcb/xcb.h>
 
 #include <functional>
+#include <optional>
 
 namespace vl::test {
 
@@ -30,6 +32,10 @@ public:
     // test's generator may ask (it runs then, for the list of tests as for the run).
     static bool isDeclared();
 };
+
+// The window's top left corner on the screen as the X server has it at this moment, wherever a window manager
+// moved it (or its frame) since; nullopt while it is not shown.
+std::optional<QPoint> placeOnScreen(xcb_connection_t *x, xcb_window_t window);
 
 // The X server and the window manager the test main started (0 where none). Both end with the test process,
 // however it ends, and write nothing into its output.
