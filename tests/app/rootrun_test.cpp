@@ -113,6 +113,9 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "not run as root";
+        // The test person's account lives in a mount namespace of the program's own.
+        if (QProcess::execute(u"unshare"_s, {u"--mount"_s, u"true"_s}) != 0)
+            GTEST_SKIP() << "this machine gives no mount namespace (unshare --mount)";
         ASSERT_TRUE(temp.isValid());
         // The person passes through the test's folder to the home, as through /home.
         ASSERT_EQ(::chmod(QFile::encodeName(temp.path()).constData(), 0711), 0);
