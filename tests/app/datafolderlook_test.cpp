@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTextDocument>
 
 namespace vl::test {
@@ -110,12 +111,17 @@ protected:
             add->trigger();
             QApplication::clipboard()->clear();
             if (removeId != 0) {
+                // The window manager gives the window back the keys once the editor is gone, and the focus then
+                // goes to where it was: the click on the list comes after that.
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 10000)) << "the manager never got the keys back";
                 ItemListView *list = manager.list();
                 for (int r = 0; r < list->count(); ++r)
                     if (list->listModel()->rowId(r) == removeId)
                         WindowInput::click(list->viewport(), Qt::LeftButton, {},
                                            list->visualRect(list->model()->index(r, 0)).center());
                 ASSERT_EQ(list->selectedIds(), QList<qint32>{removeId});
+                // Remove acts where the focus is: on the list.
+                ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 10000));
                 ui.answerMessage(MsgResult::Ok);
                 ui.answerMessage(MsgResult::Yes);
                 QAction *remove = d.findChild<QAction *>(u"mnuManageRemove"_s);

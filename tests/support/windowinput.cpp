@@ -36,7 +36,8 @@ QWindow *WindowInput::windowOf(QWidget *control)
     if (handle && QGuiApplication::focusWindow() != handle) {
         top->activateWindow();
         QApplication::setActiveWindow(top);
-        if (!QTest::qWaitForWindowActive(handle, 1000))
+        // A window manager on a busy machine may take seconds to give it the keys.
+        if (!QTest::qWaitForWindowActive(handle, 10000))
             qWarning("window %s did not become active", qPrintable(top->objectName()));
     }
     return handle;
