@@ -40,11 +40,8 @@ bool mayGo(const QByteArray &path)
         return false;
     struct stat opened
     {};
-    struct stat named
-    {};
     const bool free = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::getuid()
-                   && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0
-                   && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+                   && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsAt(fd, path.constData());
     const bool gone = free && RemoveFile(QFile::decodeName(path)) == 0;
     ::close(fd);
     return gone;

@@ -378,4 +378,14 @@ FolderFiles ListFolderFiles(const QString &folder, FolderEntries which)
     return files;
 }
 
+bool IsAt(int fd, const char *path)
+{
+    struct stat opened
+    {};
+    struct stat named
+    {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && opened.st_dev == named.st_dev
+        && opened.st_ino == named.st_ino;
+}
+
 } // namespace vl

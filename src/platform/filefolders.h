@@ -24,6 +24,8 @@ bool RemoveFolderContents(int folder, const std::function<bool()> &stopped, int 
 // its mode nor that of another name of it. 0 when no file is left at path (also when none was there), else the
 // system's error number (EISDIR for a folder, which stays).
 int RemoveFile(const QString &path);
+// Whether the open file is still the entry at path (a link there, not followed, is another file).
+bool IsAt(int fd, const char *path);
 // RemoveFile, then pending events run; true when no file is left at path.
 bool KillFile(const QString &path);
 // Deletes the open folder fd, the entry name of the folder at (AT_FDCWD and a path too), with all it holds

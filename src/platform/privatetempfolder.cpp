@@ -51,16 +51,6 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The open folder is still the one at path.
-bool isAt(int fd, const char *path)
-{
-    struct stat opened
-    {};
-    struct stat named
-    {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path, &named) == 0 && sameFile(opened, named);
-}
-
 void keep(int fd)
 {
     if (g_held >= 0 && g_held != fd)
@@ -125,7 +115,7 @@ Found holdExisting(const char *path, int &fd)
     Found found = Found::Held;
     if (::fstat(fd, &st) != 0 || !isOurs(fd, st))
         found = Found::Other;
-    else if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !isAt(fd, path))
+    else if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !IsAt(fd, path))
         found = Found::Busy;
     if (found != Found::Held) {
         ::close(fd);
@@ -163,7 +153,7 @@ int makeHeld(const QByteArray &path)
     if (madeHook())
         madeHook()(QFile::decodeName(making));
     // A start that cleared it first holds it, or it is gone: another try.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !isAt(fd, making.constData())) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !IsAt(fd, making.constData())) {
         ::close(fd);
         return -1;
     }
@@ -221,7 +211,7 @@ QString PrivateTempFolder::defaultPath(const QString &base)
 
 bool PrivateTempFolder::ensure(const QString &path)
 {
-    if (g_held >= 0 && isAt(g_held, QFile::encodeName(path).constData()))
+    if (g_held >= 0 && IsAt(g_held, QFile::encodeName(path).constData()))
         return tighten(g_held);
     const int fd = claim(path);
     if (fd < 0)

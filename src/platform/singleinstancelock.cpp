@@ -31,17 +31,6 @@ QString userStateFolder()
     return folder;
 }
 
-// Whether the path still names the open file.
-bool sameFile(int fd, const QByteArray &path)
-{
-    struct stat held
-    {};
-    struct stat named
-    {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
-        && held.st_ino == named.st_ino;
-}
-
 } // namespace
 
 SingleInstanceLock::SingleInstanceLock(const QString &folder)
@@ -64,7 +53,7 @@ SingleInstanceLock::~SingleInstanceLock()
         return;
     // Still held, so nobody else can have put another file in its place.
     const QByteArray name = QFile::encodeName(m_path);
-    if (sameFile(m_fd, name))
+    if (IsAt(m_fd, name.constData()))
         ::unlink(name.constData());
     ::close(m_fd);
 }
@@ -117,7 +106,7 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire()
                 return Outcome::HeldByAnother;
             return fail(QStringLiteral("cannot be locked: %1").arg(qt_error_string(error)));
         }
-        if (!sameFile(fd, name)) {
+        if (!IsAt(fd, name.constData())) {
             ::close(fd);
             continue;
         }
