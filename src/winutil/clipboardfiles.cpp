@@ -7,12 +7,16 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace vl {
 
 namespace {
 
 const QString GnomeCopied = QStringLiteral("x-special/gnome-copied-files");
 const QString KdeUriList = QStringLiteral("application/x-kde4-urilist");
+// The formats a list of files comes in, in the order they are asked.
+const QStringList FileFormats{QStringLiteral("text/uri-list"), GnomeCopied, KdeUriList};
 
 const QMimeData *clipboardData()
 {
@@ -39,7 +43,7 @@ QStringList localFilesOf(const QMimeData *data)
     // nothing is asked for nothing more.
     const QStringList offered = data->formats();
     QStringList paths;
-    for (const QString &format : {QStringLiteral("text/uri-list"), GnomeCopied, KdeUriList}) {
+    for (const QString &format : FileFormats) {
         if (!paths.isEmpty() || !offered.contains(format))
             continue;
         const QByteArray listed = data->data(format);
@@ -77,8 +81,8 @@ bool OffersPicture(const QStringList &formats)
 
 bool OffersFiles(const QStringList &formats)
 {
-    return formats.contains(QLatin1String("text/uri-list")) || formats.contains(GnomeCopied)
-        || formats.contains(KdeUriList);
+    return std::any_of(FileFormats.begin(), FileFormats.end(),
+                       [&formats](const QString &format) { return formats.contains(format); });
 }
 
 bool ClipboardHasFiles()
