@@ -295,8 +295,8 @@ ImportLoad loadTextSource(const QString &sourcePath, const QString &copyPath, co
     if (bytes.capacity() > bytes.size() + bytes.size() / 8 + 4096)
         bytes.squeeze();
 
-    if (SaveFileWhole(copyPath, bytes) != 0)
-        return refused(QStringLiteral("The working copy cannot be written: %1").arg(copyPath));
+    if (QString why; SaveFileWhole(copyPath, bytes, &why) != 0)
+        return refused(QStringLiteral("The working copy %1 cannot be written: %2.").arg(copyPath, why));
 
     QByteArray schemaBytes;
     if (const RegularFile::Status s = RegularFile::read(schemaPath, schemaBytes); s != RegularFile::Status::Ok)
