@@ -23,6 +23,12 @@ ExportFailure SystemExportFailure(int systemError)
     return {systemError, qt_error_string(systemError)};
 }
 
+QString ExportFailureText(const ExportFailure &failure, const QString &file, QStringView lineBreak)
+{
+    return QStringLiteral("Error nr. ") + QString::number(failure.number) + QStringLiteral("  ") + failure.description
+         + QLatin1Char('.') + lineBreak + QStringLiteral("File: ") + file;
+}
+
 std::optional<ExportFailure> WriteBitmapFile(const QImage &picture, const QString &path)
 {
     QSaveFile file(path);
@@ -60,9 +66,7 @@ Next runStep(const std::function<std::optional<Failure>()> &step, const QString 
         r.icon = MsgIcon::Critical;
         r.buttons = MsgButtons::AbortRetryIgnore;
         r.defaultButton = 2;
-        r.text = QStringLiteral("Error nr. %1  %2.\nFile: %3")
-                     .arg(failure->number)
-                     .arg(failure->description, QDir::toNativeSeparators(fileName));
+        r.text = ExportFailureText(*failure, QDir::toNativeSeparators(fileName), u"\n");
         const MsgResult answer = interactive().message(r);
         if (answer == MsgResult::Retry)
             continue;

@@ -23,6 +23,8 @@ struct ExportFailure
 };
 // An export's failure as its message says it: the system's error number and the system's words for it.
 ExportFailure SystemExportFailure(int systemError);
+// What a failed export or file operation says: "Error nr. <n>  <words>.", then on a new line "File: " and the file.
+QString ExportFailureText(const ExportFailure &failure, const QString &file, QStringView lineBreak);
 struct ExportRequest
 {
     QString dialogTitle; // "Export Image"

@@ -364,10 +364,9 @@ void ImportGridStep::cmdStore()
     const QString text = GridToTabText(m_grid);
     int error = 0;
     while (!TextFile::write(path, text, &error)) {
-        const ExportFailure why = SystemExportFailure(error);
-        const MsgResult answer = interactive().message(
-            {QStringLiteral("Error nr. %1  %2.\r\nFile: ").arg(why.number).arg(why.description) + path,
-             QStringLiteral("Export document"), MsgIcon::Critical, MsgButtons::AbortRetryIgnore, 2});
+        const MsgResult answer = interactive().message({ExportFailureText(SystemExportFailure(error), path, u"\r\n"),
+                                                        QStringLiteral("Export document"), MsgIcon::Critical,
+                                                        MsgButtons::AbortRetryIgnore, 2});
         if (answer == MsgResult::Abort)
             return;
         if (answer != MsgResult::Retry)

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
+#include "core/pictureexport.h"
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/waitcursor.h"
@@ -38,11 +39,6 @@ MsgResult fileFailure(const QString &text, const QString &title, MsgIcon icon = 
     r.buttons = MsgButtons::AbortRetryIgnore;
     r.defaultButton = 2;
     return interactive().message(r);
-}
-
-QString failureText(const QString &error, const QString &name, int number)
-{
-    return QStringLiteral("Error nr. %1  ").arg(number) + error + QStringLiteral(".\r\nFile: ") + name;
 }
 
 } // namespace
@@ -349,7 +345,8 @@ void frmAlign::RemoveOrphanFiles()
             int number = 0;
             if (RemoveDataFile(m_folder, name, &error, &number))
                 break;
-            const MsgResult a = fileFailure(failureText(error, name, number), QStringLiteral("Delete file"));
+            const MsgResult a =
+                fileFailure(ExportFailureText({number, error}, name, u"\r\n"), QStringLiteral("Delete file"));
             if (a == MsgResult::Abort)
                 return;
             if (a == MsgResult::Ignore)
@@ -378,9 +375,10 @@ bool frmAlign::SaveOrphanFiles()
                 break;
             // A copy in place is no failed copy: only its folder's flush failed, which the person weighs before
             // the orphan goes.
-            const MsgResult a = unflushed.isEmpty()
-                                  ? fileFailure(failureText(error, name, number), QStringLiteral("File copy"))
-                                  : fileFailure(unflushed, QStringLiteral("File copy"), MsgIcon::Exclamation);
+            const MsgResult a =
+                unflushed.isEmpty()
+                    ? fileFailure(ExportFailureText({number, error}, name, u"\r\n"), QStringLiteral("File copy"))
+                    : fileFailure(unflushed, QStringLiteral("File copy"), MsgIcon::Exclamation);
             if (a == MsgResult::Abort)
                 return false;
             if (a == MsgResult::Ignore)

@@ -183,11 +183,9 @@ void frmWork::ExportToFile()
             SetLastDir(QStringLiteral("WkRep"), path);
             break;
         }
-        const ExportFailure why = SystemExportFailure(error);
         MessageRequest m;
         m.title = QStringLiteral("Export document");
-        m.text = QStringLiteral("Error nr. ") + QString::number(why.number) + QStringLiteral("  ") + why.description
-               + QStringLiteral(".\r\nFile: ") + chosen;
+        m.text = ExportFailureText(SystemExportFailure(error), chosen, u"\r\n");
         m.icon = MsgIcon::Critical;
         m.buttons = MsgButtons::AbortRetryIgnore;
         m.defaultButton = 2;
