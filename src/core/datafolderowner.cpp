@@ -6,6 +6,7 @@
 #include "platform/dberror.h"
 #include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
+#include "platform/renamenoreplace.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "platform/regularfile.h"
@@ -545,30 +546,20 @@ bool DataFolderOwner::placeNewFile(const QString &temporary, const QString &targ
 {
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(target);
-    int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without the flag: a hard link fails the same way on a name that is taken.
-        result = ::link(from.constData(), to.constData());
-        if (result == 0)
-            RemoveFile(temporary);
-        else if (errno == EPERM || errno == EOPNOTSUPP)
-            result = QFileInfo::exists(target) ? -1 : std::rename(from.constData(), to.constData());
-        if (result != 0 && QFileInfo::exists(target))
-            errno = EEXIST;
-    }
+    const int result = RenameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
     if (result == 0) {
         // The row naming the file is committed next: the name must survive a crash. A folder whose flush failed
         // still holds the file, which its row then names.
         FlushFolder(QFileInfo(target).absolutePath());
         return true;
     }
-    if (errno == EEXIST)
+    if (result == EEXIST)
         setError(error, QStringLiteral("The file %1 is there already and was not replaced: another catalogue may "
                                        "use this data folder.")
                             .arg(QDir::toNativeSeparators(target)));
     else
         setError(error, QStringLiteral("The file %1 could not be written: %2")
-                            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(result))));
     return false;
 }
 

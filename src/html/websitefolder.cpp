@@ -3,6 +3,7 @@
 #include "platform/commitsavefile.h"
 #include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
+#include "platform/renamenoreplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -161,13 +162,6 @@ int wholeSite(const QList<Leftover> &found)
     return best;
 }
 
-bool renameNoReplace(int at, const char *from, const char *to)
-{
-    if (::renameat2(at, from, at, to, RENAME_NOREPLACE) == 0)
-        return true;
-    return (errno == EINVAL || errno == ENOSYS) && ::renameat(at, from, at, to) == 0;
-}
-
 } // namespace
 
 QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function<bool()> &stopped)
@@ -210,7 +204,7 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
     const QByteArray siteName = QFile::encodeName(out.fileName());
     if (::fstatat(at, siteName.constData(), &site, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
         if (const int whole = wholeSite(found);
-            whole >= 0 && renameNoReplace(at, found[whole].name.constData(), siteName.constData())) {
+            whole >= 0 && RenameNoReplace(at, found[whole].name.constData(), at, siteName.constData()) == 0) {
             ::close(found[whole].fd);
             found.removeAt(whole);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/filefolders.h"
 #include "platform/programfolder.h"
+#include "platform/renamenoreplace.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -124,17 +125,6 @@ Found holdExisting(const char *path, int &fd)
     return found;
 }
 
-// Gives the folder its name unless that name is taken.
-bool placeFolder(const char *from, const char *to)
-{
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return true;
-    struct stat st
-    {};
-    // A file system without that rename: a plain one, which would replace an empty folder of the name.
-    return errno == EINVAL && ::lstat(to, &st) != 0 && errno == ENOENT && std::rename(from, to) == 0;
-}
-
 // A new folder at path, locked before it has that name: -1 when this try failed (the name was taken meanwhile, a
 // clean-up took the folder while it was made, nothing can be made there).
 int makeHeld(const QByteArray &path)
@@ -157,7 +147,7 @@ int makeHeld(const QByteArray &path)
         ::close(fd);
         return -1;
     }
-    if (placeFolder(making.constData(), path.constData()))
+    if (RenameNoReplace(AT_FDCWD, making.constData(), AT_FDCWD, path.constData()) == 0)
         return fd;
     RemoveOpenFolder(AT_FDCWD, making.constData(), fd, {}, MarkName);
     ::close(fd);

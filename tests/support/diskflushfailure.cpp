@@ -199,6 +199,26 @@ void afterRename(int result, int dirfd, const char *to)
     errno = saved;
 }
 
+std::atomic<int> g_noReplaceError{0};
+std::atomic<bool> g_noLinks{false};
+std::function<void(const QString &)> g_beforeMove;
+
+// Before a rename or link that goes on to the system while renames without replacing are missing.
+void beforeMove(int dirfd, const char *to)
+{
+    if (g_noReplaceError.load() == 0)
+        return;
+    std::function<void(const QString &)> hook;
+    {
+        QMutexLocker lock(&g_renameMutex);
+        hook = g_beforeMove;
+    }
+    const int saved = errno;
+    if (hook)
+        hook(pathAt(dirfd, to));
+    errno = saved;
+}
+
 using RenameCall = int (*)(const char *, const char *);
 using RenameAtCall = int (*)(int, const char *, int, const char *);
 using RenameAt2Call = int (*)(int, const char *, int, const char *, unsigned int);
@@ -208,6 +228,7 @@ using RenameAt2Call = int (*)(int, const char *, int, const char *, unsigned int
 extern "C" __attribute__((visibility("default"))) int rename(const char *from, const char *to) noexcept
 {
     static const auto real = reinterpret_cast<RenameCall>(::dlsym(RTLD_NEXT, "rename"));
+    beforeMove(AT_FDCWD, to);
     const int result = real(from, to);
     noteRename(result, AT_FDCWD, to);
     afterRename(result, AT_FDCWD, to);
@@ -218,6 +239,7 @@ extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, cons
                                                                const char *to) noexcept
 {
     static const auto real = reinterpret_cast<RenameAtCall>(::dlsym(RTLD_NEXT, "renameat"));
+    beforeMove(toDir, to);
     const int result = real(fromDir, from, toDir, to);
     noteRename(result, toDir, to);
     afterRename(result, toDir, to);
@@ -232,10 +254,33 @@ extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, con
         errno = EINVAL;
         return -1;
     }
+    if (const int error = g_noReplaceError.load(); error != 0 && (flags & RENAME_NOREPLACE) != 0) {
+        errno = error;
+        return -1;
+    }
+    beforeMove(toDir, to);
     const int result = real(fromDir, from, toDir, to, flags);
     noteRename(result, toDir, to);
     afterRename(result, toDir, to);
     return result;
+}
+
+extern "C" __attribute__((visibility("default"))) int linkat(int fromDir, const char *from, int toDir, const char *to,
+                                                             int flags) noexcept
+{
+    using LinkAtCall = int (*)(int, const char *, int, const char *, int);
+    static const auto real = reinterpret_cast<LinkAtCall>(::dlsym(RTLD_NEXT, "linkat"));
+    if (g_noReplaceError.load() != 0 && g_noLinks.load()) {
+        errno = EPERM;
+        return -1;
+    }
+    beforeMove(toDir, to);
+    return real(fromDir, from, toDir, to, flags);
+}
+
+extern "C" __attribute__((visibility("default"))) int link(const char *from, const char *to) noexcept
+{
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 
 extern "C" __attribute__((visibility("default"))) int unlinkat(int dirfd, const char *name, int flags) noexcept
@@ -531,6 +576,25 @@ RenameExchangeMissing::~RenameExchangeMissing()
     g_noExchange = false;
     QMutexLocker lock(&g_renameMutex);
     g_afterRename = {};
+}
+
+RenameNoReplaceMissing::RenameNoReplaceMissing(int error, Links links,
+                                               std::function<void(const QString &to)> beforeMove)
+{
+    {
+        QMutexLocker lock(&g_renameMutex);
+        g_beforeMove = std::move(beforeMove);
+    }
+    g_noLinks = links == Links::Missing;
+    g_noReplaceError = error;
+}
+
+RenameNoReplaceMissing::~RenameNoReplaceMissing()
+{
+    g_noReplaceError = 0;
+    g_noLinks = false;
+    QMutexLocker lock(&g_renameMutex);
+    g_beforeMove = {};
 }
 
 DeletionFailure::DeletionFailure(const QString &path, int error)

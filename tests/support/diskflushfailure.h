@@ -160,4 +160,19 @@ public:
     RenameExchangeMissing &operator=(const RenameExchangeMissing &) = delete;
 };
 
+// While it lives, a rename that must not replace (renameat2 with RENAME_NOREPLACE) fails with `error` (EINVAL or
+// ENOSYS), as on a file system without it; with Links::Missing a new name for a file (link, linkat) fails with
+// EPERM, as on a file system without links. beforeMove, when given, is called before each rename or link let
+// through, with the path of its new name.
+class RenameNoReplaceMissing
+{
+public:
+    enum class Links { Kept, Missing };
+    explicit RenameNoReplaceMissing(int error, Links links = Links::Kept,
+                                    std::function<void(const QString &to)> beforeMove = {});
+    ~RenameNoReplaceMissing();
+    RenameNoReplaceMissing(const RenameNoReplaceMissing &) = delete;
+    RenameNoReplaceMissing &operator=(const RenameNoReplaceMissing &) = delete;
+};
+
 } // namespace vl::test
