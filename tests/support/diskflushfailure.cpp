@@ -184,19 +184,24 @@ std::atomic<bool> g_noExchange{false};
 QMutex g_renameMutex;
 std::function<void(const QString &)> g_afterRename;
 
-void afterRename(int result, int dirfd, const char *to)
+// Calls the hook the slot holds, if any, with the path of the name a call gave, errno left as the call left it.
+void callRenameHook(const std::function<void(const QString &)> &slot, int dirfd, const char *to)
 {
-    if (result != 0 || !g_noExchange.load())
-        return;
     std::function<void(const QString &)> hook;
     {
         QMutexLocker lock(&g_renameMutex);
-        hook = g_afterRename;
+        hook = slot;
     }
     const int saved = errno;
     if (hook)
         hook(pathAt(dirfd, to));
     errno = saved;
+}
+
+void afterRename(int result, int dirfd, const char *to)
+{
+    if (result == 0 && g_noExchange.load())
+        callRenameHook(g_afterRename, dirfd, to);
 }
 
 std::atomic<int> g_noReplaceError{0};
@@ -206,17 +211,8 @@ std::function<void(const QString &)> g_beforeMove;
 // Before a rename or link that goes on to the system while renames without replacing are missing.
 void beforeMove(int dirfd, const char *to)
 {
-    if (g_noReplaceError.load() == 0)
-        return;
-    std::function<void(const QString &)> hook;
-    {
-        QMutexLocker lock(&g_renameMutex);
-        hook = g_beforeMove;
-    }
-    const int saved = errno;
-    if (hook)
-        hook(pathAt(dirfd, to));
-    errno = saved;
+    if (g_noReplaceError.load() != 0)
+        callRenameHook(g_beforeMove, dirfd, to);
 }
 
 using RenameCall = int (*)(const char *, const char *);
