@@ -71,8 +71,7 @@ private:
 };
 
 class ImportWorkingCopyTest : public ProgramRoadTest, public ::testing::WithParamInterface<DiskCase>
-{
-};
+{};
 
 // A working copy the disk refuses, or takes nothing of, is told with the system's reason; the wizard stays in its
 // first step and nothing is left in the work folder but what the wizard wrote before.
@@ -105,18 +104,18 @@ TEST_P(ImportWorkingCopyTest, ACopyThatCannotBeWrittenSaysTheSystemsReason)
     const QString copy = reader->copyPath();
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_EQ(ui->messages().mid(shown),
-              QStringList{u"The working copy "_s + copy + u" cannot be written: "_s + QString::fromLatin1(GetParam().said)
-                          + u".\nUnable to import the file."_s});
+              QStringList{u"The working copy "_s + copy + u" cannot be written: "_s
+                          + QString::fromLatin1(GetParam().said) + u".\nUnable to import the file."_s});
     EXPECT_EQ(wiz->currentStep(), 0);
     EXPECT_EQ(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Schema.ini"_s});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Import, ImportWorkingCopyTest,
-    ::testing::Values(DiskCase{"DiskFull", Fault::Refused, ENOSPC, "No space left on device"},
-                      DiskCase{"QuotaUsedUp", Fault::Refused, EDQUOT, "Disk quota exceeded"},
-                      DiskCase{"WriteTakesNothing", Fault::TakesNothing, 0, "No space left on device"}),
-    [](const ::testing::TestParamInfo<DiskCase> &c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Import, ImportWorkingCopyTest,
+                         ::testing::Values(DiskCase{"DiskFull", Fault::Refused, ENOSPC, "No space left on device"},
+                                           DiskCase{"QuotaUsedUp", Fault::Refused, EDQUOT, "Disk quota exceeded"},
+                                           DiskCase{"WriteTakesNothing", Fault::TakesNothing, 0,
+                                                    "No space left on device"}),
+                         [](const ::testing::TestParamInfo<DiskCase> &c) { return std::string(c.param.name); });
 
 } // namespace
 } // namespace vl::test

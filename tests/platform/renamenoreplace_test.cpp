@@ -217,8 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Renames, RenameNoReplaceTest, ::testing::ValuesIn(every
 namespace {
 
 class RenameNoReplaceRaceTest : public RenameNoReplaceTest
-{
-};
+{};
 
 } // namespace
 
