@@ -166,8 +166,9 @@ private:
     int m_links = 0;
 };
 
-// Where a save of path goes: the folder and name the new file takes.
-int saveTargetOf(const QString &path, Place &target)
+// Where a save of path goes: the folder and name the new file takes. `asItself` tells a link there that the rule
+// does not follow.
+int saveTargetOf(const QString &path, Place &target, bool *asItself = nullptr)
 {
     Walk walk;
     if (const int error = walk.placeOf(AT_FDCWD, QFile::encodeName(QFileInfo(path).absoluteFilePath()), target);
@@ -179,10 +180,13 @@ int saveTargetOf(const QString &path, Place &target)
         return 0;
     LinkEnd end;
     // A link that leads nowhere the rule allows is replaced as itself.
-    if (walk.follow(target.folder.get(), target.name, st.st_uid, end) != 0 || !end.oneOwner)
-        return 0;
-    if (end.exists ? end.st.st_uid == st.st_uid : st.st_uid == ::geteuid())
+    if (walk.follow(target.folder.get(), target.name, st.st_uid, end) == 0 && end.oneOwner
+        && (end.exists ? end.st.st_uid == st.st_uid : st.st_uid == ::geteuid())) {
         target = std::move(end.place);
+        return 0;
+    }
+    if (asItself)
+        *asItself = true;
     return 0;
 }
 
@@ -315,6 +319,25 @@ int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why)
     }
     if (why)
         *why = reason;
+    return error;
+}
+
+int AppendToFile(const QString &path, const QByteArray &bytes)
+{
+    Place target;
+    bool asItself = false;
+    if (const int error = saveTargetOf(path, target, &asItself); error != 0)
+        return error;
+    // What a link the rule does not follow names is never opened: the file in its place starts anew.
+    if (asItself)
+        return SaveFileWhole(path, bytes);
+    // No link is followed here any more: one put there meanwhile fails the open.
+    const int fd = ::openat(target.folder.get(), target.name.constData(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    const int error = WriteWhole(fd, bytes.constData(), bytes.size());
+    ::close(fd);
     return error;
 }
 

@@ -59,4 +59,9 @@ private:
 // why when given.
 int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 
+// Adds bytes, written whole, at the end of the file at path, made when it is not there; its links judged as a
+// save file judges them, and a link at its name the rule does not follow is replaced by a file holding only the
+// bytes. 0, or the system's error number.
+int AppendToFile(const QString &path, const QByteArray &bytes);
+
 } // namespace vl

@@ -4,6 +4,7 @@
 #include "core/pictureexport.h"
 #include "import/importfields.h"
 #include "import/importsource.h"
+#include "maintenance/cleanup.h"
 #include "platform/inifile.h"
 #include "platform/richtext.h"
 #include "platform/textfile.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
@@ -86,6 +88,11 @@ const Writer writers[] = {
          return file.writeString(QStringLiteral("Options"), QStringLiteral("Tool"), QStringLiteral("Velloran"));
      },
      [](const QByteArray &bytes) { return bytes.contains("[Options]") && bytes.contains("Tool=Velloran"); }},
+    {"CleanupLog", "Cleanup.log",
+     [](const QString &path, const QTemporaryDir &) {
+         return Cleanup::appendLog(path, QStringLiteral("Removed 3 orphan files\r\n"));
+     },
+     [](const QByteArray &bytes) { return bytes.endsWith("Removed 3 orphan files\r\n"); }},
 };
 
 // Where the link stands, what it names, and whose it is.
@@ -105,6 +112,16 @@ const LinkCase linkCases[] = {
     {"ForeignAsFolder", true, LinkCase::AsFolder},
     {"ForeignNamingNothing", true, LinkCase::NamingNothing},
 };
+
+void PrintTo(const Writer &w, std::ostream *os)
+{
+    *os << w.name;
+}
+
+void PrintTo(const LinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LinkedSaveTest : public ::testing::TestWithParam<std::tuple<Writer, LinkCase>>
 {};
