@@ -2,6 +2,7 @@
 
 #include "platform/commitsavefile.h"
 #include "platform/descriptorcopy.h"
+#include "platform/ownedfd.h"
 #include "platform/wholewritedevice.h"
 
 #include <QFileInfo>
@@ -21,38 +22,10 @@ namespace {
 // Links a walk follows at most, as the system's own limit.
 constexpr int MostLinks = 40;
 
-class Descriptor
-{
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Descriptor &operator=(Descriptor &&other) noexcept
-    {
-        reset(std::exchange(other.m_fd, -1));
-        return *this;
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor() { reset(); }
-
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd = -1;
-};
-
 // A name in an open folder.
 struct Place
 {
-    Descriptor folder;
+    OwnedFd folder;
     QByteArray name;
 };
 
@@ -79,13 +52,13 @@ public:
                                                : ::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (start < 0)
             return errno;
-        Descriptor folder(start);
+        OwnedFd folder(start);
         QList<QByteArray> names = path.split('/');
         names.removeIf([](const QByteArray &n) { return n.isEmpty() || n == "."; });
         if (names.isEmpty())
             names.append(".");
         for (qsizetype i = 0; i + 1 < names.size(); ++i) {
-            Descriptor next;
+            OwnedFd next;
             if (const int error = enter(folder.get(), names.at(i), next); error != 0)
                 return error;
             folder = std::move(next);
@@ -100,7 +73,7 @@ public:
         const int copy = ::fcntl(at, F_DUPFD_CLOEXEC, 0);
         if (copy < 0)
             return errno;
-        Place link{Descriptor(copy), name};
+        Place link{OwnedFd(copy), name};
         end.oneOwner = true;
         for (;;) {
             if (++m_links > MostLinks)
@@ -134,7 +107,7 @@ public:
 
 private:
     // Opens the folder `name` in `at`; a link there only when it and the folder it names have one owner.
-    int enter(int at, const QByteArray &name, Descriptor &folder)
+    int enter(int at, const QByteArray &name, OwnedFd &folder)
     {
         struct stat st
         {};
