@@ -174,7 +174,7 @@ QByteArray temporaryName(const QByteArray &name)
 
 } // namespace
 
-SaveFile::SaveFile(const QString &path) : QFile(path) {}
+SaveFile::SaveFile(const QString &path) : QFile(path), m_path(path) {}
 
 SaveFile::~SaveFile()
 {

@@ -24,6 +24,8 @@ public:
     SaveFile(const SaveFile &) = delete;
     SaveFile &operator=(const SaveFile &) = delete;
 
+    // The path the file is saved at, as given (Qt's file over a descriptor names none).
+    QString fileName() const override { return m_path; }
     // Only for writing. On failure errno holds the system's error number, errorString() its reason.
     bool open(OpenMode mode) override;
     // Drops what was written: the commit keeps the file that is there.
@@ -44,6 +46,7 @@ private:
     friend FileCommit CommitSaveFile(SaveFile &file);
     void dropTemporary();
 
+    QString m_path;
     int m_folder = -1;
     QByteArray m_name;
     QByteArray m_temporary;
