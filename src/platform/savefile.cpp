@@ -105,7 +105,6 @@ public:
         }
     }
 
-private:
     // Opens the folder `name` in `at`; a link there only when it and the folder it names have one owner.
     int enter(int at, const QByteArray &name, OwnedFd &folder)
     {
@@ -293,6 +292,20 @@ int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why)
     if (why)
         *why = reason;
     return error;
+}
+
+int OpenSaveFolder(const QString &path)
+{
+    Walk walk;
+    Place place;
+    OwnedFd folder;
+    int error = walk.placeOf(AT_FDCWD, QFile::encodeName(QFileInfo(path).absoluteFilePath()), place);
+    if (error == 0)
+        error = walk.enter(place.folder.get(), place.name, folder);
+    const int fd = error == 0 ? ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (error != 0)
+        errno = error;
+    return fd;
 }
 
 int AppendToFile(const QString &path, const QByteArray &bytes)

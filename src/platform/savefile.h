@@ -62,6 +62,11 @@ private:
 // why when given.
 int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why = nullptr);
 
+// Opens the folder at path for reading, for a writer that makes its files in it itself: each link on the way and
+// the folder itself judged as a save file judges a folder on its way (EACCES for a link the rule does not follow).
+// The descriptor, or -1 with errno set.
+int OpenSaveFolder(const QString &path);
+
 // Adds bytes, written whole, at the end of the file at path, made when it is not there; its links judged as a
 // save file judges them, and a link at its name the rule does not follow is replaced by a file holding only the
 // bytes. 0, or the system's error number.
