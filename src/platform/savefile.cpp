@@ -192,27 +192,27 @@ void SaveFile::dropTemporary()
 
 bool SaveFile::open(OpenMode mode)
 {
-    const auto failed = [this](int error, FileError kind) {
-        m_openError = kind;
+    const auto failed = [this](int error) {
+        m_openError = OpenError;
         setErrorString(qt_error_string(error));
         errno = error;
         return false;
     };
     if (isOpen() || m_folder >= 0)
-        return failed(EBUSY, OpenError);
+        return failed(EBUSY);
     if (!(mode & WriteOnly) || (mode & (ReadOnly | Append)))
-        return failed(EINVAL, OpenError);
+        return failed(EINVAL);
     Place target;
     if (const int error = saveTargetOf(fileName(), target); error != 0)
-        return failed(error, OpenError);
+        return failed(error);
     struct stat st
     {};
     if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode))
-            return failed(EISDIR, OpenError);
+            return failed(EISDIR);
         m_replacesFile = S_ISREG(st.st_mode);
     } else if (errno != ENOENT) {
-        return failed(errno, OpenError);
+        return failed(errno);
     }
     // Until it takes the old file's mode, a file replacing one is no one else's to read.
     const mode_t made = m_replacesFile ? 0600 : 0666;
@@ -226,7 +226,7 @@ bool SaveFile::open(OpenMode mode)
             break;
     }
     if (fd < 0)
-        return failed(errno, OpenError);
+        return failed(errno);
     m_folder = target.folder.release();
     m_name = target.name;
     m_temporary = temporary;
@@ -234,7 +234,7 @@ bool SaveFile::open(OpenMode mode)
         const int error = errno != 0 ? errno : EIO;
         ::close(fd);
         dropTemporary();
-        return failed(error, OpenError);
+        return failed(error);
     }
     m_openError = NoError;
     return true;
