@@ -3,6 +3,7 @@
 #include "core/pictureintake.h"
 #include "platform/commitsavefile.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "platform/wholewritedevice.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <limits>
@@ -123,7 +123,7 @@ QString ImageStore::checkPicture(const QImage &picture)
 
 bool ImageStore::writeBitmap(const QImage &picture, const QString &path, QString *error)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     // Unbuffered and written whole, so that a failed write comes back with the system's reason: the image writer
     // itself knows no more than "Unknown error".
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

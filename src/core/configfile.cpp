@@ -10,13 +10,13 @@
 #include "platform/ikeyring.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "platform/savefile.h"
 #include "platform/wholewritedevice.h"
 #include "winutil/cregistry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -407,7 +407,7 @@ bool WriteDefaultSettings()
         if (!text)
             return false;
         // A save file that is not committed is dropped when it goes out of scope.
-        QSaveFile file(ConfigFile);
+        SaveFile file(ConfigFile);
         QString why;
         if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

@@ -3,12 +3,12 @@
 #include "core/windowplacement.h"
 #include "platform/commitsavefile.h"
 #include "platform/iinteractive.h"
+#include "platform/savefile.h"
 #include "platform/wholewritedevice.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace vl {
 
@@ -31,7 +31,7 @@ QString ExportFailureText(const ExportFailure &failure, const QString &file, QSt
 
 std::optional<ExportFailure> WriteBitmapFile(const QImage &picture, const QString &path)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     // Unbuffered and written whole: a buffered rest that the disk could not take was once committed cut short
     // and reported written, and a failed write comes back with the system's reason, which the image writer lacks.
     if (const int error = OpenSaveFile(file, QIODevice::WriteOnly | QIODevice::Unbuffered); error != 0)

@@ -5,6 +5,7 @@
 #include "core/imainwindow.h"
 #include "core/iprogressbar.h"
 #include "core/listrow.h"
+#include "core/pictureexport.h"
 #include "core/supporticons.h"
 #include "core/texthelpers.h"
 #include "html/htmlpageframe.h"
@@ -15,15 +16,14 @@
 #include "platform/filefolders.h"
 #include "platform/iinteractive.h"
 #include "platform/richtext.h"
+#include "platform/savefile.h"
 #include "platform/shell.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <cmath>
@@ -150,7 +150,7 @@ void clsReport::MakeReportHeader()
                == MsgResult::Yes) {
         // A title that leaves no file name, or a picture that cannot be saved, gives the page without it.
         const QString name = CleanFileName(ReportTitle);
-        if (!name.isEmpty() && ReportPicture.save(QDir(imagesPath()).filePath(name), "BMP"))
+        if (!name.isEmpty() && !WriteBitmapFile(ReportPicture, QDir(imagesPath()).filePath(name)))
             band.pictureFile = name;
         letMessagesRun();
     }
@@ -200,7 +200,7 @@ bool clsReport::MakeReport()
     const QString path = reportPath();
     bool written = false;
     {
-        QSaveFile out(path);
+        SaveFile out(path);
         if (out.open(QIODevice::WriteOnly)) {
             const QByteArray crlf(CrLf);
             bool ok = true;
@@ -227,8 +227,7 @@ bool clsReport::WriteResGif(qint16 resId, const QString &name)
 {
     try {
         const QByteArray bytes = ResLib().GifToFile(resId);
-        QFile f(QDir(imagesPath()).filePath(name + QStringLiteral(".gif")));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        return SaveFileWhole(QDir(imagesPath()).filePath(name + QStringLiteral(".gif")), bytes) == 0;
     } catch (...) {
         return false;
     }
@@ -441,7 +440,7 @@ void clsReport::GetRecSpecs(const QAbstractItemModel &lv)
     if (!LabelPicture.isNull() && LabelID > 0) {
         // Saved under the label's id: a label name may hold "/" or "..".
         const QString logo = QString::number(LabelID) + QStringLiteral("Lab");
-        if (LabelPicture.save(QDir(imagesPath()).filePath(logo), "BMP")) {
+        if (!WriteBitmapFile(LabelPicture, QDir(imagesPath()).filePath(logo))) {
             letMessagesRun();
             t += line(QStringLiteral("<td rowspan=\"5\">"), 3);
             t += line(QStringLiteral("<img style=\"border: 0\" src=\"report_file/") + logo

@@ -4,6 +4,7 @@
 #include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
 #include "platform/renamenoreplace.h"
+#include "platform/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,7 +174,7 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
     const QString parent = out.absolutePath();
     const QRegularExpression ours(QStringLiteral("^\\.%1\\.building-[0-9]+(-[0-9]+)?(\\.old|\\.new)?$")
                                       .arg(QRegularExpression::escape(out.fileName())));
-    const int at = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int at = OpenSaveFolder(parent);
     if (at < 0)
         return {};
     const uid_t self = ::geteuid();
@@ -295,7 +296,7 @@ void WebSiteStaging::remove(const QByteArray &name, int fd) const
 
 QString WebSiteStaging::create()
 {
-    m_at = ::open(QFile::encodeName(m_parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_at = OpenSaveFolder(m_parent);
     if (m_at < 0)
         return QStringLiteral("The folder ") + m_parent + QStringLiteral(" cannot be opened: ") + reason(errno);
     const QByteArray base = "." + m_name + ".building-" + QByteArray::number(QCoreApplication::applicationPid());

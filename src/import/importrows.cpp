@@ -8,11 +8,10 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"
+#include "platform/savefile.h"
 #include "platform/textcollation.h"
 #include "platform/transaction.h"
 #include "platform/vbhelpers.h"
-
-#include <QSaveFile>
 
 #include <memory>
 
@@ -379,7 +378,7 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         return out;
     // The row lines go to the file as the run goes, so the run's memory does not grow with its rows; a run
     // that imports nothing drops them and the log is written anew.
-    auto log = std::make_unique<QSaveFile>(request.logPath);
+    auto log = std::make_unique<SaveFile>(request.logPath);
     if (!log->open(QIODevice::WriteOnly)) {
         out.logFailed = true;
         out.logError = log->errorString();
@@ -427,7 +426,7 @@ ImportOutcome ImportRows(Connection &cn, const TextGrid &grid, const ImportReque
         logLine(ImportedRowsLine(out));
     } else {
         log->cancelWriting();
-        log = std::make_unique<QSaveFile>(request.logPath);
+        log = std::make_unique<SaveFile>(request.logPath);
         if (!log->open(QIODevice::WriteOnly)) {
             out.logFailed = true;
             out.logError = log->errorString();

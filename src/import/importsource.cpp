@@ -4,8 +4,8 @@
 #include "platform/persistedrecordset.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
-#include "platform/wholewritedevice.h"
 
 #include <QFile>
 #include <QMap>

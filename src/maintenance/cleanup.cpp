@@ -5,10 +5,9 @@
 #include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/recordset.h"
+#include "platform/savefile.h"
 #include "platform/transaction.h"
-#include "platform/wholewritedevice.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <algorithm>
@@ -203,11 +202,7 @@ QString logEntry(const QString &report)
 
 bool appendLog(const QString &logPath, const QString &entry)
 {
-    QFile f(logPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = entry.toUtf8();
-    return WholeWriteDevice::writeAll(f, bytes.constData(), bytes.size()) == 0;
+    return AppendToFile(logPath, entry.toUtf8()) == 0;
 }
 
 } // namespace vl::Cleanup

@@ -1,11 +1,11 @@
 #include "platform/commitsavefile.h"
 
 #include "platform/descriptorcopy.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,25 +50,36 @@ int closeChecked(int fd)
     return errno;
 }
 
-// The real path a commit writes: a link's target is what is replaced.
-QString realTarget(const QString &path)
-{
-    const QFileInfo written(path);
-    const QString real = written.canonicalFilePath();
-    return real.isEmpty() ? written.absoluteFilePath() : real;
-}
-
 FileCommit kept(int error)
 {
     return {FileCommit::State::Kept, qt_error_string(error), QFileDevice::WriteError, error};
 }
 
-// After the rename: flushed, or in place with the reason the folder could not be flushed.
-FileCommit renamedInto(const QString &target)
+// Flushes the folder `name` in `at` (AT_FDCWD and a path too).
+bool flushFolderAt(int at, const char *name)
 {
-    if (FlushFolder(QFileInfo(target).absolutePath()))
+    const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES;
+    const bool flushed = syncRetrying(fd) == 0 || cannotFlush(errno);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
+}
+
+// After the rename into the folder `name` in `at`: flushed, or in place with the reason the folder could not be
+// flushed.
+FileCommit renamedInto(int at, const char *name)
+{
+    if (flushFolderAt(at, name))
         return {FileCommit::State::Replaced, {}, QFileDevice::NoError, 0};
     return {FileCommit::State::Unflushed, qt_error_string(errno), QFileDevice::WriteError, errno};
+}
+
+FileCommit renamedInto(const QString &target)
+{
+    return renamedInto(AT_FDCWD, QFile::encodeName(QFileInfo(target).absolutePath()).constData());
 }
 
 } // namespace
@@ -100,35 +111,31 @@ int takeLikeness(int fd, const struct stat *old, mode_t newMode)
     return 0;
 }
 
-} // namespace
-
-int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode)
-{
-    struct stat st
-    {};
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
-        return takeLikeness(fd, &st, newMode);
-    if (errno != ENOENT)
-        return errno;
-    return takeLikeness(fd, nullptr, newMode);
-}
-
-namespace {
-
-// TakeOwnerAndMode for a file renamed over the entry at target as it is: only a plain file there passes on its
-// owner and mode. A link goes as a link, so the new file takes nothing of what it points to (a file of root's
+// The owner and mode for a file renamed over the entry `name` in `at` as it is: only a plain file there passes on
+// its owner and mode. A link goes as a link, so the new file takes nothing of what it points to (a file of root's
 // or of another user's), and is new like one in the place of anything else.
-int takeLikenessOfEntry(int fd, const QString &target, mode_t newMode)
+int takeLikenessOfEntry(int fd, int at, const char *name, mode_t newMode)
 {
     struct stat st
     {};
-    if (::lstat(QFile::encodeName(target).constData(), &st) != 0) {
+    if (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return errno;
     } else if (S_ISREG(st.st_mode)) {
         return takeLikeness(fd, &st, newMode);
     }
     return takeLikeness(fd, nullptr, newMode);
+}
+
+int closeWrittenFileAt(int fd, int at, const char *name, mode_t newMode)
+{
+    int error = takeLikenessOfEntry(fd, at, name, newMode);
+    if (error == 0)
+        error = flushToDisk(fd);
+    if (error == 0)
+        return closeChecked(fd);
+    ::close(fd);
+    return error;
 }
 
 } // namespace
@@ -140,7 +147,7 @@ FileCommit PlaceOver(const QString &from, const QString &to)
     const int fd = ::open(fromName.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return kept(errno);
-    int error = takeLikenessOfEntry(fd, to, mode_t(-1));
+    int error = takeLikenessOfEntry(fd, AT_FDCWD, toName.constData(), mode_t(-1));
     ::close(fd);
     if (error == 0 && std::rename(fromName.constData(), toName.constData()) != 0)
         error = errno;
@@ -151,25 +158,12 @@ FileCommit PlaceOver(const QString &from, const QString &to)
 
 bool FlushFolder(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES;
-    const bool flushed = syncRetrying(fd) == 0 || cannotFlush(errno);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return flushed;
+    return flushFolderAt(AT_FDCWD, QFile::encodeName(folder).constData());
 }
 
 int CloseWrittenFile(int fd, const QString &target, mode_t newMode)
 {
-    int error = takeLikenessOfEntry(fd, target, newMode);
-    if (error == 0)
-        error = flushToDisk(fd);
-    if (error == 0)
-        return closeChecked(fd);
-    ::close(fd);
-    return error;
+    return closeWrittenFileAt(fd, AT_FDCWD, QFile::encodeName(target).constData(), newMode);
 }
 
 FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &target, mode_t newMode)
@@ -185,55 +179,46 @@ FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &ta
     return renamedInto(target);
 }
 
-int OpenSaveFile(QSaveFile &file, QIODevice::OpenMode mode)
+int OpenSaveFile(SaveFile &file, QIODevice::OpenMode mode)
 {
-    errno = 0;
-    if (file.open(mode))
-        return 0;
-    if (errno != 0)
-        return errno;
-    return QFileInfo(file.fileName()).isDir() ? EISDIR : EIO;
+    return file.open(mode) ? 0 : errno;
 }
 
-FileCommit CommitSaveFile(QSaveFile &file)
+FileCommit CommitSaveFile(SaveFile &file)
 {
-    // Dropping the new file sets the device's error text of its own, so the reason is taken first.
+    // The reason is taken before the new file goes.
     const auto dropped = [&file](FileCommit commit) {
-        file.cancelWriting();
-        file.commit();
+        file.dropTemporary();
         return commit;
     };
-    if (!file.isOpen())
+    if (!file.isOpen() || file.m_temporary.isEmpty())
         return dropped({FileCommit::State::Kept, file.errorString(),
                         file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError, EBADF});
+    if (file.m_cancelled)
+        return dropped(kept(ECANCELED));
     // Qt writes the buffered rest here and gives the reason of whatever failed before a write that took nothing.
     errno = 0;
-    if (!file.flush()) {
-        const int error = WriteFailure(errno);
+    if (file.m_writeError != 0 || !file.flush()) {
+        const int error = file.m_writeError != 0 ? file.m_writeError : WriteFailure(errno);
         return dropped({FileCommit::State::Kept, qt_error_string(error),
-                        file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError, error});
+                        file.QFile::error() != QFileDevice::NoError ? file.QFile::error() : QFileDevice::WriteError,
+                        error});
     }
-    const QString target = realTarget(file.fileName());
-    if (const int fd = file.handle(); fd >= 0) {
-        int error = TakeOwnerAndMode(fd, target);
-        if (error == 0)
-            error = flushToDisk(fd);
-        // Qt 6.4's commit ignores a failed close and renames all the same, so a duplicate of the descriptor is
-        // closed here first.
-        if (error == 0) {
-            const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-            error = copy < 0 ? errno : closeChecked(copy);
-        }
-        if (error != 0)
-            return dropped(kept(error));
+    // Closed on a copy of the descriptor, whose close result Qt would not give.
+    const int copy = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return dropped(kept(errno));
+    if (const int error = closeWrittenFileAt(copy, file.m_folder, file.m_name.constData(), mode_t(-1)); error != 0)
+        return dropped(kept(error));
+    file.QFile::close();
+    if (::renameat(file.m_folder, file.m_temporary.constData(), file.m_folder, file.m_name.constData()) != 0) {
+        const int error = errno;
+        FileCommit failed = dropped(kept(error));
+        failed.error = QFileDevice::RenameError;
+        return failed;
     }
-    errno = 0;
-    if (!file.commit()) {
-        // What fails here is the rename.
-        const int error = errno != 0 ? errno : EIO;
-        return {FileCommit::State::Kept, file.errorString(), file.error(), error};
-    }
-    return renamedInto(target);
+    file.m_temporary.clear();
+    return renamedInto(file.m_folder, ".");
 }
 
 } // namespace vl

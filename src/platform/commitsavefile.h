@@ -5,9 +5,9 @@
 
 #include <sys/types.h>
 
-class QSaveFile;
-
 namespace vl {
+
+class SaveFile;
 
 // What became of a new file committed in the place of an old one (or of none).
 struct FileCommit
@@ -31,18 +31,16 @@ struct FileCommit
     QString unflushedWords(const QString &file) const;
 };
 
-// Opens a save file: 0, or the system's error number, also for a folder at its name, which Qt refuses before any
-// call of the system.
-int OpenSaveFile(QSaveFile &file, QIODevice::OpenMode mode);
+// Opens a save file: 0, or the system's error number, also for a folder at its name.
+int OpenSaveFile(SaveFile &file, QIODevice::OpenMode mode);
 
-// Commits a QSaveFile only when all of it reached the disk; every writer through a save file commits here.
-// Qt 6.4 writes the buffered rest of the file in commit() and, when the disk cannot take it, still renames the
-// cut-short file over the old one and reports success; it also ignores a failed flush to disk (EIO, EDQUOT on
-// a network file system), after which the new file's data may never arrive, and a failed close. Here the rest is
-// written, the file takes the old one's owner and mode (TakeOwnerAndMode), is flushed to disk and a close is
-// checked first; when one fails, the new file is dropped, the old one stays as it was, and why is given. After the
-// rename the folder is flushed (FlushFolder).
-FileCommit CommitSaveFile(QSaveFile &file);
+// Commits a save file only when all of it reached the disk; every writer through a save file commits here. The
+// buffered rest is written (Qt once renamed a cut-short file over the old one when the disk could not take it and
+// reported success), the new file takes the old one's owner and mode (as CloseWrittenFile does), is flushed to
+// disk and its close is checked: when one fails, or a write failed on the way, the new file is dropped, the old
+// one stays as it was, and why is given. It is then renamed over the name in the folder the open settled on, and
+// the folder is flushed.
+FileCommit CommitSaveFile(SaveFile &file);
 
 // The same commit for a file the caller wrote on `fd` under the name `temporary` in target's folder: owner and
 // mode taken, flushed, closed with its result checked, renamed over target in one step, the folder flushed. fd is
@@ -53,21 +51,16 @@ FileCommit CommitSaveFile(QSaveFile &file);
 FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &target, mode_t newMode = mode_t(-1));
 
 // The part of CommitWrittenFile before the rename, for a caller that places the file itself: owner and mode
-// taken by the same rule, flushed, closed with its result checked. fd is closed in every case. 0, or the system's
+// taken by the same rule, flushed, closed with its result checked. The exact mode of the plain file replaced and,
+// when this process runs as root, its owner and group, so that a run as root never takes a user's file; outside
+// root the group is kept where the user may set it. fd is closed in every case. 0, or the system's
 // error number.
 int CloseWrittenFile(int fd, const QString &target, mode_t newMode = mode_t(-1));
 
-// Gives the new file open on fd the exact mode of the file at target (links followed, as a save file writes a
-// link's target) and, when this process runs as root, its owner and group, so that a run as root never takes a
-// user's file; outside root the group is kept where the user may set it. A file new at target is the process's
-// own, with its own mode (newMode when given).
-// Returns 0, or the system's error number.
-int TakeOwnerAndMode(int fd, const QString &target, mode_t newMode = mode_t(-1));
-
 // Puts the file written whole at `from` (in to's folder, already flushed) in to's place in one step, replacing the
 // entry at `to` as itself: a link there goes as a link, and nothing it points to changes. The new file keeps the
-// owner and mode of a plain file it replaces (TakeOwnerAndMode); in the place of anything else it is a new file of
-// the folder. The folder is flushed after. On Kept, `from` stays for the caller to remove.
+// owner and mode of a plain file it replaces (as CloseWrittenFile); in the place of anything else it is a new file
+// of the folder. The folder is flushed after. On Kept, `from` stays for the caller to remove.
 FileCommit PlaceOver(const QString &from, const QString &to);
 
 // Flushes a folder's entries to disk, so that a rename into it (or a file made in it) survives a crash: a file

@@ -2,6 +2,7 @@
 
 #include "platform/htmldocument.h"
 #include "platform/htmltreeformat.h"
+#include "platform/ownedfd.h"
 #include "platform/programfolder.h"
 
 #include <QDebug>
@@ -34,27 +35,6 @@ constexpr qsizetype kMaxLoggedChars = 400;
 
 static_assert(htmltree::kReaderWallSeconds * 1000 > HtmlReaderProcess::kWallLimitMs,
               "the program kills the reader before the reader's own clock ends it");
-
-class OwnedFd
-{
-public:
-    OwnedFd() = default;
-    ~OwnedFd() { reset(); }
-    OwnedFd(const OwnedFd &) = delete;
-    OwnedFd &operator=(const OwnedFd &) = delete;
-
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // The reader's process until it has been waited for: whatever way a run ends, no reader outlives it.
 class ReaderChild

@@ -2,8 +2,8 @@
 
 #include "platform/commitsavefile.h"
 #include "platform/descriptorcopy.h"
-#include "platform/inisavetarget.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 #include "platform/wholewritedevice.h"
 
@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -389,28 +388,22 @@ bool IniFile::saveNow(const Document &doc) const
     }
     // A new file beside the old one, flushed to disk and renamed over it: a reader, or the next start after a
     // crash, finds the old file or the new one, never half of one.
-    const SaveTarget where = SaveTargetOf(m_path);
     {
         QMutexLocker lock(&g_cacheMutex);
         g_cache.remove(absoluteOf(m_path));
     }
-    if (where.asItself) {
-        m_error = ReplaceEntry(where.path, bytes);
-        return m_error.isEmpty();
-    }
-    const QString target = where.path;
-    const QFileInfo existing(target);
-    if (existing.exists() && !MayWrite(target)) {
-        m_error = qt_error_string(errno);
-        return false;
-    }
-    QSaveFile file(target);
+    SaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_error = file.errorString();
         return false;
     }
-    // A file that is there keeps its own mode and owner at the commit.
-    if (!existing.exists())
+    // A file that is there keeps its own mode and owner at the commit, unless this process may not write it.
+    if (file.replacesFile() && !file.mayWriteOld()) {
+        m_error = qt_error_string(errno);
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.replacesFile())
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // A save file that is not committed is dropped when it goes out of scope.
     // A file in place whose folder could not be flushed holds the new values: "cannot write" would be false.

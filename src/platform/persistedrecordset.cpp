@@ -4,7 +4,7 @@
 #include "platform/adtgwriter.h"
 #include "platform/recordseterror.h"
 #include "platform/regularfile.h"
-#include "platform/wholewritedevice.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>

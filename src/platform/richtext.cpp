@@ -3,8 +3,8 @@
 #include "platform/displayparagraphs.h"
 #include "platform/regularfile.h"
 #include "platform/rtfwriter.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
-#include "platform/wholewritedevice.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,7 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/regularfile.h"
-#include "platform/wholewritedevice.h"
+#include "platform/savefile.h"
 
 #include <QFile>
 #include <QStringDecoder>

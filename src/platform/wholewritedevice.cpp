@@ -1,32 +1,12 @@
 #include "platform/wholewritedevice.h"
 
-#include "platform/commitsavefile.h"
 #include "platform/descriptorcopy.h"
 
-#include <QSaveFile>
+#include <QFileDevice>
 
 #include <cerrno>
 
 namespace vl {
-
-int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why)
-{
-    QSaveFile file(path);
-    QString reason;
-    int error = OpenSaveFile(file, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (error != 0) {
-        reason = file.errorString();
-    } else if ((error = WholeWriteDevice::writeAll(file, bytes.constData(), bytes.size())) != 0) {
-        reason = qt_error_string(error);
-        file.cancelWriting();
-    } else if (const FileCommit commit = CommitSaveFile(file); !commit.inPlace()) {
-        error = commit.systemError;
-        reason = commit.why;
-    }
-    if (why)
-        *why = reason;
-    return error;
-}
 
 WholeWriteDevice::WholeWriteDevice(QFileDevice &file) : m_file(file)
 {

@@ -6,11 +6,6 @@ class QFileDevice;
 
 namespace vl {
 
-// Writes bytes to path through a save file opened unbuffered, whole (WholeWriteDevice::writeAll), and commits it
-// (CommitSaveFile; a file in place whose folder could not be flushed counts as saved): 0, or the system's error
-// number, with its reason in why when given.
-int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why = nullptr);
-
 // Writes through to a file opened unbuffered and takes a short write for what it is: the system wrote what fitted,
 // and the rest is written again, so that a failed write fails whole, with the system's reason. Qt reports a short
 // write, the way a disk usually fills up, without a reason ("Unknown error"), and a write that takes nothing with

@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +20,11 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vl::test {
 namespace {
@@ -34,7 +42,86 @@ protected:
     }
 
     frmQuery *queryWindow() const { return QueryWindowOf(*frame); }
+
+    // Make Report of the statistics window, through Report settings' OK; meanwhile runs while those are open.
+    void makeStatisticsReport(const std::function<void()> &meanwhile)
+    {
+        ReportSettings.Signature = 1;
+        modals->on(QStringLiteral("frmStat"), [&](QDialog &stat) {
+            modals->on(QStringLiteral("frmReportChecks"), [&](QDialog &d) {
+                meanwhile();
+                click(d, QStringLiteral("cmdArr(0)"));
+            });
+            QAction *report = stat.findChild<QAction *>(QStringLiteral("mnuStatReport"));
+            ASSERT_TRUE(report);
+            WindowInput::openMenusOf(report);
+            report->trigger();
+        });
+        pick(QStringLiteral("mnuToolsGlobalStat"));
+        EXPECT_EQ(modals->shownCount(QStringLiteral("frmReportChecks")), 1);
+    }
 };
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void symlinkOf(const QString &target, const QString &link, uid_t owner)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), owner, gid_t(-1)), 0);
+}
+
+// Root's report in a work folder a person took over: the person's links at the report and, once the report
+// started, at its picture folder lead to root's files (0600 in a 0700 folder), which stay as they were.
+TEST_F(ReportRoadTest, RootsReportReplacesAnotherUsersLinksAndLeavesWhatTheyName)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links of another user's (lchown) need root";
+    const uid_t person = 12345;
+    ASSERT_EQ(::chown(QFile::encodeName(WorkFolder).constData(), person, person), 0);
+    const QString vault = programFile(QStringLiteral("vault"));
+    ASSERT_TRUE(QDir().mkpath(vault));
+    ASSERT_EQ(::chmod(QFile::encodeName(vault).constData(), 0700), 0);
+    const QStringList rootsFiles{QStringLiteral("Logo.gif"), QStringLiteral("secret"),
+                                 QStringLiteral("valid-html401.gif")};
+    for (const QString &name : rootsFiles) {
+        QFile f(QDir(vault).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("root's own " + name.toUtf8());
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+    symlinkOf(QDir(vault).filePath(QStringLiteral("secret")), clsReport::reportPath(), person);
+    openMainWindow();
+    makeStatisticsReport([&] {
+        const QString images = clsReport::imagesPath();
+        ASSERT_EQ(std::rename(QFile::encodeName(images).constData(), QFile::encodeName(images + u".aside").constData()),
+                  0);
+        symlinkOf(vault, images, person);
+    });
+
+    EXPECT_EQ(QDir(vault).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), rootsFiles);
+    for (const QString &name : rootsFiles) {
+        const QString path = QDir(vault).filePath(name);
+        EXPECT_EQ(bytesOf(path), "root's own " + name.toUtf8()) << name.toStdString();
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name.toStdString();
+        EXPECT_EQ(st.st_uid, 0u) << name.toStdString();
+    }
+    struct stat st
+    {};
+    ASSERT_EQ(::lstat(QFile::encodeName(clsReport::reportPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link at the report was kept";
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_TRUE(fileText(clsReport::reportPath()).contains(QStringLiteral("Statistics")));
+    ASSERT_FALSE(desktopShell.opened.isEmpty());
+    EXPECT_EQ(desktopShell.opened.last().toLocalFile(), clsReport::reportPath());
+}
 
 TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
 {

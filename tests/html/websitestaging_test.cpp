@@ -291,6 +291,29 @@ TEST_F(WebSiteBuilderTest, APageNameTakenByALinkFailsTheBuildAndFollowsNothing)
     EXPECT_TRUE(leftoversGone(outputParent()));
 }
 
+// Root's site named in a folder reached through a person's link into a folder of root's (0700): the build fails
+// on opening that folder, and root's folder stays as it was.
+TEST_F(WebSiteBuilderTest, AnOutputFolderBehindAnotherUsersLinkTakesNothingOfRoots)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another user's (lchown) needs root";
+    const uid_t person = 4321;
+    QTemporaryDir roots;
+    put(roots.filePath(u"secret"_s), "root's own");
+    ASSERT_EQ(::chmod(QFile::encodeName(roots.path()).constData(), 0700), 0);
+    const QMap<QString, QByteArray> rootsBefore = TreeContents(roots.path());
+    const QMap<QString, QString> ownersBefore = OwnersAndModes(roots.path());
+    const QByteArray link = QFile::encodeName(outputParent() + u"/pub"_s);
+    ASSERT_EQ(::symlink(QFile::encodeName(roots.path()).constData(), link.constData()), 0);
+    ASSERT_EQ(::lchown(link.constData(), person, person), 0);
+
+    auto b = builder(allKinds(), outputParent() + u"/pub/site"_s);
+    EXPECT_EQ(b->run(), WebSiteOutcome::Failed);
+    EXPECT_TRUE(b->message().endsWith(qt_error_string(EACCES))) << b->message().toStdString();
+    EXPECT_EQ(TreeContents(roots.path()), rootsBefore);
+    EXPECT_EQ(OwnersAndModes(roots.path()), ownersBefore);
+}
+
 // Root builds into a person's folder while the person, as fast as they can, swaps the staging folder for a link to
 // a folder of root's: every file goes into the folder made or fails, and root's folder stays as it was.
 TEST_F(WebSiteBuilderTest, ASwappedStagingFolderTakesNothingOfRoots)

@@ -4,6 +4,7 @@
 #include "platform/descriptorcopy.h"
 #include "platform/inifile.h"
 #include "platform/richtext.h"
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 #include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ TEST_P(FullDiskReplaceTest, KeepsTheOldFileAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(Writers, FullDiskReplaceTest,
                          ::testing::Values(FullDiskCase{"SaveFile",
                                                         [](const QString &path, const QByteArray &text) {
-                                                            QSaveFile f(path);
+                                                            SaveFile f(path);
                                                             FileCommit commit;
                                                             const bool ok = f.open(QIODevice::WriteOnly)
                                                                          && f.write(text) == text.size()
@@ -136,7 +136,7 @@ TEST_P(FailedFlushTest, KeepsTheOldFileAndGivesTheReason)
 
 Outcome viaSaveFile(const QString &path, const QByteArray &text)
 {
-    QSaveFile f(path);
+    SaveFile f(path);
     Outcome o;
     if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size()) {
         const FileCommit commit = CommitSaveFile(f);
@@ -315,7 +315,7 @@ TEST(FolderFlushFailureTest, LeavesTheNewFileInPlaceAndSaysSoUnlessTheFileSystem
             EXPECT_TRUE(outcome.written) << writer.name << error << outcome.why.toStdString();
             EXPECT_TRUE(bytesOf(path).contains(text.right(4))) << writer.name << error;
         }
-        QSaveFile f(path);
+        SaveFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("the commit's own words");
         FileCommit commit;

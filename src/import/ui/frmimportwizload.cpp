@@ -13,11 +13,11 @@
 #include "import/ui/importsourcestep.h"
 #include "platform/commitsavefile.h"
 #include "platform/iinteractive.h"
+#include "platform/savefile.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QThread>
 
 namespace vl {
@@ -55,7 +55,7 @@ bool writeSchemaIni(const QString &workDir, const QString &copyName, bool tabDel
         return false;
     }
     const QString text = SchemaIniText(copyName, tabDelimited, delimiter, tags);
-    QSaveFile f(workDir + QStringLiteral("Schema.ini"));
+    SaveFile f(workDir + QStringLiteral("Schema.ini"));
     const QByteArray bytes = text.toUtf8();
     QString why;
     FileCommit commit;

@@ -39,7 +39,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QSaveFile>
 #include <QTableView>
 #include <QVBoxLayout>
 

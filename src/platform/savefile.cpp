@@ -1,0 +1,330 @@
+#include "platform/savefile.h"
+
+#include "platform/commitsavefile.h"
+#include "platform/descriptorcopy.h"
+#include "platform/ownedfd.h"
+#include "platform/wholewritedevice.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vl {
+
+namespace {
+
+// Links a walk follows at most, as the system's own limit.
+constexpr int MostLinks = 40;
+
+// A name in an open folder.
+struct Place
+{
+    OwnedFd folder;
+    QByteArray name;
+};
+
+// Where a link ends: the first entry on its way that is no link (exists false when nothing is there), and
+// whether every link on the way has the first one's owner.
+struct LinkEnd
+{
+    Place place;
+    struct stat st
+    {};
+    bool exists = false;
+    bool oneOwner = true;
+};
+
+// Walks paths from open folders, one name at a time, judging every link met by the one rule. ".." is the folder's
+// own parent, as the system takes it.
+class Walk
+{
+public:
+    // The open folder holding the last name of path (relative paths start at `at`), and that name.
+    int placeOf(int at, const QByteArray &path, Place &place)
+    {
+        const int start = path.startsWith('/') ? ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
+                                               : ::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (start < 0)
+            return errno;
+        OwnedFd folder(start);
+        QList<QByteArray> names = path.split('/');
+        names.removeIf([](const QByteArray &n) { return n.isEmpty() || n == "."; });
+        if (names.isEmpty())
+            names.append(".");
+        for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+            OwnedFd next;
+            if (const int error = enter(folder.get(), names.at(i), next); error != 0)
+                return error;
+            folder = std::move(next);
+        }
+        place = {std::move(folder), names.last()};
+        return 0;
+    }
+
+    // Follows the link `name` in `at` to its end: 0 also when nothing is there (end.exists false).
+    int follow(int at, const QByteArray &name, uid_t owner, LinkEnd &end)
+    {
+        const int copy = ::fcntl(at, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0)
+            return errno;
+        Place link{OwnedFd(copy), name};
+        end.oneOwner = true;
+        for (;;) {
+            if (++m_links > MostLinks)
+                return ELOOP;
+            QByteArray text(PATH_MAX, '\0');
+            const ssize_t length = ::readlinkat(link.folder.get(), link.name.constData(), text.data(), PATH_MAX);
+            if (length < 0)
+                return errno;
+            if (length >= PATH_MAX)
+                return ENAMETOOLONG;
+            text.truncate(length);
+            Place next;
+            if (const int error = placeOf(link.folder.get(), text, next); error != 0)
+                return error;
+            if (::fstatat(next.folder.get(), next.name.constData(), &end.st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT)
+                    return errno;
+                end.place = std::move(next);
+                end.exists = false;
+                return 0;
+            }
+            if (!S_ISLNK(end.st.st_mode)) {
+                end.place = std::move(next);
+                end.exists = true;
+                return 0;
+            }
+            end.oneOwner = end.oneOwner && end.st.st_uid == owner;
+            link = std::move(next);
+        }
+    }
+
+    // Opens the folder `name` in `at`; a link there only when it and the folder it names have one owner.
+    int enter(int at, const QByteArray &name, OwnedFd &folder)
+    {
+        struct stat st
+        {};
+        if (::fstatat(at, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+        if (!S_ISLNK(st.st_mode)) {
+            folder.reset(::openat(at, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            return folder.get() < 0 ? errno : 0;
+        }
+        LinkEnd end;
+        if (const int error = follow(at, name, st.st_uid, end); error != 0)
+            return error;
+        if (!end.exists)
+            return ENOENT;
+        if (!end.oneOwner || end.st.st_uid != st.st_uid)
+            return EACCES;
+        folder.reset(::openat(end.place.folder.get(), end.place.name.constData(),
+                              O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (folder.get() < 0)
+            return errno;
+        // What was judged may have been swapped meanwhile for a folder of someone else's.
+        struct stat opened
+        {};
+        if (::fstat(folder.get(), &opened) != 0)
+            return errno;
+        return opened.st_uid == st.st_uid ? 0 : EACCES;
+    }
+
+    int m_links = 0;
+};
+
+// Where a save of path goes: the folder and name the new file takes. `asItself` tells a link there that the rule
+// does not follow.
+int saveTargetOf(const QString &path, Place &target, bool *asItself = nullptr)
+{
+    Walk walk;
+    if (const int error = walk.placeOf(AT_FDCWD, QFile::encodeName(QFileInfo(path).absoluteFilePath()), target);
+        error != 0)
+        return error;
+    struct stat st
+    {};
+    if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+        return 0;
+    LinkEnd end;
+    // A link that leads nowhere the rule allows is replaced as itself.
+    if (walk.follow(target.folder.get(), target.name, st.st_uid, end) == 0 && end.oneOwner
+        && (end.exists ? end.st.st_uid == st.st_uid : st.st_uid == ::geteuid())) {
+        target = std::move(end.place);
+        return 0;
+    }
+    if (asItself)
+        *asItself = true;
+    return 0;
+}
+
+QByteArray temporaryName(const QByteArray &name)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray temporary = name + '.';
+    for (int i = 0; i < 6; ++i)
+        temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return temporary;
+}
+
+} // namespace
+
+SaveFile::SaveFile(const QString &path) : QFile(path), m_path(path) {}
+
+SaveFile::~SaveFile()
+{
+    dropTemporary();
+    if (m_folder >= 0)
+        ::close(m_folder);
+}
+
+void SaveFile::dropTemporary()
+{
+    QFile::close();
+    if (!m_temporary.isEmpty())
+        ::unlinkat(m_folder, m_temporary.constData(), 0);
+    m_temporary.clear();
+}
+
+bool SaveFile::open(OpenMode mode)
+{
+    const auto failed = [this](int error) {
+        m_openError = OpenError;
+        setErrorString(qt_error_string(error));
+        errno = error;
+        return false;
+    };
+    if (isOpen() || m_folder >= 0)
+        return failed(EBUSY);
+    if (!(mode & WriteOnly) || (mode & (ReadOnly | Append)))
+        return failed(EINVAL);
+    Place target;
+    if (const int error = saveTargetOf(fileName(), target); error != 0)
+        return failed(error);
+    struct stat st
+    {};
+    if (::fstatat(target.folder.get(), target.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return failed(EISDIR);
+        m_replacesFile = S_ISREG(st.st_mode);
+    } else if (errno != ENOENT) {
+        return failed(errno);
+    }
+    // Until it takes the old file's mode, a file replacing one is no one else's to read.
+    const mode_t made = m_replacesFile ? 0600 : 0666;
+    int fd = -1;
+    QByteArray temporary;
+    for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+        temporary = temporaryName(target.name);
+        fd = ::openat(target.folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      made);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return failed(errno);
+    m_folder = target.folder.release();
+    m_name = target.name;
+    m_temporary = temporary;
+    if (!QFile::open(fd, mode, AutoCloseHandle)) {
+        const int error = errno != 0 ? errno : EIO;
+        ::close(fd);
+        dropTemporary();
+        return failed(error);
+    }
+    m_openError = NoError;
+    return true;
+}
+
+void SaveFile::cancelWriting()
+{
+    m_cancelled = true;
+}
+
+QFileDevice::FileError SaveFile::error() const
+{
+    return m_openError != NoError ? m_openError : QFile::error();
+}
+
+bool SaveFile::mayWriteOld() const
+{
+    struct stat st
+    {};
+    if (m_folder < 0 || ::fstatat(m_folder, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES;
+        return false;
+    }
+    return ::faccessat(m_folder, m_name.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+qint64 SaveFile::writeData(const char *data, qint64 size)
+{
+    // Once a write failed the file has a hole; nothing after it may make it look whole.
+    if (m_writeError != 0)
+        return -1;
+    errno = 0;
+    const qint64 written = QFile::writeData(data, size);
+    if (written != size)
+        m_writeError = WriteFailure(errno);
+    return written;
+}
+
+int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why)
+{
+    SaveFile file(path);
+    QString reason;
+    int error = OpenSaveFile(file, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (error != 0) {
+        reason = file.errorString();
+    } else if ((error = WholeWriteDevice::writeAll(file, bytes.constData(), bytes.size())) != 0) {
+        reason = qt_error_string(error);
+        file.cancelWriting();
+    } else if (const FileCommit commit = CommitSaveFile(file); !commit.inPlace()) {
+        error = commit.systemError;
+        reason = commit.why;
+    }
+    if (why)
+        *why = reason;
+    return error;
+}
+
+int OpenSaveFolder(const QString &path)
+{
+    Walk walk;
+    Place place;
+    OwnedFd folder;
+    int error = walk.placeOf(AT_FDCWD, QFile::encodeName(QFileInfo(path).absoluteFilePath()), place);
+    if (error == 0)
+        error = walk.enter(place.folder.get(), place.name, folder);
+    const int fd = error == 0 ? ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (error != 0)
+        errno = error;
+    return fd;
+}
+
+int AppendToFile(const QString &path, const QByteArray &bytes)
+{
+    Place target;
+    bool asItself = false;
+    if (const int error = saveTargetOf(path, target, &asItself); error != 0)
+        return error;
+    // What a link the rule does not follow names is never opened: the file in its place starts anew.
+    if (asItself)
+        return SaveFileWhole(path, bytes);
+    // No link is followed here any more: one put there meanwhile fails the open.
+    const int fd = ::openat(target.folder.get(), target.name.constData(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    const int error = WriteWhole(fd, bytes.constData(), bytes.size());
+    ::close(fd);
+    return error;
+}
+
+} // namespace vl

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+
+namespace vl {
+
+struct FileCommit;
+
+// The one way a file is saved through a path: written under a name of its own in the folder of the file it
+// replaces and committed over that file (CommitSaveFile), so that a reader finds the old file or the new one.
+// Where the path leads is settled once, at the open, and held by the folder's descriptor, so that a folder
+// renamed or replaced meanwhile cannot send the file elsewhere. A link, in the folder part or at the file's own
+// name, is followed only when the link, each link after it, and what they name have one owner; a link at the
+// file's name that names nothing only when it is this process's user's. A folder link the rule does not follow
+// fails the open (EACCES); any other link at the file's name is replaced as itself by a new file of the process's
+// own, and what it named is not touched: a link a person planted never has a run write or make a file of another
+// owner's.
+class SaveFile : public QFile
+{
+public:
+    explicit SaveFile(const QString &path);
+    ~SaveFile() override;
+    SaveFile(const SaveFile &) = delete;
+    SaveFile &operator=(const SaveFile &) = delete;
+
+    // The path the file is saved at, as given (Qt's file over a descriptor names none).
+    QString fileName() const override { return m_path; }
+    // Only for writing. On failure errno holds the system's error number, errorString() its reason.
+    bool open(OpenMode mode) override;
+    // Drops what was written: the commit keeps the file that is there.
+    void cancelWriting();
+    // The open's own error when it failed, else the file's.
+    FileError error() const;
+    // Whether a plain file stands where the save goes, to be replaced.
+    bool replacesFile() const { return m_replacesFile; }
+    // Whether this process, as it writes (its effective ids and capabilities), may write the plain file the save
+    // replaces; true where there is none. A file without any write bit counts as read-only also for root, whom the
+    // system lets write anything. False with errno set.
+    bool mayWriteOld() const;
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    friend FileCommit CommitSaveFile(SaveFile &file);
+    void dropTemporary();
+
+    QString m_path;
+    int m_folder = -1;
+    QByteArray m_name;
+    QByteArray m_temporary;
+    bool m_replacesFile = false;
+    bool m_cancelled = false;
+    // The system's error number of the first write that failed: the file is then cut short.
+    int m_writeError = 0;
+    FileError m_openError = NoError;
+};
+
+// Writes bytes to path through a save file opened unbuffered, whole, and commits it (CommitSaveFile; a file in
+// place whose folder could not be flushed counts as saved): 0, or the system's error number, with its reason in
+// why when given.
+int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why = nullptr);
+
+// Opens the folder at path for reading, for a writer that makes its files in it itself: each link on the way and
+// the folder itself judged as a save file judges a folder on its way (EACCES for a link the rule does not follow).
+// The descriptor, or -1 with errno set.
+int OpenSaveFolder(const QString &path);
+
+// Adds bytes, written whole, at the end of the file at path, made when it is not there; its links judged as a
+// save file judges them, and a link at its name the rule does not follow is replaced by a file holding only the
+// bytes. 0, or the system's error number.
+int AppendToFile(const QString &path, const QByteArray &bytes);
+
+} // namespace vl
