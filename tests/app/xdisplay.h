@@ -209,7 +209,13 @@ public:
             return false;
         if (!TestWindowManagerRequest::isDeclared())
             return true;
-        return parentOf(w) != m_root && property32(w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL).size() == 4;
+        return parentOf(w) != m_root && frameExtents(w).size() == 4;
+    }
+    // The sizes of the frame a window manager put the window in (_NET_FRAME_EXTENTS: left, right, top, bottom);
+    // empty without one.
+    std::vector<uint32_t> frameExtents(xcb_window_t window)
+    {
+        return property32(window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
     }
     // Waits until the top-level window of the control is placed, the same over two looks a moment apart: the
     // window manager may still be moving a window it has just framed, and Qt learns of each move later.
@@ -251,6 +257,26 @@ public:
         leftButton(true);
         leftButton(false);
         return true;
+    }
+    // The left button pressed on the control (its centre unless given) and let go about 150 ms later, as a
+    // person clicks, the program's events running meanwhile; false when its window was not placed in time.
+    bool heldClick(QWidget *control, QPoint at = QPoint(-1, -1))
+    {
+        if (!waitUntilPlaced(control))
+            return false;
+        const std::optional<QPoint> point = onScreen(control, at);
+        if (!point)
+            return false;
+        heldClickAt(*point);
+        return true;
+    }
+    // The same at a point of the screen.
+    void heldClickAt(QPoint point)
+    {
+        pointerTo(point.x(), point.y());
+        leftButton(true);
+        QTest::qWait(150); // a person's click, not a wait for a state
+        leftButton(false);
     }
     // Whether keys pressed now reach the window: the X server sends them to it (or a window inside it) and it is
     // Qt's active window, with the keyboard focus on `focus` where one is given.
