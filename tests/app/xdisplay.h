@@ -248,9 +248,7 @@ public:
     // once its window is placed; false when it was not placed in time.
     bool click(QWidget *control, QPoint at = QPoint(-1, -1))
     {
-        if (!waitUntilPlaced(control))
-            return false;
-        const std::optional<QPoint> point = onScreen(control, at);
+        const std::optional<QPoint> point = placedPoint(control, at);
         if (!point)
             return false;
         pointerTo(point->x(), point->y());
@@ -262,13 +260,10 @@ public:
     // person clicks, the program's events running meanwhile; false when its window was not placed in time.
     bool heldClick(QWidget *control, QPoint at = QPoint(-1, -1))
     {
-        if (!waitUntilPlaced(control))
-            return false;
-        const std::optional<QPoint> point = onScreen(control, at);
-        if (!point)
-            return false;
-        heldClickAt(*point);
-        return true;
+        const std::optional<QPoint> point = placedPoint(control, at);
+        if (point)
+            heldClickAt(*point);
+        return point.has_value();
     }
     // The same at a point of the screen.
     void heldClickAt(QPoint point)
@@ -296,6 +291,11 @@ public:
     void leftButton(bool down) { fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, 0, 0); }
 
 private:
+    // The point of the control on the screen once its window is placed; nullopt when it was not placed in time.
+    std::optional<QPoint> placedPoint(QWidget *control, QPoint at)
+    {
+        return waitUntilPlaced(control) ? onScreen(control, at) : std::nullopt;
+    }
     std::vector<uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
     {
         xcb_get_property_reply_t *reply =
