@@ -85,6 +85,15 @@ bool OffersFiles(const QStringList &formats)
                        [&formats](const QString &format) { return formats.contains(format); });
 }
 
+bool OffersText(const QStringList &formats, bool richText)
+{
+    const auto listed = [&formats](const char *format) { return formats.contains(QLatin1String(format)); };
+    if (listed("text/plain") || listed("text/uri-list"))
+        return true;
+    return richText
+        && (listed("text/html") || listed("application/x-qrichtext") || listed("application/x-qt-richtext"));
+}
+
 bool ClipboardHasFiles()
 {
     return !localFilesOf(clipboardData()).isEmpty();

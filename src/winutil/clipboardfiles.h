@@ -16,6 +16,10 @@ QStringList ClipboardFormats();
 // addresses it holds.
 bool OffersPicture(const QStringList &formats);
 bool OffersFiles(const QStringList &formats);
+// Whether the listed formats hold what a text box puts in on a paste (the choice of Qt's text boxes, from the
+// list alone): plain text or a URL list, and for a rich text box HTML or Qt's rich text too. Whether the text is
+// empty would take a read for each text format, which an owner that does not send keeps waiting each time.
+bool OffersText(const QStringList &formats, bool richText);
 
 // Files the user copied in a file manager: the clipboard's URL list (text/uri-list) or the file managers'
 // own copied-files formats. Copied folders are replaced by every file inside them, at any depth.

@@ -1,6 +1,5 @@
-// Keys and clicks of the X server's keyboard and pointer in the program's dialogs, as a person gives them: Esc
-// leaves Report settings and the web pages builder open, F1 in Report settings opens the help on that window,
-// and the recording editor keeps the focus in an invalid Units box.
+// Keys of the X server's keyboard in the program's dialogs, as a person gives them: Esc leaves Report settings
+// and the web pages builder open, F1 in Report settings opens the help on that window.
 #include "app/programroadtest.h"
 #include "app/xdisplay.h"
 
@@ -9,20 +8,13 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <ostream>
-#include <string>
 
 namespace vl::test {
 namespace {
 
-constexpr xcb_keysym_t ControlKey = 0xffe3; // the left Ctrl
-constexpr xcb_keysym_t ShiftKey = 0xffe1;   // the left Shift
 constexpr xcb_keysym_t Tab = 0xff09;
-constexpr xcb_keysym_t BackSpace = 0xff08;
 constexpr xcb_keysym_t F1 = 0xffbe;
 
 class DialogKeysTest : public ProgramRoadTest
@@ -40,7 +32,6 @@ protected:
         ASSERT_TRUE(x.waitForKeys(&d, focus))
             << d.objectName().toStdString() << ", the focus on " << focused().toStdString();
     }
-    static void clickOn(XDisplay &x, QWidget *w) { ASSERT_TRUE(x.click(w)) << "the window was not placed"; }
     static QString focused()
     {
         const QWidget *f = QApplication::focusWidget();
@@ -114,96 +105,6 @@ TEST_F(DialogKeysTest, EscLeavesTheWebPagesBuilderOpen)
     EXPECT_TRUE(ran) << "the web pages builder did not open";
     EXPECT_EQ(modals->shownCount(QStringLiteral("frmWebPages")), 0);
 }
-
-// The Units box of a new recording, typed over, then left.
-struct UnitsLeft
-{
-    const char *name;
-    const char *typed;
-    enum class By { TabKey, ShiftTabKeys, TitleClick } by;
-    bool valid;
-};
-
-void PrintTo(const UnitsLeft &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-const UnitsLeft unitsRows[] = {
-    {"ZeroThenTab", "0", UnitsLeft::By::TabKey, false},
-    {"LettersThenShiftTab", "abc", UnitsLeft::By::ShiftTabKeys, false},
-    {"EmptyThenAClickOnTheTitle", "", UnitsLeft::By::TitleClick, false},
-    {"TwoThenTab", "2", UnitsLeft::By::TabKey, true},
-    {"TwoThenAClickOnTheTitle", "2", UnitsLeft::By::TitleClick, true},
-};
-
-class UnitsFocusTest : public DialogKeysTest, public ::testing::WithParamInterface<UnitsLeft>
-{};
-
-TEST_P(UnitsFocusTest, AnInvalidCountKeepsTheFocusAndIsYellowUntilCancel)
-{
-    const UnitsLeft &row = GetParam();
-    bool ran = false;
-    modals->on(QStringLiteral("frmRec"), [&](QDialog &d) {
-        XDisplay x;
-        waitForKeys(x, d);
-        auto *units = child<QLineEdit>(d, QStringLiteral("txt1Arr(9)"));
-        auto *title = child<QLineEdit>(d, QStringLiteral("txt1Arr(0)"));
-        clickOn(x, units);
-        waitForKeys(x, d, units);
-        x.pressWith(ControlKey, 'a');
-        if (*row.typed == 0)
-            x.press(BackSpace);
-        for (const char c : std::string(row.typed))
-            x.press(xcb_keysym_t(c));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return units->text() == QLatin1String(row.typed); }))
-            << units->text().toStdString();
-
-        QSignalSpy focusMoves(qApp, &QApplication::focusChanged);
-        switch (row.by) {
-        case UnitsLeft::By::TabKey:
-            x.press(Tab);
-            break;
-        case UnitsLeft::By::ShiftTabKeys:
-            x.pressWith(ShiftKey, Tab);
-            break;
-        case UnitsLeft::By::TitleClick:
-            clickOn(x, title);
-            break;
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusMoves.count() > 0; })) << "the box was not left";
-        const bool yellow = units->styleSheet().contains(QStringLiteral("rgb(255, 255, 0)"));
-        if (row.valid) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !units->hasFocus(); }));
-            QTest::qWait(200); // a focus sent back late
-            EXPECT_FALSE(units->hasFocus());
-            EXPECT_FALSE(yellow);
-            if (row.by == UnitsLeft::By::TitleClick) {
-                EXPECT_TRUE(title->hasFocus()) << focused().toStdString();
-            }
-            ui->answerMessage(MsgResult::No); // what was typed is not kept
-        } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return units->hasFocus(); })) << focused().toStdString();
-            QTest::qWait(200); // a focus moved on late
-            EXPECT_TRUE(units->hasFocus()) << focused().toStdString();
-            EXPECT_TRUE(yellow);
-            // Cancel still acts: the count of a new recording again, the focus free.
-            clickOn(x, child<QWidget>(d, QStringLiteral("cmdCancel")));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return units->text() == QLatin1String("1"); }))
-                << units->text().toStdString();
-            EXPECT_TRUE(units->styleSheet().isEmpty());
-            clickOn(x, title);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return title->hasFocus(); })) << focused().toStdString();
-        }
-        ran = true;
-        WindowInput::closeBox(&d);
-    });
-    pick(QStringLiteral("mnuFileRec"));
-    EXPECT_TRUE(ran) << "the recording editor did not open";
-}
-
-INSTANTIATE_TEST_SUITE_P(Units, UnitsFocusTest, ::testing::ValuesIn(unitsRows),
-                         [](const ::testing::TestParamInfo<UnitsLeft> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test

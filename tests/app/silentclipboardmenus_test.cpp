@@ -1,6 +1,7 @@
-// The Card menu, the card's popup and the label editor's picture paste on a real X server while another program
-// holds the clipboard and does not answer (stopped, or hung once asked for the data): each asks it once at most,
-// so the window waits out Qt's clipboard timeout once at most, and the menus decide from the formats it listed.
+// The Card menu, the card's popup, the document editor's opening and menus and the label editor's picture paste
+// on a real X server while another program holds the clipboard and does not answer (stopped, or hung once asked
+// for the data): each asks it once at most, so the window waits out Qt's clipboard timeout once at most, and the
+// menus decide from the formats it listed.
 #include "app/programroadtest.h"
 #include "app/xdisplay.h"
 
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -210,6 +212,53 @@ TEST_P(SilentClipboardMenusTest, TheLabelEditorsPicturePasteAsksTheOwnerOnceAtMo
     });
     pickNewLabel();
     EXPECT_TRUE(ran) << "the label editor did not open";
+}
+
+// The document editor opened from a card's documents, its Edit menu opened from its menu bar and again as the
+// box's right-click menu: each sets Paste from one ask of the owner at most, and asks for no data.
+TEST_P(SilentClipboardMenusTest, TheDocumentEditorsOpeningAndItsMenusAskTheOwnerOnceAtMost)
+{
+    openCard();
+    const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+    // A URL list pastes as the text of its addresses, as into Qt's own text boxes.
+    const bool text = GetParam().answers == Answers::Formats || GetParam().answers == Answers::FileFormats;
+    QAction *add = frame->findChild<QAction *>(QStringLiteral("mnuCardDocAdd"));
+    ASSERT_TRUE(add);
+    WindowInput::openMenusOf(add);
+    ASSERT_TRUE(add->isEnabled());
+    const int beforeOpening = owner->waits();
+    bool ran = false;
+    modals->on(QStringLiteral("frmRTB"), [&](QDialog &d) {
+        EXPECT_LE(owner->waits() - beforeOpening, 1) << "the opening";
+        auto *bar = d.findChild<QMenuBar *>();
+        auto *edit = d.findChild<QMenu *>(QStringLiteral("mnuEdit"));
+        auto *box = d.findChild<QTextEdit *>(QStringLiteral("RTB"));
+        QAction *paste = d.findChild<QAction *>(QStringLiteral("mnuEditPaste"));
+        ASSERT_TRUE(bar && edit && box && paste);
+        EXPECT_EQ(paste->isEnabled(), text) << "the opening";
+
+        int before = owner->waits();
+        ASSERT_TRUE(x.click(bar, bar->actionGeometry(edit->menuAction()).center())) << "the window was not placed";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 20000)) << "the Edit menu did not open";
+        EXPECT_LE(owner->waits() - before, 1) << "the Edit menu";
+        EXPECT_EQ(paste->isEnabled(), text) << "the Edit menu";
+        x.press(Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }, 20000));
+
+        before = owner->waits();
+        ASSERT_TRUE(pointerOver(x, box->viewport(), box->viewport()->rect().center()));
+        rightClick(x);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 20000)) << "the right-click menu did not open";
+        EXPECT_LE(owner->waits() - before, 1) << "the right-click menu";
+        EXPECT_EQ(paste->isEnabled(), text) << "the right-click menu";
+        x.press(Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }, 20000));
+        EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
+        ran = true;
+        WindowInput::closeBox(&d);
+    });
+    add->trigger();
+    EXPECT_TRUE(ran) << "the document editor did not open";
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, SilentClipboardMenusTest, ::testing::ValuesIn(silentOwners),

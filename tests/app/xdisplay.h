@@ -209,7 +209,13 @@ public:
             return false;
         if (!TestWindowManagerRequest::isDeclared())
             return true;
-        return parentOf(w) != m_root && property32(w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL).size() == 4;
+        return parentOf(w) != m_root && frameExtents(w).size() == 4;
+    }
+    // The sizes of the frame a window manager put the window in (_NET_FRAME_EXTENTS: left, right, top, bottom);
+    // empty without one.
+    std::vector<uint32_t> frameExtents(xcb_window_t window)
+    {
+        return property32(window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
     }
     // Waits until the top-level window of the control is placed, the same over two looks a moment apart: the
     // window manager may still be moving a window it has just framed, and Qt learns of each move later.
@@ -242,15 +248,30 @@ public:
     // once its window is placed; false when it was not placed in time.
     bool click(QWidget *control, QPoint at = QPoint(-1, -1))
     {
-        if (!waitUntilPlaced(control))
-            return false;
-        const std::optional<QPoint> point = onScreen(control, at);
+        const std::optional<QPoint> point = placedPoint(control, at);
         if (!point)
             return false;
         pointerTo(point->x(), point->y());
         leftButton(true);
         leftButton(false);
         return true;
+    }
+    // The left button pressed on the control (its centre unless given) and let go about 150 ms later, as a
+    // person clicks, the program's events running meanwhile; false when its window was not placed in time.
+    bool heldClick(QWidget *control, QPoint at = QPoint(-1, -1))
+    {
+        const std::optional<QPoint> point = placedPoint(control, at);
+        if (point)
+            heldClickAt(*point);
+        return point.has_value();
+    }
+    // The same at a point of the screen.
+    void heldClickAt(QPoint point)
+    {
+        pointerTo(point.x(), point.y());
+        leftButton(true);
+        QTest::qWait(150); // a person's click, not a wait for a state
+        leftButton(false);
     }
     // Whether keys pressed now reach the window: the X server sends them to it (or a window inside it) and it is
     // Qt's active window, with the keyboard focus on `focus` where one is given.
@@ -270,6 +291,11 @@ public:
     void leftButton(bool down) { fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, 0, 0); }
 
 private:
+    // The point of the control on the screen once its window is placed; nullopt when it was not placed in time.
+    std::optional<QPoint> placedPoint(QWidget *control, QPoint at)
+    {
+        return waitUntilPlaced(control) ? onScreen(control, at) : std::nullopt;
+    }
     std::vector<uint32_t> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
     {
         xcb_get_property_reply_t *reply =

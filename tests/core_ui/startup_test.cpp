@@ -48,6 +48,7 @@ TEST_F(StartupTest, FreshFolderStartsWithDefaultsAndTheSplash)
     EXPECT_TRUE(splash->isVisible());
     EXPECT_TRUE(splash->Timer1->isActive());
     EXPECT_EQ(splash->Timer1->interval(), 5000);
+    EXPECT_EQ(splash->Timer1->timerType(), Qt::PreciseTimer) << "a coarse timer may end it up to 5 % early";
     EXPECT_EQ(splash->lbl.at(3)->text(), QStringLiteral("Load settings......."));
     EXPECT_EQ(mainWindow, nullptr);
     splash->Timer1_Timer();

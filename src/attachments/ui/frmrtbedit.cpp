@@ -3,6 +3,7 @@
 #include "attachments/ui/insertedparagraphs.h"
 #include "core/ui/textboxes.h"
 #include "platform/iinteractive.h"
+#include "winutil/clipboardfiles.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -50,7 +51,9 @@ int frmRTB::RedoType() const
 
 bool frmRTB::CanPaste() const
 {
-    return isEditable() && m_rtb->canPaste();
+    // One ask of the clipboard's owner: Qt's own test reads the text as well, in two formats, and an owner that
+    // lists text and never sends it kept the window waiting out two timeouts.
+    return isEditable() && OffersText(ClipboardFormats(), m_rtb->acceptRichText());
 }
 
 bool frmRTB::CanCopy() const

@@ -135,6 +135,8 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(5000);
+    // A coarse timer may fire up to 5 % early, and the splash is shown for at least its 5 seconds.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 
     for (QLabel *l : std::as_const(lbl))

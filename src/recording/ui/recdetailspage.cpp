@@ -7,6 +7,7 @@
 #include "recording/ui/recchooser.h"
 #include "recording/ui/reclayout.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -292,15 +293,27 @@ bool RecSpecsPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_txt[9] && event->type() == QEvent::FocusOut && !unitsValid()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
-            || reason == Qt::ShortcutFocusReason) {
-            QTimer::singleShot(0, m_txt[9], [box = m_txt[9], this] {
-                QWidget *now = box->window()->focusWidget();
-                if (box->isVisible() && now != box && now && now->window() == box->window() && !unitsValid())
-                    box->setFocus(Qt::OtherFocusReason);
-            });
-        }
+            || reason == Qt::ShortcutFocusReason)
+            QTimer::singleShot(0, m_txt[9], [this] { takeUnitsFocusBack(); });
     }
     return RecTabPage::eventFilter(watched, event);
+}
+
+void RecSpecsPage::takeUnitsFocusBack()
+{
+    QLineEdit *box = m_txt[9];
+    QWidget *now = box->window()->focusWidget();
+    if (!box->isVisible() || now == box || !now || now->window() != box->window() || unitsValid())
+        return;
+    // A button acts when the mouse lets it go, and one that loses the focus while held is let go without
+    // acting: a held Cancel did nothing. The box takes the focus back after the release and what it did.
+    if (auto *held = qobject_cast<QAbstractButton *>(now); held && held->isDown()) {
+        connect(
+            held, &QAbstractButton::released, box,
+            [this] { QTimer::singleShot(0, m_txt[9], [this] { takeUnitsFocusBack(); }); }, Qt::SingleShotConnection);
+        return;
+    }
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 void RecSpecsPage::stepUnits(int delta)

@@ -41,6 +41,7 @@ private:
     bool RecFieldsChanged() const;
     bool unitsValid() const;
     void showUnitsValidity();
+    void takeUnitsFocusBack();
     void stepUnits(int delta);
     void onEdit();
 
