@@ -95,7 +95,10 @@ protected:
         switch (box) {
         case Box::ReportSettingsFrom:
         case Box::ReportSettingsTo:
-            inReportSettings(box == Box::ReportSettingsFrom ? 0 : 1, checked);
+            openReportSettings([&](QDialog &d) {
+                checked(d, d.findChild<QLineEdit *>(
+                               QStringLiteral("txtRange(%1)").arg(box == Box::ReportSettingsFrom ? 0 : 1)));
+            });
             break;
         case Box::ReportRangeFrom:
         case Box::ReportRangeTo:
@@ -110,22 +113,6 @@ protected:
             break;
         }
         EXPECT_TRUE(ran) << "the window with the box did not open";
-    }
-
-    // Report settings as Make Report of the statistics window opens it.
-    void inReportSettings(int range, const Check &check)
-    {
-        modals->on(QStringLiteral("frmStat"), [&](QDialog &stat) {
-            modals->on(QStringLiteral("frmReportChecks"), [&](QDialog &d) {
-                check(d, d.findChild<QLineEdit *>(QStringLiteral("txtRange(%1)").arg(range)));
-                click(d, QStringLiteral("cmdArr(1)"));
-            });
-            QAction *report = stat.findChild<QAction *>(QStringLiteral("mnuStatReport"));
-            ASSERT_TRUE(report);
-            WindowInput::openMenusOf(report);
-            report->trigger();
-        });
-        pick(QStringLiteral("mnuToolsGlobalStat"));
     }
 
     // Report range as the report of a composer's card with two documents opens it, "Documents from:" chosen.
