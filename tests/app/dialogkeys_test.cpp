@@ -41,18 +41,10 @@ protected:
     void inReportSettings(const std::function<void(QDialog &)> &check)
     {
         bool ran = false;
-        modals->on(QStringLiteral("frmStat"), [&](QDialog &stat) {
-            modals->on(QStringLiteral("frmReportChecks"), [&](QDialog &d) {
-                check(d);
-                ran = true;
-                click(d, QStringLiteral("cmdArr(1)"));
-            });
-            QAction *report = stat.findChild<QAction *>(QStringLiteral("mnuStatReport"));
-            ASSERT_TRUE(report);
-            WindowInput::openMenusOf(report);
-            report->trigger();
+        openReportSettings([&](QDialog &d) {
+            check(d);
+            ran = true;
         });
-        pick(QStringLiteral("mnuToolsGlobalStat"));
         EXPECT_TRUE(ran) << "Report settings did not open";
     }
 };

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace vl::test {
@@ -85,6 +86,22 @@ protected:
             manager.reject();
         });
         pick(QStringLiteral("mnuManageLabels"));
+    }
+
+    // Report settings as Make Report of the statistics window opens it; inIt runs there, then Cancel is clicked.
+    void openReportSettings(const std::function<void(QDialog &)> &inIt)
+    {
+        modals->on(QStringLiteral("frmStat"), [&](QDialog &stat) {
+            modals->on(QStringLiteral("frmReportChecks"), [&](QDialog &d) {
+                inIt(d);
+                click(d, QStringLiteral("cmdArr(1)"));
+            });
+            QAction *report = stat.findChild<QAction *>(QStringLiteral("mnuStatReport"));
+            ASSERT_TRUE(report);
+            WindowInput::openMenusOf(report);
+            report->trigger();
+        });
+        pick(QStringLiteral("mnuToolsGlobalStat"));
     }
 
     static QString fileText(const QString &path)

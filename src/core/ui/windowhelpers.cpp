@@ -2,9 +2,11 @@
 
 #include "core/imainwindow.h"
 #include "core/texthelpers.h"
+#include "platform/ui/linedropguard.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -99,6 +101,11 @@ bool NumericKeyOnly(int keyCode)
         return false;
     QApplication::beep();
     return true;
+}
+
+void DropsAsNumericKeys(QLineEdit *box)
+{
+    SetTypedCharacters(box, [](QChar c) { return c.isPrint() && !IsNonNumericKey(c.unicode()); });
 }
 
 } // namespace vl

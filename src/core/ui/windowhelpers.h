@@ -4,6 +4,7 @@
 #include <QSize>
 
 class QLabel;
+class QLineEdit;
 class QPainter;
 class QWidget;
 
@@ -22,5 +23,8 @@ void DrawFlatBorder(QWidget &control, QLabel &frameLabel, const QColor &colour =
 void Draw3DBorder(QPainter &painter, const QSize &inner, int width);
 // True (drop the key, with a beep) for anything but digits, Enter, Tab and Backspace.
 bool NumericKeyOnly(int keyCode);
+// For a box whose key filter is NumericKeyOnly: a text dropped onto it is taken only when it is all digits, as
+// typing could put it in (Enter, Tab and Backspace pass the filter but act rather than go in).
+void DropsAsNumericKeys(QLineEdit *box);
 
 } // namespace vl

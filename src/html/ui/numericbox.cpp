@@ -8,6 +8,7 @@ namespace vl {
 
 NumericBox::NumericBox(QWidget *parent) : QLineEdit(parent)
 {
+    DropsAsNumericKeys(this);
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
         QString digits;
         for (QChar c : text)

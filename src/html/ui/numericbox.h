@@ -4,8 +4,8 @@
 
 namespace vl {
 
-// A range box: typed characters other than digits, Enter, Tab, Backspace and Esc are dropped with a beep, and
-// text pasted or dropped in loses every character but the digits.
+// A range box: typed characters other than digits, Enter, Tab, Backspace and Esc are dropped with a beep, text
+// pasted in loses every character but the digits, and a dropped text is taken only when it is all digits.
 class NumericBox : public QLineEdit
 {
     Q_OBJECT
