@@ -400,6 +400,20 @@ TEST_F(ReportItemDialog, ARangeEnablesOkOnlyWhenItFits)
     EXPECT_EQ(dlg->RetValues(), (std::array<qint16, 2>{2, 3}));
 }
 
+// The "to:" label reaches into the To box; a click or a drop on the box's left part must still reach the box.
+TEST_F(ReportItemDialog, EveryPartOfTheRangeBoxesIsTheirs)
+{
+    open(4, 2);
+    QTest::mouseClick(opt(2), Qt::LeftButton);
+    for (const QString &name : {u"txtRange(0)"_s, u"txtRange(1)"_s}) {
+        QLineEdit *range = box(*dlg, name);
+        const QRect r = range->geometry();
+        for (const QPoint at :
+             {QPoint(r.left() + 1, r.center().y()), r.center(), QPoint(r.right() - 1, r.center().y())})
+            EXPECT_EQ(dlg->childAt(at), range) << name.toStdString() << " at " << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(ReportItemDialog, AnotherOptionEnablesOkAgainAndKeepsTheBoxes)
 {
     open(4, 2);

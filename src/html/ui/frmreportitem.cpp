@@ -38,6 +38,8 @@ frmReportItem::frmReportItem(QWidget *owner) : PlacedDialog(owner, QStringLitera
     auto *to = new QLabel(QStringLiteral("to:"), this);
     to->setObjectName(QStringLiteral("Label1"));
     to->setGeometry(twipsToPx(3000), twipsToPx(1560), twipsToPx(615), twipsToPx(195));
+    // The label reaches into the To box; beneath it, it leaves the box its clicks and drops.
+    to->lower();
     setRangeBoxes(false);
 
     // The etched pair of lines above the buttons.
