@@ -123,8 +123,17 @@ void settingsUnderHome()
 // folder of root's. Chromium's flags may name programs to run, which nothing here can judge: they go.
 void keepOnlyRootsOwn()
 {
-    if (!OnlyRootMayChange(qgetenv("HOME")))
+    const QByteArray given = qgetenv("HOME");
+    if (!OnlyRootMayChange(given)) {
+        // The display's key was found through that HOME (sudo -E, su): a file there, not a link to anything else.
+        struct stat st
+        {};
+        if (const QByteArray authority = given + "/.Xauthority";
+            qgetenv("XAUTHORITY").isEmpty() && given.startsWith('/') && ::lstat(authority.constData(), &st) == 0
+            && S_ISREG(st.st_mode))
+            qputenv("XAUTHORITY", authority);
         qputenv("HOME", QFile::encodeName(AccountHome(0)));
+    }
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         if (!OnlyRootMayChange(qgetenv(name)))
             qunsetenv(name);
