@@ -3,10 +3,12 @@
 // with uid 0 and nothing of root's is made in the person's folders. Over the person's folder, a plugin left there
 // runs as the person only. A folder of root's whose path someone else can change is refused, and the refusal ends on
 // a logout's signals. sudo, sudo -E and su all reach the display. One copy runs per account, whatever HOME says.
+#include "ownxserver.h"
 #include "rootrunfixture.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -305,6 +307,105 @@ INSTANTIATE_TEST_SUITE_P(Ways, RootWayTest,
                                            RootWay{"SudoEOverRoots", {u"sudo"_s, u"-E"_s}, false},
                                            RootWay{"SuOverRoots", {u"su"_s, u"-c"_s}, false}),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// A display that lets in only who shows its key, as a desktop's does, and where the person keeps the key: in
+// ~/.Xauthority, or in a file of the person's that XAUTHORITY names (which sudo and su keep).
+struct DisplayKeyWay
+{
+    const char *name;
+    QStringList command;
+    bool personsFolder;
+    bool named; // XAUTHORITY names the key's file, else it is unset and the key is in ~/.Xauthority
+};
+
+void PrintTo(const DisplayKeyWay &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayKeyTest : public RootStartTest, public ::testing::WithParamInterface<DisplayKeyWay>
+{};
+
+// The run reaches the display with the rights it keeps: as the person through the person's key, as root through the
+// key the person's session named or keeps in the HOME given. The main window shows; SIGTERM ends it with exit code 0.
+TEST_P(DisplayKeyTest, TheMainWindowShows)
+{
+    const DisplayKeyWay &c = GetParam();
+    for (const QString &needed : {c.command.first(), u"xauth"_s})
+        if (QStandardPaths::findExecutable(needed).isEmpty())
+            GTEST_SKIP() << needed.toStdString() << " is not installed";
+    QByteArray cookie(16, 0);
+    for (char &b : cookie)
+        b = char(QRandomGenerator::system()->bounded(256));
+    const QString hex = QString::fromLatin1(cookie.toHex());
+    const QString serverKey = temp.filePath(u"server-key"_s);
+    ASSERT_TRUE(writeFile(serverKey, {}));
+    ASSERT_EQ(QProcess::execute(u"xauth"_s, {u"-q"_s, u"-f"_s, serverKey, u"add"_s, u":0"_s, u"."_s, hex}), 0);
+    OwnXServer server({u"-auth"_s, serverKey});
+    const QString display = server.display();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb did not start";
+    xcb_connection_t *keyless = xcb_connect(display.toLatin1().constData(), nullptr);
+    const bool refused = xcb_connection_has_error(keyless) != 0;
+    xcb_disconnect(keyless);
+    ASSERT_TRUE(refused) << "the display lets in who has no key";
+
+    const QString key = c.named ? home + u"/.cache/display-key"_s : home + u"/.Xauthority"_s;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(key).path()));
+    ASSERT_TRUE(writeFile(key, {}));
+    ASSERT_EQ(QProcess::execute(u"xauth"_s, {u"-q"_s, u"-f"_s, key, u"add"_s, display, u"."_s, hex}), 0);
+    for (const QString &path : allUnder(home))
+        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
+    ASSERT_NO_FATAL_FAILURE(owned(key, PersonUid, PersonGid, 0600));
+    QString folder = program;
+    if (!c.personsFolder) {
+        folder = roots + u"/Velloran"_s;
+        ASSERT_NO_FATAL_FAILURE(install(folder, roots));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_s, home);
+    env.insert(u"DISPLAY"_s, display);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    if (c.named)
+        env.insert(u"XAUTHORITY"_s, key);
+    else
+        env.remove(u"XAUTHORITY"_s);
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        env.remove(QString::fromLatin1(name));
+    const auto run = startWithAccounts(c.command + QStringList{folder + u"/velloran"_s}, env, folder);
+    ASSERT_TRUE(run->waitForStarted());
+
+    static const char keyName[] = "MIT-MAGIC-COOKIE-1";
+    xcb_auth_info_t auth{int(sizeof keyName - 1), const_cast<char *>(keyName), int(cookie.size()), cookie.data()};
+    XDisplay x(xcb_connect_to_display_with_auth_info(display.toLatin1().constData(), &auth, nullptr));
+    const std::string title = folder.toStdString() + "/Velloran.vlb";
+    const xcb_window_t main = waitFor(
+        [&]() -> xcb_window_t {
+            for (const xcb_window_t w : x.children(x.root()))
+                if (x.isMapped(w) && x.titleOf(w).find(title) != std::string::npos)
+                    return w;
+            return XCB_NONE;
+        },
+        *run);
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window: " << said(*run);
+    // The program is a child of sudo and su.
+    ASSERT_EQ(::kill(pid_t(x.processOf(main)), SIGTERM), 0);
+    const bool ended = run->waitForFinished(60000);
+    if (!ended)
+        run->kill();
+    ASSERT_TRUE(ended) << "the program did not end on SIGTERM";
+    EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run->exitCode(), 0) << said(*run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DisplayKeyTest,
+    ::testing::Values(DisplayKeyWay{"SudoOverThePersonsKeyInTheHome", {u"sudo"_s}, true, false},
+                      DisplayKeyWay{"SudoOverThePersonsKeyNamed", {u"sudo"_s}, true, true},
+                      DisplayKeyWay{"SuOverThePersonsKeyInTheHome", {u"su"_s, u"-c"_s}, true, false},
+                      DisplayKeyWay{"SudoEOverRootsKeyInTheHome", {u"sudo"_s, u"-E"_s}, false, false},
+                      DisplayKeyWay{"SudoEOverRootsKeyNamed", {u"sudo"_s, u"-E"_s}, false, true},
+                      DisplayKeyWay{"SuOverRootsKeyNamed", {u"su"_s, u"-c"_s}, false, true}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test
