@@ -196,19 +196,24 @@ protected:
                            + command);
         return process;
     }
-    // The person's own start of the program in the folder, with the person's HOME and these variables besides.
-    std::unique_ptr<QProcess> startAsPerson(const QString &folder, const QMap<QString, QString> &besides = {}) const
+    // The environment of a start: the test's own with this HOME, none of the XDG folders, and these besides.
+    static QProcessEnvironment environmentOf(const QString &homeGiven, const QMap<QString, QString> &besides = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, home);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"HOME"_s, homeGiven);
         for (const char *name :
              {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             env.remove(QString::fromLatin1(name));
         for (auto it = besides.begin(); it != besides.end(); ++it)
             env.insert(it.key(), it.value());
+        return env;
+    }
+    // The person's own start of the program in the folder, with the person's HOME and these variables besides.
+    std::unique_ptr<QProcess> startAsPerson(const QString &folder, QMap<QString, QString> besides = {}) const
+    {
+        besides.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
+        process->setProcessEnvironment(environmentOf(home, besides));
         process->setWorkingDirectory(home);
         process->setChildProcessModifier([] {
             const gid_t groups[] = {PersonGid, PersonsOtherGroup};
@@ -239,6 +244,11 @@ protected:
     static bool endBy(QProcess &process, int signalNumber)
     {
         ::kill(pid_t(process.processId()), signalNumber);
+        return ends(process);
+    }
+    // Waits a minute for the end; a program that goes on is killed, and false returned.
+    static bool ends(QProcess &process)
+    {
         if (process.waitForFinished(60000))
             return true;
         process.kill();

@@ -81,14 +81,9 @@ TEST_F(RootStartTest, ThePersonsPlacesAroundRootsFolderGetNothing)
     ASSERT_TRUE(loadedBy(style).contains(u"12345"_s)) << said(*person);
     const auto before = snapshot(home);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (auto it = persons.begin(); it != persons.end(); ++it)
-        env.insert(it.key(), it.value());
-    env.insert(u"HOME"_s, home);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-    const auto run = startWithAccounts({rootsProgram + u"/velloran"_s}, env, rootsProgram);
+    QMap<QString, QString> kept = persons;
+    kept.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    const auto run = startWithAccounts({rootsProgram + u"/velloran"_s}, environmentOf(home, kept), rootsProgram);
     ASSERT_TRUE(run->waitForStarted());
     const bool held = holdsTheLock(*run, rootsHome);
     ASSERT_TRUE(endBy(*run, SIGTERM));
@@ -107,14 +102,11 @@ TEST_F(RootStartTest, APluginInThePersonsFolderRunsAsThePerson)
     const auto [style, theme] = placePlugins(program);
     for (const QString &path : allUnder(program))
         ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, rootsHome);
-    env.insert(u"QT_STYLE_OVERRIDE"_s, u"vlmark"_s);
-    env.insert(u"QT_QPA_PLATFORMTHEME"_s, u"vlmark"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-    const auto run = startWithAccounts({program + u"/velloran"_s}, env, program);
+    const auto run = startWithAccounts({program + u"/velloran"_s},
+                                       environmentOf(rootsHome, {{u"QT_STYLE_OVERRIDE"_s, u"vlmark"_s},
+                                                                 {u"QT_QPA_PLATFORMTHEME"_s, u"vlmark"_s},
+                                                                 {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}}),
+                                       program);
     ASSERT_TRUE(run->waitForStarted());
     const bool held = holdsTheLock(*run, home);
     ASSERT_TRUE(endBy(*run, SIGTERM));
@@ -215,24 +207,16 @@ TEST_F(RootStartTest, AnotherHomeMeetsTheRunningCopy)
     ASSERT_TRUE(QDir().mkpath(otherHome));
     ASSERT_NO_FATAL_FAILURE(owned(otherHome, PersonUid, PersonGid));
     const auto asThePerson = [&](const QString &homeGiven) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, homeGiven);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        for (const char *name :
-             {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            env.remove(QString::fromLatin1(name));
         return startWithAccounts({u"setpriv"_s, u"--reuid=%1"_s.arg(PersonUid), u"--regid=%1"_s.arg(PersonGid),
                                   u"--groups=%1,%2"_s.arg(PersonGid).arg(PersonsOtherGroup), program + u"/velloran"_s},
-                                 env, program);
+                                 environmentOf(homeGiven, {{u"QT_QPA_PLATFORM"_s, u"offscreen"_s}}), program);
     };
     const auto first = asThePerson(home);
     ASSERT_TRUE(first->waitForStarted());
     ASSERT_TRUE(holdsTheLock(*first, home)) << said(*first);
     const auto second = asThePerson(otherHome);
     ASSERT_TRUE(second->waitForStarted());
-    const bool ended = second->waitForFinished(60000);
-    if (!ended)
-        second->kill();
+    const bool ended = ends(*second);
     EXPECT_TRUE(ended) << "the second copy went on";
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0) << said(*second);
@@ -269,11 +253,8 @@ TEST_P(RootWayTest, ShowsTheMainWindowAndExits)
         folder = roots + u"/Velloran"_s;
         ASSERT_NO_FATAL_FAILURE(install(folder, roots));
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home);
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
-    const auto run = startWithAccounts(GetParam().command + QStringList{folder + u"/velloran"_s}, env, folder);
+    const auto run =
+        startWithAccounts(GetParam().command + QStringList{folder + u"/velloran"_s}, environmentOf(home), folder);
     ASSERT_TRUE(run->waitForStarted());
     XDisplay x;
     const xcb_window_t main = focusedWindow(x, *run, [&](xcb_window_t w) {
@@ -291,9 +272,7 @@ TEST_P(RootWayTest, ShowsTheMainWindowAndExits)
     ASSERT_NE(focusedWindow(x, *run, [&](xcb_window_t w) { return x.ownerOf(w) == main; }), xcb_window_t(XCB_NONE))
         << "File > Exit asked nothing";
     x.press(Return);
-    const bool ended = run->waitForFinished(60000);
-    if (!ended)
-        run->kill();
+    const bool ended = ends(*run);
     ASSERT_TRUE(ended) << "the program did not end after Yes";
     EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run->exitCode(), 0) << said(*run);
@@ -361,16 +340,11 @@ TEST_P(DisplayKeyTest, TheMainWindowShows)
         folder = roots + u"/Velloran"_s;
         ASSERT_NO_FATAL_FAILURE(install(folder, roots));
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home);
-    env.insert(u"DISPLAY"_s, display);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    QProcessEnvironment env = environmentOf(home, {{u"DISPLAY"_s, display}, {u"QT_QPA_PLATFORM"_s, u"xcb"_s}});
     if (c.named)
         env.insert(u"XAUTHORITY"_s, key);
     else
         env.remove(u"XAUTHORITY"_s);
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        env.remove(QString::fromLatin1(name));
     const auto run = startWithAccounts(c.command + QStringList{folder + u"/velloran"_s}, env, folder);
     ASSERT_TRUE(run->waitForStarted());
 
@@ -389,9 +363,7 @@ TEST_P(DisplayKeyTest, TheMainWindowShows)
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window: " << said(*run);
     // The program is a child of sudo and su.
     ASSERT_EQ(::kill(pid_t(x.processOf(main)), SIGTERM), 0);
-    const bool ended = run->waitForFinished(60000);
-    if (!ended)
-        run->kill();
+    const bool ended = ends(*run);
     ASSERT_TRUE(ended) << "the program did not end on SIGTERM";
     EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run->exitCode(), 0) << said(*run);
