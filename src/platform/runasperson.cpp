@@ -264,7 +264,7 @@ QString SettleRunAsRoot()
 {
     if (::geteuid() != 0)
         return {};
-    const QString why = settle();
+    QString why = settle();
     // A run that cannot go on stays root to say so, and Qt then takes nothing of anybody else's either.
     if (!why.isEmpty() && ::geteuid() == 0)
         keepOnlyRootsOwn();

@@ -35,8 +35,8 @@ protected:
     // The style and the platform theme "vlmark" in the plugin folder; the paths of the two.
     static std::pair<QString, QString> placePlugins(const QString &folder)
     {
-        const std::pair<QString, QString> placed{folder + u"/styles/libvltest_markstyle.so"_s,
-                                                 folder + u"/platformthemes/libvltest_marktheme.so"_s};
+        std::pair<QString, QString> placed{folder + u"/styles/libvltest_markstyle.so"_s,
+                                           folder + u"/platformthemes/libvltest_marktheme.so"_s};
         EXPECT_TRUE(QDir().mkpath(folder + u"/styles"_s) && QDir().mkpath(folder + u"/platformthemes"_s));
         EXPECT_TRUE(QFile::copy(QStringLiteral(VL_MARK_STYLE), placed.first));
         EXPECT_TRUE(QFile::copy(QStringLiteral(VL_MARK_THEME), placed.second));
