@@ -109,6 +109,23 @@ inline void owned(const QString &path, uid_t uid, gid_t gid, mode_t mode = mode_
 class RootRunTest : public ::testing::Test
 {
 protected:
+    // Runs whose TMPDIR was dropped (sudo's, or one that stays root) made their work folders in the system's
+    // temporary folder: the test's own go with it.
+    void TearDown() override
+    {
+        if (!temp.isValid())
+            return;
+        for (const auto &[uid, folder] :
+             {std::pair{uid_t(0), QString(roots + u"/Velloran"_s)}, std::pair{PersonUid, program}}) {
+            const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(QFileInfo(folder).canonicalFilePath()),
+                                                             QCryptographicHash::Sha256)
+                                        .toHex()
+                                        .left(12);
+            const QString made = u"/tmp/VlrnTemp-%1-%2"_s.arg(uid).arg(QString::fromLatin1(hash));
+            if (!folder.isEmpty() && QFileInfo(made).isDir() && !QFileInfo(made).isSymLink())
+                QDir(made).removeRecursively();
+        }
+    }
     void SetUp() override
     {
         if (::geteuid() != 0)
