@@ -27,6 +27,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   qt6-webengine-dev
   python3
+  sudo
   clang-format clang-tidy
 )
 

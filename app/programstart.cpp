@@ -6,12 +6,12 @@
 #include "cdlookup/clsfreedb.h"
 #include "cdlookup/proxyfromsettings.h"
 #include "core/globals.h"
+#include "core/ui/programending.h"
 #include "core/ui/startup.h"
 #include "platform/httpclient.h"
 #include "platform/iinteractive.h"
 #include "platform/ikeyring.h"
 #include "platform/qtkeychainkeyring.h"
-#include "platform/programfolder.h"
 #include "platform/registrystore.h"
 #include "platform/runasperson.h"
 #include "platform/terminationsignals.h"
@@ -150,6 +150,10 @@ int RunProgram(int argc, char **argv, const std::function<void()> &started)
     // First of all: connecting to the desktop takes a while, and a logout then must not end the program by the
     // signal's default action.
     InstallProcessSignals();
+    // Before Qt reads anything: a run as root becomes the program folder's owner, or keeps only what only root can
+    // change, so that no plugin, theme, style, input method or font configuration is loaded with root's rights from
+    // where someone else decides. The display is then reached with the rights the run keeps.
+    const QString refused = SettleRunAsRoot();
     // No Qt::AA_ShareOpenGLContexts here: it makes a GL context at start, which only the web pages need; their
     // module sets one up when it is loaded.
     std::optional<ConnectingToDesktop> connecting(std::in_place);
@@ -158,9 +162,12 @@ int RunProgram(int argc, char **argv, const std::function<void()> &started)
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     QtInteractive seam(QStringLiteral("Velloran"));
     setInteractive(&seam);
-    // Before anything of the person's is opened; the display was reached with the start's own rights.
-    if (const QString why = RunAsProgramFolderOwner(ProgramFolder::path()); !why.isEmpty()) {
-        msgBox(QStringLiteral("Velloran cannot start:\n") + why, MsgButtons::Ok, MsgIcon::Critical);
+    if (!refused.isEmpty()) {
+        // Closes on a logout as every start window does.
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::received, [] { ProgramEnding::instance().ask(); });
+        msgBox(QStringLiteral("Velloran cannot start:\n") + refused, MsgButtons::Ok, MsgIcon::Critical);
+        ProgramEnding::instance().reset();
         return 1;
     }
     RegistryStore registry = RegistryStore::standard();

@@ -1,14 +1,18 @@
 #include "platform/runasperson.h"
 
+#include "platform/programfolder.h"
+#include "platform/rootonlypath.h"
+#include "platform/useraccount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
+#include <climits>
+#include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,35 +20,6 @@
 namespace vl {
 
 namespace {
-
-struct Account
-{
-    QByteArray name;
-    gid_t group = 0;
-    QString home;
-};
-
-// The user's entry in the account database; errno 0 when there is none.
-bool findAccount(uid_t uid, Account &out)
-{
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size_t(size > 0 ? size : 16384));
-    for (;;) {
-        passwd entry{};
-        passwd *found = nullptr;
-        const int error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        if (!found) {
-            errno = error;
-            return false;
-        }
-        out = {QByteArray(entry.pw_name), entry.pw_gid, QFile::decodeName(entry.pw_dir)};
-        return true;
-    }
-}
 
 std::vector<gid_t> groupsOf(const Account &account)
 {
@@ -86,100 +61,214 @@ bool isThePerson(uid_t uid, const Account &account, const std::vector<gid_t> &gr
     return held == wanted && ::setresuid(0, 0, 0) != 0;
 }
 
-// A folder of root's that no one else can write, rename or replace: root owns it and every folder above it, and
-// none of them lets another user write (a folder above may be a shared one with the sticky bit, where only an
-// entry's owner moves it).
-bool onlyRootMayChange(const QByteArray &path)
-{
-    if (!path.startsWith('/'))
-        return false;
-    char *real = ::realpath(path.constData(), nullptr);
-    if (!real)
-        return false;
-    QByteArray at(real);
-    std::free(real);
-    for (bool itself = true;; itself = false) {
-        struct stat st
-        {};
-        if (::lstat(at.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != 0)
-            return false;
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (itself || (st.st_mode & S_ISVTX) == 0))
-            return false;
-        if (at == "/")
-            return true;
-        const qsizetype slash = at.lastIndexOf('/');
-        at.truncate(slash > 0 ? slash : 1);
-    }
-}
-
 QString because(const QString &what)
 {
     return what + QStringLiteral(": ") + qt_error_string(errno);
 }
 
-} // namespace
-
-QString RunAsProgramFolderOwner(const QString &programFolder)
+// Where code, styles, themes, input methods, fonts and configuration come from, besides the plugin names Qt looks up
+// in these folders. Root keeps one only when everything it names only root may change.
+struct NamedPlace
 {
-    if (::geteuid() != 0)
-        return {};
-    const QString folder = QDir::toNativeSeparators(programFolder);
-    struct stat st
-    {};
-    if (::stat(QFile::encodeName(programFolder).constData(), &st) != 0)
-        return because(QStringLiteral("Run as root, Velloran runs as the owner of its folder; the owner of %1 cannot "
-                                      "be seen")
-                           .arg(folder));
-    Account account;
-    if (!findAccount(st.st_uid, account)) {
-        if (errno != 0)
-            return because(
-                QStringLiteral("Run as root, Velloran runs as the owner of its folder; the owner of %1 cannot be "
-                               "looked up")
-                    .arg(folder));
-        // Without an account there is no home to keep the settings in, and the folder's numbers may be
-        // anybody's.
-        return QStringLiteral("Run as root, Velloran runs as the owner of its folder; %1 belongs to user number %2, "
-                              "who has no account on this computer.")
-            .arg(folder)
-            .arg(st.st_uid);
-    }
-    if (st.st_uid != 0) {
-        const std::vector<gid_t> groups = groupsOf(account);
-        if (::setgroups(groups.size(), groups.data()) != 0
-            || ::setresgid(account.group, account.group, account.group) != 0
-            || ::setresuid(st.st_uid, st.st_uid, st.st_uid) != 0)
-            return because(QStringLiteral("Run as root, Velloran runs as the owner of its folder; it cannot take the "
-                                          "rights of %1")
-                               .arg(QString::fromLocal8Bit(account.name)));
-        if (!isThePerson(st.st_uid, account, groups)) {
-            errno = EPERM;
-            return because(QStringLiteral("Run as root, Velloran runs as the owner of its folder; it did not get "
-                                          "exactly the rights of %1")
-                               .arg(QString::fromLocal8Bit(account.name)));
-        }
-    }
-    // Root keeps a folder of its environment that only root can change (a home of its own a test or a
-    // script gave it); anything another user could change is the account database's home, or Qt's default.
-    const bool keptForRoot = st.st_uid == 0;
-    if (!keptForRoot || !onlyRootMayChange(qgetenv("HOME")))
-        qputenv("HOME", QFile::encodeName(account.home));
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        if (!keptForRoot || !onlyRootMayChange(qgetenv(name)))
-            qunsetenv(name);
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat rt
-    {};
-    if (!runtime.isEmpty()
-        && (::lstat(runtime.constData(), &rt) != 0 || !S_ISDIR(rt.st_mode) || rt.st_uid != st.st_uid))
-        qunsetenv("XDG_RUNTIME_DIR");
-    // Qt fixes the folder of its dialogs' settings at its first use, which may have come with the start's HOME.
+    const char *name;
+    bool list;   // several, separated by ':'
+    bool shared; // a folder others may make their files in, with the sticky bit (a temporary folder)
+};
+constexpr NamedPlace RootsPlaces[] = {
+    {"QT_PLUGIN_PATH", true, false},
+    {"QT_QPA_PLATFORM_PLUGIN_PATH", true, false},
+    {"QML_IMPORT_PATH", true, false},
+    {"QML2_IMPORT_PATH", true, false},
+    {"QT_QPA_FONTDIR", false, false},
+    {"QT_XKB_CONFIG_ROOT", false, false},
+    {"QT_LOGGING_CONF", false, false},
+    {"QTWEBENGINEPROCESS_PATH", false, false},
+    {"QTWEBENGINE_RESOURCES_PATH", false, false},
+    {"QTWEBENGINE_LOCALES_PATH", false, false},
+    {"QTWEBENGINE_DICTIONARIES_PATH", false, false},
+    {"XDG_CONFIG_DIRS", true, false},
+    {"XDG_DATA_DIRS", true, false},
+    {"FONTCONFIG_FILE", false, false},
+    {"FONTCONFIG_PATH", true, false},
+    {"FONTCONFIG_SYSROOT", false, false},
+    {"GTK_PATH", true, false},
+    {"GTK_MODULES", true, false},
+    {"GTK_IM_MODULE_FILE", false, false},
+    {"GTK_EXE_PREFIX", false, false},
+    {"GTK_DATA_PREFIX", false, false},
+    {"GIO_EXTRA_MODULES", true, false},
+    {"GIO_MODULE_DIR", false, false},
+    {"TMPDIR", false, true},
+};
+
+bool onlyRootMayChangeAll(const QByteArray &value, const NamedPlace &place)
+{
+    const QList<QByteArray> paths = place.list ? value.split(':') : QList<QByteArray>{value};
+    return std::all_of(paths.begin(), paths.end(),
+                       [&](const QByteArray &path) { return OnlyRootMayChange(path, place.shared); });
+}
+
+// Qt's settings follow HOME and XDG_CONFIG_HOME as they are now; Qt may have fixed its folder before.
+void settingsUnderHome()
+{
     const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
     const QString config = configHome.isEmpty() ? QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/.config")
                                                 : QFile::decodeName(configHome);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+}
+
+// A run that stays root keeps of its environment what only root can change: a HOME or XDG folder of its own (a
+// test's or a script's home for root), else root's home from the account database; the places above; a runtime
+// folder of root's. Chromium's flags may name programs to run, which nothing here can judge: they go.
+void keepOnlyRootsOwn()
+{
+    const QByteArray given = qgetenv("HOME");
+    if (!OnlyRootMayChange(given)) {
+        // The display's key was found through that HOME (sudo -E, su): a file there, not a link to anything else.
+        struct stat st
+        {};
+        if (const QByteArray authority = given + "/.Xauthority";
+            qgetenv("XAUTHORITY").isEmpty() && given.startsWith('/') && ::lstat(authority.constData(), &st) == 0
+            && S_ISREG(st.st_mode))
+            qputenv("XAUTHORITY", authority);
+        qputenv("HOME", QFile::encodeName(AccountHome(0)));
+    }
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        if (!OnlyRootMayChange(qgetenv(name)))
+            qunsetenv(name);
+    for (const NamedPlace &place : RootsPlaces)
+        if (const QByteArray value = qgetenv(place.name); !value.isEmpty() && !onlyRootMayChangeAll(value, place))
+            qunsetenv(place.name);
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    settingsUnderHome();
+}
+
+// The person's home whatever HOME says, none of root's XDG folders, and the person's own runtime folder and X
+// authority file only.
+void takeThePersonsPlaces(uid_t uid, const Account &account)
+{
+    qputenv("HOME", QFile::encodeName(account.home));
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qunsetenv(name);
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat rt
+    {};
+    if (!runtime.isEmpty() && (::lstat(runtime.constData(), &rt) != 0 || !S_ISDIR(rt.st_mode) || rt.st_uid != uid))
+        qunsetenv("XDG_RUNTIME_DIR");
+    // Read with the person's rights; without it the display is reached through ~/.Xauthority of that home.
+    const QByteArray authority = qgetenv("XAUTHORITY");
+    if (!authority.isEmpty() && ::access(authority.constData(), R_OK) != 0)
+        qunsetenv("XAUTHORITY");
+    settingsUnderHome();
+}
+
+// The folder the program runs from, open (O_PATH), into fd; its path from the running program itself. Empty when
+// it could be opened and holds the program that runs, else why not.
+QString openProgramFolder(int &fd, QString &path)
+{
+    const QString general = QStringLiteral("Run as root, Velloran runs as the owner of its folder; ");
+    char self[PATH_MAX + 1] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, PATH_MAX);
+    if (length <= 0)
+        return because(general + QStringLiteral("its own folder cannot be found"));
+    const QByteArray program(self, length);
+    const qsizetype slash = program.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? program.left(slash) : QByteArray("/");
+    path = QFile::decodeName(folder);
+    fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return because(general + QStringLiteral("%1 cannot be opened").arg(QDir::toNativeSeparators(path)));
+    // Moved or replaced since the program was started from it (the name then leads elsewhere, or nowhere).
+    struct stat running
+    {
+    }, there{};
+    if (::stat("/proc/self/exe", &running) != 0
+        || ::fstatat(fd, program.constData() + slash + 1, &there, AT_SYMLINK_NOFOLLOW) != 0
+        || running.st_dev != there.st_dev || running.st_ino != there.st_ino)
+        return general
+             + QStringLiteral("%1 no longer holds the program that runs.").arg(QDir::toNativeSeparators(path));
     return {};
+}
+
+QString settle()
+{
+    int fd = -1;
+    QString path;
+    const QString why = openProgramFolder(fd, path);
+    const auto closed = [fd](const QString &result) {
+        if (fd >= 0)
+            ::close(fd);
+        return result;
+    };
+    if (!why.isEmpty())
+        return closed(why);
+    const QString folder = QDir::toNativeSeparators(path);
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0)
+        return closed(because(
+            QStringLiteral("Run as root, Velloran runs as the owner of its folder; the owner of %1 cannot be seen")
+                .arg(folder)));
+    Account account;
+    if (!FindAccount(st.st_uid, account)) {
+        if (errno != 0)
+            return closed(because(
+                QStringLiteral("Run as root, Velloran runs as the owner of its folder; the owner of %1 cannot be "
+                               "looked up")
+                    .arg(folder)));
+        // Without an account there is no home to keep the settings in, and the folder's numbers may be
+        // anybody's.
+        return closed(QStringLiteral("Run as root, Velloran runs as the owner of its folder; %1 belongs to user "
+                                     "number %2, who has no account on this computer.")
+                          .arg(folder)
+                          .arg(st.st_uid));
+    }
+    if (st.st_uid == 0) {
+        if (const QString other = WhoElseMayChange(fd, path); !other.isEmpty())
+            return closed(QStringLiteral("Run as root, Velloran runs from a folder of root's only where no one else "
+                                         "can change its path; ")
+                          + other + QLatin1Char('.'));
+        // Root's alone from here on: the path leads to the folder that was judged, and keeps leading there.
+        struct stat byPath
+        {};
+        if (::stat(QFile::encodeName(path).constData(), &byPath) != 0 || byPath.st_dev != st.st_dev
+            || byPath.st_ino != st.st_ino)
+            return closed(QStringLiteral("Run as root, Velloran runs as the owner of its folder; %1 was replaced "
+                                         "while it started.")
+                              .arg(folder));
+        ProgramFolder::setPath(path);
+        keepOnlyRootsOwn();
+        return closed({});
+    }
+    const std::vector<gid_t> groups = groupsOf(account);
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(account.group, account.group, account.group) != 0
+        || ::setresuid(st.st_uid, st.st_uid, st.st_uid) != 0)
+        return closed(because(
+            QStringLiteral("Run as root, Velloran runs as the owner of its folder; it cannot take the rights of %1")
+                .arg(QString::fromLocal8Bit(account.name))));
+    if (!isThePerson(st.st_uid, account, groups)) {
+        errno = EPERM;
+        return closed(because(QStringLiteral("Run as root, Velloran runs as the owner of its folder; it did not get "
+                                             "exactly the rights of %1")
+                                  .arg(QString::fromLocal8Bit(account.name))));
+    }
+    ProgramFolder::setPath(path);
+    takeThePersonsPlaces(st.st_uid, account);
+    return closed({});
+}
+
+} // namespace
+
+QString SettleRunAsRoot()
+{
+    if (::geteuid() != 0)
+        return {};
+    QString why = settle();
+    // A run that cannot go on stays root to say so, and Qt then takes nothing of anybody else's either.
+    if (!why.isEmpty() && ::geteuid() == 0)
+        keepOnlyRootsOwn();
+    return why;
 }
 
 } // namespace vl

@@ -4,13 +4,14 @@
 
 namespace vl {
 
-// A start as root runs with the rights of the program folder's owner: over a person's folder it becomes that person
-// (user, group and the person's other groups, every id, with no way back) and takes the person's home from the
-// account database; over root's own folder it stays root with root's home. HOME names that home and the XDG
-// folders of the start's environment are dropped (a runtime folder stays only when it is that user's), except that
-// root keeps a HOME or XDG folder of its environment that only root can change. Qt's settings are kept under that
-// home, so that nothing the program writes follows a path another user could choose. Outside root nothing
-// changes. Empty when the program may go on, else why it must not.
-QString RunAsProgramFolderOwner(const QString &programFolder);
+// A start as root, settled before Qt is set up (before the application object), so that Qt loads nothing with
+// root's rights from where another user decides. The program folder is the one the program runs from, opened once
+// and judged on that descriptor. Over a person's folder the run becomes that person (user, group and the person's
+// other groups, every id, with no way back), with the person's home from the account database and the display
+// reached with the person's rights. Over root's own folder it stays root, and only where no one else can change the
+// folder's path; it then keeps of its environment only what only root can change. Empty when the program may go
+// on, else why not: the run then stays root, with its environment cleaned in the same way, to say so. Outside root
+// nothing changes.
+QString SettleRunAsRoot();
 
 } // namespace vl

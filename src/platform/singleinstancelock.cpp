@@ -2,6 +2,7 @@
 
 #include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
+#include "platform/useraccount.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +20,16 @@ namespace vl {
 namespace {
 
 // The user's state folder, the same in every session of the user (a desktop's, a console's, an ssh one's),
-// whatever runtime folder each has; empty when it cannot be made.
+// whatever runtime folder each has, and whatever HOME a start was given (sudo -E, a script's): under the home of the
+// user's account. XDG_STATE_HOME, where it is set, names it (the tests keep their runs apart by it). Empty when it
+// cannot be made.
 QString userStateFolder()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
+    if (!QDir::isAbsolutePath(base)) {
+        const QString account = AccountHome(::geteuid());
+        base = (QDir::isAbsolutePath(account) ? account : QDir::homePath()) + QStringLiteral("/.local/state");
+    }
     QString folder = base + QStringLiteral("/Velloran");
     if (!MakeFolderPath(folder))
         return {};

@@ -1,5 +1,6 @@
 // The program started as a person starts it, as its own process: where it cannot show a window, or where a copy
 // of the same user already runs, it ends on its own terms.
+#include "ownxserver.h"
 #include "platform/singleinstancelock.h"
 
 #include <QCoreApplication>
@@ -30,37 +31,6 @@ namespace {
 
 constexpr const char *NoDesktop = "Velloran needs a desktop session, and this one has none (";
 constexpr const char *NoWindowSystem = "Velloran cannot start: Qt could not set up its window system (";
-
-// An X server of the test's own (Xvfb), as a desktop session has one.
-class OwnXServer
-{
-public:
-    OwnXServer()
-    {
-        // It writes its display number once it takes connections.
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        while (!m_number.endsWith('\n') && m_server.waitForReadyRead(10000))
-            m_number += m_server.readAllStandardOutput();
-    }
-    ~OwnXServer() { end(); }
-    OwnXServer(const OwnXServer &) = delete;
-    OwnXServer &operator=(const OwnXServer &) = delete;
-    // Empty when it did not start.
-    QString display() const
-    {
-        return m_number.endsWith('\n') ? u':' + QString::fromLatin1(m_number.trimmed()) : QString();
-    }
-    void end()
-    {
-        m_server.kill();
-        m_server.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_server;
-    QByteArray m_number;
-};
 
 struct DisplayCase
 {

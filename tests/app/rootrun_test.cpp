@@ -2,257 +2,19 @@
 // its folder. Over a person's folder it is the person, whose links in the home and the program folder lead to
 // nothing of root's, whatever HOME says; over root's own folder it keeps out of the person's home; and while the
 // person's copy runs it ends at once, as the person's second copy does.
-#include "core/configfile.h"
-#include "core/globals.h"
-#include "platform/inifile.h"
-#include "platform/programfolder.h"
-#include "xprogramwindows.h"
+#include "rootrunfixture.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSysInfo>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vl::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The person, known to the program's account database (not to the machine's).
-constexpr uid_t PersonUid = 12345;
-constexpr gid_t PersonGid = 23456;
-constexpr gid_t PersonsOtherGroup = 23457;
-
-constexpr xcb_keysym_t LetterF = 0x66;
-constexpr xcb_keysym_t LetterT = 0x74;
-constexpr xcb_keysym_t Right = 0xff53;
-constexpr xcb_keysym_t TabKey = 0xff09;
-constexpr xcb_keysym_t Space = 0x20;
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QStringList allUnder(const QString &folder)
-{
-    QStringList paths{folder};
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << it.next();
-    return paths;
-}
-
-// Every entry under the folder as it is: kind, owner, group, mode and bytes (a link's target).
-QMap<QString, QString> snapshot(const QString &folder)
-{
-    QMap<QString, QString> out;
-    for (const QString &path : allUnder(folder)) {
-        struct stat st
-        {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        QString what =
-            u"%1 %2:%3 %4"_s.arg(st.st_mode & S_IFMT).arg(st.st_uid).arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
-        if (S_ISLNK(st.st_mode))
-            what += u" -> "_s + QFileInfo(path).symLinkTarget();
-        else if (S_ISREG(st.st_mode))
-            what +=
-                u" "_s + QString::fromLatin1(QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha1).toHex());
-        out.insert(path, what);
-    }
-    return out;
-}
-
-// The entry given to the owner and group, with the mode unless it is a link or mode is -1.
-// What differs between two snapshots: each entry that came, went or changed, as it was and is.
-QStringList changes(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
-{
-    QStringList out;
-    QStringList paths = before.keys() + after.keys();
-    paths.removeDuplicates();
-    for (const QString &path : paths)
-        if (before.value(path) != after.value(path))
-            out << path + u": "_s + before.value(path, u"-"_s) + u" => "_s + after.value(path, u"-"_s);
-    return out;
-}
-
-void owned(const QString &path, uid_t uid, gid_t gid, mode_t mode = mode_t(-1))
-{
-    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), uid, gid), 0) << path.toStdString();
-    if (mode != mode_t(-1) && !QFileInfo(path).isSymLink()) {
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-    }
-}
-
-class RootRunTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "not run as root";
-        // The test person's account lives in a mount namespace of the program's own.
-        if (QProcess::execute(u"unshare"_s, {u"--mount"_s, u"true"_s}) != 0)
-            GTEST_SKIP() << "this machine gives no mount namespace (unshare --mount)";
-        ASSERT_TRUE(temp.isValid());
-        // The person passes through the test's folder to the home, as through /home.
-        ASSERT_EQ(::chmod(QFile::encodeName(temp.path()).constData(), 0711), 0);
-        home = temp.filePath(u"person"_s);
-        program = home + u"/Velloran"_s;
-        roots = temp.filePath(u"roots"_s);
-        rootsHome = temp.filePath(u"roothome"_s);
-        ASSERT_TRUE(QDir().mkpath(roots));
-        ASSERT_TRUE(QDir().mkpath(rootsHome));
-        ASSERT_NO_FATAL_FAILURE(install(program, home + u"/Backups"_s));
-        ASSERT_TRUE(QDir().mkpath(home + u"/Backups"_s));
-        for (const QString &path : allUnder(home))
-            ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
-        // The account database the program sees: the person, and root with a home of the test's own.
-        QByteArray passwd = bytesOf(u"/etc/passwd"_s);
-        passwd.replace("root:x:0:0:root:/root:", QByteArray("root:x:0:0:root:" + QFile::encodeName(rootsHome) + ":"));
-        passwd += "vlperson:x:12345:23456:Velloran person:" + QFile::encodeName(home) + ":/bin/sh\n";
-        ASSERT_TRUE(writeFile(temp.filePath(u"passwd"_s), passwd));
-        ASSERT_TRUE(writeFile(temp.filePath(u"group"_s),
-                              bytesOf(u"/etc/group"_s) + "vlpeople:x:23456:\nvlother:x:23457:vlperson\n"));
-    }
-
-    // The program folder with the built program, an empty catalogue and the settings of an earlier run, which
-    // copies the catalogue into the backup folder at the exit.
-    void install(const QString &folder, const QString &backups)
-    {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QDir bin(QStringLiteral(VL_BIN_DIR));
-        for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(file.filePath(), folder + u'/' + file.fileName()));
-        ASSERT_TRUE(QFile::copy(folder + u"/Velloran.empty.vlb"_s, folder + u"/Velloran.vlb"_s));
-        for (const char *name :
-             {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
-            ASSERT_TRUE(QDir(folder).mkdir(QString::fromLatin1(name)));
-        ASSERT_NO_FATAL_FAILURE(writeSettings(folder + u"/vrc.cfg"_s, folder, backups));
-    }
-    void writeSettings(const QString &file, const QString &folder, const QString &backups)
-    {
-        ProgramFolder::setPath(folder);
-        ConfigFile = file;
-        DataFolders.Database = folder + u"/Velloran.vlb"_s;
-        ASSERT_TRUE(WriteDefaultSettings());
-        IniFile settings(ConfigFile);
-        for (const auto &[key, value] :
-             {std::pair{"Compact", u"0"_s}, {"Backup", u"0"_s}, {"CopyDb", u"1"_s}, {"DestFolder", backups + u'/'}})
-            ASSERT_TRUE(settings.writeString(u"Maintenance"_s, QString::fromLatin1(key), value));
-        ConfigFile.clear();
-        DataFolders = {};
-        ProgramFolder::setPath(QString());
-    }
-
-    // The program in the folder, started by root with the account database above and this HOME, the XDG folders
-    // of root's environment pointing at root's folder.
-    std::unique_ptr<QProcess> startAsRoot(const QString &folder, const QString &homeGiven, bool onDisplay) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, homeGiven);
-        for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            env.insert(QString::fromLatin1(name), roots + u"/xdg"_s);
-        env.insert(u"XDG_RUNTIME_DIR"_s, roots);
-        if (!onDisplay)
-            env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->setWorkingDirectory(folder);
-        // unshare and sh each run the next program in their own place: the program keeps their process.
-        process->start(u"unshare"_s,
-                       {u"--mount"_s, u"sh"_s, u"-c"_s,
-                        u"mount --bind \"$1\" /etc/passwd && mount --bind \"$2\" /etc/group && exec \"$3\""_s, u"sh"_s,
-                        temp.filePath(u"passwd"_s), temp.filePath(u"group"_s), folder + u"/velloran"_s});
-        return process;
-    }
-    // The person's own start, with the person's HOME.
-    std::unique_ptr<QProcess> startAsPerson() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, home);
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        for (const char *name :
-             {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-            env.remove(QString::fromLatin1(name));
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->setWorkingDirectory(home);
-        process->setChildProcessModifier([] {
-            const gid_t groups[] = {PersonGid, PersonsOtherGroup};
-            if (::setgroups(2, groups) != 0 || ::setresgid(PersonGid, PersonGid, PersonGid) != 0
-                || ::setresuid(PersonUid, PersonUid, PersonUid) != 0)
-                ::_exit(127);
-        });
-        process->start(program + u"/velloran"_s, {});
-        return process;
-    }
-
-    static QString lockIn(const QString &someonesHome)
-    {
-        return someonesHome + u"/.local/state/Velloran/velloran-%1.lock"_s.arg(QSysInfo::machineHostName());
-    }
-    // Waits until the running program holds the one-copy lock in that home; false when it ended first.
-    static bool holdsTheLock(QProcess &process, const QString &someonesHome)
-    {
-        const QByteArray pid = QByteArray::number(process.processId()).append('\n');
-        for (int waited = 0; waited < 60000; waited += 20) {
-            if (bytesOf(lockIn(someonesHome)).startsWith(pid))
-                return true;
-            if (process.waitForFinished(20))
-                return false;
-        }
-        return false;
-    }
-    static bool endBy(QProcess &process, int signalNumber)
-    {
-        ::kill(pid_t(process.processId()), signalNumber);
-        if (process.waitForFinished(60000))
-            return true;
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    static std::string said(QProcess &process) { return process.readAllStandardError().toStdString(); }
-
-    // What under the person's home is root's (owner or group).
-    QStringList rootsInTheHome() const
-    {
-        QStringList found;
-        for (const QString &path : allUnder(home)) {
-            struct stat st
-            {};
-            if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid == 0 || st.st_gid == 0)
-                found << u"%1 %2:%3"_s.arg(path).arg(st.st_uid).arg(st.st_gid);
-        }
-        return found;
-    }
-
-    QTemporaryDir temp;
-    QString home, program, roots, rootsHome;
-};
 
 // Where the person's links lead: root's files and a folder of root's.
 struct PlantedLinks
@@ -404,7 +166,7 @@ TEST_F(RootRunTest, OverRootsFolderTheHomeGivenGetsNothing)
 // HOME it was given.
 TEST_F(RootRunTest, WhileThePersonsCopyRunsRootsStartEnds)
 {
-    const auto person = startAsPerson();
+    const auto person = startAsPerson(program);
     ASSERT_TRUE(person->waitForStarted());
     ASSERT_TRUE(holdsTheLock(*person, home)) << said(*person);
     for (const QString &homeGiven : {rootsHome, home}) {

@@ -33,7 +33,9 @@ constexpr xcb_keysym_t AltKey = 0xffe9;
 class XDisplay
 {
 public:
-    XDisplay() : m_x(xcb_connect(nullptr, nullptr))
+    XDisplay() : XDisplay(xcb_connect(nullptr, nullptr)) {}
+    // Takes the connection over (one made with a key of its own, to another server).
+    explicit XDisplay(xcb_connection_t *connection) : m_x(connection)
     {
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_x)).data->root;
     }
