@@ -52,6 +52,7 @@ struct HeldMessage
 QtMessageHandler g_passOn = nullptr;
 std::mutex g_heldLock;
 std::vector<HeldMessage> *g_held = nullptr;
+bool g_refusedAlready = false;
 
 QString formatted(const HeldMessage &m)
 {
@@ -111,7 +112,9 @@ void onMessageWhileConnecting(QtMsgType type, const QMessageLogContext &context,
         return;
     }
     if (type == QtFatalMsg) {
-        sayWhyItCannotStart(text, *g_held);
+        // A refused start said why already; a display that lets in no one without rights is no news to it.
+        if (!g_refusedAlready)
+            sayWhyItCannotStart(text, *g_held);
         std::_Exit(1);
     }
     g_held->push_back({type, QByteArray(context.category), text});
@@ -153,7 +156,10 @@ int RunProgram(int argc, char **argv, const std::function<void()> &started)
     // Before Qt reads anything: a run as root becomes the program folder's owner, or keeps only what only root can
     // change, so that no plugin, theme, style, input method or font configuration is loaded with root's rights from
     // where someone else decides. The display is then reached with the rights the run keeps.
-    const QString refused = SettleRunAsRoot();
+    const SettledStart settled = SettleRunAsRoot();
+    if (!settled.refused.isEmpty() && !settled.windowMayShow)
+        return 1;
+    g_refusedAlready = !settled.refused.isEmpty();
     // No Qt::AA_ShareOpenGLContexts here: it makes a GL context at start, which only the web pages need; their
     // module sets one up when it is loaded.
     std::optional<ConnectingToDesktop> connecting(std::in_place);
@@ -162,7 +168,7 @@ int RunProgram(int argc, char **argv, const std::function<void()> &started)
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     QtInteractive seam(QStringLiteral("Velloran"));
     setInteractive(&seam);
-    if (!refused.isEmpty()) {
+    if (const QString &refused = settled.refused; !refused.isEmpty()) {
         // Closes on a logout as every start window does.
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::received, [] { ProgramEnding::instance().ask(); });

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -191,6 +193,28 @@ QString openProgramFolder(int &fd, QString &path)
     return {};
 }
 
+// The account "nobody", with no other group: what its window may run, from a folder root does not hold alone, can
+// do nothing root's rights could. The display's key must be readable so; a key only root may read stays closed to
+// the plugins that would run here, and the window is not shown.
+bool dropAllRights()
+{
+    uid_t uid = 65534;
+    gid_t gid = 65534;
+    QByteArray home("/nonexistent");
+    if (const passwd *nobody = ::getpwnam("nobody")) {
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        home = nobody->pw_dir;
+    }
+    if (uid == 0 || ::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0
+        || ::setresuid(0, 0, 0) == 0)
+        return false;
+    qputenv("HOME", home);
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QByteArray authority = qgetenv("XAUTHORITY");
+    return authority.isEmpty() || ::access(authority.constData(), R_OK) == 0;
+}
+
 QString settle()
 {
     int fd = -1;
@@ -260,15 +284,20 @@ QString settle()
 
 } // namespace
 
-QString SettleRunAsRoot()
+SettledStart SettleRunAsRoot()
 {
     if (::geteuid() != 0)
         return {};
-    QString why = settle();
-    // A run that cannot go on stays root to say so, and Qt then takes nothing of anybody else's either.
-    if (!why.isEmpty() && ::geteuid() == 0)
+    SettledStart settled{settle()};
+    if (settled.refused.isEmpty())
+        return settled;
+    std::fprintf(stderr, "Velloran cannot start:\n%s\n", settled.refused.toLocal8Bit().constData());
+    // A run that cannot go on says so with no rights left: Qt takes nothing of anybody else's with root's.
+    if (::geteuid() == 0) {
         keepOnlyRootsOwn();
-    return why;
+        settled.windowMayShow = dropAllRights();
+    }
+    return settled;
 }
 
 } // namespace vl

@@ -9,9 +9,17 @@ namespace vl {
 // and judged on that descriptor. Over a person's folder the run becomes that person (user, group and the person's
 // other groups, every id, with no way back), with the person's home from the account database and the display
 // reached with the person's rights. Over root's own folder it stays root, and only where no one else can change the
-// folder's path; it then keeps of its environment only what only root can change. Empty when the program may go
-// on, else why not: the run then stays root, with its environment cleaned in the same way, to say so. Outside root
-// nothing changes.
-QString SettleRunAsRoot();
+// folder's path; it then keeps of its environment only what only root can change. Outside root nothing changes.
+struct SettledStart
+{
+    // Empty when the program may go on, else why not (already said on standard error).
+    QString refused;
+    // A refusal's window may be shown: the run then holds no rights at all (the account "nobody"), since every
+    // refusal comes from a folder someone other than root may change, and Qt loads plugins and reads qt.conf from
+    // the program's folder. False where the rights could not be dropped or the display's key cannot be read
+    // without them: the reason on standard error is then all there is.
+    bool windowMayShow = true;
+};
+SettledStart SettleRunAsRoot();
 
 } // namespace vl

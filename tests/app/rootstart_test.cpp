@@ -198,6 +198,56 @@ TEST_P(RefusalBoxSignalTest, TheSignalClosesIt)
 INSTANTIATE_TEST_SUITE_P(Signals, RefusalBoxSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const auto &row) { return std::string(sigabbrev_np(row.param)); });
 
+// Qt looks for plugins in the program's folder, and a refused folder is never root's alone: the refusal's window
+// runs nothing of it with uid 0, only with no rights at all (the account "nobody").
+TEST_F(RootStartTest, TheRefusalsWindowRunsNothingOfTheFolderAsRoot)
+{
+    const QString nobodys = temp.filePath(u"nobodys"_s);
+    ASSERT_NO_FATAL_FAILURE(install(nobodys, roots));
+    const auto [style, theme] = placePlugins(nobodys);
+    for (const QString &path : allUnder(nobodys))
+        ASSERT_NO_FATAL_FAILURE(owned(path, NoAccountUid, NoAccountUid));
+    // Open to every marker, so that a load by anybody shows.
+    for (const QString &folder : {QFileInfo(style).path(), QFileInfo(theme).path()})
+        ASSERT_NO_FATAL_FAILURE(owned(folder, NoAccountUid, NoAccountUid, 0777));
+    QProcessEnvironment env =
+        environmentOf(rootsHome, {{u"QT_STYLE_OVERRIDE"_s, u"vlmark"_s}, {u"QT_QPA_PLATFORMTHEME"_s, u"vlmark"_s}});
+    const auto run = startWithAccounts({nobodys + u"/velloran"_s}, env, nobodys);
+    ASSERT_TRUE(run->waitForStarted());
+    const auto pid = uint32_t(run->processId());
+    XDisplay x;
+    ASSERT_NE(focusedWindow(x, *run, [&](xcb_window_t w) { return x.processOf(w) == pid; }), xcb_window_t(XCB_NONE))
+        << "no window: " << said(*run);
+    ASSERT_TRUE(endBy(*run, SIGTERM));
+    EXPECT_EQ(run->exitCode(), 1) << said(*run);
+    EXPECT_FALSE(loadedBy(theme).contains(u"0"_s)) << said(*run);
+    EXPECT_FALSE(loadedBy(style).contains(u"0"_s)) << said(*run);
+    EXPECT_FALSE(loadedBy(theme).isEmpty()) << "the theme was not loaded at all, so this shows nothing";
+}
+
+// Where the display's key is root's to read alone, the window would need root's rights: the reason on standard error
+// is all, and the start ends at once.
+TEST_F(RootStartTest, ARefusalWhoseDisplayKeyIsRootsAloneSaysWhyOnStandardError)
+{
+    const QString nobodys = temp.filePath(u"nobodys"_s);
+    ASSERT_NO_FATAL_FAILURE(install(nobodys, roots));
+    for (const QString &path : allUnder(nobodys))
+        ASSERT_NO_FATAL_FAILURE(owned(path, NoAccountUid, NoAccountUid));
+    const QString key = roots + u"/.Xauthority"_s;
+    ASSERT_TRUE(writeFile(key, QByteArray()));
+    ASSERT_NO_FATAL_FAILURE(owned(key, 0, 0, 0600));
+    const auto run =
+        startWithAccounts({nobodys + u"/velloran"_s}, environmentOf(rootsHome, {{u"XAUTHORITY"_s, key}}), nobodys);
+    ASSERT_TRUE(run->waitForFinished(60000));
+    EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run->exitCode(), 1);
+    const QString words = QString::fromLocal8Bit(run->readAllStandardError());
+    EXPECT_TRUE(words.startsWith(u"Velloran cannot start:\nRun as root, Velloran runs as the owner of its folder; "_s))
+        << words.toStdString();
+    EXPECT_TRUE(words.contains(u"who has no account on this computer."_s)) << words.toStdString();
+    EXPECT_FALSE(words.contains(u"desktop session"_s)) << words.toStdString();
+}
+
 // The person's copy runs with the person's HOME; a second copy of the person started with another HOME (sudo -E
 // from another account's shell, a script's own HOME) meets it and ends without a word: the lock is found through the
 // account database's home. Before, it followed HOME, went on and stopped at "Database error #5".
