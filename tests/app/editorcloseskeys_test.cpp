@@ -21,11 +21,10 @@ TEST(EditorClosesKeysTest, TheWindowThatOpenedTheLabelEditorHasTheKeysAgain)
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(installProgram(folder.path()));
     QProcess program;
-    program.setProgram(folder.filePath(QStringLiteral("velloran")));
-    program.start();
-    ASSERT_TRUE(program.waitForStarted());
-    const auto pid = uint32_t(program.processId());
     XDisplay x;
+    const xcb_window_t main = startWithMainWindow(program, x, folder.path());
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys";
+    const auto pid = uint32_t(program.processId());
     // The window of the program owned by owner that has the keys.
     const auto withKeys = [&](xcb_window_t owner, const char *title) {
         return [&x, pid, owner, title]() -> xcb_window_t {
@@ -36,8 +35,6 @@ TEST(EditorClosesKeysTest, TheWindowThatOpenedTheLabelEditorHasTheKeysAgain)
             return XCB_NONE;
         };
     };
-    const xcb_window_t main = waitFor(withKeys(XCB_NONE, "Velloran.vlb"), program);
-    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys";
 
     // Manage > Labels from the keyboard: the first command of the menu is Global Genres, the next Labels.
     x.pressWith(AltKey, LetterM);

@@ -31,19 +31,8 @@ TEST(ExitQuestionTest, TheWindowManagersCloseLeavesTheQuestionToItsAnswer)
         ASSERT_TRUE(settings.writeString(QStringLiteral("Maintenance"), QString::fromLatin1(key), value));
 
     QProcess program;
-    program.setProgram(folder.filePath(QStringLiteral("velloran")));
-    program.start();
-    ASSERT_TRUE(program.waitForStarted());
-    const auto pid = uint32_t(program.processId());
     XDisplay x;
-    const xcb_window_t main = waitFor(
-        [&]() -> xcb_window_t {
-            for (const xcb_window_t w : x.managedWindows())
-                if (x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos && x.hasFocus(w))
-                    return w;
-            return XCB_NONE;
-        },
-        program);
+    const xcb_window_t main = startWithMainWindow(program, x, folder.path());
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys";
 
     const auto question = [&]() -> xcb_window_t {

@@ -54,6 +54,24 @@ inline xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess
     return XCB_NONE;
 }
 
+// The program of the folder started; its main window once it has the keys, or XCB_NONE when it does not come.
+inline xcb_window_t startWithMainWindow(QProcess &program, XDisplay &x, const QString &folder)
+{
+    program.setProgram(folder + QStringLiteral("/velloran"));
+    program.start();
+    if (!program.waitForStarted())
+        return XCB_NONE;
+    const auto pid = uint32_t(program.processId());
+    return waitFor(
+        [&]() -> xcb_window_t {
+            for (const xcb_window_t w : x.managedWindows())
+                if (x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos && x.hasFocus(w))
+                    return w;
+            return XCB_NONE;
+        },
+        program);
+}
+
 // The last command of the menu Alt and the letter open, from the keyboard, its keys given once the menu is on the
 // screen; the window it brings, as found gives it, or XCB_NONE.
 inline xcb_window_t lastMenuCommand(XDisplay &x, QProcess &program, xcb_keysym_t letter,
