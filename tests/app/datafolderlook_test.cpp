@@ -1,6 +1,7 @@
 // Data folders that cannot be seen, or that are another folder under a data folder's name, in the assembled program
 // on a desktop: nothing is taken for an empty folder of the catalogue's own, no row goes and no file is touched.
 #include "catalogueplacestest.h"
+#include "xdisplay.h"
 
 #include "attachments/docstore.h"
 #include "core/datafolderowner.h"
@@ -111,17 +112,17 @@ protected:
             add->trigger();
             QApplication::clipboard()->clear();
             if (removeId != 0) {
-                // The window manager gives the window back the keys once the editor is gone, and the focus then
-                // goes to where it was: the click on the list comes after that.
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 10000)) << "the manager never got the keys back";
+                // The row clicked as a person clicks it, through the X server: the window manager gives the window
+                // the keys (here the dialogs are not modal, and it may have given them to the main window once the
+                // editor was gone), and the list takes the focus. Remove acts where the focus is: on the list.
                 ItemListView *list = manager.list();
+                XDisplay x;
                 for (int r = 0; r < list->count(); ++r)
-                    if (list->listModel()->rowId(r) == removeId)
-                        WindowInput::click(list->viewport(), Qt::LeftButton, {},
-                                           list->visualRect(list->model()->index(r, 0)).center());
-                ASSERT_EQ(list->selectedIds(), QList<qint32>{removeId});
-                // Remove acts where the focus is: on the list.
-                ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 10000));
+                    if (list->listModel()->rowId(r) == removeId) {
+                        ASSERT_TRUE(x.click(list->viewport(), list->visualRect(list->model()->index(r, 0)).center()));
+                    }
+                ASSERT_TRUE(x.waitForKeys(&d, list)) << "the list never got the keys";
+                ASSERT_TRUE(QTest::qWaitFor([&] { return list->selectedIds() == QList<qint32>{removeId}; }, 10000));
                 ui.answerMessage(MsgResult::Ok);
                 ui.answerMessage(MsgResult::Yes);
                 QAction *remove = d.findChild<QAction *>(u"mnuManageRemove"_s);

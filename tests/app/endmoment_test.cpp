@@ -7,6 +7,7 @@
 #include "core/ui/cprogressbar.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/stopprogress.h"
+#include "platform/eventpump.h"
 #include "platform/ui/qtinteractive.h"
 #include "support/filesizelimit.h"
 #include "support/windowinput.h"
@@ -81,27 +82,34 @@ class EndMomentTest : public ProgramEndFixture, public ::testing::WithParamInter
 protected:
     void TearDown() override
     {
+        SetEventPumpHook({});
         setInteractive(&ui);
         ProgramEndFixture::TearDown();
     }
 
-    // The program from its start to its end: the end is asked once `due` says the moment has come. Afterwards
-    // it ended as an ordinary exit, with nothing imported.
+    // The program from its start to its end: the end is asked once `due` says the moment has come, looked at on
+    // the watch's ticks and at each turn of events that work gives (a short moment of work may lie between two
+    // ticks). Afterwards it ended as an ordinary exit, with nothing imported.
     void runToTheEnd(const std::function<void()> &command, const std::function<bool()> &due, bool copied = true)
     {
         const EndRow &row = GetParam();
         bool asked = false, askedAgain = false;
+        const auto askWhenDue = [&] {
+            if (!asked && due()) {
+                asked = true;
+                askToEnd(row.end, frame);
+            }
+        };
+        SetEventPumpHook([&](const char *) { askWhenDue(); });
         const bool ended = runProgram(command, [&] {
             if (!asked) {
-                if (due()) {
-                    asked = true;
-                    askToEnd(row.end, frame);
-                }
+                askWhenDue();
             } else if (!askedAgain && row.signalAgain) {
                 askedAgain = true;
                 ::raise(SIGTERM);
             }
         });
+        SetEventPumpHook({});
         fullDisk.reset();
         // After the event loop: the program's teardown.
         if (row.signalAgain)

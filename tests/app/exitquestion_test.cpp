@@ -2,14 +2,9 @@
 // asks "Exit the program?", the window manager's close of the main window (its close box, a taskbar's Close) is
 // refused. The question stays, and its answer decides: Yes runs the exit work and ends with 0.
 
-#include "core/configfile.h"
-#include "core/globals.h"
 #include "platform/inifile.h"
-#include "platform/programfolder.h"
 #include "xprogramwindows.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,42 +21,18 @@ TEST(ExitQuestionTest, TheWindowManagersCloseLeavesTheQuestionToItsAnswer)
 {
     QTemporaryDir folder, backup;
     ASSERT_TRUE(folder.isValid() && backup.isValid());
-    const QDir bin(QStringLiteral(VL_BIN_DIR));
-    for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(file.filePath(), folder.filePath(file.fileName())));
-    ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("Velloran.empty.vlb")),
-                            folder.filePath(QStringLiteral("Velloran.vlb"))));
-    for (const char *name : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(name)));
-    // The settings an earlier run wrote, with the exit's copy into a backup folder.
-    ProgramFolder::setPath(folder.path());
-    ConfigFile = folder.filePath(QStringLiteral("vrc.cfg"));
-    DataFolders.Database = folder.filePath(QStringLiteral("Velloran.vlb"));
-    ASSERT_TRUE(WriteDefaultSettings());
-    IniFile settings(ConfigFile);
+    ASSERT_TRUE(installProgram(folder.path()));
+    // The exit copies the catalogue into a backup folder.
+    IniFile settings(folder.filePath(QStringLiteral("vrc.cfg")));
     for (const auto &[key, value] : {std::pair{"Compact", QStringLiteral("0")},
                                      {"Backup", QStringLiteral("0")},
                                      {"CopyDb", QStringLiteral("1")},
                                      {"DestFolder", backup.path() + u'/'}})
         ASSERT_TRUE(settings.writeString(QStringLiteral("Maintenance"), QString::fromLatin1(key), value));
-    ConfigFile.clear();
-    DataFolders = {};
-    ProgramFolder::setPath(QString());
 
     QProcess program;
-    program.setProgram(folder.filePath(QStringLiteral("velloran")));
-    program.start();
-    ASSERT_TRUE(program.waitForStarted());
-    const auto pid = uint32_t(program.processId());
     XDisplay x;
-    const xcb_window_t main = waitFor(
-        [&]() -> xcb_window_t {
-            for (const xcb_window_t w : x.managedWindows())
-                if (x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos && x.hasFocus(w))
-                    return w;
-            return XCB_NONE;
-        },
-        program);
+    const xcb_window_t main = startWithMainWindow(program, x, folder.path());
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys";
 
     const auto question = [&]() -> xcb_window_t {

@@ -239,10 +239,15 @@ TEST_F(SiteLeftoversTest, ARunningBuildsStagingFolderStaysAtAnotherStartAndGoesO
     writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
     startProgram();
     EXPECT_EQ(ui.messages(), QStringList());
-    // Writers finish the pages they had under way: nothing of what was there goes.
+    // Nothing of what was there goes. Writers finish the pages they had under way: such a page held the beginning of
+    // what it holds now.
     const QMap<QString, QByteArray> after = contents(staging);
-    for (auto it = building.cbegin(); it != building.cend(); ++it)
-        EXPECT_EQ(after.value(it.key(), "gone"), it.value()) << it.key().toStdString();
+    for (auto it = building.cbegin(); it != building.cend(); ++it) {
+        ASSERT_TRUE(after.contains(it.key())) << it.key().toStdString() << " went";
+        const QByteArray &now = after[it.key()];
+        const bool page = it.key().endsWith(u".htm"_s);
+        EXPECT_TRUE(now == it.value() || (page && now.startsWith(it.value()))) << it.key().toStdString();
+    }
     endProgram();
 
     kill(*build);

@@ -247,11 +247,13 @@ public:
         return *corner + local * window->devicePixelRatio();
     }
     // The pointer moved onto the control (its centre unless a point is given) and the left button clicked there,
-    // once its window is placed; false when it was not placed in time.
+    // once its window is placed and nothing lies over the point (a window just closed may still be on the screen
+    // until the window manager has taken its frame away); false when that did not come in time.
     bool click(QWidget *control, QPoint at = QPoint(-1, -1))
     {
         const std::optional<QPoint> point = placedPoint(control, at);
-        if (!point)
+        const xcb_window_t window = topOf(xcb_window_t(control->window()->winId()));
+        if (!point || !QTest::qWaitFor([&] { return topAt(*point) == window; }, 10000))
             return false;
         pointerTo(point->x(), point->y());
         leftButton(true);
@@ -331,6 +333,15 @@ private:
         const xcb_window_t parent = tree ? tree->parent : XCB_NONE;
         std::free(tree);
         return parent;
+    }
+    // The top-level window (or the frame a window manager put it in) shown uppermost at the point of the screen.
+    xcb_window_t topAt(QPoint point)
+    {
+        xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
+            m_x, xcb_translate_coordinates(m_x, m_root, m_root, int16_t(point.x()), int16_t(point.y())), nullptr);
+        const xcb_window_t top = at ? at->child : xcb_window_t(XCB_NONE);
+        std::free(at);
+        return top;
     }
     xcb_window_t topOf(xcb_window_t window)
     {

@@ -3,14 +3,43 @@
 // The windows of the program running as its own process, on the X server of an X test program, and its menus
 // from the keyboard.
 
+#include "core/configfile.h"
+#include "core/globals.h"
+#include "platform/programfolder.h"
 #include "xdisplay.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <functional>
 
 namespace vl::test {
+
+// A program folder of the built program in folder: its files, a new catalogue, the data folders and the settings an
+// earlier run wrote.
+inline bool installProgram(const QString &folder)
+{
+    const QDir bin(QStringLiteral(VL_BIN_DIR));
+    for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
+        if (!QFile::copy(file.filePath(), folder + u'/' + file.fileName()))
+            return false;
+    if (!QFile::copy(bin.filePath(QStringLiteral("Velloran.empty.vlb")), folder + QStringLiteral("/Velloran.vlb")))
+        return false;
+    for (const char *name : {"Velloran_Images", "Velloran_Docs", "Velloran_Labels", "Velloran_Media", "Velloran_Html"})
+        if (!QDir(folder).mkdir(QString::fromLatin1(name)))
+            return false;
+    ProgramFolder::setPath(folder);
+    ConfigFile = folder + QStringLiteral("/vrc.cfg");
+    DataFolders.Database = folder + QStringLiteral("/Velloran.vlb");
+    const bool written = WriteDefaultSettings();
+    ConfigFile.clear();
+    DataFolders = {};
+    ProgramFolder::setPath(QString());
+    return written;
+}
 
 // Waits until found gives a window, at most ms, while the program runs; XCB_NONE when it never does.
 inline xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess &program, int ms = 60000)
@@ -23,6 +52,24 @@ inline xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess
         program.waitForFinished(20);
     }
     return XCB_NONE;
+}
+
+// The program of the folder started; its main window once it has the keys, or XCB_NONE when it does not come.
+inline xcb_window_t startWithMainWindow(QProcess &program, XDisplay &x, const QString &folder)
+{
+    program.setProgram(folder + QStringLiteral("/velloran"));
+    program.start();
+    if (!program.waitForStarted())
+        return XCB_NONE;
+    const auto pid = uint32_t(program.processId());
+    return waitFor(
+        [&]() -> xcb_window_t {
+            for (const xcb_window_t w : x.managedWindows())
+                if (x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos && x.hasFocus(w))
+                    return w;
+            return XCB_NONE;
+        },
+        program);
 }
 
 // The last command of the menu Alt and the letter open, from the keyboard, its keys given once the menu is on the

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <csignal>
@@ -24,6 +24,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vl::test {
@@ -354,6 +355,11 @@ TEST_F(WebSiteBuilderTest, ASwappedStagingFolderTakesNothingOfRoots)
             SwapStagingForALink(parent.constData(), target.constData(), *swaps);
     }
     auto b = builder(fromRecordings());
+    // The pages wait for the loop's first swap, so that it comes while the build runs however busy the machine is.
+    b->setPageHook([swaps, loop](const QString &) {
+        while (swaps->load() == 0 && ::waitpid(loop, nullptr, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     const WebSiteOutcome outcome = b->run();
     ::kill(loop, SIGKILL);
     ::waitpid(loop, nullptr, 0);

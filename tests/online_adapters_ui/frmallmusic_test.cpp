@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -480,7 +481,8 @@ TEST_F(WorklistWindow, AFailedSaveSaysWhyAndNeverSucceeds)
     EXPECT_EQ(ui.shown().last().icon, MsgIcon::Critical);
 }
 
-// Pictures of the window holding a few hundred works and of the genre dialog, in the build folder.
+// Pictures of the window holding a few hundred works and of the genre dialog, saved into a folder of the test's own:
+// the build folder may not be the tester's to write.
 TEST_F(WorklistWindow, PicturesForALook)
 {
     for (int p = 1; p <= 10; ++p) {
@@ -498,8 +500,9 @@ TEST_F(WorklistWindow, PicturesForALook)
     fetch();
     ASSERT_EQ(lv()->topLevelItemCount(), 300);
     selectRows({2, 3, 4});
-    const QString dir = QStringLiteral(VL_BIN_DIR) + QStringLiteral("/../screenshots");
-    QDir().mkpath(dir);
+    const QTemporaryDir shots;
+    ASSERT_TRUE(shots.isValid());
+    const QString dir = shots.path();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/frmAllmusic.png")));
 

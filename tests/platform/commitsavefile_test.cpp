@@ -340,11 +340,14 @@ TEST(FolderFlushFailureTest, LeavesTheNewFileInPlaceAndSaysSoUnlessTheFileSystem
 }
 
 // A replaced file keeps its exact mode, and, when root replaces it, its owner and group: a run of the program as
-// root never takes a user's file. QSaveFile alone maps this process's own rights onto the owner's bits.
+// root never takes a user's file. QSaveFile alone maps this process's own rights onto the owner's bits. Run by a
+// person who is not root, a save file leaves a file without the person's write bit as it was.
 struct KeptModeCase
 {
     const char *name;
     std::function<bool(const QString &path, const QByteArray &text)> replace;
+    // Refuses a file its user may not write (Qt's save file does; root may write any).
+    bool keepsUnwritable;
 };
 
 class KeptOwnerAndModeTest : public ::testing::TestWithParam<KeptModeCase>
@@ -363,8 +366,9 @@ TEST_P(KeptOwnerAndModeTest, OfTheFileReplaced)
         ASSERT_TRUE(GetParam().replace(path, "old"));
         ASSERT_EQ(::chown(name.constData(), user, group), 0);
         ASSERT_EQ(::chmod(name.constData(), mode), 0);
-        ASSERT_TRUE(GetParam().replace(path, "new")) << mode;
-        EXPECT_EQ(bytesOf(path), QByteArray("new"));
+        const bool refused = GetParam().keepsUnwritable && !root && (mode & S_IWUSR) == 0;
+        ASSERT_EQ(GetParam().replace(path, "new"), !refused) << std::oct << mode;
+        EXPECT_EQ(bytesOf(path), QByteArray(refused ? "old" : "new")) << std::oct << mode;
         struct stat st
         {};
         ASSERT_EQ(::stat(name.constData(), &st), 0);
@@ -388,8 +392,9 @@ INSTANTIATE_TEST_SUITE_P(Commits, KeptOwnerAndModeTest,
                          ::testing::Values(KeptModeCase{"SaveFile",
                                                         [](const QString &path, const QByteArray &text) {
                                                             return viaSaveFile(path, text).written;
-                                                        }},
-                                           KeptModeCase{"WrittenFile", viaWrittenFile}),
+                                                        },
+                                                        true},
+                                           KeptModeCase{"WrittenFile", viaWrittenFile, false}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // A commit that renames over a link replaces the link itself, so the new file takes nothing of what it points to:

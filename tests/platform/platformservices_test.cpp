@@ -2,6 +2,7 @@
 #include "platform/programfolder.h"
 #include "platform/singleinstancelock.h"
 
+#include "support/beforeeachlock.h"
 #include "support/qtprinters.h"
 
 #include <QCryptographicHash>
@@ -72,6 +73,24 @@ TEST(SingleInstanceLockTest, OfStartsAtOnceOverALeftLockOneRuns)
             t.join();
         ASSERT_EQ(running.load(), 1) << "round " << round;
     }
+}
+
+// The copy that holds the lock ends (it removes the file and lets the lock go) after a start opened the file and
+// before it locked it: that start must not run on the removed file, beside the next start on a new one. It takes
+// the file now at the name, and the next start is refused.
+TEST(SingleInstanceLockTest, AStartThatOpenedTheFileOfACopyThatEndedTakesTheNewOne)
+{
+    QTemporaryDir dir;
+    auto holder = std::make_unique<SingleInstanceLock>(dir.path());
+    ASSERT_EQ(holder->acquire(), SingleInstanceLock::Outcome::Locked);
+    SingleInstanceLock late(dir.path());
+    {
+        vl::test::BeforeEachLock between([&holder](int) { holder.reset(); });
+        EXPECT_EQ(late.acquire(), SingleInstanceLock::Outcome::Locked);
+    }
+    ASSERT_FALSE(holder);
+    SingleInstanceLock next(dir.path());
+    EXPECT_EQ(next.acquire(), SingleInstanceLock::Outcome::HeldByAnother) << "two copies run";
 }
 
 TEST(SingleInstanceLockTest, ADamagedLockIsStale)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/modalrunner.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -25,7 +26,9 @@ int ModalScripts::run(QDialog &d)
     d.show();
     if (m_activate) {
         d.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        // The dialog's own window with the keys: QWindow::isActive() is also true while its owner has them.
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return QGuiApplication::focusWindow() == d.windowHandle(); }, 10000))
+            << d.objectName().toStdString() << " did not get the keys";
     }
     auto &queue = m_scripts[d.objectName()];
     if (!queue.empty()) {

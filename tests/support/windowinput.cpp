@@ -32,13 +32,17 @@ QWindow *WindowInput::windowOf(QWidget *control)
         top->show();
     QWindow *handle = top->windowHandle();
     EXPECT_NE(handle, nullptr) << "no native window for " << top->objectName().toStdString();
-    // Window shortcuts and the keyboard focus follow the active window, as on a desktop.
+    // Window shortcuts and the keyboard focus follow the active window, as on a desktop. The window asks for the keys
+    // and the test waits until it has them: QWindow::isActive() is also true while the window's owner or one of
+    // its dialogs has them, and making it Qt's active window before the window system gave it the keys leaves Qt
+    // with no active window once the keys come to the window they were with.
     if (handle && QGuiApplication::focusWindow() != handle) {
         top->activateWindow();
-        QApplication::setActiveWindow(top);
         // A window manager on a busy machine may take seconds to give it the keys.
-        if (!QTest::qWaitForWindowActive(handle, 10000))
-            qWarning("window %s did not become active", qPrintable(top->objectName()));
+        if (!QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, 10000)) {
+            qWarning("window %s did not get the keys", qPrintable(top->objectName()));
+            QApplication::setActiveWindow(top);
+        }
     }
     return handle;
 }
