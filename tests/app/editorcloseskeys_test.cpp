@@ -23,7 +23,9 @@ TEST(EditorClosesKeysTest, TheWindowThatOpenedTheLabelEditorHasTheKeysAgain)
     QProcess program;
     XDisplay x;
     const xcb_window_t main = startWithMainWindow(program, x, folder.path());
-    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys";
+    ASSERT_NE(main, xcb_window_t(XCB_NONE))
+        << "no main window with the keys; the program " << (program.state() == QProcess::Running ? "runs" : "ended")
+        << " and said: " << program.readAllStandardError().toStdString();
     const auto pid = uint32_t(program.processId());
     // The window of the program owned by owner that has the keys.
     const auto withKeys = [&](xcb_window_t owner, const char *title) {

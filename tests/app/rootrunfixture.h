@@ -198,9 +198,15 @@ protected:
         return startWithAccounts({folder + u"/velloran"_s}, env, folder);
     }
     // The command, run by root with this environment where the account database above holds the person.
-    std::unique_ptr<QProcess> startWithAccounts(const QStringList &command, const QProcessEnvironment &env,
+    std::unique_ptr<QProcess> startWithAccounts(QStringList command, const QProcessEnvironment &env,
                                                 const QString &workingFolder) const
     {
+        // The sanitizer build's own settings (its leak suppressions), which plain sudo's reset would drop; they
+        // change nothing of what the program keeps.
+        if (command.size() > 1 && command.first() == u"sudo"_s && command.at(1) != u"-E"_s)
+            for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+                if (const QString value = env.value(QString::fromLatin1(name)); !value.isEmpty())
+                    command.insert(1, QString::fromLatin1(name) + u'=' + value);
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(workingFolder);
