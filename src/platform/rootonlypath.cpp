@@ -61,6 +61,22 @@ bool OnlyRootMayChange(const QByteArray &path, bool shared)
     if (!path.startsWith('/'))
         return false;
     char *real = ::realpath(path.constData(), nullptr);
+    // Not there yet (a state folder before the first start): root makes it in the nearest folder that is there,
+    // which then must let no one else write at all, or someone could make the name first.
+    bool missing = false;
+    if (!real && errno == ENOENT) {
+        QByteArray there = QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
+        struct stat st
+        {};
+        while (::lstat(there.constData(), &st) != 0) {
+            if (errno != ENOENT || there == "/")
+                return false;
+            const qsizetype slash = there.lastIndexOf('/');
+            there.truncate(slash > 0 ? slash : 1);
+        }
+        missing = true;
+        real = ::realpath(there.constData(), nullptr);
+    }
     if (!real)
         return false;
     QByteArray at(real);
@@ -69,8 +85,8 @@ bool OnlyRootMayChange(const QByteArray &path, bool shared)
         struct stat st
         {};
         // Itself a folder or a file (a configuration file, a program); above it folders.
-        if (::lstat(at.constData(), &st) != 0 || !(S_ISDIR(st.st_mode) || (itself && S_ISREG(st.st_mode)))
-            || st.st_uid != 0 || othersMayWrite(st, !itself || (shared && S_ISDIR(st.st_mode))))
+        if (::lstat(at.constData(), &st) != 0 || !(S_ISDIR(st.st_mode) || (itself && !missing && S_ISREG(st.st_mode)))
+            || st.st_uid != 0 || othersMayWrite(st, !itself || (shared && !missing && S_ISDIR(st.st_mode))))
             return false;
         if (at == "/")
             return true;

@@ -9,9 +9,10 @@ namespace vl {
 // folder above it, and none of them lets another user write, but for a shared folder above it with the sticky
 // bit (/tmp), where only an entry's owner may rename or remove the entry.
 //
-// By path, for a value of the environment: the folder or file the path leads to (links followed), which must be
-// there. `shared`: the folder itself may
-// be a shared one with the sticky bit, as a temporary folder is (what root makes in it stays root's).
+// By path, for a value of the environment: the folder or file the path leads to (links followed). A path that is
+// not there yet is judged by the nearest folder above it that is there, which must let no one else write (else
+// someone could make the name first). `shared`: the folder itself may be a shared one with the sticky bit, as a
+// temporary folder is (what root makes in it stays root's).
 bool OnlyRootMayChange(const QByteArray &path, bool shared = false);
 
 // The same for a folder that is open (an O_PATH or O_DIRECTORY descriptor), judged on the descriptor and the folders

@@ -255,9 +255,15 @@ protected:
     // Waits until the running program holds the one-copy lock in that home; false when it ended first.
     static bool holdsTheLock(QProcess &process, const QString &someonesHome)
     {
+        return holdsTheLockIn(process, someonesHome + u"/.local/state"_s);
+    }
+    // The same for the lock in a state folder (XDG_STATE_HOME).
+    static bool holdsTheLockIn(QProcess &process, const QString &stateFolder)
+    {
+        const QString lock = stateFolder + u"/Velloran/velloran-%1.lock"_s.arg(QSysInfo::machineHostName());
         const QByteArray pid = QByteArray::number(process.processId()).append('\n');
         for (int waited = 0; waited < 60000; waited += 20) {
-            if (bytesOf(lockIn(someonesHome)).startsWith(pid))
+            if (bytesOf(lock).startsWith(pid))
                 return true;
             if (process.waitForFinished(20))
                 return false;

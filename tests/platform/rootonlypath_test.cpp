@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &row) { return std::string(row.param.name); });
 
 // The environment's values: a shared folder passes only where it may (a temporary folder), a link is judged where it
-// leads, and what is not there or is no absolute path never passes.
+// leads, a path not there yet by the folder it would be made in, and no relative path passes.
 TEST(RootOnlyPath, ValuesOfTheEnvironment)
 {
     if (::geteuid() != 0)
@@ -132,7 +132,15 @@ TEST(RootOnlyPath, ValuesOfTheEnvironment)
     EXPECT_TRUE(OnlyRootMayChange(b + "/logging.conf"));
     EXPECT_FALSE(OnlyRootMayChange(b + "/persons", true));
     EXPECT_FALSE(OnlyRootMayChange(at("/link-to-persons")));
-    EXPECT_FALSE(OnlyRootMayChange(b + "/missing"));
+    // Not there yet: only where no one else may make the name first.
+    EXPECT_TRUE(OnlyRootMayChange(b + "/missing"));
+    EXPECT_TRUE(OnlyRootMayChange(b + "/missing/deeper/still"));
+    EXPECT_FALSE(OnlyRootMayChange(b + "/tmp/missing", true));
+    EXPECT_FALSE(OnlyRootMayChange(b + "/persons/missing"));
+    EXPECT_FALSE(OnlyRootMayChange(b + "/link-to-persons/missing"));
+    ASSERT_EQ(::symlink(at("/nowhere"), at("/dangling")), 0);
+    EXPECT_FALSE(OnlyRootMayChange(b + "/dangling"));
+    EXPECT_FALSE(OnlyRootMayChange(b + "/logging.conf/missing"));
     EXPECT_FALSE(OnlyRootMayChange("relative/path"));
     EXPECT_FALSE(OnlyRootMayChange(QByteArray()));
 }
