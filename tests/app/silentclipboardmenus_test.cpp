@@ -9,10 +9,13 @@
 #include "support/testxserver.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextEdit>
 #include <QTextBrowser>
 #include <QTimer>
@@ -82,7 +85,8 @@ protected:
     {
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
         OpenCard(qint32(cn.lastInsertId()), QStringLiteral("Cps"));
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() != nullptr; }))
+            << "the card is not the active window";
         pick(show);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
@@ -91,9 +95,14 @@ protected:
 
     std::unique_ptr<SilentClipboardOwner> takeClipboard()
     {
+        const QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::changed);
         auto owner = std::make_unique<SilentClipboardOwner>(GetParam().answers);
         EXPECT_TRUE(owner->holds());
-        QTest::qWait(100); // the program sees the clipboard change hands
+        // The program has the X server's note that the clipboard changed hands: until then it may still answer
+        // from the formats an earlier owner listed.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return changes.contains(QVariantList{QVariant::fromValue(QClipboard::Clipboard)});
+        })) << "the program did not learn of the new owner";
         return owner;
     }
 
@@ -131,6 +140,8 @@ TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
     }
 }
 
+// Opened twice at the same spot: the second right click, soon after the first, reaches the program as a double
+// click and opens the popup as well.
 TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
 {
     openCard();
@@ -139,25 +150,28 @@ TEST_P(SilentClipboardMenusTest, TheCardsPopupAsksTheOwnerOnceAtMost)
     QMenu *docs = menu("mnuCardDocMenu");
     ASSERT_TRUE(docs);
     const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
-    const int before = owner->waits();
-    // The popup runs a loop of its own: it is looked for, and closed, from a timer.
-    bool shown = false;
-    int asked = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (shown || QApplication::activePopupWidget() != docs)
-            return;
-        shown = true;
-        asked = owner->waits() - before;
-        x.press(Escape);
-    });
-    watch.start(50);
     ASSERT_TRUE(x.waitUntilPlaced(frame)) << "the window was not placed";
     ASSERT_TRUE(pointerOver(x, text->viewport(), text->viewport()->rect().center()));
-    rightClick(x);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !docs->isVisible(); }, 20000)) << "the popup did not open";
-    EXPECT_LE(asked, 1);
-    EXPECT_GE(asked, 0);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        const int before = owner->waits();
+        // The popup runs a loop of its own: it is looked for, and closed, from a timer.
+        bool shown = false;
+        int asked = -1;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (shown || QApplication::activePopupWidget() != docs)
+                return;
+            shown = true;
+            asked = owner->waits() - before;
+            x.press(Escape);
+        });
+        watch.start(50);
+        rightClick(x);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown && !docs->isVisible(); }, 20000)) << "the popup did not open";
+        EXPECT_LE(asked, 1);
+        EXPECT_GE(asked, 0);
+    }
     EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
 }
 

@@ -80,7 +80,13 @@ TEST_P(ToolboxEdgeTest, TheMainWindowStaysWithinTheScreen)
         EXPECT_TRUE(QTest::qWaitFor([&] { return pane->width() > widthBefore + 200; }))
             << "the pane did not follow the drag: " << pane->width();
     }
-    QTest::qWait(300); // a window pushed wider late
+    // The layouts have placed the pane at its width and the document area beside it, and the X server has the
+    // window's size: a window the pane pushed wider is wider by then.
+    const auto settled = [&] {
+        return pane->width() == pane->maximumWidth()
+            && pane->width() + frame->mdiArea()->width() == frame->centralWidget()->width() && hasItsSize();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(settled)) << "the window's layout did not settle";
     EXPECT_TRUE(screen.contains(frame->frameGeometry()))
         << frame->frameGeometry().x() << ',' << frame->frameGeometry().y() << ' ' << frame->frameGeometry().width()
         << 'x' << frame->frameGeometry().height() << " on " << screen.width() << 'x' << screen.height();

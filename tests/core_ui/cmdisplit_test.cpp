@@ -173,20 +173,33 @@ TEST_F(MdiSplitTest, ThePaneNeverCrowdsOutTheDocumentArea)
 }
 
 // Dragged in steps to the frame's far edge: the document area gives way down to SplitSize pixels rather than
-// holding its own minimum and making the frame grow.
-TEST_F(MdiSplitTest, ThePaneNeverPushesTheFrameLarger)
+// holding its own minimum and making the frame grow; also when the program gets several moves at once (a busy
+// machine), each before the layout has placed the pane the move before sized.
+class MdiSplitStepsTest : public MdiSplitTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(MdiSplitStepsTest, ThePaneNeverPushesTheFrameLarger)
 {
+    const int movesAtOnce = GetParam();
     split.Attach(pane, 1);
     auto *area = frame.findChild<QMdiArea *>();
     mouse(pane, QEvent::MouseButtonPress, {50, 96});
-    for (int y = 96; y <= 600; y += 20)
-        mouse(pane, QEvent::MouseMove, {50, y});
+    int moves = 0;
+    for (int y = 96; y <= 600; y += 20) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(50, y), QPointF(50, y), QPointF(1050, 1000 + y), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &e);
+        if (++moves % movesAtOnce == 0)
+            QApplication::processEvents();
+    }
     mouse(pane, QEvent::MouseButtonRelease, {50, 600}, Qt::NoButton);
     EXPECT_EQ(frame.height(), 600);
     EXPECT_GT(pane->height(), 560);
     EXPECT_GE(area->contentsRect().height(), split.SplitSize());
     EXPECT_EQ(split.largestSizeIn(600), 600 - split.SplitSize() - (area->height() - area->contentsRect().height()));
 }
+
+INSTANTIATE_TEST_SUITE_P(MovesAtOnce, MdiSplitStepsTest, ::testing::Values(1, 2, 3));
 
 TEST_F(MdiSplitTest, APressOutsideTheStripOrOnAnUndockedPaneStartsNothing)
 {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTextEdit>
 
 #include <exception>
@@ -341,7 +342,9 @@ void CardDocs::ExportDocToFile()
 
 bool CardDocs::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_text && watched == m_text->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // Only the left button's: a second right click soon after another is the card's popup again.
+    if (m_text && watched == m_text->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         editOrNew();
         return true;
     }

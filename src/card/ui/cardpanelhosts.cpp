@@ -155,7 +155,9 @@ bool CardPanelHosts::eventFilter(QObject *watched, QEvent *event)
         for (int h = 0; h < CardPanelCount; ++h)
             if (watched == m_picArr[size_t(h)])
                 skipFailingStep([this, h] { layoutHost(h); });
-    } else if (event->type() == QEvent::MouseButtonPress && watched == m_vbartb1->viewport()) {
+    } else if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+               && watched == m_vbartb1->viewport()) {
+        // A right click soon after another on the same spot comes as a double click: it opens the popup too.
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             IMainWindow *mw = mainWindow();
             RunCardPopup(m_card,

@@ -214,6 +214,10 @@ void cMDISplit::moveDrag(QPoint globalPos)
 {
     if (!m_dragging)
         return;
+    // A busy machine hands over several moves at once: the pane is resized at once by the one before, the
+    // document area only by the layout, and limits from the two would let the pane push the window wider.
+    if (m_frame && m_frame->layout())
+        m_frame->layout()->activate();
     const SplitLimits l = limits();
     if (m_fullDrag) {
         // The pane follows the mouse from where the drag began.
