@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -284,6 +285,15 @@ QString CleanFileName(const QString &name)
     for (QChar c : removed)
         r.remove(c);
     return vb::Trim(r);
+}
+
+QByteArray RandomNameEnd()
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray end;
+    for (int i = 0; i < 6; ++i)
+        end += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
+    return end;
 }
 
 QString FormatSize12(qint64 n)

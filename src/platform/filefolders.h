@@ -61,6 +61,8 @@ QString GetFolderPart(const QString &path, bool withoutSeparator = false);
 QString CleanFileName(const QString &name);
 // "0", or the number with thousands separators, padded on the left to 12 characters.
 QString FormatSize12(qint64 n);
+// Six letters or digits from the system's random source, for a name of the program's own that no one can guess.
+QByteArray RandomNameEnd();
 
 // What a folder is to the one who reads it, after links: one that cannot be seen is never taken for an empty one.
 struct FolderLook

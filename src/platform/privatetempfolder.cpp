@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -177,15 +176,6 @@ int claim(const QString &path)
     return -1;
 }
 
-QString randomEnd()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString end;
-    for (int i = 0; i < 6; ++i)
-        end += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
-    return end;
-}
-
 } // namespace
 
 QString PrivateTempFolder::defaultPath(const QString &base)
@@ -216,7 +206,7 @@ QString PrivateTempFolder::prepare(const QString &base)
     if (ensure(path))
         return path;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        QString other = path + QLatin1Char('-') + randomEnd();
+        QString other = path + QLatin1Char('-') + QString::fromLatin1(RandomNameEnd());
         if (const int fd = makeHeld(QFile::encodeName(other)); fd >= 0) {
             keep(fd);
             return other;

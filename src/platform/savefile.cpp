@@ -2,11 +2,11 @@
 
 #include "platform/commitsavefile.h"
 #include "platform/descriptorcopy.h"
+#include "platform/filefolders.h"
 #include "platform/ownedfd.h"
 #include "platform/wholewritedevice.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -162,15 +162,6 @@ int saveTargetOf(const QString &path, Place &target, bool *asItself = nullptr)
     return 0;
 }
 
-QByteArray temporaryName(const QByteArray &name)
-{
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray temporary = name + '.';
-    for (int i = 0; i < 6; ++i)
-        temporary += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-    return temporary;
-}
-
 } // namespace
 
 SaveFile::SaveFile(const QString &path) : QFile(path), m_path(path) {}
@@ -219,7 +210,7 @@ bool SaveFile::open(OpenMode mode)
     int fd = -1;
     QByteArray temporary;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        temporary = temporaryName(target.name);
+        temporary = target.name + '.' + RandomNameEnd();
         fd = ::openat(target.folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       made);
         if (fd < 0 && errno != EEXIST)
