@@ -1,5 +1,6 @@
 #include "platform/rootonlypath.h"
 
+#include "platform/ownedfd.h"
 #include "platform/useraccount.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace vl {
@@ -98,46 +100,33 @@ bool OnlyRootMayChange(const QByteArray &path, bool shared)
 QString WhoElseMayChange(int folder, const QString &path)
 {
     QString name = QDir::toNativeSeparators(path);
+    // The folders above, each opened from the one below; the given one stays the caller's.
+    OwnedFd above;
     int at = folder;
-    QString why;
     for (bool itself = true;; itself = false) {
         struct stat st
         {};
-        if (::fstat(at, &st) != 0) {
-            why = QStringLiteral("%1 cannot be checked: %2").arg(name, qt_error_string(errno));
-            break;
-        }
+        if (::fstat(at, &st) != 0)
+            return QStringLiteral("%1 cannot be checked: %2").arg(name, qt_error_string(errno));
         const QString where = itself ? name : QStringLiteral("%1, above it,").arg(name);
-        if (st.st_uid != 0) {
-            why = QStringLiteral("%1 belongs to %2, who can rename or replace it").arg(where, userName(st.st_uid));
-            break;
-        }
-        if (othersMayWrite(st, !itself)) {
-            why = (st.st_mode & S_IWOTH) != 0
-                    ? QStringLiteral("%1 can be written by every user").arg(where)
-                    : QStringLiteral("%1 can be written by the group %2").arg(where, groupName(st.st_gid));
-            break;
-        }
-        const int up = ::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-        struct stat above
+        if (st.st_uid != 0)
+            return QStringLiteral("%1 belongs to %2, who can rename or replace it").arg(where, userName(st.st_uid));
+        if (othersMayWrite(st, !itself))
+            return (st.st_mode & S_IWOTH) != 0
+                     ? QStringLiteral("%1 can be written by every user").arg(where)
+                     : QStringLiteral("%1 can be written by the group %2").arg(where, groupName(st.st_gid));
+        OwnedFd up(::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat parent
         {};
-        if (up < 0 || ::fstat(up, &above) != 0) {
-            why = QStringLiteral("the folder above %1 cannot be checked: %2").arg(name, qt_error_string(errno));
-            if (up >= 0)
-                ::close(up);
-            break;
-        }
-        if (at != folder)
-            ::close(at);
-        at = up;
+        if (!up.isOpen() || ::fstat(up.get(), &parent) != 0)
+            return QStringLiteral("the folder above %1 cannot be checked: %2").arg(name, qt_error_string(errno));
         // The root of the file system is its own parent.
-        if (above.st_dev == st.st_dev && above.st_ino == st.st_ino)
-            break;
+        if (parent.st_dev == st.st_dev && parent.st_ino == st.st_ino)
+            return {};
+        above = std::move(up);
+        at = above.get();
         name = parentOf(name);
     }
-    if (at != folder)
-        ::close(at);
-    return why;
 }
 
 } // namespace vl
