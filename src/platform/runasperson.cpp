@@ -1,5 +1,6 @@
 #include "platform/runasperson.h"
 
+#include "platform/ownedfd.h"
 #include "platform/programfolder.h"
 #include "platform/rootonlypath.h"
 #include "platform/useraccount.h"
@@ -165,31 +166,36 @@ void takeThePersonsPlaces(uid_t uid, const Account &account)
     settingsUnderHome();
 }
 
+// The rule the refusals below follow, then what stands in its way.
+QString ownersRule(const QString &rest)
+{
+    return QStringLiteral("Run as root, Velloran runs as the owner of its folder; ") + rest;
+}
+
 // The folder the program runs from, open (O_PATH), into fd; its path from the running program itself. Empty when
 // it could be opened and holds the program that runs, else why not.
-QString openProgramFolder(int &fd, QString &path)
+QString openProgramFolder(OwnedFd &fd, QString &path)
 {
-    const QString general = QStringLiteral("Run as root, Velloran runs as the owner of its folder; ");
     char self[PATH_MAX + 1] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, PATH_MAX);
     if (length <= 0)
-        return because(general + QStringLiteral("its own folder cannot be found"));
+        return because(ownersRule(QStringLiteral("its own folder cannot be found")));
     const QByteArray program(self, length);
     const qsizetype slash = program.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? program.left(slash) : QByteArray("/");
     path = QFile::decodeName(folder);
-    fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return because(general + QStringLiteral("%1 cannot be opened").arg(QDir::toNativeSeparators(path)));
+    fd.reset(::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen())
+        return because(ownersRule(QStringLiteral("%1 cannot be opened").arg(QDir::toNativeSeparators(path))));
     // Moved or replaced since the program was started from it (the name then leads elsewhere, or nowhere).
     struct stat running
     {
     }, there{};
     if (::stat("/proc/self/exe", &running) != 0
-        || ::fstatat(fd, program.constData() + slash + 1, &there, AT_SYMLINK_NOFOLLOW) != 0
+        || ::fstatat(fd.get(), program.constData() + slash + 1, &there, AT_SYMLINK_NOFOLLOW) != 0
         || running.st_dev != there.st_dev || running.st_ino != there.st_ino)
-        return general
-             + QStringLiteral("%1 no longer holds the program that runs.").arg(QDir::toNativeSeparators(path));
+        return ownersRule(
+            QStringLiteral("%1 no longer holds the program that runs.").arg(QDir::toNativeSeparators(path)));
     return {};
 }
 
@@ -217,69 +223,52 @@ bool dropAllRights()
 
 QString settle()
 {
-    int fd = -1;
+    OwnedFd fd;
     QString path;
-    const QString why = openProgramFolder(fd, path);
-    const auto closed = [fd](const QString &result) {
-        if (fd >= 0)
-            ::close(fd);
-        return result;
-    };
-    if (!why.isEmpty())
-        return closed(why);
+    if (QString why = openProgramFolder(fd, path); !why.isEmpty())
+        return why;
     const QString folder = QDir::toNativeSeparators(path);
     struct stat st
     {};
-    if (::fstat(fd, &st) != 0)
-        return closed(because(
-            QStringLiteral("Run as root, Velloran runs as the owner of its folder; the owner of %1 cannot be seen")
-                .arg(folder)));
+    if (::fstat(fd.get(), &st) != 0)
+        return because(ownersRule(QStringLiteral("the owner of %1 cannot be seen").arg(folder)));
     Account account;
     if (!FindAccount(st.st_uid, account)) {
         if (errno != 0)
-            return closed(because(
-                QStringLiteral("Run as root, Velloran runs as the owner of its folder; the owner of %1 cannot be "
-                               "looked up")
-                    .arg(folder)));
+            return because(ownersRule(QStringLiteral("the owner of %1 cannot be looked up").arg(folder)));
         // Without an account there is no home to keep the settings in, and the folder's numbers may be
         // anybody's.
-        return closed(QStringLiteral("Run as root, Velloran runs as the owner of its folder; %1 belongs to user "
-                                     "number %2, who has no account on this computer.")
-                          .arg(folder)
-                          .arg(st.st_uid));
+        return ownersRule(QStringLiteral("%1 belongs to user number %2, who has no account on this computer.")
+                              .arg(folder)
+                              .arg(st.st_uid));
     }
     if (st.st_uid == 0) {
-        if (const QString other = WhoElseMayChange(fd, path); !other.isEmpty())
-            return closed(QStringLiteral("Run as root, Velloran runs from a folder of root's only where no one else "
-                                         "can change its path; ")
-                          + other + QLatin1Char('.'));
+        if (const QString other = WhoElseMayChange(fd.get(), path); !other.isEmpty())
+            return QStringLiteral("Run as root, Velloran runs from a folder of root's only where no one else can "
+                                  "change its path; ")
+                 + other + QLatin1Char('.');
         // Root's alone from here on: the path leads to the folder that was judged, and keeps leading there.
         struct stat byPath
         {};
         if (::stat(QFile::encodeName(path).constData(), &byPath) != 0 || byPath.st_dev != st.st_dev
             || byPath.st_ino != st.st_ino)
-            return closed(QStringLiteral("Run as root, Velloran runs as the owner of its folder; %1 was replaced "
-                                         "while it started.")
-                              .arg(folder));
+            return ownersRule(QStringLiteral("%1 was replaced while it started.").arg(folder));
         ProgramFolder::setPath(path);
         keepOnlyRootsOwn();
-        return closed({});
+        return {};
     }
+    const QString name = QString::fromLocal8Bit(account.name);
     const std::vector<gid_t> groups = groupsOf(account);
     if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(account.group, account.group, account.group) != 0
         || ::setresuid(st.st_uid, st.st_uid, st.st_uid) != 0)
-        return closed(because(
-            QStringLiteral("Run as root, Velloran runs as the owner of its folder; it cannot take the rights of %1")
-                .arg(QString::fromLocal8Bit(account.name))));
+        return because(ownersRule(QStringLiteral("it cannot take the rights of %1").arg(name)));
     if (!isThePerson(st.st_uid, account, groups)) {
         errno = EPERM;
-        return closed(because(QStringLiteral("Run as root, Velloran runs as the owner of its folder; it did not get "
-                                             "exactly the rights of %1")
-                                  .arg(QString::fromLocal8Bit(account.name))));
+        return because(ownersRule(QStringLiteral("it did not get exactly the rights of %1").arg(name)));
     }
     ProgramFolder::setPath(path);
     takeThePersonsPlaces(st.st_uid, account);
-    return closed({});
+    return {};
 }
 
 } // namespace
