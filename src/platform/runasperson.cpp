@@ -1,8 +1,10 @@
 #include "platform/runasperson.h"
 
+#include "platform/displayowner.h"
 #include "platform/ownedfd.h"
 #include "platform/programfolder.h"
 #include "platform/rootonlypath.h"
+#include "platform/terminalrelay.h"
 #include "platform/useraccount.h"
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -69,48 +73,6 @@ QString because(const QString &what)
     return what + QStringLiteral(": ") + qt_error_string(errno);
 }
 
-// Where code, styles, themes, input methods, fonts and configuration come from, besides the plugin names Qt looks up
-// in these folders. Root keeps one only when everything it names only root may change.
-struct NamedPlace
-{
-    const char *name;
-    bool list;   // several, separated by ':'
-    bool shared; // a folder others may make their files in, with the sticky bit (a temporary folder)
-};
-constexpr NamedPlace RootsPlaces[] = {
-    {"QT_PLUGIN_PATH", true, false},
-    {"QT_QPA_PLATFORM_PLUGIN_PATH", true, false},
-    {"QML_IMPORT_PATH", true, false},
-    {"QML2_IMPORT_PATH", true, false},
-    {"QT_QPA_FONTDIR", false, false},
-    {"QT_XKB_CONFIG_ROOT", false, false},
-    {"QT_LOGGING_CONF", false, false},
-    {"QTWEBENGINEPROCESS_PATH", false, false},
-    {"QTWEBENGINE_RESOURCES_PATH", false, false},
-    {"QTWEBENGINE_LOCALES_PATH", false, false},
-    {"QTWEBENGINE_DICTIONARIES_PATH", false, false},
-    {"XDG_CONFIG_DIRS", true, false},
-    {"XDG_DATA_DIRS", true, false},
-    {"FONTCONFIG_FILE", false, false},
-    {"FONTCONFIG_PATH", true, false},
-    {"FONTCONFIG_SYSROOT", false, false},
-    {"GTK_PATH", true, false},
-    {"GTK_MODULES", true, false},
-    {"GTK_IM_MODULE_FILE", false, false},
-    {"GTK_EXE_PREFIX", false, false},
-    {"GTK_DATA_PREFIX", false, false},
-    {"GIO_EXTRA_MODULES", true, false},
-    {"GIO_MODULE_DIR", false, false},
-    {"TMPDIR", false, true},
-};
-
-bool onlyRootMayChangeAll(const QByteArray &value, const NamedPlace &place)
-{
-    const QList<QByteArray> paths = place.list ? value.split(':') : QList<QByteArray>{value};
-    return std::all_of(paths.begin(), paths.end(),
-                       [&](const QByteArray &path) { return OnlyRootMayChange(path, place.shared); });
-}
-
 // Qt's settings follow HOME and XDG_CONFIG_HOME as they are now; Qt may have fixed its folder before.
 void settingsUnderHome()
 {
@@ -121,29 +83,67 @@ void settingsUnderHome()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }
 
-// A run that stays root keeps of its environment what only root can change: a HOME or XDG folder of its own (a
-// test's or a script's home for root), else root's home from the account database; the places above; a runtime
-// folder of root's. Chromium's flags may name programs to run, which nothing here can judge: they go.
-void keepOnlyRootsOwn()
+// The system's own programs only, as sudo's secure_path.
+constexpr char SystemPath[] = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
+
+// A locale name, not a path to locale files of someone's choosing.
+bool plainLocale(const QByteArray &value)
 {
-    const QByteArray given = qgetenv("HOME");
-    if (!OnlyRootMayChange(given)) {
-        // The display's key was found through that HOME (sudo -E, su): a file there, not a link to anything else.
-        struct stat st
-        {};
-        if (const QByteArray authority = given + "/.Xauthority";
-            qgetenv("XAUTHORITY").isEmpty() && given.startsWith('/') && ::lstat(authority.constData(), &st) == 0
-            && S_ISREG(st.st_mode))
-            qputenv("XAUTHORITY", authority);
-        qputenv("HOME", QFile::encodeName(AccountHome(0)));
+    return !value.contains('/');
+}
+
+// The platform a run as root may have: Qt's X platform, or its offscreen one, which opens nothing. Any options go:
+// they can make a platform listen or open devices.
+QByteArray rootsPlatform()
+{
+    const QByteArray given = qgetenv("QT_QPA_PLATFORM");
+    return given.split(':').constFirst().trimmed() == "offscreen" ? QByteArray("offscreen") : QByteArray("xcb");
+}
+
+// A run as root sets its own environment, as sudo's env_reset does: the display and its key, the plain locale
+// names and TERM are kept; HOME, USER, LOGNAME and SHELL come from root's account and PATH is the system's; nothing
+// else (no plugin, theme or style folders, no XDG folders, no session bus, no temporary folder of anyone's). The
+// session bus is closed outright: without an address, D-Bus would look for one on the display.
+void setRootsOwnEnvironment(const QByteArray &platform)
+{
+    QList<std::pair<QByteArray, QByteArray>> kept;
+    QList<const char *> names{"DISPLAY", "XAUTHORITY", "TERM", "LANG", "LANGUAGE"};
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build's own settings, for the helper programs it starts.
+    names << "ASAN_OPTIONS"
+          << "UBSAN_OPTIONS"
+          << "LSAN_OPTIONS";
+#endif
+    for (const char *name : names)
+        if (const QByteArray value = qgetenv(name); !value.isEmpty())
+            kept.append({name, value});
+    for (char **entry = environ; entry && *entry; ++entry) {
+        const QByteArray line(*entry);
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith("LC_") && equals > 3)
+            kept.append({line.left(equals), line.mid(equals + 1)});
     }
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        if (!OnlyRootMayChange(qgetenv(name)))
-            qunsetenv(name);
-    for (const NamedPlace &place : RootsPlaces)
-        if (const QByteArray value = qgetenv(place.name); !value.isEmpty() && !onlyRootMayChangeAll(value, place))
-            qunsetenv(place.name);
-    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // The display's key was found through the HOME the run was given (sudo -E, su): a file there, not a link.
+    const QByteArray given = qgetenv("HOME");
+    struct stat st
+    {};
+    if (const QByteArray authority = given + "/.Xauthority"; qgetenv("XAUTHORITY").isEmpty() && given.startsWith('/')
+                                                             && ::lstat(authority.constData(), &st) == 0
+                                                             && S_ISREG(st.st_mode))
+        kept.append({"XAUTHORITY", authority});
+    ::clearenv();
+    for (const auto &[name, value] : kept)
+        if (!(name.startsWith("LC_") || name.startsWith("LANG")) || plainLocale(value))
+            qputenv(name.constData(), value);
+    Account root;
+    const bool known = FindAccount(0, root);
+    qputenv("HOME", QFile::encodeName(known ? root.home : QStringLiteral("/root")));
+    qputenv("USER", known ? root.name : QByteArray("root"));
+    qputenv("LOGNAME", known ? root.name : QByteArray("root"));
+    qputenv("SHELL", known && !root.shell.isEmpty() ? root.shell : QByteArray("/bin/sh"));
+    qputenv("PATH", SystemPath);
+    qputenv("QT_QPA_PLATFORM", platform);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     settingsUnderHome();
 }
 
@@ -199,9 +199,29 @@ QString openProgramFolder(OwnedFd &fd, QString &path)
     return {};
 }
 
-// The account "nobody", with no other group: what its window may run, from a folder root does not hold alone, can
-// do nothing root's rights could. The display's key must be readable so; a key only root may read stays closed to
-// the plugins that would run here, and the window is not shown.
+// Takes the account's rights (user, group and other groups, every id, with no way back) in a session of its own,
+// away from root's terminal. Empty when it did, else why not.
+QString becomeThePerson(uid_t uid, const Account &account)
+{
+    const QString name = QString::fromLocal8Bit(account.name);
+    if (!LeaveTheTerminal())
+        return because(ownersRule(QStringLiteral("it cannot leave root's terminal for the rights of %1").arg(name)));
+    const std::vector<gid_t> groups = groupsOf(account);
+    if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(account.group, account.group, account.group) != 0
+        || ::setresuid(uid, uid, uid) != 0)
+        return because(ownersRule(QStringLiteral("it cannot take the rights of %1").arg(name)));
+    if (!isThePerson(uid, account, groups)) {
+        errno = EPERM;
+        return because(ownersRule(QStringLiteral("it did not get exactly the rights of %1").arg(name)));
+    }
+    EndWithTheTerminalsPart();
+    takeThePersonsPlaces(uid, account);
+    return {};
+}
+
+// The account "nobody", with no other group, for a refusal whose display has no person known: what its window may
+// run can do nothing root's rights could. The display's key must be readable so; a key only root may read stays
+// closed to the plugins that would run here, and the window is not shown.
 bool dropAllRights()
 {
     uid_t uid = 65534;
@@ -212,62 +232,168 @@ bool dropAllRights()
         gid = nobody->pw_gid;
         home = nobody->pw_dir;
     }
-    if (uid == 0 || ::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0
-        || ::setresuid(0, 0, 0) == 0)
+    if (uid == 0 || !LeaveTheTerminal() || ::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0
+        || ::setresuid(uid, uid, uid) != 0 || ::setresuid(0, 0, 0) == 0)
         return false;
+    EndWithTheTerminalsPart();
     qputenv("HOME", home);
-    qunsetenv("XDG_RUNTIME_DIR");
     const QByteArray authority = qgetenv("XAUTHORITY");
     return authority.isEmpty() || ::access(authority.constData(), R_OK) == 0;
 }
 
-QString settle()
+// A user number from a variable sudo or pkexec sets, 0 where there is none.
+uid_t startedBy(const char *name)
+{
+    const QByteArray value = qgetenv(name);
+    bool ok = false;
+    const uint uid = value.toUInt(&ok);
+    return ok ? uid_t(uid) : 0;
+}
+
+// What to do instead, said with every refusal of a run that would stay root.
+QString whatToDo(const QString &folder)
+{
+    return QStringLiteral("\nRun Velloran as yourself from a folder of yours (for example a copy in your home), or "
+                          "give the folder %1 to your account.")
+        .arg(folder);
+}
+
+// Qt loads plugins from folders in the program's folder named as its plugin kinds are (platforms/, styles/,
+// imageformats/ ...) and reads its qt.conf there: each must be root's alone, with all it holds. Empty when they
+// are, else why not.
+QString whoElseMayChangeWhatQtLoads(int folder, const QString &path)
+{
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return because(QStringLiteral("%1 cannot be read").arg(QDir::toNativeSeparators(path)));
+    }
+    auto pluginKind = [](const QByteArray &name) {
+        return !name.isEmpty() && name != "." && name != ".." && std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        });
+    };
+    QStringList changeable;
+    const QByteArray base = QFile::encodeName(path);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "qt.conf" && !pluginKind(name))
+            continue;
+        const QByteArray at = base + '/' + name;
+        struct stat st
+        {};
+        if (::stat(at.constData(), &st) != 0 || !(S_ISDIR(st.st_mode) || name == "qt.conf"))
+            continue;
+        bool rootsAlone = OnlyRootMayChange(at);
+        if (rootsAlone && S_ISDIR(st.st_mode)) {
+            QDir inside(QFile::decodeName(at));
+            const QStringList held =
+                inside.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            rootsAlone = std::all_of(held.begin(), held.end(), [&](const QString &one) {
+                return OnlyRootMayChange(QFile::encodeName(inside.filePath(one)));
+            });
+        }
+        if (!rootsAlone)
+            changeable << QDir::toNativeSeparators(QFile::decodeName(at));
+    }
+    ::closedir(dir);
+    if (changeable.isEmpty())
+        return {};
+    changeable.sort();
+    return QStringLiteral("Qt would load plugins or read its settings from %1, which someone other than root can "
+                          "change")
+        .arg(changeable.join(QStringLiteral(", ")));
+}
+
+// Where a run that stays root may show its windows: root's own X server, or nowhere (offscreen). Empty when it may
+// go on there, else why not; `person` is the display's owner where it is another's.
+QString rootsOwnDisplay(const QByteArray &platform, uid_t &person)
+{
+    if (platform == "offscreen")
+        return {};
+    const QByteArray display = qgetenv("DISPLAY");
+    const DisplayOwner owner = OwnerOfDisplay(display);
+    const QString named = QStringLiteral("DISPLAY=") + QString::fromLocal8Bit(display);
+    const QString rule = QStringLiteral("Run as root, Velloran shows its windows only on root's own display, since "
+                                        "every program on a display can read and drive the windows there; ");
+    switch (owner.kind) {
+    case DisplayOwner::None:
+        // Nothing answers: Qt says the program needs a desktop session.
+        return {};
+    case DisplayOwner::Local:
+        if (owner.uid == 0)
+            return {};
+        person = owner.uid;
+        {
+            Account account;
+            const QString who = FindAccount(owner.uid, account) ? QString::fromLocal8Bit(account.name)
+                                                                : QStringLiteral("user number %1").arg(owner.uid);
+            return rule + QStringLiteral("%1 is the display of %2.").arg(named, who);
+        }
+    case DisplayOwner::Unknown:
+        break;
+    }
+    return rule
+         + QStringLiteral("%1 is reached over the network or through a socket whose owner cannot be told.").arg(named);
+}
+
+struct Settling
+{
+    QString refused;
+    // The person whose desktop the refusal's window is shown on (the display's owner), 0 where none is known.
+    uid_t person = 0;
+};
+
+Settling settle()
 {
     OwnedFd fd;
     QString path;
     if (QString why = openProgramFolder(fd, path); !why.isEmpty())
-        return why;
+        return {why};
     const QString folder = QDir::toNativeSeparators(path);
     struct stat st
     {};
     if (::fstat(fd.get(), &st) != 0)
-        return because(ownersRule(QStringLiteral("the owner of %1 cannot be seen").arg(folder)));
+        return {because(ownersRule(QStringLiteral("the owner of %1 cannot be seen").arg(folder)))};
     Account account;
     if (!FindAccount(st.st_uid, account)) {
         if (errno != 0)
-            return because(ownersRule(QStringLiteral("the owner of %1 cannot be looked up").arg(folder)));
+            return {because(ownersRule(QStringLiteral("the owner of %1 cannot be looked up").arg(folder)))};
         // Without an account there is no home to keep the settings in, and the folder's numbers may be
         // anybody's.
-        return ownersRule(QStringLiteral("%1 belongs to user number %2, who has no account on this computer.")
-                              .arg(folder)
-                              .arg(st.st_uid));
+        return {ownersRule(QStringLiteral("%1 belongs to user number %2, who has no account on this computer.")
+                               .arg(folder)
+                               .arg(st.st_uid))};
     }
     if (st.st_uid == 0) {
         if (const QString other = WhoElseMayChange(fd.get(), path); !other.isEmpty())
-            return QStringLiteral("Run as root, Velloran runs from a folder of root's only where no one else can "
-                                  "change its path; ")
-                 + other + QLatin1Char('.');
+            return {QStringLiteral("Run as root, Velloran runs from a folder of root's only where no one else can "
+                                   "change its path; ")
+                    + other + QLatin1Char('.') + whatToDo(folder)};
         // Root's alone from here on: the path leads to the folder that was judged, and keeps leading there.
         struct stat byPath
         {};
         if (::stat(QFile::encodeName(path).constData(), &byPath) != 0 || byPath.st_dev != st.st_dev
             || byPath.st_ino != st.st_ino)
-            return ownersRule(QStringLiteral("%1 was replaced while it started.").arg(folder));
+            return {ownersRule(QStringLiteral("%1 was replaced while it started.").arg(folder))};
+        if (const QString other = whoElseMayChangeWhatQtLoads(fd.get(), path); !other.isEmpty())
+            return {QStringLiteral("Run as root, Velloran loads nothing another user can change; ") + other
+                    + QLatin1Char('.') + whatToDo(folder)};
+        const QByteArray platform = rootsPlatform();
+        Settling refused;
+        if (refused.refused = rootsOwnDisplay(platform, refused.person); !refused.refused.isEmpty()) {
+            refused.refused += whatToDo(folder);
+            return refused;
+        }
         ProgramFolder::setPath(path);
-        keepOnlyRootsOwn();
+        setRootsOwnEnvironment(platform);
         return {};
     }
-    const QString name = QString::fromLocal8Bit(account.name);
-    const std::vector<gid_t> groups = groupsOf(account);
-    if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(account.group, account.group, account.group) != 0
-        || ::setresuid(st.st_uid, st.st_uid, st.st_uid) != 0)
-        return because(ownersRule(QStringLiteral("it cannot take the rights of %1").arg(name)));
-    if (!isThePerson(st.st_uid, account, groups)) {
-        errno = EPERM;
-        return because(ownersRule(QStringLiteral("it did not get exactly the rights of %1").arg(name)));
-    }
+    if (QString why = becomeThePerson(st.st_uid, account); !why.isEmpty())
+        return {why};
     ProgramFolder::setPath(path);
-    takeThePersonsPlaces(st.st_uid, account);
     return {};
 }
 
@@ -277,15 +403,25 @@ SettledStart SettleRunAsRoot()
 {
     if (::geteuid() != 0)
         return {};
-    SettledStart settled{settle()};
+    const Settling settling = settle();
+    SettledStart settled{settling.refused};
     if (settled.refused.isEmpty())
         return settled;
     std::fprintf(stderr, "Velloran cannot start:\n%s\n", settled.refused.toLocal8Bit().constData());
-    // A run that cannot go on says so with no rights left: Qt takes nothing of anybody else's with root's.
-    if (::geteuid() == 0) {
-        keepOnlyRootsOwn();
+    if (::geteuid() != 0)
+        return settled;
+    // A run that cannot go on shows its window with the rights of the person whose desktop it is on (the display's
+    // owner, else who started sudo or pkexec), or with none at all: Qt takes nothing of anybody's with root's.
+    uid_t person = settling.person;
+    for (const char *name : {"SUDO_UID", "PKEXEC_UID"})
+        if (person == 0)
+            person = startedBy(name);
+    setRootsOwnEnvironment(rootsPlatform());
+    Account account;
+    if (person != 0 && FindAccount(person, account))
+        settled.windowMayShow = becomeThePerson(person, account).isEmpty();
+    else
         settled.windowMayShow = dropAllRights();
-    }
     return settled;
 }
 

@@ -25,7 +25,7 @@ bool FindAccount(uid_t uid, Account &out)
             errno = error;
             return false;
         }
-        out = {QByteArray(entry.pw_name), entry.pw_gid, QFile::decodeName(entry.pw_dir)};
+        out = {QByteArray(entry.pw_name), entry.pw_gid, QFile::decodeName(entry.pw_dir), QByteArray(entry.pw_shell)};
         return true;
     }
 }

@@ -13,6 +13,7 @@ struct Account
     QByteArray name;
     gid_t group = 0;
     QString home;
+    QByteArray shell;
 };
 
 // False when there is none (errno 0) or the database cannot be read (errno set).

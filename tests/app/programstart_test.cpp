@@ -2,6 +2,7 @@
 // of the same user already runs, it ends on its own terms.
 #include "ownxserver.h"
 #include "platform/singleinstancelock.h"
+#include "support/rootsownplaces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <grp.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -123,6 +126,15 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysWhyItCannotStartAndEnds)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     QProcess program;
     program.setProcessEnvironment(env);
+    // A person's own start: one as root keeps none of these variables and shows its windows only on root's display.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(plugins.path()).constData(), 0755), 0);
+        program.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                || ::setresuid(65534, 65534, 65534) != 0)
+                ::_exit(127);
+        });
+    }
     program.start(QStringLiteral(VL_BIN_DIR "/velloran"), {});
     ASSERT_TRUE(program.waitForFinished(30000));
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
@@ -186,7 +198,11 @@ TEST(ProgramSecondCopyTest, AnotherSessionsStartEndsAtOnceAndSaysNothing)
     env.insert(QStringLiteral("TMPDIR"), secondTemp.path());
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(VL_BIN_DIR "/velloran"), {});
+    program.setProgram(QStringLiteral(VL_BIN_DIR "/velloran"));
+    // Run as root, its lock is in root's home: the test's.
+    RootsOwnPlaces places;
+    places.apply(program, QFile::decodeName(qgetenv("HOME")));
+    program.start();
     // A copy that went on would wait for a person: at a message or in its main window.
     const bool ended = program.waitForFinished(30000);
     if (!ended) {
@@ -221,11 +237,15 @@ public:
             env.insert(QString::fromLatin1(name), m_home.path());
         program.setProcessEnvironment(env);
         program.setProgram(m_folder.filePath(QStringLiteral("velloran")));
+        m_setUp = m_places.childSetUp(m_home.path());
+        program.setChildProcessModifier(m_setUp);
     }
     bool copied() const { return m_copied; }
     QString file(const QString &name) const { return m_folder.filePath(name); }
     // HOME and the XDG folders of the run.
     QString home() const { return m_home.path(); }
+    // Its state folder, where its one-copy lock is: a run as root takes it from root's home.
+    QString stateFolder() const { return RootsOwnPlaces::needed() ? home() + QStringLiteral("/.local/state") : home(); }
     // Waits for the end; a program that goes on is ended, and false returned.
     bool ended()
     {
@@ -239,7 +259,8 @@ public:
     // program takes it, whenever that is; then as ended().
     bool endedBySignalAtStart(int signalNumber)
     {
-        program.setChildProcessModifier([signalNumber] {
+        program.setChildProcessModifier([signalNumber, setUp = m_setUp] {
+            setUp();
             sigset_t blocked;
             sigemptyset(&blocked);
             sigaddset(&blocked, signalNumber);
@@ -255,6 +276,8 @@ public:
 
 private:
     QTemporaryDir m_folder, m_home;
+    RootsOwnPlaces m_places;
+    std::function<void()> m_setUp;
     bool m_copied = true;
 };
 
@@ -288,7 +311,8 @@ TEST_P(LockBoxSignalTest, TheSignalClosesIt)
 {
     ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
-    const QString lock = copy.home() + QStringLiteral("/Velloran/velloran-%1.lock").arg(QSysInfo::machineHostName());
+    const QString lock =
+        copy.stateFolder() + QStringLiteral("/Velloran/velloran-%1.lock").arg(QSysInfo::machineHostName());
     ASSERT_TRUE(QDir().mkpath(lock));
     const bool ended = copy.endedBySignalAtStart(GetParam());
     const QString said = QString::fromLocal8Bit(copy.program.readAllStandardError());

@@ -152,14 +152,16 @@ TEST_F(RootRunTest, OverRootsFolderTheHomeGivenGetsNothing)
         const auto before = snapshot(homeGiven);
         const auto run = startAsRoot(rootsProgram, homeGiven, false);
         ASSERT_TRUE(run->waitForStarted());
-        // Root's environment names XDG folders of root's own, not there yet: root makes them and keeps to them.
-        const bool held = holdsTheLockIn(*run, roots + u"/xdg"_s);
+        // Root's environment names XDG folders of root's own, not there yet: root sets its own environment and
+        // keeps to the home its account has.
+        const bool held = holdsTheLock(*run, rootsHome);
         const bool ended = endBy(*run, SIGTERM);
         ASSERT_TRUE(held) << "no lock in root's state folder: " << said(*run);
         ASSERT_TRUE(ended);
         EXPECT_EQ(run->exitCode(), 0) << said(*run);
         EXPECT_EQ(changes(before, snapshot(homeGiven)), QStringList());
-        EXPECT_TRUE(QFileInfo(roots + u"/xdg/Velloran/registry.ini"_s).isFile());
+        EXPECT_TRUE(QFileInfo(rootsHome + u"/.config/Velloran/registry.ini"_s).isFile());
+        EXPECT_FALSE(QFileInfo::exists(roots + u"/xdg"_s));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <functional>
 #include <grp.h>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,8 +199,10 @@ protected:
         return startWithAccounts({folder + u"/velloran"_s}, env, folder);
     }
     // The command, run by root with this environment where the account database above holds the person.
+    // It starts in a session of its own: with `terminal` (a pseudo-terminal's other side) as its controlling
+    // terminal and standard input, output and error, else with none, whatever terminal the test has.
     std::unique_ptr<QProcess> startWithAccounts(QStringList command, const QProcessEnvironment &env,
-                                                const QString &workingFolder) const
+                                                const QString &workingFolder, int terminal = -1) const
     {
         // The sanitizer build's own settings (its leak suppressions), which plain sudo's reset would drop; they
         // change nothing of what the program keeps.
@@ -210,6 +213,17 @@ protected:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(workingFolder);
+        process->setChildProcessModifier([terminal] {
+            if (::setsid() < 0)
+                ::_exit(127);
+            if (terminal < 0)
+                return;
+            if (::ioctl(terminal, TIOCSCTTY, 0) != 0)
+                ::_exit(127);
+            for (int fd = 0; fd < 3; ++fd)
+                if (::dup2(terminal, fd) < 0)
+                    ::_exit(127);
+        });
         // unshare and sh each run the next program in their own place: a program run directly keeps their process.
         process->start(u"unshare"_s,
                        QStringList{u"--mount"_s, u"sh"_s, u"-c"_s,

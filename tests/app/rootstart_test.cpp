@@ -8,13 +8,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <pty.h>
 #include <string>
+#include <utility>
 
 namespace vl::test {
 namespace {
@@ -32,6 +37,14 @@ QStringList loadedBy(const QString &plugin)
 class RootStartTest : public RootRunTest
 {
 protected:
+    // The real, effective, saved and file system user ids of a running process.
+    static QStringList idsOf(uint32_t pid)
+    {
+        for (const QByteArray &line : bytesOf(u"/proc/%1/status"_s.arg(pid)).split('\n'))
+            if (line.startsWith("Uid:"))
+                return QString::fromLatin1(line.mid(4)).split(u'\t', Qt::SkipEmptyParts);
+        return {};
+    }
     // The style and the platform theme "vlmark" in the plugin folder; the paths of the two.
     static std::pair<QString, QString> placePlugins(const QString &folder)
     {
@@ -199,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, RefusalBoxSignalTest, ::testing::Values(SIGTER
                          [](const auto &row) { return std::string(sigabbrev_np(row.param)); });
 
 // Qt looks for plugins in the program's folder, and a refused folder is never root's alone: the refusal's window
-// runs nothing of it with uid 0, only with no rights at all (the account "nobody").
+// runs nothing of it with uid 0. On root's own display, started by no person, it has no rights at all (the account
+// "nobody"); the plugin names of the environment are not kept.
 TEST_F(RootStartTest, TheRefusalsWindowRunsNothingOfTheFolderAsRoot)
 {
     const QString nobodys = temp.filePath(u"nobodys"_s);
@@ -218,11 +232,12 @@ TEST_F(RootStartTest, TheRefusalsWindowRunsNothingOfTheFolderAsRoot)
     XDisplay x;
     ASSERT_NE(focusedWindow(x, *run, [&](xcb_window_t w) { return x.processOf(w) == pid; }), xcb_window_t(XCB_NONE))
         << "no window: " << said(*run);
+    const QStringList ids = idsOf(pid);
     ASSERT_TRUE(endBy(*run, SIGTERM));
     EXPECT_EQ(run->exitCode(), 1) << said(*run);
+    EXPECT_EQ(ids, QStringList(4, u"65534"_s)) << said(*run);
     EXPECT_FALSE(loadedBy(theme).contains(u"0"_s)) << said(*run);
     EXPECT_FALSE(loadedBy(style).contains(u"0"_s)) << said(*run);
-    EXPECT_FALSE(loadedBy(theme).isEmpty()) << "the theme was not loaded at all, so this shows nothing";
 }
 
 // Where the display's key is root's to read alone, the window would need root's rights: the reason on standard error
@@ -428,6 +443,199 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayKeyWay{"SudoEOverRootsKeyNamed", {u"sudo"_s, u"-E"_s}, false, true},
                       DisplayKeyWay{"SuOverRootsKeyNamed", {u"su"_s, u"-c"_s}, false, true}),
     [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+// What a person's environment holds that a run as root must not act on: the person's own programs first on PATH
+// (a browser among them), BROWSER, a platform that would listen for anyone, Chromium's DevTools port.
+QMap<QString, QString> personsVariables(const QString &home)
+{
+    return {{u"PATH"_s, home + u"/bin:/usr/bin:/bin"_s},
+            {u"BROWSER"_s, home + u"/bin/x-www-browser"_s},
+            {u"QT_QPA_PLATFORM"_s, u"vnc:size=800x600:port=5977"_s},
+            {u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"9277"_s},
+            {u"QT_PLUGIN_PATH"_s, home + u"/plugins"_s}};
+}
+
+// The socket inodes a process holds that listen (TCP) or are bound (UDP), as the system lists them.
+QStringList listeningOf(uint32_t pid)
+{
+    QSet<QString> held;
+    // The links' own text ("socket:[n]"), which QFileInfo would resolve against the folder.
+    for (const QFileInfo &fd : QDir(u"/proc/%1/fd"_s.arg(pid)).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        char buffer[128] = {};
+        if (const ssize_t n = ::readlink(QFile::encodeName(fd.filePath()).constData(), buffer, sizeof buffer - 1);
+            n > 0)
+            held.insert(QString::fromLatin1(buffer, int(n)));
+    }
+    QStringList found;
+    for (const char *table : {"tcp", "tcp6", "udp", "udp6"}) {
+        const bool tcp = QByteArray(table).startsWith("tcp");
+        const QList<QByteArray> lines = bytesOf(u"/proc/net/"_s + QString::fromLatin1(table)).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+            if (fields.size() < 10 || (tcp && fields.at(3) != "0A"))
+                continue;
+            if (held.contains(u"socket:["_s + QString::fromLatin1(fields.at(9)) + u']'))
+                found << QString::fromLatin1(table) + u' ' + QString::fromLatin1(fields.at(1));
+        }
+    }
+    return found;
+}
+
+// Root's own folder on a display of the person's (an X server the person runs), with the person's variables: the
+// start is refused before Qt, saying why and what to do, and its window is the person's process, not root's.
+TEST_F(RootStartTest, RootsFolderOnThePersonsDisplayIsRefusedWithThePersonsWindow)
+{
+    const QString rootsProgram = roots + u"/Velloran"_s;
+    ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
+    // Where a first X server of root's would have made it.
+    QDir().mkpath(u"/tmp/.X11-unix"_s);
+    ::chmod("/tmp/.X11-unix", 01777);
+    OwnXServer persons({}, PersonUid, PersonGid);
+    ASSERT_FALSE(persons.display().isEmpty()) << "the person's Xvfb did not start";
+    QMap<QString, QString> variables = personsVariables(home);
+    variables.insert(u"DISPLAY"_s, persons.display());
+    const auto run = startWithAccounts({rootsProgram + u"/velloran"_s}, environmentOf(home, variables), rootsProgram);
+    ASSERT_TRUE(run->waitForStarted());
+    const auto pid = uint32_t(run->processId());
+    XDisplay x(xcb_connect(persons.display().toLatin1().constData(), nullptr));
+    const xcb_window_t window = waitFor(
+        [&]() -> xcb_window_t {
+            for (const xcb_window_t w : x.children(x.root()))
+                if (x.processOf(w) == pid && x.isMapped(w))
+                    return w;
+            return XCB_NONE;
+        },
+        *run);
+    const QStringList ids = idsOf(pid);
+    const QStringList listening = listeningOf(pid);
+    ASSERT_TRUE(endBy(*run, SIGTERM));
+    const QString words = QString::fromLocal8Bit(run->readAllStandardError());
+    ASSERT_NE(window, xcb_window_t(XCB_NONE)) << "no window: " << words.toStdString();
+    EXPECT_EQ(run->exitCode(), 1) << words.toStdString();
+    EXPECT_EQ(ids, QStringList(4, u"12345"_s)) << words.toStdString();
+    EXPECT_EQ(listening, QStringList());
+    EXPECT_TRUE(words.startsWith(u"Velloran cannot start:\n"_s)) << words.toStdString();
+    EXPECT_TRUE(words.contains(u"DISPLAY=%1 is the display of vlperson."_s.arg(persons.display())))
+        << words.toStdString();
+    EXPECT_TRUE(words.contains(u"Run Velloran as yourself from a folder of yours"_s)) << words.toStdString();
+}
+
+// The same folder and variables on root's own display (the test's X server, which root runs): the program runs
+// there on Qt's X platform, whatever platform it was given, and nothing of it listens.
+TEST_F(RootStartTest, RootsFolderOnRootsOwnDisplayTakesNoneOfThePersonsVariables)
+{
+    const QString rootsProgram = roots + u"/Velloran"_s;
+    ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
+    const auto run =
+        startWithAccounts({rootsProgram + u"/velloran"_s}, environmentOf(home, personsVariables(home)), rootsProgram);
+    ASSERT_TRUE(run->waitForStarted());
+    const auto pid = uint32_t(run->processId());
+    XDisplay x;
+    const xcb_window_t main = focusedWindow(x, *run, [&](xcb_window_t w) {
+        return x.processOf(w) == pid && x.titleOf(w).find("Velloran.vlb") != std::string::npos;
+    });
+    const QStringList listening = listeningOf(pid);
+    ASSERT_TRUE(endBy(*run, SIGTERM));
+    ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window on root's display: " << said(*run);
+    EXPECT_EQ(run->exitCode(), 0) << said(*run);
+    EXPECT_EQ(listening, QStringList());
+}
+
+// Root's own folder holding plugin folders of the person's (imageformats/ with a library in it, styles/ whose
+// plugin is the person's): Qt would load from them with root's rights, so the start is refused, naming them.
+TEST_F(RootStartTest, RootsFolderWithAPersonsPluginFolderIsRefused)
+{
+    const QString rootsProgram = roots + u"/Velloran"_s;
+    ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
+    const auto [style, theme] = placePlugins(rootsProgram);
+    ASSERT_TRUE(QDir().mkpath(rootsProgram + u"/imageformats"_s));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VL_MARK_STYLE), rootsProgram + u"/imageformats/libvlmark.so"_s));
+    ASSERT_NO_FATAL_FAILURE(owned(rootsProgram + u"/imageformats"_s, PersonUid, PersonGid));
+    ASSERT_NO_FATAL_FAILURE(owned(style, PersonUid, PersonGid));
+    const auto run =
+        startWithAccounts({rootsProgram + u"/velloran"_s},
+                          environmentOf(rootsHome, {{u"QT_QPA_PLATFORM"_s, u"offscreen"_s}}), rootsProgram);
+    ASSERT_TRUE(run->waitForStarted());
+    QString words;
+    for (int waited = 0; waited < 60000 && !words.contains(u"your account."_s) && run->state() == QProcess::Running;
+         waited += 20) {
+        run->waitForReadyRead(20);
+        words += QString::fromLocal8Bit(run->readAllStandardError());
+    }
+    ASSERT_TRUE(endBy(*run, SIGTERM));
+    EXPECT_EQ(run->exitCode(), 1) << words.toStdString();
+    EXPECT_TRUE(words.contains(u"Qt would load plugins or read its settings from %1/imageformats, %1/styles, which "
+                               u"someone other than root can change."_s.arg(rootsProgram)))
+        << words.toStdString();
+    EXPECT_FALSE(loadedBy(style).contains(u"0"_s));
+    EXPECT_FALSE(loadedBy(theme).contains(u"0"_s));
+}
+
+// Root in a terminal starts the person's folder, where the person left a style that tries to push a command into
+// the terminal's input (TIOCSTI) through every terminal it can reach: every try fails and nothing reaches the
+// terminal; Ctrl+C typed there ends the program as its Exit does.
+TEST_F(RootStartTest, ThePersonsRunCannotReachRootsTerminal)
+{
+    const auto [style, theme] = placePlugins(program);
+    for (const QString &path : allUnder(program))
+        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const auto closeBoth = qScopeGuard([&] {
+        ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+    });
+    const auto run = startWithAccounts({program + u"/velloran"_s},
+                                       environmentOf(rootsHome, {{u"QT_STYLE_OVERRIDE"_s, u"vlmark"_s},
+                                                                 {u"QT_QPA_PLATFORM"_s, u"offscreen"_s},
+                                                                 {u"VL_TEST_PUSH_INPUT"_s, u"vlpushed\n"_s}}),
+                                       program, slave);
+    ASSERT_TRUE(run->waitForStarted());
+    ::close(std::exchange(slave, -1));
+    // The lock is the program's, whose process may be another than the one started.
+    bool held = false;
+    for (int waited = 0; waited < 60000 && !held && run->state() == QProcess::Running; waited += 20) {
+        held = !bytesOf(lockIn(home)).isEmpty();
+        run->waitForFinished(20);
+    }
+    QByteArray tries;
+    for (int waited = 0; waited < 60000 && !tries.contains("tty:") && run->state() == QProcess::Running; waited += 20) {
+        tries = bytesOf(style + u".pushed"_s);
+        run->waitForFinished(20);
+    }
+    // Ctrl+C, as typed in the terminal.
+    ASSERT_EQ(::write(master, "\x03", 1), 1);
+    const bool ended = run->waitForFinished(10000);
+    if (!ended)
+        run->kill();
+    run->waitForFinished();
+    QByteArray shown;
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    for (char buffer[4096]; const ssize_t n = ::read(master, buffer, sizeof buffer);) {
+        if (n <= 0)
+            break;
+        shown.append(buffer, n);
+    }
+    ASSERT_TRUE(held) << "no lock in the person's home: " << shown.toStdString();
+    ASSERT_TRUE(tries.contains("tty:")) << "the style did not try: " << shown.toStdString();
+    EXPECT_TRUE(ended) << "Ctrl+C did not end it within 10 s";
+    EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run->exitCode(), 0) << shown.toStdString();
+    for (const QByteArray &line : tries.split('\n')) {
+        if (!line.isEmpty()) {
+            EXPECT_FALSE(line.endsWith(":0")) << "pushed through " << line.toStdString();
+        }
+    }
+    EXPECT_FALSE(shown.contains("vlpushed")) << shown.toStdString();
+    EXPECT_EQ(loadedBy(style).value(0), u"12345"_s);
+}
 
 } // namespace
 } // namespace vl::test

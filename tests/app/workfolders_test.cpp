@@ -161,6 +161,9 @@ TEST_F(WorkFoldersTest, ThreeRunsFromThreeProgramFoldersLeaveOneFolderWithTheLas
 
 TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a copy run as root keeps no TMPDIR (it sets its own environment): the clearing in a "
+                        "temporary folder of the test's own is tried as a user who is not root";
     // A copy of the program running now; what this start removes is put there afterwards.
     const QString runningFolder = root.filePath(u"Running"_s);
     QProcess running;
@@ -332,6 +335,9 @@ TEST_F(WorkFoldersTest, AMountInsideAnEarlierRunsFolderKeepsItsFiles)
 // unlocked; the run still ends up in a folder of its own that it holds, and no later start takes it.
 TEST_F(WorkFoldersTest, AStartWhileTheFolderIsMadeNeverTakesTheRunsFolder)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a copy run as root keeps no TMPDIR (it sets its own environment): the clearing in a "
+                        "temporary folder of the test's own is tried as a user who is not root";
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     const QString work = temp.filePath(workFolderOf(folder));
@@ -369,6 +375,9 @@ TEST_F(WorkFoldersTest, AStartWhileTheFolderIsMadeNeverTakesTheRunsFolder)
 // and held as the start holds it: the next start leaves it.
 TEST_F(WorkFoldersTest, TheImportWizardRemakesAGoneFolderHeld)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a copy run as root keeps no TMPDIR (it sets its own environment): the clearing in a "
+                        "temporary folder of the test's own is tried as a user who is not root";
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();

@@ -6,6 +6,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "platform/programfolder.h"
+#include "support/rootsownplaces.h"
 #include "xdisplay.h"
 
 #include <QDir>
@@ -58,6 +59,10 @@ inline xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess
 inline xcb_window_t startWithMainWindow(QProcess &program, XDisplay &x, const QString &folder)
 {
     program.setProgram(folder + QStringLiteral("/velloran"));
+    // Run as root, the program takes its home from the account database: the test's home, as root's.
+    static RootsOwnPlaces places;
+    const QProcessEnvironment env = program.processEnvironment();
+    places.apply(program, env.isEmpty() ? QFile::decodeName(qgetenv("HOME")) : env.value(QStringLiteral("HOME")));
     program.start();
     if (!program.waitForStarted())
         return XCB_NONE;
