@@ -93,10 +93,13 @@ bool plainLocale(const QByteArray &value)
 }
 
 // The platform a run as root may have: Qt's X platform, or its offscreen one, which opens nothing. Any options go:
-// they can make a platform listen or open devices.
+// they can make a platform listen or open devices. Empty where none was asked for: Qt's own choice is then the X
+// platform, with no Wayland session left in the environment.
 QByteArray rootsPlatform()
 {
     const QByteArray given = qgetenv("QT_QPA_PLATFORM");
+    if (given.isEmpty())
+        return {};
     return given.split(':').constFirst().trimmed() == "offscreen" ? QByteArray("offscreen") : QByteArray("xcb");
 }
 
@@ -142,7 +145,8 @@ void setRootsOwnEnvironment(const QByteArray &platform)
     qputenv("LOGNAME", known ? root.name : QByteArray("root"));
     qputenv("SHELL", known && !root.shell.isEmpty() ? root.shell : QByteArray("/bin/sh"));
     qputenv("PATH", SystemPath);
-    qputenv("QT_QPA_PLATFORM", platform);
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     settingsUnderHome();
 }

@@ -16,15 +16,28 @@ mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 fail() { echo "collection_survives: $*" >&2; [ -f "$work/run.log" ] && cat "$work/run.log" >&2; exit 1; }
 
+# Run as root, the program sets its own environment and takes its home from the account database: it is given
+# this home as root's through a mount namespace whose account database says so (its lock then lies there).
+state=$work/state
+as_root=()
+if [ "$(id -u)" -eq 0 ]; then
+  state=$(getent passwd 0 | cut -d: -f6)/.local/state
+  if unshare --mount true 2> /dev/null; then
+    awk -F: -v OFS=: -v home="$work/home" '$1 == "root" { $6 = home } { print }' /etc/passwd > "$work/passwd"
+    as_root=(unshare --mount sh -c 'mount --bind "$1" /etc/passwd && shift && exec "$@"' sh "$work/passwd")
+    state=$work/home/.local/state
+  fi
+fi
+
 # Runs "$@" as the program, away from the real home folder, and ends it as a logout does (SIGTERM closes the
 # main window as an exit, with the exit maintenance) once it has started.
 run_and_end() {
   env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=offscreen \
-    "$@" > "$work/run.log" 2>&1 &
+    "${as_root[@]}" "$@" > "$work/run.log" 2>&1 &
   pid=$!
   # The program holds its one-copy lock in the user's state folder from the start on.
   for _ in $(seq 600); do
-    compgen -G "$work/state/Velloran/velloran-*.lock" > /dev/null && [ -f "$folder/vrc.cfg" ] && break
+    compgen -G "$state/Velloran/velloran-*.lock" > /dev/null && [ -f "$folder/vrc.cfg" ] && break
     kill -0 "$pid" 2> /dev/null || fail "the program ended before it started"
     sleep 0.1
   done
