@@ -74,8 +74,8 @@ void symlinkOf(const QString &target, const QString &link, uid_t owner)
     ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), owner, gid_t(-1)), 0);
 }
 
-// Root's report in a work folder a person took over: the person's links at the report and, once the report
-// started, at its picture folder lead to root's files (0600 in a 0700 folder), which stay as they were.
+// Root's report in a work folder a person took over: the person's links, planted once the report started, at the
+// report and at its picture folder lead to root's files (0600 in a 0700 folder), which stay as they were.
 TEST_F(ReportRoadTest, RootsReportReplacesAnotherUsersLinksAndLeavesWhatTheyName)
 {
     if (::geteuid() != 0)
@@ -94,9 +94,10 @@ TEST_F(ReportRoadTest, RootsReportReplacesAnotherUsersLinksAndLeavesWhatTheyName
         f.close();
         ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     }
-    symlinkOf(QDir(vault).filePath(QStringLiteral("secret")), clsReport::reportPath(), person);
     openMainWindow();
+    // Planted once the report started: its start clears what stands at the report's name.
     makeStatisticsReport([&] {
+        symlinkOf(QDir(vault).filePath(QStringLiteral("secret")), clsReport::reportPath(), person);
         const QString images = clsReport::imagesPath();
         ASSERT_EQ(std::rename(QFile::encodeName(images).constData(), QFile::encodeName(images + u".aside").constData()),
                   0);
