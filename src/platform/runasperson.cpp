@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -265,44 +265,34 @@ QString whatToDo(const QString &folder)
 // Qt loads plugins from folders in the program's folder named as its plugin kinds are (platforms/, styles/,
 // imageformats/ ...) and reads its qt.conf there: each must be root's alone, with all it holds. Empty when they
 // are, else why not.
-QString whoElseMayChangeWhatQtLoads(int folder, const QString &path)
+QString whoElseMayChangeWhatQtLoads(const QString &path)
 {
-    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
+    const QDir folder(path);
+    if (!folder.isReadable())
         return because(QStringLiteral("%1 cannot be read").arg(QDir::toNativeSeparators(path)));
-    }
-    auto pluginKind = [](const QByteArray &name) {
-        return !name.isEmpty() && name != "." && name != ".." && std::all_of(name.begin(), name.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-        });
+    const auto pluginKind = [](const QString &name) {
+        return std::all_of(name.begin(), name.end(),
+                           [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'; });
     };
+    const auto rootsAlone = [](const QString &at) { return OnlyRootMayChange(QFile::encodeName(at)); };
     QStringList changeable;
-    const QByteArray base = QFile::encodeName(path);
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "qt.conf" && !pluginKind(name))
+    for (const QString &name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QFileInfo at(folder.filePath(name));
+        // Qt follows links here, and so does the judge.
+        if (!(at.isDir() && pluginKind(name)) && !(name == u"qt.conf" && at.exists()))
             continue;
-        const QByteArray at = base + '/' + name;
-        struct stat st
-        {};
-        if (::stat(at.constData(), &st) != 0 || !(S_ISDIR(st.st_mode) || name == "qt.conf"))
-            continue;
-        bool rootsAlone = OnlyRootMayChange(at);
-        if (rootsAlone && S_ISDIR(st.st_mode)) {
-            QDir inside(QFile::decodeName(at));
+        bool alone = rootsAlone(at.filePath());
+        if (alone && at.isDir()) {
+            const QDir inside(at.filePath());
             const QStringList held =
                 inside.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            rootsAlone = std::all_of(held.begin(), held.end(), [&](const QString &one) {
-                return OnlyRootMayChange(QFile::encodeName(inside.filePath(one)));
-            });
+            alone = std::all_of(held.begin(), held.end(),
+                                [&](const QString &one) { return rootsAlone(inside.filePath(one)); });
         }
-        if (!rootsAlone)
-            changeable << QDir::toNativeSeparators(QFile::decodeName(at));
+        if (!alone)
+            changeable << QDir::toNativeSeparators(at.filePath());
     }
-    ::closedir(dir);
     if (changeable.isEmpty())
         return {};
     changeable.sort();
@@ -382,15 +372,13 @@ Settling settle()
         if (::stat(QFile::encodeName(path).constData(), &byPath) != 0 || byPath.st_dev != st.st_dev
             || byPath.st_ino != st.st_ino)
             return {ownersRule(QStringLiteral("%1 was replaced while it started.").arg(folder))};
-        if (const QString other = whoElseMayChangeWhatQtLoads(fd.get(), path); !other.isEmpty())
+        if (const QString other = whoElseMayChangeWhatQtLoads(path); !other.isEmpty())
             return {QStringLiteral("Run as root, Velloran loads nothing another user can change; ") + other
                     + QLatin1Char('.') + whatToDo(folder)};
         const QByteArray platform = rootsPlatform();
-        Settling refused;
-        if (refused.refused = rootsOwnDisplay(platform, refused.person); !refused.refused.isEmpty()) {
-            refused.refused += whatToDo(folder);
-            return refused;
-        }
+        uid_t person = 0;
+        if (const QString why = rootsOwnDisplay(platform, person); !why.isEmpty())
+            return {why + whatToDo(folder), person};
         ProgramFolder::setPath(path);
         setRootsOwnEnvironment(platform);
         return {};
