@@ -11,6 +11,7 @@
 #include "platform/recordset.h"
 #include "platform/regularfile.h"
 #include "platform/transaction.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,11 @@ QString systemError(const QString &path, int error = errno)
 bool writeMarker(const QString &folder, const QString &id, const QString &catalogue, bool replace, QString *error)
 {
     const QString target = markerPath(folder);
+    // The folder is reached as a save reaches its folder: a link there the rule does not follow is not.
+    if (const int refused = MayWriteIn(folder); refused != 0) {
+        setError(error, systemError(target, refused));
+        return false;
+    }
     const QString temp = DataFolderOwner::temporaryBeside(target);
     const QByteArray tempName = QFile::encodeName(temp);
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -10,6 +10,7 @@
 #include "platform/recordset.h"
 #include "platform/regularfile.h"
 #include "platform/transaction.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +168,9 @@ bool copyFile(const QString &folder, const QString &name, const QString &destFol
     // A FIFO would block the copy for ever, a device fill the disk.
     if (!RegularFile::isRegular(src))
         return failed(QStringLiteral("Not a regular file"), 0);
+    // The chosen folder is reached as a save reaches its folder.
+    if (const int refused = MayWriteIn(QDir::fromNativeSeparators(destFolder)); refused != 0)
+        return failed(qt_error_string(refused), refused);
     const int in = ::open(QFile::encodeName(src).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st
     {};

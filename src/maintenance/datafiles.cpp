@@ -1,6 +1,7 @@
 #include "maintenance/datafiles.h"
 
 #include "platform/filefolders.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,9 @@ bool RemoveDataFile(const QString &folder, const QString &name, QString *error, 
     };
     if (!IsPlainFileName(name))
         return failed(QStringLiteral("Not a file name of the folder"), 0);
+    // The folder is reached as a save reaches its folder: nothing is removed through a link the rule does not follow.
+    if (const int refused = MayWriteIn(QDir::fromNativeSeparators(folder)); refused != 0)
+        return failed(qt_error_string(refused), refused);
     const QString path = QDir(QDir::fromNativeSeparators(folder)).filePath(name);
     const QFileInfo fi(path);
     if (!fi.exists() && !fi.isSymLink())

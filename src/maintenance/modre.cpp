@@ -11,6 +11,7 @@
 #include "platform/filefolders.h"
 #include "platform/ifileprogress.h"
 #include "platform/iinteractive.h"
+#include "platform/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -448,6 +449,13 @@ void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &ba
         // A removable drive that is not plugged in: its free space reads as none.
         msgBox(QStringLiteral("Unable to locate ") + dest + QStringLiteral("\nNo backup copy was made."),
                MsgButtons::Ok, MsgIcon::Exclamation);
+        return;
+    }
+    // The folder is reached as a save reaches its folder, before anything is removed or made there.
+    if (const int refused = MayWriteIn(dest); refused != 0) {
+        reportFailedCopy(dbPath + QStringLiteral(" to ") + dest, withSeparator(dest) + CopyName,
+                         CopyOutcome::failed(refused),
+                         QStringLiteral("No new backup copy was made; an older copy there stays as it was."));
         return;
     }
     // What an exit killed while it copied left there goes first.

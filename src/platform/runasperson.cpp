@@ -6,6 +6,7 @@
 #include "platform/rootonlypath.h"
 #include "platform/terminalrelay.h"
 #include "platform/useraccount.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -381,6 +382,7 @@ Settling settle()
             return {why + whatToDo(folder), person};
         ProgramFolder::setPath(path);
         setRootsOwnEnvironment(platform);
+        KeepWritesToRootsOwnPlaces();
         return {};
     }
     if (QString why = becomeThePerson(st.st_uid, account); !why.isEmpty())

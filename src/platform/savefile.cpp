@@ -6,8 +6,6 @@
 #include "platform/ownedfd.h"
 #include "platform/wholewritedevice.h"
 
-#include <QFileInfo>
-
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -21,6 +19,28 @@ namespace {
 
 // Links a walk follows at most, as the system's own limit.
 constexpr int MostLinks = 40;
+
+bool g_rootsOwnPlaces = false;
+
+// What a run kept to root's own places may pass on its way: a link of root's; a folder of root's that no one else
+// may write, or a shared one with the sticky bit, where only an entry's owner may rename or remove it.
+bool rootsAlone(const struct stat &st)
+{
+    return st.st_uid == 0
+        && (S_ISLNK(st.st_mode) || (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+
+// 0 when the open folder may be passed, else EACCES.
+int mayPass(int folder)
+{
+    if (!g_rootsOwnPlaces)
+        return 0;
+    struct stat st
+    {};
+    if (::fstat(folder, &st) != 0)
+        return errno;
+    return rootsAlone(st) ? 0 : EACCES;
+}
 
 // A name in an open folder.
 struct Place
@@ -53,6 +73,8 @@ public:
         if (start < 0)
             return errno;
         OwnedFd folder(start);
+        if (const int error = mayPass(folder.get()); error != 0)
+            return error;
         QList<QByteArray> names = path.split('/');
         names.removeIf([](const QByteArray &n) { return n.isEmpty() || n == "."; });
         if (names.isEmpty())
@@ -114,8 +136,10 @@ public:
             return errno;
         if (!S_ISLNK(st.st_mode)) {
             folder.reset(::openat(at, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            return folder.get() < 0 ? errno : 0;
+            return folder.get() < 0 ? errno : mayPass(folder.get());
         }
+        if (g_rootsOwnPlaces && !rootsAlone(st))
+            return EACCES;
         LinkEnd end;
         if (const int error = follow(at, name, st.st_uid, end); error != 0)
             return error;
@@ -132,7 +156,7 @@ public:
         {};
         if (::fstat(folder.get(), &opened) != 0)
             return errno;
-        return opened.st_uid == st.st_uid ? 0 : EACCES;
+        return opened.st_uid == st.st_uid ? mayPass(folder.get()) : EACCES;
     }
 
     int m_links = 0;
@@ -143,8 +167,8 @@ public:
 int saveTargetOf(const QString &path, Place &target, bool *asItself = nullptr)
 {
     Walk walk;
-    if (const int error = walk.placeOf(AT_FDCWD, QFile::encodeName(QFileInfo(path).absoluteFilePath()), target);
-        error != 0)
+    // The path as the system takes it: ".." is the parent of the folder reached, not a name taken off the text.
+    if (const int error = walk.placeOf(AT_FDCWD, QFile::encodeName(path), target); error != 0)
         return error;
     struct stat st
     {};
@@ -152,8 +176,8 @@ int saveTargetOf(const QString &path, Place &target, bool *asItself = nullptr)
         return 0;
     LinkEnd end;
     // A link that leads nowhere the rule allows is replaced as itself.
-    if (walk.follow(target.folder.get(), target.name, st.st_uid, end) == 0 && end.oneOwner
-        && (end.exists ? end.st.st_uid == st.st_uid : st.st_uid == ::geteuid())) {
+    if ((!g_rootsOwnPlaces || rootsAlone(st)) && walk.follow(target.folder.get(), target.name, st.st_uid, end) == 0
+        && end.oneOwner && (end.exists ? end.st.st_uid == st.st_uid : st.st_uid == ::geteuid())) {
         target = std::move(end.place);
         return 0;
     }
@@ -290,13 +314,32 @@ int OpenSaveFolder(const QString &path)
     Walk walk;
     Place place;
     OwnedFd folder;
-    int error = walk.placeOf(AT_FDCWD, QFile::encodeName(QFileInfo(path).absoluteFilePath()), place);
+    int error = walk.placeOf(AT_FDCWD, QFile::encodeName(path), place);
     if (error == 0)
         error = walk.enter(place.folder.get(), place.name, folder);
     const int fd = error == 0 ? ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (error != 0)
         errno = error;
     return fd;
+}
+
+int MayWriteIn(const QString &folder)
+{
+    const int fd = OpenSaveFolder(folder);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+void KeepWritesToRootsOwnPlaces(bool kept)
+{
+    g_rootsOwnPlaces = kept;
+}
+
+bool WritesKeptToRootsOwnPlaces()
+{
+    return g_rootsOwnPlaces;
 }
 
 int AppendToFile(const QString &path, const QByteArray &bytes)

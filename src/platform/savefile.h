@@ -67,6 +67,17 @@ int SaveFileWhole(const QString &path, const QByteArray &bytes, QString *why = n
 // The descriptor, or -1 with errno set.
 int OpenSaveFolder(const QString &path);
 
+// Whether a writer that makes, replaces or removes files in the folder by their paths may do so there: the folder
+// judged as OpenSaveFolder judges it. 0, or the system's error number (EACCES where the rule refuses).
+int MayWriteIn(const QString &folder);
+
+// A run that stays root writes only where no one else can change the path. From this call on, every save, and every
+// writer that asks MayWriteIn, passes only folders of root's that no one else may write (or shared ones with the
+// sticky bit, as /tmp) and links of root's, from the root of the file system on; anything else fails with EACCES.
+// Set by the start of such a run, before anything is written; false puts the one rule back alone (tests).
+void KeepWritesToRootsOwnPlaces(bool kept = true);
+bool WritesKeptToRootsOwnPlaces();
+
 // Adds bytes, written whole, at the end of the file at path, made when it is not there; its links judged as a
 // save file judges them, and a link at its name the rule does not follow is replaced by a file holding only the
 // bytes. 0, or the system's error number.

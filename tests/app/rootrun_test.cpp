@@ -189,5 +189,62 @@ TEST_F(RootRunTest, WhileThePersonsCopyRunsRootsStartEnds)
     EXPECT_EQ(rootsInTheHome(), QStringList());
 }
 
+// A setting of root's run that names a place through a link of the person's, which leads to another folder of
+// root's holding another catalogue.
+struct ThroughAPersonsLink
+{
+    const char *name;
+    const char *section;
+    const char *key;
+    const char *below; // what the setting names below the link
+    int exitCode;
+};
+
+void PrintTo(const ThroughAPersonsLink &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RootsPlacesTest : public RootRunTest, public ::testing::WithParamInterface<ThroughAPersonsLink>
+{};
+
+// A run that stays root writes only where no one else can change the path: the exit's backup folder or the
+// catalogue named through the person's link into root's other folder leave that folder as it was (no copy made or
+// replaced there, the other catalogue neither opened nor compacted); a catalogue that cannot be opened there ends
+// the start.
+TEST_P(RootsPlacesTest, ARunThatStaysRootLeavesWhatThePersonsLinkLeadsTo)
+{
+    const ThroughAPersonsLink &c = GetParam();
+    const QString rootsProgram = roots + u"/Velloran"_s;
+    ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
+    const QString other = roots + u"/Other"_s;
+    ASSERT_TRUE(QDir().mkpath(other));
+    ASSERT_TRUE(QFile::copy(rootsProgram + u"/Velloran.vlb"_s, other + u"/Velloran.vlb"_s));
+    ASSERT_NO_FATAL_FAILURE(owned(other, 0, 0, 0700));
+    const QString link = home + u"/elsewhere"_s;
+    ASSERT_TRUE(QFile::link(other, link));
+    ASSERT_NO_FATAL_FAILURE(owned(link, PersonUid, PersonGid));
+    IniFile settings(rootsProgram + u"/vrc.cfg"_s);
+    ASSERT_TRUE(settings.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                     link + QString::fromLatin1(c.below)));
+    ASSERT_TRUE(settings.writeString(u"Maintenance"_s, u"Compact"_s, u"1"_s));
+    const auto before = snapshot(other);
+
+    const auto run = startAsRoot(rootsProgram, rootsHome, false);
+    ASSERT_TRUE(run->waitForStarted());
+    const bool held = holdsTheLock(*run, rootsHome);
+    ASSERT_TRUE(endBy(*run, SIGTERM));
+    ASSERT_TRUE(held) << said(*run);
+    const std::string words = said(*run);
+    EXPECT_EQ(run->exitCode(), c.exitCode) << words;
+    EXPECT_EQ(changes(before, snapshot(other)), QStringList()) << words;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RootsPlacesTest,
+                         ::testing::Values(ThroughAPersonsLink{"BackupFolder", "Maintenance", "DestFolder", "/", 0},
+                                           ThroughAPersonsLink{"Catalogue", "Data folders", "Database", "/Velloran.vlb",
+                                                               1}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace vl::test
