@@ -67,7 +67,8 @@ bool OnlyRootMayChange(const QByteArray &path, bool shared)
     // which then must let no one else write at all, or someone could make the name first.
     bool missing = false;
     if (!real && errno == ENOENT) {
-        QByteArray there = QFile::encodeName(QDir::cleanPath(QFile::decodeName(path)));
+        // Taken off as the system takes the path: ".." stays a name for the folder above, not a cut in the text.
+        QByteArray there = path;
         struct stat st
         {};
         while (::lstat(there.constData(), &st) != 0) {
