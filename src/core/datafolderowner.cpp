@@ -479,6 +479,14 @@ QString DataFolderOwner::sharedPlace(Connection &cn, const QString &folder, cons
 bool DataFolderOwner::mayWrite(Connection &cn, const QString &folder, QString *error)
 {
     Look l = look(cn, folder);
+    // Reached as a save reaches its folder; one that is missing or cannot be read is told below.
+    if (l.standing != Standing::Missing && l.standing != Standing::NotReadable) {
+        if (const int refused = MayWriteIn(folder); refused != 0) {
+            setError(error, QStringLiteral("The data folder %1 cannot be written: %2.\nNothing was written to it.")
+                                .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(refused))));
+            return false;
+        }
+    }
     if (l.standing == Standing::Unclaimed) {
         const QString id = catalogueId(cn, true);
         // Without an id nothing can be claimed; a new file still never replaces one that is there.
