@@ -1,17 +1,17 @@
 #include "core/datafolderowner.h"
 
 #include "core/globals.h"
-#include "platform/connection.h"
 #include "platform/commitsavefile.h"
+#include "platform/connection.h"
 #include "platform/dberror.h"
 #include "platform/descriptorcopy.h"
 #include "platform/filefolders.h"
-#include "platform/renamenoreplace.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "platform/regularfile.h"
-#include "platform/transaction.h"
+#include "platform/renamenoreplace.h"
 #include "platform/savefile.h"
+#include "platform/transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "platform/filefolders.h"
 #include "platform/recordset.h"
 #include "platform/regularfile.h"
-#include "platform/transaction.h"
 #include "platform/savefile.h"
+#include "platform/transaction.h"
 
 #include <QDir>
 #include <QFile>

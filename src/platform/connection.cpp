@@ -1,9 +1,9 @@
 #include "platform/connection.h"
 
 #include "platform/recordset.h"
+#include "platform/savefile.h"
 #include "platform/systemreason.h"
 #include "platform/textcollation.h"
-#include "platform/savefile.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "platform/ownedfd.h"
 #include "platform/programfolder.h"
 #include "platform/rootonlypath.h"
+#include "platform/savefile.h"
 #include "platform/terminalrelay.h"
 #include "platform/useraccount.h"
-#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
