@@ -2,22 +2,20 @@
 
 #include "core/globals.h"
 #include "platform/connection.h"
+#include "platform/ui/focuskeeper.h"
 #include "recording/recrowdata.h"
 #include "recording/ui/frmrec.h"
 #include "recording/ui/recchooser.h"
 #include "recording/ui/reclayout.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 namespace vl {
@@ -140,7 +138,9 @@ RecSpecsPage::RecSpecsPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
         connect(b, &QToolButton::clicked, this, [this, k] { stepUnits(k == 0 ? 1 : -1); });
     }
     connect(m_txt[9], &QLineEdit::editingFinished, this, [this] { showUnitsValidity(); });
-    m_txt[9]->installEventFilter(this);
+    // Against Tab, Shift+Tab, a click or a mnemonic on another control; the control clicked still acts, so Cancel
+    // and Close end the edit.
+    new FocusKeeper(m_txt[9], [this] { return unitsValid(); });
 
     captionTw(this, QStringLiteral("lblSpars"), QStringLiteral("Spars:"), 1950, rowY(5), 600);
     m_spars = new QComboBox(this);
@@ -283,37 +283,6 @@ bool RecSpecsPage::unitsValid() const
 void RecSpecsPage::showUnitsValidity()
 {
     m_txt[9]->setStyleSheet(unitsValid() ? QString() : QStringLiteral("QLineEdit { background: rgb(255, 255, 0); }"));
-}
-
-bool RecSpecsPage::eventFilter(QObject *watched, QEvent *event)
-{
-    // An invalid count keeps the focus when the person moves it to another control of the window (Tab,
-    // Shift+Tab, a click); another window, a menu or the window's own close takes it as usual. The control
-    // clicked still acts, so Cancel and Close end the edit.
-    if (watched == m_txt[9] && event->type() == QEvent::FocusOut && !unitsValid()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
-            || reason == Qt::ShortcutFocusReason)
-            QTimer::singleShot(0, m_txt[9], [this] { takeUnitsFocusBack(); });
-    }
-    return RecTabPage::eventFilter(watched, event);
-}
-
-void RecSpecsPage::takeUnitsFocusBack()
-{
-    QLineEdit *box = m_txt[9];
-    QWidget *now = box->window()->focusWidget();
-    if (!box->isVisible() || now == box || !now || now->window() != box->window() || unitsValid())
-        return;
-    // A button acts when the mouse lets it go, and one that loses the focus while held is let go without
-    // acting: a held Cancel did nothing. The box takes the focus back after the release and what it did.
-    if (auto *held = qobject_cast<QAbstractButton *>(now); held && held->isDown()) {
-        connect(
-            held, &QAbstractButton::released, box,
-            [this] { QTimer::singleShot(0, m_txt[9], [this] { takeUnitsFocusBack(); }); }, Qt::SingleShotConnection);
-        return;
-    }
-    box->setFocus(Qt::OtherFocusReason);
 }
 
 void RecSpecsPage::stepUnits(int delta)

@@ -33,15 +33,11 @@ public:
     // The chooser's OK on a support, source or label.
     void takeChosen(const QString &kind, qint32 id, const QString &text);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool RecTextsChanged() const;
     bool RecFieldsChanged() const;
     bool unitsValid() const;
     void showUnitsValidity();
-    void takeUnitsFocusBack();
     void stepUnits(int delta);
     void onEdit();
 
