@@ -261,20 +261,21 @@ public:
         return true;
     }
     // The left button pressed on the control (its centre unless given) and let go about 150 ms later, as a
-    // person clicks, the program's events running meanwhile; false when its window was not placed in time.
-    bool heldClick(QWidget *control, QPoint at = QPoint(-1, -1))
+    // person clicks (or as long as held says), the program's events running meanwhile; false when its window was
+    // not placed in time.
+    bool heldClick(QWidget *control, QPoint at = QPoint(-1, -1), int held = 150)
     {
         const std::optional<QPoint> point = placedPoint(control, at);
         if (point)
-            heldClickAt(*point);
+            heldClickAt(*point, held);
         return point.has_value();
     }
     // The same at a point of the screen.
-    void heldClickAt(QPoint point)
+    void heldClickAt(QPoint point, int held = 150)
     {
         pointerTo(point.x(), point.y());
         leftButton(true);
-        QTest::qWait(150); // a person's click, not a wait for a state
+        QTest::qWait(held); // a person's click, not a wait for a state
         leftButton(false);
     }
     // Whether keys pressed now reach the window: the X server sends them to it (or a window inside it) and it is

@@ -12,6 +12,7 @@
 #include "platform/dberror.h"
 #include "platform/iinteractive.h"
 #include "platform/twips.h"
+#include "platform/ui/focuskeeper.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace vl {
 
@@ -76,8 +76,11 @@ frmNewCps_Pfr::frmNewCps_Pfr(QWidget *owner) : PlacedDialog(owner, QStringLitera
     }
     // A note the user types stands for the years as they are now.
     connect(m_boxes[4], &QLineEdit::textEdited, this, [this] { m_noteYears = years(); });
-    m_boxes[2]->installEventFilter(this);
-    m_boxes[3]->installEventFilter(this);
+    // A year refused keeps the focus, red; one that is allowed gives the date note as the focus moves on.
+    for (int i : {2, 3})
+        new FocusKeeper(
+            m_boxes[size_t(i)], [this, i] { return isYearOrEmpty(i); }, [this] { BuildDateNote(); },
+            [this, i] { validateYear(i); });
 
     m_check = new QCheckBox(QStringLiteral("Show Card when saved "), this);
     m_check->setObjectName(QStringLiteral("Check1"));
@@ -163,15 +166,18 @@ void frmNewCps_Pfr::boxChanged(int index)
         m_save->setEnabled(box->text() != m_loadTexts[size_t(index)] && !m_boxes[0]->text().isEmpty());
 }
 
+bool frmNewCps_Pfr::isYearOrEmpty(int index) const
+{
+    const QString t = m_boxes[size_t(index)]->text().trimmed();
+    return t.isEmpty() || !IsNotYear(t);
+}
+
 bool frmNewCps_Pfr::validateYear(int index)
 {
-    QLineEdit *box = m_boxes[size_t(index)];
-    const QString t = box->text().trimmed();
-    if (!t.isEmpty() && IsNotYear(t)) {
-        setTextColour(box, QColor(255, 0, 0));
-        return false;
-    }
-    return true;
+    if (isYearOrEmpty(index))
+        return true;
+    setTextColour(m_boxes[size_t(index)], QColor(255, 0, 0));
+    return false;
 }
 
 void frmNewCps_Pfr::BuildDateNote()
@@ -266,31 +272,6 @@ void frmNewCps_Pfr::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape)
         return; // no button answers Esc
     QDialog::keyPressEvent(event);
-}
-
-bool frmNewCps_Pfr::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only a move to another control of this window counts as leaving the box, not a switch of windows.
-    if (event->type() == QEvent::FocusOut && (watched == m_boxes[2] || watched == m_boxes[3])
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        auto *box = static_cast<QLineEdit *>(watched);
-        const int index = box == m_boxes[2] ? 2 : 3;
-        // The focus that a refused leave takes back passes through the other year box: that is no leave of it,
-        // and a note built then would show the refused year.
-        if (isVisible() && !m_refusedLeave) {
-            if (validateYear(index)) {
-                BuildDateNote();
-            } else {
-                m_refusedLeave = true;
-                QTimer::singleShot(0, box, [this, box] {
-                    box->setFocus();
-                    m_refusedLeave = false;
-                });
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmNewCps_Pfr::done(int result)

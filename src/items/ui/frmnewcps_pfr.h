@@ -36,11 +36,11 @@ public:
 protected:
     void onLoad() override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool composer() const { return Tipo == QLatin1String("Cps"); }
     void boxChanged(int index);
+    bool isYearOrEmpty(int index) const;
     bool validateYear(int index);
     void BuildDateNote();
     std::array<QString, 2> years() const;
@@ -61,8 +61,7 @@ private:
     qint32 m_listId = 0;
     bool m_cancelled = false;
     bool m_refused = false;
-    bool m_tracking = false;     // edits are tracked once loaded
-    bool m_refusedLeave = false; // a year box's leave was refused and the focus goes back to it
+    bool m_tracking = false; // edits are tracked once loaded
 };
 
 } // namespace vl

@@ -1,0 +1,144 @@
+// The boxes that keep the focus while they hold a refused text, given keys and clicks through the X server as a
+// person gives them: a button held down beside them acts once it is let go, the keys go to the box that shows
+// the focus when a tab is clicked, and what the person typed stays in the box.
+#include "app/textboxwindowtest.h"
+#include "app/xdisplay.h"
+
+#include "support/helpprobe.h"
+#include "support/scriptedinteractive.h"
+#include "core/ui/itemlistview.h"
+#include "support/testxserver.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolBar>
+
+#include <ostream>
+#include <string>
+
+namespace vl::test {
+namespace {
+
+constexpr xcb_keysym_t ControlKey = 0xffe3; // the left Ctrl
+constexpr xcb_keysym_t Tab = 0xff09;
+constexpr xcb_keysym_t BackSpace = 0xff08;
+
+QString focused()
+{
+    const QWidget *f = QApplication::focusWidget();
+    return f ? f->objectName() : QStringLiteral("nothing");
+}
+
+class KeptFocusTest : public TextBoxWindowTest
+{
+protected:
+    void waitForKeys(QWidget &window, QWidget *focus = nullptr)
+    {
+        ASSERT_TRUE(x.waitForKeys(&window, focus))
+            << window.objectName().toStdString() << ", the focus on " << focused().toStdString();
+    }
+    void heldClick(QWidget *w, QPoint at = QPoint(-1, -1), int held = 150)
+    {
+        ASSERT_TRUE(x.heldClick(w, at, held)) << "the window was not placed";
+        // The program has had the button let go, and done what that does.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons() == Qt::NoButton; }));
+    }
+    // What the box holds replaced with typed, from the keyboard, once a click gave the box (or the control it
+    // belongs to) the keys.
+    void typeOver(QWidget &window, QWidget *into, const std::string &typed, QWidget *focus = nullptr)
+    {
+        heldClick(into);
+        waitForKeys(window, focus ? focus : into);
+        x.pressWith(ControlKey, 'a');
+        x.press(BackSpace);
+        for (const char c : typed)
+            x.press(xcb_keysym_t(c));
+    }
+
+    XDisplay x;
+};
+
+// A button held beside a refused year, with the time it is held down.
+struct HeldBeside
+{
+    const char *name;
+    const char *kind; // "Cps" or "Pfr"
+    int box;          // 2 "Born:", 3 "Dead:"
+    enum class Button { Cancel, Help, ShowCard } button;
+    int held; // ms
+};
+
+void PrintTo(const HeldBeside &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const HeldBeside heldBeside[] = {
+    {"ComposerBornCancel", "Cps", 2, HeldBeside::Button::Cancel, 400},
+    {"PerformerDeadCancel", "Pfr", 3, HeldBeside::Button::Cancel, 800},
+    {"ComposerDeadHelp", "Cps", 3, HeldBeside::Button::Help, 400},
+    {"PerformerBornHelp", "Pfr", 2, HeldBeside::Button::Help, 100},
+    {"ComposerDeadShowCard", "Cps", 3, HeldBeside::Button::ShowCard, 400},
+};
+
+class HeldBesideAYearTest : public KeptFocusTest, public ::testing::WithParamInterface<HeldBeside>
+{};
+
+TEST_P(HeldBesideAYearTest, TheButtonActsAndTheYearKeepsTheFocusAfter)
+{
+    const HeldBeside &row = GetParam();
+    HelpProbe help;
+    bool ran = false;
+    modals->on(QStringLiteral("frmNewCps_Pfr"), [&](QDialog &d) {
+        ran = true;
+        waitForKeys(d);
+        auto *year = child<QLineEdit>(d, QStringLiteral("txtArr(%1)").arg(row.box));
+        typeOver(d, year, "18");
+        x.press(Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return year->palette().color(QPalette::Text) == QColor(255, 0, 0); }))
+            << "the year was not refused";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return year->hasFocus(); })) << focused().toStdString();
+
+        switch (row.button) {
+        case HeldBeside::Button::Cancel:
+            heldClick(child<QWidget>(d, QStringLiteral("cmdArr(2)")), {}, row.held);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); })) << "Cancel did nothing";
+            return;
+        case HeldBeside::Button::Help:
+            heldClick(child<QWidget>(d, QStringLiteral("cmdArr(3)")), {}, row.held);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !HelpProbe::shownPage().isEmpty(); })) << "Help did nothing";
+            HelpProbe::closeHelp();
+            break;
+        case HeldBeside::Button::ShowCard: {
+            auto *show = child<QCheckBox>(d, QStringLiteral("Check1"));
+            ASSERT_TRUE(show->isVisible());
+            const bool before = show->isChecked();
+            heldClick(show, {}, row.held);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return show->isChecked() != before; })) << "the check did not change";
+            break;
+        }
+        }
+        // The year has the focus again once the button has acted, and Cancel still ends the edit.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.focusWidget() == year; })) << focused().toStdString();
+        EXPECT_EQ(year->text(), QStringLiteral("18"));
+        heldClick(child<QWidget>(d, QStringLiteral("cmdArr(2)")), {}, row.held);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); })) << "Cancel did nothing";
+    });
+    pick(row.kind == std::string("Cps") ? QStringLiteral("mnuFileCps") : QStringLiteral("mnuFilePfr"));
+    EXPECT_TRUE(ran) << "the editor did not open";
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Cps")).toInt() +
+                  cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Pfr")).toInt(),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptFocus, HeldBesideAYearTest, ::testing::ValuesIn(heldBeside),
+                         [](const ::testing::TestParamInfo<HeldBeside> &row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vl::test
