@@ -140,5 +140,75 @@ TEST_P(HeldBesideAYearTest, TheButtonActsAndTheYearKeepsTheFocusAfter)
 INSTANTIATE_TEST_SUITE_P(KeptFocus, HeldBesideAYearTest, ::testing::ValuesIn(heldBeside),
                          [](const ::testing::TestParamInfo<HeldBeside> &row) { return std::string(row.param.name); });
 
+// Mass changes: a Position that is not a number keeps the focus, and a click on another tab leaves the Split
+// tab shown with it, so the keys typed next go to the box shown; a Position put right lets the tabs change and
+// the keys follow the focus to the Edit tab.
+TEST_F(KeptFocusTest, APositionRefusedKeepsItsTabAndTheKeysGoWhereTheFocusShows)
+{
+    cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', 'Johann Sebastian')"));
+    const auto composer = qint32(cn.lastInsertId());
+    cn.exec(QStringLiteral("INSERT INTO Compositions (CpsID, CompTitle) VALUES (?, 'Goldberg Variations')"),
+            {composer});
+    bool ran = false;
+    modals->on(QStringLiteral("frmMassChanges"), [&](QDialog &d) {
+        ran = true;
+        waitForKeys(d);
+        auto *tabs = child<QTabWidget>(d, QStringLiteral("TS"));
+        QTabBar *bar = tabs->tabBar();
+        auto *position = child<QLineEdit>(d, QStringLiteral("txtSplit(1)"));
+        auto *value = child<QLineEdit>(d, QStringLiteral("txtEdit"));
+        heldClick(bar, bar->tabRect(2).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == 2; })) << tabs->currentIndex();
+        heldClick(child<QWidget>(d, QStringLiteral("optSplit(1)")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return position->isEnabled(); }));
+        typeOver(d, position, "abc");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return position->text() == QLatin1String("abc"); }))
+            << position->text().toStdString();
+
+        QSignalSpy clicked(bar, &QTabBar::tabBarClicked);
+        heldClick(bar, bar->tabRect(0).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked.count() > 0; })) << "the tab was not clicked";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return position->hasFocus(); })) << focused().toStdString();
+        EXPECT_EQ(tabs->currentIndex(), 2);
+        EXPECT_TRUE(position->isVisible());
+        for (const char c : std::string("xyz"))
+            x.press(xcb_keysym_t(c));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return position->text() == QLatin1String("abcxyz"); }))
+            << position->text().toStdString();
+        EXPECT_TRUE(position->isVisible() && position->hasFocus()) << focused().toStdString();
+
+        // Emptied, the Position lets the focus go.
+        x.pressWith(ControlKey, 'a');
+        x.press(BackSpace);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return position->text().isEmpty(); }));
+        // A click elsewhere first: a second press on the tab so soon would be a double click, which Qt's tabs
+        // do not take for a choice.
+        heldClick(position);
+        heldClick(bar, bar->tabRect(0).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->currentIndex() == 0 && value->isVisible(); }))
+            << tabs->currentIndex();
+        typeOver(d, value, "xyz");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return value->text() == QLatin1String("xyz"); }))
+            << value->text().toStdString() << ", the focus on " << focused().toStdString();
+        EXPECT_TRUE(position->text().isEmpty()) << position->text().toStdString();
+        heldClick(child<QWidget>(d, QStringLiteral("cmdClose")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); })) << "Close did nothing";
+    });
+    OpenCard(composer, QStringLiteral("Cps"));
+    QApplication::processEvents(); // the card's checks at the end of its load
+    pick(QStringLiteral("mnuShowComp"));
+    // The works of the card selected, as the menu item asks.
+    QMdiSubWindow *card = frame->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(card);
+    ItemListView *works = nullptr;
+    for (ItemListView *lv : card->widget()->findChildren<ItemListView *>())
+        if (lv->Tag() == QLatin1String("Comp") && lv->isVisible())
+            works = lv;
+    ASSERT_TRUE(works);
+    WindowInput::key(works, Qt::Key_A, Qt::ControlModifier);
+    pick(QStringLiteral("mnuCardCompManageMassiveChanges"));
+    EXPECT_TRUE(ran) << "the mass changes did not open";
+}
+
 } // namespace
 } // namespace vl::test

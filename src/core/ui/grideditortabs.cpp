@@ -1,6 +1,7 @@
 #include "core/ui/grideditortabs.h"
 
 #include "core/gridedit.h"
+#include "platform/ui/focuskeeper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,6 +71,15 @@ GridEditorTabs::GridEditorTabs(QWidget *parent) : QWidget(parent)
     m_ts->addTab(makeSplitTab(), QStringLiteral("Split"));
     m_ts->addTab(makeInsertTab(), QStringLiteral("Insert"));
     lay->addWidget(m_ts);
+    // A Position that is not a number keeps the focus, and with it its tab: the keys go where the focus shows.
+    auto *position = new FocusKeeper(m_txtSplit1, [this] {
+        bool number = true;
+        const QString t = m_txtSplit1->text().trimmed();
+        if (!t.isEmpty())
+            t.toDouble(&number);
+        return number;
+    });
+    position->keepPageOf(m_ts);
 }
 
 QLineEdit *GridEditorTabs::textBox(const QString &name)
@@ -337,13 +347,6 @@ bool GridEditorTabs::eventFilter(QObject *watched, QEvent *event)
             emit applyRequested();
             return true;
         }
-    } else if (watched == m_txtSplit1 && event->type() == QEvent::FocusOut) {
-        bool number = true;
-        const QString t = m_txtSplit1->text().trimmed();
-        if (!t.isEmpty())
-            t.toDouble(&number);
-        if (!number)
-            m_txtSplit1->setFocus();
     }
     return QWidget::eventFilter(watched, event);
 }
