@@ -210,5 +210,96 @@ TEST_F(KeptFocusTest, APositionRefusedKeepsItsTabAndTheKeysGoWhereTheFocusShows)
     EXPECT_TRUE(ran) << "the mass changes did not open";
 }
 
+// The document editor's size box typed over, then the text clicked or Bold given: what was typed stays in the
+// box while it is refused, and a number is applied as the focus leaves for the text.
+struct SizeThen
+{
+    const char *name;
+    const char *typed;
+    enum class By { TextClick, Bold } by;
+    double size; // of the text afterwards
+    bool stays;  // the box keeps the focus
+};
+
+void PrintTo(const SizeThen &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const SizeThen sizeRows[] = {
+    {"LettersThenAClickInTheText", "abc", SizeThen::By::TextClick, 8, true},
+    {"LettersThenBold", "abc", SizeThen::By::Bold, 8, true},
+    {"ANumberThenBold", "14", SizeThen::By::Bold, 14, false},
+};
+
+class SizeBoxKeptTest : public KeptFocusTest, public ::testing::WithParamInterface<SizeThen>
+{
+protected:
+    static QTextCharFormat formatOf(QTextEdit *text)
+    {
+        QTextCursor at(text->document());
+        at.setPosition(2);
+        return at.charFormat();
+    }
+    static double sizeOf(QTextEdit *text)
+    {
+        const double size = formatOf(text).fontPointSize();
+        return size > 0 ? size : text->document()->defaultFont().pointSizeF();
+    }
+};
+
+TEST_P(SizeBoxKeptTest, WhatWasTypedStaysInTheBox)
+{
+    const SizeThen &row = GetParam();
+    openAndCheck(documentBox, [&](QDialog &d, QWidget *w) {
+        auto *text = qobject_cast<QTextEdit *>(w);
+        auto *size = d.findChild<QComboBox *>(QStringLiteral("cbo"));
+        auto *bar = d.findChild<QToolBar *>();
+        ASSERT_TRUE(text && size && bar);
+        WindowInput::type(text, QStringLiteral("Kinderszenen"));
+        text->selectAll();
+        waitForKeys(d, text);
+        typeOver(d, size->lineEdit(), row.typed, size);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return size->currentText() == QLatin1String(row.typed); }))
+            << size->currentText().toStdString();
+        ASSERT_TRUE(size->hasFocus()) << focused().toStdString();
+
+        QSignalSpy focusMoves(qApp, &QApplication::focusChanged);
+        if (row.by == SizeThen::By::TextClick) {
+            heldClick(textArea(text), QPoint(4, 4), 400);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return focusMoves.count() > 0; })) << "the text was not clicked";
+        } else {
+            auto *bold = qobject_cast<QAbstractButton *>(bar->widgetForAction(d.findChild<QAction *>(QStringLiteral("Bold"))));
+            ASSERT_TRUE(bold);
+            heldClick(bold, {}, 400);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return formatOf(text).fontWeight() >= QFont::Bold; }))
+                << "Bold did nothing";
+        }
+        if (row.stays) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return size->hasFocus(); })) << focused().toStdString();
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return text->hasFocus(); })) << focused().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sizeOf(text) == row.size; })) << sizeOf(text);
+        }
+        EXPECT_EQ(size->currentText(), QLatin1String(row.typed));
+        EXPECT_EQ(sizeOf(text), row.size);
+        if (row.stays) {
+            // Put right, the size goes to the selection as the box is left; a new selection leaves the typed
+            // text as it is.
+            text->selectAll();
+            EXPECT_EQ(size->currentText(), QLatin1String(row.typed));
+            x.pressWith(ControlKey, 'a');
+            x.press('9');
+            x.press(Tab);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !size->hasFocus(); })) << focused().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sizeOf(text) == 9; }))
+                << sizeOf(text);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptFocus, SizeBoxKeptTest, ::testing::ValuesIn(sizeRows),
+                         [](const ::testing::TestParamInfo<SizeThen> &row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace vl::test

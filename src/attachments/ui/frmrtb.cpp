@@ -417,6 +417,7 @@ void frmRTB::buildToolbar()
     // sent to the line edit itself reaches only the line edit.
     m_cbo->installEventFilter(this);
     m_cbo->lineEdit()->installEventFilter(this);
+    keepSizeBoxFocus();
 }
 
 QString frmRTB::newCaption(bool document) const

@@ -90,8 +90,10 @@ private:
     void popupEditMenu(const QPoint &global);
     void followEditMenu();
     QAction *formatKeyAction(const QKeyEvent &key) const;
-    // The font-size box's own keys and its leaving; true when the event was taken.
+    // The font-size box's own keys; true when the event was taken.
     bool sizeBoxEvent(QEvent &event);
+    // Leaving the font-size box applies a number and is refused for any other text.
+    void keepSizeBoxFocus();
     QString newCaption(bool document) const;
 
     void loadDocumentFile();
@@ -110,6 +112,8 @@ private:
     // The longest paragraph of the document as it was loaded.
     qsizetype m_loadedLongest = 0;
     int m_pendingKind = 0;
+    // The font-size box holds what the person typed there, not yet applied.
+    bool m_sizeTyped = false;
     QList<int> m_undoKinds;
     QList<int> m_redoKinds;
     QMenuBar *m_menuBar = nullptr;

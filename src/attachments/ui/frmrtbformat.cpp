@@ -1,15 +1,15 @@
 #include "attachments/ui/frmrtb.h"
 
 #include "platform/iinteractive.h"
+#include "platform/ui/focuskeeper.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -108,7 +108,8 @@ void frmRTB::selectionChanged()
     m_buttons.value(QStringLiteral("Underline"))->setChecked(wholeSelection(c, [](const QTextCharFormat &f) {
         return f.fontUnderline();
     }));
-    if (const auto size = uniformValue<double>(c, &pointSize)) {
+    // A size the person typed stays until it is applied or they change it.
+    if (const auto size = uniformValue<double>(c, &pointSize); size && !m_sizeTyped) {
         const QSignalBlocker quiet(m_cbo);
         m_cbo->setEditText(QString::number(*size));
     }
@@ -187,6 +188,7 @@ void frmRTB::textColor()
 
 void frmRTB::applySize(const QString &text)
 {
+    m_sizeTyped = false;
     const std::optional<double> v = typedSize(text);
     if (!v)
         return;
@@ -207,18 +209,17 @@ bool frmRTB::sizeBoxEvent(QEvent &event)
         applySize(m_cbo->currentText());
         return true;
     }
-    if (event.type() != QEvent::FocusOut)
-        return false;
+    return false;
+}
+
+void frmRTB::keepSizeBoxFocus()
+{
     // The box's own list or a menu opening, or another window taking the keys, does not leave it: a size typed
     // in would otherwise change the text behind a question the window asks.
-    const Qt::FocusReason why = static_cast<QFocusEvent &>(event).reason();
-    if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason)
-        return false;
-    if (typedSize(m_cbo->currentText()))
-        applySize(m_cbo->currentText());
-    else
-        QTimer::singleShot(0, m_cbo, [cbo = m_cbo] { cbo->setFocus(); });
-    return false;
+    new FocusKeeper(
+        m_cbo, [this] { return typedSize(m_cbo->currentText()).has_value(); },
+        [this] { applySize(m_cbo->currentText()); });
+    connect(m_cbo->lineEdit(), &QLineEdit::textEdited, this, [this] { m_sizeTyped = true; });
 }
 
 } // namespace vl
