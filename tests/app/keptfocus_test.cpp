@@ -132,8 +132,8 @@ TEST_P(HeldBesideAYearTest, TheButtonActsAndTheYearKeepsTheFocusAfter)
     });
     pick(row.kind == std::string("Cps") ? QStringLiteral("mnuFileCps") : QStringLiteral("mnuFilePfr"));
     EXPECT_TRUE(ran) << "the editor did not open";
-    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Cps")).toInt() +
-                  cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Pfr")).toInt(),
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Cps")).toInt()
+                  + cn.scalar(QStringLiteral("SELECT COUNT(*) FROM Pfr")).toInt(),
               0);
 }
 
@@ -269,7 +269,8 @@ TEST_P(SizeBoxKeptTest, WhatWasTypedStaysInTheBox)
             heldClick(textArea(text), QPoint(4, 4), 400);
             ASSERT_TRUE(QTest::qWaitFor([&] { return focusMoves.count() > 0; })) << "the text was not clicked";
         } else {
-            auto *bold = qobject_cast<QAbstractButton *>(bar->widgetForAction(d.findChild<QAction *>(QStringLiteral("Bold"))));
+            auto *bold =
+                qobject_cast<QAbstractButton *>(bar->widgetForAction(d.findChild<QAction *>(QStringLiteral("Bold"))));
             ASSERT_TRUE(bold);
             heldClick(bold, {}, 400);
             EXPECT_TRUE(QTest::qWaitFor([&] { return formatOf(text).fontWeight() >= QFont::Bold; }))
@@ -292,8 +293,7 @@ TEST_P(SizeBoxKeptTest, WhatWasTypedStaysInTheBox)
             x.press('9');
             x.press(Tab);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !size->hasFocus(); })) << focused().toStdString();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return sizeOf(text) == 9; }))
-                << sizeOf(text);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return sizeOf(text) == 9; })) << sizeOf(text);
         }
     });
 }
