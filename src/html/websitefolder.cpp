@@ -13,9 +13,12 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -163,6 +166,43 @@ int wholeSite(const QList<Leftover> &found)
     return best;
 }
 
+// One sweep at a time in the program: a build's waits for the one the start runs apart, so that two never take
+// one folder at once (a file system without locks cannot keep them apart) and the build measures the free space
+// once what was left is gone.
+class SweepTurn
+{
+public:
+    explicit SweepTurn(const std::function<bool()> &stopped)
+    {
+        std::unique_lock lock(s_mutex);
+        while (s_sweeping) {
+            if (stopped && stopped())
+                return;
+            s_over.wait_for(lock, std::chrono::milliseconds(50));
+        }
+        s_sweeping = m_taken = true;
+    }
+    ~SweepTurn()
+    {
+        if (!m_taken)
+            return;
+        {
+            const std::lock_guard lock(s_mutex);
+            s_sweeping = false;
+        }
+        s_over.notify_all();
+    }
+    SweepTurn(const SweepTurn &) = delete;
+    SweepTurn &operator=(const SweepTurn &) = delete;
+    bool taken() const { return m_taken; }
+
+private:
+    static inline std::mutex s_mutex;
+    static inline std::condition_variable s_over;
+    static inline bool s_sweeping = false;
+    bool m_taken = false;
+};
+
 } // namespace
 
 QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function<bool()> &stopped)
@@ -174,6 +214,9 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
     const QString parent = out.absolutePath();
     const QRegularExpression ours(QStringLiteral("^\\.%1\\.building-[0-9]+(-[0-9]+)?(\\.old|\\.new)?$")
                                       .arg(QRegularExpression::escape(out.fileName())));
+    const SweepTurn turn(stopped);
+    if (!turn.taken())
+        return {};
     const int at = OpenSaveFolder(parent);
     if (at < 0)
         return {};

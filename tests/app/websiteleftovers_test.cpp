@@ -5,6 +5,7 @@
 #include "app/sitebuildstart.h"
 #include "core/databasestartup.h"
 #include "html/websitefolder.h"
+#include "html/websiteleftoversweep.h"
 #include "support/diskflushfailure.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ protected:
         return staging;
     }
 
+    // The program started, once the deletion of the leftovers it runs apart is over.
     void startProgram()
     {
         ui.clear();
@@ -130,6 +132,7 @@ protected:
         startupSplash()->Timer1_Timer();
         QApplication::processEvents(); // the checks at the end of the main window's load
         ASSERT_TRUE(frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->leftoverSweep() && frame->leftoverSweep()->isOver(); }, 60000));
     }
     void endProgram()
     {

@@ -12,7 +12,7 @@
 #include "core/ui/programending.h"
 #include "core/ui/splitter.h"
 #include "core/windowplacement.h"
-#include "html/websitefolder.h"
+#include "html/websiteleftoversweep.h"
 #include "maintenance/ui/frmfloat.h"
 #include "mainwin/ui/cardshowmenus.h"
 #include "mainwin/ui/cardtoolbars.h"
@@ -174,6 +174,8 @@ MDI::MDI(QWidget *parent) : QMainWindow(parent)
 
 MDI::~MDI()
 {
+    // A deletion of leftovers under way stops at its next file, before the window's parts go.
+    m_leftovers.reset();
     if (mainWindow() == this)
         setMainWindow(nullptr);
 }
@@ -181,9 +183,14 @@ MDI::~MDI()
 void MDI::finishLoad()
 {
     CheckDataFolders();
-    // A web site build that a kill or the program's end cut short left its staging folder beside the site.
-    if (const QStringList unremoved = RemoveWebSiteLeftovers(ReportSettings.OutputDir); !unremoved.isEmpty())
-        msgBox(unremoved.join(QLatin1Char('\n')), MsgButtons::Ok, MsgIcon::Exclamation);
+    // A web site build that a kill or the program's end cut short left its staging folder beside the site: it goes
+    // apart, since tens of thousands of files take minutes to delete.
+    m_leftovers = std::make_unique<WebSiteLeftoverSweep>();
+    connect(m_leftovers.get(), &WebSiteLeftoverSweep::finished, this, [this](const QStringList &unremoved) {
+        if (!unremoved.isEmpty() && !m_closed)
+            msgBox(unremoved.join(QLatin1Char('\n')), MsgButtons::Ok, MsgIcon::Exclamation);
+    });
+    m_leftovers->start(ReportSettings.OutputDir);
 }
 
 // ---- The top band ----
@@ -436,6 +443,9 @@ void MDI::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
+    // What is left of the leftovers goes at the next start: the end waits for no deletion.
+    if (m_leftovers)
+        m_leftovers->stop();
     m_pbAction->setVisible(false);
     {
         // What the exit keeps of this run reaches the settings file in one save.

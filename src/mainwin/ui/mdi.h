@@ -22,6 +22,7 @@ class DiscRadar;
 struct MainWinActions;
 class ToolboxDocking;
 class ToolboxPane;
+class WebSiteLeftoverSweep;
 class WindowTabStrip;
 
 // The main window: the frame every other window opens in, with its status bar and the shared progress bar.
@@ -46,6 +47,8 @@ public:
     CardShowMenus *cardMenus() const { return m_cardMenus; }
     CardToolbars *cardToolbars() const { return m_cardBars; }
     DiscRadar *radar() const { return m_radar; }
+    // The deletion of a web site build's leftovers the load started, null before.
+    WebSiteLeftoverSweep *leftoverSweep() const { return m_leftovers.get(); }
     QTabBar *tabStrip() const;
     QMdiArea *mdiArea() const { return m_area; }
 
@@ -97,6 +100,7 @@ private:
     QAction *m_pbAction = nullptr;
     std::unique_ptr<IProgressBar> m_progress;
     std::unique_ptr<MainWinActions> m_actions;
+    std::unique_ptr<WebSiteLeftoverSweep> m_leftovers;
     IFormWindow *m_activeChild = nullptr;
     bool m_closed = false;
 
