@@ -242,13 +242,19 @@ QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function
         }
         found << Leftover{entry, name, fd, st.st_mtim};
     }
-    // A build killed between the two renames of a swap left the site's name empty and the site beside it.
+    // A build killed between the two renames of a swap left the site's name empty and the site beside it. A start
+    // killed while putting it back, where a rename cannot refuse a taken name, left the empty folder that claimed
+    // the name: it counts as empty, and the site takes its place in one rename, which replaces a folder only while
+    // it is empty.
     struct stat site
     {};
     const QByteArray siteName = QFile::encodeName(out.fileName());
-    if (::fstatat(at, siteName.constData(), &site, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
-        if (const int whole = wholeSite(found);
-            whole >= 0 && RenameNoReplace(at, found[whole].name.constData(), at, siteName.constData()) == 0) {
+    const bool missing = ::fstatat(at, siteName.constData(), &site, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    const bool folder = !missing && S_ISDIR(site.st_mode) && site.st_uid == self;
+    if (const int whole = missing || folder ? wholeSite(found) : -1; whole >= 0) {
+        const char *from = found[whole].name.constData();
+        if (missing ? RenameNoReplace(at, from, at, siteName.constData()) == 0
+                    : ::renameat(at, from, at, siteName.constData()) == 0) {
             ::close(found[whole].fd);
             found.removeAt(whole);
         }

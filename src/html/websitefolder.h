@@ -104,7 +104,7 @@ void RemoveTreeApart(const QString &folder);
 // (".<name>.building-<pid>", "-<n>" after it, ".old" or ".new" after that), holding the marker, of this user (under
 // root, of the owner of the folder they are in), never a link, nor one a running build holds locked. When nothing
 // stands at outputDir, a whole site among them (".new": a complete staging folder on its way in; ".old": the site
-// set aside for it) is put back there first, the new one before the old.
+// set aside for it) is put back there first, the new one before the old; so is it when an empty folder stands there.
 // Waits first for a sweep under way in this program. Stops, leaving the rest for next time, once stopped() says so.
 // Each folder that stayed is told as RemoveTree tells it.
 QStringList RemoveWebSiteLeftovers(const QString &outputDir, const std::function<bool()> &stopped = {});

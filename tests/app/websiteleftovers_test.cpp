@@ -30,6 +30,8 @@ using namespace Qt::StringLiterals;
 // The build that is killed: its output folder, and the file it makes once it is under way.
 constexpr char OutputVariable[] = "VL_SITE_BUILD_TO_KILL";
 constexpr char ReadyVariable[] = "VL_SITE_BUILD_READY";
+// Where a build's swap is killed: how the name a rename of it gives ends.
+constexpr char KillPointVariable[] = "VL_SITE_KILL_POINT";
 
 class SiteLeftoversTest : public ProgramEndFixture
 {
@@ -83,15 +85,16 @@ protected:
         std::this_thread::sleep_for(std::chrono::minutes(2));
     }
 
-    // A process of this test program runs the test `child`, which builds the site into output, until it tells that
-    // it is at the point the test is after.
-    std::unique_ptr<QProcess> startABuild(const char *child, const QString &output)
+    // A process of this test program runs the test `child`, which builds the site into output (or starts over it),
+    // until it tells that it is at the point the test is after; killPoint is the child's where it asks one.
+    std::unique_ptr<QProcess> startABuild(const char *child, const QString &output, const QString &killPoint = {})
     {
         const QString ready = own.filePath(u"ready"_s);
         QFile::remove(ready);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(OutputVariable), output);
         env.insert(QString::fromLatin1(ReadyVariable), ready);
+        env.insert(QString::fromLatin1(KillPointVariable), killPoint);
         env.insert(u"TMPDIR"_s, own.path());
         auto build = std::make_unique<QProcess>();
         build->setProcessEnvironment(env);
@@ -188,6 +191,45 @@ TEST_F(SiteLeftoversTest, BuildKilledBetweenTheSwapsRenames)
         }
     });
     FAIL() << "the build was not killed";
+}
+
+// Run by the tests below only: a build on a file system with neither exchange nor renames that refuse a taken name,
+// killed once a rename of its swap gives a name that ends as the kill point says.
+TEST_F(SiteLeftoversTest, BuildKilledAtAPointOfItsSwap)
+{
+    if (!isTheBuildToKill())
+        GTEST_SKIP() << "a build the other tests start and kill";
+    const QString point = qEnvironmentVariable(KillPointVariable);
+    RenameExchangeMissing noExchange([&point](const QString &to) {
+        if (to.endsWith(point))
+            tellReadyAndWaitForTheKill();
+    });
+    RenameNoReplaceMissing noReplace(EINVAL, RenameNoReplaceMissing::Links::Missing);
+    bool started = false;
+    runProgram("mnuToolsWebBuilder", [&] {
+        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (modal && !started && modal->objectName() == QLatin1String("frmWeb")) {
+            started = true;
+            SiteBuildStart::StartRecordings(modal);
+        }
+    });
+    FAIL() << "the build was not killed";
+}
+
+// Run by the tests below only: a start on such a file system killed as it puts a site back at the site's empty name,
+// once its claim of the name is made and before the site's rename onto it.
+TEST_F(SiteLeftoversTest, StartKilledPuttingTheSiteBack)
+{
+    if (!isTheBuildToKill())
+        GTEST_SKIP() << "a start the other tests run and kill";
+    const QString site = u'/' + QFileInfo(qEnvironmentVariable(OutputVariable)).fileName();
+    RenameExchangeMissing noExchange;
+    RenameNoReplaceMissing noReplace(EINVAL, RenameNoReplaceMissing::Links::Missing, [&site](const QString &to) {
+        if (to.endsWith(site))
+            tellReadyAndWaitForTheKill();
+    });
+    startProgram();
+    FAIL() << "the start was not killed";
 }
 
 TEST_F(SiteLeftoversTest, AKilledBuildsStagingFolderGoesAtTheNextStartAndNothingElse)
@@ -290,6 +332,67 @@ TEST_F(SiteLeftoversTest, ABuildKilledBetweenTheSwapsRenamesLeavesItsSiteStandin
     EXPECT_EQ(after, besides);
     endProgram();
 }
+
+// On a file system with neither exchange nor renames that refuse a taken name, a kill at any point of a build's swap,
+// or of the next start's putting back of a site, leaves a whole site at the site's name after the start that follows:
+// the new one once the old one was set aside, and nothing of the leftovers.
+struct SiteKill
+{
+    const char *name;
+    const char *swapPoint; // the end of the name the build's rename gave when it was killed
+    bool putBackKilled;    // the next start was killed too, with the name claimed for the put-back
+    bool newSite;          // the site that stands afterwards is the new one, else the previous one
+};
+
+class SiteKillPointTest : public SiteLeftoversTest, public ::testing::WithParamInterface<SiteKill>
+{};
+
+TEST_P(SiteKillPointTest, TheStartAfterItLeavesAWholeSite)
+{
+    const SiteKill &c = GetParam();
+    const QString site = siteWithThingsBeside();
+    const QMap<QString, QByteArray> previous = contents(site);
+    QMap<QString, QByteArray> besides = contents(places.path());
+    besides.removeIf([](const auto &entry) { return entry.key().startsWith(u"/Velloran_Html/"_s); });
+    int recordings = 0; // the building process's catalogue is made as this one
+    {
+        Connection catalogue;
+        catalogue.open(programFile(u"Velloran.vlb"_s));
+        recordings = catalogue.scalar(u"SELECT COUNT(*) FROM Rec"_s).toInt();
+    }
+    kill(*startABuild("BuildKilledAtAPointOfItsSwap", site, QString::fromLatin1(c.swapPoint)));
+    if (c.putBackKilled) {
+        ASSERT_FALSE(QFileInfo::exists(site));
+        kill(*startABuild("StartKilledPuttingTheSiteBack", site));
+        ASSERT_TRUE(QFileInfo(site).isDir());
+        ASSERT_TRUE(QDir(site).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
+    RenameExchangeMissing noExchange;
+    RenameNoReplaceMissing noReplace(EINVAL, RenameNoReplaceMissing::Links::Missing);
+    startProgram();
+    EXPECT_EQ(ui.messages(), QStringList());
+    if (c.newSite) {
+        EXPECT_TRUE(QFileInfo(site + u'/' + QLatin1String(WebSiteMarker)).isFile());
+        EXPECT_EQ(QDir(site).entryList({u"Rec[0-9]*.htm"_s}, QDir::Files).size(), recordings);
+        EXPECT_TRUE(QFileInfo(site + u"/Recordings.htm"_s).isFile());
+        EXPECT_NE(contents(site), previous);
+    } else {
+        EXPECT_EQ(contents(site), previous);
+    }
+    QMap<QString, QByteArray> after = contents(places.path());
+    after.removeIf([](const auto &entry) { return entry.key().startsWith(u"/Velloran_Html/"_s); });
+    EXPECT_EQ(after, besides);
+    endProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, SiteKillPointTest,
+                         ::testing::Values(SiteKill{"NewSiteNamedComplete", ".new", false, false},
+                                           SiteKill{"OldSiteSetAside", ".old", false, true},
+                                           SiteKill{"NewSiteInPlace", "/Velloran_Html", false, true},
+                                           SiteKill{"PutBackAfterItsClaim", ".old", true, true}),
+                         [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 } // namespace
 } // namespace vl::test

@@ -225,13 +225,15 @@ TEST_F(WebSiteBuilderTest, ALockedLeftoverStaysUntilItsBuildEnds)
 }
 
 // A swap without atomic exchange killed between its renames leaves the site's name empty: a whole site beside it
-// is put back, the new one before the old; an unfinished staging folder never is.
+// is put back, the new one before the old; an unfinished staging folder never is. A put-back killed where renames
+// cannot refuse a taken name leaves an empty folder at the name, which counts as empty.
 struct PutBack
 {
     const char *name;
-    QStringList beside;   // folders left beside the site, each with its marker and a page naming it
-    bool siteThere;       // a site stands at the name
-    const char *standing; // whose page the site shows afterwards, "" for no site
+    QStringList beside;       // folders left beside the site, each with its marker and a page naming it
+    bool siteThere;           // a site stands at the name
+    const char *standing;     // whose page the site shows afterwards, "" for no site
+    bool emptyFolder = false; // an empty folder stands at the name
 };
 
 class SitePutBackTest : public WebSiteBuilderTest, public ::testing::WithParamInterface<PutBack>
@@ -243,6 +245,9 @@ TEST_P(SitePutBackTest, AWholeSiteStandsAtTheNameAndTheRestGoes)
     if (c.siteThere) {
         put(outputDir() + QLatin1Char('/') + QLatin1String(WebSiteMarker), "Velloran web site\n");
         put(outputDir() + u"/Index.htm"_s, "site");
+    }
+    if (c.emptyFolder) {
+        ASSERT_TRUE(QDir().mkpath(outputDir()));
     }
     for (qsizetype i = 0; i < c.beside.size(); ++i) {
         const QString folder = outputParent() + QLatin1Char('/') + c.beside[i];
@@ -268,7 +273,13 @@ INSTANTIATE_TEST_SUITE_P(
         PutBack{"OldAlone", {u".site.building-7.old"_s}, false, ".site.building-7.old"},
         PutBack{"LatestNew", {u".site.building-7.new"_s, u".site.building-9-1.new"_s}, false, ".site.building-9-1.new"},
         PutBack{"UnfinishedNever", {u".site.building-7"_s}, false, ""},
-        PutBack{"SiteThere", {u".site.building-7.new"_s, u".site.building-7.old"_s}, true, "site"}),
+        PutBack{"SiteThere", {u".site.building-7.new"_s, u".site.building-7.old"_s}, true, "site"},
+        PutBack{"EmptyFolderThere",
+                {u".site.building-7.new"_s, u".site.building-7.old"_s},
+                false,
+                ".site.building-7.new",
+                true},
+        PutBack{"EmptyFolderWithoutAWholeSite", {u".site.building-7"_s}, false, "", true}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
 // A name in the staging folder that turned into a link fails its write as a full disk would: the build says so and
