@@ -17,6 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -298,6 +299,49 @@ TEST_F(SiteLeftoversTest, ARunningBuildsStagingFolderStaysAtAnotherStartAndGoesO
     kill(*build);
     startProgram();
     EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_EQ(contents(places.path()), before);
+    endProgram();
+}
+
+// A logout while the start deletes a big leftover: the program ends through its exit work without waiting for the
+// deletion, which stops at its next file and goes on at the next start.
+TEST_F(SiteLeftoversTest, ALogoutDuringALeftoversDeletionEndsTheProgramAndTheNextStartDeletesTheRest)
+{
+    const QString site = siteWithThingsBeside();
+    const QMap<QString, QByteArray> before = contents(places.path());
+    const QString leftover = places.filePath(u".Velloran_Html.building-4242"_s);
+    put(leftover + u'/' + QLatin1String(WebSiteMarker), "Velloran web site\n");
+    for (int i = 1; i <= 2000; ++i)
+        put(leftover + u"/Rec"_s + QString::number(i) + u".htm"_s, "<html></html>");
+    writeConfig("[Reports]\r\nOutputDir=" + QFile::encodeName(site) + "\r\n");
+
+    // The deletion waits at its first file until the exit work has begun (its backup copy is there), a minute at
+    // the most.
+    DeletionHold hold(leftover);
+    std::atomic<bool> ended{false};
+    std::thread release([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!ended && QDir(backup.path()).isEmpty() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        hold.release();
+    });
+    bool asked = false;
+    const bool over = runProgram(std::function<void()>(), [&] {
+        if (!asked && hold.waited() > 0) {
+            asked = true;
+            askToEnd(ProgramEndRequest::Sigterm, frame);
+        }
+    });
+    ended = true;
+    release.join();
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(asked) << "the deletion never began";
+    expectAnOrdinaryEnd();
+    EXPECT_TRUE(QFileInfo(leftover + u'/' + QLatin1String(WebSiteMarker)).isFile())
+        << "the end waited for the deletion";
+
+    startProgram();
+    EXPECT_EQ(ui.messages(), QStringList());
     EXPECT_EQ(contents(places.path()), before);
     endProgram();
 }
