@@ -111,6 +111,18 @@ protected:
         ::kill(pid_t(build.processId()), SIGKILL);
         build.waitForFinished(60000);
     }
+    // The program runs Tools, Web pages builder and starts the build of the recordings' pages.
+    void buildTheRecordingsPages()
+    {
+        bool started = false;
+        runProgram("mnuToolsWebBuilder", [&] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (modal && !started && modal->objectName() == QLatin1String("frmWeb")) {
+                started = true;
+                SiteBuildStart::StartRecordings(modal);
+            }
+        });
+    }
     static QString stagingFolderOf(const QProcess &build, const QString &output)
     {
         return QFileInfo(output).absolutePath() + u"/."_s + QFileInfo(output).fileName() + u".building-"_s
@@ -183,14 +195,7 @@ TEST_F(SiteLeftoversTest, BuildKilledBetweenTheSwapsRenames)
         if (to.endsWith(u".old"_s))
             tellReadyAndWaitForTheKill();
     });
-    bool started = false;
-    runProgram("mnuToolsWebBuilder", [&] {
-        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (modal && !started && modal->objectName() == QLatin1String("frmWeb")) {
-            started = true;
-            SiteBuildStart::StartRecordings(modal);
-        }
-    });
+    buildTheRecordingsPages();
     FAIL() << "the build was not killed";
 }
 
@@ -206,14 +211,7 @@ TEST_F(SiteLeftoversTest, BuildKilledAtAPointOfItsSwap)
             tellReadyAndWaitForTheKill();
     });
     RenameNoReplaceMissing noReplace(EINVAL, RenameNoReplaceMissing::Links::Missing);
-    bool started = false;
-    runProgram("mnuToolsWebBuilder", [&] {
-        auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (modal && !started && modal->objectName() == QLatin1String("frmWeb")) {
-            started = true;
-            SiteBuildStart::StartRecordings(modal);
-        }
-    });
+    buildTheRecordingsPages();
     FAIL() << "the build was not killed";
 }
 
