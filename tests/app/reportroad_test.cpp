@@ -9,6 +9,7 @@
 #include "support/windowinput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -164,6 +165,29 @@ TEST_F(ReportRoadTest, TheQueryWindowReportsRowsPastThe32767th)
     EXPECT_FALSE(page.contains(QStringLiteral("Recording %1").arg(Rows - 10)));
     ASSERT_FALSE(desktopShell.opened.isEmpty());
     EXPECT_EQ(desktopShell.opened.last().toLocalFile(), clsReport::reportPath());
+}
+
+// The statistics' two columns have no captions: none in Report settings' column boxes, none over the page's columns.
+TEST_F(ReportRoadTest, TheStatisticsColumnsHaveNoCaptionsInTheSettingsOrOnThePage)
+{
+    openMainWindow();
+    makeStatisticsReport([&] {
+        QDialog *settings = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmReportChecks") && w->isVisible())
+                settings = qobject_cast<QDialog *>(w);
+        ASSERT_TRUE(settings);
+        auto *area = child<QScrollArea>(*settings, QStringLiteral("ColumnsArea"));
+        const QList<QCheckBox *> boxes = area->widget()->findChildren<QCheckBox *>();
+        ASSERT_EQ(boxes.size(), 2);
+        for (const QCheckBox *b : boxes)
+            EXPECT_EQ(b->text(), QString());
+    });
+    const QString page = fileText(clsReport::reportPath());
+    ASSERT_TRUE(page.contains(QStringLiteral("Statistics")));
+    EXPECT_EQ(page.count(QStringLiteral("<b></b>")), 2);
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>1</b>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>2</b>")));
 }
 
 TEST_F(ReportRoadTest, TheWebSitesPagesAreTitledByTheirCardsAndItsWindowSaysWhenItIsBuilt)

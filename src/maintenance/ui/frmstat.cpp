@@ -114,6 +114,7 @@ frmStat::frmStat(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmStat")
         auto *lv = new QTreeWidget(m_frame.at(size_t(i)));
         lv->setObjectName(QStringLiteral("LV(%1)").arg(i));
         lv->setColumnCount(2);
+        lv->setHeaderLabels({QString(), QString()}); // a reported column has no caption either
         lv->setHeaderHidden(true);
         lv->setRootIsDecorated(false);
         lv->setSelectionBehavior(QAbstractItemView::SelectRows);
