@@ -1,12 +1,23 @@
 // The keys after a dialog opened from another dialog closes, in the program as its own process on a desktop with a
 // window manager: Manage > Labels, its Add new, and the label editor closed from its close box; the labels' window
-// has the keys again, and its Esc closes it.
+// has the keys again, and its Esc closes it. And in the program's own windows over a test's main window: the
+// recording and work editors closed by Close, their question answered No, and the main window's keys after each.
 
+#include "app/programroadtest.h"
+#include "platform/ui/qtinteractive.h"
 #include "xprogramwindows.h"
 
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace vl::test {
 namespace {
@@ -68,6 +79,141 @@ TEST(EditorClosesKeysTest, TheWindowThatOpenedTheLabelEditorHasTheKeysAgain)
     program.kill();
     program.waitForFinished(60000);
 }
+
+} // namespace
+} // namespace vl::test
+
+namespace vl::test {
+namespace {
+
+constexpr xcb_keysym_t LetterF = 0x66;
+constexpr xcb_keysym_t LetterX = 0x78;
+
+// An editor closed by its Close button with a change typed, and the question whether to save it answered No.
+struct EditorClose
+{
+    const char *name;
+    const char *window;
+    const char *typedInto; // the box the change is typed into
+    const char *pending;   // the button that says a change waits to be saved
+    bool newRecording;     // File > New recording; else the work editor on the catalogue's work
+};
+
+void PrintTo(const EditorClose &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const EditorClose editorCloses[] = {
+    {"RecordingEditor", "frmRec", "txt1Arr(0)", "cmdApply", true},
+    {"WorkEditor", "frmNewComposition", "txtArr(0)", "cmdSave", false},
+};
+
+// The program's own questions (real message boxes) over a main window on the window manager's desktop.
+class EditorCloseNoTest : public ProgramRoadTest, public ::testing::WithParamInterface<EditorClose>
+{
+protected:
+    void SetUp() override
+    {
+        ProgramRoadTest::SetUp();
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsID, CpsLname) VALUES (1, 'Bach')"));
+        cn.exec(QStringLiteral("INSERT INTO Compositions (CompID, CompTitle, CpsID) VALUES (1, 'Partita', 1)"));
+        openMainWindow();
+        modals.reset(); // the editors and their questions as the program shows them
+        setInteractive(&questions);
+    }
+    void TearDown() override
+    {
+        setInteractive(ui.get());
+        ProgramRoadTest::TearDown();
+    }
+
+    static QWidget *shown(const char *name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String(name))
+                return w;
+        return nullptr;
+    }
+    static QMessageBox *question()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                return box;
+        return nullptr;
+    }
+
+    // Opens the editor of row and, as each state comes, types a change, clicks Close and answers No; false when
+    // a state did not come.
+    bool closeWithNo(const EditorClose &row)
+    {
+        enum class Stage { Opening, Typed, Closed, Answered } stage = Stage::Opening;
+        bool busy = false, ended = false;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (busy)
+                return;
+            busy = true;
+            QWidget *editor = shown(row.window);
+            switch (stage) {
+            case Stage::Opening:
+                if (editor && x.hasKeys(editor)) {
+                    auto *box = child<QLineEdit>(*editor, QString::fromLatin1(row.typedInto));
+                    if (x.heldClick(box)) {
+                        x.press(LetterX);
+                        stage = Stage::Typed;
+                    }
+                }
+                break;
+            case Stage::Typed:
+                if (editor && child<QWidget>(*editor, QString::fromLatin1(row.pending))->isEnabled()
+                    && x.heldClick(child<QWidget>(*editor, QStringLiteral("cmdClose"))))
+                    stage = Stage::Closed;
+                break;
+            case Stage::Closed:
+                if (QMessageBox *box = question(); box && x.hasKeys(box) && x.heldClick(box->button(QMessageBox::No)))
+                    stage = Stage::Answered;
+                break;
+            case Stage::Answered:
+                break;
+            }
+            busy = false;
+        });
+        driver.start(20);
+        QTimer::singleShot(0, frame, [&] {
+            if (row.newRecording)
+                pick(QStringLiteral("mnuFileRec"));
+            else
+                program->windows().EditWork(1, 1);
+            ended = true;
+        });
+        const bool closed = QTest::qWaitFor([&] { return ended; }, 60000);
+        driver.stop();
+        return closed && stage == Stage::Answered;
+    }
+
+    QtInteractive questions{QStringLiteral("Velloran")};
+    XDisplay x;
+};
+
+TEST_P(EditorCloseNoTest, TheMainWindowHasTheKeysAfterEveryCloseAnsweredNo)
+{
+    const EditorClose &row = GetParam();
+    auto *file = frame->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    ASSERT_TRUE(file);
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(closeWithNo(row)) << "the editor did not open, close or ask";
+        ASSERT_TRUE(x.waitForKeys(frame)) << "no window has the keys";
+        x.pressWith(AltKey, LetterF);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, 10000)) << "Alt+F opened no File menu";
+        x.press(Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }, 10000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EditorCloseNoTest, ::testing::ValuesIn(editorCloses),
+                         [](const ::testing::TestParamInfo<EditorClose> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test

@@ -1,5 +1,6 @@
 #include "platform/ui/modalrunner.h"
 
+#include <QApplication>
 #include <QDialog>
 
 namespace vl {
@@ -14,9 +15,21 @@ ModalRunner &runner()
 
 int execModal(QDialog &dialog)
 {
+    const KeysBackToOwner keysBack(dialog.parentWidget());
     if (runner())
         return runner()(dialog);
     return dialog.exec();
+}
+
+KeysBackToOwner::~KeysBackToOwner()
+{
+    if (!m_owner || !m_owner->isVisible() || m_owner->isMinimized())
+        return;
+    // Another modal window still open over the program keeps the keys.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != m_owner)
+        return;
+    m_owner->activateWindow();
 }
 
 void setModalRunner(ModalRunner r)

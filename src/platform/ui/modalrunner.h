@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
 class QDialog;
@@ -12,5 +15,20 @@ using ModalRunner = std::function<int(QDialog &dialog)>;
 
 int execModal(QDialog &dialog);
 void setModalRunner(ModalRunner runner); // empty: back to QDialog::exec()
+
+// Gives the keys back to the window of owner once a dialog or question over it has closed (when this ends). A
+// window manager gives them to the window beneath as a rule, but not every time: when that window closes at once
+// after a question of its own, the keys may stay with no window at all.
+class KeysBackToOwner
+{
+public:
+    explicit KeysBackToOwner(QWidget *owner) : m_owner(owner ? owner->window() : nullptr) {}
+    ~KeysBackToOwner();
+    KeysBackToOwner(const KeysBackToOwner &) = delete;
+    KeysBackToOwner &operator=(const KeysBackToOwner &) = delete;
+
+private:
+    QPointer<QWidget> m_owner;
+};
 
 } // namespace vl

@@ -1,5 +1,7 @@
 #include "platform/ui/qtinteractive.h"
 
+#include "platform/ui/modalrunner.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -46,7 +48,9 @@ QString QtInteractive::titleOr(const QString &title) const
 
 MsgResult QtInteractive::message(const MessageRequest &r)
 {
-    QMessageBox box(dialogOwner());
+    QWidget *owner = dialogOwner();
+    const KeysBackToOwner keysBack(owner);
+    QMessageBox box(owner);
     keepAboveOwner(&box);
     box.setWindowTitle(titleOr(r.title));
     box.setText(r.text);
@@ -109,7 +113,9 @@ MsgResult QtInteractive::message(const MessageRequest &r)
 
 std::optional<QString> QtInteractive::input(const InputRequest &r)
 {
-    QInputDialog dlg(dialogOwner());
+    QWidget *owner = dialogOwner();
+    const KeysBackToOwner keysBack(owner);
+    QInputDialog dlg(owner);
     keepAboveOwner(&dlg);
     dlg.setWindowTitle(titleOr(r.title));
     dlg.setLabelText(r.prompt);
@@ -139,7 +145,9 @@ QStringList QtInteractive::qtFilters(const QString &filter)
 
 FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 {
-    QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
+    QWidget *owner = dialogOwner();
+    const KeysBackToOwner keysBack(owner);
+    QFileDialog dlg(owner, titleOr(r.title), r.initialDir);
     keepAboveOwner(&dlg);
     const QStringList filters = qtFilters(r.filter);
     // The list shows each entry's own text; the patterns Qt reads from the end of the filter are not repeated.
@@ -181,7 +189,9 @@ FileDialogResult QtInteractive::fileDialog(const FileDialogRequest &r)
 
 std::optional<QString> QtInteractive::folder(const FolderRequest &r)
 {
-    QFileDialog dlg(dialogOwner(), titleOr(r.title), r.initialDir);
+    QWidget *owner = dialogOwner();
+    const KeysBackToOwner keysBack(owner);
+    QFileDialog dlg(owner, titleOr(r.title), r.initialDir);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     const QString dir = dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
@@ -192,7 +202,9 @@ std::optional<QString> QtInteractive::folder(const FolderRequest &r)
 
 std::optional<QColor> QtInteractive::color(const QColor &initial, const QString &title)
 {
-    const QColor c = QColorDialog::getColor(initial, dialogOwner(), titleOr(title));
+    QWidget *owner = dialogOwner();
+    const KeysBackToOwner keysBack(owner);
+    const QColor c = QColorDialog::getColor(initial, owner, titleOr(title));
     if (!c.isValid())
         return std::nullopt;
     return c;
@@ -201,7 +213,9 @@ std::optional<QColor> QtInteractive::color(const QColor &initial, const QString 
 std::optional<QFont> QtInteractive::font(const QFont &initial, const QString &title)
 {
     bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, dialogOwner(), titleOr(title));
+    QWidget *owner = dialogOwner();
+    const KeysBackToOwner keysBack(owner);
+    const QFont f = QFontDialog::getFont(&ok, initial, owner, titleOr(title));
     if (!ok)
         return std::nullopt;
     return f;
@@ -229,7 +243,9 @@ PrintResult QtInteractive::print(const PrintRequest &r)
     if (r.fromPage > 0 || r.toPage > 0)
         printer.setFromTo(std::max(1, r.fromPage), std::max(r.fromPage, r.toPage));
 
-    QPrintDialog dlg(&printer, dialogOwner());
+    QWidget *owner = dialogOwner();
+    const KeysBackToOwner keysBack(owner);
+    QPrintDialog dlg(&printer, owner);
     dlg.setWindowTitle(titleOr(r.title));
     if (r.maxPage > 0)
         dlg.setMinMax(std::max(1, r.minPage), r.maxPage);
