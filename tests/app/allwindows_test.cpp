@@ -1,10 +1,14 @@
 #include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
+#include "card/ui/frmitem.h"
+
 #include "core/globals.h"
 #include "core/irtbsavetarget.h"
 #include "core/itemkind.h"
 #include "core/launchers.h"
+#include "core/ui/headerband.h"
+#include "html/ui/reportdialogs.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/idesktop.h"
 #include "support/fakecdrom.h"
@@ -13,6 +17,17 @@
 #include "support/modalscripts.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabWidget>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -23,7 +38,10 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +64,7 @@ struct Program
     WindowFactory &windows;
     const SmallCatalogue &data;
     quintptr composerCardHandle; // the composer card as the document editor's caller
+    frmItem *composerCard, *customCard;
 };
 
 struct WindowCase
@@ -132,6 +151,24 @@ const QList<WindowCase> &windowCases()
         {"custom item card", "frmItem", true,
          [](Program &p) { p.windows.openCardWindow(p.data.otherUser, str("UserDef")); }},
         {"work window", "frmWork", true, [](Program &p) { p.windows.openWorkWindow(p.data.work); }},
+        // Dialogs that other windows open, as they open them.
+        {"relations of a card", "frmNewRelations", false, [](Program &p) { p.composerCard->Manage_Relations(); }},
+        {"relations of a custom item", "frmNewRelations", false, [](Program &p) { p.customCard->Manage_Relations(); }},
+        {"report range", "frmReportItem", false,
+         [](Program &p) {
+             ReportDialogs dialogs;
+             dialogs.setOwner(p.composerCard->window());
+             dialogs.askDocumentRange(3, 1);
+         }},
+        {"report settings", "frmReportChecks", false,
+         [](Program &p) {
+             QStandardItemModel list(3, 4);
+             list.setHorizontalHeaderLabels({str("Title"), str("Composer"), str("Performers"), str("Year")});
+             ReportDialogs dialogs;
+             dialogs.setOwner(p.composerCard->window());
+             dialogs.askColumnsAndRows(list);
+         }},
+        {"web colours", "frmWebColors", false, [](Program &p) { PickHtmlColor(p.composerCard->window(), 0xff); }},
     };
     return cases;
 }
@@ -260,6 +297,11 @@ protected:
             EXPECT_EQ(card->widget()->objectName(), QStringLiteral("frmItem"));
         }
     }
+    Program programOver() const
+    {
+        return {program->windows(), data, composerCardHandle(), qobject_cast<frmItem *>(cards.value(0)->widget()),
+                qobject_cast<frmItem *>(cards.value(3)->widget())};
+    }
     quintptr composerCardHandle() const
     {
         auto *target = dynamic_cast<IRtbSaveTarget *>(cards.value(0)->widget());
@@ -280,7 +322,7 @@ TEST_F(AllWindowsTest, EveryWindowOfTheFactoryOpensAndClosesOverTheCards)
         shown << d.objectName();
         QApplication::processEvents(); // what the window starts once shown runs before it closes
     });
-    Program p{program->windows(), data, composerCardHandle()};
+    Program p = programOver();
     ASSERT_NE(p.composerCardHandle, 0u);
     for (const WindowCase &c : windowCases()) {
         SCOPED_TRACE(c.label);
@@ -313,6 +355,182 @@ TEST_F(AllWindowsTest, EveryWindowOfTheFactoryOpensAndClosesOverTheCards)
     EXPECT_EQ(subWindows().size(), 4);
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
+
+// The room a caption's text needs in the font it is drawn in, and the room its control gives it; a wrapping
+// label by the height its text takes at its width.
+struct Room
+{
+    int needs = 0, has = 0;
+    bool wraps = false;
+};
+
+// The text a caption draws: its mnemonic marks taken out, its trailing blanks (no ink to cut) left off.
+QString shown(const QString &caption)
+{
+    QString out = caption;
+    while (out.endsWith(u' '))
+        out.chop(1);
+    out.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return out.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+std::optional<Room> roomOf(QWidget &w)
+{
+    const QFontMetrics fm = w.fontMetrics();
+    const auto textWidth = [&fm](const QString &text) { return fm.size(0, shown(text)).width(); };
+    if (auto *l = qobject_cast<QLabel *>(&w)) {
+        if (l->text().trimmed().isEmpty() || (Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText))
+            return std::nullopt;
+        if (l->wordWrap())
+            return Room{l->heightForWidth(l->width()), l->height(), true};
+        QString text = l->buddy() ? shown(l->text()) : l->text();
+        while (text.endsWith(u' '))
+            text.chop(1);
+        const int m = l->margin();
+        int indent = l->indent();
+        if (indent < 0)
+            indent = l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        const bool horizontalIndent = (l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) != 0;
+        return Room{fm.size(0, text).width(), l->contentsRect().width() - 2 * m - (horizontalIndent ? indent : 0)};
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(&w)) {
+        if (b->text().trimmed().isEmpty())
+            return std::nullopt;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        QStyle *style = b->style();
+        const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        if (qobject_cast<QCheckBox *>(b))
+            return Room{textWidth(b->text()) + icon,
+                        style->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width()};
+        if (qobject_cast<QRadioButton *>(b))
+            return Room{textWidth(b->text()) + icon,
+                        style->subElementRect(QStyle::SE_RadioButtonContents, &opt, b).width()};
+        if (auto *push = qobject_cast<QPushButton *>(b)) {
+            if (push->isFlat() && push->text().isEmpty())
+                return std::nullopt;
+            return Room{textWidth(b->text()) + icon,
+                        style->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width()};
+        }
+        return std::nullopt;
+    }
+    if (auto *g = qobject_cast<QGroupBox *>(&w)) {
+        if (g->title().trimmed().isEmpty())
+            return std::nullopt;
+        // The style places the title in the room its own drawing takes, cut at the box's edge.
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title().trimmed();
+        opt.lineWidth = 1;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame
+                        | (g->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+        const auto label = [&](const QRect &rect) {
+            opt.rect = rect;
+            return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        };
+        const QRect whole = label(QRect(0, 0, 100000, g->height()));
+        const QRect drawn = label(g->rect()).intersected(g->rect());
+        return Room{whole.width(), drawn.width()};
+    }
+    return std::nullopt;
+}
+
+// Every caption of the window and of each page of its tabs that is drawn in less room than its text needs.
+QStringList cutCaptions(QWidget &window)
+{
+    QStringList cut;
+    const auto look = [&] {
+        QApplication::processEvents();
+        for (QWidget *w : window.findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            const std::optional<Room> room = roomOf(*w);
+            if (!room || room->needs <= room->has)
+                continue;
+            const QString text = qobject_cast<QGroupBox *>(w) ? qobject_cast<QGroupBox *>(w)->title()
+                               : qobject_cast<QLabel *>(w)    ? qobject_cast<QLabel *>(w)->text()
+                                                              : qobject_cast<QAbstractButton *>(w)->text();
+            const QString entry = QStringLiteral("%1 \"%2\" in %3 %4 pt (%5 %6 px, has %7)")
+                                      .arg(w->objectName(), text, w->font().family())
+                                      .arg(w->font().pointSizeF())
+                                      .arg(room->wraps ? u"high"_s : u"wide"_s)
+                                      .arg(room->needs)
+                                      .arg(room->has);
+            if (!cut.contains(entry))
+                cut << entry;
+        }
+    };
+    look();
+    for (QTabWidget *tabs : window.findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabEnabled(i)) {
+                tabs->setCurrentIndex(i);
+                look();
+            }
+        tabs->setCurrentIndex(was);
+    }
+    return cut;
+}
+
+class CaptionsTest : public AllWindowsTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        startFont = QApplication::font();
+        // The windows that take the desktop's font, at the platform's own or at the program's dialog font.
+        QApplication::setFont(std::string_view(GetParam()) == "platform"
+                                  ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
+                                  : dialogFont());
+        AllWindowsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        AllWindowsTest::TearDown();
+        QApplication::setFont(startFont);
+    }
+    QFont startFont;
+};
+
+TEST_P(CaptionsTest, NoCaptionOfAnyWindowIsCut)
+{
+    QStringList cut;
+    ModalScripts modals;
+    modals.onEvery([&cut](QDialog &d) {
+        for (const QString &c : cutCaptions(d))
+            cut << d.objectName() + u": "_s + c;
+    });
+    Program p = programOver();
+    for (const WindowCase &c : windowCases()) {
+        SCOPED_TRACE(c.label);
+        const QList<QMdiSubWindow *> before = subWindows();
+        c.open(p);
+        QApplication::processEvents();
+        if (!c.child)
+            continue;
+        for (QMdiSubWindow *sub : subWindows())
+            if (!before.contains(sub)) {
+                for (const QString &cap : cutCaptions(*sub->widget()))
+                    cut << sub->widget()->objectName() + u": "_s + cap;
+                sub->close();
+            }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The main window with its cards.
+    for (const QString &cap : cutCaptions(*frame))
+        cut << frame->objectName() + u": "_s + cap;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, CaptionsTest, ::testing::Values("program", "platform"),
+                         [](const ::testing::TestParamInfo<const char *> &font) { return std::string(font.param); });
 
 TEST(AllWindowsCases, EveryWindowTheFactoryCanOpenHasACase)
 {

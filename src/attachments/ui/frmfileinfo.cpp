@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace vl {
 
 namespace {
@@ -87,11 +89,17 @@ frmFileInfo::frmFileInfo(QWidget *owner) : PlacedDialog(owner, QStringLiteral("f
     caption(m_general, QStringLiteral("Attributes:"), 120, 4440);
     const std::array<const char *, 6> attrCaptions = {"&Read-only", "Ar&chive", "Co&mpressed",
                                                       "Hi&dden",    "&System",  "&Temporary"};
+    // Three columns 1300 twips apart, wider where a caption needs more in the window's font.
+    std::array<QCheckBox *, 6> attrs{};
+    int column = twipsToPx(1300);
     for (int i = 0; i < 6; ++i) {
-        auto *box = new QCheckBox(QString::fromLatin1(attrCaptions[size_t(i)]), m_general);
+        attrs[size_t(i)] = new QCheckBox(QString::fromLatin1(attrCaptions[size_t(i)]), m_general);
+        column = std::max(column, attrs[size_t(i)]->sizeHint().width());
+    }
+    for (int i = 0; i < 6; ++i) {
+        QCheckBox *box = attrs[size_t(i)];
         box->setObjectName(QStringLiteral("chkAttr(%1)").arg(i));
-        box->setGeometry(twipsToPx(1680 + (i % 3) * 1300), twipsToPx(4440 + (i / 3) * 360), twipsToPx(1300),
-                         twipsToPx(285));
+        box->setGeometry(twipsToPx(1680) + (i % 3) * column, twipsToPx(4440 + (i / 3) * 360), column, twipsToPx(285));
         // The window only shows: a click puts the box back as the file has it.
         connect(box, &QCheckBox::clicked, this, [this, box, i] {
             const std::array<bool, 6> on = {m_info.attrReadOnly(), m_info.attrArchive(), m_info.attrCompressed(),

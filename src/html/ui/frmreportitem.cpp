@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace vl {
 
 frmReportItem::frmReportItem(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmReportItem"), true)
@@ -28,16 +30,19 @@ frmReportItem::frmReportItem(QWidget *owner) : PlacedDialog(owner, QStringLitera
         m_opt[size_t(i)] = opt;
     }
     m_opt[0]->setChecked(true);
+    // "Documents from:" as wide as its text in the dialog's font; the range moves right by what it needs more.
+    const int shift = std::max(0, m_opt[2]->sizeHint().width() - m_opt[2]->width());
+    m_opt[2]->resize(m_opt[2]->width() + shift, m_opt[2]->height());
     for (int i = 0; i < 2; ++i) {
         auto *box = new NumericBox(this);
         box->setObjectName(QStringLiteral("txtRange(%1)").arg(i));
-        box->setGeometry(twipsToPx(i == 0 ? 2160 : 3420), twipsToPx(1500), twipsToPx(675), twipsToPx(315));
+        box->setGeometry(twipsToPx(i == 0 ? 2160 : 3420) + shift, twipsToPx(1500), twipsToPx(675), twipsToPx(315));
         connect(box, &QLineEdit::textChanged, this, [this] { CheckRange(); });
         m_range[size_t(i)] = box;
     }
     auto *to = new QLabel(QStringLiteral("to:"), this);
     to->setObjectName(QStringLiteral("Label1"));
-    to->setGeometry(twipsToPx(3000), twipsToPx(1560), twipsToPx(615), twipsToPx(195));
+    to->setGeometry(twipsToPx(3000) + shift, twipsToPx(1560), twipsToPx(615), twipsToPx(195));
     // The label reaches into the To box; beneath it, it leaves the box its clicks and drops.
     to->lower();
     setRangeBoxes(false);

@@ -147,6 +147,7 @@ void frmNewRelations::onLoad()
 {
     m_band->setIconKey(QStringLiteral("Relations"));
     m_band->setTitle(QStringLiteral("Build relationships between the cards"));
+    m_band->setHintWraps(true); // the card mode's hint is longer than the band is wide
     m_name->setText(Nome);
     try {
         if (cardMode()) {

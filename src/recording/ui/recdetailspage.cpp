@@ -1,6 +1,7 @@
 #include "recording/ui/recdetailspage.h"
 
 #include "core/globals.h"
+#include "core/ui/headerband.h"
 #include "platform/connection.h"
 #include "platform/ui/focuskeeper.h"
 #include "recording/recrowdata.h"
@@ -171,10 +172,14 @@ RecSpecsPage::RecSpecsPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
         shape->setStyleSheet(QStringLiteral("QFrame#Shape%1 { border: 1px solid rgb(181, 181, 181); }").arg(k + 1));
         placeTw(shape, 60 + 3600 * k, rowY(9), 3500, 320);
         auto *cap = new QLabel(QString::fromLatin1(dates[size_t(k)].first), shape);
-        placeTw(cap, 60, 40, 800, 240);
         auto *value = new QLabel(shape);
         value->setObjectName(QString::fromLatin1(dates[size_t(k)].second));
+        // The frame's style sheet would give them the desktop's font, not the window's.
+        cap->setFont(dialogFont());
+        value->setFont(dialogFont());
+        placeTw(cap, 60, 40, 800, 240);
         placeTw(value, 900, 40, 2500, 240);
+        fitCaptionBeside(cap, value);
         (k == 0 ? m_addDate : m_modDate) = value;
     }
     auto *check1 = new QCheckBox(QStringLiteral("Show Card when saved"), this);

@@ -24,6 +24,17 @@ inline QLabel *captionTw(QWidget *parent, const QString &name, const QString &te
     return l;
 }
 
+// A caption made as wide as its text needs where its place is narrower, the control beside it starting that much
+// further right and keeping its right edge.
+inline void fitCaptionBeside(QLabel *caption, QWidget *beside)
+{
+    const int more = caption->sizeHint().width() - caption->width();
+    if (more <= 0)
+        return;
+    caption->resize(caption->width() + more, caption->height());
+    beside->setGeometry(beside->x() + more, beside->y(), beside->width() - more, beside->height());
+}
+
 // A button of a page, off until its command is set up.
 QPushButton *recButton(QWidget *parent, const QString &name, const QString &text, const QString &tip, int left, int top,
                        int width);

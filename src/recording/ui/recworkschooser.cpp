@@ -25,11 +25,12 @@ RecWorksChooser::RecWorksChooser(QWidget *parent) : QWidget(parent)
     std::array<QComboBox *, 3> combos{};
     const std::array<const char *, 3> names = {"cboCps", "cboShow", "cboCat"};
     for (int i = 0; i < 3; ++i) {
-        captionTw(this, QString::fromLatin1(labels[size_t(i)].first), QString::fromLatin1(labels[size_t(i)].second), 60,
-                  60 + 360 * i, 820);
+        QLabel *caption = captionTw(this, QString::fromLatin1(labels[size_t(i)].first),
+                                    QString::fromLatin1(labels[size_t(i)].second), 60, 60 + 360 * i, 820);
         combos[size_t(i)] = new QComboBox(this);
         combos[size_t(i)]->setObjectName(QString::fromLatin1(names[size_t(i)]));
         placeTw(combos[size_t(i)], 900, 30 + 360 * i, 3075, 315);
+        fitCaptionBeside(caption, combos[size_t(i)]);
     }
     m_cps = combos[0];
     m_show = combos[1];
