@@ -1,7 +1,20 @@
 #include "app/assembledprogramtest.h"
 #include "app/programwindows.h"
 
+#include "attachments/ui/frmdoclist.h"
+#include "attachments/ui/frmsort.h"
 #include "card/ui/frmitem.h"
+#include "cdlookup/ui/frmfreedbservers.h"
+#include "classification/ui/frmclassitem.h"
+#include "core/ui/frmcombo.h"
+#include "core/ui/frmcoverpreview.h"
+#include "core/ui/frmdisclaimer.h"
+#include "import/ui/frmbreakup.h"
+#include "items/ui/frmsearchcps_pfr.h"
+#include "online/adapters/ui/frmallmusicreplace.h"
+#include "platform/ui/modalrunner.h"
+#include "recording/ui/frmdiscid.h"
+#include "recording/ui/frmtracktoworklist.h"
 
 #include "core/globals.h"
 #include "core/irtbsavetarget.h"
@@ -169,6 +182,77 @@ const QList<WindowCase> &windowCases()
              dialogs.askColumnsAndRows(list);
          }},
         {"web colours", "frmWebColors", false, [](Program &p) { PickHtmlColor(p.composerCard->window(), 0xff); }},
+        {"documents of a card", "frmDocList", false,
+         [](Program &p) { OpenDocList(p.composerCard->window(), p.data.cps, str("Cps"), str("Bach")); }},
+        {"order of documents", "frmSort", false,
+         [](Program &p) {
+             openSort(p.composerCard->window(), frmSort::Table::Cards, p.data.cps, str("Cps"), str("Bach"));
+         }},
+        {"classes of an item", "frmClassItem", false,
+         [](Program &p) {
+             frmClassItem d(p.composerCard->window());
+             d.ItemName = str("Bach, Johann Sebastian");
+             d.Tipo = str("Cps");
+             d.runModal();
+         }},
+        {"pick from a list", "frmCombo", false,
+         [](Program &p) {
+             frmCombo d(p.composerCard->window());
+             d.Titolo = str("Labels");
+             d.TestoLabel1 = str("Choose the label");
+             d.TestoLabel2 = str("Labels:");
+             d.ArrId = {p.data.label};
+             d.ArrString = {str("Sony")};
+             d.ask();
+         }},
+        {"composer search", "frmSearchCps_Pfr", false,
+         [](Program &p) {
+             frmSearchCps_Pfr d(p.composerCard->window());
+             d.runModal();
+         }},
+        {"tracks as works", "frmTrackToWorklist", false,
+         [](Program &p) {
+             frmTrackToWorklist d(p.composerCard->window());
+             d.addComposer(str("Bach, Johann Sebastian"), p.data.cps);
+             d.setTitles({str("Aria"), str("Variatio 1")});
+             d.runModal();
+         }},
+        {"disc id", "frmDiscId", false,
+         [](Program &p) {
+             frmDiscId d(p.composerCard->window());
+             d.runModal();
+         }},
+        {"music guide replacement", "frmAllmusicReplace", false,
+         [](Program &p) {
+             frmAllmusicReplace d(p.composerCard->window());
+             d.runModal();
+         }},
+        {"disc lookup servers", "frmFreeDbServers", false,
+         [](Program &p) {
+             frmFreeDbServers d(p.composerCard->window());
+             d.runModal();
+         }},
+        {"text break-up", "frmBreakUp", false,
+         [](Program &p) {
+             frmBreakUp d(p.composerCard->window());
+             d.FilePath = p.data.mediaPath;
+             d.runModal();
+         }},
+        {"cover preview", "frmCoverPreview", false,
+         [](Program &p) {
+             frmCoverPreview d(p.composerCard->window());
+             d.objPicture = QImage(64, 64, QImage::Format_RGB32);
+             d.objPicture.fill(Qt::darkCyan);
+             d.run();
+         }},
+        {"notice before an online search", "frmDisclaimer", false,
+         [](Program &p) {
+             frmDisclaimer d(p.composerCard->window());
+             d.Message = str("We are not responsible of the accuracy of the information.");
+             d.fIcon = str("Info");
+             d.ShowCheck = true;
+             execModal(d);
+         }},
     };
     return cases;
 }
@@ -501,20 +585,24 @@ protected:
 
 TEST_P(CaptionsTest, NoCaptionOfAnyWindowIsCut)
 {
-    QStringList cut;
+    QStringList cut, seen;
     ModalScripts modals;
-    modals.onEvery([&cut](QDialog &d) {
+    modals.onEvery([&cut, &seen](QDialog &d) {
+        seen << d.objectName();
         for (const QString &c : cutCaptions(d))
             cut << d.objectName() + u": "_s + c;
     });
     Program p = programOver();
     for (const WindowCase &c : windowCases()) {
         SCOPED_TRACE(c.label);
+        seen.clear();
         const QList<QMdiSubWindow *> before = subWindows();
         c.open(p);
         QApplication::processEvents();
-        if (!c.child)
+        if (!c.child) {
+            EXPECT_TRUE(seen.contains(QString::fromLatin1(c.window))) << seen.join(u' ').toStdString();
             continue;
+        }
         for (QMdiSubWindow *sub : subWindows())
             if (!before.contains(sub)) {
                 for (const QString &cap : cutCaptions(*sub->widget()))

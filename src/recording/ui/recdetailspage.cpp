@@ -179,7 +179,7 @@ RecSpecsPage::RecSpecsPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
         value->setFont(dialogFont());
         placeTw(cap, 60, 40, 800, 240);
         placeTw(value, 900, 40, 2500, 240);
-        fitCaptionBeside(cap, value);
+        fitCaptionsBeside({{cap, value}});
         (k == 0 ? m_addDate : m_modDate) = value;
     }
     auto *check1 = new QCheckBox(QStringLiteral("Show Card when saved"), this);

@@ -7,6 +7,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vl {
 
 // Places a control in twips within its parent.
@@ -24,15 +28,19 @@ inline QLabel *captionTw(QWidget *parent, const QString &name, const QString &te
     return l;
 }
 
-// A caption made as wide as its text needs where its place is narrower, the control beside it starting that much
-// further right and keeping its right edge.
-inline void fitCaptionBeside(QLabel *caption, QWidget *beside)
+// Captions made as wide as the widest of their texts needs where their place is narrower, the controls beside
+// them starting that much further right (so they stay aligned) and keeping their right edges.
+inline void fitCaptionsBeside(const std::vector<std::pair<QLabel *, QWidget *>> &rows)
 {
-    const int more = caption->sizeHint().width() - caption->width();
+    int more = 0;
+    for (const auto &[caption, beside] : rows)
+        more = std::max(more, caption->sizeHint().width() - caption->width());
     if (more <= 0)
         return;
-    caption->resize(caption->width() + more, caption->height());
-    beside->setGeometry(beside->x() + more, beside->y(), beside->width() - more, beside->height());
+    for (const auto &[caption, beside] : rows) {
+        caption->resize(caption->width() + more, caption->height());
+        beside->setGeometry(beside->x() + more, beside->y(), beside->width() - more, beside->height());
+    }
 }
 
 // A button of a page, off until its command is set up.

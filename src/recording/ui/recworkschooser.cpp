@@ -23,6 +23,7 @@ RecWorksChooser::RecWorksChooser(QWidget *parent) : QWidget(parent)
     const std::array<std::pair<const char *, const char *>, 3> labels = {
         {{"lblCps", "Composer:"}, {"lblShow", "Show by:"}, {"lblCat", "Cat Main"}}};
     std::array<QComboBox *, 3> combos{};
+    std::vector<std::pair<QLabel *, QWidget *>> rows;
     const std::array<const char *, 3> names = {"cboCps", "cboShow", "cboCat"};
     for (int i = 0; i < 3; ++i) {
         QLabel *caption = captionTw(this, QString::fromLatin1(labels[size_t(i)].first),
@@ -30,8 +31,9 @@ RecWorksChooser::RecWorksChooser(QWidget *parent) : QWidget(parent)
         combos[size_t(i)] = new QComboBox(this);
         combos[size_t(i)]->setObjectName(QString::fromLatin1(names[size_t(i)]));
         placeTw(combos[size_t(i)], 900, 30 + 360 * i, 3075, 315);
-        fitCaptionBeside(caption, combos[size_t(i)]);
+        rows.emplace_back(caption, combos[size_t(i)]);
     }
+    fitCaptionsBeside(rows);
     m_cps = combos[0];
     m_show = combos[1];
     m_cat = combos[2];
