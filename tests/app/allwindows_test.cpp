@@ -93,6 +93,14 @@ QString str(const char *s)
     return QString::fromLatin1(s);
 }
 
+// A dialog that needs nothing set, over the composer card's window.
+template <typename Dialog>
+void runPlain(Program &p)
+{
+    Dialog d(p.composerCard->window());
+    d.runModal();
+}
+
 const QList<WindowCase> &windowCases()
 {
     static const QList<WindowCase> cases{
@@ -205,11 +213,7 @@ const QList<WindowCase> &windowCases()
              d.ArrString = {str("Sony")};
              d.ask();
          }},
-        {"composer search", "frmSearchCps_Pfr", false,
-         [](Program &p) {
-             frmSearchCps_Pfr d(p.composerCard->window());
-             d.runModal();
-         }},
+        {"composer search", "frmSearchCps_Pfr", false, runPlain<frmSearchCps_Pfr>},
         {"tracks as works", "frmTrackToWorklist", false,
          [](Program &p) {
              frmTrackToWorklist d(p.composerCard->window());
@@ -217,21 +221,9 @@ const QList<WindowCase> &windowCases()
              d.setTitles({str("Aria"), str("Variatio 1")});
              d.runModal();
          }},
-        {"disc id", "frmDiscId", false,
-         [](Program &p) {
-             frmDiscId d(p.composerCard->window());
-             d.runModal();
-         }},
-        {"music guide replacement", "frmAllmusicReplace", false,
-         [](Program &p) {
-             frmAllmusicReplace d(p.composerCard->window());
-             d.runModal();
-         }},
-        {"disc lookup servers", "frmFreeDbServers", false,
-         [](Program &p) {
-             frmFreeDbServers d(p.composerCard->window());
-             d.runModal();
-         }},
+        {"disc id", "frmDiscId", false, runPlain<frmDiscId>},
+        {"music guide replacement", "frmAllmusicReplace", false, runPlain<frmAllmusicReplace>},
+        {"disc lookup servers", "frmFreeDbServers", false, runPlain<frmFreeDbServers>},
         {"text break-up", "frmBreakUp", false,
          [](Program &p) {
              frmBreakUp d(p.composerCard->window());
