@@ -211,6 +211,18 @@ bool isThere(const QString &path)
     return file.exists() || file.isSymLink();
 }
 
+// The identity of the catalogue cn has open, as its cached pages give it; empty when it is closed or gives none.
+QString knownIdentity(Connection *cn)
+{
+    return cn && cn->isOpen() ? DataFolderOwner::catalogueId(*cn, false) : QString();
+}
+
+// The name a catalogue's copies take beside another catalogue's.
+QString besideBase(const QString &own)
+{
+    return QStringLiteral("Velloran-") + own.left(8);
+}
+
 // The catalogue's identity, made when it has none yet, so that its copy can be told from another's; why gets
 // the reason when it could be neither read nor made.
 QString ownIdentity(Connection *cn, const QString &dbPath, QString *why)
@@ -281,7 +293,7 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
                                            folder + base + QStringLiteral(".bak"));
     };
     const auto fixed = pair(QStringLiteral("Velloran"));
-    const auto beside = pair(QStringLiteral("Velloran-") + own.left(8));
+    const auto beside = pair(besideBase(own));
     const auto refuse = [](const QString &why) {
         msgBox(why
                    + QStringLiteral("\nNo backup copy was made. Choose a backup folder of this catalogue's own in "
@@ -326,14 +338,34 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
     return beside;
 }
 
+// The catalogue's own last copy in the backup folder, under the fixed name or the one beside another catalogue's
+// copy; empty when there is none. A copy without an identity is an older version's, which the exit takes as this
+// catalogue's (backupNames); one of another identity, or one that cannot be read, is never named.
+QString lastOwnCopy(const QString &dest, const QString &own)
+{
+    using Read = DataFolderOwner::FileIdentity::State;
+    const QString fixed = withSeparator(dest) + CopyName;
+    const DataFolderOwner::FileIdentity fixedThere = DataFolderOwner::identityOfFile(fixed);
+    if (!own.isEmpty() && fixedThere.state == Read::Id && fixedThere.id == own)
+        return fixed;
+    if (!own.isEmpty()) {
+        const QString beside = withSeparator(dest) + besideBase(own) + QStringLiteral(".vlb");
+        const DataFolderOwner::FileIdentity mine = DataFolderOwner::identityOfFile(beside);
+        if (mine.state == Read::Id && mine.id == own)
+            return beside;
+    }
+    return fixedThere.state == Read::None && QFileInfo(fixed).isFile() ? fixed : QString();
+}
+
 // A file that fails the check never replaces its copy in the backup folder: that may be the last good one. The
-// message names the damaged file and the copy kept.
+// message names the damaged file and the copy kept, if any.
 void keepBackupCopy(const QString &what, const QString &finding, const QString &notCopied, const QString &copy,
                     const QString &dest)
 {
     const QString kept =
-        isThere(copy) ? QString(QStringLiteral("the last backup copy was kept: ") + copy)
-                      : QString(QStringLiteral("the backup folder ") + dest + QStringLiteral(" was kept as it was"));
+        !copy.isEmpty() && isThere(copy)
+            ? QString(QStringLiteral("the last backup copy was kept: ") + copy)
+            : QString(QStringLiteral("the backup folder ") + dest + QStringLiteral(" was kept as it was"));
     msgBox(what + QLatin1Char(' ') + finding + QStringLiteral(".\n") + notCopied + QStringLiteral("; ") + kept
                + QLatin1Char('.'),
            MsgButtons::Ok, MsgIcon::Critical);
@@ -429,15 +461,21 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath)
 }
 
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &dest,
-                        bool catalogueChecked)
+                        bool catalogueChecked, QString knownId)
 {
     if (dest.isEmpty() || IsDatabaseFolder(dest, dbPath))
         return;
     // Every file is checked where it is copied, so that no damaged file replaces a good copy.
-    if (const QString finding = catalogueChecked ? QString() : failedCheckOf(cn, dbPath); !finding.isEmpty()) {
-        keepBackupCopy(QStringLiteral("The catalogue ") + dbPath, finding, QStringLiteral("No backup copy was made"),
-                       withSeparator(dest) + CopyName, dest);
-        return;
+    if (!catalogueChecked) {
+        if (knownId.isEmpty())
+            knownId = knownIdentity(cn);
+        if (const QString finding = failedCheckOf(cn, dbPath); !finding.isEmpty()) {
+            if (knownId.isEmpty())
+                knownId = DataFolderOwner::identityOfFile(dbPath).id;
+            keepBackupCopy(QStringLiteral("The catalogue ") + dbPath, finding,
+                           QStringLiteral("No backup copy was made"), lastOwnCopy(dest, knownId), dest);
+            return;
+        }
     }
     QString whyNoId;
     const QString own =
@@ -491,6 +529,9 @@ bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSett
         return true;
     if (db.isEmpty())
         return true; // nothing located to work on
+    // Read while the program's connection is open: the steps below close it, and a file damaged meanwhile may not
+    // give it again.
+    const QString ownId = settings.CopyDb != 0 ? knownIdentity(cn) : QString();
     // A compacted file passed SQLite's check on its way in; any other must pass it before it may replace the
     // backup folder's copies.
     bool checked = false;
@@ -511,7 +552,7 @@ bool RunExitMaintenance(Connection *cn, const QString &db, const MaintenanceSett
                    MsgButtons::Ok, MsgIcon::Critical);
             return false;
         }
-        CopyDbToDestFolder(cn, db, backup, settings.DestFolder, checked);
+        CopyDbToDestFolder(cn, db, backup, settings.DestFolder, checked, ownId);
         pumpEvents();
     }
     return true;

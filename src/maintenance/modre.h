@@ -28,9 +28,11 @@ bool RecopyDbFile(Connection *cn, const QString &dbPath);
 // a copy fails (the copying then ends).
 // Each of the two must pass SQLite's check before it replaces its copy there (the catalogue's check is skipped
 // when catalogueChecked: the compaction checked what it wrote); one that fails it is not copied, and a message names
-// it and the copy kept. A damaged catalogue stops the copying.
+// it and this catalogue's own copy kept there, or that the folder was kept as it was. A damaged catalogue stops the
+// copying. knownId is the catalogue's identity as read before a step that closed cn (a damaged file may not give it
+// again); empty, it is read from cn.
 void CopyDbToDestFolder(Connection *cn, const QString &dbPath, const QString &backupPath, const QString &destFolder,
-                        bool catalogueChecked = false);
+                        bool catalogueChecked = false, QString knownId = {});
 
 // The database path with every ".vlb" (any case) replaced by ".bak".
 QString BackupPathOf(const QString &dbPath);

@@ -3,6 +3,7 @@
 // run, with or without the compaction, and whether the person or an end request ends the run.
 
 #include "app/programendfixture.h"
+#include "core/datafolderowner.h"
 #include "platform/inifile.h"
 #include "platform/recordset.h"
 #include "platform/programfolder.h"
@@ -185,6 +186,82 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedCatalogueTest,
                                            DamageCase{"RowsAtTheStart", true, true, false, false},
                                            DamageCase{"RowsDuringTheRunNotCompacted", false, false, false, false}),
                          [](const ::testing::TestParamInfo<DamageCase> &row) { return std::string(row.param.name); });
+
+// Two catalogues sharing a backup folder: the other one's copy has the fixed name, and this one's copy, where it
+// has one, the name beside it. A catalogue damaged during the run names its own copy as the one kept, never the
+// other one's, or, having none, says the folder was kept as it was.
+struct SharedFolderCase
+{
+    const char *name;
+    bool ownCopy; // this catalogue's copy is there beside the other one's
+    bool compact;
+};
+
+void PrintTo(const SharedFolderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SharedBackupFolderTest : public ProgramEndFixture, public ::testing::WithParamInterface<SharedFolderCase>
+{};
+
+TEST_P(SharedBackupFolderTest, ADamagedCataloguesExitNamesItsOwnCopy)
+{
+    const SharedFolderCase &c = GetParam();
+    const QString db = programFile(QStringLiteral("Velloran.vlb"));
+    IniFile config(programFile(QStringLiteral("vrc.cfg")));
+    config.writeString(QStringLiteral("Maintenance"), QStringLiteral("Compact"),
+                       c.compact ? QStringLiteral("1") : QStringLiteral("0"));
+    config.writeString(QStringLiteral("Data folders"), QStringLiteral("ProgramFolder"),
+                       QDir::cleanPath(ProgramFolder::path()));
+    QString own;
+    {
+        Connection cn;
+        cn.open(db);
+        own = DataFolderOwner::catalogueId(cn, true);
+    }
+    ASSERT_FALSE(own.isEmpty());
+    const QString othersCopy = backup.filePath(QStringLiteral("Velloran.vlb"));
+    createCatalogue(othersCopy);
+    {
+        Connection other;
+        other.open(othersCopy);
+        ASSERT_FALSE(DataFolderOwner::catalogueId(other, true).isEmpty());
+    }
+    const QString ownCopy = backup.filePath(QStringLiteral("Velloran-") + own.left(8) + QStringLiteral(".vlb"));
+    if (c.ownCopy) {
+        ASSERT_TRUE(QFile::copy(db, ownCopy));
+    }
+    const QList<qint64> pages = pagesToDamage(db, true);
+    const QByteArray others = bytes(othersCopy);
+    bool ended = false;
+    ASSERT_TRUE(runProgram(std::function<void()>(), [&] {
+        if (ended || !commandReturned || !frame || !frame->isVisible())
+            return;
+        ended = true;
+        damage(db, pages);
+        askToEnd(ProgramEndRequest::Sigterm, frame);
+    })) << "the program did not end";
+    const QString kept =
+        c.ownCopy ? QString(QStringLiteral("the last backup copy was kept: ") + ownCopy)
+                  : QStringLiteral("the backup folder ") + backup.path() + QStringLiteral(" was kept as it was");
+    const QStringList messages = ui.messages();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("The catalogue ") + db + QStringLiteral(" is damaged: ")))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().endsWith(QStringLiteral("\nNo backup copy was made; ") + kept + QLatin1Char('.')))
+        << messages.last().toStdString();
+    EXPECT_EQ(bytes(othersCopy), others);
+    EXPECT_EQ(QFileInfo::exists(ownCopy), c.ownCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, SharedBackupFolderTest,
+                         ::testing::Values(SharedFolderCase{"OwnCopyBeside", true, false},
+                                           SharedFolderCase{"OwnCopyBesideCompacted", true, true},
+                                           SharedFolderCase{"NoOwnCopy", false, false}),
+                         [](const ::testing::TestParamInfo<SharedFolderCase> &row) {
+                             return std::string(row.param.name);
+                         });
 
 // A catalogue the sqlite3 shell switched to WAL keeps its latest changes in its -wal until the last connection's
 // close copies them in. Refused at the start, it is left as it was: the damaged file is not written with the
