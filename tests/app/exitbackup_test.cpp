@@ -5,6 +5,7 @@
 #include "app/programendfixture.h"
 #include "core/datafolderowner.h"
 #include "platform/inifile.h"
+#include "support/beforeeachlock.h"
 #include "support/diskflushfailure.h"
 #include "support/exclusiveholder.h"
 #include "support/filesizelimit.h"
@@ -12,6 +13,7 @@
 
 #include <QDirIterator>
 #include <QMap>
+#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <csignal>
@@ -42,6 +44,30 @@ void PrintTo(const BackupThereCase &c, std::ostream *os)
     *os << c.name;
 }
 
+// The progress of the exit's copies, in a child that runs the exit: the copy numbered `stalled` stops once its
+// bytes are written, before it is put in place, and says so through `told`, to be killed there.
+class StalledCopy : public IFileProgress
+{
+public:
+    StalledCopy(int stalled, int told) : m_stalled(stalled), m_told(told) {}
+    void begin(const QString &, qint64) override { ++m_begun; }
+    bool step(qint64) override
+    {
+        if (m_begun == m_stalled) {
+            [[maybe_unused]] const ssize_t said = ::write(m_told, "s", 1);
+            for (;;)
+                ::pause();
+        }
+        return true;
+    }
+    void end() override {}
+
+private:
+    int m_stalled;
+    int m_told;
+    int m_begun = 0;
+};
+
 class ExitBackupFixture : public ProgramEndFixture
 {
 protected:
@@ -60,6 +86,37 @@ protected:
         if (another) {
             ASSERT_FALSE(DataFolderOwner::catalogueId(there, true).isEmpty());
         }
+    }
+    // A kill while the exit of a child, a copy of this run, copies into the backup folder: its copy numbered `copy`
+    // stops once its bytes are written, and the child is killed there. killed gets its process id.
+    void killWhileCopying(int copy, pid_t *killed = nullptr)
+    {
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
+        // The child has none of this process's threads: the pool that paints in parallel must hold none either.
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(told[0]);
+            ::alarm(120);
+            StalledCopy stalled(copy, told[1]);
+            setFileProgress(&stalled);
+            ExitWithoutPrompt = true;
+            frame->close();
+            std::_Exit(3);
+        }
+        ::close(told[1]);
+        pollfd said{told[0], POLLIN, 0};
+        char c = 0;
+        const bool stalled = ::poll(&said, 1, 60000) == 1 && ::read(told[0], &c, 1) == 1;
+        ::close(told[0]);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(stalled) << "the exit ended without copying: " << status;
+        if (killed)
+            *killed = child;
     }
     // The program started, then ended as a logout ends it; beforeEnd runs once the main window shows.
     bool runThenEnd(const std::function<void()> &beforeEnd = {})
@@ -257,30 +314,6 @@ TEST_F(ExitBackupFixture, ADamagedBackupFileNeverReplacesItsCopy)
         << message.toStdString();
 }
 
-// The progress of the exit's copies, in a child that runs the exit: the copy numbered `stalled` stops once its
-// bytes are written, before it is put in place, and says so through `told`, to be killed there.
-class StalledCopy : public IFileProgress
-{
-public:
-    StalledCopy(int stalled, int told) : m_stalled(stalled), m_told(told) {}
-    void begin(const QString &, qint64) override { ++m_begun; }
-    bool step(qint64) override
-    {
-        if (m_begun == m_stalled) {
-            [[maybe_unused]] const ssize_t said = ::write(m_told, "s", 1);
-            for (;;)
-                ::pause();
-        }
-        return true;
-    }
-    void end() override {}
-
-private:
-    int m_stalled;
-    int m_told;
-    int m_begun = 0;
-};
-
 // An exit killed while it copies into the backup folder, the backup file's copy or the catalogue's, leaves a half
 // copy there under a name of the program's own; the next exit clears every one and its copies are whole. The
 // person's files of names like them stay as they are.
@@ -311,33 +344,6 @@ TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
         QFile::remove(backup.filePath(anotherUsers));
         persons.removeAll(anotherUsers);
     }
-    // Each kill comes while the exit of a child, a copy of this run, copies into the backup folder.
-    const auto killWhileCopying = [this](int copy) {
-        int told[2];
-        ASSERT_EQ(::pipe(told), 0);
-        // The child has none of this process's threads: the pool that paints in parallel must hold none either.
-        QThreadPool::globalInstance()->waitForDone();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(told[0]);
-            ::alarm(120);
-            StalledCopy stalled(copy, told[1]);
-            setFileProgress(&stalled);
-            ExitWithoutPrompt = true;
-            frame->close();
-            std::_Exit(3);
-        }
-        ::close(told[1]);
-        pollfd said{told[0], POLLIN, 0};
-        char c = 0;
-        const bool stalled = ::poll(&said, 1, 60000) == 1 && ::read(told[0], &c, 1) == 1;
-        ::close(told[0]);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(stalled) << "the exit ended without copying: " << status;
-    };
     // What each kill left: the second exit has cleared the first one's half copy before it made its own.
     QList<QStringList> halfCopies;
     ASSERT_TRUE(runThenEnd([&] {
@@ -372,6 +378,60 @@ TEST_F(ExitBackupFixture, TheNextExitClearsTheHalfCopiesOfKilledExits)
         check.open(backup.filePath(QString::fromLatin1(copy)));
         EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok")) << copy;
     }
+}
+
+// Where the backup folder's file system takes no lock (some network file systems), a half copy is told by its name:
+// the next exit clears those of runs of this computer that have ended (a process that is gone, or one of an earlier
+// boot), and leaves those of a run that may go on (a process still there, another computer) and those of an older
+// version, whose names say nothing of their run.
+TEST_F(ExitBackupFixture, WithoutLocksTheNextExitClearsTheHalfCopiesOfEndedRunsByTheirNames)
+{
+    LocksMissing lockless(backup.path());
+    static const QRegularExpression signedCopy(
+        QStringLiteral("^Velloran\\.vlb\\.copy-([0-9]+)-([0-9a-f]{16})-([0-9a-f]{16})-[A-Za-z0-9]{6}\\.vlwork$"));
+    QString killedCopy;
+    QStringList stay;
+    QStringList go;
+    ASSERT_TRUE(runThenEnd([&] {
+        // The child reads the catalogue, which this run's connection holds locked.
+        Cn->close();
+        pid_t child = 0;
+        killWhileCopying(1, &child);
+        const QStringList left =
+            QDir(backup.path()).entryList({QStringLiteral("*.vlwork")}, QDir::Files | QDir::Hidden, QDir::Name);
+        ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+        killedCopy = left.first();
+        const QRegularExpressionMatch sign = signedCopy.match(killedCopy);
+        ASSERT_TRUE(sign.hasMatch()) << killedCopy.toStdString();
+        ASSERT_EQ(sign.captured(1), QString::number(child));
+        const QString host = sign.captured(2);
+        const QString boot = sign.captured(3);
+        const QString elsewhere = host == QStringLiteral("0123456789abcdef") ? QStringLiteral("fedcba9876543210")
+                                                                             : QStringLiteral("0123456789abcdef");
+        const QString running = QString::number(::getppid());
+        const auto name = [](const QString &pid, const QString &of, const QString &since) {
+            return QStringLiteral("Velloran.vlb.copy-%1-%2-%3-Ab12Cd.vlwork").arg(pid, of, since);
+        };
+        go << killedCopy << name(running, host, elsewhere);
+        stay << name(running, host, boot) << name(QString::number(child), elsewhere, boot)
+             << QStringLiteral("Velloran.bak.copy-Ab12Cd.vlwork");
+        for (const QString &file : go.mid(1) + stay) {
+            QFile f(backup.filePath(file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file.toUtf8());
+        }
+    })) << "the program did not end";
+    expectAnOrdinaryEnd();
+    EXPECT_GT(lockless.failed(), 0);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    ASSERT_FALSE(killedCopy.isEmpty());
+    QStringList left = stay;
+    left << QStringLiteral("Velloran.vlb");
+    left.sort();
+    EXPECT_EQ(QDir(backup.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), left);
+    Connection check;
+    check.open(backup.filePath(QStringLiteral("Velloran.vlb")));
+    EXPECT_EQ(check.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 // One run as root that keeps its rights (the start itself does not change them) on a user's program folder, with

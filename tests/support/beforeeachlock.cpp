@@ -1,7 +1,11 @@
 #include "support/beforeeachlock.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 
+#include <atomic>
+#include <cerrno>
 #include <dlfcn.h>
 #include <sys/file.h>
 #include <utility>
@@ -10,6 +14,17 @@ namespace {
 
 QMutex g_mutex;
 std::function<void(int)> g_before;
+QString g_lockless;
+std::atomic<int> g_locksFailed{0};
+
+bool inLocklessFolder(int fd)
+{
+    QMutexLocker lock(&g_mutex);
+    if (g_lockless.isEmpty())
+        return false;
+    const QString path = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+    return QFileInfo(path).absolutePath() == g_lockless;
+}
 
 } // namespace
 
@@ -27,6 +42,24 @@ BeforeEachLock::~BeforeEachLock()
     g_before = {};
 }
 
+LocksMissing::LocksMissing(const QString &folder)
+{
+    QMutexLocker lock(&g_mutex);
+    g_lockless = QFileInfo(folder).canonicalFilePath();
+    g_locksFailed = 0;
+}
+
+LocksMissing::~LocksMissing()
+{
+    QMutexLocker lock(&g_mutex);
+    g_lockless.clear();
+}
+
+int LocksMissing::failed() const
+{
+    return g_locksFailed.load();
+}
+
 } // namespace vl::test
 
 extern "C" __attribute__((visibility("default"))) int flock(int fd, int operation) noexcept
@@ -41,6 +74,11 @@ extern "C" __attribute__((visibility("default"))) int flock(int fd, int operatio
         }
         if (before)
             before(fd);
+    }
+    if (inLocklessFolder(fd)) {
+        ++g_locksFailed;
+        errno = ENOLCK;
+        return -1;
     }
     return real(fd, operation);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace vl::test {
@@ -14,6 +16,20 @@ public:
     ~BeforeEachLock();
     BeforeEachLock(const BeforeEachLock &) = delete;
     BeforeEachLock &operator=(const BeforeEachLock &) = delete;
+};
+
+// While it lives, every flock of a file in `folder` fails with ENOLCK, as on a network file system that takes no
+// lock.
+class LocksMissing
+{
+public:
+    explicit LocksMissing(const QString &folder);
+    ~LocksMissing();
+    LocksMissing(const LocksMissing &) = delete;
+    LocksMissing &operator=(const LocksMissing &) = delete;
+
+    // How many locks failed so far.
+    int failed() const;
 };
 
 } // namespace vl::test
