@@ -19,16 +19,23 @@ namespace vl {
 
 namespace {
 
+QString &placeForTests()
+{
+    static QString folder;
+    return folder;
+}
+
 // The user's state folder, the same in every session of the user (a desktop's, a console's, an ssh one's),
-// whatever runtime folder each has, and whatever HOME a start was given (sudo -E, a script's): under the home of the
-// user's account. XDG_STATE_HOME, where it is set, names it (the tests keep their runs apart by it). Empty when it
-// cannot be made.
+// whatever runtime folder each has, and whatever HOME or XDG_STATE_HOME a start was given (sudo -E, a script's, a
+// person's own setting): under the home of the user's account. Empty when it cannot be made.
 QString userStateFolder()
 {
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(base)) {
+    QString base = placeForTests();
+    if (base.isEmpty()) {
         const QString account = AccountHome(::geteuid());
-        base = (QDir::isAbsolutePath(account) ? account : QDir::homePath()) + QStringLiteral("/.local/state");
+        if (!QDir::isAbsolutePath(account))
+            return {};
+        base = account + QStringLiteral("/.local/state");
     }
     QString folder = base + QStringLiteral("/Velloran");
     if (!MakeFolderPath(folder))
@@ -47,9 +54,14 @@ SingleInstanceLock::SingleInstanceLock(const QString &folder)
         // to have ended.
         m_path = state + QStringLiteral("/velloran-%1.lock").arg(QSysInfo::machineHostName());
     } else {
-        // The temporary folder is shared by every user: the name carries ours.
-        m_path = QDir::tempPath() + QStringLiteral("/velloran-%1.lock").arg(::getuid());
+        // The system's temporary folder, whatever TMPDIR says, is shared by every user: the name carries ours.
+        m_path = QStringLiteral("/tmp/velloran-%1.lock").arg(::geteuid());
     }
+}
+
+void SingleInstanceLock::placeDefaultLocksIn(const QString &stateFolder)
+{
+    placeForTests() = stateFolder;
 }
 
 SingleInstanceLock::~SingleInstanceLock()

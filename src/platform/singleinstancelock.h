@@ -13,12 +13,20 @@ class SingleInstanceLock
 public:
     enum class Outcome { Locked, HeldByAnother, Failed };
 
-    // Empty folder: the user's state folder (XDG_STATE_HOME, else ~/.local/state), a lock for this computer;
-    // where it cannot be made, a name of this user's own in the temporary folder.
+    // Empty folder: the state folder under the home of the user's account (~/.local/state), a lock for this
+    // computer, whatever the environment says; where it cannot be made, a name of this user's own in /tmp.
     explicit SingleInstanceLock(const QString &folder = {});
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock &) = delete;
     SingleInstanceLock &operator=(const SingleInstanceLock &) = delete;
+
+    // For the tests, who must neither stop a person's running copy nor be stopped by it: the state folder that
+    // stands for the account's. Only code sets it (a test program, the tests' build of the program), never the
+    // environment of a person's start.
+    static void placeDefaultLocksIn(const QString &stateFolder);
+    // The variable through which the tests give their build of the program that folder; the shipped program reads
+    // no such variable.
+    static constexpr const char *TestsStateVariable = "VL_TEST_STATE_HOME";
 
     Outcome acquire();
     // True when this copy holds the lock.

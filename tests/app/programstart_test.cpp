@@ -3,6 +3,7 @@
 #include "ownxserver.h"
 #include "platform/singleinstancelock.h"
 #include "support/rootsownplaces.h"
+#include "support/testsprogram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -173,12 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "libQt6Gux.so.6: cannot open shared object file", false, false, "offscreen", true}),
     [](const auto &testInfo) { return std::string(testInfo.param.name); });
 
-// A copy of the user's runs in another session, whose runtime folder differs (a desktop and an ssh login, say):
-// the second start ends at once, as in the same session, with nothing shown and nothing made: it neither takes
-// the lock nor goes on to make its work folder.
-TEST(ProgramSecondCopyTest, AnotherSessionsStartEndsAtOnceAndSaysNothing)
+// A copy of the user's runs, and the user starts another with other places in its environment: another session's
+// runtime folder (a desktop and an ssh login, say), another state folder or another HOME (a script's, a setting of
+// the person's). The second start ends at once, as in the same session, with nothing shown and nothing made: it
+// neither takes the lock nor goes on to make its work folder. Before, another XDG_STATE_HOME went on to "Database
+// error #5".
+class ProgramSecondCopyTest : public ::testing::TestWithParam<const char *>
+{};
+
+TEST_P(ProgramSecondCopyTest, AStartWithOtherPlacesEndsAtOnceAndSaysNothing)
 {
-    QTemporaryDir firstRuntime, secondRuntime, secondTemp;
+    QTemporaryDir firstRuntime, secondRuntime, secondTemp, otherPlace;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(firstRuntime.path()));
     SingleInstanceLock first; // as the running copy holds it
@@ -194,11 +200,13 @@ TEST(ProgramSecondCopyTest, AnotherSessionsStartEndsAtOnceAndSaysNothing)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), secondRuntime.path());
+    if (const QString variable = QString::fromLatin1(GetParam()); !variable.isEmpty())
+        env.insert(variable, otherPlace.path());
     // A temporary folder of its own, where a start that went on would make its work folder first.
     env.insert(QStringLiteral("TMPDIR"), secondTemp.path());
     QProcess program;
     program.setProcessEnvironment(env);
-    program.setProgram(QStringLiteral(VL_BIN_DIR "/velloran"));
+    program.setProgram(testsProgram());
     // Run as root, its lock is in root's home: the test's.
     RootsOwnPlaces places;
     places.apply(program, QFile::decodeName(qgetenv("HOME")));
@@ -215,7 +223,14 @@ TEST(ProgramSecondCopyTest, AnotherSessionsStartEndsAtOnceAndSaysNothing)
     EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
     EXPECT_EQ(lockContents(), held) << "the second copy took the lock";
     EXPECT_TRUE(QDir(secondTemp.path()).isEmpty()) << "the second copy made its work folder";
+    EXPECT_TRUE(QDir(otherPlace.path()).isEmpty()) << "the second copy wrote in the place it was given";
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, ProgramSecondCopyTest, ::testing::Values("", "XDG_STATE_HOME", "HOME"),
+                         [](const auto &testInfo) {
+                             const std::string variable = testInfo.param;
+                             return variable.empty() ? std::string("AnotherSession") : variable;
+                         });
 
 // The program in a folder of its own, started with an offscreen window system: what its start writes (the
 // settings, the catalogue) stays out of the build.
@@ -226,7 +241,7 @@ public:
     {
         const QDir bin(QStringLiteral(VL_BIN_DIR));
         for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
-            m_copied = QFile::copy(file.filePath(), m_folder.filePath(file.fileName())) && m_copied;
+            m_copied = QFile::copy(programFileSource(file), m_folder.filePath(file.fileName())) && m_copied;
         // As the install does, where the folder has no catalogue yet.
         m_copied = QFile::copy(bin.filePath(QStringLiteral("Velloran.empty.vlb")),
                                m_folder.filePath(QStringLiteral("Velloran.vlb")))
@@ -235,6 +250,7 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CONFIG_HOME", "TMPDIR"})
             env.insert(QString::fromLatin1(name), m_home.path());
+        env.insert(QString::fromLatin1(SingleInstanceLock::TestsStateVariable), stateFolder());
         program.setProcessEnvironment(env);
         program.setProgram(m_folder.filePath(QStringLiteral("velloran")));
         m_setUp = m_places.childSetUp(m_home.path());

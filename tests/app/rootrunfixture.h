@@ -245,21 +245,14 @@ protected:
             env.insert(it.key(), it.value());
         return env;
     }
-    // The person's own start of the program in the folder, with the person's HOME and these variables besides.
+    // The person's own start of the program in the folder, with the person's HOME and these variables besides: the
+    // account database above holds the person, whose one-copy lock is found by the account's home.
     std::unique_ptr<QProcess> startAsPerson(const QString &folder, QMap<QString, QString> besides = {}) const
     {
         besides.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environmentOf(home, besides));
-        process->setWorkingDirectory(home);
-        process->setChildProcessModifier([] {
-            const gid_t groups[] = {PersonGid, PersonsOtherGroup};
-            if (::setgroups(2, groups) != 0 || ::setresgid(PersonGid, PersonGid, PersonGid) != 0
-                || ::setresuid(PersonUid, PersonUid, PersonUid) != 0)
-                ::_exit(127);
-        });
-        process->start(folder + u"/velloran"_s, {});
-        return process;
+        return startWithAccounts({u"setpriv"_s, u"--reuid=%1"_s.arg(PersonUid), u"--regid=%1"_s.arg(PersonGid),
+                                  u"--groups=%1,%2"_s.arg(PersonGid).arg(PersonsOtherGroup), folder + u"/velloran"_s},
+                                 environmentOf(home, besides), home);
     }
 
     static QString lockIn(const QString &someonesHome)

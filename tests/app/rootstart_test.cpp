@@ -264,27 +264,34 @@ TEST_F(RootStartTest, ARefusalWhoseDisplayKeyIsRootsAloneSaysWhyOnStandardError)
 }
 
 // The person's copy runs with the person's HOME; a second copy of the person started with another HOME (sudo -E
-// from another account's shell, a script's own HOME) meets it and ends without a word: the lock is found through the
-// account database's home. Before, it followed HOME, went on and stopped at "Database error #5".
+// from another account's shell, a script's own HOME) or another XDG_STATE_HOME meets it and ends without a word:
+// the lock is found through the account database's home alone. Before, it followed HOME, and later still
+// XDG_STATE_HOME, went on and stopped at "Database error #5".
 TEST_F(RootStartTest, AnotherHomeMeetsTheRunningCopy)
 {
     const QString otherHome = temp.filePath(u"elsewhere"_s);
     ASSERT_TRUE(QDir().mkpath(otherHome));
     ASSERT_NO_FATAL_FAILURE(owned(otherHome, PersonUid, PersonGid));
-    const auto asThePerson = [&](const QString &homeGiven) {
+    const auto asThePerson = [&](const QString &homeGiven, const QMap<QString, QString> &besides) {
+        QMap<QString, QString> variables = besides;
+        variables.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         return startWithAccounts({u"setpriv"_s, u"--reuid=%1"_s.arg(PersonUid), u"--regid=%1"_s.arg(PersonGid),
                                   u"--groups=%1,%2"_s.arg(PersonGid).arg(PersonsOtherGroup), program + u"/velloran"_s},
-                                 environmentOf(homeGiven, {{u"QT_QPA_PLATFORM"_s, u"offscreen"_s}}), program);
+                                 environmentOf(homeGiven, variables), program);
     };
-    const auto first = asThePerson(home);
+    const auto first = asThePerson(home, {});
     ASSERT_TRUE(first->waitForStarted());
     ASSERT_TRUE(holdsTheLock(*first, home)) << said(*first);
-    const auto second = asThePerson(otherHome);
-    ASSERT_TRUE(second->waitForStarted());
-    const bool ended = ends(*second);
-    EXPECT_TRUE(ended) << "the second copy went on";
-    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second->exitCode(), 0) << said(*second);
+    for (const auto &[homeGiven, besides] :
+         {std::pair<QString, QMap<QString, QString>>{otherHome, {}},
+          std::pair<QString, QMap<QString, QString>>{home, {{u"XDG_STATE_HOME"_s, otherHome}}}}) {
+        const auto second = asThePerson(homeGiven, besides);
+        ASSERT_TRUE(second->waitForStarted());
+        const bool ended = ends(*second);
+        EXPECT_TRUE(ended) << "the second copy went on: " << homeGiven.toStdString();
+        EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second->exitCode(), 0) << said(*second);
+    }
     EXPECT_EQ(first->state(), QProcess::Running);
     ASSERT_TRUE(endBy(*first, SIGTERM));
     EXPECT_EQ(first->exitCode(), 0) << said(*first);

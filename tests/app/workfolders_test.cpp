@@ -7,6 +7,8 @@
 #include "querywindowinput.h"
 
 #include "platform/privatetempfolder.h"
+#include "platform/singleinstancelock.h"
+#include "support/testsprogram.h"
 #include "support/withoutfileoverride.h"
 
 #include <QMdiSubWindow>
@@ -105,7 +107,7 @@ protected:
     void startCopy(const QString &folder, QProcess &process)
     {
         install(folder);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VL_BIN_DIR "/velloran"), folder + u"/velloran"_s));
+        ASSERT_TRUE(QFile::copy(testsProgram(), folder + u"/velloran"_s));
         // A home of its own: the one-copy lock is in it.
         const QString home = folder + u"-home"_s;
         ASSERT_TRUE(QDir().mkpath(home));
@@ -114,6 +116,7 @@ protected:
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         for (const char *name : {"HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
             env.insert(QString::fromLatin1(name), home);
+        env.insert(QString::fromLatin1(SingleInstanceLock::TestsStateVariable), home);
         env.insert(u"TMPDIR"_s, temp.path());
         process.setProcessEnvironment(env);
         process.start(folder + u"/velloran"_s, {});

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "platform/programfolder.h"
 #include "support/rootsownplaces.h"
+#include "support/testsprogram.h"
 #include "xdisplay.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ inline bool installProgram(const QString &folder)
 {
     const QDir bin(QStringLiteral(VL_BIN_DIR));
     for (const QFileInfo &file : bin.entryInfoList(QDir::Files))
-        if (!QFile::copy(file.filePath(), folder + u'/' + file.fileName()))
+        if (!QFile::copy(programFileSource(file), folder + u'/' + file.fileName()))
             return false;
     if (!QFile::copy(bin.filePath(QStringLiteral("Velloran.empty.vlb")), folder + QStringLiteral("/Velloran.vlb")))
         return false;

@@ -2,6 +2,7 @@
 #include "support/programstateguard.h"
 #include "support/testscreen.h"
 #include "support/testxserver.h"
+#include "platform/singleinstancelock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -176,8 +177,12 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", h + "/.config");
     qputenv("XDG_DATA_HOME", h + "/.local/share");
     qputenv("XDG_CACHE_HOME", h + "/.cache");
-    // The one-copy lock lives here: the user's running copy must neither stop a test nor be stopped by one.
+    // The one-copy lock lives here: the user's running copy must neither stop a test nor be stopped by one. The
+    // program finds it by the account, never by XDG_STATE_HOME; the tests place it, and their build of the program
+    // takes the place from them.
     qputenv("XDG_STATE_HOME", h + "/.local/state");
+    vl::SingleInstanceLock::placeDefaultLocksIn(home.path() + QStringLiteral("/.local/state"));
+    qputenv(vl::SingleInstanceLock::TestsStateVariable, h + "/.local/state");
     qputenv("XDG_CONFIG_DIRS", h + "/etc-xdg");
     qputenv("XDG_RUNTIME_DIR", h + "/runtime");
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));
