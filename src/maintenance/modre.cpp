@@ -344,12 +344,12 @@ std::optional<std::pair<QString, QString>> backupNames(const QString &dest, cons
 QString lastOwnCopy(const QString &dest, const QString &own)
 {
     using Read = DataFolderOwner::FileIdentity::State;
-    const QString fixed = withSeparator(dest) + CopyName;
+    QString fixed = withSeparator(dest) + CopyName;
     const DataFolderOwner::FileIdentity fixedThere = DataFolderOwner::identityOfFile(fixed);
     if (!own.isEmpty() && fixedThere.state == Read::Id && fixedThere.id == own)
         return fixed;
     if (!own.isEmpty()) {
-        const QString beside = withSeparator(dest) + besideBase(own) + QStringLiteral(".vlb");
+        QString beside = withSeparator(dest) + besideBase(own) + QStringLiteral(".vlb");
         const DataFolderOwner::FileIdentity mine = DataFolderOwner::identityOfFile(beside);
         if (mine.state == Read::Id && mine.id == own)
             return beside;
