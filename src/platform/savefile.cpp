@@ -226,6 +226,10 @@ bool SaveFile::open(OpenMode mode)
         if (S_ISDIR(st.st_mode))
             return failed(EISDIR);
         m_replacesFile = S_ISREG(st.st_mode);
+        // A file its owner may not write was made read-only on purpose: it is kept, also by root, whom the system
+        // lets write anything.
+        if (m_replacesFile && (st.st_mode & S_IWUSR) == 0)
+            return failed(EACCES);
     } else if (errno != ENOENT) {
         return failed(errno);
     }

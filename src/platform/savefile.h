@@ -26,7 +26,8 @@ public:
 
     // The path the file is saved at, as given (Qt's file over a descriptor names none).
     QString fileName() const override { return m_path; }
-    // Only for writing. On failure errno holds the system's error number, errorString() its reason.
+    // Only for writing. On failure errno holds the system's error number, errorString() its reason. A plain file
+    // without its owner's write bit is kept (EACCES), whoever runs the save.
     bool open(OpenMode mode) override;
     // Drops what was written: the commit keeps the file that is there.
     void cancelWriting();

@@ -24,6 +24,8 @@
 #include <cerrno>
 #include <optional>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 using namespace vl;
@@ -173,7 +175,8 @@ TEST_F(ImportWizTest, RemoveSortStoreAndViewLog)
     EXPECT_TRUE(desktop.opened.first().toLocalFile().endsWith(u"/Import.log"_s));
 }
 
-// A Store that cannot write its file says the system's error number and words, and Abort ends it.
+// A Store that cannot write its file says the system's error number and words, and Abort ends it; a file the person
+// made read-only stays as it was, whoever runs the program.
 TEST_F(ImportWizTest, AStoreThatFailsSaysTheSystemsNumberAndReason)
 {
     choose(4);
@@ -182,6 +185,15 @@ TEST_F(ImportWizTest, AStoreThatFailsSaysTheSystemsNumberAndReason)
     ASSERT_EQ(wiz->currentStep(), 2);
     const QString folder = programFile(u"stored"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
+    const QString persons = programFile(u"person"_s);
+    ASSERT_TRUE(QDir().mkpath(persons));
+    const QString readOnly = persons + u"/kept.txt"_s;
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the person's own list");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     const struct
     {
         QString chosen;
@@ -190,6 +202,7 @@ TEST_F(ImportWizTest, AStoreThatFailsSaysTheSystemsNumberAndReason)
     } cases[] = {
         {folder + u"/gone/list.txt"_s, 0, u"Error nr. 2  No such file or directory."_s},
         {folder + u"/list.txt"_s, ENOSPC, u"Error nr. 28  No space left on device."_s},
+        {readOnly, 0, u"Error nr. 13  Permission denied."_s},
     };
     for (const auto &c : cases) {
         ui->clear();
@@ -205,6 +218,10 @@ TEST_F(ImportWizTest, AStoreThatFailsSaysTheSystemsNumberAndReason)
         EXPECT_EQ(ui->shown().last().title, u"Export document"_s);
     }
     EXPECT_TRUE(QDir(folder).isEmpty());
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the person's own list"));
+    EXPECT_EQ(QDir(persons).entryList(QDir::Files | QDir::Hidden), QStringList{u"kept.txt"_s});
 }
 
 namespace {

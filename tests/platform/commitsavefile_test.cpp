@@ -340,13 +340,13 @@ TEST(FolderFlushFailureTest, LeavesTheNewFileInPlaceAndSaysSoUnlessTheFileSystem
 }
 
 // A replaced file keeps its exact mode, and, when root replaces it, its owner and group: a run of the program as
-// root never takes a user's file. QSaveFile alone maps this process's own rights onto the owner's bits. Run by a
-// person who is not root, a save file leaves a file without the person's write bit as it was.
+// root never takes a user's file. QSaveFile alone maps this process's own rights onto the owner's bits. A save
+// file leaves a file without its owner's write bit as it was, also when root runs it.
 struct KeptModeCase
 {
     const char *name;
     std::function<bool(const QString &path, const QByteArray &text)> replace;
-    // Refuses a file its user may not write (Qt's save file does; root may write any).
+    // Refuses a file without its owner's write bit, whoever runs it.
     bool keepsUnwritable;
 };
 
@@ -366,7 +366,7 @@ TEST_P(KeptOwnerAndModeTest, OfTheFileReplaced)
         ASSERT_TRUE(GetParam().replace(path, "old"));
         ASSERT_EQ(::chown(name.constData(), user, group), 0);
         ASSERT_EQ(::chmod(name.constData(), mode), 0);
-        const bool refused = GetParam().keepsUnwritable && !root && (mode & S_IWUSR) == 0;
+        const bool refused = GetParam().keepsUnwritable && (mode & S_IWUSR) == 0;
         ASSERT_EQ(GetParam().replace(path, "new"), !refused) << std::oct << mode;
         EXPECT_EQ(bytesOf(path), QByteArray(refused ? "old" : "new")) << std::oct << mode;
         struct stat st
