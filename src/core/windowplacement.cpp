@@ -40,24 +40,25 @@ QString toTwips(int pixels)
     return QString::number(pxToTwips(pixels));
 }
 
+const std::pair<const char *, QString RuntimeSettingsRec::*> LastDirKinds[] = {
+    {"Image", &RuntimeSettingsRec::LastDirImages},
+    {"Doc", &RuntimeSettingsRec::LastDirDocs},
+    {"Label", &RuntimeSettingsRec::LastDirLabels},
+    {"Media", &RuntimeSettingsRec::LastDirMedia},
+    {"List", &RuntimeSettingsRec::LastDirList},
+    {"BackImage", &RuntimeSettingsRec::BackImageDir},
+    {"Catalog", &RuntimeSettingsRec::Catalog},
+    {"Pers", &RuntimeSettingsRec::LastDirPers},
+    {"TextCleanup", &RuntimeSettingsRec::LastDirTextCleanup},
+    {"TempImport", &RuntimeSettingsRec::LastDirTempImport},
+    {"ImageEx", &RuntimeSettingsRec::LastDirImageEx},
+    {"WkRep", &RuntimeSettingsRec::LastDirWkRep},
+    {"DocEx", &RuntimeSettingsRec::LastDirDocEx},
+};
+
 QString *lastDirField(const QString &kind)
 {
-    static const std::pair<const char *, QString RuntimeSettingsRec::*> kinds[] = {
-        {"Image", &RuntimeSettingsRec::LastDirImages},
-        {"Doc", &RuntimeSettingsRec::LastDirDocs},
-        {"Label", &RuntimeSettingsRec::LastDirLabels},
-        {"Media", &RuntimeSettingsRec::LastDirMedia},
-        {"List", &RuntimeSettingsRec::LastDirList},
-        {"BackImage", &RuntimeSettingsRec::BackImageDir},
-        {"Catalog", &RuntimeSettingsRec::Catalog},
-        {"Pers", &RuntimeSettingsRec::LastDirPers},
-        {"TextCleanup", &RuntimeSettingsRec::LastDirTextCleanup},
-        {"TempImport", &RuntimeSettingsRec::LastDirTempImport},
-        {"ImageEx", &RuntimeSettingsRec::LastDirImageEx},
-        {"WkRep", &RuntimeSettingsRec::LastDirWkRep},
-        {"DocEx", &RuntimeSettingsRec::LastDirDocEx},
-    };
-    for (const auto &[name, field] : kinds)
+    for (const auto &[name, field] : LastDirKinds)
         if (kind == QLatin1String(name))
             return &(RuntimeSettings.*field);
     return nullptr;
@@ -166,6 +167,15 @@ void SetLastDir(const QString &folderKind, const QString &filePath)
     if (cut == 0)
         folder = QStringLiteral("/");
     *field = !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QStringList LastDirs()
+{
+    QStringList out;
+    for (const auto &entry : LastDirKinds)
+        if (const QString &folder = RuntimeSettings.*entry.second; !folder.isEmpty() && !out.contains(folder))
+            out << folder;
+    return out;
 }
 
 QString GetLastDir(const QString &folderKind)

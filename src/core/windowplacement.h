@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 
@@ -36,6 +37,8 @@ void SaveSplitters(const QObject *window);
 void SetLastDir(const QString &folderKind, const QString &filePath);
 // The remembered folder when it still exists, else the program folder.
 QString GetLastDir(const QString &folderKind);
+// Every folder remembered as the last one of its kind.
+QStringList LastDirs();
 
 // Tests the images, documents and labels folders and the database file, telling the user about each
 // one missing; the result is that of the database file.

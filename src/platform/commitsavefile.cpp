@@ -191,7 +191,7 @@ FileCommit CommitSaveFile(SaveFile &file)
         file.dropTemporary();
         return commit;
     };
-    if (!file.isOpen() || file.m_temporary.isEmpty())
+    if (!file.isOpen() || (file.m_temporary.isEmpty() && !file.m_unnamed))
         return dropped({FileCommit::State::Kept, file.errorString(),
                         file.error() != QFileDevice::NoError ? file.error() : QFileDevice::WriteError, EBADF});
     if (file.m_cancelled)
@@ -209,6 +209,8 @@ FileCommit CommitSaveFile(SaveFile &file)
     if (copy < 0)
         return dropped(kept(errno));
     if (const int error = closeWrittenFileAt(copy, file.m_folder, file.m_name.constData(), mode_t(-1)); error != 0)
+        return dropped(kept(error));
+    if (const int error = file.nameTemporary(); error != 0)
         return dropped(kept(error));
     file.QFile::close();
     if (::renameat(file.m_folder, file.m_temporary.constData(), file.m_folder, file.m_name.constData()) != 0) {

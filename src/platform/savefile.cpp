@@ -6,8 +6,11 @@
 #include "platform/ownedfd.h"
 #include "platform/wholewritedevice.h"
 
+#include <QCryptographicHash>
+
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +43,45 @@ int mayPass(int folder)
     if (::fstat(folder, &st) != 0)
         return errno;
     return rootsAlone(st) ? 0 : EACCES;
+}
+
+// The names a save writes its new file under, where the file system has no unnamed files: ".<name>.<random><check>
+// .vlsave", the check made of this user and the rest of the name, so that the start tells the program's own from a
+// person's file that only looks like one.
+constexpr char SavedEnd[] = ".vlsave";
+constexpr qsizetype RandomSize = 6;
+constexpr qsizetype CheckSize = 8;
+// What of the file's own name a new file's name keeps, so that it fits the system's longest name.
+constexpr qsizetype MostNameKept = 200;
+
+QByteArray checkOf(const QByteArray &name, const QByteArray &random)
+{
+    const QByteArray said = "velloran save " + QByteArray::number(::geteuid()) + ' ' + random + ' ' + name;
+    return QCryptographicHash::hash(said, QCryptographicHash::Sha256).toHex().left(CheckSize);
+}
+
+QByteArray ownNameFor(const QByteArray &name)
+{
+    const QByteArray kept = name.left(MostNameKept);
+    const QByteArray random = RandomNameEnd().left(RandomSize);
+    return '.' + kept + '.' + random + checkOf(kept, random) + SavedEnd;
+}
+
+bool isOwnName(const QByteArray &name)
+{
+    const qsizetype tail = RandomSize + CheckSize + qsizetype(sizeof SavedEnd - 1);
+    if (!name.startsWith('.') || !name.endsWith(SavedEnd) || name.size() < tail + 3
+        || name.at(name.size() - tail - 1) != '.')
+        return false;
+    const QByteArray kept = name.mid(1, name.size() - tail - 2);
+    const QByteArray random = name.mid(name.size() - tail, RandomSize);
+    return name.mid(name.size() - tail + RandomSize, CheckSize) == checkOf(kept, random);
+}
+
+// Whether an unnamed file made in a folder can later be given a name there: through its descriptor's entry in /proc.
+bool canNameUnnamed()
+{
+    return ::access("/proc/self/fd", X_OK) == 0;
 }
 
 // A name in an open folder.
@@ -203,6 +245,25 @@ void SaveFile::dropTemporary()
     if (!m_temporary.isEmpty())
         ::unlinkat(m_folder, m_temporary.constData(), 0);
     m_temporary.clear();
+    m_unnamed = false;
+}
+
+int SaveFile::nameTemporary()
+{
+    if (!m_unnamed)
+        return 0;
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(handle());
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray name = ownNameFor(m_name);
+        if (::linkat(AT_FDCWD, proc.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = name;
+            m_unnamed = false;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
 }
 
 bool SaveFile::open(OpenMode mode)
@@ -235,10 +296,12 @@ bool SaveFile::open(OpenMode mode)
     }
     // Until it takes the old file's mode, a file replacing one is no one else's to read.
     const mode_t made = m_replacesFile ? 0600 : 0666;
-    int fd = -1;
+    // Unnamed until its commit where the file system has such files: a kill on the way leaves nothing.
+    int fd = canNameUnnamed() ? ::openat(target.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made) : -1;
+    m_unnamed = fd >= 0;
     QByteArray temporary;
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        temporary = target.name + '.' + RandomNameEnd();
+        temporary = ownNameFor(target.name);
         fd = ::openat(target.folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       made);
         if (fd < 0 && errno != EEXIST)
@@ -363,6 +426,34 @@ int AppendToFile(const QString &path, const QByteArray &bytes)
     const int error = WriteWhole(fd, bytes.constData(), bytes.size());
     ::close(fd);
     return error;
+}
+
+void ClearSaveLeftovers(const QString &folder)
+{
+    const int fd = OpenSaveFolder(folder);
+    if (fd < 0)
+        return;
+    const int listed = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        ::close(fd);
+        return;
+    }
+    bool removed = false;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        struct stat st
+        {};
+        if (isOwnName(name) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && ::unlinkat(fd, entry->d_name, 0) == 0)
+            removed = true;
+    }
+    ::closedir(dir);
+    ::close(fd);
+    if (removed)
+        FlushFolder(folder);
 }
 
 } // namespace vl

@@ -7,8 +7,9 @@ namespace vl {
 
 struct FileCommit;
 
-// The one way a file is saved through a path: written under a name of its own in the folder of the file it
-// replaces and committed over that file (CommitSaveFile), so that a reader finds the old file or the new one.
+// The one way a file is saved through a path: written as an unnamed file in the folder of the file it replaces (or,
+// where the file system has none, under a name only a save makes) and committed over that file (CommitSaveFile),
+// so that a reader finds the old file or the new one.
 // Where the path leads is settled once, at the open, and held by the folder's descriptor, so that a folder
 // renamed or replaced meanwhile cannot send the file elsewhere. A link, in the folder part or at the file's own
 // name, is followed only when the link, each link after it, and what they name have one owner; a link at the
@@ -46,11 +47,16 @@ protected:
 private:
     friend FileCommit CommitSaveFile(SaveFile &file);
     void dropTemporary();
+    // Gives an unnamed new file a name of the program's own in its folder, for the rename: 0, or the system's
+    // error number.
+    int nameTemporary();
 
     QString m_path;
     int m_folder = -1;
     QByteArray m_name;
     QByteArray m_temporary;
+    // The new file has no name yet (the file system has unnamed files).
+    bool m_unnamed = false;
     bool m_replacesFile = false;
     bool m_cancelled = false;
     // The system's error number of the first write that failed: the file is then cut short.
@@ -78,6 +84,10 @@ int MayWriteIn(const QString &folder);
 // Set by the start of such a run, before anything is written; false puts the one rule back alone (tests).
 void KeepWritesToRootsOwnPlaces(bool kept = true);
 bool WritesKeptToRootsOwnPlaces();
+
+// Removes from folder what saves of this program left there (a kill between a save's write and its commit): plain
+// files of this process's user under a name only a save makes. A person's file that only looks like one stays.
+void ClearSaveLeftovers(const QString &folder);
 
 // Adds bytes, written whole, at the end of the file at path, made when it is not there; its links judged as a
 // save file judges them, and a link at its name the rule does not follow is replaced by a file holding only the

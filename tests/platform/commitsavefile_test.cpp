@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
+#include <optional>
+#include <sys/wait.h>
 #include <utility>
 
 namespace vl::test {
@@ -503,6 +505,69 @@ TEST(FolderFlushFailureTest, AFolderThatCannotBeReadCountsAsFlushed)
     EXPECT_TRUE(FlushFolder(drop));
     EXPECT_TRUE(viaWrittenFile(drop + QStringLiteral("/notes.txt"), "dropped"));
 }
+
+// A save killed between its write and its commit: where the file system has unnamed files it leaves nothing; where it
+// has none, a file under a name of the program's own, which ClearSaveLeftovers removes. A person's files that only look
+// like one (a name the program never makes, a link, a copy of another user's) stay.
+class SaveLeftoverTest : public ::testing::TestWithParam<bool>
+{};
+
+TEST_P(SaveLeftoverTest, OnlyTheProgramsOwnGo)
+{
+    const bool named = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(SaveFileWhole(path, "old") == 0);
+    for (const char *name : {"notes.txt.Ab12Cd", ".notes.txt.Ab12Cd0123abcd.vlsave"}) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    const QStringList persons = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    {
+        std::optional<UnnamedFilesMissing> noUnnamed;
+        if (named)
+            noUnnamed.emplace();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The kill: the save written, and the process gone before its commit.
+            SaveFile file(path);
+            const bool written = file.open(QIODevice::WriteOnly) && file.write("new") == 3 && file.flush();
+            std::_Exit(written ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : persons)
+        left.removeOne(name);
+    ASSERT_EQ(left.size(), named ? 1 : 0) << left.join(u' ').toStdString();
+    if (named) {
+        // The same name as a link, and as a copy of another user's, in another folder.
+        const QString other = dir.filePath(QStringLiteral("other"));
+        ASSERT_TRUE(QDir().mkpath(other));
+        ASSERT_TRUE(QFile::link(path, other + u'/' + left.first()));
+        ClearSaveLeftovers(other);
+        EXPECT_TRUE(QFileInfo(other + u'/' + left.first()).isSymLink());
+        if (::geteuid() == 0) {
+            ASSERT_TRUE(QFile::remove(other + u'/' + left.first()));
+            ASSERT_TRUE(QFile::copy(dir.filePath(left.first()), other + u'/' + left.first()));
+            ASSERT_EQ(::chown(QFile::encodeName(other + u'/' + left.first()).constData(), 12345, 12345), 0);
+            ClearSaveLeftovers(other);
+            EXPECT_TRUE(QFileInfo::exists(other + u'/' + left.first()));
+        }
+        ASSERT_TRUE(QDir(other).removeRecursively());
+    }
+    ClearSaveLeftovers(dir.path());
+    QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    EXPECT_EQ(after, persons);
+    EXPECT_EQ(bytesOf(path), QByteArray("old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, SaveLeftoverTest, ::testing::Bool(),
+                         [](const auto &row) { return row.param ? "WithoutUnnamedFiles" : "WithUnnamedFiles"; });
 
 } // namespace
 } // namespace vl::test

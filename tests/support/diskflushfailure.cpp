@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -29,6 +30,7 @@ QMutex g_logMutex;
 QList<vl::test::DiskFlush> g_log;
 std::function<void(const QString &)> g_atFolder;
 std::function<void(const QString &)> g_atFileSystem;
+std::function<void(const QString &)> g_atFile;
 
 using FdCall = int (*)(int);
 
@@ -55,17 +57,20 @@ int flushThrough(FdCall real, int fd, bool fileSystem = false)
     if (g_logging.load()) {
         const int saved = errno;
         const QString path = pathOf(fd);
-        std::function<void(const QString &)> atFolder, atFileSystem;
+        std::function<void(const QString &)> atFolder, atFileSystem, atFile;
         {
             QMutexLocker lock(&g_logMutex);
             g_log.append({path, folder, fileSystem});
             atFolder = g_atFolder;
             atFileSystem = g_atFileSystem;
+            atFile = g_atFile;
         }
         if (folder && atFolder)
             atFolder(path);
         if (fileSystem && atFileSystem)
             atFileSystem(path);
+        if (!folder && !fileSystem && atFile)
+            atFile(path);
         errno = saved;
     }
     if (const int error = g_error.load(); error != 0 && (folder || !g_onlyFolders.load())) {
@@ -272,6 +277,49 @@ extern "C" __attribute__((visibility("default"))) int linkat(int fromDir, const 
     }
     beforeMove(toDir, to);
     return real(fromDir, from, toDir, to, flags);
+}
+
+namespace {
+
+std::atomic<bool> g_noUnnamed{false};
+
+bool unnamedRefused(int flags)
+{
+    return (flags & O_TMPFILE) == O_TMPFILE
+        && (g_noUnnamed.load() || (g_noReplaceError.load() != 0 && g_noLinks.load()));
+}
+
+using OpenAtCall = int (*)(int, const char *, int, ...);
+
+int openThrough(const char *name, int dirfd, const char *path, int flags, mode_t mode)
+{
+    static const auto real = reinterpret_cast<OpenAtCall>(::dlsym(RTLD_NEXT, "openat"));
+    static const auto real64 = reinterpret_cast<OpenAtCall>(::dlsym(RTLD_NEXT, "openat64"));
+    if (unnamedRefused(flags)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return (name[6] == '6' ? real64 : real)(dirfd, path, flags, mode);
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int openat(int dirfd, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return openThrough("openat", dirfd, path, flags, mode);
+}
+
+extern "C" __attribute__((visibility("default"))) int openat64(int dirfd, const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return openThrough("openat64", dirfd, path, flags, mode);
 }
 
 extern "C" __attribute__((visibility("default"))) int link(const char *from, const char *to) noexcept
@@ -512,12 +560,14 @@ int FolderListFailure::failed() const
 }
 
 DiskFlushLog::DiskFlushLog(std::function<void(const QString &folder)> atFolder,
-                           std::function<void(const QString &path)> atFileSystem)
+                           std::function<void(const QString &path)> atFileSystem,
+                           std::function<void(const QString &path)> atFile)
 {
     QMutexLocker lock(&g_logMutex);
     g_log.clear();
     g_atFolder = std::move(atFolder);
     g_atFileSystem = std::move(atFileSystem);
+    g_atFile = std::move(atFile);
     g_logging = true;
 }
 
@@ -527,6 +577,7 @@ DiskFlushLog::~DiskFlushLog()
     QMutexLocker lock(&g_logMutex);
     g_atFolder = nullptr;
     g_atFileSystem = nullptr;
+    g_atFile = nullptr;
 }
 
 QList<DiskFlush> DiskFlushLog::flushes() const
@@ -627,6 +678,16 @@ void DeletionHold::release()
 int DeletionHold::waited() const
 {
     return g_held.load();
+}
+
+UnnamedFilesMissing::UnnamedFilesMissing()
+{
+    g_noUnnamed = true;
+}
+
+UnnamedFilesMissing::~UnnamedFilesMissing()
+{
+    g_noUnnamed = false;
 }
 
 } // namespace vl::test

@@ -103,12 +103,14 @@ struct DiskFlush
 
 // While it lives, every flush to disk is noted in order; atFolder, when given, is called at each flush of a
 // folder before it is made (a test looks at what the folder holds at that moment), atFileSystem at each flush of a
-// whole file system with the path it was asked through.
+// whole file system with the path it was asked through, atFile at each flush of a file with its path as the system
+// names it ("/folder/#123 (deleted)" for a file without a name).
 class DiskFlushLog
 {
 public:
     explicit DiskFlushLog(std::function<void(const QString &folder)> atFolder = {},
-                          std::function<void(const QString &path)> atFileSystem = {});
+                          std::function<void(const QString &path)> atFileSystem = {},
+                          std::function<void(const QString &path)> atFile = {});
     ~DiskFlushLog();
     DiskFlushLog(const DiskFlushLog &) = delete;
     DiskFlushLog &operator=(const DiskFlushLog &) = delete;
@@ -173,6 +175,17 @@ public:
     ~RenameNoReplaceMissing();
     RenameNoReplaceMissing(const RenameNoReplaceMissing &) = delete;
     RenameNoReplaceMissing &operator=(const RenameNoReplaceMissing &) = delete;
+};
+
+// While it lives, a file without a name (open with O_TMPFILE) cannot be made (EOPNOTSUPP), as on a file system
+// without such files; so too while RenameNoReplaceMissing leaves no links, as a file system without links has none.
+class UnnamedFilesMissing
+{
+public:
+    UnnamedFilesMissing();
+    ~UnnamedFilesMissing();
+    UnnamedFilesMissing(const UnnamedFilesMissing &) = delete;
+    UnnamedFilesMissing &operator=(const UnnamedFilesMissing &) = delete;
 };
 
 } // namespace vl::test

@@ -20,6 +20,7 @@
 #include "platform/privatetempfolder.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "platform/savefile.h"
 #include "platform/singleinstancelock.h"
 #include "platform/terminationsignals.h"
 #include "winutil/modxpcolors.h"
@@ -105,6 +106,18 @@ QString refusedText(QList<RefusedFolder> refused)
     return text
          + QStringLiteral("\nThis catalogue writes no picture, document or logo into them and deletes no file there. "
                           "Choose data folders of its own in Tools > Settings > Folders.");
+}
+
+// What saves a kill cut short left in the folders the program saves into: only the program's own new files.
+void clearSaveLeftovers()
+{
+    QStringList folders{ProgramFolder::path(), QFileInfo(ConfigFile).absolutePath(), DataFolders.Images,
+                        DataFolders.Documents, DataFolders.Labels};
+    folders << LastDirs();
+    folders.removeAll(QString());
+    folders.removeDuplicates();
+    for (const QString &folder : std::as_const(folders))
+        ClearSaveLeftovers(folder);
 }
 
 // Each catalogue claims its empty unmarked data folders. A folder it may well own but cannot tell (a marker
@@ -241,6 +254,7 @@ std::optional<int> Main(const StartupOptions &options)
         CheckProgramFiles();
         OpenDatabase();
         LoadSettings();
+        clearSaveLeftovers();
         if (firstStart)
             createDefaultFolders();
         const auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));
