@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -73,8 +72,7 @@ bool OwnedFileTable::folderReady(QString *error) const
 
 QString OwnedFileTable::writeTemporary(const Writer &write, QString *why) const
 {
-    QString temp =
-        m_folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
+    QString temp = DataFolderOwner::newFileIn(m_cn, m_folder);
     if (!write(temp, why)) {
         RemoveFile(temp);
         return {};
@@ -95,7 +93,8 @@ std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &ki
                             .arg(QDir::toNativeSeparators(m_folder), why));
         return std::nullopt;
     }
-    QString final;
+    qint64 id = 0;
+    ImageDocRow added;
     try {
         Transaction tx(m_cn);
         const qint64 n = m_cn.scalar(QStringLiteral("SELECT COALESCE(MAX(OrderNbr), 0) FROM %1 "
@@ -108,21 +107,30 @@ std::optional<ImageDocRow> OwnedFileTable::add(qint32 ownerId, const QString &ki
         m_cn.exec(QStringLiteral("INSERT INTO %1 (%2, RelatedID, RelatedCat, OrderNbr) VALUES (?, ?, ?, ?)")
                       .arg(m_c.table, m_c.titleCol),
                   {stored, ownerId, kind, n});
-        const qint64 id = m_cn.lastInsertId();
-        // A file of that name is another catalogue's (or was left behind): it stays, and nothing is added.
-        if (!DataFolderOwner::placeNewFile(temp, fileOf(id), error)) {
+        id = m_cn.lastInsertId();
+        // A file of that name is another catalogue's: it stays, and nothing is added.
+        if (!DataFolderOwner::holdNewFile(m_cn, temp, fileOf(id), error)) {
             RemoveFile(temp);
             return std::nullopt;
         }
-        final = fileOf(id);
+        added = ImageDocRow{id, stored, n};
         tx.commit();
-        return ImageDocRow{id, stored, n};
     } catch (const DbError &e) {
         setError(error, QStringLiteral("Database error #%1").arg(e.code()));
+        RemoveFile(temp);
+        if (id != 0)
+            RemoveFile(DataFolderOwner::heldName(m_cn, fileOf(id)));
+        return std::nullopt;
     }
-    RemoveFile(temp);
-    if (!final.isEmpty())
-        RemoveFile(final);
+    if (DataFolderOwner::placeHeldFile(m_cn, fileOf(id), error))
+        return added;
+    // Its number was taken meanwhile: the row goes again, and the file with it once the row is gone.
+    try {
+        m_cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_c.table, m_c.idCol), {id});
+        RemoveFile(DataFolderOwner::heldName(m_cn, fileOf(id)));
+    } catch (const DbError &) {
+        // The row stays with its file held: the next start gives the file its name.
+    }
     return std::nullopt;
 }
 

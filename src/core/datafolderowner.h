@@ -108,6 +108,22 @@ public:
     // Renames the finished temporary file to its final name, never over a file that is there: false, with
     // why in error, when the name is taken.
     static bool placeNewFile(const QString &temporary, const QString &target, QString *error);
+
+    // A new file for a row being added takes the row's number only once the row is committed: until then it is held
+    // under a name of this catalogue's own, so that a kill before the commit leaves no file under the number the
+    // next add takes again, and the start can tell the file for its own. The name a new file of folder is written
+    // under before its row has a number.
+    static QString newFileIn(Connection &cn, const QString &folder);
+    // Before the commit of target's row: the finished temporary file is held for it. False, with why in error, when
+    // a file has target's name already (another catalogue's), or the file cannot be held.
+    static bool holdNewFile(Connection &cn, const QString &temporary, const QString &target, QString *error);
+    // After the commit: the held file takes target's name, never over a file that is there.
+    static bool placeHeldFile(Connection &cn, const QString &target, QString *error);
+    // The name the file for target is held under.
+    static QString heldName(Connection &cn, const QString &target);
+    // At the start, in a folder of this catalogue's own whose files are named by `idColumn` of `table`: a held file
+    // whose row was committed takes its name; one whose row never came goes, and so does one that never got a number.
+    static void settleHeldFiles(Connection &cn, const QString &folder, const QString &table, const QString &idColumn);
 };
 
 } // namespace vl

@@ -167,24 +167,33 @@ qint32 WorkData::AddDescription(Connection &cn, const QString &documentsFolder, 
         cardId = qint32(cn.lastInsertId());
         if (cn.exec(QStringLiteral("UPDATE Compositions SET Descr = ? WHERE CompID = ?"), {cardId, workId}) == 0)
             throw std::runtime_error("The work is no longer in the catalogue.");
-        // A file of that name is another catalogue's (or was left behind): it stays, and nothing is added.
-        const QString temp = DataFolderOwner::temporaryBeside(DescriptionFile(documentsFolder, cardId));
+        // A file of that name is another catalogue's: it stays, and nothing is added.
+        const QString temp = DataFolderOwner::newFileIn(cn, documentsFolder);
         QString reason;
         if (!RichText::saveFile(temp, text, nullptr, &reason)) {
             RemoveFile(temp);
             throw notWritten(DescriptionFile(documentsFolder, cardId), reason);
         }
-        if (!DataFolderOwner::placeNewFile(temp, DescriptionFile(documentsFolder, cardId), &why)) {
+        if (!DataFolderOwner::holdNewFile(cn, temp, DescriptionFile(documentsFolder, cardId), &why)) {
             RemoveFile(temp);
             throw std::runtime_error(why.toStdString());
         }
-        file = DescriptionFile(documentsFolder, cardId);
+        file = DataFolderOwner::heldName(cn, DescriptionFile(documentsFolder, cardId));
         tx.commit();
     } catch (...) {
         // The file must not outlive the row that would have named it.
         if (!file.isEmpty())
             KillFile(file);
         throw;
+    }
+    if (!DataFolderOwner::placeHeldFile(cn, DescriptionFile(documentsFolder, cardId), &why)) {
+        // Its number was taken meanwhile: the row goes again, and the file with it once the row is gone.
+        Transaction tx(cn);
+        cn.exec(QStringLiteral("UPDATE Compositions SET Descr = 0 WHERE CompID = ? AND Descr = ?"), {workId, cardId});
+        cn.exec(QStringLiteral("DELETE FROM Cards WHERE CardID = ?"), {cardId});
+        tx.commit();
+        KillFile(file);
+        throw std::runtime_error(why.toStdString());
     }
     return cardId;
 }

@@ -144,7 +144,11 @@ protected:
     qint64 addPicture(const QString &composer, Qt::GlobalColor colour)
     {
         Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES (?, '')"_s, {composer});
-        const auto id = qint32(Cn->lastInsertId());
+        return addPictureTo(qint32(Cn->lastInsertId()), composer, colour);
+    }
+    // The same for the card of the composer `id`: the row of the newest picture on it, or 0 when it has none.
+    qint64 addPictureTo(qint32 id, const QString &composer, Qt::GlobalColor colour)
+    {
         OpenCard(id, u"Cps"_s);
         EXPECT_FALSE(frame->mdiArea()->subWindowList().isEmpty());
         if (frame->mdiArea()->subWindowList().isEmpty())
@@ -165,7 +169,8 @@ protected:
         if (!add || !add->isEnabled())
             return 0;
         add->trigger();
-        return Cn->scalar(u"SELECT ImageID FROM Images WHERE RelatedID = ? AND RelatedCat = 'Cps'"_s, {id}).toLongLong();
+        return Cn->scalar(u"SELECT MAX(ImageID) FROM Images WHERE RelatedID = ? AND RelatedCat = 'Cps'"_s, {id})
+            .toLongLong();
     }
 
     // Every file, link and folder under the folders with what it holds: names, sizes and bytes.

@@ -143,6 +143,9 @@ void claimDataFolders()
             folders << folder;
     }
     DataFolderOwner::settleIdentity(*Cn, folders);
+    // What a kill left of an add is settled before anything is added again.
+    DataFolderOwner::settleHeldFiles(*Cn, DataFolders.Images, QStringLiteral("Images"), QStringLiteral("ImageID"));
+    DataFolderOwner::settleHeldFiles(*Cn, DataFolders.Documents, QStringLiteral("Cards"), QStringLiteral("CardID"));
     QList<RefusedFolder> asked, refused;
     for (const auto &[folder, first] : std::as_const(looks)) {
         DataFolderOwner::Look look = folders.contains(folder) ? DataFolderOwner::look(*Cn, folder) : first;
