@@ -59,8 +59,8 @@ protected:
         ASSERT_TRUE(run.waitForStarted());
         const auto pid = pid_t(run.processId());
         ASSERT_GT(pid, 0);
-        const bool there = QTest::qWaitFor([&] { return QFile::exists(ready) || run.state() == QProcess::NotRunning; },
-                                           120000);
+        const bool there =
+            QTest::qWaitFor([&] { return QFile::exists(ready) || run.state() == QProcess::NotRunning; }, 120000);
         if (run.state() != QProcess::NotRunning)
             ::kill(pid, SIGKILL);
         run.waitForFinished(60000);

@@ -127,6 +127,44 @@ TEST_P(SharedDataFolderTest, TheFirstWriteClaimsTheFolderAndASecondCatalogueIsRe
     EXPECT_TRUE(add(&error)) << error.toStdString();
 }
 
+// What a kill leaves of adds (a file held for a row whose commit never came or whose rename never came, one that never
+// got a number) blocks no later add: the next add of that number takes its place, and the start names the file of a
+// committed row and removes the others. Another catalogue's files and a link stay.
+TEST_P(SharedDataFolderTest, WhatAKilledAddLeftIsSettled)
+{
+    ASSERT_TRUE(DataFolderOwner::claim(cn, folder(), nullptr));
+    QString error;
+    ASSERT_TRUE(add(&error)) << error.toStdString();
+    // Held for number 2, whose row a kill rolled back: the next add takes number 2 all the same.
+    writeFile(DataFolderOwner::heldName(cn, file(2)), "killed before its commit");
+    const auto second = add(&error);
+    ASSERT_TRUE(second) << error.toStdString();
+    EXPECT_EQ(second->ID, 2);
+    EXPECT_EQ(filesIn(folder()), (QStringList{u"1"_s, u"2"_s}));
+
+    // Row 3 committed and its file still held; number 4 held without a row; an add that never got a number.
+    cn.exec(QStringLiteral("INSERT INTO %1 (%2, RelatedID, RelatedCat, OrderNbr) VALUES (3, ?, 'Cps', 3)")
+                .arg(QLatin1String(GetParam().table), QLatin1String(GetParam().idColumn)),
+            {cps});
+    writeFile(DataFolderOwner::heldName(cn, file(3)), "committed, not yet renamed");
+    writeFile(DataFolderOwner::heldName(cn, file(4)), "killed before its commit");
+    writeFile(DataFolderOwner::newFileIn(cn, folder()), "killed while written");
+    const QString othersHeld = file(5) + u".0123456789abcdef0123456789abcdef.adding"_s;
+    writeFile(othersHeld, "another catalogue's");
+    const QString link = DataFolderOwner::heldName(cn, file(6));
+    ASSERT_TRUE(QFile::link(file(1), link));
+
+    DataFolderOwner::settleHeldFiles(cn, folder(), QLatin1String(GetParam().table), QLatin1String(GetParam().idColumn));
+    EXPECT_EQ(bytesOf(file(3)), "committed, not yet renamed");
+    QStringList expected{u"1"_s, u"2"_s, u"3"_s, QFileInfo(othersHeld).fileName(), QFileInfo(link).fileName()};
+    expected.sort();
+    QStringList now = filesIn(folder());
+    now.sort();
+    EXPECT_EQ(now, expected);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(bytesOf(othersHeld), "another catalogue's");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SharedDataFolderTest,
                          ::testing::Values(SharedFolderCase{"pictures", &ItemFolders::images, "Images", "ImageID"},
                                            SharedFolderCase{"documents", &ItemFolders::documents, "Cards", "CardID"}),
