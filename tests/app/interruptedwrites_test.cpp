@@ -144,8 +144,10 @@ TEST_F(InterruptedWritesTest, SettingsSaveKilledBeforeItsRename)
     ASSERT_FALSE(start(folder));
     const QString own = QFileInfo(folder).canonicalFilePath() + u'/';
     DiskFlushLog log({}, {}, [&own](const QString &path) {
-        // The new settings file, with its name of the program's own or with none.
-        if (path.startsWith(own) && (path.endsWith(u".vlsave"_s) || path.endsWith(u" (deleted)"_s)))
+        // The new settings file, under a name beside vrc.cfg or under none.
+        const QString name = path.mid(own.size());
+        if (path.startsWith(own)
+            && ((name.contains(u"vrc.cfg"_s) && name != u"vrc.cfg"_s) || name.endsWith(u" (deleted)"_s)))
             tellReadyAndWaitForTheKill();
     });
     modals->on(u"frmSettings"_s, [](QDialog &d) { WindowInput::clickButton(d, u"cmdOk"_s); });
