@@ -25,17 +25,21 @@ bool nameTaken(Connection &cn, const QString &name)
     return cn.scalar(QStringLiteral("SELECT 1 FROM Labels WHERE LabelName = ? LIMIT 1"), {name}).isValid();
 }
 
-// The logo written whole under a temporary name beside its file, so that what stands at its name (a link
-// too) changes only in one rename; the temporary name.
-QString writeTemporaryLogo(const QString &path, const QImage &logo)
+// The logo for path written whole under the temporary name temp, so that what stands at path (a link too) changes
+// only in one rename; temp.
+QString writeLogoAt(const QString &temp, const QString &path, const QImage &logo)
 {
-    QString temp = DataFolderOwner::temporaryBeside(path);
     if (const std::optional<ExportFailure> failure = WriteBitmapFile(logo, temp)) {
         RemoveFile(temp);
         throw LogoFileError(QStringLiteral("The logo file %1 could not be written: %2")
                                 .arg(QDir::toNativeSeparators(path), failure->description));
     }
     return temp;
+}
+
+QString writeTemporaryLogo(const QString &path, const QImage &logo)
+{
+    return writeLogoAt(DataFolderOwner::temporaryBeside(path), path, logo);
 }
 
 // A label's logo goes only into a labels folder of this catalogue's own.
@@ -46,12 +50,13 @@ void requireOwnFolder(Connection &cn, const QString &labelsFolder)
         throw LogoFileError(why);
 }
 
-// A new label's logo never takes the place of a file that is there (another catalogue's, in a shared folder).
-void writeNewLogo(const QString &path, const QImage &logo)
+// A new label's logo, held for its row until the row is committed, never takes the place of a file that is there
+// (another catalogue's, in a shared folder).
+void holdNewLogo(Connection &cn, const QString &labelsFolder, const QString &path, const QImage &logo)
 {
-    const QString temp = writeTemporaryLogo(path, logo);
+    const QString temp = writeLogoAt(DataFolderOwner::newFileIn(cn, labelsFolder), path, logo);
     QString why;
-    if (!DataFolderOwner::placeNewFile(temp, path, &why)) {
+    if (!DataFolderOwner::holdNewFile(cn, temp, path, &why)) {
         RemoveFile(temp);
         throw LogoFileError(why);
     }
@@ -100,13 +105,21 @@ LabelData::Outcome LabelData::InsertLabel(Connection &cn, const QString &labelsF
     const auto id = qint32(cn.lastInsertId());
     const QString logoPath = LogoFile(labelsFolder, id);
     if (!logo.isNull())
-        writeNewLogo(logoPath, logo);
+        holdNewLogo(cn, labelsFolder, logoPath, logo);
     try {
         tx.commit();
     } catch (const DbError &) {
         if (!logo.isNull())
-            RemoveFile(logoPath); // the id is free again; its file must not outlive the row
+            RemoveFile(
+                DataFolderOwner::heldName(cn, logoPath)); // the id is free again; its file must not outlive the row
         throw;
+    }
+    QString why;
+    if (!logo.isNull() && !DataFolderOwner::placeHeldFile(cn, logoPath, &why)) {
+        // Its number was taken meanwhile: the row goes again, and the logo with it once the row is gone.
+        cn.exec(QStringLiteral("DELETE FROM Labels WHERE LabelID = ?"), {id});
+        RemoveFile(DataFolderOwner::heldName(cn, logoPath));
+        throw LogoFileError(why);
     }
     newId = id;
     return Outcome::Saved;

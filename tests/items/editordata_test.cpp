@@ -161,6 +161,27 @@ TEST_F(EditorDataTest, ALogoNeverReplacesAnotherCataloguesFile)
     EXPECT_EQ(kept.readAll(), "a logo of another catalogue");
 }
 
+// A logo a kill left held for a label whose row never came blocks no later label: the next one of that number takes
+// its place, and the folder holds its logo alone.
+TEST_F(EditorDataTest, ALogoAKillLeftBlocksNoLaterLabel)
+{
+    QImage logo(10, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QDir().mkpath(folders().labels);
+    ASSERT_TRUE(DataFolderOwner::claim(cn, folders().labels, nullptr));
+    {
+        QFile left(DataFolderOwner::heldName(cn, logoFile(1)));
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("killed before its commit");
+    }
+    qint32 id = 0;
+    ASSERT_EQ(LabelData::InsertLabel(cn, folders().labels, {u"Decca"_s, u""_s}, logo, id), LabelData::Outcome::Saved);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(QImageReader(logoFile(1)).size(), QSize(10, 10));
+    EXPECT_EQ(QDir(folders().labels).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{DataFolderOwner::markerName(), u"1"_s}));
+}
+
 TEST_F(EditorDataTest, ALogoThatCannotBeWrittenStoresNothing)
 {
     QImage logo(10, 10, QImage::Format_RGB32);

@@ -146,6 +146,7 @@ void claimDataFolders()
     // What a kill left of an add is settled before anything is added again.
     DataFolderOwner::settleHeldFiles(*Cn, DataFolders.Images, QStringLiteral("Images"), QStringLiteral("ImageID"));
     DataFolderOwner::settleHeldFiles(*Cn, DataFolders.Documents, QStringLiteral("Cards"), QStringLiteral("CardID"));
+    DataFolderOwner::settleHeldFiles(*Cn, DataFolders.Labels, QStringLiteral("Labels"), QStringLiteral("LabelID"));
     QList<RefusedFolder> asked, refused;
     for (const auto &[folder, first] : std::as_const(looks)) {
         DataFolderOwner::Look look = folders.contains(folder) ? DataFolderOwner::look(*Cn, folder) : first;
