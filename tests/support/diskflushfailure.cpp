@@ -291,36 +291,25 @@ bool unnamedRefused(int flags)
 
 using OpenAtCall = int (*)(int, const char *, int, ...);
 
-int openThrough(const char *name, int dirfd, const char *path, int flags, mode_t mode)
+} // namespace
+
+// openat64 is the same call on a 64-bit system: both names lead here.
+extern "C" __attribute__((visibility("default"))) int openat(int dirfd, const char *path, int flags, ...)
 {
     static const auto real = reinterpret_cast<OpenAtCall>(::dlsym(RTLD_NEXT, "openat"));
-    static const auto real64 = reinterpret_cast<OpenAtCall>(::dlsym(RTLD_NEXT, "openat64"));
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
+    va_end(args);
     if (unnamedRefused(flags)) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return (name[6] == '6' ? real64 : real)(dirfd, path, flags, mode);
+    return real(dirfd, path, flags, mode);
 }
 
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int openat(int dirfd, const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
-    va_end(args);
-    return openThrough("openat", dirfd, path, flags, mode);
-}
-
-extern "C" __attribute__((visibility("default"))) int openat64(int dirfd, const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, mode_t) : 0;
-    va_end(args);
-    return openThrough("openat64", dirfd, path, flags, mode);
-}
+extern "C" __attribute__((visibility("default"), alias("openat"))) int openat64(int dirfd, const char *path, int flags,
+                                                                                ...);
 
 extern "C" __attribute__((visibility("default"))) int link(const char *from, const char *to) noexcept
 {
