@@ -423,7 +423,12 @@ int AppendToFile(const QString &path, const QByteArray &bytes)
                             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    const int error = WriteWhole(fd, bytes.constData(), bytes.size());
+    // A file its owner may not write is kept, as by a save, also when root appends.
+    struct stat st
+    {};
+    int error = ::fstat(fd, &st) != 0 ? errno : (st.st_mode & S_IWUSR) == 0 ? EACCES : 0;
+    if (error == 0)
+        error = WriteWhole(fd, bytes.constData(), bytes.size());
     ::close(fd);
     return error;
 }

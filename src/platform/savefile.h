@@ -91,7 +91,7 @@ void ClearSaveLeftovers(const QString &folder);
 
 // Adds bytes, written whole, at the end of the file at path, made when it is not there; its links judged as a
 // save file judges them, and a link at its name the rule does not follow is replaced by a file holding only the
-// bytes. 0, or the system's error number.
+// bytes. A file without its owner's write bit is kept (EACCES), as by a save. 0, or the system's error number.
 int AppendToFile(const QString &path, const QByteArray &bytes);
 
 } // namespace vl

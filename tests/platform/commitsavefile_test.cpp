@@ -506,6 +506,65 @@ TEST(FolderFlushFailureTest, AFolderThatCannotBeReadCountsAsFlushed)
     EXPECT_TRUE(viaWrittenFile(drop + QStringLiteral("/notes.txt"), "dropped"));
 }
 
+// A file the person made read-only (no write bit for its owner) is kept by every writer through a path, also one that
+// adds to it and also when root runs it, which the system lets write anything: each says the system's reason.
+struct ReadOnlyWriterCase
+{
+    const char *name;
+    // The reason of the failure, or empty when the writer wrote.
+    std::function<QString(const QString &path)> write;
+};
+
+class ReadOnlyFileTest : public ::testing::TestWithParam<ReadOnlyWriterCase>
+{};
+
+TEST_P(ReadOnlyFileTest, IsKeptAndTheReasonGiven)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.cfg"));
+    const QByteArray bytes("[Section]\r\nKey=the person's\r\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    for (const mode_t mode : {mode_t(0444), mode_t(0464), mode_t(0400)}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        EXPECT_EQ(GetParam().write(path), QString::fromLocal8Bit(std::strerror(EACCES))) << std::oct << mode;
+        EXPECT_EQ(bytesOf(path), bytes) << std::oct << mode;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.cfg")});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ReadOnlyFileTest,
+    ::testing::Values(ReadOnlyWriterCase{"SaveFileWhole",
+                                         [](const QString &path) {
+                                             QString why;
+                                             return SaveFileWhole(path, "new", &why) == 0 ? QString() : why;
+                                         }},
+                      ReadOnlyWriterCase{"AppendToFile",
+                                         [](const QString &path) {
+                                             const int error = AppendToFile(path, "added");
+                                             return error == 0 ? QString() : qt_error_string(error);
+                                         }},
+                      ReadOnlyWriterCase{"TextFile",
+                                         [](const QString &path) {
+                                             int error = 0;
+                                             return TextFile::write(path, QStringLiteral("new"), &error)
+                                                      ? QString()
+                                                      : qt_error_string(error);
+                                         }},
+                      ReadOnlyWriterCase{"IniFile",
+                                         [](const QString &path) {
+                                             IniFile ini(path);
+                                             return ini.writeString(QStringLiteral("Section"), QStringLiteral("Key"),
+                                                                    QStringLiteral("new"))
+                                                      ? QString()
+                                                      : ini.errorString();
+                                         }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
 // A save killed between its write and its commit: where the file system has unnamed files it leaves nothing; where it
 // has none, a file under a name of the program's own, which ClearSaveLeftovers removes. A person's files that only look
 // like one (a name the program never makes, a link, a copy of another user's) stay.
