@@ -294,6 +294,7 @@ public:
     // The pointer moved to a point of the screen, and its left button pressed or let go there.
     void pointerTo(int x, int y) { fake(XCB_MOTION_NOTIFY, 0, x, y); }
     void leftButton(bool down) { fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1, 0, 0); }
+    void rightButton(bool down) { fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 3, 0, 0); }
 
 private:
     // The point of the control on the screen once its window is placed; nullopt when it was not placed in time.

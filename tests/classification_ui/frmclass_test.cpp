@@ -333,6 +333,7 @@ TEST_F(ClassWindowContents, ARightClickPopsUpTheCategoriesMenuOnTheCurrentNodeOn
         QTest::mouseClick(w->tree()->viewport(), Qt::RightButton, {}, at);
         QContextMenuEvent context(QContextMenuEvent::Mouse, at, w->tree()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(w->tree()->viewport(), &context);
+        QApplication::processEvents(); // the menu opens once the click's events are through
     };
     rightClick(w->node(catKey(form)));
     EXPECT_FALSE(menu->isVisible());

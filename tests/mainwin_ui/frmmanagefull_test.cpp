@@ -227,6 +227,7 @@ TEST_F(ManageFullTest, ARightClickInTheTreeOpensTheMenuWithoutMovingTheSelection
     QContextMenuEvent context(QContextMenuEvent::Mouse, other.center(),
                               w->tree()->viewport()->mapToGlobal(other.center()));
     QApplication::sendEvent(w->tree()->viewport(), &context);
+    QApplication::processEvents(); // the menu opens once the click's events are through
     EXPECT_EQ(w->tree()->currentItem(), w->entryNode(1));
     EXPECT_EQ(w->tree()->selectedItems(), QList<QTreeWidgetItem *>{w->entryNode(1)});
     EXPECT_TRUE(menu->isVisible());

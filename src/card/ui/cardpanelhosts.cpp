@@ -13,6 +13,7 @@
 #include "core/imainwindow.h"
 #include "core/launchers.h"
 #include "core/ui/splitter.h"
+#include "core/ui/viewclicks.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -65,6 +66,7 @@ CardPanelHosts::CardPanelHosts(frmItem &card, qint32 id, std::optional<CardKind>
             m_vbartb1->setObjectName(QStringLiteral("VBARTB1"));
             m_vbartb1->setOpenLinks(false);
             m_vbartb1->viewport()->installEventFilter(this);
+            RightDoubleClickIsAPress(*m_vbartb1);
             connect(m_lblCardTitle, &CardLabel::doubleClicked, this, [this] {
                 if (!m_lblCardTitle->text().trimmed().isEmpty())
                     skipFailingStep([this] { m_card.runCardCommand(CardCommandCall{CardCommand::Rename_Doc}); });
@@ -155,9 +157,7 @@ bool CardPanelHosts::eventFilter(QObject *watched, QEvent *event)
         for (int h = 0; h < CardPanelCount; ++h)
             if (watched == m_picArr[size_t(h)])
                 skipFailingStep([this, h] { layoutHost(h); });
-    } else if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-               && watched == m_vbartb1->viewport()) {
-        // A right click soon after another on the same spot comes as a double click: it opens the popup too.
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_vbartb1->viewport()) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             IMainWindow *mw = mainWindow();
             RunCardPopup(m_card,

@@ -4,6 +4,7 @@
 #include "cdlookup/splitatblanks.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
+#include "core/ui/viewclicks.h"
 #include "platform/twips.h"
 
 #include <QFrame>
@@ -44,6 +45,7 @@ frmFreeDbServers::frmFreeDbServers(QWidget *parent) : PlacedDialog(parent, QStri
     m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lv->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lv->setIconSize(QSize(16, 16));
+    RightDoubleClickIsAPress(*m_lv);
     connect(m_lv, &QTreeWidget::doubleClicked, this, [this] { LV_DblClick(); });
 
     FillServerList();

@@ -10,6 +10,7 @@
 #include "core/ui/itemlistview.h"
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
+#include "core/ui/viewclicks.h"
 #include "core/windowplacement.h"
 #include "platform/twips.h"
 
@@ -92,12 +93,10 @@ frmClass::frmClass(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmClas
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tv->setIconSize(QSize(16, 16));
     m_tv->setMouseTracking(true);
-    m_tv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tv->installEventFilter(this);
     m_tv->viewport()->installEventFilter(this);
     m_lv = new ItemListView;
     m_lv->setObjectName(QStringLiteral("LV"));
-    m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_lv->installEventFilter(this);
     auto *frame1 = new QWidget;
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -117,8 +116,8 @@ frmClass::frmClass(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frmClas
 
     connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { clickNode(n); });
     connect(m_tv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { clickNode(n); });
-    connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { showNodeMenu(pos); });
-    connect(m_lv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) { showListMenu(pos); });
+    OpenPopupOnRequest(*m_tv, *this, [this](const QPoint &pos) { showNodeMenu(pos); });
+    OpenPopupOnRequest(*m_lv, *this, [this](const QPoint &pos) { showListMenu(pos); });
     connect(m_lv, &ItemListView::openRequested, this, [this] { listActivated(); });
     buildMenus();
     // The category commands act on the control that had the focus when a menu was opened.

@@ -1,4 +1,5 @@
 #include "core/ui/itemlistview.h"
+#include "core/ui/viewclicks.h"
 
 #include <QCoreApplication>
 #include <QItemSelection>
@@ -25,6 +26,7 @@ ItemListView::ItemListView(QWidget *parent) : QTreeView(parent), m_model(new Ite
         if (m_headerSort)
             sortLvColumn(column);
     });
+    RightDoubleClickIsAPress(*this);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { requestOpen(); });
 }
 

@@ -10,6 +10,7 @@
 #include "core/itemkind.h"
 #include "core/iwindowregistry.h"
 #include "core/pictureexport.h"
+#include "core/ui/viewclicks.h"
 #include "core/windowplacement.h"
 #include "core/windowrefresh.h"
 #include "core/ui/grideditortabs.h"
@@ -163,6 +164,7 @@ ImportGridStep::ImportGridStep(QWidget *wizard) : QWidget(wizard)
     connect(import, &QPushButton::clicked, this, [this] { cmdImport(); });
     m_lv->horizontalHeader()->setSectionsClickable(true);
     connect(m_lv->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortColumn(c); });
+    RightDoubleClickIsAPress(*m_lv);
     connect(m_lv, &QTableView::doubleClicked, this, [this] { cmdEdit(); });
     connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { gridSelectionChanged(); });
     connect(m_lv->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

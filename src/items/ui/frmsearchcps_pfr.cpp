@@ -4,6 +4,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
+#include "core/ui/viewclicks.h"
 #include "items/referencesearch.h"
 #include "platform/recordseterror.h"
 #include "platform/twips.h"
@@ -72,6 +73,7 @@ frmSearchCps_Pfr::frmSearchCps_Pfr(QWidget *owner) : PlacedDialog(owner, QString
     m_lv->installEventFilter(this);
     connect(m_lv->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortLvColumn(*m_lv, c); });
     connect(m_lv, &QTreeWidget::itemSelectionChanged, this, [this] { m_import->setEnabled(entrySelected()); });
+    RightDoubleClickIsAPress(*m_lv);
     connect(m_lv, &QTreeWidget::itemDoubleClicked, this, [this] { takeEntry(); });
 
     m_status = new QStatusBar(this);

@@ -11,6 +11,7 @@
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
 #include "core/ui/help.h"
+#include "core/ui/viewclicks.h"
 #include "core/ui/waitcursor.h"
 #include "core/windowplacement.h"
 #include "items/cmit.h"
@@ -71,13 +72,11 @@ frmManageFull::frmManageFull(QWidget *owner) : PlacedDialog(owner, QStringLitera
     m_tv->setHeaderHidden(true);
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tv->setMouseTracking(true);
-    m_tv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tv->installEventFilter(this);
     m_tv->viewport()->installEventFilter(this);
     m_lv = new ItemListView;
     m_lv->setObjectName(QStringLiteral("LV"));
     m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
     m_lv->installEventFilter(this);
     auto *frame1 = new QWidget;
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -101,7 +100,7 @@ frmManageFull::frmManageFull(QWidget *owner) : PlacedDialog(owner, QStringLitera
         if (n)
             m_tv->setToolTip(n->text(0));
     });
-    connect(m_tv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    OpenPopupOnRequest(*m_tv, *this, [this](const QPoint &pos) {
         if (!m_tv->itemAt(pos))
             return;
         EnableManageMenu();
@@ -111,7 +110,7 @@ frmManageFull::frmManageFull(QWidget *owner) : PlacedDialog(owner, QStringLitera
         const int n = int(m_lv->selectedIds().size());
         showPanelText(n > 1 ? QStringLiteral("Selected items: ") + QString::number(n) : QString());
     });
-    connect(m_lv, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    OpenPopupOnRequest(*m_lv, *this, [this](const QPoint &pos) {
         QMenu *menu = m_entriesView ? m_mnuManage : m_mnuAssign;
         if (m_entriesView)
             EnableManageMenu();

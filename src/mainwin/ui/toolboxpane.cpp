@@ -8,6 +8,7 @@
 #include "core/launchers.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/splitter.h"
+#include "core/ui/viewclicks.h"
 #include "core/windowplacement.h"
 #include "items/ui/itemdeletionrun.h"
 #include "items/ui/programitems.h"
@@ -121,6 +122,7 @@ ToolboxPane::ToolboxPane(const MainWinActions &actions, QWidget *parent) : QWidg
     m_tv->setIconSize(QSize(16, 16));
     m_tv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tv->viewport()->installEventFilter(this);
+    RightDoubleClickIsAPress(*m_tv);
     connect(m_tv, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *n) { nodeClicked(n); });
     // Enter on a node loads it as a click does, for those who browse with the keyboard.
     connect(m_tv, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *n) { nodeClicked(n); });
@@ -145,10 +147,10 @@ ToolboxPane::ToolboxPane(const MainWinActions &actions, QWidget *parent) : QWidg
     m_lv2 = new ItemListView;
     m_lv2->setObjectName(QStringLiteral("LV2"));
     m_lv2->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lv2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lv2, &ItemListView::openRequested, this, [this](qint32 id) { OpenCard(id, m_lv2->Tag()); });
-    connect(m_lv2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_actions.toolboxMenu->popup(m_lv2->viewport()->mapToGlobal(pos)); });
+    OpenPopupOnRequest(*m_lv2, *this, [this](const QPoint &pos) {
+        m_actions.toolboxMenu->popup(m_lv2->viewport()->mapToGlobal(pos));
+    });
     m_frame2 = paneFrame(QStringLiteral("Frame2"), m_lv2);
     layout->addWidget(m_frame2, 1);
 

@@ -6,6 +6,7 @@
 #include "core/ui/headerband.h"
 #include "core/ui/listrows.h"
 #include "core/ui/listviewhelpers.h"
+#include "core/ui/viewclicks.h"
 #include "platform/twips.h"
 #include "recording/reclistsdata.h"
 
@@ -47,6 +48,7 @@ frmRecList::frmRecList(QWidget *owner) : PlacedDialog(owner, QStringLiteral("frm
     m_lv->header()->setSectionsClickable(true);
     m_lv->setToolTip(QStringLiteral("Double-click item to select"));
     connect(m_lv->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortLvColumn(*m_lv, c); });
+    RightDoubleClickIsAPress(*m_lv);
     connect(m_lv, &QTreeWidget::itemDoubleClicked, this, [this] { chooseSelected(); });
     m_sb = new QStatusBar(this);
     m_sb->setObjectName(QStringLiteral("SB"));

@@ -3,6 +3,7 @@
 #include "core/itemkind.h"
 #include "core/ui/listrows.h"
 #include "core/ui/listviewhelpers.h"
+#include "core/ui/viewclicks.h"
 #include "core/ui/windowhelpers.h"
 #include "items/cmit.h"
 #include "items/ui/elencoinlv.h"
@@ -147,6 +148,7 @@ RecChooser::RecChooser(frmRec &editor, QWidget *parent) : QFrame(parent), m_edit
     m_list->installEventFilter(this);
     connect(m_list, &QTreeWidget::itemClicked, this, [this] { m_ok->setEnabled(true); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateChooserOk(); });
+    RightDoubleClickIsAPress(*m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (m_ok->isEnabled())
             ok();

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/ui/listrows.h"
+#include "core/ui/viewclicks.h"
 #include "items/savefailure.h"
 #include "platform/connection.h"
 #include "platform/iinteractive.h"
@@ -72,6 +73,7 @@ RecTracksPage::RecTracksPage(frmRec &editor, QWidget *parent) : RecTabPage(edito
         if (!this->editor().isLoading() && !m_localLoading)
             selectRow();
     });
+    RightDoubleClickIsAPress(*m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (m_list->topLevelItemCount() > 0)
             AssignTracksAsWorks();

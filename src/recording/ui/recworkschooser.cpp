@@ -4,6 +4,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/listrows.h"
 #include "core/ui/listviewhelpers.h"
+#include "core/ui/viewclicks.h"
 #include "platform/connection.h"
 #include "recording/ui/reclayout.h"
 #include "winutil/olecolor.h"
@@ -48,6 +49,7 @@ RecWorksChooser::RecWorksChooser(QWidget *parent) : QWidget(parent)
     m_list->installEventFilter(this);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortLvColumn(*m_list, c); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { emit listChanged(); });
+    RightDoubleClickIsAPress(*m_list);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { emit activated(); });
     connect(m_cps, &QComboBox::activated, this, [this] { chooseComposer(); });
     connect(m_show, &QComboBox::activated, this, [this] { chooseShow(); });

@@ -3,6 +3,7 @@
 #include "core/cardkeys.h"
 #include "core/globals.h"
 #include "core/ui/listrows.h"
+#include "core/ui/viewclicks.h"
 #include "recording/reccontentsdata.h"
 #include "recording/recworksdata.h"
 #include "recording/ui/frmrec.h"
@@ -54,6 +55,7 @@ RecWorksPage::RecWorksPage(frmRec &editor, QWidget *parent) : RecTabPage(editor,
     connect(m_up, &QPushButton::clicked, this, [this] { MoveNode(-1); });
     connect(m_down, &QPushButton::clicked, this, [this] { MoveNode(1); });
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateWorkMoveButtons(); });
+    RightDoubleClickIsAPress(*m_tree);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { openDetails(item); });
 }
 

@@ -32,7 +32,6 @@ CatalogueTreeList::CatalogueTreeList(int view, QObject *parent) : QObject(parent
     tv->setUniformRowHeights(true);
     tv->setItemDelegate(new CellTextDelegate(tv));
     tv->setMouseTracking(true);
-    tv->setContextMenuPolicy(Qt::CustomContextMenu);
     tv->installEventFilter(this);
     tv->viewport()->installEventFilter(this);
     m_tv = tv;
@@ -40,7 +39,6 @@ CatalogueTreeList::CatalogueTreeList(int view, QObject *parent) : QObject(parent
     lv->setObjectName(QStringLiteral("LV(%1)").arg(i));
     lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lv->setItemDelegate(new CellTextDelegate(lv));
-    lv->setContextMenuPolicy(Qt::CustomContextMenu);
     lv->installEventFilter(this);
     lv->listModel()->setColumnCount(2);
     lv->listModel()->setColumnNumeric(1, true); // the works' catalogue numbers: 13 before 101

@@ -1,4 +1,5 @@
 #include "works/ui/frmcatmainwks.h"
+#include "core/ui/viewclicks.h"
 #include "works/ui/cataloguetreelist.h"
 #include "works/ui/frmcatmainwksparts.h"
 
@@ -154,7 +155,7 @@ void frmCatMainWks::addView(int i)
     connect(view, &CatalogueTreeList::controlUsed, this, [this](QWidget *control) { m_lastFocus = control; });
     connect(view, &CatalogueTreeList::editWorkRequested, this, &frmCatMainWks::EditSelectedWork);
     connect(view, &CatalogueTreeList::deleteWorksRequested, this, &frmCatMainWks::DeleteSelectedWorks);
-    connect(tv, &QWidget::customContextMenuRequested, this, [this, tv](const QPoint &pos) {
+    OpenPopupOnRequest(*tv, *this, [this, tv](const QPoint &pos) {
         if (!tv->itemAt(pos))
             return;
         m_lastFocus = tv;
@@ -165,7 +166,7 @@ void frmCatMainWks::addView(int i)
         const auto n = lv->selectedIds().size();
         m_sb->setText(n > 1 ? QStringLiteral("Selected items: ") + QString::number(n) : QString());
     });
-    connect(lv, &QWidget::customContextMenuRequested, this, [this, view, lv](const QPoint &pos) {
+    OpenPopupOnRequest(*lv, *this, [this, view, lv](const QPoint &pos) {
         m_lastFocus = lv;
         QMenu *menu = view->isRootMode() ? m_mnuEdit : m_mnuWorks;
         if (menu == m_mnuEdit)

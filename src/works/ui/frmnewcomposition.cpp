@@ -5,6 +5,7 @@
 #include "core/shareddata.h"
 #include "core/ui/headerband.h"
 #include "core/ui/savechangesquestion.h"
+#include "core/ui/viewclicks.h"
 #include "items/ui/charmapbutton.h"
 #include "platform/iinteractive.h"
 #include "platform/twips.h"
@@ -142,6 +143,7 @@ frmNewComposition::frmNewComposition(QWidget *owner) : PlacedDialog(owner, QStri
     m_pers->setSortingEnabled(true);
     m_pers->setGeometry(twipsToPx(120), twipsToPx(120), twipsToPx(5800), twipsToPx(3850));
     m_pers->installEventFilter(this);
+    RightDoubleClickIsAPress(*m_pers);
     connect(m_pers, &QListWidget::itemDoubleClicked, this, [this] { AddPersonage(); });
     auto *persNew = button(pers, QStringLiteral("cmdPersNew"), QStringLiteral("Add new"), 6080, 120);
     m_persEdit = button(pers, QStringLiteral("cmdPersEdit"), QStringLiteral("Edit"), 6080, 570);

@@ -10,6 +10,7 @@
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/splitter.h"
+#include "core/ui/viewclicks.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
 #include "platform/iinteractive.h"
@@ -67,8 +68,7 @@ frmWork::frmWork(QWidget *parent) : MdiChild(QStringLiteral("frmWork"), QStringL
     m_lv->setHeaderSortEnabled(false);
     m_lv->setFrameShape(QFrame::NoFrame);
     m_lv->setToolTip(QStringLiteral("Double-click to open the card"));
-    m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lv, &QWidget::customContextMenuRequested, this, [this] { showPopup(m_lv, false); });
+    OpenPopupOnRequest(*m_lv, *this, [this](const QPoint &) { showPopup(m_lv, false); });
     connect(m_lv, &ItemListView::openRequested, this, [this] { GoToCard(); });
     m_split->setPanes(m_paneA, m_paneB);
     m_split->setMinPaneSize(60);

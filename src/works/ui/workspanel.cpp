@@ -6,6 +6,7 @@
 #include "core/ui/celltextdelegate.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"
+#include "core/ui/viewclicks.h"
 #include "platform/eventpump.h"
 #include "platform/twips.h"
 #include "winutil/olecolor.h"
@@ -24,8 +25,7 @@ WorksPanel::WorksPanel(ItemListView *lv, bool withGestures, QObject *parent) : Q
     m_lv->setItemDelegate(new CellTextDelegate(m_lv));
     if (withGestures) {
         m_lv->installEventFilter(this);
-        m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(m_lv, &QWidget::customContextMenuRequested, this, [this] {
+        OpenPopupOnRequest(*m_lv, *this, [this](const QPoint &) {
             if (IMainWindow *mw = mainWindow()) {
                 mw->EnableMnuCard();
                 RunCardPopup(*this, [mw] { mw->ShowCardPopup(CardMenu::CardComp); },

@@ -7,6 +7,7 @@
 #include "core/listrow.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
+#include "core/ui/viewclicks.h"
 #include "online/adapters/clsallmusic.h"
 #include "online/adapters/ui/frmallmusicreplace.h"
 #include "platform/iinteractive.h"
@@ -130,6 +131,7 @@ void frmAllmusic::buildControls()
     m_lv->installEventFilter(this);
     connect(m_lv->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortLvColumn(*m_lv, c); });
     connect(m_lv, &QTreeWidget::itemSelectionChanged, this, [this] { ShowSelectedCount(*m_lv, *m_sbPanel); });
+    RightDoubleClickIsAPress(*m_lv);
     connect(m_lv, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (m_lv->topLevelItemCount() > 0)
             ReplaceGenreInList();

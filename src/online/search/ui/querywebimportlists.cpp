@@ -4,6 +4,7 @@
 #include "core/launchers.h"
 #include "core/referencelist.h"
 #include "core/ui/listviewhelpers.h"
+#include "core/ui/viewclicks.h"
 #include "online/search/importmatching.h"
 #include "online/search/searchrules.h"
 #include "online/search/webimport.h"
@@ -48,7 +49,9 @@ QueryWebImportLists::QueryWebImportLists(QWidget &window, QueryWebSearch &search
     m_lvData->viewport()->setMouseTracking(true);
     m_lvData->viewport()->installEventFilter(this);
 
+    RightDoubleClickIsAPress(*m_lvArtist);
     connect(m_lvArtist, &QTreeWidget::itemDoubleClicked, this, [this] { LvArtist_DblClick(); });
+    RightDoubleClickIsAPress(*m_lvData);
     connect(m_lvData, &QTreeWidget::itemDoubleClicked, this, [this] { LvData_DblClick(); });
 }
 
