@@ -261,14 +261,16 @@ public:
         return true;
     }
     // The left button pressed on the control (its centre unless given) and let go about 150 ms later, as a
-    // person clicks (or as long as held says), the program's events running meanwhile; false when its window was
-    // not placed in time.
+    // person clicks (or as long as held says), the program's events running meanwhile, once nothing lies over
+    // the point (as for click); false when that did not come in time.
     bool heldClick(QWidget *control, QPoint at = QPoint(-1, -1), int held = 150)
     {
         const std::optional<QPoint> point = placedPoint(control, at);
-        if (point)
-            heldClickAt(*point, held);
-        return point.has_value();
+        const xcb_window_t window = topOf(xcb_window_t(control->window()->winId()));
+        if (!point || !QTest::qWaitFor([&] { return topAt(*point) == window; }, 10000))
+            return false;
+        heldClickAt(*point, held);
+        return true;
     }
     // The same at a point of the screen.
     void heldClickAt(QPoint point, int held = 150)
