@@ -2,24 +2,13 @@
 // settings and Report range and the proxy's port (digits only), a track's length (a mask) and a recording's
 // units (three characters at most). A text the box keeps whole as typed lands whole; any other is refused, and
 // the program it came from is told so, so that it keeps its text (told that it moved, it takes it out of its box).
-#include "app/programroadtest.h"
-#include "app/xdisplay.h"
+#include "app/ruledboxtest.h"
 
-#include "core/launchers.h"
 #include "support/testxserver.h"
 
-#include <QCheckBox>
-#include <QFile>
-#include <QLineEdit>
-#include <QMdiArea>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,16 +18,6 @@ namespace vl::test {
 namespace {
 
 const TestXServerRequest xServer;
-
-using Check = std::function<void(QDialog &, QLineEdit *)>;
-
-enum class Box { ReportSettingsFrom, ReportSettingsTo, ReportRangeFrom, ReportRangeTo, ProxyPort, TrackLength, Units };
-
-struct RuledBox
-{
-    const char *name;
-    Box box;
-};
 
 struct BoxDrop
 {
@@ -74,122 +53,8 @@ std::vector<BoxDrop> boxDrops()
     return rows;
 }
 
-class DropRulesTest : public ProgramRoadTest, public ::testing::WithParamInterface<BoxDrop>
-{
-protected:
-    void SetUp() override
-    {
-        ProgramRoadTest::SetUp();
-        openMainWindow();
-    }
-
-    // The box's window opened through the program's menus, and made ready for the box to take text.
-    void openAndCheck(Box box, const Check &check)
-    {
-        bool ran = false;
-        const Check checked = [&](QDialog &d, QLineEdit *edit) {
-            ASSERT_TRUE(edit);
-            check(d, edit);
-            ran = true;
-        };
-        switch (box) {
-        case Box::ReportSettingsFrom:
-        case Box::ReportSettingsTo:
-            openReportSettings([&](QDialog &d) {
-                checked(d, d.findChild<QLineEdit *>(
-                               QStringLiteral("txtRange(%1)").arg(box == Box::ReportSettingsFrom ? 0 : 1)));
-            });
-            break;
-        case Box::ReportRangeFrom:
-        case Box::ReportRangeTo:
-            inReportRange(box == Box::ReportRangeFrom ? 0 : 1, checked);
-            break;
-        case Box::ProxyPort:
-            inProxySettings(checked);
-            break;
-        case Box::TrackLength:
-        case Box::Units:
-            inRecordingEditor(box, checked);
-            break;
-        }
-        EXPECT_TRUE(ran) << "the window with the box did not open";
-    }
-
-    // Report range as the report of a composer's card with two documents opens it, "Documents from:" chosen.
-    void inReportRange(int range, const Check &check)
-    {
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
-        const auto cps = qint32(cn.lastInsertId());
-        for (int order = 1; order <= 2; ++order) {
-            cn.exec(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) "
-                                   "VALUES ('Notes', ?, 'Cps', ?)"),
-                    {cps, order});
-            QFile f(DataFolders.Documents + QLatin1Char('/') + QString::number(cn.lastInsertId()));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("{\\rtf1\\ansi Notes on the Goldberg Variations.\\par}");
-        }
-        OpenCard(cps, QStringLiteral("Cps"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() != nullptr; }))
-            << "the card did not open";
-        modals->on(QStringLiteral("frmReportItem"), [&](QDialog &d) {
-            auto *some = d.findChild<QWidget *>(QStringLiteral("OptArr(2)"));
-            ASSERT_TRUE(some);
-            XDisplay x;
-            ASSERT_TRUE(x.click(some)) << "the window was not placed";
-            auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtRange(%1)").arg(range));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->isEnabled(); })) << "the range boxes stay off";
-            check(d, box);
-            click(d, QStringLiteral("cmdCancel"));
-        });
-        pick(QStringLiteral("mnuCardDocReport"));
-    }
-
-    // The Proxy page of Settings, the proxy switched on.
-    void inProxySettings(const Check &check)
-    {
-        modals->on(QStringLiteral("frmSettings"), [&](QDialog &d) {
-            d.findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(3); // Proxy
-            auto *use = d.findChild<QCheckBox *>(QStringLiteral("chkProxy"));
-            ASSERT_TRUE(use);
-            // On its box: the check box is wider than what a click there turns.
-            QStyleOptionButton look;
-            look.initFrom(use);
-            XDisplay x;
-            ASSERT_TRUE(x.click(use, use->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &look, use).center()))
-                << "the window was not placed";
-            auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtProxy(1)"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->isEnabled(); })) << "the proxy stays off";
-            check(d, box);
-            ui->answerMessage(MsgResult::No); // the changes are not kept
-            click(d, QStringLiteral("cmdClose"));
-        });
-        pick(QStringLiteral("mnuToolsSettings"));
-    }
-
-    // A new recording's Units box, or the length of its first track once the recording is stored.
-    void inRecordingEditor(Box box, const Check &check)
-    {
-        modals->on(QStringLiteral("frmRec"), [&](QDialog &d) {
-            if (box == Box::Units) {
-                check(d, d.findChild<QLineEdit *>(QStringLiteral("txt1Arr(9)")));
-            } else {
-                type(d, QStringLiteral("txt1Arr(0)"), QStringLiteral("Goldberg Variations"));
-                click(d, QStringLiteral("cmdApply"));
-                auto *ts = child<QTabWidget>(d, QStringLiteral("TS"));
-                QTabBar *bar = ts->tabBar();
-                WindowInput::click(bar, Qt::LeftButton, {}, bar->tabRect(4).center()); // Tracks
-                ASSERT_EQ(ts->currentIndex(), 4);
-                click(d, QStringLiteral("cmd5AddTrack"));
-                check(d, d.findChild<QLineEdit *>(QStringLiteral("meb")));
-            }
-            // What was typed or dropped is not kept.
-            click(d, QStringLiteral("cmdCancel"));
-            ui->answerMessage(MsgResult::No);
-            WindowInput::closeBox(&d);
-        });
-        pick(QStringLiteral("mnuFileRec"));
-    }
-};
+class DropRulesTest : public RuledBoxTest, public ::testing::WithParamInterface<BoxDrop>
+{};
 
 TEST_P(DropRulesTest, TakenWholeOrLeftWithTheOtherProgram)
 {
@@ -232,6 +97,77 @@ INSTANTIATE_TEST_SUITE_P(Drops, DropRulesTest, ::testing::ValuesIn(boxDrops()),
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A drag that crosses the masked box on its way: answered at each point it passes, and taken or refused where it
+// is let go, whatever the point it came in at.
+struct LengthWay
+{
+    const char *name;
+    int enterAt; // the box's cursor places, from 0, where the drag comes in and where it is let go
+    int dropAt;
+    const char *dropped;
+    const char *after; // nullptr where it is refused
+};
+
+const LengthWay lengthWays[] = {
+    // Typing "12.34" at the second place gives "_1.23": the text does not fit there, but does at the first.
+    {"InAtTheSecondPlaceDroppedAtTheFirst", 1, 0, "12.34", "12.34"},
+    {"InAtTheFirstPlaceDroppedAtTheSecond", 0, 1, "12.34", nullptr},
+    {"LettersAtEveryPlace", 1, 0, "12ab", nullptr},
+};
+
+void PrintTo(const LengthWay &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LengthWayTest : public RuledBoxTest, public ::testing::WithParamInterface<LengthWay>
+{};
+
+// The middle of the run of points along the box's middle line that put the cursor at the place.
+QPoint placePoint(QLineEdit *box, int place)
+{
+    int first = -1, last = -1;
+    const int y = box->rect().center().y();
+    for (int x = 0; x < box->width(); ++x)
+        if (box->cursorPositionAt(QPoint(x, y)) == place) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    return {(first + last) / 2, y};
+}
+
+TEST_P(LengthWayTest, JudgedWhereItIsLetGo)
+{
+    const LengthWay &row = GetParam();
+    openAndCheck(Box::TrackLength, [&](QDialog &d, QLineEdit *box) {
+        box->clear();
+        const QString before = box->displayText();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        XDisplay x;
+        ASSERT_TRUE(x.waitUntilPlaced(&d)) << "the window was not placed";
+        QList<QPoint> way;
+        for (const int place : {row.enterAt, row.dropAt}) {
+            const QPoint at = placePoint(box, place);
+            ASSERT_EQ(box->cursorPositionAt(at), place);
+            const std::optional<QPoint> over = x.onScreen(box, at);
+            ASSERT_TRUE(over) << "the window is not shown";
+            way << *over;
+        }
+        ForeignTextDrag drag(QString::fromLatin1(row.dropped), way);
+        if (!row.after) {
+            EXPECT_EQ(drag.action(), Qt::IgnoreAction) << "the other program would take its text away";
+            EXPECT_EQ(box->displayText(), before);
+            return;
+        }
+        EXPECT_EQ(drag.action(), Qt::MoveAction);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->displayText() == QLatin1String(row.after); }))
+            << box->displayText().toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, LengthWayTest, ::testing::ValuesIn(lengthWays),
+                         [](const ::testing::TestParamInfo<LengthWay> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test

@@ -79,7 +79,7 @@ TEST_P(LineDropRulesTest, TakenWholeOrNotAtAll)
         box.setInputMask(QStringLiteral("99.99;_"));
         break;
     case Rule::Digits:
-        DropsAsNumericKeys(&box);
+        TakesAsNumericKeys(&box);
         break;
     }
     box.setText(QString::fromLatin1(c.holds));

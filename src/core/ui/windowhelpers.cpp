@@ -103,9 +103,10 @@ bool NumericKeyOnly(int keyCode)
     return true;
 }
 
-void DropsAsNumericKeys(QLineEdit *box)
+void TakesAsNumericKeys(QLineEdit *box, MenuPaste menu)
 {
-    SetTypedCharacters(box, [](QChar c) { return c.isPrint() && !IsNonNumericKey(c.unicode()); });
+    SetTypedCharacters(
+        box, [](QChar c) { return c.isPrint() && !IsNonNumericKey(c.unicode()); }, menu);
 }
 
 } // namespace vl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/linedropguard.h"
+
 #include <QColor>
 #include <QSize>
 
@@ -23,8 +25,9 @@ void DrawFlatBorder(QWidget &control, QLabel &frameLabel, const QColor &colour =
 void Draw3DBorder(QPainter &painter, const QSize &inner, int width);
 // True (drop the key, with a beep) for anything but digits, Enter, Tab and Backspace.
 bool NumericKeyOnly(int keyCode);
-// For a box whose key filter is NumericKeyOnly: a text dropped onto it is taken only when it is all digits, as
-// typing could put it in (Enter, Tab and Backspace pass the filter but act rather than go in).
-void DropsAsNumericKeys(QLineEdit *box);
+// For a box whose key filter is NumericKeyOnly: a text pasted or dropped into it is taken only when it is all
+// digits, as typing could put it in (Enter, Tab and Backspace pass the filter but act rather than go in), and
+// otherwise refused whole; the context menu's Paste too unless told otherwise.
+void TakesAsNumericKeys(QLineEdit *box, MenuPaste menu = MenuPaste::Ruled);
 
 } // namespace vl

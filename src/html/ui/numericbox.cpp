@@ -8,15 +8,7 @@ namespace vl {
 
 NumericBox::NumericBox(QWidget *parent) : QLineEdit(parent)
 {
-    DropsAsNumericKeys(this);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
-        QString digits;
-        for (QChar c : text)
-            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                digits += c;
-        if (digits != text)
-            setText(digits);
-    });
+    TakesAsNumericKeys(this, MenuPaste::Unfiltered);
 }
 
 void NumericBox::keyPressEvent(QKeyEvent *event)

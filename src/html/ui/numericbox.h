@@ -4,8 +4,9 @@
 
 namespace vl {
 
-// A range box: typed characters other than digits, Enter, Tab, Backspace and Esc are dropped with a beep, text
-// pasted in loses every character but the digits, and a dropped text is taken only when it is all digits.
+// A range box: typed characters other than digits, Enter, Tab, Backspace and Esc are dropped with a beep, Ctrl+V
+// among them; a text pasted by another key or the middle button, or dropped, is taken only when it is all digits,
+// and one pasted through the context menu goes in as it stands.
 class NumericBox : public QLineEdit
 {
     Q_OBJECT

@@ -50,7 +50,7 @@ SettingsProxyPage::SettingsProxyPage(QWidget *parent) : SettingsPage(parent)
     }
     m_txtProxy[1]->setMaximumWidth(twipsToPx(1200));
     m_txtProxy[1]->installEventFilter(this);
-    DropsAsNumericKeys(m_txtProxy[1]);
+    TakesAsNumericKeys(m_txtProxy[1]);
     m_txtProxy[3]->setEchoMode(QLineEdit::Password);
     v->addWidget(m_chkProxy);
     v->addSpacing(twipsToPx(60));

@@ -1,9 +1,14 @@
 #include "platform/ui/linedropguard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -11,16 +16,108 @@ namespace vl {
 
 namespace {
 
-// The characters a box's key filter lets be typed, kept on the box for its drops.
+// The text the clipboard or the selection holds, asking its owner once for the list of formats and once for the
+// text: Qt's own read asks for the text in two formats, and an owner that lists text and never sends it keeps the
+// asker waiting out a timeout for each.
+QString clipboardText(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    if (!data || !data->formats().contains(QLatin1String("text/plain")))
+        return {};
+    return QString::fromUtf8(data->data(QStringLiteral("text/plain")));
+}
+
+// The characters a box's key filter lets be typed, kept on the box for its pastes and drops.
 class TypedCharacters : public QObject
 {
 public:
-    TypedCharacters(QLineEdit *box, bool (*rule)(QChar)) : QObject(box), m_takes(rule) {}
-    bool takes(QChar c) const { return m_takes(c); }
+    TypedCharacters(QLineEdit *box, bool (*rule)(QChar), MenuPaste menu)
+        : QObject(box), m_box(box), m_takes(rule), m_menu(menu)
+    {
+        box->installEventFilter(this);
+    }
+    bool takes(const QString &text) const { return std::all_of(text.begin(), text.end(), m_takes); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void paste(QClipboard::Mode mode);
+    void contextMenu(const QPoint &at);
+
+    QLineEdit *m_box;
     bool (*m_takes)(QChar);
+    MenuPaste m_menu;
 };
+
+bool TypedCharacters::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box || m_box->isReadOnly())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->matches(QKeySequence::Paste) || (!key->text().isEmpty() && !m_takes(key->text().at(0))))
+            return false;
+        // As Qt's line edit reads them on X: Ctrl+Shift+Insert pastes the selection.
+        const bool selection = key->key() == Qt::Key_Insert
+                            && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+                            && QGuiApplication::clipboard()->supportsSelection();
+        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::MiddleButton
+            || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        m_box->deselect();
+        paste(QClipboard::Selection);
+        return true;
+    case QEvent::ContextMenu:
+        if (m_menu == MenuPaste::Unfiltered)
+            return false;
+        contextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    case QEvent::InputMethod: {
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (!takes(input->commitString())) {
+            QApplication::beep();
+            input->setCommitString({});
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void TypedCharacters::paste(QClipboard::Mode mode)
+{
+    const QString text = clipboardText(mode);
+    if (text.isEmpty())
+        return;
+    if (!takes(text)) {
+        QApplication::beep();
+        return;
+    }
+    m_box->insert(text);
+}
+
+// Qt's own menu, its Paste keeping to the box's characters.
+void TypedCharacters::contextMenu(const QPoint &at)
+{
+    QMenu *menu = m_box->createStandardContextMenu();
+    if (!menu)
+        return;
+    // Known by its caption, as Qt names it: its actions have no names of their own.
+    for (QAction *action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
+            action->disconnect(m_box);
+            connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+}
 
 const TypedCharacters *typedCharactersOf(const QLineEdit &box)
 {
@@ -28,19 +125,6 @@ const TypedCharacters *typedCharactersOf(const QLineEdit &box)
         if (const auto *typed = dynamic_cast<const TypedCharacters *>(child))
             return typed;
     return nullptr;
-}
-
-// The box's rules and cursor in a box never shown, for a drop to be tried on, with the box's text where that
-// decides whether the drop fits. What a mask takes of a drop depends on the mask alone (the drop is written over
-// what the box holds), so a masked trial starts empty: afterwards it holds the drop, separators and blanks.
-void copyBox(const QLineEdit &from, QLineEdit &to)
-{
-    to.setMaxLength(from.maxLength());
-    to.setValidator(from.validator());
-    to.setInputMask(from.inputMask());
-    if (from.inputMask().isEmpty())
-        to.setText(from.text());
-    to.setCursorPosition(from.cursorPosition());
 }
 
 // Whether the masked text after the drop holds each dropped character in turn from where it went in. A mask may
@@ -56,6 +140,38 @@ bool holdsInTurn(const QString &after, qsizetype from, const QString &dropped)
         ++at;
     }
     return true;
+}
+
+// A masked box tried as Qt's line edit takes a drop, in a box never shown: the cursor moved to the point (a mask
+// moves it on to a place that takes a character), and the text written over what is there from the cursor on.
+// What a mask takes of a drop depends on the mask alone, so the trial starts empty; afterwards it holds the drop,
+// separators and blanks. Only a text no longer than the mask is tried: a longer one cannot fit.
+bool maskHoldsWhole(const QLineEdit &box, const QString &text, int position)
+{
+    QLineEdit trial;
+    trial.setInputMask(box.inputMask());
+    trial.setCursorPosition(box.cursorPosition());
+    trial.setCursorPosition(position);
+    const int from = trial.cursorPosition();
+    trial.insert(text);
+    return holdsInTurn(trial.displayText(), from, text);
+}
+
+// Whether the validator keeps the text after the drop as it stands, as Qt keeps a typed text it neither refuses
+// nor rewrites.
+bool validatorKeeps(const QValidator &validator, const QString &before, const QString &text, int position)
+{
+    const qsizetype at = std::clamp<qsizetype>(position, 0, before.size());
+    const QString expected = before.left(at) + text + before.mid(at);
+    QString after = expected;
+    int cursor = int(at + text.size());
+    return validator.validate(after, cursor) != QValidator::Invalid && after == expected;
+}
+
+// Whether the answer for a drag's text may change from one point of the box to another.
+bool judgedByPoint(const QLineEdit &box)
+{
+    return !box.inputMask().isEmpty() || box.validator();
 }
 
 } // namespace
@@ -74,40 +190,58 @@ LineEditDropGuard::~LineEditDropGuard()
 bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::DragLeave) {
+        m_dragData = nullptr;
+        m_dragText.clear();
+        return false;
+    }
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto *edit = qobject_cast<QLineEdit *>(watched);
     auto *drop = static_cast<QDropEvent *>(event);
     if (!edit || edit->isReadOnly() || !drop->mimeData() || !drop->mimeData()->hasText())
         return false;
-    if (TakesDropWhole(*edit, drop->mimeData()->text(), edit->cursorPositionAt(drop->position().toPoint())))
+    if (type == QEvent::DragEnter || drop->mimeData() != m_dragData) {
+        m_dragData = drop->mimeData();
+        m_dragText = drop->mimeData()->text();
+    }
+    const bool taken = TakesDropWhole(*edit, m_dragText, edit->cursorPositionAt(drop->position().toPoint()));
+    if (type == QEvent::Drop) {
+        m_dragData = nullptr;
+        m_dragText.clear();
+    }
+    if (taken)
         return false;
     drop->setDropAction(Qt::IgnoreAction);
-    drop->ignore();
+    // Qt follows a drag over a widget only once its entry is accepted: where another point of the box may take
+    // the text, the entry is taken with no action, and each move is answered at its point.
+    if (type == QEvent::DragEnter && judgedByPoint(*edit))
+        drop->accept();
+    else
+        drop->ignore();
     return true;
 }
 
-void SetTypedCharacters(QLineEdit *box, bool (*takes)(QChar))
+void SetTypedCharacters(QLineEdit *box, bool (*takes)(QChar), MenuPaste menu)
 {
-    new TypedCharacters(box, takes);
+    new TypedCharacters(box, takes, menu);
 }
 
 bool TakesDropWhole(const QLineEdit &box, const QString &text, int position)
 {
+    // The lengths first: a text longer than the box can hold is refused without a look at its characters.
+    const bool masked = !box.inputMask().isEmpty();
+    if (text.size() > box.maxLength() - (masked ? 0 : box.text().size()))
+        return false;
     if (const TypedCharacters *typed = typedCharactersOf(box))
-        if (!std::all_of(text.begin(), text.end(), [typed](QChar c) { return typed->takes(c); }))
+        if (!typed->takes(text))
             return false;
-    // Tried as Qt's line edit takes a drop: the cursor moved to the point (a mask moves it on to a place that
-    // takes a character), and the text put in there, beside any selection, never over it.
-    QLineEdit trial;
-    copyBox(box, trial);
-    trial.setCursorPosition(position);
-    const QString before = trial.text();
-    const int pos = trial.cursorPosition();
-    trial.insert(text);
-    if (!box.inputMask().isEmpty())
-        return holdsInTurn(trial.displayText(), pos, text);
-    return trial.text() == before.left(pos) + text + before.mid(pos);
+    if (masked)
+        return maskHoldsWhole(box, text, position);
+    // Qt puts a drop in beside a selection, never over it.
+    if (const QValidator *validator = box.validator())
+        return validatorKeeps(*validator, box.text(), text, position);
+    return true;
 }
 
 } // namespace vl

@@ -1,0 +1,152 @@
+#pragma once
+
+// The boxes that take only some texts typed, each in its window opened through the program's menus: the range
+// boxes of Report settings and Report range and the proxy's port (digits only), a track's length (a mask) and a
+// recording's units (three characters at most).
+#include "app/programroadtest.h"
+#include "app/xdisplay.h"
+
+#include "core/launchers.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vl::test {
+
+using Check = std::function<void(QDialog &, QLineEdit *)>;
+
+enum class Box { ReportSettingsFrom, ReportSettingsTo, ReportRangeFrom, ReportRangeTo, ProxyPort, TrackLength, Units };
+
+struct RuledBox
+{
+    const char *name;
+    Box box;
+};
+
+class RuledBoxTest : public ProgramRoadTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramRoadTest::SetUp();
+        openMainWindow();
+    }
+
+    // The box's window opened through the program's menus, and made ready for the box to take text.
+    void openAndCheck(Box box, const Check &check)
+    {
+        bool ran = false;
+        const Check checked = [&](QDialog &d, QLineEdit *edit) {
+            ASSERT_TRUE(edit);
+            check(d, edit);
+            ran = true;
+        };
+        switch (box) {
+        case Box::ReportSettingsFrom:
+        case Box::ReportSettingsTo:
+            openReportSettings([&](QDialog &d) {
+                checked(d, d.findChild<QLineEdit *>(
+                               QStringLiteral("txtRange(%1)").arg(box == Box::ReportSettingsFrom ? 0 : 1)));
+            });
+            break;
+        case Box::ReportRangeFrom:
+        case Box::ReportRangeTo:
+            inReportRange(box == Box::ReportRangeFrom ? 0 : 1, checked);
+            break;
+        case Box::ProxyPort:
+            inProxySettings(checked);
+            break;
+        case Box::TrackLength:
+        case Box::Units:
+            inRecordingEditor(box, checked);
+            break;
+        }
+        EXPECT_TRUE(ran) << "the window with the box did not open";
+    }
+
+    // Report range as the report of a composer's card with two documents opens it, "Documents from:" chosen.
+    void inReportRange(int range, const Check &check)
+    {
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+        const auto cps = qint32(cn.lastInsertId());
+        for (int order = 1; order <= 2; ++order) {
+            cn.exec(QStringLiteral("INSERT INTO Cards (CardTitle, RelatedID, RelatedCat, OrderNbr) "
+                                   "VALUES ('Notes', ?, 'Cps', ?)"),
+                    {cps, order});
+            QFile f(DataFolders.Documents + QLatin1Char('/') + QString::number(cn.lastInsertId()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1\\ansi Notes on the Goldberg Variations.\\par}");
+        }
+        OpenCard(cps, QStringLiteral("Cps"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() != nullptr; }))
+            << "the card did not open";
+        modals->on(QStringLiteral("frmReportItem"), [&](QDialog &d) {
+            auto *some = d.findChild<QWidget *>(QStringLiteral("OptArr(2)"));
+            ASSERT_TRUE(some);
+            XDisplay x;
+            ASSERT_TRUE(x.click(some)) << "the window was not placed";
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtRange(%1)").arg(range));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->isEnabled(); })) << "the range boxes stay off";
+            check(d, box);
+            click(d, QStringLiteral("cmdCancel"));
+        });
+        pick(QStringLiteral("mnuCardDocReport"));
+    }
+
+    // The Proxy page of Settings, the proxy switched on.
+    void inProxySettings(const Check &check)
+    {
+        modals->on(QStringLiteral("frmSettings"), [&](QDialog &d) {
+            d.findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(3); // Proxy
+            auto *use = d.findChild<QCheckBox *>(QStringLiteral("chkProxy"));
+            ASSERT_TRUE(use);
+            // On its box: the check box is wider than what a click there turns.
+            QStyleOptionButton look;
+            look.initFrom(use);
+            XDisplay x;
+            ASSERT_TRUE(x.click(use, use->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &look, use).center()))
+                << "the window was not placed";
+            auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtProxy(1)"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->isEnabled(); })) << "the proxy stays off";
+            check(d, box);
+            ui->answerMessage(MsgResult::No); // the changes are not kept
+            click(d, QStringLiteral("cmdClose"));
+        });
+        pick(QStringLiteral("mnuToolsSettings"));
+    }
+
+    // A new recording's Units box, or the length of its first track once the recording is stored.
+    void inRecordingEditor(Box box, const Check &check)
+    {
+        modals->on(QStringLiteral("frmRec"), [&](QDialog &d) {
+            if (box == Box::Units) {
+                check(d, d.findChild<QLineEdit *>(QStringLiteral("txt1Arr(9)")));
+            } else {
+                type(d, QStringLiteral("txt1Arr(0)"), QStringLiteral("Goldberg Variations"));
+                click(d, QStringLiteral("cmdApply"));
+                auto *ts = child<QTabWidget>(d, QStringLiteral("TS"));
+                QTabBar *bar = ts->tabBar();
+                WindowInput::click(bar, Qt::LeftButton, {}, bar->tabRect(4).center()); // Tracks
+                ASSERT_EQ(ts->currentIndex(), 4);
+                click(d, QStringLiteral("cmd5AddTrack"));
+                check(d, d.findChild<QLineEdit *>(QStringLiteral("meb")));
+            }
+            // What was typed or dropped is not kept.
+            click(d, QStringLiteral("cmdCancel"));
+            ui->answerMessage(MsgResult::No);
+            WindowInput::closeBox(&d);
+        });
+        pick(QStringLiteral("mnuFileRec"));
+    }
+};
+
+} // namespace vl::test
