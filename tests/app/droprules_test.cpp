@@ -53,6 +53,20 @@ std::vector<BoxDrop> boxDrops()
     return rows;
 }
 
+// The box took the drop and shows after, or (after null) refused it and shows what it showed before.
+void expectAnswer(const ForeignTextDrag &drag, QLineEdit *box, const QString &before, const char *after)
+{
+    if (!after) {
+        // The drop is answered before the other program hears how it ended: nothing comes in later.
+        EXPECT_EQ(drag.action(), Qt::IgnoreAction) << "the other program would take its text away";
+        EXPECT_EQ(box->displayText(), before);
+        return;
+    }
+    EXPECT_EQ(drag.action(), Qt::MoveAction);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->displayText() == QLatin1String(after); }))
+        << box->displayText().toStdString();
+}
+
 class DropRulesTest : public RuledBoxTest, public ::testing::WithParamInterface<BoxDrop>
 {};
 
@@ -76,17 +90,8 @@ TEST_P(DropRulesTest, TakenWholeOrLeftWithTheOtherProgram)
         const std::optional<QPoint> over = x.onScreen(box, start);
         ASSERT_TRUE(over) << "the window is not shown";
 
-        const QString dropped = QString::fromLatin1(row.dropped);
-        ForeignTextDrag drag(dropped, {*over});
-        if (!row.after) {
-            // The drop is answered before the other program hears how it ended: nothing comes in later.
-            EXPECT_EQ(drag.action(), Qt::IgnoreAction) << "the other program would take its text away";
-            EXPECT_EQ(box->displayText(), before);
-            return;
-        }
-        EXPECT_EQ(drag.action(), Qt::MoveAction);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return box->displayText() == QLatin1String(row.after); }))
-            << box->displayText().toStdString();
+        const ForeignTextDrag drag(QString::fromLatin1(row.dropped), {*over});
+        expectAnswer(drag, box, before, row.after);
     });
 }
 
@@ -154,15 +159,8 @@ TEST_P(LengthWayTest, JudgedWhereItIsLetGo)
             ASSERT_TRUE(over) << "the window is not shown";
             way << *over;
         }
-        ForeignTextDrag drag(QString::fromLatin1(row.dropped), way);
-        if (!row.after) {
-            EXPECT_EQ(drag.action(), Qt::IgnoreAction) << "the other program would take its text away";
-            EXPECT_EQ(box->displayText(), before);
-            return;
-        }
-        EXPECT_EQ(drag.action(), Qt::MoveAction);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return box->displayText() == QLatin1String(row.after); }))
-            << box->displayText().toStdString();
+        const ForeignTextDrag drag(QString::fromLatin1(row.dropped), way);
+        expectAnswer(drag, box, before, row.after);
     });
 }
 
