@@ -1,16 +1,20 @@
-// The Card menu, the card's popup, the document editor's opening and menus and the label editor's picture paste
-// on a real X server while another program holds the clipboard and does not answer (stopped, or hung once asked
-// for the data): each asks it once at most, so the window waits out Qt's clipboard timeout once at most, and the
-// menus decide from the formats it listed.
+// The Card menu, the card's popup, the document editor's opening and menus, the label editor's picture paste and
+// the line edits' menus and paste keys on a real X server while another program holds the clipboard and does not
+// answer (stopped, or hung once asked for the data): each asks it once at most, so the window waits out Qt's
+// clipboard timeout once at most, and the menus decide from the formats it listed.
 #include "app/programroadtest.h"
 #include "app/xdisplay.h"
 
 #include "core/launchers.h"
+#include "mainwin/ui/toolboxpane.h"
 #include "support/testxserver.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -19,6 +23,7 @@
 #include <QTextEdit>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,7 +75,29 @@ bool pointerOver(XDisplay &x, QWidget *w, QPoint at)
     return p.has_value();
 }
 
-class SilentClipboardMenusTest : public ProgramRoadTest, public ::testing::WithParamInterface<SilentOwner>
+constexpr xcb_keysym_t ControlKey = 0xffe3;
+constexpr xcb_keysym_t ShiftKey = 0xffe1;
+constexpr xcb_keysym_t InsertKey = 0xff63;
+constexpr xcb_keysym_t EndKey = 0xff57;
+constexpr xcb_keysym_t LetterA = 'a';
+constexpr xcb_keysym_t LetterV = 'v';
+constexpr xcb_keysym_t LetterX = 'x';
+
+// One of Qt's clipboard timeouts (5 s) and a half: what a line edit asking the owner once stays under, where Qt's
+// own asks take two or three.
+constexpr int OneTimeoutMs = 7500;
+
+// A paste key as the keyboard gives it: the key pressed while a modifier is held.
+struct PasteKey
+{
+    const char *name;
+    xcb_keysym_t modifier;
+    xcb_keysym_t key;
+};
+
+const PasteKey pasteKeys[] = {{"CtrlV", ControlKey, LetterV}, {"ShiftInsert", ShiftKey, InsertKey}};
+
+class ProgramOnXTest : public ProgramRoadTest
 {
 protected:
     void SetUp() override
@@ -93,6 +120,65 @@ protected:
         ASSERT_TRUE(x.waitForKeys(frame)) << "the main window does not have the keys";
     }
 
+    QMenu *menu(const char *name) { return frame->findChild<QMenu *>(QString::fromLatin1(name)); }
+
+    // The box clicked in its window, which then has the keys (in the control that takes them for the box) with
+    // the caret at the end of the box's text.
+    void focus(QWidget *window, QLineEdit *box, QWidget *keysTo = nullptr)
+    {
+        ASSERT_TRUE(x.click(box)) << "the window was not placed";
+        ASSERT_TRUE(x.waitForKeys(window, keysTo ? keysTo : box)) << "the box does not have the keys";
+        x.press(EndKey);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->cursorPosition() == box->text().size(); }));
+    }
+
+    // The box's right-click menu, once it is shown on the screen; null when it is not shown. A second right click
+    // at the same point soon after the first is a double click.
+    QMenu *rightClickMenu(QLineEdit *box, QPoint at = {})
+    {
+        if (!pointerOver(x, box, at.isNull() ? box->rect().center() : at))
+            return nullptr;
+        rightClick(x);
+        QMenu *shown = nullptr;
+        const bool mapped = QTest::qWaitFor(
+            [&] {
+                shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                return shown && x.isMapped(xcb_window_t(shown->winId()));
+            },
+            20000);
+        return mapped ? shown : nullptr;
+    }
+
+    static QAction *pasteOf(QMenu *menu)
+    {
+        for (QAction *a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+                return a;
+        return nullptr;
+    }
+
+    void closeMenu(QMenu *shown)
+    {
+        const QPointer<QMenu> menu(shown);
+        x.press(Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu || !menu->isVisible(); }, 20000));
+    }
+
+    // A paste key and then a letter, once the letter is in the box.
+    bool pasteThenType(QLineEdit *box, const PasteKey &key, const QString &pasted)
+    {
+        const QString expected = box->text() + pasted + QLatin1Char('x');
+        x.pressWith(key.modifier, key.key);
+        x.press(LetterX);
+        return QTest::qWaitFor([&] { return box->text() == expected; }, 20000);
+    }
+
+    XDisplay x;
+};
+
+class SilentClipboardMenusTest : public ProgramOnXTest, public ::testing::WithParamInterface<SilentOwner>
+{
+protected:
     std::unique_ptr<SilentClipboardOwner> takeClipboard()
     {
         const QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::changed);
@@ -106,9 +192,40 @@ protected:
         return owner;
     }
 
-    QMenu *menu(const char *name) { return frame->findChild<QMenu *>(QString::fromLatin1(name)); }
-
-    XDisplay x;
+    // The box's right-click menu, Ctrl+V and Shift+Insert each wait out the owner's timeout once at most, seen
+    // as the person sees it: the menu on the screen, a letter typed after the paste key in the box. The menu
+    // offers Paste where the owner lists text, and asks for no data; nothing is pasted; keys ask nothing.
+    void checkLineEdit(QWidget *window, QLineEdit *box, QWidget *keysTo = nullptr)
+    {
+        focus(window, box, keysTo);
+        const std::unique_ptr<SilentClipboardOwner> owner = takeClipboard();
+        {
+            const int before = owner->waits();
+            const QDeadlineTimer deadline(OneTimeoutMs);
+            QMenu *shown = rightClickMenu(box);
+            ASSERT_TRUE(shown) << "the menu was not shown";
+            EXPECT_FALSE(deadline.hasExpired()) << "the menu waited longer than one clipboard timeout";
+            EXPECT_LE(owner->waits() - before, 1);
+            EXPECT_EQ(owner->dataRequests(), 0) << "the menu asked for data";
+            QAction *paste = pasteOf(shown);
+            ASSERT_TRUE(paste);
+            EXPECT_EQ(paste->isEnabled(), GetParam().answers == Answers::Formats);
+            closeMenu(shown);
+        }
+        for (const PasteKey &key : pasteKeys) {
+            SCOPED_TRACE(key.name);
+            const int before = owner->waits();
+            const QDeadlineTimer deadline(OneTimeoutMs);
+            EXPECT_TRUE(pasteThenType(box, key, {})) << box->text().toStdString();
+            EXPECT_FALSE(deadline.hasExpired()) << "the paste waited longer than one clipboard timeout";
+            EXPECT_LE(owner->waits() - before, 1);
+        }
+        const int asked = owner->requests();
+        const QString typed = box->text() + QLatin1Char('x');
+        x.press(LetterX);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == typed; }));
+        EXPECT_EQ(owner->requests(), asked) << "a key asked the clipboard's owner";
+    }
 };
 
 TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
@@ -138,6 +255,59 @@ TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
         x.press(Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 20000));
     }
+}
+
+// Another program holds text on the clipboard and answers: Ctrl+V, Shift+Insert and the menu's Paste put it in at
+// the caret or over the selection, and Ctrl+Shift+Insert pastes the selection, which nobody holds. While nobody
+// holds the clipboard the menu offers no Paste.
+TEST_F(ProgramOnXTest, TheLabelNameBoxPastesTheClipboardsText)
+{
+    const QString aria = QStringLiteral("Aria");
+    bool ran = false;
+    modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
+        auto *name = editor.findChild<QLineEdit *>(QStringLiteral("txtArr(0)"));
+        ASSERT_TRUE(name);
+        focus(&editor, name);
+        QMenu *shown = rightClickMenu(name);
+        ASSERT_TRUE(shown && pasteOf(shown)) << "the menu was not shown";
+        EXPECT_FALSE(pasteOf(shown)->isEnabled()) << "nobody holds the clipboard";
+        closeMenu(shown);
+
+        const ForeignClipboardOwner owner(aria, ForeignClipboardOwner::Holds::ClipboardOnly);
+        ASSERT_TRUE(owner.holds());
+        for (const PasteKey &key : pasteKeys) {
+            SCOPED_TRACE(key.name);
+            EXPECT_TRUE(pasteThenType(name, key, aria)) << name->text().toStdString();
+        }
+        {
+            const QString expected = name->text() + QLatin1Char('x');
+            x.key(ControlKey, true);
+            x.pressWith(ShiftKey, InsertKey);
+            x.key(ControlKey, false);
+            x.press(LetterX);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == expected; })) << name->text().toStdString();
+        }
+        shown = rightClickMenu(name, QPoint(name->width() / 4, name->height() / 2));
+        ASSERT_TRUE(shown && pasteOf(shown)) << "the menu was not shown";
+        QAction *paste = pasteOf(shown);
+        ASSERT_TRUE(paste->isEnabled());
+        const QString expected = name->text() + aria;
+        const std::optional<QPoint> onPaste = x.onScreen(shown, shown->actionGeometry(paste).center());
+        ASSERT_TRUE(onPaste);
+        x.heldClickAt(*onPaste);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == expected; })) << name->text().toStdString();
+
+        x.pressWith(ControlKey, LetterA);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return name->selectedText() == expected; }));
+        x.pressWith(ControlKey, LetterV);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == aria; })) << name->text().toStdString();
+        ran = true;
+        editor.reject();
+    });
+    pickNewLabel();
+    EXPECT_TRUE(ran) << "the label editor did not open";
 }
 
 // Opened twice at the same spot: the second right click, soon after the first, reaches the program as a double
@@ -268,6 +438,54 @@ TEST_P(SilentClipboardMenusTest, TheDocumentEditorsOpeningAndItsMenusAskTheOwner
         x.press(Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }, 20000));
         EXPECT_EQ(owner->dataRequests(), 0) << "the enabling asked for data";
+        ran = true;
+        WindowInput::closeBox(&d);
+    });
+    add->trigger();
+    EXPECT_TRUE(ran) << "the document editor did not open";
+}
+
+// Manage > Labels > Add new: the label's name box.
+TEST_P(SilentClipboardMenusTest, TheLabelNameBoxsMenuAndPasteKeysAskTheOwnerOnceAtMost)
+{
+    bool ran = false;
+    modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
+        auto *name = editor.findChild<QLineEdit *>(QStringLiteral("txtArr(0)"));
+        ASSERT_TRUE(name);
+        checkLineEdit(&editor, name);
+        ran = true;
+        editor.reject();
+    });
+    pickNewLabel();
+    EXPECT_TRUE(ran) << "the label editor did not open";
+}
+
+// The main window's Find box over the composers' list.
+TEST_P(SilentClipboardMenusTest, TheFindBoxsMenuAndPasteKeysAskTheOwnerOnceAtMost)
+{
+    for (const char *name : {"Bach", "Brahms"})
+        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES (?)"), {QString::fromLatin1(name)});
+    frame->toolboxPane()->chooseKind(1);
+    auto *find = frame->findChild<QLineEdit *>(QStringLiteral("txtList"));
+    ASSERT_TRUE(find);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find->isEnabled(); })) << "the Find box is off";
+    checkLineEdit(frame, find);
+}
+
+// The document editor's size box, an editable combo box, which hands its keys and right clicks to its line edit.
+TEST_P(SilentClipboardMenusTest, TheDocumentEditorsSizeBoxsMenuAndPasteKeysAskTheOwnerOnceAtMost)
+{
+    openCard();
+    QAction *add = frame->findChild<QAction *>(QStringLiteral("mnuCardDocAdd"));
+    ASSERT_TRUE(add);
+    WindowInput::openMenusOf(add);
+    bool ran = false;
+    modals->on(QStringLiteral("frmRTB"), [&](QDialog &d) {
+        auto *size = d.findChild<QComboBox *>(QStringLiteral("cbo"));
+        ASSERT_TRUE(size && size->lineEdit());
+        checkLineEdit(&d, size->lineEdit(), size);
         ran = true;
         WindowInput::closeBox(&d);
     });

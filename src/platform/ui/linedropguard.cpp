@@ -1,5 +1,7 @@
 #include "platform/ui/linedropguard.h"
 
+#include "platform/ui/lineeditclipboard.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -15,17 +17,6 @@
 namespace vl {
 
 namespace {
-
-// The text the clipboard or the selection holds, asking its owner once for the list of formats and once for the
-// text: Qt's own read asks for the text in two formats, and an owner that lists text and never sends it keeps the
-// asker waiting out a timeout for each.
-QString clipboardText(QClipboard::Mode mode)
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
-    if (!data || !data->formats().contains(QLatin1String("text/plain")))
-        return {};
-    return QString::fromUtf8(data->data(QStringLiteral("text/plain")));
-}
 
 // The characters a box's key filter lets be typed, kept on the box for its pastes and drops.
 class TypedCharacters : public QObject
@@ -44,6 +35,7 @@ protected:
 private:
     void paste(QClipboard::Mode mode);
     void contextMenu(const QPoint &at);
+    QMenu *ruledStandardMenu();
 
     QLineEdit *m_box;
     bool (*m_takes)(QChar);
@@ -74,7 +66,7 @@ bool TypedCharacters::eventFilter(QObject *watched, QEvent *event)
         paste(QClipboard::Selection);
         return true;
     case QEvent::ContextMenu:
-        if (m_menu == MenuPaste::Unfiltered)
+        if (m_box->contextMenuPolicy() != Qt::DefaultContextMenu)
             return false;
         contextMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
@@ -93,7 +85,7 @@ bool TypedCharacters::eventFilter(QObject *watched, QEvent *event)
 
 void TypedCharacters::paste(QClipboard::Mode mode)
 {
-    const QString text = clipboardText(mode);
+    const QString text = ClipboardTextOnce(mode);
     if (text.isEmpty())
         return;
     if (!takes(text)) {
@@ -103,20 +95,36 @@ void TypedCharacters::paste(QClipboard::Mode mode)
     m_box->insert(text);
 }
 
-// Qt's own menu, its Paste keeping to the box's characters.
+// Qt's menu, built without reading the clipboard; its Paste keeps to the box's characters unless told otherwise.
 void TypedCharacters::contextMenu(const QPoint &at)
 {
-    QMenu *menu = m_box->createStandardContextMenu();
+    QMenu *menu = LineEditMenu(*m_box, [this] {
+        if (m_menu == MenuPaste::Unfiltered)
+            PasteInto(*m_box);
+        else
+            paste(QClipboard::Clipboard);
+    });
+    if (!menu)
+        menu = ruledStandardMenu();
     if (!menu)
         return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+}
+
+// Where only Qt can build the menu: Qt's own, its Paste keeping to the box's characters unless told otherwise.
+QMenu *TypedCharacters::ruledStandardMenu()
+{
+    QMenu *menu = m_box->createStandardContextMenu();
+    if (!menu || m_menu == MenuPaste::Unfiltered)
+        return menu;
     // Known by its caption, as Qt names it: its actions have no names of their own.
     for (QAction *action : menu->actions())
         if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
             action->disconnect(m_box);
             connect(action, &QAction::triggered, this, [this] { paste(QClipboard::Clipboard); });
         }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(at);
+    return menu;
 }
 
 const TypedCharacters *typedCharactersOf(const QLineEdit &box)
@@ -225,6 +233,11 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
 void SetTypedCharacters(QLineEdit *box, bool (*takes)(QChar), MenuPaste menu)
 {
     new TypedCharacters(box, takes, menu);
+}
+
+bool HasTypedCharacters(const QLineEdit &box)
+{
+    return typedCharactersOf(box) != nullptr;
 }
 
 bool TakesDropWhole(const QLineEdit &box, const QString &text, int position)

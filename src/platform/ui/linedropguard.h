@@ -38,6 +38,8 @@ enum class MenuPaste { Ruled, Unfiltered };
 // character of it is one of them; otherwise it is refused whole, with the beep a refused key gives for a paste.
 // A paste key that types a character of its own (Ctrl+V) is left to the key filter.
 void SetTypedCharacters(QLineEdit *box, bool (*takes)(QChar), MenuPaste menu = MenuPaste::Ruled);
+// Whether the box has such a rule.
+bool HasTypedCharacters(const QLineEdit &box);
 
 // Whether the box keeps the whole of a text dropped at the cursor position (cursorPositionAt of the drop's point):
 // its maximum length, input mask, validator (Acceptable or Intermediate, as typing leaves it) and typed characters

@@ -1,0 +1,174 @@
+#include "platform/ui/lineeditclipboard.h"
+
+#include "platform/ui/linedropguard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyleHints>
+
+#include <typeinfo>
+
+namespace vl {
+
+namespace {
+
+// The formats Qt's line edit reads text from, in the order it tries them.
+const QString Utf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString PlainText = QStringLiteral("text/plain");
+
+bool listsText(const QStringList &formats)
+{
+    return formats.contains(Utf8Text) || formats.contains(PlainText);
+}
+
+QStringList clipboardFormats()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data ? data->formats() : QStringList();
+}
+
+// A class of the program's own may handle its menu and keys itself; Qt's own classes (an item view's editor)
+// and the line edit itself do not.
+bool ownClass(const QLineEdit &box)
+{
+    if (typeid(box) == typeid(QLineEdit))
+        return false;
+    return box.metaObject() == &QLineEdit::staticMetaObject
+        || QLatin1String(box.metaObject()->className()).startsWith(QLatin1String("vl::"));
+}
+
+bool takesOver(const QLineEdit &box)
+{
+    return box.isEnabled() && !box.isReadOnly() && !HasTypedCharacters(box) && !ownClass(box);
+}
+
+QString withShortcut(const QString &caption, QKeySequence::StandardKey key)
+{
+    if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        return caption;
+    return caption + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+template <typename Slot>
+QAction *addAction(QMenu &menu, const QString &caption, const char *icon, bool enabled, QLineEdit &box, Slot slot)
+{
+    QAction *action = menu.addAction(caption);
+    action->setEnabled(enabled);
+    const QIcon themed = QIcon::fromTheme(QLatin1String(icon));
+    if (!themed.isNull())
+        action->setIcon(themed);
+    QObject::connect(action, &QAction::triggered, &box, slot);
+    return action;
+}
+
+} // namespace
+
+LineEditClipboard::LineEditClipboard()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+LineEditClipboard::~LineEditClipboard()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool LineEditClipboard::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ContextMenu) || !watched->isWidgetType())
+        return false;
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    QWidget *menuOwner = box;
+    // An editable combo box hands the keys it gets, and the right clicks its line edit passes on, to its line edit
+    // directly, past the line edit's filters; its own context-menu policy decides on the menu.
+    if (auto *combo = qobject_cast<QComboBox *>(watched)) {
+        box = combo->lineEdit();
+        menuOwner = combo;
+    }
+    if (!box || !takesOver(*box))
+        return false;
+    if (type == QEvent::KeyPress)
+        return paste(*box, *static_cast<QKeyEvent *>(event));
+    if (menuOwner->contextMenuPolicy() != Qt::DefaultContextMenu)
+        return false;
+    return showMenu(*box, *static_cast<QContextMenuEvent *>(event));
+}
+
+bool LineEditClipboard::paste(QLineEdit &box, const QKeyEvent &key)
+{
+    if (!key.matches(QKeySequence::Paste))
+        return false;
+    // Ctrl+Shift+Insert pastes the selection, which is left to Qt.
+    if (key.key() == Qt::Key_Insert && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    PasteInto(box);
+    return true;
+}
+
+bool LineEditClipboard::showMenu(QLineEdit &box, const QContextMenuEvent &event)
+{
+    QMenu *menu = LineEditMenu(box, [&box] { PasteInto(box); });
+    if (!menu)
+        return false;
+    menu->popup(event.globalPos());
+    return true;
+}
+
+QMenu *LineEditMenu(QLineEdit &box, const std::function<void()> &paste)
+{
+    // Qt's menu adds the control characters' sub-menu for right-to-left input, which only Qt can build.
+    if (QGuiApplication::styleHints()->useRtlExtensions())
+        return nullptr;
+    auto *menu = new QMenu(&box);
+    menu->setObjectName(QStringLiteral("qt_edit_menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool shown = box.echoMode() == QLineEdit::Normal;
+    const bool selected = box.hasSelectedText();
+    addAction(*menu, withShortcut(QLineEdit::tr("&Undo"), QKeySequence::Undo), "edit-undo", box.isUndoAvailable(),
+              box, &QLineEdit::undo);
+    addAction(*menu, withShortcut(QLineEdit::tr("&Redo"), QKeySequence::Redo), "edit-redo", box.isRedoAvailable(),
+              box, &QLineEdit::redo);
+    menu->addSeparator();
+    addAction(*menu, withShortcut(QLineEdit::tr("Cu&t"), QKeySequence::Cut), "edit-cut", selected && shown, box,
+              &QLineEdit::cut);
+    addAction(*menu, withShortcut(QLineEdit::tr("&Copy"), QKeySequence::Copy), "edit-copy", selected && shown, box,
+              &QLineEdit::copy);
+    addAction(*menu, withShortcut(QLineEdit::tr("&Paste"), QKeySequence::Paste), "edit-paste",
+              listsText(clipboardFormats()), box, paste);
+    addAction(*menu, QLineEdit::tr("Delete"), "edit-delete", selected && !box.text().isEmpty(), box,
+              &QLineEdit::del);
+    menu->addSeparator();
+    const bool allSelected = box.selectionStart() == 0 && box.selectionLength() == box.displayText().size();
+    addAction(*menu, withShortcut(QLineEdit::tr("Select All"), QKeySequence::SelectAll), "edit-select-all",
+              !box.text().isEmpty() && !allSelected, box, &QLineEdit::selectAll);
+    return menu;
+}
+
+void PasteInto(QLineEdit &box)
+{
+    const QString text = ClipboardTextOnce(QClipboard::Clipboard);
+    if (!text.isEmpty() || box.hasSelectedText())
+        box.insert(text);
+}
+
+QString ClipboardTextOnce(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    if (!data)
+        return {};
+    const QStringList formats = data->formats();
+    for (const QString &format : {Utf8Text, PlainText})
+        if (formats.contains(format))
+            return QString::fromUtf8(data->data(format));
+    return {};
+}
+
+} // namespace vl
