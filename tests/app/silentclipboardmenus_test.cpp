@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,23 @@ protected:
     }
 
     QMenu *menu(const char *name) { return frame->findChild<QMenu *>(QString::fromLatin1(name)); }
+
+    // Manage > Labels > Add new, "Erato" typed in the label's name box: the check runs in the editor with the box.
+    void inLabelNameBox(const std::function<void(QDialog &, QLineEdit *)> &check)
+    {
+        bool ran = false;
+        modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+            WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
+            auto *name = editor.findChild<QLineEdit *>(QStringLiteral("txtArr(0)"));
+            ASSERT_TRUE(name);
+            check(editor, name);
+            ran = true;
+            editor.reject();
+        });
+        pickNewLabel();
+        EXPECT_TRUE(ran) << "the label editor did not open";
+    }
 
     // The box clicked in its window, which then has the keys (in the control that takes them for the box) with
     // the caret at the end of the box's text.
@@ -263,12 +281,7 @@ TEST_P(SilentClipboardMenusTest, TheCardMenuAndItsSubmenuAskTheOwnerOnceAtMost)
 TEST_F(ProgramOnXTest, TheLabelNameBoxPastesTheClipboardsText)
 {
     const QString aria = QStringLiteral("Aria");
-    bool ran = false;
-    modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
-        auto *name = editor.findChild<QLineEdit *>(QStringLiteral("txtArr(0)"));
-        ASSERT_TRUE(name);
+    inLabelNameBox([&](QDialog &editor, QLineEdit *name) {
         focus(&editor, name);
         QMenu *shown = rightClickMenu(name);
         ASSERT_TRUE(shown && pasteOf(shown)) << "the menu was not shown";
@@ -303,11 +316,7 @@ TEST_F(ProgramOnXTest, TheLabelNameBoxPastesTheClipboardsText)
         ASSERT_TRUE(QTest::qWaitFor([&] { return name->selectedText() == expected; }));
         x.pressWith(ControlKey, LetterV);
         EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == aria; })) << name->text().toStdString();
-        ran = true;
-        editor.reject();
     });
-    pickNewLabel();
-    EXPECT_TRUE(ran) << "the label editor did not open";
 }
 
 // Opened twice at the same spot: the second right click, soon after the first, reaches the program as a double
@@ -448,18 +457,7 @@ TEST_P(SilentClipboardMenusTest, TheDocumentEditorsOpeningAndItsMenusAskTheOwner
 // Manage > Labels > Add new: the label's name box.
 TEST_P(SilentClipboardMenusTest, TheLabelNameBoxsMenuAndPasteKeysAskTheOwnerOnceAtMost)
 {
-    bool ran = false;
-    modals->on(QStringLiteral("frmNewLabel"), [&](QDialog &editor) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-        WindowInput::typeInto(editor, QStringLiteral("txtArr(0)"), QStringLiteral("Erato"));
-        auto *name = editor.findChild<QLineEdit *>(QStringLiteral("txtArr(0)"));
-        ASSERT_TRUE(name);
-        checkLineEdit(&editor, name);
-        ran = true;
-        editor.reject();
-    });
-    pickNewLabel();
-    EXPECT_TRUE(ran) << "the label editor did not open";
+    inLabelNameBox([&](QDialog &editor, QLineEdit *name) { checkLineEdit(&editor, name); });
 }
 
 // The main window's Find box over the composers' list.

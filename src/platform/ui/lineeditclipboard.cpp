@@ -132,10 +132,10 @@ QMenu *LineEditMenu(QLineEdit &box, const std::function<void()> &paste)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool shown = box.echoMode() == QLineEdit::Normal;
     const bool selected = box.hasSelectedText();
-    addAction(*menu, withShortcut(QLineEdit::tr("&Undo"), QKeySequence::Undo), "edit-undo", box.isUndoAvailable(),
-              box, &QLineEdit::undo);
-    addAction(*menu, withShortcut(QLineEdit::tr("&Redo"), QKeySequence::Redo), "edit-redo", box.isRedoAvailable(),
-              box, &QLineEdit::redo);
+    addAction(*menu, withShortcut(QLineEdit::tr("&Undo"), QKeySequence::Undo), "edit-undo", box.isUndoAvailable(), box,
+              &QLineEdit::undo);
+    addAction(*menu, withShortcut(QLineEdit::tr("&Redo"), QKeySequence::Redo), "edit-redo", box.isRedoAvailable(), box,
+              &QLineEdit::redo);
     menu->addSeparator();
     addAction(*menu, withShortcut(QLineEdit::tr("Cu&t"), QKeySequence::Cut), "edit-cut", selected && shown, box,
               &QLineEdit::cut);
@@ -143,8 +143,7 @@ QMenu *LineEditMenu(QLineEdit &box, const std::function<void()> &paste)
               &QLineEdit::copy);
     addAction(*menu, withShortcut(QLineEdit::tr("&Paste"), QKeySequence::Paste), "edit-paste",
               listsText(clipboardFormats()), box, paste);
-    addAction(*menu, QLineEdit::tr("Delete"), "edit-delete", selected && !box.text().isEmpty(), box,
-              &QLineEdit::del);
+    addAction(*menu, QLineEdit::tr("Delete"), "edit-delete", selected && !box.text().isEmpty(), box, &QLineEdit::del);
     menu->addSeparator();
     const bool allSelected = box.selectionStart() == 0 && box.selectionLength() == box.displayText().size();
     addAction(*menu, withShortcut(QLineEdit::tr("Select All"), QKeySequence::SelectAll), "edit-select-all",
