@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QStyleHints>
 
+#include <string_view>
 #include <typeinfo>
 
 namespace vl {
@@ -33,14 +34,12 @@ QStringList clipboardFormats()
     return data ? data->formats() : QStringList();
 }
 
-// A class of the program's own may handle its menu and keys itself; Qt's own classes (an item view's editor)
-// and the line edit itself do not.
+// A class of the program's own may handle its menu and keys itself; the line edit and Qt's own classes (a file
+// dialog's name box, an item view's editor) do not. The program's classes are those of its namespace, as the
+// system's C++ names types.
 bool ownClass(const QLineEdit &box)
 {
-    if (typeid(box) == typeid(QLineEdit))
-        return false;
-    return box.metaObject() == &QLineEdit::staticMetaObject
-        || QLatin1String(box.metaObject()->className()).startsWith(QLatin1String("vl::"));
+    return std::string_view(typeid(box).name()).starts_with("N2vl");
 }
 
 bool takesOver(const QLineEdit &box)
