@@ -16,8 +16,8 @@ namespace vl {
 // owner up to three times: a stopped or hung owner keeps the window waiting out Qt's timeout each time. While
 // this lives, every line edit (an editable combo box's too) asks once: its context menu, built as Qt builds it,
 // offers Paste from the formats the owner lists, and Paste, Ctrl+V and Shift+Insert ask for the text in one of
-// them. A box with typing rules of its own, a menu of its own, or a class of its own keeps Qt's handling, and so
-// do the selection's pastes.
+// them. A box with typing rules of its own, a menu of its own, or a class of the program's keeps Qt's handling,
+// and so do the selection's pastes.
 class LineEditClipboard : public QObject
 {
 public:
