@@ -1,7 +1,7 @@
 #include "app/programstart.h"
 
 #ifdef VL_TESTS_PROGRAM
-#include "platform/singleinstancelock.h"
+#include "platform/rights/singleinstancelock.h"
 
 #include <QFile>
 

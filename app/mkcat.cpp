@@ -1,6 +1,6 @@
 // Writes a new empty catalogue: vlmkcat <catalogue path> <key-names file>
 #include "core/catalogueschema.h"
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "app/programapplication.h"
 
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QLoggingCategory>
 

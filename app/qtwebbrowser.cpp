@@ -1,6 +1,6 @@
 #include "app/qtwebbrowser.h"
 
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

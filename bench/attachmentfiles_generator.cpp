@@ -2,8 +2,8 @@
 
 #include "attachments/docstore.h"
 #include "attachments/imagestore.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "wordsparagraph.h"
 #include "attachments/imagestore.h"
 #include "attachments/ui/frmrtb.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/startupdata.h"
 #include "items/cmit.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 
 #include <QTemporaryDir>
 

@@ -9,7 +9,7 @@
 #include "card/recordingcontents.h"
 #include "card/recordingrows.h"
 #include "card/relationrows.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

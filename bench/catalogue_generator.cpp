@@ -1,9 +1,9 @@
 #include "catalogue_generator.h"
 
 #include "core/catalogueschema.h"
-#include "platform/connection.h"
-#include "platform/programfolder.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/files/programfolder.h"
+#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFile>

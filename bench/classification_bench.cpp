@@ -8,7 +8,7 @@
 #include "firstpaintclock.h"
 #include "classification/ui/frmclass.h"
 #include "core/ui/itemlistview.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "platform/ui/modalrunner.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"

@@ -8,7 +8,7 @@
 #include "attachmentfiles_generator.h"
 #include "catalogue_generator.h"
 #include "core/catalogueschema.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 
 #include <QCommandLineParser>
 #include <QDir>

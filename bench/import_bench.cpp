@@ -12,8 +12,8 @@
 #include "import/importrows.h"
 #include "import/importvalidation.h"
 #include "import/textgrid.h"
-#include "platform/connection.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/transaction.h"
 #include "widgetbenchmain.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "items/cmit.h"
 #include "core/itemkind.h"
 #include "items/ui/elencoinlv.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

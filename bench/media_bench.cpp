@@ -6,7 +6,7 @@
 #include "widgetbenchmain.h"
 #include "attachments/mediapathrewrite.h"
 #include "attachments/mediastore.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 //            [--first-doc] [--workers N]
 // The data folders are the ones vlgencat writes beside the catalogue.
 #include "html/websitebuilder.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/programfolder.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/files/programfolder.h"
 #include "websiteenv.h"
 
 #include <QCommandLineParser>

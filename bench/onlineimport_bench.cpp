@@ -5,8 +5,8 @@
 #include "attachments/imagestore.h"
 #include "benchcatalogue.h"
 #include "online/search/webimport.h"
-#include "platform/connection.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/transaction.h"
 #include "widgetbenchmain.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "rawquery.h"
 
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

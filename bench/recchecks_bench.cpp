@@ -5,7 +5,7 @@
 // With VL_SCREENSHOTS set to a folder, both windows are saved there as pictures at the end.
 #include "benchcatalogue.h"
 #include "core/ui/itemlistview.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "rawquery.h"
 #include "recording/reclistsdata.h"
 #include "recording/ui/frmreccheck.h"

@@ -7,9 +7,9 @@
 #include "widgetbenchmain.h"
 #include "core/globals.h"
 #include "html/clsreport.h"
-#include "platform/connection.h"
-#include "platform/idesktop.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/idesktop.h"
+#include "platform/database/recordset.h"
 
 #include <QAbstractTableModel>
 #include <QFile>

@@ -2,9 +2,9 @@
 // document; reading 10,000 and 50,000 list paragraphs; laying out one unbroken line of up to 10 MB, alone and
 // in a shown text box; a paragraph of words edited whole in a shown text box, by its length.
 // Run by hand: build/bench/richtext_bench
-#include "platform/richtext.h"
-#include "platform/rtfreader.h"
-#include "platform/rtfwriter.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 #include "wordsparagraph.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -9,7 +9,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "maintenance/settingstabs.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

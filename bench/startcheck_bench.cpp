@@ -10,8 +10,8 @@
 #include "core/catalogueschema.h"
 #include "core/databasestartup.h"
 #include "core/ui/startup.h"
-#include "platform/connection.h"
-#include "platform/programfolder.h"
+#include "platform/database/connection.h"
+#include "platform/files/programfolder.h"
 
 #include <QApplication>
 #include <QFile>

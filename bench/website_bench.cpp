@@ -6,9 +6,9 @@
 #include "attachmentfiles_generator.h"
 #include "catalogue_generator.h"
 #include "html/websitebuilder.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/programfolder.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/files/programfolder.h"
 #include "websiteenv.h"
 
 #include <QDir>

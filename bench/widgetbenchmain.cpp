@@ -1,6 +1,6 @@
 #include "widgetbenchmain.h"
 
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

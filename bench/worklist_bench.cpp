@@ -1,7 +1,7 @@
 // The work lists: a 300 KB work-list page read into rows, and 5,000 works saved in both file forms.
 #include "online/adapters/worklistfile.h"
 #include "online/adapters/worklistpages.h"
-#include "platform/htmldocument.h"
+#include "platform/html/htmldocument.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

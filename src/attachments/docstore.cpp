@@ -1,8 +1,8 @@
 #include "attachments/docstore.h"
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/richtext.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/richtext/richtext.h"
 
 namespace vl {
 

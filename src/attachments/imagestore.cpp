@@ -1,10 +1,10 @@
 #include "attachments/imagestore.h"
 
 #include "core/pictureintake.h"
-#include "platform/commitsavefile.h"
-#include "platform/regularfile.h"
-#include "platform/savefile.h"
-#include "platform/wholewritedevice.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/savefile.h"
+#include "platform/files/wholewritedevice.h"
 
 #include <QDir>
 #include <QFile>

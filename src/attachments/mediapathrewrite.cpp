@@ -1,9 +1,9 @@
 #include "attachments/mediapathrewrite.h"
 
 #include "attachments/mediastore.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>

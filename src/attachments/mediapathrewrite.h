@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/drives.h"
+#include "platform/devices/drives.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "card/cardheader.h"
 
 #include "core/settingsrecords.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
+#include "platform/values/vbhelpers.h"
 
 #include <limits>
 

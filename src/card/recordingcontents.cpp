@@ -2,9 +2,9 @@
 
 #include "card/cardkind.h"
 #include "core/cardkeys.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QDateTime>
 #include <QHash>

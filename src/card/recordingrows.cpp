@@ -1,8 +1,8 @@
 #include "card/recordingrows.h"
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #include "card/relationrows.h"
 
 #include "core/cardkeys.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/values/vbhelpers.h"
 
 namespace vl {
 

@@ -1,6 +1,6 @@
 #include "cdlookup/cmci.h"
 
-#include "platform/icdrom.h"
+#include "platform/devices/icdrom.h"
 
 #include <QStringList>
 

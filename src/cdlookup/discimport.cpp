@@ -1,9 +1,9 @@
 #include "cdlookup/discimport.h"
 
 #include "core/clsdb.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/database/transaction.h"
 
 namespace vl {
 

@@ -1,8 +1,8 @@
 #include "cdlookup/websitesearch.h"
 
-#include "platform/htmldocument.h"
-#include "platform/htmlreaderprocess.h"
-#include "platform/vbhelpers.h"
+#include "platform/html/htmldocument.h"
+#include "platform/html/htmlreaderprocess.h"
+#include "platform/values/vbhelpers.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cdlookup/discresults.h"
-#include "platform/httpclient.h"
+#include "platform/net/httpclient.h"
 
 #include <QUrl>
 

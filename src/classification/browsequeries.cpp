@@ -1,8 +1,8 @@
 #include "classification/browsequeries.h"
 
 #include "core/itemkind.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #include "classification/classtables.h"
 
 #include "core/itemkind.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 
 #include <QSet>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 #include "core/catalogueschema.h"
 
 #include "core/startupdata.h"
-#include "platform/connection.h"
-#include "platform/textcollation.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/values/textcollation.h"
+#include "platform/database/transaction.h"
 
 #include <QRegularExpression>
 

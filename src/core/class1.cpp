@@ -1,7 +1,7 @@
 #include "core/class1.h"
 
 #include "core/resliberror.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QImage>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/iregistrystore.h"
+#include "platform/settings/iregistrystore.h"
 
 #include <QByteArray>
 #include <QCursor>

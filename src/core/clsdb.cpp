@@ -1,8 +1,8 @@
 #include "core/clsdb.h"
 
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QRegularExpression>
 

@@ -6,12 +6,12 @@
 #include "core/exitworkfiles.h"
 #include "core/globals.h"
 #include "core/programend.h"
-#include "platform/connection.h"
-#include "platform/eventpump.h"
-#include "platform/htmlreaderprocess.h"
-#include "platform/iinteractive.h"
-#include "platform/programfolder.h"
-#include "platform/regularfile.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/html/htmlreaderprocess.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/programfolder.h"
+#include "platform/files/regularfile.h"
 
 #include <QDir>
 #include <QFile>

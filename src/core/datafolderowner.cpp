@@ -1,17 +1,17 @@
 #include "core/datafolderowner.h"
 
 #include "core/globals.h"
-#include "platform/commitsavefile.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/descriptorcopy.h"
-#include "platform/filefolders.h"
-#include "platform/programfolder.h"
-#include "platform/recordset.h"
-#include "platform/regularfile.h"
-#include "platform/renamenoreplace.h"
-#include "platform/savefile.h"
-#include "platform/transaction.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/files/descriptorcopy.h"
+#include "platform/files/filefolders.h"
+#include "platform/files/programfolder.h"
+#include "platform/database/recordset.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/renamenoreplace.h"
+#include "platform/files/savefile.h"
+#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/exitworkfiles.h"
 
-#include "platform/filefolders.h"
+#include "platform/files/filefolders.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/gridedit.h"
 
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 namespace vl {
 

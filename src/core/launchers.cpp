@@ -218,7 +218,7 @@ void OpenNewFormPic(const QString &text1, const QString &text2, const QString &t
 
 } // namespace vl
 
-#include "platform/filefolders.h"
+#include "platform/files/filefolders.h"
 
 namespace vl {
 

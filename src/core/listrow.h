@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/relocatablemembers.h"
+#include "platform/values/relocatablemembers.h"
 
 #include <QColor>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "core/osversion.h"
 
 #include "core/programend.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QDir>
 

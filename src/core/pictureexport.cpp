@@ -1,10 +1,10 @@
 #include "core/pictureexport.h"
 
 #include "core/windowplacement.h"
-#include "platform/commitsavefile.h"
-#include "platform/iinteractive.h"
-#include "platform/savefile.h"
-#include "platform/wholewritedevice.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/savefile.h"
+#include "platform/files/wholewritedevice.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "core/pictureintake.h"
 
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include <QBuffer>
 #include <QDir>

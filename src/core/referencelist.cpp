@@ -1,7 +1,7 @@
 #include "core/referencelist.h"
 
-#include "platform/programfolder.h"
-#include "platform/recordseterror.h"
+#include "platform/files/programfolder.h"
+#include "platform/recordsets/recordseterror.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/persistedrecordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "core/reports.h"
 
 #include "core/globals.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
-#include "platform/textfile.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
+#include "platform/files/textfile.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

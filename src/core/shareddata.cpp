@@ -1,10 +1,10 @@
 #include "core/shareddata.h"
 
 #include "core/startupdata.h"
-#include "platform/connection.h"
-#include "platform/iinteractive.h"
-#include "platform/privatetempfolder.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/privatetempfolder.h"
+#include "platform/database/recordset.h"
 
 #include <QDir>
 #include <QFile>

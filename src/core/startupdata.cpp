@@ -1,10 +1,10 @@
 #include "core/startupdata.h"
 
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
-#include "platform/textfile.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
+#include "platform/files/textfile.h"
+#include "platform/database/transaction.h"
 
 #include <QSet>
 #include <sqlite3.h>

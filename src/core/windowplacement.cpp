@@ -2,10 +2,10 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "platform/filefolders.h"
-#include "platform/iinteractive.h"
-#include "platform/programfolder.h"
-#include "platform/twips.h"
+#include "platform/files/filefolders.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/programfolder.h"
+#include "platform/values/twips.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "core/iworkwindow.h"
 #include "core/imainwindow.h"
 #include "core/iwindowregistry.h"
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 namespace vl {
 

@@ -11,13 +11,13 @@
 #include "html/htmlpageframe.h"
 #include "html/htmltext.h"
 #include "html/ireportdialogs.h"
-#include "platform/commitsavefile.h"
-#include "platform/eventpump.h"
-#include "platform/filefolders.h"
-#include "platform/iinteractive.h"
-#include "platform/richtext.h"
-#include "platform/savefile.h"
-#include "platform/shell.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/files/filefolders.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/richtext/richtext.h"
+#include "platform/files/savefile.h"
+#include "platform/desktop/shell.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

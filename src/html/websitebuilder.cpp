@@ -2,8 +2,8 @@
 
 #include "html/htmltext.h"
 #include "html/websiteparts.h"
-#include "platform/dberror.h"
-#include "platform/drives.h"
+#include "platform/database/dberror.h"
+#include "platform/devices/drives.h"
 
 #include <QDir>
 #include <QElapsedTimer>

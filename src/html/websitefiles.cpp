@@ -2,7 +2,7 @@
 
 #include "core/class1.h"
 #include "html/websiteparts.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "html/websitefolder.h"
 
-#include "platform/commitsavefile.h"
-#include "platform/descriptorcopy.h"
-#include "platform/filefolders.h"
-#include "platform/renamenoreplace.h"
-#include "platform/savefile.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/descriptorcopy.h"
+#include "platform/files/filefolders.h"
+#include "platform/files/renamenoreplace.h"
+#include "platform/files/savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "html/htmlpageframe.h"
 #include "html/htmltext.h"
 #include "html/websiteparts.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 
 #include <QTextDocument>
 

@@ -3,7 +3,7 @@
 // What the source files of the web site builder share; not for use outside them.
 
 #include "html/htmlpageframe.h"
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "card/recordingrows.h"
 #include "html/websiteparts.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 namespace vl {
 

@@ -1,10 +1,10 @@
 // The page reader: a page's bytes (UTF-8) on standard input, its tree on standard output in the form of
-// platform/htmltreeformat.h. The parser runs here rather than in the program, so that whatever a page does
+// platform/html/htmltreeformat.h. The parser runs here rather than in the program, so that whatever a page does
 // to it (an assertion, a crash, endless work) ends this process and no other: the program reads the exit
 // status, and kills it on a stop or past its time. Its one argument, when given, is the program's process id.
 #include "htmlread/htmltreewriter.h"
 #include "htmlread/nestingscan.h"
-#include "platform/htmltreeformat.h"
+#include "platform/html/htmltreeformat.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,6 @@
 #include "htmlread/htmltreewriter.h"
 
-#include "platform/htmltreeformat.h"
+#include "platform/html/htmltreeformat.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 namespace vl {
 
-// gumbo's tree in the form the program reads (platform/htmltreeformat.h), with the caps on depth, nodes,
+// gumbo's tree in the form the program reads (platform/html/htmltreeformat.h), with the caps on depth, nodes,
 // attributes and size, the last two measured against the page's `pageBytes`.
 class HtmlTreeWriter
 {

@@ -1,10 +1,10 @@
 #include "import/importcheck.h"
 
 #include "import/importfields.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/textcollation.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/values/textcollation.h"
+#include "platform/values/vbhelpers.h"
 
 #include <optional>
 

@@ -4,14 +4,14 @@
 #include "import/importvalidation.h"
 #include "import/textgrid.h"
 #include "items/cpspfrdata.h"
-#include "platform/commitsavefile.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
-#include "platform/savefile.h"
-#include "platform/textcollation.h"
-#include "platform/transaction.h"
-#include "platform/vbhelpers.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
+#include "platform/files/savefile.h"
+#include "platform/values/textcollation.h"
+#include "platform/database/transaction.h"
+#include "platform/values/vbhelpers.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "import/importvalidation.h"
 
 #include "import/importfields.h"
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QLocale>
 

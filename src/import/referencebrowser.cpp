@@ -1,10 +1,10 @@
 #include "import/referencebrowser.h"
 
 #include "items/cpspfrdata.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/textcollation.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/values/textcollation.h"
+#include "platform/database/transaction.h"
 
 #include <QHash>
 

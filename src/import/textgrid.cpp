@@ -1,7 +1,7 @@
 #include "import/textgrid.h"
 
-#include "platform/textcollation.h"
-#include "platform/vbhelpers.h"
+#include "platform/values/textcollation.h"
+#include "platform/values/vbhelpers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,9 +13,9 @@
 #include "core/startupdata.h"
 #include "items/iitemeditors.h"
 #include "core/itemkind.h"
-#include "platform/connection.h"
-#include "platform/eventpump.h"
-#include "platform/iinteractive.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QCoreApplication>
 #include <QVarLengthArray>

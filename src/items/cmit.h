@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/itemlistbytes.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
-#include "platform/relocatablemembers.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
+#include "platform/values/relocatablemembers.h"
 
 #include <QList>
 #include <QString>

@@ -8,11 +8,11 @@
 #include "core/iwindowregistry.h"
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
-#include "platform/connection.h"
-#include "platform/eventpump.h"
-#include "platform/filefolders.h"
-#include "platform/iinteractive.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/files/filefolders.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/database/transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

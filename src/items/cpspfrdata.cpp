@@ -1,8 +1,8 @@
 #include "items/cpspfrdata.h"
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/textcollation.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/values/textcollation.h"
 
 namespace vl {
 

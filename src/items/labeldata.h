@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,7 +1,7 @@
 #include "items/referencesearch.h"
 
 #include "core/referencelist.h"
-#include "platform/persistedrecordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 
 namespace vl {
 

@@ -2,8 +2,8 @@
 
 #include "items/cmit.h"
 #include "items/labeldata.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
 
 namespace vl {
 

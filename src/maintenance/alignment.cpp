@@ -3,14 +3,14 @@
 #include "core/datafolderowner.h"
 #include "core/settingsrecords.h"
 #include "maintenance/datafiles.h"
-#include "platform/commitsavefile.h"
-#include "platform/connection.h"
-#include "platform/descriptorcopy.h"
-#include "platform/filefolders.h"
-#include "platform/recordset.h"
-#include "platform/regularfile.h"
-#include "platform/savefile.h"
-#include "platform/transaction.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/database/connection.h"
+#include "platform/files/descriptorcopy.h"
+#include "platform/files/filefolders.h"
+#include "platform/database/recordset.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/savefile.h"
+#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "core/datafolderowner.h"
 #include "maintenance/datafiles.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
-#include "platform/savefile.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
+#include "platform/files/savefile.h"
+#include "platform/database/transaction.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "maintenance/datafiles.h"
 
-#include "platform/filefolders.h"
-#include "platform/savefile.h"
+#include "platform/files/filefolders.h"
+#include "platform/files/savefile.h"
 
 #include <QDir>
 #include <QFile>

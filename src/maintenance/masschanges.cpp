@@ -2,10 +2,10 @@
 
 #include "import/importvalidation.h"
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
+#include "platform/values/vbhelpers.h"
 
 #include <array>
 

@@ -4,10 +4,10 @@
 #include "core/itemkeycolumn.h"
 #include "core/itemkind.h"
 #include "maintenance/datafiles.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "maintenance/statistics.h"
 
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/drives.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/devices/drives.h"
 
 #include <QDir>
 

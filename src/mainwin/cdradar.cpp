@@ -1,9 +1,9 @@
 #include "mainwin/cdradar.h"
 
 #include "cdlookup/clsfreedb.h"
-#include "platform/connection.h"
-#include "platform/icdrom.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/devices/icdrom.h"
+#include "platform/database/recordset.h"
 
 namespace vl {
 

@@ -2,8 +2,8 @@
 
 #include "core/cardkeys.h"
 #include "core/configfile.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 #include <QUrl>
 

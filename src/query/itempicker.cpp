@@ -2,8 +2,8 @@
 
 #include "core/itemkind.h"
 #include "items/cmit.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 #include <array>
 

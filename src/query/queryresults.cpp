@@ -4,8 +4,8 @@
 #include "card/recordingcontents.h"
 #include "card/recordingrows.h"
 #include "core/cardkeys.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 #include "query/queryvaluelists.h"
 
 #include <QHash>

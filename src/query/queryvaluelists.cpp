@@ -1,9 +1,9 @@
 #include "query/queryvaluelists.h"
 
 #include "attachments/mediastore.h"
-#include "platform/connection.h"
-#include "platform/filefolders.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/files/filefolders.h"
+#include "platform/database/recordset.h"
 #include "query/queryresults.h"
 
 namespace vl {

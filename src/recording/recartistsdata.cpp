@@ -1,7 +1,7 @@
 #include "recording/recartistsdata.h"
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 #include "recording/recworksdata.h"
 
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "recording/reclistsdata.h"
 
 #include "card/recordingrows.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 namespace vl {
 

@@ -1,9 +1,9 @@
 #include "recording/recrowdata.h"
 
 #include "items/crec.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "recording/recworkdetailsdata.h"
 
 #include "core/cardkeys.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 #include <QHash>
 #include <QSet>

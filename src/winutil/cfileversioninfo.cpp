@@ -1,6 +1,6 @@
 #include "winutil/cfileversioninfo.h"
 
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 #include "winutil/peversionresource.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "winutil/clscommondialog.h"
 
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 #include "winutil/dialogerror.h"
 #include "winutil/olecolor.h"
 

@@ -1,6 +1,6 @@
 #include "winutil/clsgsfiledialog.h"
 
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QFileInfo>
 

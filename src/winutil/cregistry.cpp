@@ -1,6 +1,6 @@
 #include "winutil/cregistry.h"
 
-#include "platform/registrystore.h"
+#include "platform/settings/registrystore.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 #include "works/catalogfile.h"
 
-#include "platform/connection.h"
-#include "platform/persistedrecordset.h"
-#include "platform/recordset.h"
-#include "platform/recordseterror.h"
+#include "platform/database/connection.h"
+#include "platform/recordsets/persistedrecordset.h"
+#include "platform/database/recordset.h"
+#include "platform/recordsets/recordseterror.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "works/catalogimport.h"
 
-#include "platform/connection.h"
-#include "platform/filefolders.h"
-#include "platform/persistedrecordset.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/files/filefolders.h"
+#include "platform/recordsets/persistedrecordset.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 #include "works/cwks.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "works/cataloguedata.h"
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 
 #include <QSet>
 

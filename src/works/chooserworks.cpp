@@ -1,7 +1,7 @@
 #include "works/chooserworks.h"
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 namespace vl {
 

@@ -6,12 +6,12 @@
 #include "core/shareddata.h"
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
-#include "platform/connection.h"
-#include "platform/eventpump.h"
-#include "platform/filefolders.h"
-#include "platform/iinteractive.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/files/filefolders.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 #include "works/iworkeditors.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "works/personagefile.h"
 
-#include "platform/filefolders.h"
+#include "platform/files/filefolders.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -2,13 +2,13 @@
 
 #include "core/clsdb.h"
 #include "core/datafolderowner.h"
-#include "platform/commitsavefile.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/filefolders.h"
-#include "platform/recordset.h"
-#include "platform/richtext.h"
-#include "platform/transaction.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/files/filefolders.h"
+#include "platform/database/recordset.h"
+#include "platform/richtext/richtext.h"
+#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "works/worksheet.h"
 
 #include "core/cardkeys.h"
-#include "platform/connection.h"
-#include "platform/displayparagraphs.h"
-#include "platform/recordset.h"
-#include "platform/regularfile.h"
-#include "platform/richtext.h"
-#include "platform/rtfreader.h"
+#include "platform/database/connection.h"
+#include "platform/richtext/displayparagraphs.h"
+#include "platform/database/recordset.h"
+#include "platform/files/regularfile.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
 #include "works/workdata.h"
 
 #include <QTextCursor>

@@ -23,7 +23,7 @@
 #include "core/ui/headerband.h"
 #include "html/ui/reportdialogs.h"
 #include "mainwin/ui/mdi.h"
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 #include "support/fakecdrom.h"
 #include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"

@@ -11,7 +11,7 @@
 #include "items/ui/programitems.h"
 #include "mainwin/ui/mdi.h"
 #include "mainwin/ui/cardshowmenus.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 #include "works/workdata.h"
 #include "core/ui/itemlistview.h"
 #include "platform/ui/modalrunner.h"

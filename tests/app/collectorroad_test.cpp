@@ -12,7 +12,7 @@
 #include "html/clsreport.h"
 #include "mainwin/ui/mdi.h"
 #include "mainwin/ui/toolboxpane.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "query/ui/frmquery.h"
 #include "recording/ui/frmrec.h"
 #include "support/fakedesktop.h"

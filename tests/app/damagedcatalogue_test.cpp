@@ -4,9 +4,9 @@
 
 #include "app/programendfixture.h"
 #include "core/datafolderowner.h"
-#include "platform/inifile.h"
-#include "platform/recordset.h"
-#include "platform/programfolder.h"
+#include "platform/settings/inifile.h"
+#include "platform/database/recordset.h"
+#include "platform/files/programfolder.h"
 
 #include <QRegularExpression>
 #include <QtEndian>

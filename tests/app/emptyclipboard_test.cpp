@@ -4,7 +4,7 @@
 // paste from they paste it.
 #include "app/textboxwindowtest.h"
 
-#include "platform/displayparagraphs.h"
+#include "platform/richtext/displayparagraphs.h"
 #include "support/testxserver.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "mainwin/cdradar.h"
 #include "mainwin/ui/discradar.h"
 #include "maintenance/ui/frmmasschanges.h"
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 #include "support/diskflushfailure.h"
 #include "support/fakecdrom.h"
 #include "support/windowinput.h"
@@ -348,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                               &EndDuringWorkTest::listReport},
                       WorkRow{"WorksDeletion", "works/cwks.cpp", 1, &EndDuringWorkTest::composerWithWorks,
                               &EndDuringWorkTest::deleteWorks},
-                      WorkRow{"WorkFileRemoval", "platform/filefolders.cpp", 1, &EndDuringWorkTest::composerWithWorks,
-                              &EndDuringWorkTest::deleteWorks},
+                      WorkRow{"WorkFileRemoval", "platform/files/filefolders.cpp", 1,
+                              &EndDuringWorkTest::composerWithWorks, &EndDuringWorkTest::deleteWorks},
                       WorkRow{"ItemDeletionWithoutStop", "core/ui/stopprogress.cpp", 1,
                               &EndDuringWorkTest::fewRecordings, &EndDuringWorkTest::deleteRecordings},
                       WorkRow{"ItemDeletionWithStop", "core/ui/stopprogress.cpp", 1, &EndDuringWorkTest::manyRecordings,

@@ -7,7 +7,7 @@
 #include "core/ui/cprogressbar.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/stopprogress.h"
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 #include "platform/ui/qtinteractive.h"
 #include "support/filesizelimit.h"
 #include "support/windowinput.h"

@@ -4,12 +4,12 @@
 
 #include "app/programendfixture.h"
 #include "core/datafolderowner.h"
-#include "platform/inifile.h"
+#include "platform/settings/inifile.h"
 #include "support/beforeeachlock.h"
 #include "support/diskflushfailure.h"
 #include "support/exclusiveholder.h"
 #include "support/filesizelimit.h"
-#include "platform/ifileprogress.h"
+#include "platform/desktop/ifileprogress.h"
 
 #include <QDirIterator>
 #include <QMap>

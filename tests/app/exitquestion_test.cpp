@@ -2,7 +2,7 @@
 // asks "Exit the program?", the window manager's close of the main window (its close box, a taskbar's Close) is
 // refused. The question stays, and its answer decides: Yes runs the exit work and ends with 0.
 
-#include "platform/inifile.h"
+#include "platform/settings/inifile.h"
 #include "xprogramwindows.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // step on, also one typed into the file by hand.
 
 #include "app/programendfixture.h"
-#include "platform/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include <sys/stat.h>
 

@@ -5,9 +5,9 @@
 #include "import/importfields.h"
 #include "import/importsource.h"
 #include "maintenance/cleanup.h"
-#include "platform/inifile.h"
-#include "platform/richtext.h"
-#include "platform/textfile.h"
+#include "platform/settings/inifile.h"
+#include "platform/richtext/richtext.h"
+#include "platform/files/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "html/ui/frmweb.h"
 #include "mainwin/ui/frmmanagefull.h"
 #include "core/listrow.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "html/websitebuilder.h"
 #include "import/textsourcereader.h"
 #include "import/ui/frmimportwiz.h"

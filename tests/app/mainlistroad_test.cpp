@@ -8,7 +8,7 @@
 #include "core/ui/itemlistview.h"
 #include "core/ui/listrows.h"
 #include "items/cmit.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "support/windowinput.h"
 
 #include <QAction>

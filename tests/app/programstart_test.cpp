@@ -1,7 +1,7 @@
 // The program started as a person starts it, as its own process: where it cannot show a window, or where a copy
 // of the same user already runs, it ends on its own terms.
 #include "ownxserver.h"
-#include "platform/singleinstancelock.h"
+#include "platform/rights/singleinstancelock.h"
 #include "support/rootsownplaces.h"
 #include "support/testsprogram.h"
 

@@ -12,7 +12,7 @@
 #include "core/ui/itemlistmodel.h"
 #include "core/ui/itemlistview.h"
 #include "items/iitemeditors.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "mainwin/ui/mdi.h"
 #include "platform/ui/modalrunner.h"
 #include "core/globals.h"

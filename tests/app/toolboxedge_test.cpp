@@ -4,7 +4,7 @@
 #include "app/programroadtest.h"
 #include "app/xdisplay.h"
 
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QMdiArea>
 #include <QScreen>

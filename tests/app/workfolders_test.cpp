@@ -6,8 +6,8 @@
 #include "catalogueplacestest.h"
 #include "querywindowinput.h"
 
-#include "platform/privatetempfolder.h"
-#include "platform/singleinstancelock.h"
+#include "platform/files/privatetempfolder.h"
+#include "platform/rights/singleinstancelock.h"
 #include "support/testsprogram.h"
 #include "support/withoutfileoverride.h"
 

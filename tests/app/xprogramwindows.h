@@ -5,7 +5,7 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 #include "support/rootsownplaces.h"
 #include "support/testsprogram.h"
 #include "xdisplay.h"

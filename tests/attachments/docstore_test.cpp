@@ -1,7 +1,7 @@
 #include "attachmentstest.h"
 
 #include "attachments/docstore.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,7 +1,7 @@
 #include "attachmentstest.h"
 
 #include "attachments/imagestore.h"
-#include "platform/savefile.h"
+#include "platform/files/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "attachments/mediastore.h"
 #include "attachments/webstore.h"
 
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "attachments/mediatestdata.h"
 #include "support/freshcatalogue.h"
 

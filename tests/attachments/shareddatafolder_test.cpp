@@ -3,7 +3,7 @@
 #include "attachments/docstore.h"
 #include "attachments/imagestore.h"
 #include "core/catalogueschema.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 
 #include <QImage>
 #include <QTextDocument>

@@ -7,7 +7,7 @@
 #include "card/ui/cardlistview.h"
 #include "core/iwindowfactory.h"
 #include "core/ui/coreopeners.h"
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "attachments/ui/cardimages.h"
 #include "attachments/ui/frmrtb.h"
 #include "core/globals.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 
 #include <QTextDocument>
 

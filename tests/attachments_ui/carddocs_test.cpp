@@ -4,7 +4,7 @@
 #include "attachments/ui/frmdoclist.h"
 #include "attachments/ui/frmrtb.h"
 #include "core/globals.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 #include "support/diskflushfailure.h"
 #include "support/windowinput.h"
 

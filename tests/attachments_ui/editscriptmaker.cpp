@@ -1,6 +1,6 @@
 #include "editscriptmaker.h"
 
-#include "platform/displayparagraphs.h"
+#include "platform/richtext/displayparagraphs.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -2,7 +2,7 @@
 
 #include "attachments/ui/frmpic.h"
 #include "core/globals.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>

@@ -1,7 +1,7 @@
 #include "attachmentsuitest.h"
 
 #include "attachments/ui/frmrtb.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 #include "support/fifoinplace.h"
 
 #include <QBuffer>

@@ -8,8 +8,8 @@
 
 #include "attachments/ui/frmrtb.h"
 #include "attachments/ui/insertedparagraphs.h"
-#include "platform/richtext.h"
-#include "platform/rtfwriter.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfwriter.h"
 #include "support/testnames.h"
 
 #include <QApplication>

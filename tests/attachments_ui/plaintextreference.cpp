@@ -1,6 +1,6 @@
 #include "plaintextreference.h"
 
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

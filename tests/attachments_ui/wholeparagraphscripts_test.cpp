@@ -7,9 +7,9 @@
 #include "textboxinput.h"
 
 #include "attachments/ui/frmrtb.h"
-#include "platform/displayparagraphs.h"
-#include "platform/richtext.h"
-#include "platform/rtfwriter.h"
+#include "platform/richtext/displayparagraphs.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "card/cardheader.h"
 #include "core/settingsrecords.h"
-#include "platform/dberror.h"
-#include "platform/recordset.h"
+#include "platform/database/dberror.h"
+#include "platform/database/recordset.h"
 
 #include <gtest/gtest.h>
 

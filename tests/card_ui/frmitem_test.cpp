@@ -6,7 +6,7 @@
 #include "core/launchers.h"
 #include "core/ui/splitter.h"
 #include "items/iitemeditors.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "support/helpprobe.h"
 
 #include <QHeaderView>

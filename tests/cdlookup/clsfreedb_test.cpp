@@ -1,6 +1,6 @@
 #include "cdlookup/clsfreedb.h"
 #include "support/cddbtestserver.h"
-#include "platform/httpclient.h"
+#include "platform/net/httpclient.h"
 #include "support/qtprinters.h"
 #include "support/scriptedinteractive.h"
 

@@ -1,5 +1,5 @@
 #include "cdlookup/discimport.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "support/freshcatalogue.h"
 #include "support/qtprinters.h"
 

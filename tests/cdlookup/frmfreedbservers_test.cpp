@@ -2,7 +2,7 @@
 #include "support/cddbtestserver.h"
 #include "cdlookup/ui/frmfreedbservers.h"
 #include "core/ui/formregistry.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "support/qtprinters.h"
 #include "support/scriptedinteractive.h"
 

@@ -1,5 +1,5 @@
 #include "cdlookup/websitesearch.h"
-#include "platform/htmldocument.h"
+#include "platform/html/htmldocument.h"
 #include "support/cddbfixtures.h"
 #include "support/cddbtestserver.h"
 #include "support/qtprinters.h"

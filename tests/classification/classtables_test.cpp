@@ -1,7 +1,7 @@
 #include "classification/classtables.h"
 
 #include "classification/classrows.h"
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 #include "support/freshcatalogue.h"
 
 #include <functional>

@@ -8,8 +8,8 @@
 #include "core/ui/splitter.h"
 #include "mainwin/ui/mdi.h"
 #include "mainwin/ui/toolboxpane.h"
-#include "platform/idesktop.h"
-#include "platform/twips.h"
+#include "platform/desktop/idesktop.h"
+#include "platform/values/twips.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
 

@@ -7,8 +7,8 @@
 #include "core/ui/listrows.h"
 #include "core/ui/splitter.h"
 #include "mainwin/ui/mdi.h"
-#include "platform/idesktop.h"
-#include "platform/twips.h"
+#include "platform/desktop/idesktop.h"
+#include "platform/values/twips.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/catalogueschema.h"
 #include "core/datafolderowner.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "support/exclusiveholder.h"
 #include "support/programfoldertest.h"
 

@@ -1,5 +1,5 @@
 #include "core/catalogueschema.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "support/freshcatalogue.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include "core/catalogueschema.h"
 #include "core/globals.h"
 #include "core/programend.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
 #include "support/testnames.h"

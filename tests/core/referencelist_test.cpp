@@ -1,7 +1,7 @@
 #include "core/referencelist.h"
 
-#include "platform/recordseterror.h"
-#include "platform/textfile.h"
+#include "platform/recordsets/recordseterror.h"
+#include "platform/files/textfile.h"
 #include "support/programfoldertest.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/catalogueschema.h"
 #include "core/schemaupgrade.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "support/freshcatalogue.h"
 #include "support/withoutfileoverride.h"
 

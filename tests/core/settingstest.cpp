@@ -1,7 +1,7 @@
 #include "core/settingstest.h"
 
 #include "core/globals.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QFile>
 

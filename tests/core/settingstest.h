@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/registrystore.h"
+#include "platform/settings/registrystore.h"
 #include "support/fakekeyring.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"

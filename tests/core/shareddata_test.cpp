@@ -1,7 +1,7 @@
 #include "core/shareddata.h"
 #include "core/sqlarray.h"
 
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "support/freshcatalogue.h"
 
 #include <QDir>

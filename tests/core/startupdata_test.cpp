@@ -1,6 +1,6 @@
 #include "core/startupdata.h"
 #include "core/iconregistry.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "support/freshcatalogue.h"
 
 #include <QFile>

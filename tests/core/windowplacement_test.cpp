@@ -3,7 +3,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "core/settingstest.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QDir>
 #include <QWidget>

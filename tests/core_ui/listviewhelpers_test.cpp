@@ -1,6 +1,6 @@
 #include "core/ui/listviewhelpers.h"
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
 

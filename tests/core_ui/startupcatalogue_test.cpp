@@ -5,9 +5,9 @@
 #include "core/databasestartup.h"
 #include "core/globals.h"
 #include "core/ui/frmsplash.h"
-#include "platform/connection.h"
-#include "platform/iinteractive.h"
-#include "platform/inifile.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/settings/inifile.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "core/osversion.h"
 #include "core/programend.h"
 #include "core/ui/frmsplash.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "platform/ui/qtinteractive.h"
 #include "support/fakekeyring.h"
 #include "support/scriptedinteractive.h"

@@ -182,7 +182,7 @@ TEST(WindowHelpers, NumericKeysOnly)
 } // namespace
 } // namespace vl
 
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 #include "platform/ui/qtfileprogress.h"
 
 #include "support/windowinput.h"

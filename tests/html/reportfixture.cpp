@@ -4,7 +4,7 @@
 #include "core/reports.h"
 #include "html/clsreport.h"
 #include "html/modcolors.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "html/reportfixture.h"
 #include "html/websitefixture.h"
 #include "html/websitefolder.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "html/websitefixture.h"
 
 #include "core/globals.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "support/diskflushfailure.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "html/websitefixture.h"
 #include "html/websitefolder.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "support/diskflushfailure.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "html/ui/frmweb.h"
 #include "html/websitefixture.h"
 #include "html/websitefolder.h"
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 #include "support/diskflushfailure.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"

@@ -1,6 +1,6 @@
 #include "import/importcheck.h"
 #include "import/importfields.h"
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 #include "support/itemtestdata.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "import/importfields.h"
 #include "import/importsource.h"
 #include "import/textgrid.h"
-#include "platform/persistedrecordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 #include "support/programfoldertest.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "import/referencebrowser.h"
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 #include "support/itemtestdata.h"
 
 #include <gtest/gtest.h>

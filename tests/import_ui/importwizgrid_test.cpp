@@ -3,7 +3,7 @@
 #include "core/imainwindow.h"
 #include "core/iprogressbar.h"
 #include "import/ui/frmimportedit.h"
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 #include "support/diskflushfailure.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"

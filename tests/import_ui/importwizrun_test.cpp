@@ -6,7 +6,7 @@
 #include "core/iwindowregistry.h"
 #include "import/textgrid.h"
 #include "import/ui/frmimportedit.h"
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 #include "support/fakedesktop.h"
 #include "support/modalscripts.h"
 #include "support/windowinput.h"

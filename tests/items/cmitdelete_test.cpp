@@ -2,8 +2,8 @@
 
 #include "core/catalogueschema.h"
 #include "core/itemkind.h"
-#include "platform/connection.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "support/itemtestdata.h"
 
 #include "items/referencesearch.h"
-#include "platform/recordseterror.h"
+#include "platform/recordsets/recordseterror.h"
 
 using namespace Qt::StringLiterals;
 

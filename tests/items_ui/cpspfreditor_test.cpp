@@ -4,7 +4,7 @@
 #include "items/cmit.h"
 #include "core/itemkind.h"
 
-#include "platform/persistedrecordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 
 #include "core/exitworkfiles.h"
 #include "maintenance/modre.h"
-#include "platform/iinteractive.h"
-#include "platform/transaction.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/database/transaction.h"
 #include "support/filesizelimit.h"
 #include "support/freshcatalogue.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "maintenance/ui/maintenanceopeners.h"
 
 #include "maintuitest.h"
-#include "platform/filefolders.h"
+#include "platform/files/filefolders.h"
 #include "support/modalscripts.h"
 #include "support/windowinput.h"
 #include "support/withoutfileoverride.h"

@@ -2,7 +2,7 @@
 
 #include "core/datafolderowner.h"
 #include "core/globals.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "support/folderprints.h"
 #include "support/mainwindowtest.h"
 #include "support/widgetfinder.h"

@@ -1,6 +1,6 @@
 #include "adaptertest.h"
 #include "online/adapters/clsallmusic.h"
-#include "platform/httpfetch.h"
+#include "platform/net/httpfetch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "online/adapters/clsamazon.h"
-#include "platform/httpfetch.h"
+#include "platform/net/httpfetch.h"
 #include "support/fakekeyring.h"
 
 #include <QTemporaryDir>

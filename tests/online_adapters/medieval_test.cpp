@@ -1,6 +1,6 @@
 #include "adaptertest.h"
 #include "online/adapters/clsmedieval.h"
-#include "platform/httpfetch.h"
+#include "platform/net/httpfetch.h"
 #include "support/qtprinters.h"
 
 #include <gtest/gtest.h>

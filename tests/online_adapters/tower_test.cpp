@@ -1,7 +1,7 @@
 #include "adaptertest.h"
 #include "online/adapters/clstower.h"
-#include "platform/htmlreaderprocess.h"
-#include "platform/httpfetch.h"
+#include "platform/html/htmlreaderprocess.h"
+#include "platform/net/httpfetch.h"
 #include "support/programfoldertest.h"
 
 #include <QFile>

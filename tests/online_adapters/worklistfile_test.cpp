@@ -1,5 +1,5 @@
 #include "online/adapters/worklistfile.h"
-#include "platform/persistedrecordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 #include "support/programfoldertest.h"
 
 #include <QDir>

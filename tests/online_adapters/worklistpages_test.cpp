@@ -1,7 +1,7 @@
 #include "online/adapters/clsallmusic.h"
 #include "online/adapters/worklistpages.h"
 #include "online_adapters/worklistsite.h"
-#include "platform/htmldocument.h"
+#include "platform/html/htmldocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

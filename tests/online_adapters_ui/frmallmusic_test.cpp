@@ -5,7 +5,7 @@
 #include "online/adapters/ui/frmallmusic.h"
 #include "online/adapters/ui/frmallmusicreplace.h"
 #include "online_adapters/worklistsite.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "support/modalscripts.h"
 #include "support/programfoldertest.h"
 #include "support/recordingwindowfactory.h"

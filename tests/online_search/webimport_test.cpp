@@ -1,7 +1,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "online/search/webimport.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "support/itemtestdata.h"
 #include "support/qtprinters.h"
 #include "support/recordingwindowfactory.h"

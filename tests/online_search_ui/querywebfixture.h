@@ -8,7 +8,7 @@
 #include "online/adapters/siteadapter.h"
 #include "online/search/ui/frmqueryweb.h"
 #include "online/search/ui/querywebsearch.h"
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "support/freshcatalogue.h"
 #include "support/modalscripts.h"
 #include "support/recordingwindowfactory.h"

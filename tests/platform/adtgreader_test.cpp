@@ -1,5 +1,5 @@
-#include "platform/adtgreader.h"
-#include "platform/persistedrecordset.h"
+#include "platform/recordsets/adtgreader.h"
+#include "platform/recordsets/persistedrecordset.h"
 
 #include "support/qtprinters.h"
 

@@ -1,4 +1,4 @@
-#include "platform/codepage.h"
+#include "platform/richtext/codepage.h"
 
 #include "support/qtprinters.h"
 

@@ -1,11 +1,11 @@
 // A file replaced through a save file stays whole when the disk cannot take the new one, also when the last of
 // it is written only at the commit (Qt 6.4 then put the cut-short file in place and reported success).
-#include "platform/commitsavefile.h"
-#include "platform/descriptorcopy.h"
-#include "platform/inifile.h"
-#include "platform/richtext.h"
-#include "platform/savefile.h"
-#include "platform/textfile.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/descriptorcopy.h"
+#include "platform/settings/inifile.h"
+#include "platform/richtext/richtext.h"
+#include "platform/files/savefile.h"
+#include "platform/files/textfile.h"
 #include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
 #include "support/withoutfileoverride.h"

@@ -1,6 +1,6 @@
-#include "platform/displayparagraphs.h"
-#include "platform/richtext.h"
-#include "platform/rtfwriter.h"
+#include "platform/richtext/displayparagraphs.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "platform/devices/drives.h"
 
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"

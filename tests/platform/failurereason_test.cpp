@@ -1,9 +1,9 @@
 // A statement whose file call fails says the system's reason after SQLite's words, whichever way it ran: SQLite's
 // "disk I/O error" reads the same for a full disk, a size limit and a failing drive.
 
-#include "platform/connection.h"
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 #include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
 #include "support/programfoldertest.h"

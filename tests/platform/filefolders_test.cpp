@@ -1,5 +1,5 @@
-#include "platform/filefolders.h"
-#include "platform/programfolder.h"
+#include "platform/files/filefolders.h"
+#include "platform/files/programfolder.h"
 
 #include "support/diskflushfailure.h"
 #include "support/withoutfileoverride.h"

@@ -1,4 +1,4 @@
-#include "platform/htmldocument.h"
+#include "platform/html/htmldocument.h"
 #include "support/peakmemory.h"
 #include "support/qtprinters.h"
 

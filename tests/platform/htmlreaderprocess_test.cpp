@@ -1,5 +1,5 @@
-#include "platform/htmldocument.h"
-#include "platform/htmlreaderprocess.h"
+#include "platform/html/htmldocument.h"
+#include "platform/html/htmlreaderprocess.h"
 #include "support/peakmemory.h"
 #include "support/programfoldertest.h"
 

@@ -1,5 +1,5 @@
-#include "platform/httpclient.h"
-#include "platform/httpfetch.h"
+#include "platform/net/httpclient.h"
+#include "platform/net/httpfetch.h"
 #include "support/httptestserver.h"
 
 #include <QCoreApplication>

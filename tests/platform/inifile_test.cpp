@@ -1,4 +1,4 @@
-#include "platform/inifile.h"
+#include "platform/settings/inifile.h"
 
 #include "support/qtprinters.h"
 #include "support/withoutfileoverride.h"

@@ -1,4 +1,4 @@
-#include "platform/linuxcdrom.h"
+#include "platform/devices/linuxcdrom.h"
 #include "support/qtprinters.h"
 
 #include <QDir>

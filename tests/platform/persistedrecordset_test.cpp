@@ -1,6 +1,6 @@
-#include "platform/persistedrecordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 
-#include "platform/recordseterror.h"
+#include "platform/recordsets/recordseterror.h"
 #include "support/qtprinters.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/privatetempfolder.h"
-#include "platform/programfolder.h"
-#include "platform/singleinstancelock.h"
+#include "platform/files/privatetempfolder.h"
+#include "platform/files/programfolder.h"
+#include "platform/rights/singleinstancelock.h"
 
 #include "support/beforeeachlock.h"
 #include "support/qtprinters.h"

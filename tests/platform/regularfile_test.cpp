@@ -1,4 +1,4 @@
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 #include "support/fifoinplace.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/relocatablemembers.h"
+#include "platform/values/relocatablemembers.h"
 
 #include <QColor>
 #include <QString>

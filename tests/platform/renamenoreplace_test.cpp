@@ -1,4 +1,4 @@
-#include "platform/renamenoreplace.h"
+#include "platform/files/renamenoreplace.h"
 
 #include "support/diskflushfailure.h"
 

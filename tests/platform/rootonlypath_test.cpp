@@ -1,7 +1,7 @@
 // Which folders a run as root may take as its own: root owns them and everything above them, and no one else may
 // write in them, but for a shared folder with the sticky bit above. Judged by path for the environment's values, and
 // on an open folder for the program's own, with the reason naming the folder and who else may change it.
-#include "platform/rootonlypath.h"
+#include "platform/rights/rootonlypath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Where a save goes and may go: ".." taken as the system takes it, and a run kept to root's own places passing only
 // folders of root's that no one else may write (or shared ones with the sticky bit) and links of root's.
-#include "platform/savefile.h"
+#include "platform/files/savefile.h"
 
 #include <QDir>
 #include <QFile>

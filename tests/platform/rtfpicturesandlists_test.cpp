@@ -1,6 +1,6 @@
-#include "platform/richtext.h"
-#include "platform/rtfreader.h"
-#include "platform/rtfwriter.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QBuffer>
 #include <QImage>

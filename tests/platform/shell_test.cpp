@@ -1,5 +1,5 @@
-#include "platform/idesktop.h"
-#include "platform/shell.h"
+#include "platform/desktop/idesktop.h"
+#include "platform/desktop/shell.h"
 
 #include "support/fakedesktop.h"
 #include "support/programfoldertest.h"

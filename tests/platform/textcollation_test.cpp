@@ -1,4 +1,4 @@
-#include "platform/textcollation.h"
+#include "platform/values/textcollation.h"
 
 #include "support/qtprinters.h"
 

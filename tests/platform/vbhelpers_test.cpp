@@ -1,4 +1,4 @@
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 #include "support/qtprinters.h"
 

@@ -1,7 +1,7 @@
 #include "query/queryresults.h"
 #include "query/queryvaluelists.h"
 #include "query/querycatalogue.h"
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 #include "support/freshcatalogue.h"
 
 #include <gtest/gtest.h>

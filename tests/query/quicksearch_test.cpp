@@ -1,4 +1,4 @@
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 #include "query/quicksearch.h"
 #include "support/itemtestdata.h"
 #include "support/qtprinters.h"

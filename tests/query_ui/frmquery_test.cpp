@@ -8,7 +8,7 @@
 #include "core/reports.h"
 #include "html/clsreport.h"
 #include "html/reportfixture.h"
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 #include "query/querycatalogue.h"
 #include "support/fakedesktop.h"
 #include "support/mainwindowtest.h"

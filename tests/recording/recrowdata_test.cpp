@@ -1,4 +1,4 @@
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "recording/recrowdata.h"
 #include "support/itemtestdata.h"
 

@@ -1,5 +1,5 @@
-#include "platform/recordset.h"
-#include "platform/transaction.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
 #include "recording/rectracksdata.h"
 #include "support/itemtestdata.h"
 

@@ -1,4 +1,4 @@
-#include "platform/recordset.h"
+#include "platform/database/recordset.h"
 #include "recording/recartistsdata.h"
 #include "recording/reccontentsdata.h"
 #include "recording/reclistsdata.h"

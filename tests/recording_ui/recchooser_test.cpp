@@ -2,7 +2,7 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "core/globals.h"
 #include "core/ui/itemlistview.h"
 #include "core/listrow.h"
-#include "platform/recordset.h"
-#include "platform/twips.h"
+#include "platform/database/recordset.h"
+#include "platform/values/twips.h"
 #include "recording/ui/frmreccheck.h"
 #include "recording/ui/recordingopeners.h"
 

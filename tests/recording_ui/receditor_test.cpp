@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/itemkind.h"
 #include "items/cmit.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/icdrom.h"
+#include "platform/devices/icdrom.h"
 
 #include <QMap>
 #include <QStringList>

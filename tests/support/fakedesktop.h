@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ikeyring.h"
+#include "platform/desktop/ikeyring.h"
 
 #include <QHash>
 

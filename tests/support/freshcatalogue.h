@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"
 

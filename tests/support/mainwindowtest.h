@@ -2,7 +2,7 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "platform/registrystore.h"
+#include "platform/settings/registrystore.h"
 #include "support/fakekeyring.h"
 #include "support/freshcatalogue.h"
 

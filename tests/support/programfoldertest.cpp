@@ -1,6 +1,6 @@
 #include "support/programfoldertest.h"
 
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QList>
 #include <deque>

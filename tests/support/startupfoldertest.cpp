@@ -4,8 +4,8 @@
 #include "core/configfile.h"
 #include "core/databasestartup.h"
 #include "core/globals.h"
-#include "platform/iinteractive.h"
-#include "platform/ikeyring.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/ikeyring.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/startup.h"
-#include "platform/registrystore.h"
+#include "platform/settings/registrystore.h"
 #include "support/fakekeyring.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"

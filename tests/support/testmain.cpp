@@ -2,7 +2,7 @@
 #include "support/programstateguard.h"
 #include "support/testscreen.h"
 #include "support/testxserver.h"
-#include "platform/singleinstancelock.h"
+#include "platform/rights/singleinstancelock.h"
 
 #include <QApplication>
 #include <QDir>

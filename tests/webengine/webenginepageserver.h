@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/globals.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 #include "platform/ui/iembeddedbrowser.h"
 #include "support/programfoldertest.h"
 #include "support/scriptedinteractive.h"

@@ -1,8 +1,8 @@
 #include "support/itemtestdata.h"
 
-#include "platform/connection.h"
-#include "platform/persistedrecordset.h"
-#include "platform/recordseterror.h"
+#include "platform/database/connection.h"
+#include "platform/recordsets/persistedrecordset.h"
+#include "platform/recordsets/recordseterror.h"
 #include "works/catalogfile.h"
 #include "works/catalogimport.h"
 #include "works/cataloguedata.h"

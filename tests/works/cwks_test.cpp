@@ -3,7 +3,7 @@
 #include "core/cardkeys.h"
 #include "core/iwindowregistry.h"
 #include "items/iitemeditors.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "works/cwks.h"
 #include "works/iworkeditors.h"
 

@@ -1,6 +1,6 @@
 #include "support/freshcatalogue.h"
 
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "works/wkeysdata.h"
 
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
 #include "support/itemtestdata.h"
 
 #include "core/datafolderowner.h"
-#include "platform/connection.h"
-#include "platform/richtext.h"
+#include "platform/database/connection.h"
+#include "platform/richtext/richtext.h"
 #include "works/workdata.h"
 
 #include <QDir>

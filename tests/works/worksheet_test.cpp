@@ -1,9 +1,9 @@
 #include "support/itemtestdata.h"
 
-#include "platform/connection.h"
-#include "platform/displayparagraphs.h"
-#include "platform/richtext.h"
-#include "platform/rtfwriter.h"
+#include "platform/database/connection.h"
+#include "platform/richtext/displayparagraphs.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfwriter.h"
 #include "works/workdata.h"
 #include "works/worksheet.h"
 

@@ -6,7 +6,7 @@
 #include "core/ui/itemlistview.h"
 #include "items/iitemeditors.h"
 #include "items/ui/itemopeners.h"
-#include "platform/richtext.h"
+#include "platform/richtext/richtext.h"
 #include "support/diskflushfailure.h"
 #include "support/withoutfileoverride.h"
 #include "works/cwks.h"

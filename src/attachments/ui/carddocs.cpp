@@ -8,8 +8,8 @@
 #include "core/imainwindow.h"
 #include "core/launchers.h"
 #include "core/pictureexport.h"
-#include "platform/iinteractive.h"
-#include "platform/richtext.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/richtext/richtext.h"
 
 #include <QApplication>
 #include <QClipboard>

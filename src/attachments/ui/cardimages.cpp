@@ -13,8 +13,8 @@
 #include "core/pictureintake.h"
 #include "core/texthelpers.h"
 #include "core/windowplacement.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 #include "winutil/cfileinfo.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "core/launchers.h"
 #include "core/listrow.h"
 #include "core/ui/itemlistview.h"
-#include "platform/connection.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
 
 namespace vl {
 

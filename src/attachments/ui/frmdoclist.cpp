@@ -7,7 +7,7 @@
 #include "core/listrow.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QEvent>
 #include <QFrame>

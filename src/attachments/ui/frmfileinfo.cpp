@@ -3,7 +3,7 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -6,9 +6,9 @@
 #include "core/iconregistry.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "platform/connection.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/database/connection.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 
 #include <QComboBox>
 #include <QLabel>

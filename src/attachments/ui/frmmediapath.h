@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/placeddialog.h"
-#include "platform/drives.h"
+#include "platform/devices/drives.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "core/globals.h"
 #include "core/iconregistry.h"
 #include "core/imainwindow.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QLabel>
 #include <QMdiArea>

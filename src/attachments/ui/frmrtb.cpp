@@ -5,8 +5,8 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/textboxes.h"
-#include "platform/iinteractive.h"
-#include "platform/richtext.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/richtext/richtext.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

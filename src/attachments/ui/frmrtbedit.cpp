@@ -2,7 +2,7 @@
 
 #include "attachments/ui/insertedparagraphs.h"
 #include "core/ui/textboxes.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 #include "winutil/clipboardfiles.h"
 
 #include <QAction>

@@ -5,10 +5,10 @@
 #include "core/irtbsavetarget.h"
 #include "core/launchers.h"
 #include "core/ui/savechangesquestion.h"
-#include "platform/iinteractive.h"
-#include "platform/regularfile.h"
-#include "platform/richtext.h"
-#include "platform/rtfreader.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/regularfile.h"
+#include "platform/richtext/richtext.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "attachments/ui/frmrtb.h"
 
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 #include "platform/ui/focuskeeper.h"
 
 #include <QAction>

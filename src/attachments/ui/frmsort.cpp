@@ -9,8 +9,8 @@
 #include "core/reports.h"
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
-#include "platform/connection.h"
-#include "platform/twips.h"
+#include "platform/database/connection.h"
+#include "platform/values/twips.h"
 
 #include <QFrame>
 #include <QHeaderView>

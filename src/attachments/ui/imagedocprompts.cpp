@@ -3,7 +3,7 @@
 #include "card/ui/icardpart.h"
 #include "core/imainwindow.h"
 #include "core/windowplacement.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "attachments/ui/mediaprogress.h"
 
 #include "core/imainwindow.h"
-#include "platform/eventpump.h"
-#include "platform/vbhelpers.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "core/ui/splitter.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include <QEvent>
 #include <QFile>

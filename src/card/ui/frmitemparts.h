@@ -3,7 +3,7 @@
 // What the source files of the card window share; not for use outside them.
 
 #include "core/failingstep.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QFont>
 #include <QLabel>

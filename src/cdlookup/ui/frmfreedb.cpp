@@ -15,10 +15,10 @@
 #include "core/ui/splitter.h"
 #include "core/windowplacement.h"
 #include "core/windowrefresh.h"
-#include "platform/icdrom.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
-#include "platform/twips.h"
+#include "platform/devices/icdrom.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
+#include "platform/values/twips.h"
 #include "core/ui/cprogressbar.h"
 
 #include <QApplication>

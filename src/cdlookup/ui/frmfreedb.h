@@ -2,7 +2,7 @@
 
 #include "cdlookup/discresults.h"
 #include "core/ui/placeddialog.h"
-#include "platform/httpclient.h"
+#include "platform/net/httpclient.h"
 
 class QCheckBox;
 class QComboBox;

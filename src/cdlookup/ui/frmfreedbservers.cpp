@@ -5,7 +5,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/viewclicks.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QFrame>
 #include <QHeaderView>

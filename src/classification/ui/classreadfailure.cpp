@@ -1,7 +1,7 @@
 #include "classification/ui/classreadfailure.h"
 
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
 
 namespace vl {
 

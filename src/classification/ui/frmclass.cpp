@@ -12,7 +12,7 @@
 #include "core/ui/splitter.h"
 #include "core/ui/viewclicks.h"
 #include "core/windowplacement.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>

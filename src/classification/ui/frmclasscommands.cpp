@@ -13,8 +13,8 @@
 #include "core/reports.h"
 #include "core/ui/itemlistview.h"
 #include "items/savefailure.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QTreeWidget>
 #include <functional>

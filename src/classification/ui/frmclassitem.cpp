@@ -8,8 +8,8 @@
 #include "core/ui/headerband.h"
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/listrows.h"
-#include "platform/dberror.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/values/twips.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -12,7 +12,7 @@
 #include "core/ui/listrows.h"
 #include "core/ui/waitcursor.h"
 #include "items/cmit.h"
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

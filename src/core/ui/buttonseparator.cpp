@@ -1,7 +1,7 @@
 #include "core/ui/buttonseparator.h"
 
 #include "core/ui/headerband.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 namespace vl {
 

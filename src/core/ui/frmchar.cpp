@@ -2,8 +2,8 @@
 
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
-#include "platform/twips.h"
-#include "platform/vbhelpers.h"
+#include "platform/values/twips.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

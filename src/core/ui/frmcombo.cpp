@@ -2,8 +2,8 @@
 
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "platform/textcollation.h"
-#include "platform/twips.h"
+#include "platform/values/textcollation.h"
+#include "platform/values/twips.h"
 #include "core/ui/help.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/iconregistry.h"
 #include "core/pictureexport.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QAction>
 #include <QLabel>

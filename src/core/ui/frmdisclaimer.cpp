@@ -2,7 +2,7 @@
 
 #include "core/iconregistry.h"
 #include "core/windowplacement.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "platform/twips.h"
-#include "platform/vbhelpers.h"
+#include "platform/values/twips.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "core/ui/headerband.h"
 
 #include "core/iconregistry.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QResizeEvent>
 

@@ -3,7 +3,7 @@
 #include "core/helpcontexts.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
-#include "platform/idesktop.h"
+#include "platform/desktop/idesktop.h"
 
 #include <QApplication>
 #include <QCloseEvent>

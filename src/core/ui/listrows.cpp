@@ -1,6 +1,6 @@
 #include "core/ui/listrows.h"
 
-#include "platform/textcollation.h"
+#include "platform/values/textcollation.h"
 
 #include <QLocale>
 

@@ -2,9 +2,9 @@
 
 #include "core/iconregistry.h"
 #include "core/texthelpers.h"
-#include "platform/vbhelpers.h"
-#include "platform/iinteractive.h"
-#include "platform/textfile.h"
+#include "platform/values/vbhelpers.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/textfile.h"
 
 #include <QDir>
 #include <QItemSelectionModel>

@@ -5,7 +5,7 @@
 #include "core/ui/help.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "platform/ui/modalrunner.h"
 
 #include <QApplication>

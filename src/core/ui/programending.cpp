@@ -1,7 +1,7 @@
 #include "core/ui/programending.h"
 
 #include "core/globals.h"
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 
 #include <QApplication>
 #include <QDialog>

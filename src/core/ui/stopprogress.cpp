@@ -2,7 +2,7 @@
 
 #include "core/ui/programending.h"
 #include "core/ui/workinputlock.h"
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "attachments/docstore.h"
 #include "html/carddocuments.h"
 #include "html/cardreport.h"
-#include "platform/dberror.h"
+#include "platform/database/dberror.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

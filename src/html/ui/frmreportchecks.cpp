@@ -5,7 +5,7 @@
 #include "core/launchers.h"
 #include "core/ui/headerband.h"
 #include "html/ui/numericbox.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "winutil/modxpcolors.h"
 #include "winutil/olecolor.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/ui/headerband.h"
 #include "html/ui/numericbox.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>

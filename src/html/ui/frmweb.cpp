@@ -7,10 +7,10 @@
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
-#include "platform/filefolders.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
-#include "platform/twips.h"
+#include "platform/files/filefolders.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
+#include "platform/values/twips.h"
 #include "core/ui/cprogressbar.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "core/helpcontexts.h"
 #include "html/modcolors.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "winutil/modxpcolors.h"
 #include "winutil/olecolor.h"
 

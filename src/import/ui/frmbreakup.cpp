@@ -7,9 +7,9 @@
 #include "core/ui/textboxes.h"
 #include "core/windowplacement.h"
 #include "import/textgrid.h"
-#include "platform/iinteractive.h"
-#include "platform/textfile.h"
-#include "platform/twips.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/textfile.h"
+#include "platform/values/twips.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

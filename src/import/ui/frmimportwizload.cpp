@@ -11,9 +11,9 @@
 #include "import/textsourcereader.h"
 #include "import/ui/importgridstep.h"
 #include "import/ui/importsourcestep.h"
-#include "platform/commitsavefile.h"
-#include "platform/iinteractive.h"
-#include "platform/savefile.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/savefile.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -12,10 +12,10 @@
 #include "import/referencebrowser.h"
 #include "import/ui/importopeners.h"
 #include "items/ui/frmsearchcps_pfr.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/recordseterror.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/recordsets/recordseterror.h"
+#include "platform/values/twips.h"
 
 #include <QApplication>
 #include <QComboBox>

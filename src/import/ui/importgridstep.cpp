@@ -23,12 +23,12 @@
 #include "import/ui/importwizwidgets.h"
 #include "import/importvalidation.h"
 #include "import/ui/textgridmodel.h"
-#include "platform/dberror.h"
-#include "platform/eventpump.h"
-#include "platform/iinteractive.h"
-#include "platform/programfolder.h"
-#include "platform/shell.h"
-#include "platform/textfile.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/programfolder.h"
+#include "platform/desktop/shell.h"
+#include "platform/files/textfile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "import/importfields.h"
 #include "import/ui/frmbreakup.h"
 #include "import/ui/importwizwidgets.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

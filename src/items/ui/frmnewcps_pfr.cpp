@@ -9,9 +9,9 @@
 #include "items/savefailure.h"
 #include "items/ui/charmapbutton.h"
 #include "items/ui/frmsearchcps_pfr.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 #include "platform/ui/focuskeeper.h"
 
 #include <QCheckBox>

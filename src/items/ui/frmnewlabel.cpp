@@ -8,10 +8,10 @@
 #include "items/labeldata.h"
 #include "items/savefailure.h"
 #include "items/ui/charmapbutton.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/regularfile.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/regularfile.h"
+#include "platform/values/twips.h"
 #include "winutil/clscommondialog.h"
 
 #include <QApplication>

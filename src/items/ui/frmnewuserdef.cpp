@@ -7,9 +7,9 @@
 #include "core/ui/headerband.h"
 #include "items/savefailure.h"
 #include "items/userdefdata.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

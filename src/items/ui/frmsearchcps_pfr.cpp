@@ -6,8 +6,8 @@
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/viewclicks.h"
 #include "items/referencesearch.h"
-#include "platform/recordseterror.h"
-#include "platform/twips.h"
+#include "platform/recordsets/recordseterror.h"
+#include "platform/values/twips.h"
 
 #include <QFrame>
 #include <QHeaderView>

@@ -9,9 +9,9 @@
 #include "core/ui/itemlistview.h"
 #include "core/ui/waitcursor.h"
 #include "maintenance/datafiles.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "core/ui/buttonseparator.h"
 #include "core/ui/headerband.h"
 #include "maintenance/cleanup.h"
-#include "platform/filefolders.h"
-#include "platform/twips.h"
+#include "platform/files/filefolders.h"
+#include "platform/values/twips.h"
 #include "core/ui/cprogressbar.h"
 
 #include <QApplication>

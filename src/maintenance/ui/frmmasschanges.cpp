@@ -9,10 +9,10 @@
 #include "core/iwindowregistry.h"
 #include "core/launchers.h"
 #include "core/ui/grideditortabs.h"
-#include "platform/dberror.h"
-#include "platform/eventpump.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

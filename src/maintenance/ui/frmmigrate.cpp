@@ -12,8 +12,8 @@
 #include "items/iitemeditors.h"
 #include "items/ui/elencoinlv.h"
 #include "maintenance/migration.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 #include "items/ui/programitems.h"
 
 #include <QFrame>

@@ -12,8 +12,8 @@
 #include "maintenance/ui/settingsmaintenancepage.h"
 #include "maintenance/ui/settingsmiscpage.h"
 #include "maintenance/ui/settingsproxypage.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 
 #include <QDir>
 #include <QFrame>

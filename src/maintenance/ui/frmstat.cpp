@@ -8,7 +8,7 @@
 #include "core/ui/popmenu.h"
 #include "core/ui/waitcursor.h"
 #include "maintenance/statistics.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "core/imainwindow.h"
 #include "core/windowrefresh.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -6,8 +6,8 @@
 #include "core/globals.h"
 #include "core/pictureintake.h"
 #include "core/windowplacement.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "core/shareddata.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <QApplication>
 #include <QCheckBox>

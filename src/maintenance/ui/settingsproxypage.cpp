@@ -5,7 +5,7 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "core/ui/windowhelpers.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "winutil/modxpcolors.h"
 #include "winutil/olecolor.h"
 

@@ -1,7 +1,7 @@
 #include "maintenance/ui/settingswidgets.h"
 
 #include "html/ui/reportdialogs.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "winutil/clscommondialog.h"
 #include "winutil/modxpcolors.h"
 

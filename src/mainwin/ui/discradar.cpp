@@ -4,7 +4,7 @@
 #include "core/iconregistry.h"
 #include "core/launchers.h"
 #include "mainwin/cdradar.h"
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 
 #include <QAction>
 #include <QApplication>

@@ -18,11 +18,11 @@
 #include "items/ui/itemdeletionrun.h"
 #include "items/savefailure.h"
 #include "core/reports.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
-#include "platform/textcollation.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
+#include "platform/values/textcollation.h"
+#include "platform/values/twips.h"
 #include "items/ui/programitems.h"
 
 #include <QApplication>

@@ -23,8 +23,8 @@
 #include "mainwin/ui/mdimenus.h"
 #include "mainwin/ui/mdiparts.h"
 #include "mainwin/websearch.h"
-#include "platform/idesktop.h"
-#include "platform/shell.h"
+#include "platform/desktop/idesktop.h"
+#include "platform/desktop/shell.h"
 #include "platform/ui/modalrunner.h"
 
 #include <QAction>

@@ -24,8 +24,8 @@
 #include "mainwin/ui/toolboxdocking.h"
 #include "mainwin/ui/toolboxpane.h"
 #include "mainwin/ui/windowtabstrip.h"
-#include "platform/eventpump.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/desktop/iinteractive.h"
 #include "winutil/olecolor.h"
 
 #include <QApplication>

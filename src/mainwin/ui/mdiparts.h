@@ -5,7 +5,7 @@
 #include "core/itemkind.h"
 #include "core/ui/listrows.h"
 #include "items/cmit.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QCursor>
 #include <QLoggingCategory>

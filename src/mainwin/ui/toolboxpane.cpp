@@ -14,8 +14,8 @@
 #include "items/ui/programitems.h"
 #include "mainwin/ui/mainwinactions.h"
 #include "mainwin/ui/mdiparts.h"
-#include "platform/dberror.h"
-#include "platform/eventpump.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/eventpump.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,9 +2,9 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "platform/htmldocument.h"
-#include "platform/htmlreaderprocess.h"
-#include "platform/vbhelpers.h"
+#include "platform/html/htmldocument.h"
+#include "platform/html/htmlreaderprocess.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QPointer>
 #include <QThread>

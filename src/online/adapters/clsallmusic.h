@@ -3,7 +3,7 @@
 #include "online/adapters/htmlsiteadapter.h"
 #include "online/adapters/worklistfile.h"
 #include "online/adapters/worklistpages.h"
-#include "platform/httpclient.h"
+#include "platform/net/httpclient.h"
 
 #include <QStringList>
 #include <QUrl>

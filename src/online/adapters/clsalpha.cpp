@@ -1,6 +1,6 @@
 #include "online/adapters/clsalpha.h"
 
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 namespace vl {
 

@@ -3,9 +3,9 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "online/adapters/htmlpage.h"
-#include "platform/httpfetch.h"
-#include "platform/ikeyring.h"
-#include "platform/vbhelpers.h"
+#include "platform/net/httpfetch.h"
+#include "platform/desktop/ikeyring.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QDomDocument>
 #include <QDomElement>

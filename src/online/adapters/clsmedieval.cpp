@@ -1,6 +1,6 @@
 #include "online/adapters/clsmedieval.h"
 
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QUrl>
 #include <algorithm>

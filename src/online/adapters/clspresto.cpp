@@ -1,6 +1,6 @@
 #include "online/adapters/clspresto.h"
 
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QTimer>
 

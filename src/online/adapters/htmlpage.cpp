@@ -1,8 +1,8 @@
 #include "online/adapters/htmlpage.h"
 
-#include "platform/codepage.h"
-#include "platform/httpfetch.h"
-#include "platform/vbhelpers.h"
+#include "platform/richtext/codepage.h"
+#include "platform/net/httpfetch.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/htmldocument.h"
+#include "platform/html/htmldocument.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "online/adapters/htmlsiteadapter.h"
 
-#include "platform/htmlreaderprocess.h"
-#include "platform/httpfetch.h"
+#include "platform/html/htmlreaderprocess.h"
+#include "platform/net/httpfetch.h"
 
 #include <QMetaObject>
 #include <QPointer>

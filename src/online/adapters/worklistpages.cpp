@@ -1,8 +1,8 @@
 #include "online/adapters/worklistpages.h"
 
-#include "platform/htmldocument.h"
-#include "platform/httpfetch.h"
-#include "platform/vbhelpers.h"
+#include "platform/html/htmldocument.h"
+#include "platform/net/httpfetch.h"
+#include "platform/values/vbhelpers.h"
 
 namespace vl {
 

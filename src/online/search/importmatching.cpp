@@ -1,8 +1,8 @@
 #include "online/search/importmatching.h"
 
 #include "core/referencelist.h"
-#include "platform/connection.h"
-#include "platform/recordset.h"
+#include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 
 namespace vl {
 

@@ -1,6 +1,6 @@
 #include "online/search/searchrules.h"
 
-#include "platform/vbhelpers.h"
+#include "platform/values/vbhelpers.h"
 #include "winutil/cfileinfo.h"
 
 namespace vl {

@@ -1,6 +1,6 @@
 #include "platform/ui/qtfileprogress.h"
 
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 
 #include <QProgressBar>
 

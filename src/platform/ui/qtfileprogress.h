@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ifileprogress.h"
+#include "platform/desktop/ifileprogress.h"
 
 #include <QPointer>
 #include <QProgressBar>

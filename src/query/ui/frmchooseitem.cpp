@@ -4,7 +4,7 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/itemlistview.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "query/itempicker.h"
 
 #include <QFrame>

@@ -13,10 +13,10 @@
 #include "core/ui/waitcursor.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
+#include "platform/values/twips.h"
 #include "query/queryvaluelists.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
 #include "items/ui/charmapbutton.h"
-#include "platform/dberror.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/database/dberror.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 #include "query/quicksearch.h"
 
 #include <QComboBox>

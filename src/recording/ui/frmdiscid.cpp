@@ -4,7 +4,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/waitcursor.h"
-#include "platform/icdrom.h"
+#include "platform/devices/icdrom.h"
 #include "recording/ui/reclayout.h"
 
 #include <QApplication>

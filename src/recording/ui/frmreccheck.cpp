@@ -9,8 +9,8 @@
 #include "core/reports.h"
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
-#include "platform/eventpump.h"
-#include "platform/twips.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/values/twips.h"
 #include "recording/reclistsdata.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "core/ui/listrows.h"
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/viewclicks.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "recording/reclistsdata.h"
 
 #include <QFrame>

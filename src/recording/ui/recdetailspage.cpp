@@ -2,7 +2,7 @@
 
 #include "core/globals.h"
 #include "core/ui/headerband.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "platform/ui/focuskeeper.h"
 #include "recording/recrowdata.h"
 #include "recording/ui/frmrec.h"

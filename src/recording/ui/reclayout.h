@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QLabel>
 #include <QPushButton>

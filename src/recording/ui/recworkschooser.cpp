@@ -5,7 +5,7 @@
 #include "core/ui/listrows.h"
 #include "core/ui/listviewhelpers.h"
 #include "core/ui/viewclicks.h"
-#include "platform/connection.h"
+#include "platform/database/connection.h"
 #include "recording/ui/reclayout.h"
 #include "winutil/olecolor.h"
 #include "works/cwks.h"

@@ -8,7 +8,7 @@
 #include "core/ui/celltextdelegate.h"
 #include "core/ui/itemlistview.h"
 #include "core/ui/listviewhelpers.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 #include "winutil/olecolor.h"
 
 #include <QHeaderView>

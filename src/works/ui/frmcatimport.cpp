@@ -4,9 +4,9 @@
 #include "core/reports.h"
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
-#include "platform/iinteractive.h"
-#include "platform/persistedrecordset.h"
-#include "platform/twips.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/recordsets/persistedrecordset.h"
+#include "platform/values/twips.h"
 #include "works/ui/mainprogress.h"
 
 #include <QHBoxLayout>

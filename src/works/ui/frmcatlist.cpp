@@ -5,7 +5,7 @@
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
 #include "core/ui/itemlistview.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "works/catalogimport.h"
 
 #include <QLocale>

@@ -14,7 +14,7 @@
 #include "core/ui/popmenu.h"
 #include "core/ui/splitter.h"
 #include "core/windowplacement.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "works/catalogimport.h"
 
 #include <QActionGroup>

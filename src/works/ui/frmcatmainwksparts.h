@@ -4,7 +4,7 @@
 
 #include "works/cataloguedata.h"
 
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 
 #include <QLoggingCategory>
 #include <QString>

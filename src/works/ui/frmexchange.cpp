@@ -4,7 +4,7 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "platform/ui/iembeddedbrowser.h"
 
 #include <QEvent>

@@ -3,8 +3,8 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 #include "works/personagefile.h"
 
 #include <QApplication>

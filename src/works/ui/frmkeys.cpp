@@ -3,7 +3,7 @@
 #include "core/globals.h"
 #include "core/helpcontexts.h"
 #include "items/savefailure.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "works/wkeysdata.h"
 
 #include <QFrame>

@@ -7,8 +7,8 @@
 #include "core/ui/savechangesquestion.h"
 #include "core/ui/viewclicks.h"
 #include "items/ui/charmapbutton.h"
-#include "platform/iinteractive.h"
-#include "platform/twips.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/values/twips.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "items/savefailure.h"
-#include "platform/displayparagraphs.h"
-#include "platform/iinteractive.h"
-#include "platform/richtext.h"
+#include "platform/richtext/displayparagraphs.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/richtext/richtext.h"
 
 #include <QPushButton>
 #include <QTextBlock>

@@ -5,7 +5,7 @@
 #include "core/launchers.h"
 #include "core/windowplacement.h"
 #include "items/savefailure.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 #include "winutil/clscommondialog.h"
 #include "works/ui/frmimportpers.h"
 

@@ -5,7 +5,7 @@
 #include "core/shareddata.h"
 #include "items/cmit.h"
 #include "items/savefailure.h"
-#include "platform/iinteractive.h"
+#include "platform/desktop/iinteractive.h"
 #include "items/ui/programitems.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/imainwindow.h"
 #include "core/iprogressbar.h"
-#include "platform/eventpump.h"
+#include "platform/desktop/eventpump.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 // it. Every line that is not empty must come back as one record cut at every delimiter, nothing lost or moved.
 #include "import/importfields.h"
 #include "import/importsource.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

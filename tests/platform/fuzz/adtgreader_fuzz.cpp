@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the recordset file reader; whatever it accepts must save and read back.
-#include "platform/adtgreader.h"
-#include "platform/adtgwriter.h"
+#include "platform/recordsets/adtgreader.h"
+#include "platform/recordsets/adtgwriter.h"
 
 #include <cstdint>
 #include <cstdlib>

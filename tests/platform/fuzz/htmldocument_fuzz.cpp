@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the HTML document reader as a page from a site: it must parse without a crash
 // and give a tree whose parents, tags and texts hold together.
 #include "htmldocumentchecks.h"
-#include "platform/programfolder.h"
+#include "platform/files/programfolder.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 // What every document must hold to, whatever bytes it was read from: a tree whose parents, tags and texts hold
 // together. A failed check aborts, as the fuzzers expect.
-#include "platform/htmldocument.h"
+#include "platform/html/htmldocument.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the filter parser and evaluates what it accepts over a few rows.
-#include "platform/persistedrecordset.h"
-#include "platform/recordseterror.h"
+#include "platform/recordsets/persistedrecordset.h"
+#include "platform/recordsets/recordseterror.h"
 
 #include <cstdint>
 

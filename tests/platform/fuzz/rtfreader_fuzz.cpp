@@ -1,7 +1,7 @@
 // libFuzzer target for the RTF reader: any input must read without a crash or a hang, and what the writer
 // makes of the result must read back unchanged and undamaged.
-#include "platform/rtfreader.h"
-#include "platform/rtfwriter.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes as a catalogue file to the check and the import: a file is refused with a reason and
 // nothing written, or imported whole (one work per row and the Catalogs row), never in part.
 #include "core/catalogueschema.h"
-#include "platform/connection.h"
-#include "platform/persistedrecordset.h"
-#include "platform/recordseterror.h"
-#include "platform/transaction.h"
+#include "platform/database/connection.h"
+#include "platform/recordsets/persistedrecordset.h"
+#include "platform/recordsets/recordseterror.h"
+#include "platform/database/transaction.h"
 #include "works/catalogfile.h"
 #include "works/catalogimport.h"
 

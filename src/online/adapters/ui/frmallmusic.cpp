@@ -10,10 +10,10 @@
 #include "core/ui/viewclicks.h"
 #include "online/adapters/clsallmusic.h"
 #include "online/adapters/ui/frmallmusicreplace.h"
-#include "platform/iinteractive.h"
-#include "platform/shell.h"
-#include "platform/twips.h"
-#include "platform/vbhelpers.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/desktop/shell.h"
+#include "platform/values/twips.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

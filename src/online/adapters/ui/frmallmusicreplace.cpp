@@ -3,7 +3,7 @@
 #include "core/helpcontexts.h"
 #include "core/launchers.h"
 #include "core/ui/buttonseparator.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QButtonGroup>
 #include <QLabel>

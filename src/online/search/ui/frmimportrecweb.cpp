@@ -5,10 +5,10 @@
 #include "core/helpcontexts.h"
 #include "core/launchers.h"
 #include "core/ui/headerband.h"
-#include "platform/connection.h"
-#include "platform/dberror.h"
-#include "platform/twips.h"
-#include "platform/vbhelpers.h"
+#include "platform/database/connection.h"
+#include "platform/database/dberror.h"
+#include "platform/values/twips.h"
+#include "platform/values/vbhelpers.h"
 
 #include <QButtonGroup>
 #include <QLabel>

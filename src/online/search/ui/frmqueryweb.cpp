@@ -14,7 +14,7 @@
 #include "online/search/ui/querywebimportlists.h"
 #include "online/search/ui/querywebpreview.h"
 #include "online/search/ui/querywebsearch.h"
-#include "platform/shell.h"
+#include "platform/desktop/shell.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

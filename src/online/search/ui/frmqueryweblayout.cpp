@@ -6,7 +6,7 @@
 #include "online/search/ui/querywebcontrols.h"
 #include "online/search/ui/querywebimportlists.h"
 #include "online/search/ui/querywebpreview.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

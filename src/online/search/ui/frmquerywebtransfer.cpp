@@ -8,7 +8,7 @@
 #include "online/search/searchrules.h"
 #include "online/search/ui/frmqueryweb.h"
 #include "online/search/ui/querywebsearch.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 #include "core/ui/cprogressbar.h"
 
 #include <QKeyEvent>

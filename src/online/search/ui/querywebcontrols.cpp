@@ -3,7 +3,7 @@
 #include "core/ui/frmcoverpreview.h"
 #include "core/ui/headerband.h"
 #include "core/ui/windowhelpers.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QHeaderView>
 #include <QLabel>

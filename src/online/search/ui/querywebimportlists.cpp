@@ -12,7 +12,7 @@
 #include "online/search/ui/querywebcontrols.h"
 #include "online/search/ui/querywebpreview.h"
 #include "online/search/ui/querywebsearch.h"
-#include "platform/twips.h"
+#include "platform/values/twips.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "online/search/ui/frmquerywebrows.h"
 #include "online/search/ui/querywebcontrols.h"
 #include "online/search/ui/querywebsearch.h"
-#include "platform/httpclient.h"
-#include "platform/httpfetch.h"
-#include "platform/twips.h"
+#include "platform/net/httpclient.h"
+#include "platform/net/httpfetch.h"
+#include "platform/values/twips.h"
 
 #include <QBuffer>
 #include <QCheckBox>
