@@ -1,7 +1,7 @@
 // Writes a reference-list file from its source table: vlmkreflist cps|pfr <source.tsv> <output>
 #include "core/referencelist.h"
-#include "platform/recordsets/recordseterror.h"
 #include "platform/files/textfile.h"
+#include "platform/recordsets/recordseterror.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -8,13 +8,13 @@
 #include "core/globals.h"
 #include "core/ui/programending.h"
 #include "core/ui/startup.h"
-#include "platform/net/httpclient.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/desktop/ikeyring.h"
 #include "platform/desktop/qtkeychainkeyring.h"
-#include "platform/settings/registrystore.h"
-#include "platform/rights/runasperson.h"
 #include "platform/desktop/terminationsignals.h"
+#include "platform/net/httpclient.h"
+#include "platform/rights/runasperson.h"
+#include "platform/settings/registrystore.h"
 #include "platform/ui/qtinteractive.h"
 
 #include <QRegularExpression>

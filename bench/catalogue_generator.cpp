@@ -2,8 +2,8 @@
 
 #include "core/catalogueschema.h"
 #include "platform/database/connection.h"
-#include "platform/files/programfolder.h"
 #include "platform/database/transaction.h"
+#include "platform/files/programfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // bytes handed to the page reader, its tree taken back. The size argument shows that the cost grows linearly.
 // BM_ParseShopPageInProcess is the same work without the reader's process: what the reader costs.
 #include "htmlread/htmltreewriter.h"
-#include "platform/html/htmldocument.h"
 #include "platform/files/programfolder.h"
+#include "platform/html/htmldocument.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

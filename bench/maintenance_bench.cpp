@@ -18,9 +18,9 @@
 #include "maintenance/ui/frmmigrate.h"
 #include "maintenance/ui/frmstat.h"
 #include "platform/database/connection.h"
-#include "platform/devices/drives.h"
 #include "platform/database/recordset.h"
 #include "platform/database/transaction.h"
+#include "platform/devices/drives.h"
 #include "rawquery.h"
 #include "widgetbenchmain.h"
 

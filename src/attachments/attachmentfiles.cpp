@@ -1,12 +1,12 @@
 #include "attachments/attachmentfiles.h"
 
 #include "core/datafolderowner.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
-#include "platform/files/filefolders.h"
 #include "platform/database/recordset.h"
 #include "platform/database/transaction.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/filefolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "cdlookup/splitatblanks.h"
 #include "core/configfile.h"
 #include "core/programinfo.h"
-#include "platform/net/httpclient.h"
 #include "platform/desktop/iinteractive.h"
+#include "platform/net/httpclient.h"
 
 #include <QRegularExpression>
 #include <cmath>

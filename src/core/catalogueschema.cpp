@@ -2,8 +2,8 @@
 
 #include "core/startupdata.h"
 #include "platform/database/connection.h"
-#include "platform/values/textcollation.h"
 #include "platform/database/transaction.h"
+#include "platform/values/textcollation.h"
 
 #include <QRegularExpression>
 

@@ -4,14 +4,14 @@
 #include "core/globals.h"
 #include "core/programend.h"
 #include "core/settingswritescope.h"
-#include "platform/files/commitsavefile.h"
-#include "platform/files/filefolders.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/desktop/ikeyring.h"
-#include "platform/settings/inifile.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/filefolders.h"
 #include "platform/files/programfolder.h"
 #include "platform/files/savefile.h"
 #include "platform/files/wholewritedevice.h"
+#include "platform/settings/inifile.h"
 #include "winutil/cregistry.h"
 
 #include <QDir>

@@ -8,10 +8,10 @@
 #include "core/programend.h"
 #include "platform/database/connection.h"
 #include "platform/desktop/eventpump.h"
-#include "platform/html/htmlreaderprocess.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/files/programfolder.h"
 #include "platform/files/regularfile.h"
+#include "platform/html/htmlreaderprocess.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/pictureexport.h"
 
 #include "core/windowplacement.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/desktop/iinteractive.h"
+#include "platform/files/commitsavefile.h"
 #include "platform/files/savefile.h"
 #include "platform/files/wholewritedevice.h"
 

@@ -5,11 +5,11 @@
 #include "core/windowplacement.h"
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
-#include "platform/devices/drives.h"
-#include "platform/files/filefolders.h"
-#include "platform/desktop/iinteractive.h"
 #include "platform/database/recordset.h"
 #include "platform/database/transaction.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/devices/drives.h"
+#include "platform/files/filefolders.h"
 #include "winutil/fileicons.h"
 
 #include <QDebug>

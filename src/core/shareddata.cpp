@@ -2,9 +2,9 @@
 
 #include "core/startupdata.h"
 #include "platform/database/connection.h"
+#include "platform/database/recordset.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/files/privatetempfolder.h"
-#include "platform/database/recordset.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
 #include "platform/database/recordset.h"
-#include "platform/files/textfile.h"
 #include "platform/database/transaction.h"
+#include "platform/files/textfile.h"
 
 #include <QSet>
 #include <sqlite3.h>

@@ -2,8 +2,8 @@
 
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "platform/files/filefolders.h"
 #include "platform/desktop/iinteractive.h"
+#include "platform/files/filefolders.h"
 #include "platform/files/programfolder.h"
 #include "platform/values/twips.h"
 

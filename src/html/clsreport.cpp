@@ -11,13 +11,13 @@
 #include "html/htmlpageframe.h"
 #include "html/htmltext.h"
 #include "html/ireportdialogs.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/desktop/eventpump.h"
-#include "platform/files/filefolders.h"
 #include "platform/desktop/iinteractive.h"
-#include "platform/richtext/richtext.h"
-#include "platform/files/savefile.h"
 #include "platform/desktop/shell.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/filefolders.h"
+#include "platform/files/savefile.h"
+#include "platform/richtext/richtext.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

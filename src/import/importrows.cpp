@@ -4,13 +4,13 @@
 #include "import/importvalidation.h"
 #include "import/textgrid.h"
 #include "items/cpspfrdata.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
 #include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
+#include "platform/files/commitsavefile.h"
 #include "platform/files/savefile.h"
 #include "platform/values/textcollation.h"
-#include "platform/database/transaction.h"
 #include "platform/values/vbhelpers.h"
 
 #include <memory>

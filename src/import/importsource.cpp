@@ -1,11 +1,11 @@
 #include "import/importsource.h"
 
 #include "import/importfields.h"
-#include "platform/recordsets/persistedrecordset.h"
-#include "platform/recordsets/recordseterror.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/savefile.h"
 #include "platform/files/textfile.h"
+#include "platform/recordsets/persistedrecordset.h"
+#include "platform/recordsets/recordseterror.h"
 
 #include <QFile>
 #include <QMap>

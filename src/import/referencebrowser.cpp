@@ -3,8 +3,8 @@
 #include "items/cpspfrdata.h"
 #include "platform/database/connection.h"
 #include "platform/database/recordset.h"
-#include "platform/values/textcollation.h"
 #include "platform/database/transaction.h"
+#include "platform/values/textcollation.h"
 
 #include <QHash>
 

@@ -9,10 +9,10 @@
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
 #include "platform/database/connection.h"
-#include "platform/desktop/eventpump.h"
-#include "platform/files/filefolders.h"
-#include "platform/desktop/iinteractive.h"
 #include "platform/database/transaction.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/filefolders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 
 #include "core/datafolderowner.h"
 #include "core/pictureexport.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
-#include "platform/files/filefolders.h"
 #include "platform/database/recordset.h"
 #include "platform/database/transaction.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/filefolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,14 +3,14 @@
 #include "core/datafolderowner.h"
 #include "core/settingsrecords.h"
 #include "maintenance/datafiles.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/database/connection.h"
+#include "platform/database/recordset.h"
+#include "platform/database/transaction.h"
+#include "platform/files/commitsavefile.h"
 #include "platform/files/descriptorcopy.h"
 #include "platform/files/filefolders.h"
-#include "platform/database/recordset.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/savefile.h"
-#include "platform/database/transaction.h"
 
 #include <QDir>
 #include <QFile>

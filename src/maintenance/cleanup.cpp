@@ -5,8 +5,8 @@
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
 #include "platform/database/recordset.h"
-#include "platform/files/savefile.h"
 #include "platform/database/transaction.h"
+#include "platform/files/savefile.h"
 
 #include <QLocale>
 

@@ -3,14 +3,14 @@
 #include "core/datafolderowner.h"
 #include "core/exitworkfiles.h"
 #include "core/settingsrecords.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
-#include "platform/files/descriptorcopy.h"
 #include "platform/desktop/eventpump.h"
-#include "platform/files/filefolders.h"
 #include "platform/desktop/ifileprogress.h"
 #include "platform/desktop/iinteractive.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/descriptorcopy.h"
+#include "platform/files/filefolders.h"
 #include "platform/files/savefile.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "cdlookup/clsfreedb.h"
 #include "platform/database/connection.h"
-#include "platform/devices/icdrom.h"
 #include "platform/database/recordset.h"
+#include "platform/devices/icdrom.h"
 
 namespace vl {
 

@@ -2,8 +2,8 @@
 
 #include "attachments/mediastore.h"
 #include "platform/database/connection.h"
-#include "platform/files/filefolders.h"
 #include "platform/database/recordset.h"
+#include "platform/files/filefolders.h"
 #include "query/queryresults.h"
 
 namespace vl {

@@ -1,8 +1,8 @@
 #include "works/catalogfile.h"
 
 #include "platform/database/connection.h"
-#include "platform/recordsets/persistedrecordset.h"
 #include "platform/database/recordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 #include "platform/recordsets/recordseterror.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "works/catalogimport.h"
 
 #include "platform/database/connection.h"
-#include "platform/files/filefolders.h"
-#include "platform/recordsets/persistedrecordset.h"
 #include "platform/database/recordset.h"
 #include "platform/database/transaction.h"
+#include "platform/files/filefolders.h"
+#include "platform/recordsets/persistedrecordset.h"
 #include "works/cwks.h"
 
 #include <QHash>

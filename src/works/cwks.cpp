@@ -7,11 +7,11 @@
 #include "core/windowrefresh.h"
 #include "items/iitemeditors.h"
 #include "platform/database/connection.h"
-#include "platform/desktop/eventpump.h"
-#include "platform/files/filefolders.h"
-#include "platform/desktop/iinteractive.h"
 #include "platform/database/recordset.h"
 #include "platform/database/transaction.h"
+#include "platform/desktop/eventpump.h"
+#include "platform/desktop/iinteractive.h"
+#include "platform/files/filefolders.h"
 #include "works/iworkeditors.h"
 
 #include <QCoreApplication>

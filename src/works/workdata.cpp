@@ -2,13 +2,13 @@
 
 #include "core/clsdb.h"
 #include "core/datafolderowner.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/database/connection.h"
 #include "platform/database/dberror.h"
-#include "platform/files/filefolders.h"
 #include "platform/database/recordset.h"
-#include "platform/richtext/richtext.h"
 #include "platform/database/transaction.h"
+#include "platform/files/commitsavefile.h"
+#include "platform/files/filefolders.h"
+#include "platform/richtext/richtext.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "core/cardkeys.h"
 #include "platform/database/connection.h"
-#include "platform/richtext/displayparagraphs.h"
 #include "platform/database/recordset.h"
 #include "platform/files/regularfile.h"
+#include "platform/richtext/displayparagraphs.h"
 #include "platform/richtext/richtext.h"
 #include "platform/richtext/rtfreader.h"
 #include "works/workdata.h"

@@ -5,9 +5,9 @@
 #include "import/importfields.h"
 #include "import/importsource.h"
 #include "maintenance/cleanup.h"
-#include "platform/settings/inifile.h"
-#include "platform/richtext/richtext.h"
 #include "platform/files/textfile.h"
+#include "platform/richtext/richtext.h"
+#include "platform/settings/inifile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // by root as its own process in a mount namespace whose account database holds a test person.
 #include "core/configfile.h"
 #include "core/globals.h"
-#include "platform/settings/inifile.h"
 #include "platform/files/programfolder.h"
+#include "platform/settings/inifile.h"
 #include "xprogramwindows.h"
 
 #include <QCryptographicHash>

@@ -3,8 +3,8 @@
 #include "core/globals.h"
 #include "core/programend.h"
 #include "core/settingstest.h"
-#include "platform/settings/inifile.h"
 #include "platform/files/programfolder.h"
+#include "platform/settings/inifile.h"
 #include "support/diskflushfailure.h"
 #include "support/withoutfileoverride.h"
 

@@ -1,7 +1,7 @@
 #include "core/referencelist.h"
 
-#include "platform/recordsets/recordseterror.h"
 #include "platform/files/textfile.h"
+#include "platform/recordsets/recordseterror.h"
 #include "support/programfoldertest.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 
 #include "core/exitworkfiles.h"
 #include "maintenance/modre.h"
-#include "platform/desktop/iinteractive.h"
 #include "platform/database/transaction.h"
+#include "platform/desktop/iinteractive.h"
 #include "support/filesizelimit.h"
 #include "support/freshcatalogue.h"
 

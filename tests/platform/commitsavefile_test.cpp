@@ -2,10 +2,10 @@
 // it is written only at the commit (Qt 6.4 then put the cut-short file in place and reported success).
 #include "platform/files/commitsavefile.h"
 #include "platform/files/descriptorcopy.h"
-#include "platform/settings/inifile.h"
-#include "platform/richtext/richtext.h"
 #include "platform/files/savefile.h"
 #include "platform/files/textfile.h"
+#include "platform/richtext/richtext.h"
+#include "platform/settings/inifile.h"
 #include "support/diskflushfailure.h"
 #include "support/filesizelimit.h"
 #include "support/withoutfileoverride.h"

@@ -1,8 +1,8 @@
 #include "support/itemtestdata.h"
 
 #include "core/datafolderowner.h"
-#include "platform/recordsets/persistedrecordset.h"
 #include "platform/database/recordset.h"
+#include "platform/recordsets/persistedrecordset.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 #include "core/launchers.h"
 #include "core/ui/itemlistview.h"
 #include "platform/database/connection.h"
-#include "platform/files/filefolders.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/desktop/shell.h"
+#include "platform/files/filefolders.h"
 #include "winutil/clipboardfiles.h"
 #include "winutil/fileicons.h"
 

@@ -5,8 +5,8 @@
 #include "core/ui/help.h"
 #include "core/ui/windowhelpers.h"
 #include "core/windowplacement.h"
-#include "platform/values/twips.h"
 #include "platform/ui/modalrunner.h"
+#include "platform/values/twips.h"
 
 #include <QApplication>
 #include <QKeyEvent>

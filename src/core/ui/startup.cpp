@@ -15,14 +15,14 @@
 #include "core/ui/programending.h"
 #include "core/windowplacement.h"
 #include "platform/database/connection.h"
-#include "platform/files/filefolders.h"
+#include "platform/database/recordset.h"
 #include "platform/desktop/iinteractive.h"
+#include "platform/desktop/terminationsignals.h"
+#include "platform/files/filefolders.h"
 #include "platform/files/privatetempfolder.h"
 #include "platform/files/programfolder.h"
-#include "platform/database/recordset.h"
 #include "platform/files/savefile.h"
 #include "platform/rights/singleinstancelock.h"
-#include "platform/desktop/terminationsignals.h"
 #include "winutil/modxpcolors.h"
 
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "import/textsourcereader.h"
 #include "import/ui/importgridstep.h"
 #include "import/ui/importsourcestep.h"
-#include "platform/files/commitsavefile.h"
 #include "platform/desktop/iinteractive.h"
+#include "platform/files/commitsavefile.h"
 #include "platform/files/savefile.h"
 
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "items/ui/frmsearchcps_pfr.h"
 #include "platform/database/dberror.h"
 #include "platform/desktop/iinteractive.h"
-#include "platform/values/twips.h"
 #include "platform/ui/focuskeeper.h"
+#include "platform/values/twips.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

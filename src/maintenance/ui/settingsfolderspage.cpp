@@ -5,9 +5,9 @@
 #include "core/configfile.h"
 #include "core/datafolderowner.h"
 #include "core/globals.h"
-#include "platform/files/filefolders.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/desktop/shell.h"
+#include "platform/files/filefolders.h"
 #include "winutil/olecolor.h"
 
 #include <QDir>

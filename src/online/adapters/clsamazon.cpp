@@ -3,8 +3,8 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "online/adapters/htmlpage.h"
-#include "platform/net/httpfetch.h"
 #include "platform/desktop/ikeyring.h"
+#include "platform/net/httpfetch.h"
 #include "platform/values/vbhelpers.h"
 
 #include <QDomDocument>

@@ -1,7 +1,7 @@
 #include "online/adapters/htmlpage.h"
 
-#include "platform/richtext/codepage.h"
 #include "platform/net/httpfetch.h"
+#include "platform/richtext/codepage.h"
 #include "platform/values/vbhelpers.h"
 
 #include <QRegularExpression>

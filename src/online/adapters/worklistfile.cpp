@@ -1,8 +1,8 @@
 #include "online/adapters/worklistfile.h"
 
+#include "platform/files/textfile.h"
 #include "platform/recordsets/persistedrecordset.h"
 #include "platform/recordsets/recordseterror.h"
-#include "platform/files/textfile.h"
 
 #include <QDir>
 

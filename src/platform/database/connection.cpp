@@ -1,8 +1,8 @@
 #include "platform/database/connection.h"
 
 #include "platform/database/recordset.h"
-#include "platform/files/savefile.h"
 #include "platform/database/systemreason.h"
+#include "platform/files/savefile.h"
 #include "platform/values/textcollation.h"
 
 #include <QDateTime>

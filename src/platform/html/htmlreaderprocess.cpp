@@ -1,9 +1,9 @@
 #include "platform/html/htmlreaderprocess.h"
 
-#include "platform/html/htmldocument.h"
-#include "platform/html/htmltreeformat.h"
 #include "platform/files/ownedfd.h"
 #include "platform/files/programfolder.h"
+#include "platform/html/htmldocument.h"
+#include "platform/html/htmltreeformat.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "platform/recordsets/adtgvalues.h"
 
-#include "platform/recordsets/oledate.h"
 #include "platform/files/textfile.h"
+#include "platform/recordsets/oledate.h"
 
 #include <QUuid>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "platform/recordsets/persistedrecordset.h"
 
+#include "platform/files/regularfile.h"
+#include "platform/files/savefile.h"
 #include "platform/recordsets/adtgreader.h"
 #include "platform/recordsets/adtgwriter.h"
 #include "platform/recordsets/recordseterror.h"
-#include "platform/files/regularfile.h"
-#include "platform/files/savefile.h"
 
 #include <QDir>
 #include <QFile>

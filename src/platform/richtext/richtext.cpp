@@ -1,10 +1,10 @@
 #include "platform/richtext/richtext.h"
 
-#include "platform/richtext/displayparagraphs.h"
 #include "platform/files/regularfile.h"
-#include "platform/richtext/rtfwriter.h"
 #include "platform/files/savefile.h"
 #include "platform/files/textfile.h"
+#include "platform/richtext/displayparagraphs.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,10 +1,10 @@
 #include "platform/rights/runasperson.h"
 
-#include "platform/rights/displayowner.h"
 #include "platform/files/ownedfd.h"
 #include "platform/files/programfolder.h"
-#include "platform/rights/rootonlypath.h"
 #include "platform/files/savefile.h"
+#include "platform/rights/displayowner.h"
+#include "platform/rights/rootonlypath.h"
 #include "platform/rights/terminalrelay.h"
 #include "platform/rights/useraccount.h"
 

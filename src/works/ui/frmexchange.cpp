@@ -4,8 +4,8 @@
 #include "core/helpcontexts.h"
 #include "core/iconregistry.h"
 #include "core/ui/headerband.h"
-#include "platform/values/twips.h"
 #include "platform/ui/iembeddedbrowser.h"
+#include "platform/values/twips.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "core/globals.h"
 #include "core/launchers.h"
 #include "items/savefailure.h"
-#include "platform/richtext/displayparagraphs.h"
 #include "platform/desktop/iinteractive.h"
+#include "platform/richtext/displayparagraphs.h"
 #include "platform/richtext/richtext.h"
 
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // nothing written, or imported whole (one work per row and the Catalogs row), never in part.
 #include "core/catalogueschema.h"
 #include "platform/database/connection.h"
+#include "platform/database/transaction.h"
 #include "platform/recordsets/persistedrecordset.h"
 #include "platform/recordsets/recordseterror.h"
-#include "platform/database/transaction.h"
 #include "works/catalogfile.h"
 #include "works/catalogimport.h"
 
