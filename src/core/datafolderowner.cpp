@@ -624,14 +624,7 @@ bool DataFolderOwner::holdNewFile(Connection &cn, const QString &temporary, cons
 
 bool DataFolderOwner::placeHeldFile(Connection &cn, const QString &target, QString *error)
 {
-    const QByteArray held = QFile::encodeName(heldName(cn, target));
-    if (const int result = RenameNoReplace(AT_FDCWD, held.constData(), AT_FDCWD, QFile::encodeName(target).constData());
-        result != 0) {
-        setError(error, notPlaced(target, result));
-        return false;
-    }
-    FlushFolder(QFileInfo(target).absolutePath());
-    return true;
+    return placeNewFile(heldName(cn, target), target, error);
 }
 
 void DataFolderOwner::settleHeldFiles(Connection &cn, const QString &folder, const QString &table,

@@ -435,28 +435,24 @@ int AppendToFile(const QString &path, const QByteArray &bytes)
 
 void ClearSaveLeftovers(const QString &folder)
 {
-    const int fd = OpenSaveFolder(folder);
-    if (fd < 0)
+    const OwnedFd fd(OpenSaveFolder(folder));
+    if (!fd.isOpen())
         return;
-    const int listed = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!dir) {
-        if (listed >= 0)
-            ::close(listed);
-        ::close(fd);
+    OwnedFd listed(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    DIR *dir = listed.isOpen() ? ::fdopendir(listed.get()) : nullptr;
+    if (!dir)
         return;
-    }
+    listed.release(); // the listing's now
     bool removed = false;
     while (const dirent *entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         struct stat st
         {};
-        if (isOwnName(name) && ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-            && st.st_uid == ::geteuid() && ::unlinkat(fd, entry->d_name, 0) == 0)
+        if (isOwnName(name) && ::fstatat(fd.get(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid() && ::unlinkat(fd.get(), entry->d_name, 0) == 0)
             removed = true;
     }
     ::closedir(dir);
-    ::close(fd);
     if (removed)
         FlushFolder(folder);
 }
