@@ -114,6 +114,9 @@ TEST_P(HeldBesideAYearTest, TheButtonActsAndTheYearKeepsTheFocusAfter)
             heldClick(child<QWidget>(d, QStringLiteral("cmdArr(3)")), {}, row.held);
             EXPECT_TRUE(QTest::qWaitFor([] { return !HelpProbe::shownPage().isEmpty(); })) << "Help did nothing";
             HelpProbe::closeHelp();
+            // A person clicks on once the editor has the keys again; a click while the help window's close is
+            // still moving them can be undone by that move.
+            waitForKeys(d);
             break;
         case HeldBeside::Button::ShowCard: {
             auto *show = child<QCheckBox>(d, QStringLiteral("Check1"));
