@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,20 +151,22 @@ private:
 
 int RunProgram(int argc, char **argv, const std::function<void()> &started)
 {
+    LeaveRootsDescriptors();
     // First of all: connecting to the desktop takes a while, and a logout then must not end the program by the
     // signal's default action.
     InstallProcessSignals();
-    // Before Qt reads anything: a run as root becomes the program folder's owner, or keeps only what only root can
-    // change, so that no plugin, theme, style, input method or font configuration is loaded with root's rights from
-    // where someone else decides. The display is then reached with the rights the run keeps.
+    // Before Qt reads anything: a run as root becomes the program folder's owner or is refused, so that nothing
+    // runs with root's rights. The display is then reached with the person's rights.
     const SettledStart settled = SettleRunAsRoot();
     if (!settled.refused.isEmpty() && !settled.windowMayShow)
         return 1;
     g_refusedAlready = !settled.refused.isEmpty();
+    // A refusal's window takes none of the arguments: they could name another display or platform.
+    int qtArgc = settled.refused.isEmpty() ? argc : std::min(argc, 1);
     // No Qt::AA_ShareOpenGLContexts here: it makes a GL context at start, which only the web pages need; their
     // module sets one up when it is loaded.
     std::optional<ConnectingToDesktop> connecting(std::in_place);
-    ProgramApplication app(argc, argv);
+    ProgramApplication app(qtArgc, argv);
     connecting.reset();
     QApplication::setApplicationName(QStringLiteral("Velloran"));
     QtInteractive seam(QStringLiteral("Velloran"));

@@ -32,7 +32,7 @@ TEST(ExitQuestionTest, TheWindowManagersCloseLeavesTheQuestionToItsAnswer)
 
     QProcess program;
     XDisplay x;
-    const xcb_window_t main = startWithMainWindow(program, x, folder.path());
+    const xcb_window_t main = startWithMainWindow(program, x, folder.path(), {backup.path()});
     ASSERT_NE(main, xcb_window_t(XCB_NONE)) << "no main window with the keys";
 
     const auto question = [&]() -> xcb_window_t {

@@ -2,7 +2,7 @@
 // of the same user already runs, it ends on its own terms.
 #include "ownxserver.h"
 #include "platform/rights/singleinstancelock.h"
-#include "support/rootsownplaces.h"
+#include "support/plainaccount.h"
 #include "support/testsprogram.h"
 
 #include <QCoreApplication>
@@ -207,9 +207,10 @@ TEST_P(ProgramSecondCopyTest, AStartWithOtherPlacesEndsAtOnceAndSaysNothing)
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProgram(testsProgram());
-    // Run as root, its lock is in root's home: the test's.
-    RootsOwnPlaces places;
-    places.apply(program, QFile::decodeName(qgetenv("HOME")));
+    // Run as root, the test starts it as its plain account, to which the places the copy is given belong.
+    ASSERT_TRUE(PlainAccount::handOver(
+        {QFile::decodeName(qgetenv("HOME")), secondRuntime.path(), secondTemp.path(), otherPlace.path()}));
+    PlainAccount::apply(program);
     program.start();
     // A copy that went on would wait for a person: at a message or in its main window.
     const bool ended = program.waitForFinished(30000);
@@ -253,15 +254,26 @@ public:
         env.insert(QString::fromLatin1(SingleInstanceLock::TestsStateVariable), stateFolder());
         program.setProcessEnvironment(env);
         program.setProgram(m_folder.filePath(QStringLiteral("velloran")));
-        m_setUp = m_places.childSetUp(m_home.path());
-        program.setChildProcessModifier(m_setUp);
+        program.setChildProcessModifier(PlainAccount::childSetUp());
     }
     bool copied() const { return m_copied; }
     QString file(const QString &name) const { return m_folder.filePath(name); }
     // HOME and the XDG folders of the run.
     QString home() const { return m_home.path(); }
-    // Its state folder, where its one-copy lock is: a run as root takes it from root's home.
-    QString stateFolder() const { return RootsOwnPlaces::needed() ? home() + QStringLiteral("/.local/state") : home(); }
+    // Its state folder, where its one-copy lock is.
+    QString stateFolder() const { return home(); }
+    // Started as the test's plain account where the test runs as root, with what the test put in its folders.
+    void start(const std::function<void()> &before = {})
+    {
+        if (!PlainAccount::handOver({m_folder.path(), m_home.path()}))
+            return;
+        if (before)
+            program.setChildProcessModifier([before, setUp = PlainAccount::childSetUp()] {
+                before();
+                setUp();
+            });
+        program.start();
+    }
     // Waits for the end; a program that goes on is ended, and false returned.
     bool ended()
     {
@@ -275,14 +287,12 @@ public:
     // program takes it, whenever that is; then as ended().
     bool endedBySignalAtStart(int signalNumber)
     {
-        program.setChildProcessModifier([signalNumber, setUp = m_setUp] {
-            setUp();
+        start([signalNumber] {
             sigset_t blocked;
             sigemptyset(&blocked);
             sigaddset(&blocked, signalNumber);
             ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
         });
-        program.start();
         if (!program.waitForStarted() || ::kill(pid_t(program.processId()), signalNumber) != 0)
             return false;
         return ended();
@@ -292,8 +302,6 @@ public:
 
 private:
     QTemporaryDir m_folder, m_home;
-    RootsOwnPlaces m_places;
-    std::function<void()> m_setUp;
     bool m_copied = true;
 };
 
@@ -398,7 +406,7 @@ TEST_P(ProgramOnADesktopEndTest, TheEndAsTheSessionGoes)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), xServer.display());
     copy.program.setProcessEnvironment(env);
-    copy.program.start();
+    copy.start();
     ASSERT_TRUE(copy.program.waitForStarted());
     xcb_connection_t *x = xcb_connect(xServer.display().toLatin1().constData(), nullptr);
     const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
@@ -468,7 +476,7 @@ TEST(ProgramFileSizeLimitTest, AWritePastTheLimitDoesNotKillTheProgram)
 {
     ProgramCopy copy;
     ASSERT_TRUE(copy.copied());
-    copy.program.setChildProcessModifier([] {
+    copy.start([] {
         // As a shell that set the limit leaves it: the signal at its default action.
         ::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{};
@@ -476,7 +484,6 @@ TEST(ProgramFileSizeLimitTest, AWritePastTheLimitDoesNotKillTheProgram)
         limit.rlim_cur = 16 * 1024;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    copy.program.start();
     ASSERT_TRUE(copy.program.waitForStarted());
     // From the moment the program takes a logout, SIGXFSZ is ignored too.
     std::optional<std::pair<quint64, quint64>> dispositions;

@@ -1,7 +1,6 @@
-// A run as root (sudo, sudo -E, su): the program itself, started by root as its own process, runs as the owner of
-// its folder. Over a person's folder it is the person, whose links in the home and the program folder lead to
-// nothing of root's, whatever HOME says; over root's own folder it keeps out of the person's home; and while the
-// person's copy runs it ends at once, as the person's second copy does.
+// A run by root (sudo, sudo -E, su) over a person's folder: the program itself, started by root as its own
+// process, runs as the person, whose links in the home and the program folder lead to nothing of root's, whatever
+// HOME says; and while the person's copy runs it ends at once, as the person's second copy does.
 #include "rootrunfixture.h"
 
 #include <QFile>
@@ -135,36 +134,6 @@ INSTANTIATE_TEST_SUITE_P(Links, RootRunLinksTest,
                                            PlantedLinks{"RegistryToRootsFile", false}),
                          [](const auto &row) { return std::string(row.param.name); });
 
-// su without "-" or sudo -E over root's own folder: the program stays root and keeps to root's home. The HOME it
-// was given gets nothing: the person's, or a shared folder (/tmp) where the person made the settings and state
-// folders first.
-TEST_F(RootRunTest, OverRootsFolderTheHomeGivenGetsNothing)
-{
-    const QString rootsProgram = roots + u"/Velloran"_s;
-    ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
-    const QString shared = temp.filePath(u"shared"_s);
-    for (const QString &folder : QStringList{shared, shared + u"/.config"_s, shared + u"/.local/state"_s})
-        ASSERT_TRUE(QDir().mkpath(folder));
-    for (const QString &path : allUnder(shared))
-        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid, 0777));
-    ASSERT_NO_FATAL_FAILURE(owned(shared, 0, 0, 01777));
-    for (const QString &homeGiven : {home, shared}) {
-        const auto before = snapshot(homeGiven);
-        const auto run = startAsRoot(rootsProgram, homeGiven, false);
-        ASSERT_TRUE(run->waitForStarted());
-        // Root's environment names XDG folders of root's own, not there yet: root sets its own environment and
-        // keeps to the home its account has.
-        const bool held = holdsTheLock(*run, rootsHome);
-        const bool ended = endBy(*run, SIGTERM);
-        ASSERT_TRUE(held) << "no lock in root's state folder: " << said(*run);
-        ASSERT_TRUE(ended);
-        EXPECT_EQ(run->exitCode(), 0) << said(*run);
-        EXPECT_EQ(changes(before, snapshot(homeGiven)), QStringList());
-        EXPECT_TRUE(QFileInfo(rootsHome + u"/.config/Velloran/registry.ini"_s).isFile());
-        EXPECT_FALSE(QFileInfo::exists(roots + u"/xdg"_s));
-    }
-}
-
 // While the person's copy runs, root's start over the person's folder ends at once without a word, whichever
 // HOME it was given.
 TEST_F(RootRunTest, WhileThePersonsCopyRunsRootsStartEnds)
@@ -188,63 +157,6 @@ TEST_F(RootRunTest, WhileThePersonsCopyRunsRootsStartEnds)
     EXPECT_EQ(person->exitCode(), 0) << said(*person);
     EXPECT_EQ(rootsInTheHome(), QStringList());
 }
-
-// A setting of root's run that names a place through a link of the person's, which leads to another folder of
-// root's holding another catalogue.
-struct ThroughAPersonsLink
-{
-    const char *name;
-    const char *section;
-    const char *key;
-    const char *below; // what the setting names below the link
-    int exitCode;
-};
-
-void PrintTo(const ThroughAPersonsLink &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class RootsPlacesTest : public RootRunTest, public ::testing::WithParamInterface<ThroughAPersonsLink>
-{};
-
-// A run that stays root writes only where no one else can change the path: the exit's backup folder or the
-// catalogue named through the person's link into root's other folder leave that folder as it was (no copy made or
-// replaced there, the other catalogue neither opened nor compacted); a catalogue that cannot be opened there ends
-// the start.
-TEST_P(RootsPlacesTest, ARunThatStaysRootLeavesWhatThePersonsLinkLeadsTo)
-{
-    const ThroughAPersonsLink &c = GetParam();
-    const QString rootsProgram = roots + u"/Velloran"_s;
-    ASSERT_NO_FATAL_FAILURE(install(rootsProgram, roots));
-    const QString other = roots + u"/Other"_s;
-    ASSERT_TRUE(QDir().mkpath(other));
-    ASSERT_TRUE(QFile::copy(rootsProgram + u"/Velloran.vlb"_s, other + u"/Velloran.vlb"_s));
-    ASSERT_NO_FATAL_FAILURE(owned(other, 0, 0, 0700));
-    const QString link = home + u"/elsewhere"_s;
-    ASSERT_TRUE(QFile::link(other, link));
-    ASSERT_NO_FATAL_FAILURE(owned(link, PersonUid, PersonGid));
-    IniFile settings(rootsProgram + u"/vrc.cfg"_s);
-    ASSERT_TRUE(settings.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
-                                     link + QString::fromLatin1(c.below)));
-    ASSERT_TRUE(settings.writeString(u"Maintenance"_s, u"Compact"_s, u"1"_s));
-    const auto before = snapshot(other);
-
-    const auto run = startAsRoot(rootsProgram, rootsHome, false);
-    ASSERT_TRUE(run->waitForStarted());
-    const bool held = holdsTheLock(*run, rootsHome);
-    ASSERT_TRUE(endBy(*run, SIGTERM));
-    ASSERT_TRUE(held) << said(*run);
-    const std::string words = said(*run);
-    EXPECT_EQ(run->exitCode(), c.exitCode) << words;
-    EXPECT_EQ(changes(before, snapshot(other)), QStringList()) << words;
-}
-
-INSTANTIATE_TEST_SUITE_P(Settings, RootsPlacesTest,
-                         ::testing::Values(ThroughAPersonsLink{"BackupFolder", "Maintenance", "DestFolder", "/", 0},
-                                           ThroughAPersonsLink{"Catalogue", "Data folders", "Database", "/Velloran.vlb",
-                                                               1}),
-                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test

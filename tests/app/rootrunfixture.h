@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <memory>
@@ -36,6 +37,11 @@ using namespace Qt::StringLiterals;
 constexpr uid_t PersonUid = 12345;
 constexpr gid_t PersonGid = 23456;
 constexpr gid_t PersonsOtherGroup = 23457;
+// Another person of the same account database, who has a desktop of their own.
+constexpr uid_t NeighbourUid = 12346;
+constexpr gid_t NeighbourGid = 23458;
+// No login uid: a process no login or display manager started (as a service or a container's).
+constexpr uid_t NoLogin = uid_t(-1);
 
 constexpr xcb_keysym_t LetterF = 0x66;
 constexpr xcb_keysym_t LetterT = 0x74;
@@ -151,9 +157,11 @@ protected:
         QByteArray passwd = bytesOf(u"/etc/passwd"_s);
         passwd.replace("root:x:0:0:root:/root:", QByteArray("root:x:0:0:root:" + QFile::encodeName(rootsHome) + ":"));
         passwd += "vlperson:x:12345:23456:Velloran person:" + QFile::encodeName(home) + ":/bin/sh\n";
+        passwd += "vlneighbour:x:12346:23458:Velloran neighbour:/nonexistent:/bin/sh\n";
         ASSERT_TRUE(writeFile(temp.filePath(u"passwd"_s), passwd));
-        ASSERT_TRUE(writeFile(temp.filePath(u"group"_s),
-                              bytesOf(u"/etc/group"_s) + "vlpeople:x:23456:\nvlother:x:23457:vlperson\n"));
+        ASSERT_TRUE(writeFile(temp.filePath(u"group"_s), bytesOf(u"/etc/group"_s)
+                                                             + "vlpeople:x:23456:\nvlother:x:23457:vlperson\n"
+                                                               "vlneighbours:x:23458:\n"));
     }
 
     // The program folder with the built program, an empty catalogue and the settings of an earlier run, which
@@ -201,8 +209,11 @@ protected:
     // The command, run by root with this environment where the account database above holds the person.
     // It starts in a session of its own: with `terminal` (a pseudo-terminal's other side) as its controlling
     // terminal and standard input, output and error, else with none, whatever terminal the test has.
+    // `before` runs in the child first, with root's rights (the test's own set-up of the run: its login uid, a
+    // descriptor left open, limits).
     std::unique_ptr<QProcess> startWithAccounts(QStringList command, const QProcessEnvironment &env,
-                                                const QString &workingFolder, int terminal = -1) const
+                                                const QString &workingFolder, int terminal = -1,
+                                                const std::function<void()> &before = {}) const
     {
         // The sanitizer build's own settings (its leak suppressions), which plain sudo's reset would drop; they
         // change nothing of what the program keeps.
@@ -213,7 +224,9 @@ protected:
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(workingFolder);
-        process->setChildProcessModifier([terminal] {
+        process->setChildProcessModifier([terminal, before] {
+            if (before)
+                before();
             if (::setsid() < 0)
                 ::_exit(127);
             if (terminal < 0)
@@ -292,6 +305,26 @@ protected:
         return false;
     }
     static std::string said(QProcess &process) { return process.readAllStandardError().toStdString(); }
+
+    // The child's step that gives the run this login uid (as login or a display manager gives it, and sudo and su
+    // keep it); it ends the child with 126 where the system does not let it be set.
+    static std::function<void()> loggedInAs(uid_t uid)
+    {
+        return [text = QByteArray::number(uid)] {
+            const int fd = ::open("/proc/self/loginuid", O_WRONLY | O_CLOEXEC);
+            if (fd < 0 || ::write(fd, text.constData(), size_t(text.size())) != text.size())
+                ::_exit(126);
+            ::close(fd);
+        };
+    }
+    // Whether runs can be given a login uid here (the kernel's audit support, root's right to set it).
+    static bool loginUidCanBeSet()
+    {
+        QProcess probe;
+        probe.setChildProcessModifier(loggedInAs(PersonUid));
+        probe.start(u"true"_s, {});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }
 
     // What under the person's home is root's (owner or group).
     QStringList rootsInTheHome() const

@@ -165,8 +165,9 @@ TEST_F(WorkFoldersTest, ThreeRunsFromThreeProgramFoldersLeaveOneFolderWithTheLas
 TEST_F(WorkFoldersTest, OnlyTheFoldersOfEarlierRunsGo)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "a copy run as root keeps no TMPDIR (it sets its own environment): the clearing in a "
-                        "temporary folder of the test's own is tried as a user who is not root";
+        GTEST_SKIP() << "a copy started by a test run as root runs as an account of its own, whose work folders "
+                        "are not this run's: the clearing between runs of one user is tried as a user who is not "
+                        "root";
     // A copy of the program running now; what this start removes is put there afterwards.
     const QString runningFolder = root.filePath(u"Running"_s);
     QProcess running;
@@ -339,8 +340,9 @@ TEST_F(WorkFoldersTest, AMountInsideAnEarlierRunsFolderKeepsItsFiles)
 TEST_F(WorkFoldersTest, AStartWhileTheFolderIsMadeNeverTakesTheRunsFolder)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "a copy run as root keeps no TMPDIR (it sets its own environment): the clearing in a "
-                        "temporary folder of the test's own is tried as a user who is not root";
+        GTEST_SKIP() << "a copy started by a test run as root runs as an account of its own, whose work folders "
+                        "are not this run's: the clearing between runs of one user is tried as a user who is not "
+                        "root";
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     const QString work = temp.filePath(workFolderOf(folder));
@@ -379,8 +381,9 @@ TEST_F(WorkFoldersTest, AStartWhileTheFolderIsMadeNeverTakesTheRunsFolder)
 TEST_F(WorkFoldersTest, TheImportWizardRemakesAGoneFolderHeld)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "a copy run as root keeps no TMPDIR (it sets its own environment): the clearing in a "
-                        "temporary folder of the test's own is tried as a user who is not root";
+        GTEST_SKIP() << "a copy started by a test run as root runs as an account of its own, whose work folders "
+                        "are not this run's: the clearing between runs of one user is tried as a user who is not "
+                        "root";
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'\n').toStdString();

@@ -6,7 +6,8 @@
 #include "core/configfile.h"
 #include "core/globals.h"
 #include "platform/files/programfolder.h"
-#include "support/rootsownplaces.h"
+#include "platform/rights/singleinstancelock.h"
+#include "support/plainaccount.h"
 #include "support/testsprogram.h"
 #include "xdisplay.h"
 
@@ -15,8 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <list>
 
 namespace vl::test {
 
@@ -56,16 +60,35 @@ inline xcb_window_t waitFor(const std::function<xcb_window_t()> &found, QProcess
     return XCB_NONE;
 }
 
+// Started as the test's plain account where the test runs as root: a home of the run's own, and the folder and
+// the others named (folders its settings write to) handed to the account.
+inline bool startAsTheTestsUser(QProcess &program, const QString &folder, const QStringList &written = {})
+{
+    if (PlainAccount::needed()) {
+        static std::list<QTemporaryDir> homes;
+        const QString home = homes.emplace_back().path();
+        QProcessEnvironment env = program.processEnvironment();
+        if (env.isEmpty())
+            env = QProcessEnvironment::systemEnvironment();
+        for (const char *name :
+             {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+            env.insert(QString::fromLatin1(name), home);
+        env.insert(QString::fromLatin1(SingleInstanceLock::TestsStateVariable), home);
+        program.setProcessEnvironment(env);
+        if (!PlainAccount::handOver(QStringList{folder, home} + written))
+            return false;
+        PlainAccount::apply(program);
+    }
+    program.start();
+    return program.waitForStarted();
+}
+
 // The program of the folder started; its main window once it has the keys, or XCB_NONE when it does not come.
-inline xcb_window_t startWithMainWindow(QProcess &program, XDisplay &x, const QString &folder)
+inline xcb_window_t startWithMainWindow(QProcess &program, XDisplay &x, const QString &folder,
+                                        const QStringList &written = {})
 {
     program.setProgram(folder + QStringLiteral("/velloran"));
-    // Run as root, the program takes its home from the account database: the test's home, as root's.
-    static RootsOwnPlaces places;
-    const QProcessEnvironment env = program.processEnvironment();
-    places.apply(program, env.isEmpty() ? QFile::decodeName(qgetenv("HOME")) : env.value(QStringLiteral("HOME")));
-    program.start();
-    if (!program.waitForStarted())
+    if (!startAsTheTestsUser(program, folder, written))
         return XCB_NONE;
     const auto pid = uint32_t(program.processId());
     return waitFor(

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QScopeGuard>
 
 #include <unistd.h>
 
@@ -107,26 +106,6 @@ TEST_F(ImageStoreTest, AMissingImagesFolderStoresNothingAndSaysSo)
     EXPECT_FALSE(store().add(cps, u"Cps"_s, u"New"_s, picture(4, 3, Qt::blue), &error));
     EXPECT_TRUE(error.contains(u"missing"_s)) << error.toStdString();
     EXPECT_EQ(count(u"Images"_s), 0);
-}
-
-// A run that stays root adds a picture only where no one else can change the folder's path: an images folder below
-// a person's folder takes nothing, not even the marker, and the reason is said.
-TEST_F(ImageStoreTest, ARunKeptToRootsPlacesAddsNothingBelowAPersonsFolder)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a folder of another user's (chown) needs root";
-    const QString persons = QFileInfo(folders().images).path() + u"/persons"_s;
-    const QString images = persons + u"/Velloran_Images"_s;
-    ASSERT_TRUE(QDir().mkpath(images));
-    ASSERT_EQ(::chown(QFile::encodeName(persons).constData(), 12345, 12345), 0);
-    KeepWritesToRootsOwnPlaces();
-    const auto back = qScopeGuard([] { KeepWritesToRootsOwnPlaces(false); });
-    QString error;
-    EXPECT_FALSE(ImageStore(cn, images).add(cps, u"Cps"_s, u"New"_s, picture(4, 3, Qt::blue), &error));
-    EXPECT_EQ(error,
-              u"The data folder %1 cannot be written: Permission denied.\nNothing was written to it."_s.arg(images));
-    EXPECT_EQ(count(u"Images"_s), 0);
-    EXPECT_TRUE(QDir(images).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 TEST_F(ImageStoreTest, ReplacingKeepsIdAndNumberAndAFailureKeepsTheOldPictureAndTitle)

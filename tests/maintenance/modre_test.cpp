@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include "support/testnames.h"
 
 #include <gtest/gtest.h>
@@ -325,29 +324,6 @@ INSTANTIATE_TEST_SUITE_P(Copies, FullDiskTest,
                                            FullDiskCase{
                                                "copy into the backup folder", {0, 0, 1, QString()}, "%1 to %2"}),
                          [](const auto &testInfo) { return testName(testInfo.param.name); });
-
-// A run that stays root copies into the backup folder only where no one else can change its path: below a person's
-// folder the copy is refused with the system's reason, and what is there stays as it was.
-TEST_F(ExitMaintenanceTest, ARunKeptToRootsPlacesMakesNoCopyBelowAPersonsFolder)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a folder of another user's (chown) needs root";
-    const QString persons = makeFolder("persons");
-    ASSERT_EQ(::chown(QFile::encodeName(persons).constData(), 12345, 12345), 0);
-    const QString dest = makeFolder("persons/backup");
-    putOlderCopy(dest + QStringLiteral("/Velloran.vlb"));
-    settings = {0, 0, 1, dest};
-    cn.close();
-    KeepWritesToRootsOwnPlaces();
-    const auto back = qScopeGuard([] { KeepWritesToRootsOwnPlaces(false); });
-    ASSERT_TRUE(RunExitMaintenance(&cn, db, settings));
-    ASSERT_EQ(ui->messages().size(), 1) << ui->messages().join(u'|').toStdString();
-    EXPECT_TRUE(ui->messages().first().startsWith(
-        QStringLiteral("%1 to %2 could not be copied: Permission denied.\n").arg(cataloguePath(), dest)))
-        << ui->messages().first().toStdString();
-    EXPECT_EQ(files(dest), QStringList{QStringLiteral("Velloran.vlb")});
-    EXPECT_EQ(bytes(dest + QStringLiteral("/Velloran.vlb")), olderCopy);
-}
 
 // Each file the exit puts in place is followed by a flush of its folder, so that the rename survives a crash; a
 // folder that cannot be flushed is said as such, with the new file in place: never as a copy that was not made.

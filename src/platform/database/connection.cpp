@@ -2,7 +2,6 @@
 
 #include "platform/database/recordset.h"
 #include "platform/database/systemreason.h"
-#include "platform/files/savefile.h"
 #include "platform/values/textcollation.h"
 
 #include <QDateTime>
@@ -166,11 +165,6 @@ void Connection::create(const QString &path)
 void Connection::openHandle(const QString &path, int flags, int busyTimeoutMs)
 {
     close();
-    // A run that stays root opens a catalogue only where no one else can change its path.
-    if (WritesKeptToRootsOwnPlaces()) {
-        if (const int refused = MayWriteIn(QFileInfo(path).path()); refused != 0)
-            throw DbError(SQLITE_CANTOPEN, qt_error_string(refused) + QStringLiteral(": ") + path);
-    }
     sqlite3 *db = nullptr;
     SystemReason::forget();
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, SystemReason::vfsName());

@@ -23,28 +23,6 @@ namespace {
 // Links a walk follows at most, as the system's own limit.
 constexpr int MostLinks = 40;
 
-bool g_rootsOwnPlaces = false;
-
-// What a run kept to root's own places may pass on its way: a link of root's; a folder of root's that no one else
-// may write, or a shared one with the sticky bit, where only an entry's owner may rename or remove it.
-bool rootsAlone(const struct stat &st)
-{
-    return st.st_uid == 0
-        && (S_ISLNK(st.st_mode) || (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0);
-}
-
-// 0 when the open folder may be passed, else EACCES.
-int mayPass(int folder)
-{
-    if (!g_rootsOwnPlaces)
-        return 0;
-    struct stat st
-    {};
-    if (::fstat(folder, &st) != 0)
-        return errno;
-    return rootsAlone(st) ? 0 : EACCES;
-}
-
 // The names a save writes its new file under, where the file system has no unnamed files: ".<name>.<random><check>
 // .vlsave", the check made of this user and the rest of the name, so that the start tells the program's own from a
 // person's file that only looks like one.
@@ -115,8 +93,6 @@ public:
         if (start < 0)
             return errno;
         OwnedFd folder(start);
-        if (const int error = mayPass(folder.get()); error != 0)
-            return error;
         QList<QByteArray> names = path.split('/');
         names.removeIf([](const QByteArray &n) { return n.isEmpty() || n == "."; });
         if (names.isEmpty())
@@ -178,10 +154,8 @@ public:
             return errno;
         if (!S_ISLNK(st.st_mode)) {
             folder.reset(::openat(at, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            return folder.get() < 0 ? errno : mayPass(folder.get());
+            return folder.get() < 0 ? errno : 0;
         }
-        if (g_rootsOwnPlaces && !rootsAlone(st))
-            return EACCES;
         LinkEnd end;
         if (const int error = follow(at, name, st.st_uid, end); error != 0)
             return error;
@@ -198,7 +172,7 @@ public:
         {};
         if (::fstat(folder.get(), &opened) != 0)
             return errno;
-        return opened.st_uid == st.st_uid ? mayPass(folder.get()) : EACCES;
+        return opened.st_uid == st.st_uid ? 0 : EACCES;
     }
 
     int m_links = 0;
@@ -218,8 +192,8 @@ int saveTargetOf(const QString &path, Place &target, bool *asItself = nullptr)
         return 0;
     LinkEnd end;
     // A link that leads nowhere the rule allows is replaced as itself.
-    if ((!g_rootsOwnPlaces || rootsAlone(st)) && walk.follow(target.folder.get(), target.name, st.st_uid, end) == 0
-        && end.oneOwner && (end.exists ? end.st.st_uid == st.st_uid : st.st_uid == ::geteuid())) {
+    if (walk.follow(target.folder.get(), target.name, st.st_uid, end) == 0 && end.oneOwner
+        && (end.exists ? end.st.st_uid == st.st_uid : st.st_uid == ::geteuid())) {
         target = std::move(end.place);
         return 0;
     }
@@ -397,16 +371,6 @@ int MayWriteIn(const QString &folder)
         return errno;
     ::close(fd);
     return 0;
-}
-
-void KeepWritesToRootsOwnPlaces(bool kept)
-{
-    g_rootsOwnPlaces = kept;
-}
-
-bool WritesKeptToRootsOwnPlaces()
-{
-    return g_rootsOwnPlaces;
 }
 
 int AppendToFile(const QString &path, const QByteArray &bytes)

@@ -78,13 +78,6 @@ int OpenSaveFolder(const QString &path);
 // judged as OpenSaveFolder judges it. 0, or the system's error number (EACCES where the rule refuses).
 int MayWriteIn(const QString &folder);
 
-// A run that stays root writes only where no one else can change the path. From this call on, every save, and every
-// writer that asks MayWriteIn, passes only folders of root's that no one else may write (or shared ones with the
-// sticky bit, as /tmp) and links of root's, from the root of the file system on; anything else fails with EACCES.
-// Set by the start of such a run, before anything is written; false puts the one rule back alone (tests).
-void KeepWritesToRootsOwnPlaces(bool kept = true);
-bool WritesKeptToRootsOwnPlaces();
-
 // Removes from folder what saves of this program left there (a kill between a save's write and its commit): plain
 // files of this process's user under a name only a save makes. A person's file that only looks like one stays.
 void ClearSaveLeftovers(const QString &folder);

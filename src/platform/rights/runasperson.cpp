@@ -4,7 +4,6 @@
 #include "platform/files/programfolder.h"
 #include "platform/files/savefile.h"
 #include "platform/rights/displayowner.h"
-#include "platform/rights/rootonlypath.h"
 #include "platform/rights/terminalrelay.h"
 #include "platform/rights/useraccount.h"
 
@@ -17,7 +16,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -84,76 +82,32 @@ void settingsUnderHome()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }
 
-// The system's own programs only, as sudo's secure_path.
-constexpr char SystemPath[] = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin";
-
-// A locale name, not a path to locale files of someone's choosing.
-bool plainLocale(const QByteArray &value)
+// A socket of the user's own, not a link.
+bool usersSocket(const QByteArray &path, uid_t uid)
 {
-    return !value.contains('/');
-}
-
-// The platform a run as root may have: Qt's X platform, or its offscreen one, which opens nothing. Any options go:
-// they can make a platform listen or open devices. Empty where none was asked for: Qt's own choice is then the X
-// platform, with no Wayland session left in the environment.
-QByteArray rootsPlatform()
-{
-    const QByteArray given = qgetenv("QT_QPA_PLATFORM");
-    if (given.isEmpty())
-        return {};
-    return given.split(':').constFirst().trimmed() == "offscreen" ? QByteArray("offscreen") : QByteArray("xcb");
-}
-
-// A run as root sets its own environment, as sudo's env_reset does: the display and its key, the plain locale
-// names and TERM are kept; HOME, USER, LOGNAME and SHELL come from root's account and PATH is the system's; nothing
-// else (no plugin, theme or style folders, no XDG folders, no session bus, no temporary folder of anyone's). The
-// session bus is closed outright: without an address, D-Bus would look for one on the display.
-void setRootsOwnEnvironment(const QByteArray &platform)
-{
-    QList<std::pair<QByteArray, QByteArray>> kept;
-    QList<const char *> names{"DISPLAY", "XAUTHORITY", "TERM", "LANG", "LANGUAGE"};
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer build's own settings, for the helper programs it starts.
-    names << "ASAN_OPTIONS"
-          << "UBSAN_OPTIONS"
-          << "LSAN_OPTIONS";
-#endif
-    for (const char *name : names)
-        if (const QByteArray value = qgetenv(name); !value.isEmpty())
-            kept.append({name, value});
-    for (char **entry = environ; entry && *entry; ++entry) {
-        const QByteArray line(*entry);
-        const qsizetype equals = line.indexOf('=');
-        if (line.startsWith("LC_") && equals > 3)
-            kept.append({line.left(equals), line.mid(equals + 1)});
-    }
-    // The display's key was found through the HOME the run was given (sudo -E, su): a file there, not a link.
-    const QByteArray given = qgetenv("HOME");
     struct stat st
     {};
-    if (const QByteArray authority = given + "/.Xauthority"; qgetenv("XAUTHORITY").isEmpty() && given.startsWith('/')
-                                                             && ::lstat(authority.constData(), &st) == 0
-                                                             && S_ISREG(st.st_mode))
-        kept.append({"XAUTHORITY", authority});
-    ::clearenv();
-    for (const auto &[name, value] : kept)
-        if (!(name.startsWith("LC_") || name.startsWith("LANG")) || plainLocale(value))
-            qputenv(name.constData(), value);
-    Account root;
-    const bool known = FindAccount(0, root);
-    qputenv("HOME", QFile::encodeName(known ? root.home : QStringLiteral("/root")));
-    qputenv("USER", known ? root.name : QByteArray("root"));
-    qputenv("LOGNAME", known ? root.name : QByteArray("root"));
-    qputenv("SHELL", known && !root.shell.isEmpty() ? root.shell : QByteArray("/bin/sh"));
-    qputenv("PATH", SystemPath);
-    if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    settingsUnderHome();
+    return path.startsWith('/') && ::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == uid;
 }
 
-// The person's home whatever HOME says, none of root's XDG folders, and the person's own runtime folder and X
-// authority file only.
+// The person's own session bus, where the person's session has one; else none at all. Without an address D-Bus
+// would start a bus of its own for the display (autolaunch), which would stay after the program.
+QByteArray sessionBusOf(uid_t uid)
+{
+    const QByteArray given = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (given.startsWith("unix:path=")) {
+        QByteArray path = given.mid(int(sizeof "unix:path=") - 1);
+        if (const qsizetype comma = path.indexOf(','); comma >= 0)
+            path.truncate(comma);
+        if (usersSocket(path, uid))
+            return given;
+    }
+    const QByteArray runtime = "/run/user/" + QByteArray::number(uid) + "/bus";
+    return usersSocket(runtime, uid) ? "unix:path=" + runtime : QByteArray("disabled:");
+}
+
+// The person's home whatever HOME says, none of root's XDG folders, the person's own runtime folder, X authority
+// file and session bus only.
 void takeThePersonsPlaces(uid_t uid, const Account &account)
 {
     qputenv("HOME", QFile::encodeName(account.home));
@@ -168,6 +122,7 @@ void takeThePersonsPlaces(uid_t uid, const Account &account)
     const QByteArray authority = qgetenv("XAUTHORITY");
     if (!authority.isEmpty() && ::access(authority.constData(), R_OK) != 0)
         qunsetenv("XAUTHORITY");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusOf(uid));
     settingsUnderHome();
 }
 
@@ -224,38 +179,7 @@ QString becomeThePerson(uid_t uid, const Account &account)
     return {};
 }
 
-// The account "nobody", with no other group, for a refusal whose display has no person known: what its window may
-// run can do nothing root's rights could. The display's key must be readable so; a key only root may read stays
-// closed to the plugins that would run here, and the window is not shown.
-bool dropAllRights()
-{
-    uid_t uid = 65534;
-    gid_t gid = 65534;
-    QByteArray home("/nonexistent");
-    if (const passwd *nobody = ::getpwnam("nobody")) {
-        uid = nobody->pw_uid;
-        gid = nobody->pw_gid;
-        home = nobody->pw_dir;
-    }
-    if (uid == 0 || !LeaveTheTerminal() || ::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0
-        || ::setresuid(uid, uid, uid) != 0 || ::setresuid(0, 0, 0) == 0)
-        return false;
-    EndWithTheTerminalsPart();
-    qputenv("HOME", home);
-    const QByteArray authority = qgetenv("XAUTHORITY");
-    return authority.isEmpty() || ::access(authority.constData(), R_OK) == 0;
-}
-
-// A user number from a variable sudo or pkexec sets, 0 where there is none.
-uid_t startedBy(const char *name)
-{
-    const QByteArray value = qgetenv(name);
-    bool ok = false;
-    const uint uid = value.toUInt(&ok);
-    return ok ? uid_t(uid) : 0;
-}
-
-// What to do instead, said with every refusal of a run that would stay root.
+// What to do instead, said with every refusal of a run by root.
 QString whatToDo(const QString &folder)
 {
     return QStringLiteral("\nRun Velloran as yourself from a folder of yours (for example a copy in your home), or "
@@ -263,159 +187,108 @@ QString whatToDo(const QString &folder)
         .arg(folder);
 }
 
-// Qt loads plugins from folders in the program's folder named as its plugin kinds are (platforms/, styles/,
-// imageformats/ ...) and reads its qt.conf there: each must be root's alone, with all it holds. Empty when they
-// are, else why not.
-QString whoElseMayChangeWhatQtLoads(const QString &path)
+// A folder of root's: the run would stay root, which it never does. Where the folder lies inside a person's
+// folder, that is said too, since giving it to the person is then the natural way.
+QString rootsFolderRefusal(const QString &path)
 {
-    const QDir folder(path);
-    if (!folder.isReadable())
-        return because(QStringLiteral("%1 cannot be read").arg(QDir::toNativeSeparators(path)));
-    const auto pluginKind = [](const QString &name) {
-        return std::all_of(name.begin(), name.end(),
-                           [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'; });
-    };
-    const auto rootsAlone = [](const QString &at) { return OnlyRootMayChange(QFile::encodeName(at)); };
-    QStringList changeable;
-    for (const QString &name :
-         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QFileInfo at(folder.filePath(name));
-        // Qt follows links here, and so does the judge.
-        if (!(at.isDir() && pluginKind(name)) && !(name == u"qt.conf" && at.exists()))
-            continue;
-        bool alone = rootsAlone(at.filePath());
-        if (alone && at.isDir()) {
-            const QDir inside(at.filePath());
-            const QStringList held =
-                inside.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            alone = std::all_of(held.begin(), held.end(),
-                                [&](const QString &one) { return rootsAlone(inside.filePath(one)); });
+    const QString folder = QDir::toNativeSeparators(path);
+    QString inside;
+    for (QString above = QFileInfo(path).path(); !above.isEmpty(); above = QFileInfo(above).path()) {
+        struct stat st
+        {};
+        Account account;
+        if (::stat(QFile::encodeName(above).constData(), &st) == 0 && st.st_uid != 0
+            && FindAccount(st.st_uid, account)) {
+            inside = QStringLiteral(" inside %1, a folder of %2's")
+                         .arg(QDir::toNativeSeparators(above), QString::fromLocal8Bit(account.name));
+            break;
         }
-        if (!alone)
-            changeable << QDir::toNativeSeparators(at.filePath());
+        if (above == u"/")
+            break;
     }
-    if (changeable.isEmpty())
-        return {};
-    changeable.sort();
-    return QStringLiteral("Qt would load plugins or read its settings from %1, which someone other than root can "
-                          "change")
-        .arg(changeable.join(QStringLiteral(", ")));
+    return QStringLiteral("Velloran does not run as root. Run as root, it runs as the owner of its folder, and %1 is "
+                          "a folder of root's%2.")
+               .arg(folder, inside)
+         + whatToDo(folder);
 }
 
-// Where a run that stays root may show its windows: root's own X server, or nowhere (offscreen). Empty when it may
-// go on there, else why not; `person` is the display's owner where it is another's.
-QString rootsOwnDisplay(const QByteArray &platform, uid_t &person)
+// The person who logged in (the audit login uid, which su and sudo keep and no process can change); 0 where it is
+// root or unset.
+uid_t loggedInPerson()
 {
-    if (platform == "offscreen")
-        return {};
-    const QByteArray display = qgetenv("DISPLAY");
-    const DisplayOwner owner = OwnerOfDisplay(display);
-    const QString named = QStringLiteral("DISPLAY=") + QString::fromLocal8Bit(display);
-    const QString rule = QStringLiteral("Run as root, Velloran shows its windows only on root's own display, since "
-                                        "every program on a display can read and drive the windows there; ");
-    switch (owner.kind) {
-    case DisplayOwner::None:
-        // Nothing answers: Qt says the program needs a desktop session.
-        return {};
-    case DisplayOwner::Local:
-        if (owner.uid == 0)
-            return {};
-        person = owner.uid;
-        {
-            Account account;
-            const QString who = FindAccount(owner.uid, account) ? QString::fromLocal8Bit(account.name)
-                                                                : QStringLiteral("user number %1").arg(owner.uid);
-            return rule + QStringLiteral("%1 is the display of %2.").arg(named, who);
-        }
-    case DisplayOwner::Unknown:
-        break;
-    }
-    return rule
-         + QStringLiteral("%1 is reached over the network or through a socket whose owner cannot be told.").arg(named);
+    QFile file(QStringLiteral("/proc/self/loginuid"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qulonglong uid = file.readAll().trimmed().toULongLong(&ok);
+    return ok && uid != 0 && uid < qulonglong(uid_t(-1)) ? uid_t(uid) : 0;
 }
 
-struct Settling
+// Once the run is the person: whether the display it names is one the person may be shown a message on, a local
+// X server of the person's own or root's (a display manager's, which carries the person's desktop). The person's
+// own rights and key decide whether it lets the window in.
+bool thePersonsDisplay(uid_t uid)
 {
-    QString refused;
-    // The person whose desktop the refusal's window is shown on (the display's owner), 0 where none is known.
-    uid_t person = 0;
-};
+    const DisplayOwner owner = OwnerOfDisplay(qgetenv("DISPLAY"));
+    return owner.kind == DisplayOwner::Local && (owner.uid == uid || owner.uid == 0);
+}
 
-Settling settle()
+QString settle()
 {
     OwnedFd fd;
     QString path;
     if (QString why = openProgramFolder(fd, path); !why.isEmpty())
-        return {why};
+        return why + whatToDo(QDir::toNativeSeparators(path));
     const QString folder = QDir::toNativeSeparators(path);
     struct stat st
     {};
     if (::fstat(fd.get(), &st) != 0)
-        return {because(ownersRule(QStringLiteral("the owner of %1 cannot be seen").arg(folder)))};
+        return because(ownersRule(QStringLiteral("the owner of %1 cannot be seen").arg(folder))) + whatToDo(folder);
+    if (st.st_uid == 0)
+        return rootsFolderRefusal(path);
     Account account;
     if (!FindAccount(st.st_uid, account)) {
         if (errno != 0)
-            return {because(ownersRule(QStringLiteral("the owner of %1 cannot be looked up").arg(folder)))};
+            return because(ownersRule(QStringLiteral("the owner of %1 cannot be looked up").arg(folder)))
+                 + whatToDo(folder);
         // Without an account there is no home to keep the settings in, and the folder's numbers may be
         // anybody's.
-        return {ownersRule(QStringLiteral("%1 belongs to user number %2, who has no account on this computer.")
-                               .arg(folder)
-                               .arg(st.st_uid))};
-    }
-    if (st.st_uid == 0) {
-        if (const QString other = WhoElseMayChange(fd.get(), path); !other.isEmpty())
-            return {QStringLiteral("Run as root, Velloran runs from a folder of root's only where no one else can "
-                                   "change its path; ")
-                    + other + QLatin1Char('.') + whatToDo(folder)};
-        // Root's alone from here on: the path leads to the folder that was judged, and keeps leading there.
-        struct stat byPath
-        {};
-        if (::stat(QFile::encodeName(path).constData(), &byPath) != 0 || byPath.st_dev != st.st_dev
-            || byPath.st_ino != st.st_ino)
-            return {ownersRule(QStringLiteral("%1 was replaced while it started.").arg(folder))};
-        if (const QString other = whoElseMayChangeWhatQtLoads(path); !other.isEmpty())
-            return {QStringLiteral("Run as root, Velloran loads nothing another user can change; ") + other
-                    + QLatin1Char('.') + whatToDo(folder)};
-        const QByteArray platform = rootsPlatform();
-        uid_t person = 0;
-        if (const QString why = rootsOwnDisplay(platform, person); !why.isEmpty())
-            return {why + whatToDo(folder), person};
-        ProgramFolder::setPath(path);
-        setRootsOwnEnvironment(platform);
-        KeepWritesToRootsOwnPlaces();
-        return {};
+        return ownersRule(QStringLiteral("%1 belongs to user number %2, who has no account on this computer.")
+                              .arg(folder)
+                              .arg(st.st_uid))
+             + whatToDo(folder);
     }
     if (QString why = becomeThePerson(st.st_uid, account); !why.isEmpty())
-        return {why};
+        return why + whatToDo(folder);
     ProgramFolder::setPath(path);
     return {};
 }
 
 } // namespace
 
+void LeaveRootsDescriptors()
+{
+    if (::geteuid() == 0)
+        ::close_range(3, ~0U, 0);
+}
+
 SettledStart SettleRunAsRoot()
 {
     if (::geteuid() != 0)
         return {};
-    const Settling settling = settle();
-    SettledStart settled{settling.refused};
+    SettledStart settled{settle()};
     if (settled.refused.isEmpty())
         return settled;
     std::fprintf(stderr, "Velloran cannot start:\n%s\n", settled.refused.toLocal8Bit().constData());
-    if (::geteuid() != 0)
-        return settled;
-    // A run that cannot go on shows its window with the rights of the person whose desktop it is on (the display's
-    // owner, else who started sudo or pkexec), or with none at all: Qt takes nothing of anybody's with root's.
-    uid_t person = settling.person;
-    for (const char *name : {"SUDO_UID", "PKEXEC_UID"})
-        if (person == 0)
-            person = startedBy(name);
-    setRootsOwnEnvironment(rootsPlatform());
+    // The refusal's window is the logged-in person's, with that person's rights, on that person's display; else
+    // standard error is all.
+    settled.windowMayShow = false;
+    const uid_t person = ::geteuid() == 0 ? loggedInPerson() : 0;
     Account account;
-    if (person != 0 && FindAccount(person, account))
-        settled.windowMayShow = becomeThePerson(person, account).isEmpty();
-    else
-        settled.windowMayShow = dropAllRights();
+    if (person == 0 || !FindAccount(person, account) || !becomeThePerson(person, account).isEmpty())
+        return settled;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    settled.windowMayShow = thePersonsDisplay(person);
     return settled;
 }
 

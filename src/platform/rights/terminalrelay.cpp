@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +92,11 @@ void pass(Stream &s)
 {
     if (WIFSIGNALED(status)) {
         const int signalNumber = WTERMSIG(status);
+        // The program's end is told by the signal alone: a core file of this part's would be root's, in the
+        // person's folder.
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        ::prctl(PR_SET_DUMPABLE, 0);
         ::signal(signalNumber, SIG_DFL);
         sigset_t set;
         sigemptyset(&set);
@@ -123,6 +129,12 @@ void pass(Stream &s)
             continue;
         signalfd_siginfo info{};
         while (::read(pending, &info, sizeof info) == sizeof info) {
+            if (info.ssi_signo == SIGTSTP) {
+                // Ctrl+Z: the program stops, then this part, as the shell expects; fg continues both.
+                ::kill(program, SIGSTOP);
+                ::raise(SIGSTOP);
+                continue;
+            }
             if (info.ssi_signo != SIGCHLD) {
                 ::kill(program, int(info.ssi_signo));
                 continue;
@@ -183,7 +195,7 @@ bool LeaveTheTerminal()
         }
     sigset_t passed, before;
     sigemptyset(&passed);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGCHLD})
         sigaddset(&passed, s);
     ::sigprocmask(SIG_BLOCK, &passed, &before);
     const pid_t program = ::fork();
