@@ -27,7 +27,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev
   qt6-webengine-dev
   python3
-  sudo
+  sudo dbus-x11
   clang-format clang-tidy
 )
 
@@ -53,11 +53,37 @@ if [ -z "${JOBS:-}" ]; then
 fi
 jobs=$JOBS
 
-# The program folder a user runs from: never inside a build folder, which a rebuild or a clean may remove.
+# The person who logged in, where root runs this through sudo or su: the audit login uid, which neither changes.
+logged_in_person() {
+  local uid
+  uid=$(cat /proc/self/loginuid 2> /dev/null || true)
+  [ "$(id -u)" -eq 0 ] && [ -n "$uid" ] && [ "$uid" != 0 ] && [ "$uid" != 4294967295 ] && getent passwd "$uid" > /dev/null \
+    && echo "$uid"
+}
+
+# The program folder a user runs from: never inside a build folder, which a rebuild or a clean may remove. Velloran
+# does not run as root: run by root for a person who logged in, the default folder is that person's, and theirs.
 program_folder() {
-  local folder="${1:-${VELLORAN_FOLDER:-$HOME/Velloran}}"
+  local folder="${1:-${VELLORAN_FOLDER:-}}" person
+  person=$(logged_in_person || true)
+  if [ -z "$folder" ] && [ -n "$person" ]; then
+    folder="$(getent passwd "$person" | cut -d: -f6)/Velloran"
+    [ -e "$folder" ] || { mkdir -p "$folder" && chown "$person:$(id -g "$person")" "$folder"; }
+  fi
+  folder="${folder:-$HOME/Velloran}"
   mkdir -p "$folder"
   (cd "$folder" && pwd)
+}
+
+# Run by root into a folder of a person's, what the install made there is the person's, as the folder is.
+give_installed_files() {
+  local folder=$1 log=$2 owner
+  [ "$(id -u)" -eq 0 ] || return 0
+  owner=$(stat -c %u:%g "$folder")
+  [ "${owner%%:*}" -ne 0 ] || return 0
+  xargs -d '\n' -r chown -h "$owner" < build/install_manifest.txt
+  find "$folder/help" "$folder/icons" -type d -exec chown -h "$owner" {} +
+  if grep -q 'New empty catalogue' <<< "$log"; then chown -h "$owner" "$folder/Velloran.vlb"; fi
 }
 
 install_program() {
@@ -70,6 +96,7 @@ install_program() {
   cmake --build --preset program -j "$jobs"
   local log
   log=$(cmake --install build --prefix "$folder" --strip) || { echo "$log" >&2; exit 1; }
+  give_installed_files "$folder" "$log"
   grep -e 'New empty catalogue' -e 'Catalogue kept' <<< "$log" || true
   echo "Program folder: $folder"
   PROGRAM_FOLDER=$folder

@@ -16,17 +16,22 @@ mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 fail() { echo "collection_survives: $*" >&2; [ -f "$work/run.log" ] && cat "$work/run.log" >&2; exit 1; }
 
-# Run as root, the program sets its own environment and takes its home from the account database: it is given
-# this home as root's through a mount namespace whose account database says so (its lock then lies there).
+# Velloran does not run as root: run as root, the test keeps the collection in a folder of a plain account's
+# ("nobody"), which the program started by root then runs as, and whose own steps (the collector's changes) it takes
+# as that account. The account's home is the test's, through a mount namespace whose account database says so (its
+# lock then lies there).
 state=$work/state
 as_root=()
+person=()
 if [ "$(id -u)" -eq 0 ]; then
-  state=$(getent passwd 0 | cut -d: -f6)/.local/state
-  if unshare --mount true 2> /dev/null; then
-    awk -F: -v OFS=: -v home="$work/home" '$1 == "root" { $6 = home } { print }' /etc/passwd > "$work/passwd"
-    as_root=(unshare --mount sh -c 'mount --bind "$1" /etc/passwd && shift && exec "$@"' sh "$work/passwd")
-    state=$work/home/.local/state
-  fi
+  unshare --mount true 2> /dev/null || { echo "collection_survives: run as root, this needs a mount namespace" >&2; exit 1; }
+  awk -F: -v OFS=: -v home="$work/home" '$3 == 65534 { $6 = home } { print }' /etc/passwd > "$work/passwd"
+  as_root=(unshare --mount sh -c 'mount --bind "$1" /etc/passwd && shift && exec "$@"' sh "$work/passwd")
+  person=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  state=$work/home/.local/state
+  mkdir -p "$folder"
+  chown 65534:65534 "$work" "$work/home" "$work/runtime" "$folder"
+  chmod 755 "$work"
 fi
 
 # Runs "$@" as the program, away from the real home folder, and ends it as a logout does (SIGTERM closes the
@@ -55,7 +60,7 @@ run_and_end() {
 }
 
 catalogue() {
-  python3 - "$folder/Velloran.vlb" "$1" << 'PY'
+  "${person[@]}" python3 - "$folder/Velloran.vlb" "$1" << 'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 db.create_collation("VLNOCASE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
@@ -87,9 +92,9 @@ for made in vrc.cfg Velloran_Images Velloran_Docs Velloran_Labels Velloran_Media
 done
 
 catalogue fill
-sed -i 's/^WorkInBold=[^\r]*/WorkInBold=0/' "$folder/vrc.cfg"
+"${person[@]}" sed -i 's/^WorkInBold=[^\r]*/WorkInBold=0/' "$folder/vrc.cfg"
 grep -q '^WorkInBold=0[[:space:]]*$' "$folder/vrc.cfg" || fail "vrc.cfg has no WorkInBold line to set"
-echo kept > "$folder/Velloran_Docs/1"
+"${person[@]}" sh -c 'echo kept > "$1"' sh "$folder/Velloran_Docs/1"
 
 touch app/mkcat.cpp
 ./setup.sh install "$folder" | tee "$work/install.log"
@@ -101,8 +106,8 @@ run_and_end ./setup.sh run "$folder"
 check_kept "after the run command again"
 
 # A collection kept in the shipped empty catalogue, set by hand as the catalogue, is not replaced by an install.
-cp "$folder/Velloran.vlb" "$folder/Velloran.empty.vlb"
-sed -i "s|^Database=[^\r]*|Database=$folder/Velloran.empty.vlb|" "$folder/vrc.cfg"
+"${person[@]}" cp "$folder/Velloran.vlb" "$folder/Velloran.empty.vlb"
+"${person[@]}" sed -i "s|^Database=[^\r]*|Database=$folder/Velloran.empty.vlb|" "$folder/vrc.cfg"
 grep -q "^Database=$folder/Velloran.empty.vlb" "$folder/vrc.cfg" || fail "vrc.cfg has no Database line to set"
 ./setup.sh install "$folder" > "$work/install.log"
 cmp -s "$folder/Velloran.vlb" "$folder/Velloran.empty.vlb" \

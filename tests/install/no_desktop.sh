@@ -25,6 +25,22 @@ headless ./setup.sh run "$folder" > "$work/out.log" 2>&1 < /dev/null || rc=$?
 grep -q "^    $folder/velloran\$" "$work/out.log" || fail "the run command did not say how to start the program"
 started && fail "the run command started the program"
 
+# Velloran does not run as root: root's start over its own folder is refused before anything else, saying so; the
+# rest is tried as a plain account ("nobody") over a folder of its own.
+if [ "$(id -u)" -eq 0 ]; then
+  rc=0
+  headless "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null || rc=$?
+  [ "$rc" -eq 1 ] || fail "root's start over root's folder ended with status $rc"
+  grep -q "^Velloran does not run as root\." "$work/out.log" || fail "root's start did not say that Velloran does not run as root"
+  started && fail "root's start over root's folder went on"
+  chmod 755 "$work"
+  chown -R 65534:65534 "$folder" "$work/home" "$work/runtime"
+  headless() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+      XDG_STATE_HOME="$work/state" setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+  }
+fi
+
 rc=0
 headless "$folder/velloran" > "$work/out.log" 2>&1 < /dev/null || rc=$?
 [ "$rc" -eq 1 ] || fail "the program without a display ended with status $rc"
