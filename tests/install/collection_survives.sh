@@ -27,7 +27,8 @@ if [ "$(id -u)" -eq 0 ]; then
   unshare --mount true 2> /dev/null || { echo "collection_survives: run as root, this needs a mount namespace" >&2; exit 1; }
   awk -F: -v OFS=: -v home="$work/home" '$3 == 65534 { $6 = home } { print }' /etc/passwd > "$work/passwd"
   as_root=(unshare --mount sh -c 'mount --bind "$1" /etc/passwd && shift && exec "$@"' sh "$work/passwd")
-  person=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # The system's own programs: root's PATH may lead through folders the account cannot enter.
+  person=(setpriv --reuid=65534 --regid=65534 --clear-groups env PATH=/usr/bin:/bin)
   state=$work/home/.local/state
   mkdir -p "$folder"
   chown 65534:65534 "$work" "$work/home" "$work/runtime" "$folder"
