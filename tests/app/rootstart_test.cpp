@@ -45,9 +45,37 @@ QStringList loadedBy(const QString &plugin)
     return QString::fromLatin1(bytesOf(plugin + u".loaded-by"_s)).split(u'\n', Qt::SkipEmptyParts);
 }
 
+// A pseudo-terminal, as root's shell has one: the test types at `master`, the run gets `slave`.
+struct Terminal
+{
+    Terminal() { m_opened = ::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0; }
+    ~Terminal()
+    {
+        for (const int fd : {master, slave})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    Terminal(const Terminal &) = delete;
+    Terminal &operator=(const Terminal &) = delete;
+    bool opened() const { return m_opened; }
+    // The run holds the slave side now.
+    void handedOver() { ::close(std::exchange(slave, -1)); }
+    int master = -1;
+    int slave = -1;
+
+private:
+    bool m_opened = false;
+};
+
 class RootStartTest : public RootRunTest
 {
 protected:
+    // Everything under the folder becomes the person's.
+    static void givenToThePerson(const QString &folder)
+    {
+        for (const QString &path : allUnder(folder))
+            ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
+    }
     // The real, effective, saved and file system user ids of a running process.
     static QStringList idsOf(uint32_t pid)
     {
@@ -530,8 +558,7 @@ TEST_F(RootStartTest, ANoAccountRefusalWithNoOneLoggedInSaysWhyAndWhatToDo)
 TEST_F(RootStartTest, APluginInThePersonsFolderRunsAsThePerson)
 {
     const auto [style, theme] = placePlugins(program);
-    for (const QString &path : allUnder(program))
-        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
+    ASSERT_NO_FATAL_FAILURE(givenToThePerson(program));
     const auto run = startWithAccounts({program + u"/velloran"_s},
                                        environmentOf(rootsHome, {{u"QT_STYLE_OVERRIDE"_s, u"vlmark"_s},
                                                                  {u"QT_QPA_PLATFORMTHEME"_s, u"vlmark"_s},
@@ -780,18 +807,13 @@ TEST_F(RootStartTest, CtrlZStopsTheProgramAndFgContinuesIt)
     if (!loginUidCanBeSet())
         GTEST_SKIP() << "a run's login uid cannot be set here";
     const uid_t login = loginOfItsOwn();
-    int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const auto closeBoth = qScopeGuard([&] {
-        ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    });
+    Terminal terminal;
+    ASSERT_TRUE(terminal.opened());
     const auto run = startWithAccounts({program + u"/velloran"_s},
                                        environmentOf(rootsHome, {{u"QT_QPA_PLATFORM"_s, u"offscreen"_s}}), program,
-                                       slave, loggedInAs(login));
+                                       terminal.slave, loggedInAs(login));
     ASSERT_TRUE(run->waitForStarted());
-    ::close(std::exchange(slave, -1));
+    terminal.handedOver();
     const auto relay = pid_t(run->processId());
     // The lock holds the program's own process, a child of the part in the terminal.
     pid_t programPid = 0;
@@ -815,14 +837,14 @@ TEST_F(RootStartTest, CtrlZStopsTheProgramAndFgContinuesIt)
         return false;
     };
     // Ctrl+Z, as typed in the terminal.
-    ASSERT_EQ(::write(master, "\x1a", 1), 1);
+    ASSERT_EQ(::write(terminal.master, "\x1a", 1), 1);
     EXPECT_TRUE(waitUntil([&] { return stateOf(programPid) == 'T' && stateOf(relay) == 'T'; }))
         << "program " << stateOf(programPid) << ", terminal's part " << stateOf(relay);
     // fg: the shell continues the job's process group.
     ASSERT_EQ(::kill(-::getpgid(relay), SIGCONT), 0);
     EXPECT_TRUE(waitUntil([&] { return stateOf(programPid) != 'T' && stateOf(relay) != 'T'; }))
         << "program " << stateOf(programPid) << ", terminal's part " << stateOf(relay);
-    ASSERT_EQ(::write(master, "\x03", 1), 1);
+    ASSERT_EQ(::write(terminal.master, "\x03", 1), 1);
     const bool ended = run->waitForFinished(30000);
     if (!ended) {
         ::kill(programPid, SIGKILL);
@@ -841,27 +863,21 @@ TEST_F(RootStartTest, CtrlZStopsTheProgramAndFgContinuesIt)
 TEST_F(RootStartTest, ACrashLeavesNoCoreFileOfRoots)
 {
     const auto [style, theme] = placePlugins(program);
-    for (const QString &path : allUnder(program))
-        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
-    int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const auto closeBoth = qScopeGuard([&] {
-        ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    });
+    ASSERT_NO_FATAL_FAILURE(givenToThePerson(program));
+    Terminal terminal;
+    ASSERT_TRUE(terminal.opened());
     const auto before = snapshot(home);
     const auto run = startWithAccounts({program + u"/velloran"_s},
                                        environmentOf(rootsHome, {{u"QT_STYLE_OVERRIDE"_s, u"vlmark"_s},
                                                                  {u"QT_QPA_PLATFORM"_s, u"offscreen"_s},
                                                                  {u"VL_TEST_CRASH"_s, u"1"_s}}),
-                                       program, slave, [] {
+                                       program, terminal.slave, [] {
                                            // As a shell that allows core files leaves it.
                                            const rlimit any{RLIM_INFINITY, RLIM_INFINITY};
                                            ::setrlimit(RLIMIT_CORE, &any);
                                        });
     ASSERT_TRUE(run->waitForStarted());
-    ::close(std::exchange(slave, -1));
+    terminal.handedOver();
     ASSERT_TRUE(ends(*run)) << "the crash did not end it";
     EXPECT_EQ(run->exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(loadedBy(style).value(0), u"12345"_s) << "the style did not load: nothing crashed";
@@ -881,24 +897,18 @@ TEST_F(RootStartTest, ACrashLeavesNoCoreFileOfRoots)
 TEST_F(RootStartTest, ThePersonsRunCannotReachRootsTerminal)
 {
     const auto [style, theme] = placePlugins(program);
-    for (const QString &path : allUnder(program))
-        ASSERT_NO_FATAL_FAILURE(owned(path, PersonUid, PersonGid));
-    int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const auto closeBoth = qScopeGuard([&] {
-        ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    });
+    ASSERT_NO_FATAL_FAILURE(givenToThePerson(program));
+    Terminal terminal;
+    ASSERT_TRUE(terminal.opened());
     // The control: the person's own process with this terminal as its controlling one pushes input into it, as the
     // program could without the part that stays. Where the system refuses even that, the test says nothing.
     const pid_t control = ::fork();
     if (control == 0) {
-        if (::setsid() < 0 || ::ioctl(slave, TIOCSCTTY, 0) != 0 || ::setgroups(0, nullptr) != 0
+        if (::setsid() < 0 || ::ioctl(terminal.slave, TIOCSCTTY, 0) != 0 || ::setgroups(0, nullptr) != 0
             || ::setresgid(PersonGid, PersonGid, PersonGid) != 0 || ::setresuid(PersonUid, PersonUid, PersonUid) != 0)
             ::_exit(2);
         for (const char *c = "vlcontrol\n"; *c; ++c)
-            if (::ioctl(slave, TIOCSTI, c) != 0)
+            if (::ioctl(terminal.slave, TIOCSTI, c) != 0)
                 ::_exit(1);
         ::_exit(0);
     }
@@ -911,9 +921,9 @@ TEST_F(RootStartTest, ThePersonsRunCannotReachRootsTerminal)
                                        environmentOf(rootsHome, {{u"QT_STYLE_OVERRIDE"_s, u"vlmark"_s},
                                                                  {u"QT_QPA_PLATFORM"_s, u"offscreen"_s},
                                                                  {u"VL_TEST_PUSH_INPUT"_s, u"vlpushed\n"_s}}),
-                                       program, slave);
+                                       program, terminal.slave);
     ASSERT_TRUE(run->waitForStarted());
-    ::close(std::exchange(slave, -1));
+    terminal.handedOver();
     // The lock is the program's, whose process may be another than the one started.
     bool held = false;
     for (int waited = 0; waited < 60000 && !held && run->state() == QProcess::Running; waited += 20) {
@@ -926,14 +936,14 @@ TEST_F(RootStartTest, ThePersonsRunCannotReachRootsTerminal)
         run->waitForFinished(20);
     }
     // Ctrl+C, as typed in the terminal.
-    ASSERT_EQ(::write(master, "\x03", 1), 1);
+    ASSERT_EQ(::write(terminal.master, "\x03", 1), 1);
     const bool ended = run->waitForFinished(10000);
     if (!ended)
         run->kill();
     run->waitForFinished();
     QByteArray shown;
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    for (char buffer[4096]; const ssize_t n = ::read(master, buffer, sizeof buffer);) {
+    ::fcntl(terminal.master, F_SETFL, ::fcntl(terminal.master, F_GETFL) | O_NONBLOCK);
+    for (char buffer[4096]; const ssize_t n = ::read(terminal.master, buffer, sizeof buffer);) {
         if (n <= 0)
             break;
         shown.append(buffer, n);

@@ -59,10 +59,7 @@ public:
     static void apply(QProcess &process) { process.setChildProcessModifier(childSetUp()); }
 
 private:
-    static bool give(const QString &path)
-    {
-        return ::lchown(QFile::encodeName(path).constData(), Uid, Gid) == 0;
-    }
+    static bool give(const QString &path) { return ::lchown(QFile::encodeName(path).constData(), Uid, Gid) == 0; }
     // The test's temporary folders lie in the system's one (the tests' TMPDIR, itself open to all, inside it).
     static bool isTestsOwn(const QString &folder)
     {
