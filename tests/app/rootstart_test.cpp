@@ -110,7 +110,7 @@ protected:
     // under the name of a library the program needs (what the loader would take from the folder first).
     QString rootsFolderWithMarks()
     {
-        const QString folder = roots + u"/Velloran"_s;
+        QString folder = roots + u"/Velloran"_s;
         install(folder, roots);
         placePlugins(folder);
         EXPECT_TRUE(QFile::copy(QStringLiteral(VL_MARK_STYLE), folder + u"/libsqlite3.so.0"_s));

@@ -94,7 +94,7 @@ bool usersSocket(const QByteArray &path, uid_t uid)
 // would start a bus of its own for the display (autolaunch), which would stay after the program.
 QByteArray sessionBusOf(uid_t uid)
 {
-    const QByteArray given = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    QByteArray given = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (given.startsWith("unix:path=")) {
         QByteArray path = given.mid(int(sizeof "unix:path=") - 1);
         if (const qsizetype comma = path.indexOf(','); comma >= 0)
