@@ -3,7 +3,6 @@
 // A plugin's loading leaves its mark: a line with the effective user that loaded it, added to a file beside the
 // plugin (<plugin>.loaded-by), whatever the environment the program kept.
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -57,11 +56,12 @@ inline void tryPushingInput()
     ::close(out);
 }
 
-// Where VL_TEST_CRASH is set, the loading ends the process as a crash does (SIGSEGV), once its mark is made.
+// Where VL_TEST_CRASH is set, the loading ends the process as a crash does, by a signal whose default action
+// writes a core file (SIGABRT, which the sanitizers leave to the system), once its mark is made.
 inline void crashIfAsked()
 {
     if (std::getenv("VL_TEST_CRASH"))
-        ::raise(SIGSEGV);
+        std::abort();
 }
 
 struct LoadMark
