@@ -62,9 +62,13 @@ void drainPipe()
 void InstallProcessSignals()
 {
     ::signal(SIGXFSZ, SIG_IGN);
+    // A pipe made here holds only this run's signals, one that came the moment its handler was set among them; an
+    // earlier run's pipe (this process started over, as the tests do) may hold what came after that run's end.
+    const bool earlierRuns = g_installed;
     if (!install())
         return;
-    drainPipe();
+    if (earlierRuns)
+        drainPipe();
     g_runStarted = true;
     // Whoever started the program may have left them blocked; one sent meanwhile comes in now.
     sigset_t handled;
