@@ -28,12 +28,23 @@ namespace {
 constexpr char FolderVariable[] = "VL_KILLED_RUN_FOLDER";
 constexpr char ReadyVariable[] = "VL_KILLED_RUN_READY";
 constexpr char NamedVariable[] = "VL_KILLED_RUN_NAMED";
+// The lock folder the killed run shares with the runs after it (its notes of unfinished saves are there), the export
+// it runs and the file it exports to.
+constexpr char LocksVariable[] = "VL_KILLED_RUN_LOCKS";
+constexpr char ActionVariable[] = "VL_KILLED_RUN_ACTION";
+constexpr char TargetVariable[] = "VL_KILLED_RUN_TARGET";
 
 class InterruptedWritesTest : public CataloguePlacesTest
 {
 protected:
     // In the run to kill: its program folder, or empty when this is no such run.
     static QString folderToRun() { return qEnvironmentVariable(FolderVariable); }
+    void SetUp() override
+    {
+        CataloguePlacesTest::SetUp();
+        if (qEnvironmentVariableIsSet(LocksVariable))
+            options.lockFolder = qEnvironmentVariable(LocksVariable);
+    }
     static void tellReadyAndWaitForTheKill()
     {
         QFile ready(qEnvironmentVariable(ReadyVariable));
@@ -43,11 +54,16 @@ protected:
 
     // A process of this test program runs the test `child` on the program folder until it tells it is at its point,
     // and is killed (SIGKILL) there.
-    void runAndKill(const char *child, const QString &folder, bool named = false)
+    void runAndKill(const char *child, const QString &folder, bool named = false,
+                    const QList<std::pair<const char *, QString>> &more = {})
     {
         const QString ready = root.filePath(u"ready"_s);
+        QFile::remove(ready);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(FolderVariable), folder);
+        env.insert(QString::fromLatin1(LocksVariable), options.lockFolder);
+        for (const auto &[name, value] : more)
+            env.insert(QString::fromLatin1(name), value);
         env.insert(QString::fromLatin1(ReadyVariable), ready);
         if (named)
             env.insert(QString::fromLatin1(NamedVariable), u"1"_s);
@@ -187,6 +203,91 @@ TEST_P(KilledSaveTest, LeavesNoTemporaryAfterTheNextStart)
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, KilledSaveTest, ::testing::Bool(),
                          [](const auto &row) { return row.param ? "WithoutUnnamedFiles" : "WithUnnamedFiles"; });
+
+// Run by the test below only: an export from Bach's card into the file the test names, killed at the rename of its
+// new file, once that has a name in the chosen folder.
+TEST_F(InterruptedWritesTest, ExportKilledAtItsRename)
+{
+    const QString folder = folderToRun();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "a run the other tests start and kill";
+    std::optional<UnnamedFilesMissing> named;
+    if (qEnvironmentVariableIsSet(NamedVariable))
+        named.emplace();
+    ASSERT_FALSE(start(folder));
+    const QString target = qEnvironmentVariable(TargetVariable);
+    RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Kept, [&target](const QString &to) {
+        if (QFileInfo(to).fileName() == QFileInfo(target).fileName())
+            tellReadyAndWaitForTheKill();
+    });
+    OpenCard(composerId(u"Bach"_s), u"Cps"_s);
+    ASSERT_FALSE(frame->mdiArea()->subWindowList().isEmpty());
+    frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().last());
+    ui.answerFiles({target});
+    frame->EnableMnuCard();
+    QAction *exportAction = frame->findChild<QAction *>(qEnvironmentVariable(ActionVariable));
+    ASSERT_TRUE(exportAction && exportAction->isEnabled());
+    exportAction->trigger();
+    FAIL() << "the export was not killed";
+}
+
+// An export from the card into a folder the program never wrote in before, killed at its rename: after one more
+// start and exit nothing of it is left there, where the file system has unnamed files and where it has none, and
+// the person's files there (one that only looks like a save's) are as they were.
+struct KilledExportCase
+{
+    const char *name;
+    const char *action;
+    const char *extension;
+    bool named;
+};
+
+class KilledExportTest : public InterruptedWritesTest, public ::testing::WithParamInterface<KilledExportCase>
+{};
+
+TEST_P(KilledExportTest, LeavesNothingAfterTheNextStart)
+{
+    if (!folderToRun().isEmpty())
+        GTEST_SKIP() << "the run to kill";
+    const KilledExportCase &c = GetParam();
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ASSERT_FALSE(start(folder));
+    Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', '')"_s);
+    QTextDocument text(u"Notes on Bach"_s);
+    QString why;
+    ASSERT_TRUE(DocStore(*Cn, DataFolders.Documents).add(composerId(u"Bach"_s), u"Cps"_s, u"Notes"_s, text, &why))
+        << why.toStdString();
+    ASSERT_EQ(addPictureTo(composerId(u"Bach"_s), u"Bach"_s, Qt::red), 1);
+    exitProgram();
+
+    const QString chosen = root.filePath(u"chosen"_s);
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const QString exported = u"Bach"_s + QLatin1String(c.extension);
+    const QStringList persons{u"notes.txt"_s, u'.' + exported + u".Ab12Cd0123abcd.vlsave"_s};
+    for (const QString &name : persons)
+        put(chosen + u'/' + name, name.toUtf8());
+    const QStringList before = namesIn(chosen);
+
+    runAndKill("ExportKilledAtItsRename", folder, c.named,
+               {{ActionVariable, QLatin1String(c.action)}, {TargetVariable, chosen + u'/' + exported}});
+    ASSERT_EQ(namesIn(chosen).size(), before.size() + 1)
+        << "the kill left no new file: " << namesIn(chosen).join(u' ').toStdString();
+
+    ASSERT_FALSE(start(folder));
+    exitProgram();
+    EXPECT_EQ(namesIn(chosen), before);
+    for (const QString &name : persons)
+        EXPECT_EQ(bytesOf(chosen + u'/' + name), name.toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, KilledExportTest,
+    ::testing::Values(KilledExportCase{"Picture", "mnuCardImagesExport", ".bmp", false},
+                      KilledExportCase{"PictureWithoutUnnamedFiles", "mnuCardImagesExport", ".bmp", true},
+                      KilledExportCase{"Document", "mnuCardDocExport", ".rtf", false},
+                      KilledExportCase{"DocumentWithoutUnnamedFiles", "mnuCardDocExport", ".rtf", true}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // An export over a file the person made read-only (0444) keeps it byte for byte and says why, whoever runs the
 // program: the picture's and the document's export from the card, the file chosen in the save dialog.
