@@ -4,6 +4,7 @@
 
 #include "platform/rights/singleinstancelock.h"
 #include "support/beforeeachlock.h"
+#include "support/exclusiveholder.h"
 
 #include <cerrno>
 
@@ -103,6 +104,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LockPlaceCase{"AFolderOpenToOthersAtTheName", Runtime::Missing, FirstName::OpenFolder, false, 1},
                       LockPlaceCase{"ALinkAtTheName", Runtime::Missing, FirstName::Link, false, 1}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A catalogue another program holds (the sqlite3 shell after "begin exclusive", a write left open) ends the start
+// with the error number, and the catalogue stays the other program's.
+class HeldCatalogueTest : public CataloguePlacesTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(HeldCatalogueTest, EndsTheStartWithItsNumber)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ExclusiveHolder holder(folder + u"/Velloran.vlb"_s, GetParam());
+    ASSERT_TRUE(holder.holding());
+    EXPECT_EQ(start(folder), 1);
+    EXPECT_EQ(ui.messages(), QStringList{u"Database error #5"_s});
+    EXPECT_FALSE(frame) << "the main window opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldCatalogueTest, ::testing::Bool(),
+                         [](const auto &row) { return row.param ? "AnOpenWrite" : "ExclusiveLocking"; });
 
 } // namespace
 } // namespace vl::test
