@@ -83,8 +83,8 @@ TEST_P(LockPlaceTest, AHomeWithoutLocksStartsAndKeepsOneCopy)
     ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'|').toStdString();
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     EXPECT_GT(noLocks.failed(), 0);
-    const QString expected = c.inRuntime ? runtime
-                                         : first + (c.sharedName == 0 ? QString() : u'-' + QString::number(c.sharedName));
+    const QString expected =
+        c.inRuntime ? runtime : first + (c.sharedName == 0 ? QString() : u'-' + QString::number(c.sharedName));
     const QString lockName = u"velloran-"_s + QSysInfo::machineHostName() + u".lock"_s;
     EXPECT_TRUE(QFileInfo(expected + u'/' + lockName).isFile()) << QDir(expected).entryList().join(u' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(state + u'/' + lockName)) << "the home kept a lock file";
@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LockPlaceCase{"InTheRuntimeFolder", Runtime::Own, FirstName::Free, true, 0},
                       LockPlaceCase{"RuntimeOpenToOthers", Runtime::OpenToOthers, FirstName::Free, false, 0},
                       LockPlaceCase{"NoRuntimeFolder", Runtime::Missing, FirstName::Free, false, 0},
-                      LockPlaceCase{"AnotherUsersFileAtTheName", Runtime::Missing, FirstName::AnotherUsersFile, false, 1},
+                      LockPlaceCase{"AnotherUsersFileAtTheName", Runtime::Missing, FirstName::AnotherUsersFile, false,
+                                    1},
                       LockPlaceCase{"AFolderOpenToOthersAtTheName", Runtime::Missing, FirstName::OpenFolder, false, 1},
                       LockPlaceCase{"ALinkAtTheName", Runtime::Missing, FirstName::Link, false, 1}),
     [](const auto &row) { return std::string(row.param.name); });
