@@ -45,6 +45,13 @@ protected:
         if (qEnvironmentVariableIsSet(LocksVariable))
             options.lockFolder = qEnvironmentVariable(LocksVariable);
     }
+    // The program started on the run's folder, as on a file system without unnamed files where the test asked.
+    bool startTheRunToKill(const QString &folder, std::optional<UnnamedFilesMissing> &named)
+    {
+        if (qEnvironmentVariableIsSet(NamedVariable))
+            named.emplace();
+        return !start(folder);
+    }
     static void tellReadyAndWaitForTheKill()
     {
         QFile ready(qEnvironmentVariable(ReadyVariable));
@@ -83,6 +90,16 @@ protected:
         ASSERT_TRUE(there && QFile::exists(ready)) << run.readAll().toStdString();
     }
 
+    // Bach's card, opened with a document and a picture added to it.
+    void addBachWithDocumentAndPicture()
+    {
+        Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', '')"_s);
+        QTextDocument text(u"Notes on Bach"_s);
+        QString why;
+        ASSERT_TRUE(DocStore(*Cn, DataFolders.Documents).add(composerId(u"Bach"_s), u"Cps"_s, u"Notes"_s, text, &why))
+            << why.toStdString();
+        ASSERT_EQ(addPictureTo(composerId(u"Bach"_s), u"Bach"_s, Qt::red), 1);
+    }
     static QStringList namesIn(const QString &folder)
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -155,9 +172,7 @@ TEST_F(InterruptedWritesTest, SettingsSaveKilledBeforeItsRename)
     if (folder.isEmpty())
         GTEST_SKIP() << "a run the other tests start and kill";
     std::optional<UnnamedFilesMissing> named;
-    if (qEnvironmentVariableIsSet(NamedVariable))
-        named.emplace();
-    ASSERT_FALSE(start(folder));
+    ASSERT_TRUE(startTheRunToKill(folder, named));
     const QString own = QFileInfo(folder).canonicalFilePath() + u'/';
     DiskFlushLog log({}, {}, [&own](const QString &path) {
         // The new settings file, under a name beside vrc.cfg or under none.
@@ -212,9 +227,7 @@ TEST_F(InterruptedWritesTest, ExportKilledAtItsRename)
     if (folder.isEmpty())
         GTEST_SKIP() << "a run the other tests start and kill";
     std::optional<UnnamedFilesMissing> named;
-    if (qEnvironmentVariableIsSet(NamedVariable))
-        named.emplace();
-    ASSERT_FALSE(start(folder));
+    ASSERT_TRUE(startTheRunToKill(folder, named));
     const QString target = qEnvironmentVariable(TargetVariable);
     RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Kept, [&target](const QString &to) {
         if (QFileInfo(to).fileName() == QFileInfo(target).fileName())
@@ -253,12 +266,7 @@ TEST_P(KilledExportTest, LeavesNothingAfterTheNextStart)
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_FALSE(start(folder));
-    Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', '')"_s);
-    QTextDocument text(u"Notes on Bach"_s);
-    QString why;
-    ASSERT_TRUE(DocStore(*Cn, DataFolders.Documents).add(composerId(u"Bach"_s), u"Cps"_s, u"Notes"_s, text, &why))
-        << why.toStdString();
-    ASSERT_EQ(addPictureTo(composerId(u"Bach"_s), u"Bach"_s, Qt::red), 1);
+    addBachWithDocumentAndPicture();
     exitProgram();
 
     const QString chosen = root.filePath(u"chosen"_s);
@@ -306,13 +314,8 @@ TEST_P(ReadOnlyExportTest, KeepsThePersonsFile)
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_FALSE(start(folder));
-    Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', '')"_s);
-    QTextDocument text(u"Notes on Bach"_s);
-    QString why;
-    ASSERT_TRUE(DocStore(*Cn, DataFolders.Documents).add(composerId(u"Bach"_s), u"Cps"_s, u"Notes"_s, text, &why))
-        << why.toStdString();
     // The card opened with its document, and a picture added to it.
-    ASSERT_EQ(addPictureTo(composerId(u"Bach"_s), u"Bach"_s, Qt::red), 1);
+    addBachWithDocumentAndPicture();
 
     const QString kept = root.filePath(u"kept"_s + QLatin1String(GetParam().extension));
     const QByteArray bytes("the person's own file");
