@@ -547,7 +547,7 @@ void NoteSavesIn(const QString &notesFile)
 QString NewFileBeside(const QString &target)
 {
     const QFileInfo info(target);
-    const QString path =
+    QString path =
         info.absolutePath() + QLatin1Char('/') + QFile::decodeName(ownNameFor(QFile::encodeName(info.fileName())));
     changeNote('+', QFile::encodeName(path));
     return path;

@@ -52,12 +52,12 @@ bool userAlone(const QString &folder)
 QString userLockFolder()
 {
     const QString uid = QString::number(::geteuid());
-    const QString runtime = runtimeForTests().isEmpty() ? QStringLiteral("/run/user/") + uid : runtimeForTests();
+    QString runtime = runtimeForTests().isEmpty() ? QStringLiteral("/run/user/") + uid : runtimeForTests();
     if (userAlone(runtime))
         return runtime;
     const QString shared = sharedForTests().isEmpty() ? QStringLiteral("/tmp") : sharedForTests();
     for (int n = 0; n < 100; ++n) {
-        const QString folder =
+        QString folder =
             shared + QStringLiteral("/velloran-") + uid + (n == 0 ? QString() : QStringLiteral("-%1").arg(n));
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || errno == EEXIST) {
             if (userAlone(folder))
