@@ -2,12 +2,19 @@
 // read-only is kept by every writer, in the assembled program.
 #include "catalogueplacestest.h"
 
+#include "app/desktopscreen.h"
 #include "attachments/docstore.h"
 #include "core/datafolderowner.h"
+#include "import/ui/frmimportwiz.h"
+#include "mainwin/ui/cardshowmenus.h"
 #include "support/diskflushfailure.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
+#include <QMdiSubWindow>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTextDocument>
 
@@ -31,8 +38,12 @@ constexpr char NamedVariable[] = "VL_KILLED_RUN_NAMED";
 // The lock folder the killed run shares with the runs after it (its notes of unfinished saves are there), the export
 // it runs and the file it exports to.
 constexpr char LocksVariable[] = "VL_KILLED_RUN_LOCKS";
+// The temporary folder of the runs after it, where the killed run's work folder is, as for one user's runs.
+constexpr char TempVariable[] = "VL_KILLED_RUN_TMPDIR";
 constexpr char ActionVariable[] = "VL_KILLED_RUN_ACTION";
 constexpr char TargetVariable[] = "VL_KILLED_RUN_TARGET";
+// Set where the killed run has neither renames that do not replace nor links.
+constexpr char LinksVariable[] = "VL_KILLED_RUN_NO_LINKS";
 
 class InterruptedWritesTest : public CataloguePlacesTest
 {
@@ -44,6 +55,8 @@ protected:
         CataloguePlacesTest::SetUp();
         if (qEnvironmentVariableIsSet(LocksVariable))
             options.lockFolder = qEnvironmentVariable(LocksVariable);
+        if (qEnvironmentVariableIsSet(TempVariable))
+            qputenv("TMPDIR", qgetenv(TempVariable));
     }
     // The program started on the run's folder, as on a file system without unnamed files where the test asked.
     bool startTheRunToKill(const QString &folder, std::optional<UnnamedFilesMissing> &named)
@@ -69,6 +82,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(FolderVariable), folder);
         env.insert(QString::fromLatin1(LocksVariable), options.lockFolder);
+        env.insert(QString::fromLatin1(TempVariable), QDir::tempPath());
         for (const auto &[name, value] : more)
             env.insert(QString::fromLatin1(name), value);
         env.insert(QString::fromLatin1(ReadyVariable), ready);
@@ -219,66 +233,183 @@ TEST_P(KilledSaveTest, LeavesNoTemporaryAfterTheNextStart)
 INSTANTIATE_TEST_SUITE_P(FileSystems, KilledSaveTest, ::testing::Bool(),
                          [](const auto &row) { return row.param ? "WithoutUnnamedFiles" : "WithUnnamedFiles"; });
 
-// Run by the test below only: an export from Bach's card into the file the test names, killed at the rename of its
-// new file, once that has a name in the chosen folder.
-TEST_F(InterruptedWritesTest, ExportKilledAtItsRename)
+// The writers whose save the table below kills, and the file systems it kills them on.
+enum class Writer { CardPicture, CardDocument, Catalogue, WorksReport, AlignCopy, Settings, ImportStore };
+enum class Disk { WithUnnamedFiles, WithoutUnnamedFiles, WithoutNoReplaceOrLinks };
+
+// Run by the test below only: the writer's save into the folder the test names, killed at the rename (or link) of
+// its new file into a name there.
+TEST_F(InterruptedWritesTest, SaveKilledAtItsRename)
 {
     const QString folder = folderToRun();
     if (folder.isEmpty())
         GTEST_SKIP() << "a run the other tests start and kill";
     std::optional<UnnamedFilesMissing> named;
     ASSERT_TRUE(startTheRunToKill(folder, named));
-    const QString target = qEnvironmentVariable(TargetVariable);
-    RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Kept, [&target](const QString &to) {
-        if (QFileInfo(to).fileName() == QFileInfo(target).fileName())
+    const auto writer = Writer(qEnvironmentVariableIntValue(ActionVariable));
+    const QString into = QFileInfo(qEnvironmentVariable(TargetVariable)).canonicalFilePath();
+    const auto links = qEnvironmentVariableIsSet(LinksVariable) ? RenameNoReplaceMissing::Links::Missing
+                                                                : RenameNoReplaceMissing::Links::Kept;
+    RenameNoReplaceMissing renames(EINVAL, links, [&into](const QString &to) {
+        const QFileInfo at(to);
+        if (QFileInfo(at.absolutePath()).canonicalFilePath() == into && !at.fileName().startsWith(u'.'))
             tellReadyAndWaitForTheKill();
     });
-    OpenCard(composerId(u"Bach"_s), u"Cps"_s);
-    ASSERT_FALSE(frame->mdiArea()->subWindowList().isEmpty());
-    frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().last());
-    ui.answerFiles({target});
-    frame->EnableMnuCard();
-    QAction *exportAction = frame->findChild<QAction *>(qEnvironmentVariable(ActionVariable));
-    ASSERT_TRUE(exportAction && exportAction->isEnabled());
-    exportAction->trigger();
-    FAIL() << "the export was not killed";
+    // The chosen file or folder, as the dialogs answer.
+    const QString chosen = qEnvironmentVariable(TargetVariable);
+    const auto card = [this] {
+        OpenCard(composerId(u"Bach"_s), u"Cps"_s);
+        ASSERT_FALSE(frame->mdiArea()->subWindowList().isEmpty());
+        frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().last());
+        frame->EnableMnuCard();
+        frame->cardMenus()->EnableMnuShow();
+    };
+    const auto menu = [](QObject &in, const char *name) {
+        QAction *a = in.findChild<QAction *>(QLatin1String(name));
+        ASSERT_TRUE(a) << name;
+        WindowInput::openMenusOf(a);
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    };
+    switch (writer) {
+    case Writer::CardPicture:
+    case Writer::CardDocument:
+        card();
+        ui.answerFiles({chosen + u"/Bach"_s});
+        menu(*frame, writer == Writer::CardPicture ? "mnuCardImagesExport" : "mnuCardDocExport");
+        break;
+    case Writer::Catalogue:
+    case Writer::WorksReport: {
+        // A sonata of Bach's, classified: the catalogue lists it under its genre.
+        const qint32 bach = composerId(u"Bach"_s);
+        Cn->exec(u"INSERT INTO CpsGenres (CpsGenreName, CpsID) VALUES ('Sonatas', ?)"_s, {bach});
+        Cn->exec(u"INSERT INTO Compositions (CompTitle, CompNbr, CpsID, CpsGenreID, MainWorkID) VALUES ('Sonata', '1', "
+                 "?, ?, 0)"_s,
+                 {bach, Cn->lastInsertId()});
+        card();
+        ui.answerFolder(chosen);
+        modals->on(u"frmCatMainWks"_s, [&](QDialog &d) {
+            auto *tree = d.findChild<QTreeWidget *>(u"TV(0)"_s);
+            ASSERT_TRUE(tree);
+            const QList<QTreeWidgetItem *> sonatas =
+                tree->findItems(u"Sonatas"_s, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_FALSE(sonatas.isEmpty());
+            tree->setFocus();
+            tree->setCurrentItem(sonatas.first());
+            emit tree->itemClicked(sonatas.first(), 0);
+            if (writer == Writer::WorksReport)
+                modals->on(u"frmReportChecks"_s,
+                           [](QDialog &checks) { WindowInput::clickButton(checks, u"cmdArr(0)"_s); });
+            menu(d, writer == Writer::Catalogue ? "mnuFileExport" : "mnuFileReport");
+        });
+        menu(*frame, "mnuShowComp");
+        menu(*frame, "mnuCardCompManageCatalog");
+        break;
+    }
+    case Writer::AlignCopy:
+        // Tools > Utility > Align files / records: the pictures' orphan files removed, copied first.
+        modals->on(u"frmAlign"_s, [&](QDialog &d) {
+            WindowInput::key(d.findChild<QComboBox *>(u"IC(0)"_s), Qt::Key_Down);
+            auto *actions = d.findChild<QComboBox *>(u"IC(1)"_s);
+            WindowInput::key(actions, Qt::Key_Down);
+            WindowInput::key(actions, Qt::Key_Down);
+            ui.answerMessage(MsgResult::Yes);
+            ui.answerFolder(chosen);
+            WindowInput::clickButton(d, u"cmdRemove"_s);
+        });
+        menu(*frame, "mnuToolsAlign");
+        break;
+    case Writer::Settings:
+        modals->on(u"frmSettings"_s, [](QDialog &d) { WindowInput::clickButton(d, u"cmdOk"_s); });
+        menu(*frame, "mnuToolsSettings");
+        break;
+    case Writer::ImportStore: {
+        // The import wizard over a list of genres, its grid stored into a file of the person's choice.
+        menu(*frame, "mnuToolsImport");
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(sub);
+        sub->showMaximized();
+        auto *wiz = qobject_cast<frmImportWiz *>(sub->widget());
+        ASSERT_TRUE(wiz);
+        wiz->findChild<QComboBox *>(u"IC1"_s)->setCurrentIndex(4);
+        const QString source = root.filePath(u"genres.txt"_s);
+        put(source, "Madrigal\r\nMotet\r\n");
+        ui.answerFiles({source});
+        WindowInput::clickButton(*wiz, u"cmdFile"_s);
+        QSignalSpy loaded(wiz, &frmImportWiz::loadFinished);
+        WindowInput::clickButton(*wiz, u"cmdNext"_s);
+        ASSERT_TRUE(!wiz->isLoading() || loaded.wait(60000));
+        ASSERT_EQ(wiz->currentStep(), 2) << ui.messages().join(u'|').toStdString();
+        ui.answerFiles({chosen + u"/genres"_s});
+        WindowInput::clickButton(*wiz, u"cmdStore"_s);
+        break;
+    }
+    }
+    FAIL() << "the save was not killed: " << ui.messages().join(u'|').toStdString();
 }
 
-// An export from the card into a folder the program never wrote in before, killed at its rename: after one more
-// start and exit nothing of it is left there, where the file system has unnamed files and where it has none, and
-// the person's files there (one that only looks like a save's) are as they were.
-struct KilledExportCase
+// A save killed at its rename into a folder the program never wrote in before, or one of its own: after one more
+// start and exit nothing of it is left there or anywhere else, on a file system with unnamed files, without them,
+// and without no-replace renames and links, and the person's files there (one that only looks like a save's) are
+// as they were.
+struct KilledWriteCase
 {
     const char *name;
-    const char *action;
-    const char *extension;
-    bool named;
+    Writer writer;
+    // The name the save gives its file.
+    const char *file;
+    Disk disk;
+    friend void PrintTo(const KilledWriteCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class KilledExportTest : public InterruptedWritesTest, public ::testing::WithParamInterface<KilledExportCase>
-{};
+class KilledExportTest : public InterruptedWritesTest, public ::testing::WithParamInterface<KilledWriteCase>
+{
+protected:
+    // Every new file of a save (or the copies' older names) under the folders, by path.
+    static QStringList savesUnder(const QStringList &folders)
+    {
+        QStringList found;
+        for (const QString &folder : folders) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (path.endsWith(u".vlsave"_s) || it.fileName().contains(u".new-"_s))
+                    found << path;
+            }
+        }
+        return found;
+    }
+};
 
 TEST_P(KilledExportTest, LeavesNothingAfterTheNextStart)
 {
     if (!folderToRun().isEmpty())
         GTEST_SKIP() << "the run to kill";
-    const KilledExportCase &c = GetParam();
+    const KilledWriteCase &c = GetParam();
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_FALSE(start(folder));
     addBachWithDocumentAndPicture();
+    const QString work = WorkFolder;
     exitProgram();
+    if (c.writer == Writer::AlignCopy)
+        put(folder + u"/Velloran_Images/99"_s, "an orphan picture");
 
-    const QString chosen = root.filePath(u"chosen"_s);
+    const QString chosen = c.writer == Writer::Settings    ? folder
+                         : c.writer == Writer::WorksReport ? work
+                                                           : root.filePath(u"chosen"_s);
     ASSERT_TRUE(QDir().mkpath(chosen));
-    const QString exported = u"Bach"_s + QLatin1String(c.extension);
-    const QStringList persons{u"notes.txt"_s, u'.' + exported + u".Ab12Cd0123abcd.vlsave"_s};
+    const QStringList persons{u"notes.txt"_s, u'.' + QLatin1String(c.file) + u".Ab12Cd0123abcd.vlsave"_s};
     for (const QString &name : persons)
         put(chosen + u'/' + name, name.toUtf8());
     const QStringList before = namesIn(chosen);
+    const QString persons0 = chosen + u'/' + persons.at(1);
 
-    runAndKill("ExportKilledAtItsRename", folder, c.named,
-               {{ActionVariable, QLatin1String(c.action)}, {TargetVariable, chosen + u'/' + exported}});
+    QList<std::pair<const char *, QString>> more{{ActionVariable, QString::number(int(c.writer))},
+                                                 {TargetVariable, chosen}};
+    if (c.disk == Disk::WithoutNoReplaceOrLinks)
+        more.append({LinksVariable, u"1"_s});
+    runAndKill("SaveKilledAtItsRename", folder, c.disk == Disk::WithoutUnnamedFiles, more);
     ASSERT_EQ(namesIn(chosen).size(), before.size() + 1)
         << "the kill left no new file: " << namesIn(chosen).join(u' ').toStdString();
 
@@ -287,14 +418,30 @@ TEST_P(KilledExportTest, LeavesNothingAfterTheNextStart)
     EXPECT_EQ(namesIn(chosen), before);
     for (const QString &name : persons)
         EXPECT_EQ(bytesOf(chosen + u'/' + name), name.toUtf8());
+    QStringList left = savesUnder({root.path(), lockDir.path(), work});
+    left.removeAll(persons0);
+    EXPECT_EQ(left, QStringList()) << "left of the killed save";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Exports, KilledExportTest,
-    ::testing::Values(KilledExportCase{"Picture", "mnuCardImagesExport", ".bmp", false},
-                      KilledExportCase{"PictureWithoutUnnamedFiles", "mnuCardImagesExport", ".bmp", true},
-                      KilledExportCase{"Document", "mnuCardDocExport", ".rtf", false},
-                      KilledExportCase{"DocumentWithoutUnnamedFiles", "mnuCardDocExport", ".rtf", true}),
+    Writers, KilledExportTest,
+    ::testing::Values(
+        KilledWriteCase{"Picture", Writer::CardPicture, "Bach.bmp", Disk::WithUnnamedFiles},
+        KilledWriteCase{"PictureWithoutUnnamedFiles", Writer::CardPicture, "Bach.bmp", Disk::WithoutUnnamedFiles},
+        KilledWriteCase{"Document", Writer::CardDocument, "Bach.rtf", Disk::WithUnnamedFiles},
+        KilledWriteCase{"DocumentWithoutUnnamedFiles", Writer::CardDocument, "Bach.rtf", Disk::WithoutUnnamedFiles},
+        KilledWriteCase{"DocumentWithoutLinks", Writer::CardDocument, "Bach.rtf", Disk::WithoutNoReplaceOrLinks},
+        KilledWriteCase{"Catalogue", Writer::Catalogue, "Bach.vlcg", Disk::WithUnnamedFiles},
+        KilledWriteCase{"CatalogueWithoutLinks", Writer::Catalogue, "Bach.vlcg", Disk::WithoutNoReplaceOrLinks},
+        KilledWriteCase{"WorksReport", Writer::WorksReport, "report.htm", Disk::WithUnnamedFiles},
+        KilledWriteCase{"WorksReportWithoutUnnamedFiles", Writer::WorksReport, "report.htm", Disk::WithoutUnnamedFiles},
+        KilledWriteCase{"AlignCopy", Writer::AlignCopy, "99.bmp", Disk::WithUnnamedFiles},
+        KilledWriteCase{"AlignCopyWithoutLinks", Writer::AlignCopy, "99.bmp", Disk::WithoutNoReplaceOrLinks},
+        KilledWriteCase{"Settings", Writer::Settings, "vrc.cfg", Disk::WithUnnamedFiles},
+        KilledWriteCase{"SettingsWithoutLinks", Writer::Settings, "vrc.cfg", Disk::WithoutNoReplaceOrLinks},
+        KilledWriteCase{"ImportStore", Writer::ImportStore, "genres.txt", Disk::WithUnnamedFiles},
+        KilledWriteCase{"ImportStoreWithoutUnnamedFiles", Writer::ImportStore, "genres.txt",
+                        Disk::WithoutUnnamedFiles}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // An export over a file the person made read-only (0444) keeps it byte for byte and says why, whoever runs the
