@@ -155,7 +155,10 @@ bool OpenDatabase()
         // write of another program that lets go lets go within this.
         options.busyTimeoutMs = 3000;
         // The check reads the whole file, seconds for a large catalogue: the splash must paint meanwhile.
-        RunWhileEventsRun([&options, path = DataFolders.Database] { g_connection->open(path, options); });
+        RunWhileEventsRun([&options, path = DataFolders.Database] {
+            RemoveUnusedJournal(path);
+            g_connection->open(path, options);
+        });
     } catch (const DbError &e) {
         g_connection.reset();
         Cn = nullptr;

@@ -8,6 +8,7 @@
 #include "import/ui/frmimportwiz.h"
 #include "mainwin/ui/cardshowmenus.h"
 #include "support/diskflushfailure.h"
+#include "support/exclusiveholder.h"
 
 #include <QCoreApplication>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -443,6 +445,101 @@ INSTANTIATE_TEST_SUITE_P(
         KilledWriteCase{"ImportStoreWithoutUnnamedFiles", Writer::ImportStore, "genres.txt",
                         Disk::WithoutUnnamedFiles}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A journal beside the catalogue when the program starts: one SQLite would never replay (a kill left it beside the
+// catalogue the program opens with exclusive locking, its header zeroed) goes before the open; a hot one is replayed
+// by SQLite, which the catalogue shows; the journal of another program's connection that holds the catalogue stays
+// as it is, and the start ends with the error number.
+enum class Journal { Zeroed, Empty, Hot, OfAnExclusiveHolder, OfAnOpenWrite };
+
+std::string JournalName(const ::testing::TestParamInfo<Journal> &info)
+{
+    constexpr std::array<const char *, 5> Names{"Zeroed", "Empty", "Hot", "OfAnExclusiveHolder", "OfAnOpenWrite"};
+    return Names.at(size_t(info.param));
+}
+
+class UnusedJournalTest : public InterruptedWritesTest, public ::testing::WithParamInterface<Journal>
+{
+protected:
+    // The catalogue as a kill in the middle of a write leaves it: pages of the unfinished transaction already in the
+    // file, and beside it the journal that undoes them.
+    void leaveHotJournal(const QString &catalogue)
+    {
+        const QString journal = catalogue + u"-journal"_s;
+        const QByteArray before = bytesOf(catalogue);
+        const QString aside = root.filePath(u"aside"_s);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(catalogue.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA cache_size = 2; BEGIN; CREATE TABLE Filler (x); "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                               "INSERT INTO Filler SELECT hex(randomblob(100)) FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        ASSERT_TRUE(QFile::copy(catalogue, aside) && QFile::copy(journal, aside + u"-journal"_s));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_NE(bytesOf(aside), before) << "the transaction left no page in the file";
+        ASSERT_TRUE(QFile::remove(catalogue) && QFile::rename(aside, catalogue));
+        QFile::remove(journal);
+        ASSERT_TRUE(QFile::rename(aside + u"-journal"_s, journal));
+    }
+};
+
+TEST_P(UnusedJournalTest, GoesAtTheStartUnlessSomeoneMayNeedIt)
+{
+    const Journal kind = GetParam();
+    const QString folder = root.filePath(u"Velloran"_s);
+    const QString catalogue = folder + u"/Velloran.vlb"_s;
+    const QString journal = catalogue + u"-journal"_s;
+    install(folder);
+    ASSERT_FALSE(start(folder));
+    Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', '')"_s);
+    exitProgram();
+    const QStringList composers = composersIn(catalogue);
+
+    std::optional<ExclusiveHolder> holder;
+    switch (kind) {
+    case Journal::Zeroed:
+        put(journal, QByteArray(8720, '\0'));
+        break;
+    case Journal::Empty:
+        put(journal, {});
+        break;
+    case Journal::Hot:
+        leaveHotJournal(catalogue);
+        break;
+    case Journal::OfAnExclusiveHolder:
+    case Journal::OfAnOpenWrite:
+        holder.emplace(catalogue, kind == Journal::OfAnOpenWrite);
+        ASSERT_TRUE(holder->holding());
+        break;
+    }
+    ASSERT_TRUE(QFileInfo(journal).isFile());
+    const QByteArray held = bytesOf(journal);
+
+    if (holder) {
+        EXPECT_EQ(start(folder), 1);
+        EXPECT_EQ(ui.messages(), QStringList{u"Database error #5"_s});
+        EXPECT_TRUE(QFileInfo(journal).isFile()) << "the holder's journal went";
+        EXPECT_EQ(bytesOf(journal), held);
+        return;
+    }
+    ASSERT_EQ(start(folder), std::nullopt) << ui.messages().join(u'|').toStdString();
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(journal)) << "the journal stayed through the start";
+    EXPECT_EQ(Cn->scalar(u"SELECT count(*) FROM sqlite_master WHERE name = 'Filler'"_s).toInt(), 0)
+        << "the unfinished transaction stayed";
+    exitProgram();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(composersIn(catalogue), composers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, UnusedJournalTest,
+                         ::testing::Values(Journal::Zeroed, Journal::Empty, Journal::Hot, Journal::OfAnExclusiveHolder,
+                                           Journal::OfAnOpenWrite),
+                         JournalName);
 
 // An export over a file the person made read-only (0444) keeps it byte for byte and says why, whoever runs the
 // program: the picture's and the document's export from the card, the file chosen in the save dialog.
