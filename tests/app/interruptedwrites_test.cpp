@@ -180,6 +180,72 @@ TEST_F(InterruptedWritesTest, AKilledAddBlocksNoLaterAdd)
     EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::green));
 }
 
+// Run by the test below only: the second picture or document added to Bach's card on a file system without renames
+// that refuse a taken name and without links, killed once its row is committed and its number claimed, at the
+// rename onto that claim.
+TEST_F(InterruptedWritesTest, AddKilledAtItsPlacement)
+{
+    const QString folder = folderToRun();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "a run the other tests start and kill";
+    ASSERT_FALSE(start(folder));
+    const bool picture = qEnvironmentVariable(ActionVariable) == u"picture"_s;
+    const QString into = QFileInfo(picture ? DataFolders.Images : DataFolders.Documents).canonicalFilePath();
+    RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing, [&into](const QString &to) {
+        if (QFileInfo(QFileInfo(to).absolutePath()).canonicalFilePath() == into && QFileInfo(to).fileName() == u"2"_s)
+            tellReadyAndWaitForTheKill();
+    });
+    if (picture) {
+        addPictureTo(composerId(u"Bach"_s), u"Bach"_s, Qt::blue);
+    } else {
+        QTextDocument text(u"More notes on Bach"_s);
+        QString why;
+        DocStore(*Cn, DataFolders.Documents).add(composerId(u"Bach"_s), u"Cps"_s, u"More"_s, text, &why);
+    }
+    FAIL() << "the add was not killed";
+}
+
+// On that file system, a kill between the claim of a committed picture's or document's number and its rename: the
+// next start there puts the content under its number, the claim and the held file are gone, and the card has both.
+class KilledPlacementTest : public InterruptedWritesTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
+{
+    if (!folderToRun().isEmpty())
+        GTEST_SKIP() << "the run to kill";
+    const bool picture = GetParam();
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ASSERT_FALSE(start(folder));
+    addBachWithDocumentAndPicture();
+    const QString data = picture ? DataFolders.Images : DataFolders.Documents;
+    exitProgram();
+
+    runAndKill("AddKilledAtItsPlacement", folder, false,
+               {{ActionVariable, picture ? u"picture"_s : u"document"_s}, {LinksVariable, u"1"_s}});
+    const QStringList killed = namesIn(data);
+    ASSERT_TRUE(killed.contains(u"2"_s) && killed.filter(u".adding"_s).size() == 1) << killed.join(u' ').toStdString();
+
+    {
+        const RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing);
+        ASSERT_FALSE(start(folder));
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    exitProgram();
+    EXPECT_EQ(namesIn(data), (QStringList{DataFolderOwner::markerName(), u"1"_s, u"2"_s}));
+    if (picture) {
+        QImage second;
+        ASSERT_TRUE(second.load(data + u"/2"_s));
+        EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::blue));
+    } else {
+        EXPECT_TRUE(bytesOf(data + u"/2"_s).contains("More notes on Bach"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Adds, KilledPlacementTest, ::testing::Bool(),
+                         [](const auto &row) { return row.param ? "Picture" : "Document"; });
+
 // Run by the tests below only: the settings' save (Tools > Settings, OK) killed once the new file is written and
 // before it is renamed into place.
 TEST_F(InterruptedWritesTest, SettingsSaveKilledBeforeItsRename)
