@@ -5,6 +5,7 @@
 #include "app/desktopscreen.h"
 #include "attachments/docstore.h"
 #include "core/datafolderowner.h"
+#include "platform/files/privatetempfolder.h"
 #include "import/ui/frmimportwiz.h"
 #include "mainwin/ui/cardshowmenus.h"
 #include "support/diskflushfailure.h"
@@ -245,6 +246,65 @@ TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
 
 INSTANTIATE_TEST_SUITE_P(Adds, KilledPlacementTest, ::testing::Bool(),
                          [](const auto &row) { return row.param ? "Picture" : "Document"; });
+
+// Run by the test below only: a start on a file system without renames that refuse a taken name and without links,
+// killed once its new work folder claimed the folder's name, at the rename onto that claim.
+TEST_F(InterruptedWritesTest, StartKilledAtItsWorkFoldersRename)
+{
+    const QString folder = folderToRun();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "a run the other tests start and kill";
+    ProgramFolder::setPath(folder);
+    const QString work = PrivateTempFolder::defaultPath();
+    RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing, [&work](const QString &to) {
+        if (to == work)
+            tellReadyAndWaitForTheKill();
+    });
+    start(folder);
+    FAIL() << "the start was not killed";
+}
+
+// A work folder a start made and never used goes at the next start, which works in the folder of the usual name: the
+// empty claim of that name and the new folder beside it that a kill at their rename left, and a folder being made
+// that a kill left before its mark. A person's folder of such a name that holds anything stays.
+class UnusedWorkFolderTest : public InterruptedWritesTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(UnusedWorkFolderTest, GoesAtTheNextStart)
+{
+    if (!folderToRun().isEmpty())
+        GTEST_SKIP() << "the run to kill";
+    const bool killedAtTheRename = GetParam();
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    ProgramFolder::setPath(folder);
+    const QString work = PrivateTempFolder::defaultPath();
+    const QString persons = work + u".new-Zz99Zz"_s;
+    ASSERT_TRUE(QDir().mkpath(persons));
+    put(persons + u"/mine.txt"_s, "the person's");
+    if (killedAtTheRename) {
+        runAndKill("StartKilledAtItsWorkFoldersRename", folder);
+        ASSERT_TRUE(QFileInfo(work).isDir() && QDir(work).isEmpty()) << "no empty claim of the name";
+    } else {
+        ASSERT_TRUE(QDir().mkdir(work + u".new-Ab12Cd"_s));
+        ASSERT_TRUE(
+            QFile::setPermissions(work + u".new-Ab12Cd"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QString base = QFileInfo(work).fileName();
+    const auto left = [&base] {
+        return QDir(QDir::tempPath()).entryList({base + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_GT(left().size(), 1);
+
+    ASSERT_FALSE(start(folder));
+    EXPECT_EQ(WorkFolder, work);
+    EXPECT_EQ(left(), (QStringList{base, QFileInfo(persons).fileName()}));
+    EXPECT_EQ(bytesOf(persons + u"/mine.txt"_s), "the person's");
+    exitProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, UnusedWorkFolderTest, ::testing::Bool(),
+                         [](const auto &row) { return row.param ? "AtTheRenameOntoItsClaim" : "BeforeItsMark"; });
 
 // Run by the tests below only: the settings' save (Tools > Settings, OK) killed once the new file is written and
 // before it is renamed into place.
