@@ -24,6 +24,8 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <csignal>
 #include <thread>
 
@@ -73,6 +75,19 @@ protected:
         QFile ready(qEnvironmentVariable(ReadyVariable));
         (void)ready.open(QIODevice::WriteOnly);
         std::this_thread::sleep_for(std::chrono::minutes(2));
+    }
+    // On a file system without renames that refuse a taken name (and, as links says, without links), this run waits
+    // for its kill before a rename or link into the folder that gives a name `at` picks.
+    static std::unique_ptr<RenameNoReplaceMissing> killedAtARenameInto(const QString &folder,
+                                                                       std::function<bool(const QString &name)> at,
+                                                                       RenameNoReplaceMissing::Links links)
+    {
+        return std::make_unique<RenameNoReplaceMissing>(
+            EINVAL, links, [into = QFileInfo(folder).canonicalFilePath(), at = std::move(at)](const QString &to) {
+                const QFileInfo given(to);
+                if (QFileInfo(given.absolutePath()).canonicalFilePath() == into && at(given.fileName()))
+                    tellReadyAndWaitForTheKill();
+            });
     }
 
     // A process of this test program runs the test `child` on the program folder until it tells it is at its point,
@@ -191,11 +206,9 @@ TEST_F(InterruptedWritesTest, AddKilledAtItsPlacement)
         GTEST_SKIP() << "a run the other tests start and kill";
     ASSERT_FALSE(start(folder));
     const bool picture = qEnvironmentVariable(ActionVariable) == u"picture"_s;
-    const QString into = QFileInfo(picture ? DataFolders.Images : DataFolders.Documents).canonicalFilePath();
-    RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing, [&into](const QString &to) {
-        if (QFileInfo(QFileInfo(to).absolutePath()).canonicalFilePath() == into && QFileInfo(to).fileName() == u"2"_s)
-            tellReadyAndWaitForTheKill();
-    });
+    const auto killing = killedAtARenameInto(
+        picture ? DataFolders.Images : DataFolders.Documents, [](const QString &name) { return name == u"2"_s; },
+        RenameNoReplaceMissing::Links::Missing);
     if (picture) {
         addPictureTo(composerId(u"Bach"_s), u"Bach"_s, Qt::blue);
     } else {
@@ -256,10 +269,9 @@ TEST_F(InterruptedWritesTest, StartKilledAtItsWorkFoldersRename)
         GTEST_SKIP() << "a run the other tests start and kill";
     ProgramFolder::setPath(folder);
     const QString work = PrivateTempFolder::defaultPath();
-    RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing, [&work](const QString &to) {
-        if (to == work)
-            tellReadyAndWaitForTheKill();
-    });
+    const auto killing = killedAtARenameInto(
+        QFileInfo(work).absolutePath(), [&work](const QString &name) { return name == QFileInfo(work).fileName(); },
+        RenameNoReplaceMissing::Links::Missing);
     start(folder);
     FAIL() << "the start was not killed";
 }
@@ -375,14 +387,11 @@ TEST_F(InterruptedWritesTest, SaveKilledAtItsRename)
     std::optional<UnnamedFilesMissing> named;
     ASSERT_TRUE(startTheRunToKill(folder, named));
     const auto writer = Writer(qEnvironmentVariableIntValue(ActionVariable));
-    const QString into = QFileInfo(qEnvironmentVariable(TargetVariable)).canonicalFilePath();
-    const auto links = qEnvironmentVariableIsSet(LinksVariable) ? RenameNoReplaceMissing::Links::Missing
-                                                                : RenameNoReplaceMissing::Links::Kept;
-    RenameNoReplaceMissing renames(EINVAL, links, [&into](const QString &to) {
-        const QFileInfo at(to);
-        if (QFileInfo(at.absolutePath()).canonicalFilePath() == into && !at.fileName().startsWith(u'.'))
-            tellReadyAndWaitForTheKill();
-    });
+    // The rename of the save's new file into its own name, not the naming of the new file.
+    const auto killing = killedAtARenameInto(
+        qEnvironmentVariable(TargetVariable), [](const QString &name) { return !name.startsWith(u'.'); },
+        qEnvironmentVariableIsSet(LinksVariable) ? RenameNoReplaceMissing::Links::Missing
+                                                 : RenameNoReplaceMissing::Links::Kept);
     // The chosen file or folder, as the dialogs answer.
     const QString chosen = qEnvironmentVariable(TargetVariable);
     const auto card = [this] {
