@@ -565,6 +565,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KilledWriteCase{"Picture", Writer::CardPicture, "Bach.bmp", Disk::WithUnnamedFiles},
         KilledWriteCase{"PictureWithoutUnnamedFiles", Writer::CardPicture, "Bach.bmp", Disk::WithoutUnnamedFiles},
+        KilledWriteCase{"PictureWithoutLinks", Writer::CardPicture, "Bach.bmp", Disk::WithoutNoReplaceOrLinks},
         KilledWriteCase{"Document", Writer::CardDocument, "Bach.rtf", Disk::WithUnnamedFiles},
         KilledWriteCase{"DocumentWithoutUnnamedFiles", Writer::CardDocument, "Bach.rtf", Disk::WithoutUnnamedFiles},
         KilledWriteCase{"DocumentWithoutLinks", Writer::CardDocument, "Bach.rtf", Disk::WithoutNoReplaceOrLinks},
@@ -572,13 +573,14 @@ INSTANTIATE_TEST_SUITE_P(
         KilledWriteCase{"CatalogueWithoutLinks", Writer::Catalogue, "Bach.vlcg", Disk::WithoutNoReplaceOrLinks},
         KilledWriteCase{"WorksReport", Writer::WorksReport, "report.htm", Disk::WithUnnamedFiles},
         KilledWriteCase{"WorksReportWithoutUnnamedFiles", Writer::WorksReport, "report.htm", Disk::WithoutUnnamedFiles},
+        KilledWriteCase{"WorksReportWithoutLinks", Writer::WorksReport, "report.htm", Disk::WithoutNoReplaceOrLinks},
         KilledWriteCase{"AlignCopy", Writer::AlignCopy, "99.bmp", Disk::WithUnnamedFiles},
         KilledWriteCase{"AlignCopyWithoutLinks", Writer::AlignCopy, "99.bmp", Disk::WithoutNoReplaceOrLinks},
         KilledWriteCase{"Settings", Writer::Settings, "vrc.cfg", Disk::WithUnnamedFiles},
         KilledWriteCase{"SettingsWithoutLinks", Writer::Settings, "vrc.cfg", Disk::WithoutNoReplaceOrLinks},
         KilledWriteCase{"ImportStore", Writer::ImportStore, "genres.txt", Disk::WithUnnamedFiles},
-        KilledWriteCase{"ImportStoreWithoutUnnamedFiles", Writer::ImportStore, "genres.txt",
-                        Disk::WithoutUnnamedFiles}),
+        KilledWriteCase{"ImportStoreWithoutUnnamedFiles", Writer::ImportStore, "genres.txt", Disk::WithoutUnnamedFiles},
+        KilledWriteCase{"ImportStoreWithoutLinks", Writer::ImportStore, "genres.txt", Disk::WithoutNoReplaceOrLinks}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A journal beside the catalogue when the program starts: one SQLite would never replay (a kill left it beside the
