@@ -82,12 +82,13 @@ protected:
                                                                        std::function<bool(const QString &name)> at,
                                                                        RenameNoReplaceMissing::Links links)
     {
-        return std::make_unique<RenameNoReplaceMissing>(
-            EINVAL, links, [into = QFileInfo(folder).canonicalFilePath(), at = std::move(at)](const QString &to) {
-                const QFileInfo given(to);
-                if (QFileInfo(given.absolutePath()).canonicalFilePath() == into && at(given.fileName()))
-                    tellReadyAndWaitForTheKill();
-            });
+        return std::make_unique<RenameNoReplaceMissing>(EINVAL, links, [folder, at = std::move(at)](const QString &to) {
+            // The folder may be made by the run.
+            const QFileInfo given(to);
+            if (QFileInfo(given.absolutePath()).canonicalFilePath() == QFileInfo(folder).canonicalFilePath()
+                && at(given.fileName()))
+                tellReadyAndWaitForTheKill();
+        });
     }
 
     // A process of this test program runs the test `child` on the program folder until it tells it is at its point,
@@ -260,20 +261,52 @@ TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
 INSTANTIATE_TEST_SUITE_P(Adds, KilledPlacementTest, ::testing::Bool(),
                          [](const auto &row) { return row.param ? "Picture" : "Document"; });
 
-// Run by the test below only: a start on a file system without renames that refuse a taken name and without links,
-// killed once its new work folder claimed the folder's name, at the rename onto that claim.
-TEST_F(InterruptedWritesTest, StartKilledAtItsWorkFoldersRename)
+// Run by the tests below only: a start on a file system without renames that refuse a taken name and without links,
+// and a picture added to a new card where the test asks, killed once a new folder or file of the run claimed the
+// name the test names, at the rename onto that claim.
+TEST_F(InterruptedWritesTest, StartKilledAtARename)
 {
     const QString folder = folderToRun();
     if (folder.isEmpty())
         GTEST_SKIP() << "a run the other tests start and kill";
-    ProgramFolder::setPath(folder);
-    const QString work = PrivateTempFolder::defaultPath();
+    const QFileInfo target(qEnvironmentVariable(TargetVariable));
     const auto killing = killedAtARenameInto(
-        QFileInfo(work).absolutePath(), [&work](const QString &name) { return name == QFileInfo(work).fileName(); },
+        target.absolutePath(), [name = target.fileName()](const QString &given) { return given == name; },
         RenameNoReplaceMissing::Links::Missing);
-    start(folder);
-    FAIL() << "the start was not killed";
+    if (!start(folder) && qEnvironmentVariable(ActionVariable) == u"add"_s) {
+        // Found empty and unmarked at the add, as a folder emptied while the program runs: the add marks it first.
+        ASSERT_TRUE(QFile::remove(DataFolders.Images + u'/' + DataFolderOwner::markerName()));
+        addPicture(u"Bach"_s, Qt::blue);
+    }
+    FAIL() << "the run was not killed: " << ui.messages().join(u'|').toStdString();
+}
+
+// There, a picture added into the pictures' folder found empty and unmarked, killed at the rename of the folder's
+// new marker onto its claim: the next start puts that marker in place, and a picture goes into the folder.
+TEST_F(InterruptedWritesTest, AMarkerKilledAtItsRenameIsPlacedByTheNextStart)
+{
+    if (!folderToRun().isEmpty())
+        GTEST_SKIP() << "the run to kill";
+    const QString folder = root.filePath(u"Velloran"_s);
+    const QString images = folder + u"/Velloran_Images"_s;
+    install(folder);
+    runAndKill("StartKilledAtARename", folder, false,
+               {{TargetVariable, images + u'/' + DataFolderOwner::markerName()}, {ActionVariable, u"add"_s}});
+    ASSERT_EQ(namesIn(images).size(), 2) << namesIn(images).join(u' ').toStdString();
+    const QByteArray claim = bytesOf(images + u'/' + DataFolderOwner::markerName());
+    ASSERT_TRUE(claim.startsWith("Velloran claim ")) << claim.toStdString();
+
+    {
+        const RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing);
+        ASSERT_FALSE(start(folder));
+    }
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    EXPECT_EQ(namesIn(images), QStringList{DataFolderOwner::markerName()});
+    EXPECT_TRUE(bytesOf(images + u'/' + DataFolderOwner::markerName()).contains("id="));
+    EXPECT_EQ(addPicture(u"Brahms"_s, Qt::red), 1);
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    exitProgram();
+    EXPECT_EQ(namesIn(images), (QStringList{DataFolderOwner::markerName(), u"1"_s}));
 }
 
 // A work folder a start made and never used goes at the next start, which works in the folder of the usual name: the
@@ -295,7 +328,7 @@ TEST_P(UnusedWorkFolderTest, GoesAtTheNextStart)
     ASSERT_TRUE(QDir().mkpath(persons));
     put(persons + u"/mine.txt"_s, "the person's");
     if (killedAtTheRename) {
-        runAndKill("StartKilledAtItsWorkFoldersRename", folder);
+        runAndKill("StartKilledAtARename", folder, false, {{TargetVariable, work}});
         ASSERT_TRUE(QFileInfo(work).isDir() && QDir(work).isEmpty()) << "no empty claim of the name";
     } else {
         ASSERT_TRUE(QDir().mkdir(work + u".new-Ab12Cd"_s));

@@ -32,9 +32,11 @@ QByteArray claimText(const char *from, const char *to)
     return "Velloran claim " + QCryptographicHash::hash(names, QCryptographicHash::Sha256).toHex().left(32) + '\n';
 }
 
-// Whether what has the name `to` is the claim made for the rename of `from` to it: a plain file of this user's
-// holding the claim's text.
-bool claimedFor(int fromDir, const char *from, int toDir, const char *to)
+} // namespace
+
+// A plain file of this user's holding the claim's text.
+
+bool ClaimedFor(int fromDir, const char *from, int toDir, const char *to)
 {
     const QByteArray text = claimText(from, to);
     // Looked at before it is opened: nothing but a plain file of this user's of the claim's size is read.
@@ -57,6 +59,8 @@ bool claimedFor(int fromDir, const char *from, int toDir, const char *to)
     ::close(fd);
     return got == text.size() && held == text;
 }
+
+namespace {
 
 // Where no rename can refuse a taken name: the name is claimed by an empty entry of the source's kind, made only
 // where nothing is (mkdir and O_EXCL fail on any taken name), and the rename then replaces that claim alone. A
@@ -122,7 +126,7 @@ int RenameNoReplace(int fromDir, const char *from, int toDir, const char *to)
 {
     const int result = renameUnlessTaken(fromDir, from, toDir, to);
     // The claim of a rename a kill cut short is the one name this rename may replace.
-    if (result == EEXIST && claimedFor(fromDir, from, toDir, to))
+    if (result == EEXIST && ClaimedFor(fromDir, from, toDir, to))
         return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
     return result;
 }

@@ -8,5 +8,7 @@ namespace vl {
 // RENAME_NOREPLACE. There the name is first claimed by an empty entry; a file's claim holds a check of the two
 // names, and the claim a kill left before the rename is the one taken name that the same rename later replaces.
 int RenameNoReplace(int fromDir, const char *from, int toDir, const char *to);
+// Whether what has the name `to` is the claim a rename of the file `from` to it made and a kill left.
+bool ClaimedFor(int fromDir, const char *from, int toDir, const char *to);
 
 } // namespace vl

@@ -4,6 +4,7 @@
 #include "platform/files/descriptorcopy.h"
 #include "platform/files/filefolders.h"
 #include "platform/files/ownedfd.h"
+#include "platform/files/renamenoreplace.h"
 #include "platform/files/wholewritedevice.h"
 
 #include <QCryptographicHash>
@@ -79,6 +80,14 @@ bool isOwnName(const QByteArray &name)
     const QByteArray kept = name.mid(1, name.size() - tail - 2);
     const QByteArray random = name.mid(name.size() - tail, RandomSize);
     return name.mid(name.size() - tail + RandomSize, CheckSize) == checkOf(kept, random);
+}
+
+// The name of the file a new file of an own name was made for; empty where the name kept only part of it.
+QByteArray targetOfOwnName(const QByteArray &name)
+{
+    const qsizetype tail = RandomSize + CheckSize + qsizetype(sizeof SavedEnd - 1);
+    const QByteArray kept = name.mid(1, name.size() - tail - 2);
+    return kept.size() < MostNameKept ? kept : QByteArray();
 }
 
 // The notes of the named new files of this run, which a kill would leave where no start looks (NoteSavesIn).
@@ -588,6 +597,14 @@ bool clearNoted(const QByteArray &path)
     const OwnedFd fd(OpenSaveFolder(folder));
     if (!fd.isOpen())
         return errno == ENOENT || errno == ENOTDIR;
+    // A rename onto a claim of its name was cut short, where no rename refuses a taken name: the file was whole
+    // before its rename, and takes the claim's place.
+    if (const QByteArray target = targetOfOwnName(name);
+        !target.isEmpty() && ClaimedFor(fd.get(), name.constData(), fd.get(), target.constData())
+        && RenameNoReplace(fd.get(), name.constData(), fd.get(), target.constData()) == 0) {
+        FlushFolder(folder);
+        return true;
+    }
     struct stat st
     {};
     if (::fstatat(fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
