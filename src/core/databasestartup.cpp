@@ -151,8 +151,14 @@ bool OpenDatabase()
         OpenOptions options;
         options.requiredTables = CatalogueSchema::ownTables();
         options.refuseDamaged = true;
+        // A catalogue another program holds is told while the splash is up, not after a long wait: an open or a
+        // write of another program that lets go lets go within this.
+        options.busyTimeoutMs = 3000;
         // The check reads the whole file, seconds for a large catalogue: the splash must paint meanwhile.
-        RunWhileEventsRun([&options, path = DataFolders.Database] { g_connection->open(path, options); });
+        RunWhileEventsRun([&options, path = DataFolders.Database] {
+            RemoveUnusedJournal(path);
+            g_connection->open(path, options);
+        });
     } catch (const DbError &e) {
         g_connection.reset();
         Cn = nullptr;

@@ -162,6 +162,7 @@ bool writeMarker(const QString &folder, const QString &id, const QString &catalo
     }
     if (!ok)
         RemoveFile(temp);
+    ForgetNewFile(temp);
     return ok;
 }
 
@@ -174,8 +175,10 @@ bool sameFile(const QString &a, const QString &b)
 // Anything in the listing but markers (and their temporary names).
 bool holdsFiles(const QStringList &names)
 {
-    return std::any_of(names.begin(), names.end(),
-                       [](const QString &n) { return !n.startsWith(DataFolderOwner::markerName()); });
+    return std::any_of(names.begin(), names.end(), [](const QString &n) {
+        return !n.startsWith(DataFolderOwner::markerName())
+            && !(n.startsWith(u'.' + DataFolderOwner::markerName()) && n.endsWith(u".vlsave"));
+    });
 }
 
 // The standing of a folder that could not be seen.
@@ -563,7 +566,7 @@ bool DataFolderOwner::claim(Connection &cn, const QString &folder, QString *erro
 
 QString DataFolderOwner::temporaryBeside(const QString &target)
 {
-    return target + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
+    return NewFileBeside(target);
 }
 
 bool DataFolderOwner::placeNewFile(const QString &temporary, const QString &target, QString *error)
@@ -575,6 +578,7 @@ bool DataFolderOwner::placeNewFile(const QString &temporary, const QString &targ
         // The row naming the file is committed next: the name must survive a crash. A folder whose flush failed
         // still holds the file, which its row then names.
         FlushFolder(QFileInfo(target).absolutePath());
+        ForgetNewFile(temporary);
         return true;
     }
     setError(error, notPlaced(target, result));
@@ -619,6 +623,7 @@ bool DataFolderOwner::holdNewFile(Connection &cn, const QString &temporary, cons
     }
     // The row is committed next: the start after a crash must find the file held for it.
     FlushFolder(QFileInfo(target).absolutePath());
+    ForgetNewFile(temporary);
     return true;
 }
 

@@ -150,7 +150,8 @@ void clsReport::MakeReportHeader()
                == MsgResult::Yes) {
         // A title that leaves no file name, or a picture that cannot be saved, gives the page without it.
         const QString name = CleanFileName(ReportTitle);
-        if (!name.isEmpty() && !WriteBitmapFile(ReportPicture, QDir(imagesPath()).filePath(name)))
+        const QString file = QDir(imagesPath()).filePath(name);
+        if (!name.isEmpty() && pictureWritten(WriteBitmapFile(ReportPicture, file), file))
             band.pictureFile = name;
         letMessagesRun();
     }
@@ -219,6 +220,11 @@ bool clsReport::MakeReport()
         msgBox(QStringLiteral("An error has been occurred!"), MsgButtons::Ok, MsgIcon::Critical);
         return false;
     }
+    // The page shows without what could not be written; the person is told why, as by the other writers.
+    if (m_pictureFailure)
+        msgBox(QStringLiteral("The report's pictures could not be written.\n")
+                   + ExportFailureText(*m_pictureFailure, QDir::toNativeSeparators(m_pictureFailed), u"\n"),
+               MsgButtons::Ok, MsgIcon::Exclamation);
     ShellOpen(path);
     return true;
 }
@@ -227,10 +233,21 @@ bool clsReport::WriteResGif(qint16 resId, const QString &name)
 {
     try {
         const QByteArray bytes = ResLib().GifToFile(resId);
-        return SaveFileWhole(QDir(imagesPath()).filePath(name + QStringLiteral(".gif")), bytes) == 0;
+        const QString file = QDir(imagesPath()).filePath(name + QStringLiteral(".gif"));
+        const int error = SaveFileWhole(file, bytes);
+        return pictureWritten(error == 0 ? std::nullopt : std::optional(SystemExportFailure(error)), file);
     } catch (...) {
         return false;
     }
+}
+
+bool clsReport::pictureWritten(const std::optional<ExportFailure> &failure, const QString &path)
+{
+    if (failure && !m_pictureFailure) {
+        m_pictureFailure = failure;
+        m_pictureFailed = path;
+    }
+    return !failure;
 }
 
 QString clsReport::SupportIconGif(const QString &iconName)
@@ -440,7 +457,8 @@ void clsReport::GetRecSpecs(const QAbstractItemModel &lv)
     if (!LabelPicture.isNull() && LabelID > 0) {
         // Saved under the label's id: a label name may hold "/" or "..".
         const QString logo = QString::number(LabelID) + QStringLiteral("Lab");
-        if (!WriteBitmapFile(LabelPicture, QDir(imagesPath()).filePath(logo))) {
+        if (const QString file = QDir(imagesPath()).filePath(logo);
+            pictureWritten(WriteBitmapFile(LabelPicture, file), file)) {
             letMessagesRun();
             t += line(QStringLiteral("<td rowspan=\"5\">"), 3);
             t += line(QStringLiteral("<img style=\"border: 0\" src=\"report_file/") + logo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pictureexport.h"
 #include "html/carddocuments.h"
 
 #include <QAbstractItemModel>
@@ -78,8 +79,12 @@ private:
     bool WriteResGif(qint16 resId, const QString &name);
     QString SupportIconGif(const QString &iconName);
     QString cellStart(const QString &width) const;
+    // Keeps the first picture the report could not write, for the word after the page is written.
+    bool pictureWritten(const std::optional<ExportFailure> &failure, const QString &path);
 
     bool m_ready = false;
+    std::optional<ExportFailure> m_pictureFailure;
+    QString m_pictureFailed;
     QStringList m_listSubTitles;
     QString m_specs, m_artists, m_works, m_tracks, m_docs;
     bool m_listTable = false;

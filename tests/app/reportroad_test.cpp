@@ -6,6 +6,7 @@
 #include "core/ui/itemlistview.h"
 #include "html/clsreport.h"
 #include "query/ui/frmquery.h"
+#include "support/diskflushfailure.h"
 #include "support/windowinput.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <sys/stat.h>
@@ -189,6 +191,31 @@ TEST_F(ReportRoadTest, TheStatisticsColumnsHaveNoCaptionsInTheSettingsOrOnThePag
     EXPECT_FALSE(page.contains(QStringLiteral("<b>1</b>")));
     EXPECT_FALSE(page.contains(QStringLiteral("<b>2</b>")));
 }
+
+// A report whose pictures the disk refuses (full, or the quota used up) opens without them, and the person is told
+// which picture could not be written and the system's reason.
+class ReportPicturesRefusedTest : public ReportRoadTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(ReportPicturesRefusedTest, TheReportSaysWhyItsPicturesAreMissing)
+{
+    openMainWindow();
+    ASSERT_TRUE(QDir().mkpath(clsReport::imagesPath()));
+    const FailingWrites refusing(clsReport::imagesPath(), GetParam());
+    makeStatisticsReport([] {});
+    EXPECT_GT(refusing.failed(), 0);
+    EXPECT_TRUE(fileText(clsReport::reportPath()).contains(QStringLiteral("Statistics")));
+    ASSERT_FALSE(desktopShell.opened.isEmpty());
+    EXPECT_EQ(desktopShell.opened.last().toLocalFile(), clsReport::reportPath());
+    const QString logo = QDir::toNativeSeparators(QDir(clsReport::imagesPath()).filePath(QStringLiteral("Logo.gif")));
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("The report's pictures could not be written.\nError nr. %1  "
+                                                         "%2.\nFile: %3")
+                                              .arg(GetParam())
+                                              .arg(qt_error_string(GetParam()), logo)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, ReportPicturesRefusedTest, ::testing::Values(ENOSPC, EDQUOT),
+                         [](const auto &row) { return row.param == ENOSPC ? "DiskFull" : "QuotaUsedUp"; });
 
 TEST_F(ReportRoadTest, TheWebSitesPagesAreTitledByTheirCardsAndItsWindowSaysWhenItIsBuilt)
 {

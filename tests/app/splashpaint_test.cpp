@@ -88,8 +88,8 @@ TEST_F(CataloguePlacesTest, TheSplashShowsItsPictureWhileTheStartChecksTheCatalo
     std::thread sampler([&] {
         SplashOnScreen screen;
         watching = true;
-        // The open waits up to 15 s for the catalogue; the test lets go before, painted or not.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // The open waits up to 3 s for the catalogue; the test lets go before, painted or not.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (holder && std::chrono::steady_clock::now() < giveUp) {
             mapped = mapped || screen.find();
             if (mapped && screen.showsPicture()) {

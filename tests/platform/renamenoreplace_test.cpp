@@ -260,3 +260,58 @@ INSTANTIATE_TEST_SUITE_P(Renames, RenameNoReplaceRaceTest,
                                            Case{Way::NoFlagNoLinks, Source::File, Target::Free},
                                            Case{Way::NoFlagEnosys, Source::Folder, Target::Free}),
                          caseName);
+
+namespace {
+
+class KilledClaimTest : public RenameNoReplaceTest
+{};
+
+} // namespace
+
+// Without the flag and links, a kill between a file's claim of the name and the rename leaves the claim: the same
+// rename, on any file system, later replaces it; a rename of another file to that name, and a rename onto a file of
+// the claim's size that only looks like one, find the name taken and keep what has it.
+TEST_F(KilledClaimTest, OnlyTheSameRenameTakesTheClaimALaterRunFinds)
+{
+    // What the claim holds at the moment of the rename, as a kill there leaves it.
+    QByteArray claim;
+    {
+        make(from, Source::File);
+        std::optional<RenameNoReplaceMissing> missing;
+        simulate(missing, Way::NoFlagNoLinks, [&](const QString &name) {
+            if (name == to)
+                claim = bytesOf(to);
+        });
+        ASSERT_EQ(RenameNoReplace(at, "staging", at, "site"), 0);
+    }
+    ASSERT_FALSE(claim.isEmpty());
+    QByteArray lookalike = claim;
+    lookalike[lookalike.size() - 2] = lookalike.back() == '0' ? '1' : '0';
+    for (const Way way : {Way::Flag, Way::NoFlagNoLinks}) {
+        for (const char *source : {"staging", "other"}) {
+            for (const QByteArray &there : {claim, lookalike}) {
+                SCOPED_TRACE(std::string(name(way)) + " " + source + (there == claim ? " claim" : " look-alike"));
+                QFile::remove(to);
+                put(to, there);
+                const QString moving = dir.filePath(QLatin1String(source));
+                put(moving, "the new one");
+                int result = -1;
+                {
+                    std::optional<RenameNoReplaceMissing> missing;
+                    simulate(missing, way);
+                    result = RenameNoReplace(at, source, at, "site");
+                }
+                if (there == claim && std::strcmp(source, "staging") == 0) {
+                    EXPECT_EQ(result, 0) << std::strerror(result);
+                    EXPECT_EQ(look(to), u"file the new one"_s);
+                    EXPECT_EQ(look(moving), u"nothing"_s);
+                } else {
+                    EXPECT_EQ(result, EEXIST) << std::strerror(result);
+                    EXPECT_EQ(bytesOf(to), there);
+                    EXPECT_EQ(look(moving), u"file the new one"_s);
+                    QFile::remove(moving);
+                }
+            }
+        }
+    }
+}

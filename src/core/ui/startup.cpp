@@ -212,6 +212,7 @@ void EndStartup()
     setSplashControl({});
     g_termination.reset();
     ProgramEnding::instance().reset();
+    NoteSavesIn(QString());
     g_lock.reset();
 }
 
@@ -223,6 +224,9 @@ std::optional<int> Main(const StartupOptions &options)
     g_lock = std::make_unique<SingleInstanceLock>(options.lockFolder);
     switch (g_lock->acquire()) {
     case SingleInstanceLock::Outcome::Locked:
+        // Only the copy that runs notes its saves, and clears what a killed one left wherever it wrote.
+        NoteSavesIn(g_lock->notesPath());
+        ClearNotedSaves();
         break;
     case SingleInstanceLock::Outcome::HeldByAnother:
         EndStartup();

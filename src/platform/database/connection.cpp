@@ -2,6 +2,7 @@
 
 #include "platform/database/recordset.h"
 #include "platform/database/systemreason.h"
+#include "platform/files/commitsavefile.h"
 #include "platform/values/textcollation.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vl {
@@ -371,6 +373,52 @@ QString Connection::timestamp(const QDateTime &dt)
 QString Connection::now()
 {
     return timestamp(QDateTime::currentDateTime());
+}
+
+namespace {
+
+// SQLite's rule: a journal whose first byte is zero, or that is empty, is never replayed.
+bool neverReplayed(const QByteArray &journal)
+{
+    const int fd = ::open(journal.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char first = 0;
+    const ssize_t got = ::read(fd, &first, 1);
+    ::close(fd);
+    return got == 0 || (got == 1 && first == 0);
+}
+
+// A plain file of this process's user.
+bool ownPlainFile(const QByteArray &path)
+{
+    struct stat st
+    {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+} // namespace
+
+void RemoveUnusedJournal(const QString &path)
+{
+    // SQLite names the journal after the file a link leads to.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return;
+    const QByteArray journal = QFile::encodeName(real) + "-journal";
+    const QString folder = QFileInfo(real).absolutePath();
+    if (!ownPlainFile(journal) || !writable(real) || !writable(folder))
+        return;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(real.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, SystemReason::vfsName()) == SQLITE_OK
+        // No wait: a holder is told by the open that follows.
+        && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        // Under the reserved lock no other connection writes a journal, and it was made without one.
+        if (ownPlainFile(journal) && neverReplayed(journal) && ::unlink(journal.constData()) == 0)
+            FlushFolder(folder);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
 }
 
 } // namespace vl

@@ -93,4 +93,11 @@ private:
     QString m_path;
 };
 
+// A kill leaves the rollback journal of a connection with exclusive locking beside the file, its header zeroed,
+// which SQLite never replays and a later exclusive session keeps: before such an open, a journal SQLite would not
+// replay (empty, or its first byte zero) goes, taken under SQLite's own reserved lock, so that no other
+// connection's journal is ever touched; a hot one is replayed by SQLite on the way to that lock. Nothing is done
+// where another connection holds the file, or where the file or its folder may not be written.
+void RemoveUnusedJournal(const QString &path);
+
 } // namespace vl

@@ -153,6 +153,7 @@ FileCommit PlaceOver(const QString &from, const QString &to)
         error = errno;
     if (error != 0)
         return kept(error);
+    ForgetNewFile(from);
     return renamedInto(to);
 }
 
@@ -172,10 +173,11 @@ FileCommit CommitWrittenFile(int fd, const QString &temporary, const QString &ta
     int error = CloseWrittenFile(fd, target, newMode);
     if (error == 0 && std::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
         error = errno;
-    if (error != 0) {
+    if (error != 0)
         ::unlink(tempName.constData());
+    ForgetNewFile(temporary);
+    if (error != 0)
         return kept(error);
-    }
     return renamedInto(target);
 }
 
@@ -219,7 +221,7 @@ FileCommit CommitSaveFile(SaveFile &file)
         failed.error = QFileDevice::RenameError;
         return failed;
     }
-    file.m_temporary.clear();
+    file.forgetTemporary();
     return renamedInto(file.m_folder, ".");
 }
 

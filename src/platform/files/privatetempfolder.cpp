@@ -97,6 +97,14 @@ bool isOurs(int fd, const struct stat &st)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700 && hasMark(fd);
 }
 
+// An empty folder of this user's of mode 0700 but no mark: what a start killed before its folder's mark (a folder
+// being made) or before the rename onto its claim of the name (where no rename refuses a taken name) left, never
+// used. Removing it loses nothing: only an empty folder can be removed so.
+bool isUnusedClaim(const struct stat &st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
+}
+
 // What a start finds at a work folder's name.
 enum class Found { None, Held, Busy, Other };
 
@@ -113,9 +121,13 @@ Found holdExisting(const char *path, int &fd)
     struct stat st
     {};
     Found found = Found::Held;
-    if (::fstat(fd, &st) != 0 || !isOurs(fd, st))
+    if (::fstat(fd, &st) != 0)
         found = Found::Other;
-    else if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !IsAt(fd, path))
+    else if (!isOurs(fd, st)) {
+        found = isUnusedClaim(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsAt(fd, path) && ::rmdir(path) == 0
+                  ? Found::None
+                  : Found::Other;
+    } else if (::flock(fd, LOCK_SH | LOCK_NB) != 0 || !IsAt(fd, path))
         found = Found::Busy;
     if (found != Found::Held) {
         ::close(fd);
@@ -249,9 +261,12 @@ void PrivateTempFolder::removeEarlierRuns(const QString &kept, const QString &ba
         // Held: the folder of a copy that runs now, or one a start is making.
         struct stat opened
         {};
-        if (::fstat(folder, &opened) == 0 && sameFile(opened, st) && isOurs(folder, opened)
-            && ::flock(folder, LOCK_EX | LOCK_NB) == 0)
-            RemoveOpenFolder(temp, n.constData(), folder, {}, MarkName);
+        if (::fstat(folder, &opened) == 0 && sameFile(opened, st) && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+            if (isOurs(folder, opened))
+                RemoveOpenFolder(temp, n.constData(), folder, {}, MarkName);
+            else if (isUnusedClaim(opened))
+                ::unlinkat(temp, n.constData(), AT_REMOVEDIR);
+        }
         ::close(folder);
     }
     ::close(temp);

@@ -4,9 +4,13 @@
 #include "platform/files/descriptorcopy.h"
 #include "platform/files/filefolders.h"
 #include "platform/files/ownedfd.h"
+#include "platform/files/renamenoreplace.h"
 #include "platform/files/wholewritedevice.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
 #include <cerrno>
 #include <climits>
@@ -54,6 +58,60 @@ bool isOwnName(const QByteArray &name)
     const QByteArray kept = name.mid(1, name.size() - tail - 2);
     const QByteArray random = name.mid(name.size() - tail, RandomSize);
     return name.mid(name.size() - tail + RandomSize, CheckSize) == checkOf(kept, random);
+}
+
+// The name of the file a new file of an own name was made for; empty where the name kept only part of it.
+QByteArray targetOfOwnName(const QByteArray &name)
+{
+    const qsizetype tail = RandomSize + CheckSize + qsizetype(sizeof SavedEnd - 1);
+    const QByteArray kept = name.mid(1, name.size() - tail - 2);
+    return kept.size() < MostNameKept ? kept : QByteArray();
+}
+
+// The notes of the named new files of this run, which a kill would leave where no start looks (NoteSavesIn).
+struct SaveNotes
+{
+    QMutex mutex;
+    QString file;
+    QSet<QByteArray> noted;
+};
+
+SaveNotes &saveNotes()
+{
+    static SaveNotes notes;
+    return notes;
+}
+
+// The notes' own appends and save are not noted.
+thread_local bool t_noting = false;
+
+void changeNote(char sign, const QByteArray &path)
+{
+    if (t_noting || path.isEmpty())
+        return;
+    SaveNotes &notes = saveNotes();
+    const QMutexLocker locked(&notes.mutex);
+    if (notes.file.isEmpty() || (sign == '-' && !notes.noted.remove(path)))
+        return;
+    if (sign == '+')
+        notes.noted.insert(path);
+    t_noting = true;
+    // A note that cannot be written costs only the clean-up after a kill, never the save.
+    (void)AppendToFile(notes.file, sign + path.toPercentEncoding("/") + '\n');
+    t_noting = false;
+}
+
+// The path of an open folder as the system names it, or the fallback's folder.
+QByteArray folderPathOf(int folder, const QString &fallback)
+{
+    QByteArray text(PATH_MAX, '\0');
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t length = ::readlink(proc.constData(), text.data(), PATH_MAX);
+    if (length > 0 && length < PATH_MAX && text.startsWith('/')) {
+        text.truncate(length);
+        return text;
+    }
+    return QFile::encodeName(QFileInfo(fallback).absolutePath());
 }
 
 // Whether an unnamed file made in a folder can later be given a name there: through its descriptor's entry in /proc.
@@ -218,8 +276,23 @@ void SaveFile::dropTemporary()
     QFile::close();
     if (!m_temporary.isEmpty())
         ::unlinkat(m_folder, m_temporary.constData(), 0);
-    m_temporary.clear();
+    forgetTemporary();
     m_unnamed = false;
+}
+
+QByteArray SaveFile::notedPath(const QByteArray &name) const
+{
+    QByteArray folder = folderPathOf(m_folder, m_path);
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return folder + name;
+}
+
+void SaveFile::forgetTemporary()
+{
+    if (!m_temporary.isEmpty())
+        changeNote('-', notedPath(m_temporary));
+    m_temporary.clear();
 }
 
 int SaveFile::nameTemporary()
@@ -229,13 +302,16 @@ int SaveFile::nameTemporary()
     const QByteArray proc = "/proc/self/fd/" + QByteArray::number(handle());
     for (int tries = 0; tries < 100; ++tries) {
         const QByteArray name = ownNameFor(m_name);
+        changeNote('+', notedPath(name));
         if (::linkat(AT_FDCWD, proc.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporary = name;
             m_unnamed = false;
             return 0;
         }
-        if (errno != EEXIST)
-            return errno;
+        const int error = errno;
+        changeNote('-', notedPath(name));
+        if (error != EEXIST)
+            return error;
     }
     return EEXIST;
 }
@@ -274,12 +350,24 @@ bool SaveFile::open(OpenMode mode)
     int fd = canNameUnnamed() ? ::openat(target.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made) : -1;
     m_unnamed = fd >= 0;
     QByteArray temporary;
+    const auto noted = [&target, this](const QByteArray &name) -> QByteArray {
+        QByteArray folder = folderPathOf(target.folder.get(), m_path);
+        if (!folder.endsWith('/'))
+            folder += '/';
+        return folder + name;
+    };
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
         temporary = ownNameFor(target.name);
+        changeNote('+', noted(temporary));
         fd = ::openat(target.folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       made);
-        if (fd < 0 && errno != EEXIST)
-            break;
+        if (fd < 0) {
+            const int error = errno;
+            changeNote('-', noted(temporary));
+            errno = error;
+            if (error != EEXIST)
+                break;
+        }
     }
     if (fd < 0)
         return failed(errno);
@@ -419,6 +507,104 @@ void ClearSaveLeftovers(const QString &folder)
     ::closedir(dir);
     if (removed)
         FlushFolder(folder);
+}
+
+void NoteSavesIn(const QString &notesFile)
+{
+    SaveNotes &notes = saveNotes();
+    const QMutexLocker locked(&notes.mutex);
+    notes.file = notesFile;
+    notes.noted.clear();
+}
+
+QString NewFileBeside(const QString &target)
+{
+    const QFileInfo info(target);
+    QString path =
+        info.absolutePath() + QLatin1Char('/') + QFile::decodeName(ownNameFor(QFile::encodeName(info.fileName())));
+    changeNote('+', QFile::encodeName(path));
+    return path;
+}
+
+void ForgetNewFile(const QString &path)
+{
+    changeNote('-', QFile::encodeName(path));
+}
+
+namespace {
+
+// The notes' text, read only from a plain file of this user's.
+QByteArray notesText(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QFile read;
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || !read.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    return read.readAll();
+}
+
+// Removes the noted new file when it is still there; false when its folder cannot be reached now.
+bool clearNoted(const QByteArray &path)
+{
+    const qsizetype cut = path.lastIndexOf('/');
+    const QByteArray name = path.mid(cut + 1);
+    if (cut < 0 || !isOwnName(name))
+        return true;
+    const QString folder = QFile::decodeName(path.left(qMax<qsizetype>(cut, 1)));
+    const OwnedFd fd(OpenSaveFolder(folder));
+    if (!fd.isOpen())
+        return errno == ENOENT || errno == ENOTDIR;
+    // A rename onto a claim of its name was cut short, where no rename refuses a taken name: the file was whole
+    // before its rename, and takes the claim's place.
+    if (const QByteArray target = targetOfOwnName(name);
+        !target.isEmpty() && ClaimedFor(fd.get(), name.constData(), fd.get(), target.constData())
+        && RenameNoReplace(fd.get(), name.constData(), fd.get(), target.constData()) == 0) {
+        FlushFolder(folder);
+        return true;
+    }
+    struct stat st
+    {};
+    if (::fstatat(fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+        && st.st_uid == ::geteuid() && ::unlinkat(fd.get(), name.constData(), 0) == 0)
+        FlushFolder(folder);
+    return true;
+}
+
+} // namespace
+
+void ClearNotedSaves()
+{
+    SaveNotes &notes = saveNotes();
+    const QMutexLocker locked(&notes.mutex);
+    if (notes.file.isEmpty())
+        return;
+    // A kill in the notes' own save leaves its new file beside them.
+    ClearSaveLeftovers(QFileInfo(notes.file).absolutePath());
+    const QByteArray text = notesText(notes.file);
+    if (text.isEmpty())
+        return;
+    QList<QByteArray> pending;
+    for (const QByteArray &line : text.split('\n')) {
+        const QByteArray path = QByteArray::fromPercentEncoding(line.mid(1));
+        if (line.startsWith('+') && !pending.contains(path))
+            pending.append(path);
+        else if (line.startsWith('-'))
+            pending.removeAll(path);
+    }
+    QByteArray kept;
+    for (const QByteArray &path : std::as_const(pending))
+        if (!clearNoted(path))
+            kept += '+' + path.toPercentEncoding("/") + '\n';
+    t_noting = true;
+    (void)SaveFileWhole(notes.file, kept);
+    t_noting = false;
 }
 
 } // namespace vl

@@ -50,6 +50,9 @@ private:
     // Gives an unnamed new file a name of the program's own in its folder, for the rename: 0, or the system's
     // error number.
     int nameTemporary();
+    // The new file's name as the notes of named new files hold it, and its note's end once it is placed.
+    QByteArray notedPath(const QByteArray &name) const;
+    void forgetTemporary();
 
     QString m_path;
     int m_folder = -1;
@@ -86,5 +89,17 @@ void ClearSaveLeftovers(const QString &folder);
 // save file judges them, and a link at its name the rule does not follow is replaced by a file holding only the
 // bytes. A file without its owner's write bit is kept (EACCES), as by a save. 0, or the system's error number.
 int AppendToFile(const QString &path, const QByteArray &bytes);
+
+// A kill between a named new file's making and its rename leaves it wherever it was made, also in a folder no start
+// looks into: the run that holds the one-copy lock notes each such name in its own state first (the file at
+// notesFile, beside the lock), and forgets it once the rename is done. Empty: nothing is noted (no lock held).
+void NoteSavesIn(const QString &notesFile);
+// A path in target's folder under a name only a save makes, noted as a save's new file is, for a writer that makes
+// and places the file itself; ForgetNewFile once it is placed or removed.
+QString NewFileBeside(const QString &target);
+void ForgetNewFile(const QString &path);
+// Removes every noted new file still there under a name only a save makes (a plain file of this process's user),
+// wherever it lies, and forgets it; a note whose folder cannot be reached now (a drive not mounted) is kept.
+void ClearNotedSaves();
 
 } // namespace vl

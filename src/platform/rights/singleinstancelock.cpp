@@ -25,6 +25,55 @@ QString &placeForTests()
     return folder;
 }
 
+QString &runtimeForTests()
+{
+    static QString folder;
+    return folder;
+}
+
+QString &sharedForTests()
+{
+    static QString folder;
+    return folder;
+}
+
+// A folder no one but this user may enter or change: this user's, mode 0700, no link.
+bool userAlone(const QString &folder)
+{
+    struct stat st
+    {};
+    return ::lstat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 07777) == 0700;
+}
+
+// A folder of this user's alone for the lock, never a name another user can take first: the runtime folder the
+// system gives the account, where it is the user's; else the first of the user's names in /tmp that is a folder of
+// the user's alone or can be made one. A name another user took is passed over. Empty when none is.
+QString userLockFolder()
+{
+    const QString uid = QString::number(::geteuid());
+    QString runtime = runtimeForTests().isEmpty() ? QStringLiteral("/run/user/") + uid : runtimeForTests();
+    if (userAlone(runtime))
+        return runtime;
+    const QString shared = sharedForTests().isEmpty() ? QStringLiteral("/tmp") : sharedForTests();
+    for (int n = 0; n < 100; ++n) {
+        QString folder =
+            shared + QStringLiteral("/velloran-") + uid + (n == 0 ? QString() : QStringLiteral("-%1").arg(n));
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || errno == EEXIST) {
+            if (userAlone(folder))
+                return folder;
+        }
+    }
+    return {};
+}
+
+QString lockNameIn(const QString &folder)
+{
+    // A home shared by several computers holds one lock for each: a copy on another one cannot be seen to have
+    // ended.
+    return folder + QStringLiteral("/velloran-%1.lock").arg(QSysInfo::machineHostName());
+}
+
 // The user's state folder, the same in every session of the user (a desktop's, a console's, an ssh one's),
 // whatever runtime folder each has, and whatever HOME or XDG_STATE_HOME a start was given (sudo -E, a script's, a
 // person's own setting): under the home of the user's account. Empty when it cannot be made.
@@ -49,19 +98,27 @@ SingleInstanceLock::SingleInstanceLock(const QString &folder)
 {
     if (!folder.isEmpty()) {
         m_path = folder + QStringLiteral("/velloran.lock");
+        m_notes = folder + QStringLiteral("/velloran.saves");
     } else if (const QString state = userStateFolder(); !state.isEmpty()) {
-        // A home shared by several computers holds one lock for each: a copy on another one cannot be seen
-        // to have ended.
-        m_path = state + QStringLiteral("/velloran-%1.lock").arg(QSysInfo::machineHostName());
+        m_path = lockNameIn(state);
+        m_notes = state + QStringLiteral("/velloran-%1.saves").arg(QSysInfo::machineHostName());
+    } else if (const QString own = userLockFolder(); !own.isEmpty()) {
+        m_path = lockNameIn(own);
+        m_notes = own + QStringLiteral("/velloran-%1.saves").arg(QSysInfo::machineHostName());
     } else {
-        // The system's temporary folder, whatever TMPDIR says, is shared by every user: the name carries ours.
-        m_path = QStringLiteral("/tmp/velloran-%1.lock").arg(::geteuid());
+        m_path = QStringLiteral("/tmp/velloran-%1").arg(::geteuid());
     }
 }
 
 void SingleInstanceLock::placeDefaultLocksIn(const QString &stateFolder)
 {
     placeForTests() = stateFolder;
+}
+
+void SingleInstanceLock::placeSharedLocksIn(const QString &runtimeFolder, const QString &sharedFolder)
+{
+    runtimeForTests() = runtimeFolder;
+    sharedForTests() = sharedFolder;
 }
 
 SingleInstanceLock::~SingleInstanceLock()
@@ -86,6 +143,13 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire()
     if (m_fd >= 0)
         return Outcome::Locked;
     m_error.clear();
+    if (m_notes.isEmpty())
+        return fail(QStringLiteral("cannot be made: that folder and the names after it are not the user's alone"));
+    return lockAt(true);
+}
+
+SingleInstanceLock::Outcome SingleInstanceLock::lockAt(bool mayMove)
+{
     const QByteArray name = QFile::encodeName(m_path);
     // A holder that ends removes the file it held: the start that opened it meanwhile opens the new one.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -118,6 +182,18 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire()
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
+            // A file system without locks (a network home without a lock service): the lock goes to a folder of
+            // the user's alone, and the empty file made here goes again.
+            if ((error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) && mayMove) {
+                const QString own = userLockFolder();
+                if (st.st_size == 0 && IsAt(fd, name.constData()))
+                    ::unlink(name.constData());
+                ::close(fd);
+                if (own.isEmpty())
+                    return fail(QStringLiteral("cannot be locked: %1").arg(qt_error_string(error)));
+                m_path = lockNameIn(own);
+                return lockAt(false);
+            }
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return Outcome::HeldByAnother;
