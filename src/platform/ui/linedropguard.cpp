@@ -44,18 +44,15 @@ private:
 
 bool TypedCharacters::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box || m_box->isReadOnly())
+    // A disabled box takes nothing, as Qt's own: the events it is given go on to Qt, which drops them.
+    if (watched != m_box || m_box->isReadOnly() || !m_box->isEnabled())
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->matches(QKeySequence::Paste) || (!key->text().isEmpty() && !m_takes(key->text().at(0))))
             return false;
-        // As Qt's line edit reads them on X: Ctrl+Shift+Insert pastes the selection.
-        const bool selection = key->key() == Qt::Key_Insert
-                            && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                            && QGuiApplication::clipboard()->supportsSelection();
-        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        paste(PastesSelection(*key) ? QClipboard::Selection : QClipboard::Clipboard);
         return true;
     }
     case QEvent::MouseButtonRelease:
@@ -92,7 +89,7 @@ void TypedCharacters::paste(QClipboard::Mode mode)
         QApplication::beep();
         return;
     }
-    m_box->insert(text);
+    InsertPasted(*m_box, text);
 }
 
 // Qt's menu, built without reading the clipboard; its Paste keeps to the box's characters unless told otherwise.
