@@ -287,8 +287,9 @@ TEST_P(OffBoxTest, TakesNothingUntilSwitchedOn)
                 }
                 // The click that switches the box on comes after the paste: by then the paste was dealt with.
                 switchOn(d, box);
-                EXPECT_EQ(box->text(), before) << "the box took a text while off";
                 EXPECT_EQ(menus.count, 0) << "a menu opened on the box while off";
+                ASSERT_FALSE(::testing::Test::HasFatalFailure());
+                EXPECT_EQ(box->text(), before) << "the box took a text while off";
             }
             if (row.into == Into::Drop) {
                 EXPECT_EQ(drop(box, text), Qt::MoveAction);

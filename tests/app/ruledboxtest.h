@@ -105,7 +105,7 @@ protected:
             auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtRange(%1)").arg(range));
             ASSERT_TRUE(box);
             if (on)
-                switchOn(d, box);
+                ASSERT_NO_FATAL_FAILURE(switchOn(d, box));
             else
                 ASSERT_FALSE(box->isEnabled()) << "the range box is on with all documents";
             check(d, box);
@@ -121,7 +121,7 @@ protected:
             QLineEdit *box = onProxyPage(d, index);
             ASSERT_TRUE(box);
             if (on)
-                switchOn(d, box);
+                ASSERT_NO_FATAL_FAILURE(switchOn(d, box));
             else
                 ASSERT_FALSE(box->isEnabled()) << "the proxy is on";
             check(d, box);
