@@ -211,10 +211,13 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
         m_dragText = drop->mimeData()->text();
     }
     const bool taken = TakesDropWhole(*edit, m_dragText, edit->cursorPositionAt(drop->position().toPoint()));
+    const QString text = m_dragText;
     if (type == QEvent::Drop) {
         m_dragData = nullptr;
         m_dragText.clear();
     }
+    if (taken && type == QEvent::Drop && !drop->source() && !m_redropping)
+        return dropAsRead(*edit, *drop, text);
     if (taken)
         return false;
     drop->setDropAction(Qt::IgnoreAction);
@@ -224,6 +227,23 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
         drop->accept();
     else
         drop->ignore();
+    return true;
+}
+
+// Qt's line edit asks the other program for the text again as it is let go, and a busy program may answer nothing
+// then, while the drop still counts as taken and the other program is told of a move: the text read as the drag
+// came in goes in instead, by Qt's own drop.
+bool LineEditDropGuard::dropAsRead(QLineEdit &edit, QDropEvent &drop, const QString &text)
+{
+    QMimeData read;
+    read.setText(text);
+    QDropEvent again(drop.position(), drop.possibleActions(), &read, drop.buttons(), drop.modifiers());
+    again.setDropAction(drop.dropAction());
+    m_redropping = true;
+    QCoreApplication::sendEvent(&edit, &again);
+    m_redropping = false;
+    drop.setDropAction(again.dropAction());
+    drop.setAccepted(again.isAccepted());
     return true;
 }
 
