@@ -113,9 +113,13 @@ TEST_P(HeldBesideAYearTest, TheButtonActsAndTheYearKeepsTheFocusAfter)
         case HeldBeside::Button::Help:
             heldClick(child<QWidget>(d, QStringLiteral("cmdArr(3)")), {}, row.held);
             EXPECT_TRUE(QTest::qWaitFor([] { return !HelpProbe::shownPage().isEmpty(); })) << "Help did nothing";
-            HelpProbe::closeHelp();
-            // A person clicks on once the editor has the keys again; a click while the help window's close is
-            // still moving them can be undone by that move.
+            // A person closes the help window once it is on the screen with the keys, by its frame, and clicks on
+            // once the editor has the keys again. A window closed before the window manager has taken it on
+            // leaves the window manager to lose the next press.
+            ASSERT_TRUE(helpWindow());
+            waitForKeys(*helpWindow());
+            x.closeThroughWindowManager(xcb_window_t(helpWindow()->winId()));
+            ASSERT_TRUE(QTest::qWaitFor([] { return HelpProbe::shownPage().isEmpty(); })) << "the help stays open";
             waitForKeys(d);
             break;
         case HeldBeside::Button::ShowCard: {

@@ -2,7 +2,7 @@
 
 // The boxes that take only some texts typed, each in its window opened through the program's menus: the range
 // boxes of Report settings and Report range and the proxy's port (digits only), a track's length (a mask) and a
-// recording's units (three characters at most).
+// recording's units (three characters at most); and the proxy's server, which has no rule of its own.
 #include "app/programroadtest.h"
 #include "app/xdisplay.h"
 
@@ -24,7 +24,16 @@ namespace vl::test {
 
 using Check = std::function<void(QDialog &, QLineEdit *)>;
 
-enum class Box { ReportSettingsFrom, ReportSettingsTo, ReportRangeFrom, ReportRangeTo, ProxyPort, TrackLength, Units };
+enum class Box {
+    ReportSettingsFrom,
+    ReportSettingsTo,
+    ReportRangeFrom,
+    ReportRangeTo,
+    ProxyPort,
+    ProxyServer,
+    TrackLength,
+    Units
+};
 
 struct RuledBox
 {
@@ -41,8 +50,9 @@ protected:
         openMainWindow();
     }
 
-    // The box's window opened through the program's menus, and made ready for the box to take text.
-    void openAndCheck(Box box, const Check &check)
+    // The box's window opened through the program's menus, and made ready for the box to take text; with on
+    // false, the box of Report range or of the proxy left off as the window opens, for switchOn to turn on.
+    void openAndCheck(Box box, const Check &check, bool on = true)
     {
         bool ran = false;
         const Check checked = [&](QDialog &d, QLineEdit *edit) {
@@ -60,10 +70,11 @@ protected:
             break;
         case Box::ReportRangeFrom:
         case Box::ReportRangeTo:
-            inReportRange(box == Box::ReportRangeFrom ? 0 : 1, checked);
+            inReportRange(box == Box::ReportRangeFrom ? 0 : 1, checked, on);
             break;
         case Box::ProxyPort:
-            inProxySettings(checked);
+        case Box::ProxyServer:
+            inProxySettings(box == Box::ProxyPort ? 1 : 0, checked, on);
             break;
         case Box::TrackLength:
         case Box::Units:
@@ -73,8 +84,9 @@ protected:
         EXPECT_TRUE(ran) << "the window with the box did not open";
     }
 
-    // Report range as the report of a composer's card with two documents opens it, "Documents from:" chosen.
-    void inReportRange(int range, const Check &check)
+    // Report range as the report of a composer's card with two documents opens it, "Documents from:" chosen
+    // unless told.
+    void inReportRange(int range, const Check &check, bool on = true)
     {
         cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
         const auto cps = qint32(cn.lastInsertId());
@@ -90,38 +102,59 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() != nullptr; }))
             << "the card did not open";
         modals->on(QStringLiteral("frmReportItem"), [&](QDialog &d) {
-            auto *some = d.findChild<QWidget *>(QStringLiteral("OptArr(2)"));
-            ASSERT_TRUE(some);
-            XDisplay x;
-            ASSERT_TRUE(x.click(some)) << "the window was not placed";
             auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtRange(%1)").arg(range));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->isEnabled(); })) << "the range boxes stay off";
+            ASSERT_TRUE(box);
+            if (on)
+                ASSERT_NO_FATAL_FAILURE(switchOn(d, box));
+            else
+                ASSERT_FALSE(box->isEnabled()) << "the range box is on with all documents";
             check(d, box);
             click(d, QStringLiteral("cmdCancel"));
         });
         pick(QStringLiteral("mnuCardDocReport"));
     }
 
-    // The Proxy page of Settings, the proxy switched on.
-    void inProxySettings(const Check &check)
+    // The Proxy page of Settings with its box of the index, the proxy switched on unless told.
+    void inProxySettings(int index, const Check &check, bool on = true)
     {
         modals->on(QStringLiteral("frmSettings"), [&](QDialog &d) {
-            d.findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(3); // Proxy
-            auto *use = d.findChild<QCheckBox *>(QStringLiteral("chkProxy"));
-            ASSERT_TRUE(use);
-            // On its box: the check box is wider than what a click there turns.
-            QStyleOptionButton look;
-            look.initFrom(use);
-            XDisplay x;
-            ASSERT_TRUE(x.click(use, use->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &look, use).center()))
-                << "the window was not placed";
-            auto *box = d.findChild<QLineEdit *>(QStringLiteral("txtProxy(1)"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box && box->isEnabled(); })) << "the proxy stays off";
+            QLineEdit *box = onProxyPage(d, index);
+            ASSERT_TRUE(box);
+            if (on)
+                ASSERT_NO_FATAL_FAILURE(switchOn(d, box));
+            else
+                ASSERT_FALSE(box->isEnabled()) << "the proxy is on";
             check(d, box);
             ui->answerMessage(MsgResult::No); // the changes are not kept
             click(d, QStringLiteral("cmdClose"));
         });
         pick(QStringLiteral("mnuToolsSettings"));
+    }
+
+    // Settings shown at its Proxy page; the page's box of the index.
+    static QLineEdit *onProxyPage(QDialog &d, int index)
+    {
+        d.findChild<QTabBar *>(QStringLiteral("TS"))->setCurrentIndex(3); // Proxy
+        return d.findChild<QLineEdit *>(QStringLiteral("txtProxy(%1)").arg(index));
+    }
+
+    // The box of Report range or of the proxy switched on as a person does it: "Documents from:" chosen, or
+    // "Use Proxy" ticked.
+    static void switchOn(QDialog &d, QLineEdit *box)
+    {
+        XDisplay x;
+        if (auto *use = d.findChild<QCheckBox *>(QStringLiteral("chkProxy"))) {
+            // On its box: the check box is wider than what a click there turns.
+            QStyleOptionButton look;
+            look.initFrom(use);
+            ASSERT_TRUE(x.click(use, use->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &look, use).center()))
+                << "the window was not placed";
+        } else {
+            auto *some = d.findChild<QWidget *>(QStringLiteral("OptArr(2)"));
+            ASSERT_TRUE(some);
+            ASSERT_TRUE(x.click(some)) << "the window was not placed";
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isEnabled(); })) << "the box stays off";
     }
 
     // A new recording's Units box, or the length of its first track once the recording is stored.

@@ -7,12 +7,14 @@
 
 #include "core/launchers.h"
 #include "mainwin/ui/toolboxpane.h"
+#include "platform/ui/qtinteractive.h"
 #include "support/testxserver.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,14 +58,20 @@ void PrintTo(const SilentOwner &row, std::ostream *os)
     *os << row.name;
 }
 
-// The right button pressed and let go where the pointer is, as XDisplay does the left one.
-void rightClick(XDisplay &x)
+// A button of the pointer pressed and let go where the pointer is, as XDisplay does the left one (2 the middle
+// one, 3 the right).
+void clickButton(XDisplay &x, uint8_t button)
 {
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     for (const uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)})
-        xcb_test_fake_input(c, type, 3, XCB_CURRENT_TIME, x.root(), 0, 0, 0);
+        xcb_test_fake_input(c, type, button, XCB_CURRENT_TIME, x.root(), 0, 0, 0);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
+}
+
+void rightClick(XDisplay &x)
+{
+    clickButton(x, 3);
 }
 
 // The pointer moved over the point of the control, where the X server has its window now; false while the
@@ -97,6 +105,9 @@ struct PasteKey
 };
 
 const PasteKey pasteKeys[] = {{"CtrlV", ControlKey, LetterV}, {"ShiftInsert", ShiftKey, InsertKey}};
+
+// The selection's pastes: Ctrl+Shift+Insert, and the middle button over the box past the end of its text.
+enum class SelectionPaste { CtrlShiftInsert, MiddleButton };
 
 class ProgramOnXTest : public ProgramRoadTest
 {
@@ -191,6 +202,23 @@ protected:
         return QTest::qWaitFor([&] { return box->text() == expected; }, 20000);
     }
 
+    // The selection pasted, the caret at the end of the box's text, and then a letter, once the letter is in the box.
+    bool pasteSelectionThenType(QLineEdit *box, SelectionPaste way, const QString &pasted)
+    {
+        const QString expected = box->text() + pasted + QLatin1Char('x');
+        if (way == SelectionPaste::CtrlShiftInsert) {
+            x.key(ControlKey, true);
+            x.pressWith(ShiftKey, InsertKey);
+            x.key(ControlKey, false);
+        } else {
+            if (!pointerOver(x, box, QPoint(box->width() - 4, box->height() / 2)))
+                return false;
+            clickButton(x, 2);
+        }
+        x.press(LetterX);
+        return QTest::qWaitFor([&] { return box->text() == expected; }, 20000);
+    }
+
     XDisplay x;
 };
 
@@ -202,17 +230,19 @@ protected:
         const QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::changed);
         auto owner = std::make_unique<SilentClipboardOwner>(GetParam().answers);
         EXPECT_TRUE(owner->holds());
-        // The program has the X server's note that the clipboard changed hands: until then it may still answer
-        // from the formats an earlier owner listed.
+        // The program has the X server's notes that the clipboard and the selection changed hands: until then it
+        // may still answer from the formats an earlier owner listed.
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            return changes.contains(QVariantList{QVariant::fromValue(QClipboard::Clipboard)});
+            return changes.contains(QVariantList{QVariant::fromValue(QClipboard::Clipboard)})
+                && changes.contains(QVariantList{QVariant::fromValue(QClipboard::Selection)});
         })) << "the program did not learn of the new owner";
         return owner;
     }
 
-    // The box's right-click menu, Ctrl+V and Shift+Insert each wait out the owner's timeout once at most, seen
-    // as the person sees it: the menu on the screen, a letter typed after the paste key in the box. The menu
-    // offers Paste where the owner lists text, and asks for no data; nothing is pasted; keys ask nothing.
+    // The box's right-click menu, Ctrl+V, Shift+Insert, Ctrl+Shift+Insert and the middle button each wait out the
+    // owner's timeout once at most, seen as the person sees it: the menu on the screen, a letter typed after the
+    // paste in the box. The menu offers Paste where the owner lists text, and asks for no data; nothing is
+    // pasted; keys ask nothing.
     void checkLineEdit(QWidget *window, QLineEdit *box, QWidget *keysTo = nullptr)
     {
         focus(window, box, keysTo);
@@ -235,6 +265,14 @@ protected:
             const int before = owner->waits();
             const QDeadlineTimer deadline(OneTimeoutMs);
             EXPECT_TRUE(pasteThenType(box, key, {})) << box->text().toStdString();
+            EXPECT_FALSE(deadline.hasExpired()) << "the paste waited longer than one clipboard timeout";
+            EXPECT_LE(owner->waits() - before, 1);
+        }
+        for (const SelectionPaste way : {SelectionPaste::CtrlShiftInsert, SelectionPaste::MiddleButton}) {
+            SCOPED_TRACE(way == SelectionPaste::CtrlShiftInsert ? "CtrlShiftInsert" : "MiddleButton");
+            const int before = owner->waits();
+            const QDeadlineTimer deadline(OneTimeoutMs);
+            EXPECT_TRUE(pasteSelectionThenType(box, way, {})) << box->text().toStdString();
             EXPECT_FALSE(deadline.hasExpired()) << "the paste waited longer than one clipboard timeout";
             EXPECT_LE(owner->waits() - before, 1);
         }
@@ -458,6 +496,53 @@ TEST_P(SilentClipboardMenusTest, TheDocumentEditorsOpeningAndItsMenusAskTheOwner
 TEST_P(SilentClipboardMenusTest, TheLabelNameBoxsMenuAndPasteKeysAskTheOwnerOnceAtMost)
 {
     inLabelNameBox([&](QDialog &editor, QLineEdit *name) { checkLineEdit(&editor, name); });
+}
+
+// File > New composer: the composer's Last name.
+TEST_P(SilentClipboardMenusTest, TheComposersLastNameAsksTheOwnerOnceAtMost)
+{
+    bool ran = false;
+    modals->on(QStringLiteral("frmNewCps_Pfr"), [&](QDialog &editor) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        auto *last = editor.findChild<QLineEdit *>(QStringLiteral("txtArr(0)"));
+        ASSERT_TRUE(last);
+        checkLineEdit(&editor, last);
+        ran = true;
+        editor.reject();
+    });
+    pick(QStringLiteral("mnuFileCps"));
+    EXPECT_TRUE(ran) << "the editor did not open";
+}
+
+// Card > Images > Add new image > From file: the name box of Qt's file dialog, which the program shows.
+TEST_P(SilentClipboardMenusTest, AFileDialogsNameBoxAsksTheOwnerOnceAtMost)
+{
+    openCard();
+    QAction *fromFile = frame->findChild<QAction *>(QStringLiteral("mnuCardImagesAddFile"));
+    ASSERT_TRUE(fromFile);
+    WindowInput::openMenusOf(fromFile);
+    ASSERT_TRUE(fromFile->isEnabled());
+    QtInteractive dialogs(QStringLiteral("Velloran"));
+    setInteractive(&dialogs);
+    bool ran = false;
+    // The dialog runs a loop of its own: it is looked for from a timer.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (ran || !dialog || !dialog->isVisible())
+            return;
+        ran = true;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name && QTest::qWaitForWindowExposed(dialog))
+            checkLineEdit(dialog, name);
+        else
+            ADD_FAILURE() << "the dialog has no name box";
+        dialog->reject();
+    });
+    watch.start(50);
+    fromFile->trigger();
+    setInteractive(ui.get());
+    EXPECT_TRUE(ran) << "the file dialog did not open";
 }
 
 // The main window's Find box over the composers' list.

@@ -227,13 +227,16 @@ int SilentClipboardOwner::run(int argc, char **argv)
         formats = {targets, atom("text/uri-list"), atom("x-special/gnome-copied-files")};
     if (clipboard == XCB_ATOM_NONE)
         return 1;
-    xcb_set_selection_owner(x, window, clipboard, XCB_CURRENT_TIME);
-    xcb_get_selection_owner_reply_t *owner =
-        xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, clipboard), nullptr);
-    const bool owns = owner && owner->owner == window;
-    std::free(owner);
-    if (!owns)
-        return 1;
+    // The selection too, as a person selects what they copy.
+    for (const xcb_atom_t held : {clipboard, xcb_atom_t(XCB_ATOM_PRIMARY)}) {
+        xcb_set_selection_owner(x, window, held, XCB_CURRENT_TIME);
+        xcb_get_selection_owner_reply_t *owner =
+            xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, held), nullptr);
+        const bool owns = owner && owner->owner == window;
+        std::free(owner);
+        if (!owns)
+            return 1;
+    }
     std::fputs("held\n", stdout);
     std::fflush(stdout);
     while (xcb_generic_event_t *e = xcb_wait_for_event(x)) {

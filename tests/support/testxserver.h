@@ -82,8 +82,8 @@ private:
     bool m_holds = false;
 };
 
-// Another program on the test's X server that owns the clipboard and never answers for it, as a program stopped
-// by the system or a debugger: whoever asks for the clipboard waits out its timeout. It counts the asks.
+// Another program on the test's X server that owns the clipboard and the selection and never answers for them, as
+// a program stopped by the system or a debugger: whoever asks for either waits out its timeout. It counts the asks.
 class SilentClipboardOwner
 {
 public:
@@ -96,9 +96,9 @@ public:
     SilentClipboardOwner(const SilentClipboardOwner &) = delete;
     SilentClipboardOwner &operator=(const SilentClipboardOwner &) = delete;
 
-    // True once the other program owns the clipboard.
+    // True once the other program owns the clipboard and the selection.
     bool holds() const { return m_holds; }
-    // How many requests for the clipboard's formats or data reached it so far.
+    // How many requests for the formats or data of either reached it so far.
     int requests();
     // How many of them asked for data: each one keeps the asker waiting out its timeout.
     int dataRequests();

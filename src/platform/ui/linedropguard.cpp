@@ -44,18 +44,15 @@ private:
 
 bool TypedCharacters::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_box || m_box->isReadOnly())
+    // A disabled box takes nothing, as Qt's own: the events it is given go on to Qt, which drops them.
+    if (watched != m_box || m_box->isReadOnly() || !m_box->isEnabled())
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (!key->matches(QKeySequence::Paste) || (!key->text().isEmpty() && !m_takes(key->text().at(0))))
             return false;
-        // As Qt's line edit reads them on X: Ctrl+Shift+Insert pastes the selection.
-        const bool selection = key->key() == Qt::Key_Insert
-                            && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
-                            && QGuiApplication::clipboard()->supportsSelection();
-        paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        paste(PastesSelection(*key) ? QClipboard::Selection : QClipboard::Clipboard);
         return true;
     }
     case QEvent::MouseButtonRelease:
@@ -92,7 +89,7 @@ void TypedCharacters::paste(QClipboard::Mode mode)
         QApplication::beep();
         return;
     }
-    m_box->insert(text);
+    InsertPasted(*m_box, text);
 }
 
 // Qt's menu, built without reading the clipboard; its Paste keeps to the box's characters unless told otherwise.
@@ -214,10 +211,13 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
         m_dragText = drop->mimeData()->text();
     }
     const bool taken = TakesDropWhole(*edit, m_dragText, edit->cursorPositionAt(drop->position().toPoint()));
+    const QString text = m_dragText;
     if (type == QEvent::Drop) {
         m_dragData = nullptr;
         m_dragText.clear();
     }
+    if (taken && type == QEvent::Drop && !drop->source() && !m_redropping)
+        return dropAsRead(*edit, *drop, text);
     if (taken)
         return false;
     drop->setDropAction(Qt::IgnoreAction);
@@ -227,6 +227,23 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
         drop->accept();
     else
         drop->ignore();
+    return true;
+}
+
+// Qt's line edit asks the other program for the text again as it is let go, and a busy program may answer nothing
+// then, while the drop still counts as taken and the other program is told of a move: the text read as the drag
+// came in goes in instead, by Qt's own drop.
+bool LineEditDropGuard::dropAsRead(QLineEdit &edit, QDropEvent &drop, const QString &text)
+{
+    QMimeData read;
+    read.setText(text);
+    QDropEvent again(drop.position(), drop.possibleActions(), &read, drop.buttons(), drop.modifiers());
+    again.setDropAction(drop.dropAction());
+    m_redropping = true;
+    QCoreApplication::sendEvent(&edit, &again);
+    m_redropping = false;
+    drop.setDropAction(again.dropAction());
+    drop.setAccepted(again.isAccepted());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QDropEvent;
 class QLineEdit;
 
 namespace vl {
@@ -24,9 +25,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The text of the drag under way, read from the other program once rather than at every move.
+    bool dropAsRead(QLineEdit &edit, QDropEvent &drop, const QString &text);
+
+    // The text of the drag under way, read from the other program once rather than at every move or at the drop.
     const QObject *m_dragData = nullptr;
     QString m_dragText;
+    bool m_redropping = false;
 };
 
 // What the context menu's Paste of a box with typed characters does: keep to them as every other way in does,

@@ -66,6 +66,28 @@ QAction *addAction(QMenu &menu, const QString &caption, const char *icon, bool e
     return action;
 }
 
+// Qt's line edit joins insertions one after another into one step of Undo, and ends the step where its cursor
+// moves; its insert() alone leaves the step open. The cursor is moved off and put back, with the selection as it
+// was. An empty box has no place to move to, and clearing it ends the step as well (a masked box always has its
+// blanks to move over, and clearing would move its cursor).
+void endUndoStep(QLineEdit &box)
+{
+    if (box.text().isEmpty() && box.inputMask().isEmpty()) {
+        box.clear();
+        return;
+    }
+    const int cursor = box.cursorPosition();
+    const int start = box.selectionStart();
+    const int length = box.selectionLength();
+    box.setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+    if (start < 0)
+        box.setSelection(cursor, 0);
+    else if (cursor == start)
+        box.setSelection(start + length, -length);
+    else
+        box.setSelection(start, length);
+}
+
 } // namespace
 
 LineEditClipboard::LineEditClipboard()
@@ -82,7 +104,8 @@ LineEditClipboard::~LineEditClipboard()
 bool LineEditClipboard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::ContextMenu) || !watched->isWidgetType())
+    if ((type != QEvent::KeyPress && type != QEvent::ContextMenu && type != QEvent::MouseButtonRelease)
+        || !watched->isWidgetType())
         return false;
     auto *box = qobject_cast<QLineEdit *>(watched);
     QWidget *menuOwner = box;
@@ -96,6 +119,8 @@ bool LineEditClipboard::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (type == QEvent::KeyPress)
         return paste(*box, *static_cast<QKeyEvent *>(event));
+    if (type == QEvent::MouseButtonRelease)
+        return box == watched && middleButtonPaste(*box, *static_cast<QMouseEvent *>(event));
     if (menuOwner->contextMenuPolicy() != Qt::DefaultContextMenu)
         return false;
     return showMenu(*box, *static_cast<QContextMenuEvent *>(event));
@@ -105,10 +130,17 @@ bool LineEditClipboard::paste(QLineEdit &box, const QKeyEvent &key)
 {
     if (!key.matches(QKeySequence::Paste))
         return false;
-    // Ctrl+Shift+Insert pastes the selection, which is left to Qt.
-    if (key.key() == Qt::Key_Insert && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier))
+    PasteInto(box, PastesSelection(key) ? QClipboard::Selection : QClipboard::Clipboard);
+    return true;
+}
+
+bool LineEditClipboard::middleButtonPaste(QLineEdit &box, const QMouseEvent &release)
+{
+    // As Qt's line edit: the press put the cursor where the button went down.
+    if (release.button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
         return false;
-    PasteInto(box);
+    box.deselect();
+    PasteInto(box, QClipboard::Selection);
     return true;
 }
 
@@ -150,11 +182,24 @@ QMenu *LineEditMenu(QLineEdit &box, const std::function<void()> &paste)
     return menu;
 }
 
-void PasteInto(QLineEdit &box)
+void PasteInto(QLineEdit &box, QClipboard::Mode mode)
 {
-    const QString text = ClipboardTextOnce(QClipboard::Clipboard);
+    const QString text = ClipboardTextOnce(mode);
     if (!text.isEmpty() || box.hasSelectedText())
-        box.insert(text);
+        InsertPasted(box, text);
+}
+
+void InsertPasted(QLineEdit &box, const QString &text)
+{
+    endUndoStep(box);
+    box.insert(text);
+    endUndoStep(box);
+}
+
+bool PastesSelection(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_Insert && key.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)
+        && QGuiApplication::clipboard()->supportsSelection();
 }
 
 QString ClipboardTextOnce(QClipboard::Mode mode)

@@ -9,15 +9,16 @@ class QContextMenuEvent;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 
 namespace vl {
 
-// Qt's line edit reads the clipboard's text for its context menu and for a paste key, and that read asks the
-// owner up to three times: a stopped or hung owner keeps the window waiting out Qt's timeout each time. While
-// this lives, every line edit (an editable combo box's too) asks once: its context menu, built as Qt builds it,
-// offers Paste from the formats the owner lists, and Paste, Ctrl+V and Shift+Insert ask for the text in one of
-// them. A box with typing rules of its own, a menu of its own, or a class of the program's keeps Qt's handling,
-// and so do the selection's pastes.
+// Qt's line edit reads the clipboard's (or the selection's) text for its context menu, a paste key and the middle
+// button, and that read asks the owner up to three times: a stopped or hung owner keeps the window waiting out
+// Qt's timeout each time. While this lives, every line edit (an editable combo box's too) asks once: its context
+// menu, built as Qt builds it, offers Paste from the formats the owner lists, and Paste, the paste keys and the
+// middle button ask for the text in one of them. A box with typing rules of its own, a menu of its own, or a class
+// of the program's keeps Qt's handling.
 class LineEditClipboard : public QObject
 {
 public:
@@ -31,6 +32,7 @@ protected:
 
 private:
     static bool paste(QLineEdit &box, const QKeyEvent &key);
+    static bool middleButtonPaste(QLineEdit &box, const QMouseEvent &release);
     static bool showMenu(QLineEdit &box, const QContextMenuEvent &event);
 };
 
@@ -41,7 +43,12 @@ QString ClipboardTextOnce(QClipboard::Mode mode = QClipboard::Clipboard);
 // The context menu Qt's line edit shows, built without reading the clipboard: Paste is offered from the formats
 // the owner lists and runs `paste`. Null where only Qt can build it (right-to-left input's extras).
 QMenu *LineEditMenu(QLineEdit &box, const std::function<void()> &paste);
-// The clipboard's text put in as Qt's paste puts it, over the selection, from one ask of the owner.
-void PasteInto(QLineEdit &box);
+// The clipboard's (or the selection's) text put in as Qt's paste puts it, over the selection, from one ask of the
+// owner.
+void PasteInto(QLineEdit &box, QClipboard::Mode mode = QClipboard::Clipboard);
+// A pasted text put in over the selection as one step of Undo, apart from the typing before and after it.
+void InsertPasted(QLineEdit &box, const QString &text);
+// Whether the key pastes the selection rather than the clipboard, as Qt's line edit reads it on X.
+bool PastesSelection(const QKeyEvent &key);
 
 } // namespace vl
