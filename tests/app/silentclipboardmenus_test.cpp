@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -525,6 +526,7 @@ TEST_P(SilentClipboardMenusTest, AFileDialogsNameBoxAsksTheOwnerOnceAtMost)
     QtInteractive dialogs(QStringLiteral("Velloran"));
     setInteractive(&dialogs);
     bool ran = false;
+    const QTemporaryDir empty;
     // The dialog runs a loop of its own: it is looked for from a timer.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -532,6 +534,9 @@ TEST_P(SilentClipboardMenusTest, AFileDialogsNameBoxAsksTheOwnerOnceAtMost)
         if (ran || !dialog || !dialog->isVisible())
             return;
         ran = true;
+        // In a folder with nothing to complete: a name the box completes is selected, and a selection is the X
+        // selection, which the box would then take from its owner.
+        dialog->setDirectory(empty.path());
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         if (name && QTest::qWaitForWindowExposed(dialog))
             checkLineEdit(dialog, name);
