@@ -67,11 +67,16 @@ QString userLockFolder()
     return {};
 }
 
+// A home shared by several computers holds one lock for each: a copy on another one cannot be seen to have ended.
+// The notes of the copy's saves go beside its lock, named the same way.
 QString lockNameIn(const QString &folder)
 {
-    // A home shared by several computers holds one lock for each: a copy on another one cannot be seen to have
-    // ended.
     return folder + QStringLiteral("/velloran-%1.lock").arg(QSysInfo::machineHostName());
+}
+
+QString notesNameIn(const QString &folder)
+{
+    return folder + QStringLiteral("/velloran-%1.saves").arg(QSysInfo::machineHostName());
 }
 
 // The user's state folder, the same in every session of the user (a desktop's, a console's, an ssh one's),
@@ -101,10 +106,10 @@ SingleInstanceLock::SingleInstanceLock(const QString &folder)
         m_notes = folder + QStringLiteral("/velloran.saves");
     } else if (const QString state = userStateFolder(); !state.isEmpty()) {
         m_path = lockNameIn(state);
-        m_notes = state + QStringLiteral("/velloran-%1.saves").arg(QSysInfo::machineHostName());
+        m_notes = notesNameIn(state);
     } else if (const QString own = userLockFolder(); !own.isEmpty()) {
         m_path = lockNameIn(own);
-        m_notes = own + QStringLiteral("/velloran-%1.saves").arg(QSysInfo::machineHostName());
+        m_notes = notesNameIn(own);
     } else {
         m_path = QStringLiteral("/tmp/velloran-%1").arg(::geteuid());
     }
