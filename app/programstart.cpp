@@ -6,7 +6,6 @@
 #include "cdlookup/clsfreedb.h"
 #include "cdlookup/proxyfromsettings.h"
 #include "core/globals.h"
-#include "core/ui/programending.h"
 #include "core/ui/startup.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/desktop/ikeyring.h"
@@ -157,7 +156,7 @@ int RunProgram(int argc, char **argv, const std::function<void()> &started)
     InstallProcessSignals();
     // Before Qt reads anything: a run as root becomes the program folder's owner or is refused, so that nothing
     // runs with root's rights. The display is then reached with the person's rights.
-    const SettledStart settled = SettleRunAsRoot();
+    const SettledStart settled = SettleRunAsRoot(argc, argv);
     if (!settled.refused.isEmpty() && !settled.windowMayShow)
         return 1;
     g_refusedAlready = !settled.refused.isEmpty();
@@ -172,11 +171,8 @@ int RunProgram(int argc, char **argv, const std::function<void()> &started)
     QtInteractive seam(QStringLiteral("Velloran"));
     setInteractive(&seam);
     if (const QString &refused = settled.refused; !refused.isEmpty()) {
-        // Closes on a logout as every start window does.
-        TerminationSignals termination;
-        QObject::connect(&termination, &TerminationSignals::received, [] { ProgramEnding::instance().ask(); });
+        // A logout ends it at once (SettleRunAsRoot saw to that).
         msgBox(QStringLiteral("Velloran cannot start:\n") + refused, MsgButtons::Ok, MsgIcon::Critical);
-        ProgramEnding::instance().reset();
         return 1;
     }
     RegistryStore registry = RegistryStore::standard();

@@ -1,7 +1,6 @@
 #include "platform/rights/runasperson.h"
 
 #include "platform/files/ownedfd.h"
-#include "platform/files/programfolder.h"
 #include "platform/files/savefile.h"
 #include "platform/rights/displayowner.h"
 #include "platform/rights/terminalrelay.h"
@@ -15,10 +14,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -67,6 +69,12 @@ bool isThePerson(uid_t uid, const Account &account, const std::vector<gid_t> &gr
     return held == wanted && ::setresuid(0, 0, 0) != 0;
 }
 
+// The rule the refusals below follow, then what stands in its way.
+QString ownersRule(const QString &rest)
+{
+    return QStringLiteral("Run as root, Velloran runs as the owner of its folder; ") + rest;
+}
+
 QString because(const QString &what)
 {
     return what + QStringLiteral(": ") + qt_error_string(errno);
@@ -106,30 +114,95 @@ QByteArray sessionBusOf(uid_t uid)
     return usersSocket(runtime, uid) ? "unix:path=" + runtime : QByteArray("disabled:");
 }
 
-// The person's home whatever HOME says, none of root's XDG folders, the person's own runtime folder, X authority
-// file and session bus only.
-void takeThePersonsPlaces(uid_t uid, const Account &account)
+// A plain file of the person's own, not a link, a FIFO or another's file that the person may read.
+bool thePersonsFile(const QByteArray &path, uid_t uid)
 {
-    qputenv("HOME", QFile::encodeName(account.home));
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qunsetenv(name);
+    struct stat st
+    {};
+    return path.startsWith('/') && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == uid;
+}
+
+// Of the caller's variables, those a desktop program needs and the person may have: the display, the locale, the
+// kind of terminal and the time zone. Secrets, agents, history files, the loader's and the toolkits' settings stay
+// with the caller.
+bool takenAlong(const QByteArray &name)
+{
+    for (const char *kept : {"DISPLAY", "TERM", "TZ", "LANG", "LANGUAGE"})
+        if (name == kept)
+            return true;
+#ifdef __SANITIZE_ADDRESS__
+    // A sanitizer build is a developer's: its own settings (leak suppressions) hold for the person's run too.
+    for (const char *kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (name == kept)
+            return true;
+#endif
+    return name.startsWith("LC_");
+}
+
+// The environment the person's program starts with, set afresh as sudo's env_reset and runuser -l set it: the
+// account's home, names, shell and a secure PATH, the person's own runtime folder, X authority file and session bus,
+// and of the caller's only what takenAlong() keeps. HOME decides nothing of root's: it is the account's.
+std::vector<QByteArray> freshEnvironment(uid_t uid, const Account &account)
+{
+    std::vector<QByteArray> fresh;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        const QByteArray variable(*entry);
+        if (const qsizetype equals = variable.indexOf('='); equals > 0 && takenAlong(variable.left(equals)))
+            fresh.push_back(variable);
+    }
+    if (const QByteArray authority = qgetenv("XAUTHORITY"); thePersonsFile(authority, uid))
+        fresh.push_back("XAUTHORITY=" + authority);
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     struct stat rt
     {};
-    if (!runtime.isEmpty() && (::lstat(runtime.constData(), &rt) != 0 || !S_ISDIR(rt.st_mode) || rt.st_uid != uid))
-        qunsetenv("XDG_RUNTIME_DIR");
-    // Read with the person's rights; without it the display is reached through ~/.Xauthority of that home.
-    const QByteArray authority = qgetenv("XAUTHORITY");
-    if (!authority.isEmpty() && ::access(authority.constData(), R_OK) != 0)
-        qunsetenv("XAUTHORITY");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBusOf(uid));
+    if (!runtime.isEmpty() && ::lstat(runtime.constData(), &rt) == 0 && S_ISDIR(rt.st_mode) && rt.st_uid == uid)
+        fresh.push_back("XDG_RUNTIME_DIR=" + runtime);
+    fresh.push_back("DBUS_SESSION_BUS_ADDRESS=" + sessionBusOf(uid));
+    fresh.push_back("HOME=" + QFile::encodeName(account.home));
+    fresh.push_back("USER=" + account.name);
+    fresh.push_back("LOGNAME=" + account.name);
+    fresh.push_back("SHELL=" + (account.shell.isEmpty() ? QByteArray("/bin/sh") : account.shell));
+    fresh.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
+    return fresh;
+}
+
+// This process's environment becomes the fresh one, for what runs in it before Qt (a refusal's window).
+void takeTheEnvironment(const std::vector<QByteArray> &fresh)
+{
+    ::clearenv();
+    for (const QByteArray &variable : fresh) {
+        const qsizetype equals = variable.indexOf('=');
+        ::setenv(variable.left(equals).constData(), variable.constData() + equals + 1, 1);
+    }
     settingsUnderHome();
 }
 
-// The rule the refusals below follow, then what stands in its way.
-QString ownersRule(const QString &rest)
+// The program starts over as the person with the fresh environment, as sudo and runuser start a program: nothing
+// of root's environment stays in its memory or its /proc/PID/environ. The file is the one running now, whatever
+// its name leads to meanwhile. A logout that comes meanwhile waits for the new run's handlers.
+QString startOverAsThePerson(int argc, char **argv, const Account &account)
 {
-    return QStringLiteral("Run as root, Velloran runs as the owner of its folder; ") + rest;
+    const std::vector<QByteArray> fresh = freshEnvironment(::geteuid(), account);
+    std::vector<char *> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+    std::vector<char *> variables;
+    for (const QByteArray &variable : fresh)
+        variables.push_back(const_cast<char *>(variable.constData()));
+    variables.push_back(nullptr);
+    // Root started it: it leaves no core file, as no other run of root's does.
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&ending, s);
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+    ::execve("/proc/self/exe", arguments.data(), variables.data());
+    const int saved = errno;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = saved;
+    return because(ownersRule(
+        QStringLiteral("it cannot start over with the rights of %1").arg(QString::fromLocal8Bit(account.name))));
 }
 
 // The folder the program runs from, open (O_PATH), into fd; its path from the running program itself. Empty when
@@ -175,7 +248,6 @@ QString becomeThePerson(uid_t uid, const Account &account)
         return because(ownersRule(QStringLiteral("it did not get exactly the rights of %1").arg(name)));
     }
     EndWithTheTerminalsPart();
-    takeThePersonsPlaces(uid, account);
     return {};
 }
 
@@ -212,7 +284,7 @@ QString rootsFolderRefusal(const QString &path)
          + whatToDo(folder);
 }
 
-// The person who logged in (the audit login uid, which su and sudo keep and no process can change); 0 where it is
+// The person who logged in (the audit login uid, which su and sudo keep and only root may set); 0 where it is
 // root or unset.
 uid_t loggedInPerson()
 {
@@ -233,7 +305,32 @@ bool thePersonsDisplay(uid_t uid)
     return owner.kind == DisplayOwner::Local && (owner.uid == uid || owner.uid == 0);
 }
 
-QString settle()
+// The X authority file the window would read: where it is not a plain file of the person's (a FIFO would hold the
+// start for good, another's file is not the person's key), there is no window.
+bool thePersonsAuthority(uid_t uid, const Account &account)
+{
+    const QByteArray named = qgetenv("XAUTHORITY");
+    if (!named.isEmpty())
+        return thePersonsFile(named, uid);
+    const QByteArray usual = QFile::encodeName(account.home) + "/.Xauthority";
+    struct stat st
+    {};
+    return ::lstat(usual.constData(), &st) != 0 || thePersonsFile(usual, uid);
+}
+
+// A refusal's window holds nothing to save: a logout, a hang-up or Ctrl+C ends it at once with the refusal's exit
+// code, also while its display is slow to answer or stalled.
+void endsAtOnceOnALogout()
+{
+    struct sigaction ending
+    {};
+    ending.sa_handler = [](int) { ::_exit(1); };
+    sigemptyset(&ending.sa_mask);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(s, &ending, nullptr);
+}
+
+QString settle(int argc, char **argv)
 {
     OwnedFd fd;
     QString path;
@@ -260,8 +357,7 @@ QString settle()
     }
     if (QString why = becomeThePerson(st.st_uid, account); !why.isEmpty())
         return why + whatToDo(folder);
-    ProgramFolder::setPath(path);
-    return {};
+    return startOverAsThePerson(argc, argv, account) + whatToDo(folder);
 }
 
 } // namespace
@@ -272,13 +368,11 @@ void LeaveRootsDescriptors()
         ::close_range(3, ~0U, 0);
 }
 
-SettledStart SettleRunAsRoot()
+SettledStart SettleRunAsRoot(int argc, char **argv)
 {
     if (::geteuid() != 0)
         return {};
-    SettledStart settled{settle()};
-    if (settled.refused.isEmpty())
-        return settled;
+    SettledStart settled{settle(argc, argv)};
     std::fprintf(stderr, "Velloran cannot start:\n%s\n", settled.refused.toLocal8Bit().constData());
     // The refusal's window is the logged-in person's, with that person's rights, on that person's display; else
     // standard error is all.
@@ -287,8 +381,12 @@ SettledStart SettleRunAsRoot()
     Account account;
     if (person == 0 || !FindAccount(person, account) || !becomeThePerson(person, account).isEmpty())
         return settled;
+    const bool thePersonsKey = thePersonsAuthority(person, account);
+    takeTheEnvironment(freshEnvironment(person, account));
     qputenv("QT_QPA_PLATFORM", "xcb");
-    settled.windowMayShow = thePersonsDisplay(person);
+    settled.windowMayShow = thePersonsKey && thePersonsDisplay(person);
+    if (settled.windowMayShow)
+        endsAtOnceOnALogout();
     return settled;
 }
 

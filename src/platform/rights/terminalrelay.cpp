@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -24,24 +23,6 @@ pid_t g_relay = 0;
 bool reachesATerminal(int fd)
 {
     return ::isatty(fd) != 0;
-}
-
-// Descriptors above the standard three that are a terminal: none may stay open in the program.
-std::vector<int> otherTerminals()
-{
-    std::vector<int> found;
-    DIR *dir = ::opendir("/proc/self/fd");
-    if (!dir)
-        return found;
-    const int own = ::dirfd(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        char *end = nullptr;
-        const long fd = std::strtol(entry->d_name, &end, 10);
-        if (end != entry->d_name && *end == '\0' && fd > 2 && fd != own && reachesATerminal(int(fd)))
-            found.push_back(int(fd));
-    }
-    ::closedir(dir);
-    return found;
 }
 
 bool writeAll(int fd, const char *data, ssize_t size)
@@ -92,11 +73,6 @@ void pass(Stream &s)
 {
     if (WIFSIGNALED(status)) {
         const int signalNumber = WTERMSIG(status);
-        // The program's end is told by the signal alone: a core file of this part's would be root's, in the
-        // person's folder.
-        const rlimit none{0, 0};
-        ::setrlimit(RLIMIT_CORE, &none);
-        ::prctl(PR_SET_DUMPABLE, 0);
         ::signal(signalNumber, SIG_DFL);
         sigset_t set;
         sigemptyset(&set);
@@ -110,6 +86,11 @@ void pass(Stream &s)
 
 [[noreturn]] void relay(pid_t program, int pending, std::vector<Stream> streams)
 {
+    // It ends by the program's signal, and never with a core file: one of this part's would be root's, in the
+    // person's folder, and hold what root's terminal passed.
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    ::prctl(PR_SET_DUMPABLE, 0);
     // A relay in the background gets EIO from the terminal instead of being stopped.
     ::signal(SIGTTIN, SIG_IGN);
     ::signal(SIGTTOU, SIG_IGN);
@@ -170,12 +151,8 @@ bool LeaveTheTerminal()
         ::close(controlling);
         any = true;
     }
-    const std::vector<int> others = otherTerminals();
-    if (!any) {
-        for (const int fd : others)
-            ::close(fd);
+    if (!any)
         return true;
-    }
     // The standard descriptors that are the terminal become pipes the part that stays relays.
     std::array<std::array<int, 2>, 3> pipes{};
     for (auto &p : pipes)
@@ -216,8 +193,6 @@ bool LeaveTheTerminal()
                     ::_exit(1);
             }
         closePipes();
-        for (const int fd : others)
-            ::close(fd);
         if (::setsid() < 0)
             ::_exit(1);
         g_relay = ::getppid();
