@@ -12,7 +12,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
-#include <unistd.h>
 
 namespace vl {
 
@@ -109,11 +108,6 @@ void QtWebBrowser::stop()
 
 std::unique_ptr<IEmbeddedBrowser> QtWebBrowser::create(QWidget *parent)
 {
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        // Chromium refuses to start as root with its sandbox on.
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        qCWarning(lcBrowser, "running as root: the embedded browser runs without Chromium's sandbox");
-    }
     return std::make_unique<QtWebBrowser>(parent);
 }
 
