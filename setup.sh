@@ -61,45 +61,121 @@ logged_in_person() {
     && echo "$uid"
 }
 
+# Run by root, the person whose folder the program folder is: the person who logged in for the default folder, else
+# the owner of the folder as given (the entry itself, not where a link of it leads) or of the nearest folder above it
+# that is there. Nothing where it is root's, or nobody's with an account.
+folder_owner() {
+  local path=$1 uid
+  while [ ! -e "$path" ] && [ ! -L "$path" ]; do path=$(dirname -- "$path"); done
+  uid=$(stat -c %u -- "$path")
+  [ "$uid" -ne 0 ] && getent passwd "$uid" > /dev/null && echo "$uid"
+}
+
+# A step inside a person's folder, run by root: done with the person's own rights and groups, an environment of the
+# person's account alone and away from root's terminal (a session of its own, its output through a pipe), so that
+# the system's own rules keep it inside what the person may change: a link the person made leads only where the
+# person may go, and nothing needs to be given away after.
+as_person() {
+  local uid=$1
+  shift
+  setsid -w setpriv --reuid="$uid" --regid="$(getent passwd "$uid" | cut -d: -f4)" --init-groups --reset-env -- "$@" \
+    < /dev/null 2>&1 | cat
+}
+
+# Root's install of the build, staged in a folder of root's that the person may read, then put into the person's
+# folder by the person.
+install_as_person() {
+  local person=$1 folder=$2 stage rc=0
+  stage=$(umask 022 && mktemp -d /tmp/velloran-install.XXXXXX)
+  chmod 755 "$stage"
+  cp cmake/InstallCatalogue.cmake cmake/InstallFromStage.cmake "$stage/"
+  (umask 022 && cmake --install build --prefix "$stage/files" --strip > /dev/null) || rc=$?
+  if [ "$rc" -eq 0 ]; then
+    as_person "$person" cmake -DSTAGE="$stage/files" -DFOLDER="$folder" -P "$stage/InstallFromStage.cmake" || rc=$?
+  fi
+  rm -rf "$stage"
+  return "$rc"
+}
+
 # The program folder a user runs from: never inside a build folder, which a rebuild or a clean may remove. Velloran
-# does not run as root: run by root for a person who logged in, the default folder is that person's, and theirs.
-program_folder() {
-  local folder="${1:-${VELLORAN_FOLDER:-}}" person
-  person=$(logged_in_person || true)
-  if [ -z "$folder" ] && [ -n "$person" ]; then
-    folder="$(getent passwd "$person" | cut -d: -f6)/Velloran"
-    [ -e "$folder" ] || { mkdir -p "$folder" && chown "$person:$(id -g "$person")" "$folder"; }
+# does not run as root: run by root for a person who logged in, the default folder is that person's, and every step
+# inside a person's folder is the person's own (PERSON names them).
+PERSON=""
+install_program() {
+  local folder="${1:-${VELLORAN_FOLDER:-}}" log
+  if [ "$(id -u)" -eq 0 ]; then
+    if [ -z "$folder" ]; then
+      PERSON=$(logged_in_person || true)
+      [ -n "$PERSON" ] && folder="$(getent passwd "$PERSON" | cut -d: -f6)/Velloran"
+    else
+      PERSON=$(folder_owner "$folder" || true)
+    fi
   fi
   folder="${folder:-$HOME/Velloran}"
-  mkdir -p "$folder"
-  (cd "$folder" && pwd)
-}
-
-# Run by root into a folder of a person's, what the install made there is the person's, as the folder is.
-give_installed_files() {
-  local folder=$1 log=$2 owner
-  [ "$(id -u)" -eq 0 ] || return 0
-  owner=$(stat -c %u:%g "$folder")
-  [ "${owner%%:*}" -ne 0 ] || return 0
-  xargs -d '\n' -r chown -h "$owner" < build/install_manifest.txt
-  find "$folder/help" "$folder/icons" -type d -exec chown -h "$owner" {} +
-  if grep -q 'New empty catalogue' <<< "$log"; then chown -h "$owner" "$folder/Velloran.vlb"; fi
-}
-
-install_program() {
-  local folder
-  folder=$(program_folder "${1:-}")
+  if [ -n "$PERSON" ]; then
+    log=$(as_person "$PERSON" sh -c 'mkdir -p -- "$1" && cd -- "$1" && pwd' sh "$folder") \
+      || { echo "$log" >&2; echo "The program folder $folder cannot be made or entered by its person." >&2; exit 1; }
+    folder=$log
+  else
+    mkdir -p "$folder"
+    folder=$(cd "$folder" && pwd)
+  fi
   case "$folder/" in
     "$PWD"/build*) echo "The program folder must not be inside a build folder: $folder" >&2; exit 2 ;;
   esac
   cmake --preset program > /dev/null
   cmake --build --preset program -j "$jobs"
-  local log
-  log=$(cmake --install build --prefix "$folder" --strip) || { echo "$log" >&2; exit 1; }
-  give_installed_files "$folder" "$log"
+  if [ -n "$PERSON" ]; then
+    log=$(install_as_person "$PERSON" "$folder") || { echo "$log" >&2; exit 1; }
+  else
+    log=$(cmake --install build --prefix "$folder" --strip) || { echo "$log" >&2; exit 1; }
+  fi
   grep -e 'New empty catalogue' -e 'Catalogue kept' <<< "$log" || true
   echo "Program folder: $folder"
   PROGRAM_FOLDER=$folder
+}
+
+# Run by root, the person's program runs as the person, never its file as root: with the person's rights and
+# groups, and an environment set afresh as the program sets it when root starts it (the account's HOME, USER,
+# LOGNAME, SHELL and a secure PATH; of root's only the display and the person's own key, the locale, the terminal's
+# kind, the time zone, and the person's runtime folder and session bus). It runs in a session of its own with no
+# descriptor of root's terminal: its output passes through pipes, and this script stays to pass Ctrl+C, SIGTERM and
+# SIGHUP on and to end with the program's exit status.
+run_as_person() {
+  local uid=$1 program=$2 name shell runtime=/run/user/$1 fresh=() variable child rc
+  name=$(getent passwd "$uid" | cut -d: -f1)
+  shell=$(getent passwd "$uid" | cut -d: -f7)
+  for variable in DISPLAY LANG LANGUAGE TERM TZ $(compgen -e | grep '^LC_' || true); do
+    [ -n "${!variable+x}" ] && fresh+=("$variable=${!variable}")
+  done
+  if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ] && [ ! -L "$XAUTHORITY" ] \
+    && [ "$(stat -c %u -- "$XAUTHORITY")" = "$uid" ]; then
+    fresh+=("XAUTHORITY=$XAUTHORITY")
+  fi
+  if [ -d "$runtime" ] && [ ! -L "$runtime" ] && [ "$(stat -c %u -- "$runtime")" = "$uid" ]; then
+    fresh+=("XDG_RUNTIME_DIR=$runtime")
+  fi
+  if [ -S "$runtime/bus" ] && [ ! -L "$runtime/bus" ] && [ "$(stat -c %u -- "$runtime/bus")" = "$uid" ]; then
+    fresh+=("DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus")
+  else
+    fresh+=("DBUS_SESSION_BUS_ADDRESS=disabled:")
+  fi
+  cd /
+  env -i "${fresh[@]}" HOME="$(getent passwd "$uid" | cut -d: -f6)" USER="$name" LOGNAME="$name" \
+    SHELL="${shell:-/bin/sh}" PATH=/usr/local/bin:/usr/bin:/bin \
+    setsid setpriv --reuid="$uid" --regid="$(getent passwd "$uid" | cut -d: -f4)" --init-groups -- "$program" \
+    < /dev/null > >(trap '' INT TERM HUP && exec cat) 2> >(trap '' INT TERM HUP && exec cat >&2) &
+  child=$!
+  for variable in INT TERM HUP; do
+    # shellcheck disable=SC2064
+    trap "kill -$variable $child 2> /dev/null || true" "$variable"
+  done
+  while :; do
+    rc=0
+    wait "$child" || rc=$?
+    kill -0 "$child" 2> /dev/null || break
+  done
+  exit "$rc"
 }
 
 case "${1:-}" in
@@ -114,6 +190,7 @@ case "${1:-}" in
       echo "or open that file from the desktop's file manager."
       exit 0
     fi
+    [ -n "$PERSON" ] && run_as_person "$PERSON" "$PROGRAM_FOLDER/velloran"
     exec "$PROGRAM_FOLDER/velloran"
     ;;
   install)

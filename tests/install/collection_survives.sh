@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
 pid=""
+xserver=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2> /dev/null || true
+  [ -n "$xserver" ] && kill "$xserver" 2> /dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,10 +37,22 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod 755 "$work"
 fi
 
+# A display of the test's own: a run by root sets the person's environment afresh, which keeps the display and no
+# platform of the caller's.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display" 2> /dev/null &
+xserver=$!
+for _ in $(seq 600); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xserver" 2> /dev/null || fail "Xvfb did not start"
+  sleep 0.1
+done
+display=":$(cat "$work/display")"
+
 # Runs "$@" as the program, away from the real home folder, and ends it as a logout does (SIGTERM closes the
 # main window as an exit, with the exit maintenance) once it has started.
 run_and_end() {
   env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/state" QT_QPA_PLATFORM=offscreen \
+    DISPLAY="$display" \
     "${as_root[@]}" "$@" > "$work/run.log" 2>&1 &
   pid=$!
   # The program holds its one-copy lock in the user's state folder from the start on.
