@@ -24,9 +24,9 @@ TEST_F(RootStartTest, APluginInThePersonsFolderRunsAsThePerson)
 {
     const auto [style, theme] = placePlugins(program);
     ASSERT_NO_FATAL_FAILURE(givenToThePerson(program));
-    const auto run = startWithAccounts(
-        {program + u"/velloran"_s, u"-style"_s, u"vlmark"_s, u"-platformtheme"_s, u"vlmark"_s}, environmentOf(rootsHome),
-        program);
+    const auto run =
+        startWithAccounts({program + u"/velloran"_s, u"-style"_s, u"vlmark"_s, u"-platformtheme"_s, u"vlmark"_s},
+                          environmentOf(rootsHome), program);
     ASSERT_TRUE(run->waitForStarted());
     const bool held = holdsTheLock(*run, home);
     ASSERT_TRUE(endBy(*run, SIGTERM));
@@ -91,23 +91,37 @@ TEST_P(RootsEnvironmentTest, NoneOfRootsVariablesReachesThePersonsProgram)
     const QByteArray shown = bytesOf(u"/proc/%1/environ"_s.arg(lockHolder(home)));
     ASSERT_TRUE(endBy(*run, SIGTERM));
     ASSERT_TRUE(held) << "no lock in the person's home: " << said(*run);
-    const QStringList inside = QString::fromLocal8Bit(bytesOf(style + u".environment"_s)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList inside =
+        QString::fromLocal8Bit(bytesOf(style + u".environment"_s)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(inside.isEmpty()) << "the style did not load: the check sees nothing";
     const QStringList seen = QString::fromLocal8Bit(shown).split(QChar(0), Qt::SkipEmptyParts);
     ASSERT_FALSE(seen.isEmpty()) << "the program's environment could not be read";
-    const QSet<QString> taken{u"DISPLAY"_s, u"XAUTHORITY"_s, u"LANG"_s,     u"LC_TIME"_s,  u"TZ"_s,
-                              u"TERM"_s,    u"DBUS_SESSION_BUS_ADDRESS"_s,  u"XDG_RUNTIME_DIR"_s,
-                              u"HOME"_s,    u"USER"_s,       u"LOGNAME"_s,  u"SHELL"_s,    u"PATH"_s,
-                              u"ASAN_OPTIONS"_s, u"UBSAN_OPTIONS"_s, u"LSAN_OPTIONS"_s};
+    const QSet<QString> taken{u"DISPLAY"_s,
+                              u"XAUTHORITY"_s,
+                              u"LANG"_s,
+                              u"LC_TIME"_s,
+                              u"TZ"_s,
+                              u"TERM"_s,
+                              u"DBUS_SESSION_BUS_ADDRESS"_s,
+                              u"XDG_RUNTIME_DIR"_s,
+                              u"HOME"_s,
+                              u"USER"_s,
+                              u"LOGNAME"_s,
+                              u"SHELL"_s,
+                              u"PATH"_s,
+                              u"ASAN_OPTIONS"_s,
+                              u"UBSAN_OPTIONS"_s,
+                              u"LSAN_OPTIONS"_s};
     for (const QStringList *where : {&seen, &inside}) {
         for (const QString &variable : *where) {
             const QString name = variable.section(u'=', 0, 0);
             EXPECT_TRUE(taken.contains(name) || name.startsWith(u"LC_"_s)) << variable.toStdString();
             EXPECT_FALSE(variable.contains(roots)) << variable.toStdString();
         }
-        for (const QString &expected : QStringList{u"HOME="_s + home, u"USER=vlperson"_s, u"LOGNAME=vlperson"_s,
-                                        u"SHELL=/bin/sh"_s, u"PATH=/usr/local/bin:/usr/bin:/bin"_s,
-                                        u"LANG=C.UTF-8"_s, u"LC_TIME=C"_s, u"TZ=Europe/Vienna"_s, u"TERM=xterm"_s})
+        for (const QString &expected :
+             QStringList{u"HOME="_s + home, u"USER=vlperson"_s, u"LOGNAME=vlperson"_s, u"SHELL=/bin/sh"_s,
+                         u"PATH=/usr/local/bin:/usr/bin:/bin"_s, u"LANG=C.UTF-8"_s, u"LC_TIME=C"_s,
+                         u"TZ=Europe/Vienna"_s, u"TERM=xterm"_s})
             EXPECT_TRUE(where->contains(expected)) << expected.toStdString() << " missing";
     }
 }
@@ -441,11 +455,11 @@ TEST_F(RootStartTest, WhatRootStartedMayWriteNoCoreFile)
     ASSERT_NO_FATAL_FAILURE(givenToThePerson(program));
     Terminal terminal;
     ASSERT_TRUE(terminal.opened());
-    const auto run = startWithAccounts({program + u"/velloran"_s}, environmentOf(rootsHome), program, terminal.slave,
-                                       [] {
-                                           const rlimit any{RLIM_INFINITY, RLIM_INFINITY};
-                                           ::setrlimit(RLIMIT_CORE, &any);
-                                       });
+    const auto run =
+        startWithAccounts({program + u"/velloran"_s}, environmentOf(rootsHome), program, terminal.slave, [] {
+            const rlimit any{RLIM_INFINITY, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_CORE, &any);
+        });
     ASSERT_TRUE(run->waitForStarted());
     terminal.handedOver();
     const bool held = someoneHoldsTheLock(home, *run);
