@@ -186,6 +186,7 @@ QString startOverAsThePerson(int argc, char **argv, const Account &account)
     std::vector<char *> arguments(argv, argv + argc);
     arguments.push_back(nullptr);
     std::vector<char *> variables;
+    variables.reserve(fresh.size() + 1);
     for (const QByteArray &variable : fresh)
         variables.push_back(const_cast<char *>(variable.constData()));
     variables.push_back(nullptr);
