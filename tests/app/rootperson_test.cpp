@@ -36,26 +36,27 @@ TEST_F(RootStartTest, APluginInThePersonsFolderRunsAsThePerson)
         EXPECT_EQ(uid, u"12345"_s);
 }
 
-// How root reached the run, and root's variables besides the person's desktop: a secret, an agent, a history file,
-// the loader's and the toolkits' settings.
-struct RootsShellWay
+// How root was reached: the command before the program's path (none: root's own shell).
+struct RootWay
 {
     const char *name;
     QStringList command;
 };
 
-void PrintTo(const RootsShellWay &c, std::ostream *os)
+void PrintTo(const RootWay &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class RootsEnvironmentTest : public RootStartTest, public ::testing::WithParamInterface<RootsShellWay>
+class RootsEnvironmentTest : public RootStartTest, public ::testing::WithParamInterface<RootWay>
 {};
 
-// Root's shell (or su without "-") with variables of root's runs the person's folder: the person's program starts
-// over with an environment set afresh from the account, as runuser -l sets it. A plugin of the person's folder finds
-// none of root's variables, nor does the program's /proc/PID/environ: only the account's HOME, USER, LOGNAME, SHELL
-// and a secure PATH, and of the caller's the display, the locale, the terminal's kind, the time zone and the bus.
+// Root's shell (or su without "-") runs the person's folder with variables of root's besides the person's desktop (a
+// secret, an agent, a history file, the loader's and the toolkits' settings, a temporary folder, XDG folders): the
+// person's program starts over with an environment set afresh from the account, as runuser -l sets it. A plugin of
+// the person's folder finds none of root's variables, nor does the program's /proc/PID/environ: only the account's
+// HOME, USER, LOGNAME, SHELL and a secure PATH, and of the caller's the display, the locale, the terminal's kind, the
+// time zone and the bus.
 TEST_P(RootsEnvironmentTest, NoneOfRootsVariablesReachesThePersonsProgram)
 {
     if (!GetParam().command.isEmpty() && QStandardPaths::findExecutable(GetParam().command.first()).isEmpty())
@@ -127,7 +128,7 @@ TEST_P(RootsEnvironmentTest, NoneOfRootsVariablesReachesThePersonsProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RootsEnvironmentTest,
-                         ::testing::Values(RootsShellWay{"RootsShell", {}}, RootsShellWay{"Su", {u"su"_s, u"-c"_s}}),
+                         ::testing::Values(RootWay{"RootsShell", {}}, RootWay{"Su", {u"su"_s, u"-c"_s}}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // The person's copy runs with the person's HOME; a second copy of the person started with another HOME (sudo -E
@@ -162,18 +163,6 @@ TEST_F(RootStartTest, AnotherHomeMeetsTheRunningCopy)
     EXPECT_EQ(first->state(), QProcess::Running);
     ASSERT_TRUE(endBy(*first, SIGTERM));
     EXPECT_EQ(first->exitCode(), 0) << said(*first);
-}
-
-// How root was reached: the command before the program's path (none: root's own shell).
-struct RootWay
-{
-    const char *name;
-    QStringList command;
-};
-
-void PrintTo(const RootWay &c, std::ostream *os)
-{
-    *os << c.name;
 }
 
 class RootWayTest : public RootStartTest, public ::testing::WithParamInterface<RootWay>

@@ -287,10 +287,8 @@ TEST_P(RefusalBoxSignalTest, TheSignalClosesIt)
 {
     if (!loginUidCanBeSet())
         GTEST_SKIP() << "a run's login uid cannot be set here";
-    const QString nobodys = temp.filePath(u"nobodys"_s);
-    ASSERT_NO_FATAL_FAILURE(install(nobodys, roots));
-    for (const QString &path : allUnder(nobodys))
-        ASSERT_NO_FATAL_FAILURE(owned(path, NoAccountUid, NoAccountUid));
+    const QString nobodys = noAccountsFolder();
+    ASSERT_FALSE(HasFatalFailure());
     const auto run =
         startWithAccounts({nobodys + u"/velloran"_s}, environmentOf(rootsHome), nobodys, -1, loggedInAs(PersonUid));
     ASSERT_TRUE(run->waitForStarted());
@@ -309,10 +307,8 @@ TEST_P(RefusalBoxSignalTest, TheSignalEndsItWhileItsDisplayStalls)
 {
     if (!loginUidCanBeSet())
         GTEST_SKIP() << "a run's login uid cannot be set here";
-    const QString nobodys = temp.filePath(u"nobodys"_s);
-    ASSERT_NO_FATAL_FAILURE(install(nobodys, roots));
-    for (const QString &path : allUnder(nobodys))
-        ASSERT_NO_FATAL_FAILURE(owned(path, NoAccountUid, NoAccountUid));
+    const QString nobodys = noAccountsFolder();
+    ASSERT_FALSE(HasFatalFailure());
     RecordingDisplay stalled(PersonUid);
     ASSERT_FALSE(stalled.display().isEmpty()) << "no display to stall on";
     const auto run =
@@ -338,10 +334,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, RefusalBoxSignalTest, ::testing::Values(SIGTER
 // standard error, and the start ends at once.
 TEST_F(RootStartTest, ANoAccountRefusalWithNoOneLoggedInSaysWhyAndWhatToDo)
 {
-    const QString nobodys = temp.filePath(u"nobodys"_s);
-    ASSERT_NO_FATAL_FAILURE(install(nobodys, roots));
-    for (const QString &path : allUnder(nobodys))
-        ASSERT_NO_FATAL_FAILURE(owned(path, NoAccountUid, NoAccountUid));
+    const QString nobodys = noAccountsFolder();
+    ASSERT_FALSE(HasFatalFailure());
     const auto run =
         startWithAccounts({nobodys + u"/velloran"_s}, environmentOf(rootsHome), nobodys, -1, loggedInAs(NoLogin));
     ASSERT_TRUE(run->waitForStarted());

@@ -103,6 +103,15 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(VL_MARK_STYLE), folder + u"/libsqlite3.so.0"_s));
         return folder;
     }
+    // A program folder whose owner has no account.
+    QString noAccountsFolder()
+    {
+        const QString folder = temp.filePath(u"nobodys"_s);
+        install(folder, roots);
+        for (const QString &path : allUnder(folder))
+            owned(path, NoAccountUid, NoAccountUid);
+        return folder;
+    }
     // Every mark of a loading in the folder: who loaded what.
     static QStringList loadsIn(const QString &folder)
     {
