@@ -3,6 +3,7 @@
 #include "interruptedwritestest.h"
 
 #include "platform/files/privatetempfolder.h"
+#include "platform/files/savefile.h"
 #include "support/exclusiveholder.h"
 
 #include <sqlite3.h>
@@ -53,6 +54,57 @@ TEST_P(UnusedWorkFolderTest, GoesAtTheNextStart)
 
 INSTANTIATE_TEST_SUITE_P(Kills, UnusedWorkFolderTest, ::testing::Bool(),
                          [](const auto &row) { return row.param ? "AtTheRenameOntoItsClaim" : "BeforeItsMark"; });
+
+// A killed run's note of 100,000 saves still pending, with saves finished between them and one noted again after it
+// was forgotten: the next start removes every pending save's new file still there and nothing else (a finished
+// save's name, a person's file whose name only looks like a save's), and writes the note anew without them.
+TEST_F(InterruptedWritesTest, ABigNoteIsClearedWholeAtTheNextStart)
+{
+    if (!folderToRun().isEmpty())
+        GTEST_SKIP() << "the run to kill";
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    const QString chosen = root.filePath(u"chosen"_s);
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const QString notes = options.lockFolder + u"/velloran.saves"_s;
+    // The note as the killed run wrote it, its saves' new files named as it named them.
+    NoteSavesIn(notes);
+    QStringList left, finished;
+    for (int i = 0; i < 100000; ++i) {
+        const QString path = NewFileBeside(chosen + u"/export"_s + QString::number(i));
+        if (i % 1000 == 0) {
+            put(path, "half a save");
+            left << path;
+        } else if (i % 1000 == 1) {
+            ForgetNewFile(path);
+            put(path, "not the killed run's");
+            finished << path;
+        }
+    }
+    const QString again = NewFileBeside(chosen + u"/again"_s);
+    ForgetNewFile(again);
+    const QString persons = chosen + u"/.export1.Ab12Cd0123abcd.vlsave"_s;
+    {
+        QFile note(notes);
+        ASSERT_TRUE(note.open(QIODevice::Append));
+        for (const QString &path : {again, persons})
+            note.write('+' + QFile::encodeName(path).toPercentEncoding("/") + '\n');
+    }
+    NoteSavesIn(QString());
+    put(again, "half a save");
+    put(persons, "the person's");
+    left << again;
+
+    ASSERT_FALSE(start(folder));
+    for (const QString &path : std::as_const(left))
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString &path : std::as_const(finished))
+        EXPECT_EQ(bytesOf(path), "not the killed run's") << path.toStdString();
+    EXPECT_EQ(bytesOf(persons), "the person's");
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden).size(), finished.size() + 1);
+    EXPECT_FALSE(bytesOf(notes).contains(QFile::encodeName(chosen).toPercentEncoding("/"))) << "noted still";
+    exitProgram();
+}
 
 // A journal beside the catalogue when the program starts: one SQLite would never replay (a kill left it beside the
 // catalogue the program opens with exclusive locking, its header zeroed) goes before the open; a hot one is replayed
