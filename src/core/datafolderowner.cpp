@@ -661,7 +661,7 @@ void DataFolderOwner::settleHeldFiles(Connection &cn, const QString &folder, con
         }
         if (!committed) {
             RemoveFile(path);
-        } else if (RenameNoReplace(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+        } else if (FinishCutRename(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
                                    QFile::encodeName(dir.filePath(QString::number(id))).constData())
                    == 0) {
             placed = true;

@@ -87,16 +87,25 @@ TEST_F(InterruptedWritesTest, AddKilledAtItsPlacement)
     FAIL() << "the add was not killed";
 }
 
-// On that file system, a kill between the claim of a committed picture's or document's number and its rename: the
-// next start there puts the content under its number, the claim and the held file are gone, and the card has both.
-class KilledPlacementTest : public InterruptedWritesTest, public ::testing::WithParamInterface<bool>
+// On that file system, a kill between the claim of a committed picture's or document's number and its rename, or
+// before the claim's check was written (the claim left empty): the next start there puts the content under its
+// number, the claim and the held file are gone, and the card has both.
+struct KilledPlacementCase
+{
+    const char *name;
+    bool picture;
+    bool checkWritten;
+    friend void PrintTo(const KilledPlacementCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class KilledPlacementTest : public InterruptedWritesTest, public ::testing::WithParamInterface<KilledPlacementCase>
 {};
 
 TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
 {
     if (!folderToRun().isEmpty())
         GTEST_SKIP() << "the run to kill";
-    const bool picture = GetParam();
+    const bool picture = GetParam().picture;
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_FALSE(start(folder));
@@ -108,6 +117,11 @@ TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
                {{ActionVariable, picture ? u"picture"_s : u"document"_s}, {LinksVariable, u"1"_s}});
     const QStringList killed = namesIn(data);
     ASSERT_TRUE(killed.contains(u"2"_s) && killed.filter(u".adding"_s).size() == 1) << killed.join(u' ').toStdString();
+    if (!GetParam().checkWritten) {
+        // As the claim is between its making and its check.
+        QFile claim(data + u"/2"_s);
+        ASSERT_TRUE(claim.open(QIODevice::ReadWrite) && claim.resize(0));
+    }
 
     {
         const RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing);
@@ -125,8 +139,12 @@ TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Adds, KilledPlacementTest, ::testing::Bool(),
-                         [](const auto &row) { return row.param ? "Picture" : "Document"; });
+INSTANTIATE_TEST_SUITE_P(Adds, KilledPlacementTest,
+                         ::testing::Values(KilledPlacementCase{"Picture", true, true},
+                                           KilledPlacementCase{"Document", false, true},
+                                           KilledPlacementCase{"PictureBeforeTheClaimsCheck", true, false},
+                                           KilledPlacementCase{"DocumentBeforeTheClaimsCheck", false, false}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // Run by the tests below only: a start on a file system without renames that refuse a taken name and without links,
 // and a picture added to a new card where the test asks, killed once a new folder or file of the run claimed the

@@ -10,5 +10,10 @@ namespace vl {
 int RenameNoReplace(int fromDir, const char *from, int toDir, const char *to);
 // Whether what has the name `to` is the claim a rename of the file `from` to it made and a kill left.
 bool ClaimedFor(int fromDir, const char *from, int toDir, const char *to);
+// The rename of a file that a kill may have cut short, finished: as RenameNoReplace, and where `to` is a plain empty
+// file of this user's, the claim a kill left before its check was written, that claim is replaced too. Only for a
+// whole source whose name was free when it was made, so that nothing but its own claim can be there: a held file
+// whose row came.
+int FinishCutRename(int fromDir, const char *from, int toDir, const char *to);
 
 } // namespace vl
