@@ -106,6 +106,61 @@ TEST_F(InterruptedWritesTest, ABigNoteIsClearedWholeAtTheNextStart)
     exitProgram();
 }
 
+// Run by the test below only: the exit with its copy into the backup folder the settings name, killed once the
+// copy of the catalogue is written, at its rename over the older copy.
+TEST_F(InterruptedWritesTest, ExitKilledInItsBackupCopy)
+{
+    const QString folder = folderToRun();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "a run the other tests start and kill";
+    ASSERT_FALSE(start(folder));
+    const auto killing = killedAtARenameInto(
+        qEnvironmentVariable(TargetVariable), [](const QString &name) { return name == u"Velloran.vlb"_s; },
+        RenameNoReplaceMissing::Links::Kept);
+    exitProgram();
+    FAIL() << "the exit was not killed: " << ui.messages().join(u'|').toStdString();
+}
+
+// An exit killed in its copy into the backup folder leaves its half copy there; the next start removes it before
+// the session, leaves the older copy and the person's files there as they were, and its exit copies anew.
+TEST_F(InterruptedWritesTest, AKilledBackupCopyGoesAtTheNextStart)
+{
+    if (!folderToRun().isEmpty())
+        GTEST_SKIP() << "the run to kill";
+    const QString folder = root.filePath(u"Velloran"_s);
+    const QString backups = root.filePath(u"backups"_s);
+    install(folder);
+    ASSERT_TRUE(QDir().mkpath(backups));
+    ASSERT_FALSE(start(folder));
+    Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Bach', '')"_s);
+    exitProgram();
+    IniFile cfg(folder + u"/vrc.cfg"_s);
+    ASSERT_TRUE(cfg.writeString(u"Maintenance"_s, u"CopyDb"_s, u"1"_s));
+    ASSERT_TRUE(cfg.writeString(u"Maintenance"_s, u"DestFolder"_s, backups + u'/'));
+    ASSERT_FALSE(start(folder));
+    exitProgram();
+    ASSERT_EQ(composersIn(backups + u"/Velloran.vlb"_s), QStringList{u"Bach"_s});
+    const QStringList persons{u"Velloran.vlb.part"_s, u"Velloran.vlb.my-backup.vlwork"_s};
+    for (const QString &name : persons)
+        put(backups + u'/' + name, name.toUtf8());
+    ASSERT_FALSE(start(folder));
+    Cn->exec(u"INSERT INTO Cps (CpsLname, CpsFname) VALUES ('Haydn', '')"_s);
+    stop();
+
+    runAndKill("ExitKilledInItsBackupCopy", folder, false, {{TargetVariable, backups}});
+    const auto halfCopies = [&backups] { return QDir(backups).entryList({u"Velloran.vlb.copy-*.vlwork"_s}); };
+    ASSERT_EQ(halfCopies().size(), 1) << namesIn(backups).join(u' ').toStdString();
+
+    ASSERT_FALSE(start(folder));
+    EXPECT_EQ(halfCopies(), QStringList()) << "the half copy stays through the session";
+    EXPECT_EQ(composersIn(backups + u"/Velloran.vlb"_s), QStringList{u"Bach"_s}) << "the older copy";
+    for (const QString &name : persons)
+        EXPECT_EQ(bytesOf(backups + u'/' + name), name.toUtf8());
+    exitProgram();
+    EXPECT_EQ(composersIn(backups + u"/Velloran.vlb"_s), (QStringList{u"Bach"_s, u"Haydn"_s}));
+    EXPECT_EQ(halfCopies(), QStringList());
+}
+
 // A journal beside the catalogue when the program starts: one SQLite would never replay (a kill left it beside the
 // catalogue the program opens with exclusive locking, its header zeroed) goes before the open; a hot one is replayed
 // by SQLite, which the catalogue shows; the journal of another program's connection that holds the catalogue stays
