@@ -14,16 +14,19 @@ namespace vl::test {
 namespace {
 
 // A work folder a start made and never used goes at the next start, which works in the folder of the usual name: the
-// empty claim of that name and the new folder beside it that a kill at their rename left, and a folder being made
-// that a kill left before its mark. A person's folder of such a name that holds anything stays.
-class UnusedWorkFolderTest : public InterruptedWritesTest, public ::testing::WithParamInterface<bool>
+// empty claim of that name and the new folder beside it that a kill at their rename left, a folder being made that a
+// kill left before its mark, and one it left between the mark's making and its writing (the mark empty). A person's
+// folder of such a name that holds anything stays.
+enum class UnusedWorkFolder { AtTheRenameOntoItsClaim, BeforeItsMark, BeforeItsMarksText };
+
+class UnusedWorkFolderTest : public InterruptedWritesTest, public ::testing::WithParamInterface<UnusedWorkFolder>
 {};
 
 TEST_P(UnusedWorkFolderTest, GoesAtTheNextStart)
 {
     if (!folderToRun().isEmpty())
         GTEST_SKIP() << "the run to kill";
-    const bool killedAtTheRename = GetParam();
+    const UnusedWorkFolder kind = GetParam();
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ProgramFolder::setPath(folder);
@@ -31,13 +34,17 @@ TEST_P(UnusedWorkFolderTest, GoesAtTheNextStart)
     const QString persons = work + u".new-Zz99Zz"_s;
     ASSERT_TRUE(QDir().mkpath(persons));
     put(persons + u"/mine.txt"_s, "the person's");
-    if (killedAtTheRename) {
+    if (kind == UnusedWorkFolder::AtTheRenameOntoItsClaim) {
         runAndKill("StartKilledAtARename", folder, false, {{TargetVariable, work}});
         ASSERT_TRUE(QFileInfo(work).isDir() && QDir(work).isEmpty()) << "no empty claim of the name";
     } else {
-        ASSERT_TRUE(QDir().mkdir(work + u".new-Ab12Cd"_s));
-        ASSERT_TRUE(
-            QFile::setPermissions(work + u".new-Ab12Cd"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString making = work + u".new-Ab12Cd"_s;
+        ASSERT_TRUE(QDir().mkdir(making));
+        ASSERT_TRUE(QFile::setPermissions(making, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (kind == UnusedWorkFolder::BeforeItsMarksText) {
+            put(making + u"/.velloran-work"_s, {});
+            ASSERT_TRUE(QFile::setPermissions(making + u"/.velloran-work"_s, QFile::ReadOwner | QFile::WriteOwner));
+        }
     }
     const QString base = QFileInfo(work).fileName();
     const auto left = [&base] {
@@ -52,8 +59,16 @@ TEST_P(UnusedWorkFolderTest, GoesAtTheNextStart)
     exitProgram();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kills, UnusedWorkFolderTest, ::testing::Bool(),
-                         [](const auto &row) { return row.param ? "AtTheRenameOntoItsClaim" : "BeforeItsMark"; });
+std::string UnusedWorkFolderName(const ::testing::TestParamInfo<UnusedWorkFolder> &info)
+{
+    constexpr std::array<const char *, 3> Names{"AtTheRenameOntoItsClaim", "BeforeItsMark", "BeforeItsMarksText"};
+    return Names.at(size_t(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, UnusedWorkFolderTest,
+                         ::testing::Values(UnusedWorkFolder::AtTheRenameOntoItsClaim, UnusedWorkFolder::BeforeItsMark,
+                                           UnusedWorkFolder::BeforeItsMarksText),
+                         UnusedWorkFolderName);
 
 // A killed run's note of 100,000 saves still pending, with saves finished between them and one noted again after it
 // was forgotten: the next start removes every pending save's new file still there and nothing else (a finished
