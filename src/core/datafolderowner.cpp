@@ -201,6 +201,19 @@ void ensureIdentityTable(Connection &cn)
         cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN CataloguePath VARCHAR(4096)").arg(IdTable));
 }
 
+// While a copy that parted ways has folders whose markers still name the identity it parted from: that identity
+// and the original's path, kept with the new identity in the same row so that a kill before the markers are
+// rewritten leaves the next start the work to finish.
+const QString PartedId = QStringLiteral("PartedUuid");
+const QString PartedPath = QStringLiteral("PartedPath");
+
+void ensurePartingColumns(Connection &cn)
+{
+    for (const QString &column : {PartedId, PartedPath})
+        if (!cn.columnExists(IdTable, column))
+            cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR(4096)").arg(IdTable, column));
+}
+
 QString recordedPath(Connection &cn)
 {
     if (!cn.tableExists(IdTable) || !cn.columnExists(IdTable, QStringLiteral("CataloguePath")))
@@ -226,6 +239,18 @@ QString storedId(Connection &cn)
     if (!cn.tableExists(IdTable))
         return {};
     return cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
+}
+
+// The identity a parting cut short left to finish and the original's path; empty when there is none. Throws
+// DbError.
+std::pair<QString, QString> unfinishedParting(Connection &cn)
+{
+    if (!cn.tableExists(IdTable) || !cn.columnExists(IdTable, PartedId) || !cn.columnExists(IdTable, PartedPath))
+        return {};
+    Recordset rs = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 LIMIT 1").arg(PartedId, PartedPath, IdTable));
+    if (!rs.next())
+        return {};
+    return {rs.text(0), rs.text(1)};
 }
 
 // Whether the file still holds a catalogue of that identity. One that cannot be read now (open in another
@@ -267,6 +292,28 @@ bool writtenByAnother(Connection &cn)
         return false;
     int reserved = 0;
     return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved != 0;
+}
+
+// The markers of a parting (this start's, or one a kill cut short) rewritten: the folders that came with the copy
+// and still name the identity it parted from become its own. The parting is done, and forgotten, once each of them
+// is; false when there was none to finish. Throws DbError.
+bool finishParting(Connection &cn, const QStringList &folders, const QString &here)
+{
+    const auto [from, original] = unfinishedParting(cn);
+    if (from.isEmpty())
+        return false;
+    const QString own = storedId(cn);
+    bool done = true;
+    for (const QString &folder : folders) {
+        const Marker m = readMarker(folder);
+        if (m.state == Marker::State::Read && m.id == from && cameWithCopy(folder, m, here, original)
+            && !writeMarker(folder, own, here, true, nullptr))
+            done = false;
+    }
+    // A marker that could not be written is tried again at the next start.
+    if (done)
+        cn.exec(QStringLiteral("UPDATE %1 SET %2 = NULL, %3 = NULL").arg(IdTable, PartedId, PartedPath));
+    return true;
 }
 
 } // namespace
@@ -361,6 +408,8 @@ bool DataFolderOwner::settleIdentity(Connection &cn, const QStringList &folders)
         return false;
     const QString here = RealPath(cn.path());
     try {
+        if (finishParting(cn, folders, here))
+            return true;
         const QString recorded = recordedPath(cn);
         QStringList elsewhere;
         if (!recorded.isEmpty() && !sameFile(recorded, here)) {
@@ -382,12 +431,17 @@ bool DataFolderOwner::settleIdentity(Connection &cn, const QStringList &folders)
                 recordIdentity(cn, id);
             return false;
         }
-        const QString own = recordIdentity(cn, QUuid::createUuid().toString(QUuid::WithoutBraces));
-        for (const QString &folder : folders) {
-            const Marker m = readMarker(folder);
-            if (m.state == Marker::State::Read && m.id == id && cameWithCopy(folder, m, here, *original))
-                writeMarker(folder, own, here, true, nullptr);
+        // The new identity and the one it parts from in one commit, the markers after it: a kill at any point
+        // leaves the catalogue as it was (the next start parts again) or the parting for the next start to finish.
+        const QString own = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            Transaction tx(cn);
+            recordIdentity(cn, own);
+            ensurePartingColumns(cn);
+            cn.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?").arg(IdTable, PartedId, PartedPath), {id, *original});
+            tx.commit();
         }
+        finishParting(cn, folders, here);
         return true;
     } catch (const DbError &) {
         return false;

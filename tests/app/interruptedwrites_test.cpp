@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace vl::test {
@@ -192,6 +193,74 @@ TEST_F(InterruptedWritesTest, AMarkerKilledAtItsRenameIsPlacedByTheNextStart)
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     exitProgram();
     EXPECT_EQ(namesIn(images), (QStringList{DataFolderOwner::markerName(), u"1"_s}));
+}
+
+// Run by the test below only: the first start of a copied catalogue, killed at the file event the test counts to (a
+// flush of a file, a folder or a file system, a rename, in the copy's folder), or told whole where its start ended
+// before that event.
+TEST_F(InterruptedWritesTest, CopyStartKilledAtAFileEvent)
+{
+    const QString folder = folderToRun();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "a run the other tests start and kill";
+    const int at = qEnvironmentVariableIntValue(EventVariable);
+    const QStringList within{QFileInfo(folder).canonicalFilePath() + u'/', QFileInfo(folder).absoluteFilePath() + u'/'};
+    std::atomic<int> seen{0};
+    const auto event = [&](const QString &path) {
+        if ((path.startsWith(within.first()) || path.startsWith(within.last())) && ++seen == at)
+            tellReadyAndWaitForTheKill();
+    };
+    const DiskFlushLog flushes(event, event, event);
+    const RenameExchangeMissing renames(event);
+    ASSERT_FALSE(start(folder)) << ui.messages().join(u'|').toStdString();
+    QFile whole(qEnvironmentVariable(ReadyVariable) + u".whole"_s);
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly));
+    whole.close();
+    tellReadyAndWaitForTheKill();
+}
+
+// cp -a of a program folder, the original there still: its first start killed at each of its file events in turn
+// until one start runs whole. After each kill, the next start finds the copy's data folders its own (their markers
+// name its identity), names no folder as another catalogue's, and the original's folders are as they were.
+TEST_F(InterruptedWritesTest, ACopysFirstStartKilledAnywhereLeavesItsFoldersItsOwn)
+{
+    if (!folderToRun().isEmpty())
+        GTEST_SKIP() << "the run to kill";
+    const QString original = root.filePath(u"Velloran"_s);
+    install(original);
+    ASSERT_FALSE(start(original));
+    ASSERT_EQ(addPicture(u"Bach"_s, Qt::red), 1);
+    const QString originalId = DataFolderOwner::catalogueId(*Cn, false);
+    exitProgram();
+    const QStringList names{u"Velloran_Images"_s, u"Velloran_Docs"_s, u"Velloran_Labels"_s};
+    QStringList originals;
+    for (const QString &name : names)
+        originals << original + u'/' + name;
+    const auto before = contentsOf(originals);
+    const QString whole = root.filePath(u"ready.whole"_s);
+
+    bool ranWhole = false;
+    for (int at = 1; !ranWhole && at < 400; ++at) {
+        const QString copy = root.filePath(u"copy"_s);
+        ASSERT_TRUE(QDir(copy).removeRecursively());
+        copyFolder(original, copy);
+        QFile::remove(whole);
+        runAndKill("CopyStartKilledAtAFileEvent", copy, false, {{EventVariable, QString::number(at)}});
+        ranWhole = QFileInfo::exists(whole);
+
+        ASSERT_FALSE(start(copy)) << "killed at file event " << at;
+        EXPECT_TRUE(ui.messages().isEmpty())
+            << "killed at file event " << at << ": " << ui.messages().join(u'|').toStdString();
+        const QString copyId = DataFolderOwner::catalogueId(*Cn, false);
+        EXPECT_NE(copyId, originalId);
+        const QByteArray named = "\nid=" + copyId.toUtf8() + '\n';
+        for (const QString &name : names)
+            EXPECT_TRUE(bytesOf(copy + u'/' + name + u'/' + DataFolderOwner::markerName()).contains(named))
+                << "killed at file event " << at << ": " << name.toStdString() << " is not the copy's";
+        stop();
+        ASSERT_EQ(contentsOf(originals), before) << "killed at file event " << at;
+    }
+    EXPECT_TRUE(ranWhole) << "no start of the copy ran whole";
 }
 
 } // namespace

@@ -39,6 +39,8 @@ inline constexpr char ActionVariable[] = "VL_KILLED_RUN_ACTION";
 inline constexpr char TargetVariable[] = "VL_KILLED_RUN_TARGET";
 // Set where the killed run has neither renames that do not replace nor links.
 inline constexpr char LinksVariable[] = "VL_KILLED_RUN_NO_LINKS";
+// The count of the file event the killed run waits for its kill at.
+inline constexpr char EventVariable[] = "VL_KILLED_RUN_EVENT";
 
 class InterruptedWritesTest : public CataloguePlacesTest
 {
