@@ -713,11 +713,14 @@ void DataFolderOwner::settleHeldFiles(Connection &cn, const QString &folder, con
             // Not known whether its row came: the file stays.
             continue;
         }
+        const QByteArray number = QFile::encodeName(dir.filePath(stem));
         if (!committed) {
+            // The row was taken back after the file's rename onto its number began (an add inside a caller's
+            // transaction, as the web import's cover): the claim left there would refuse the next add of the number.
+            if (numbered && ClaimLeftFor(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, number.constData()))
+                RemoveFile(QFile::decodeName(number));
             RemoveFile(path);
-        } else if (FinishCutRename(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
-                                   QFile::encodeName(dir.filePath(QString::number(id))).constData())
-                   == 0) {
+        } else if (FinishCutRename(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, number.constData()) == 0) {
             placed = true;
         }
     }

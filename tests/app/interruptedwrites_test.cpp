@@ -90,12 +90,15 @@ TEST_F(InterruptedWritesTest, AddKilledAtItsPlacement)
 
 // On that file system, a kill between the claim of a committed picture's or document's number and its rename, or
 // before the claim's check was written (the claim left empty): the next start there puts the content under its
-// number, the claim and the held file are gone, and the card has both.
+// number, the claim and the held file are gone, and the card has both. Where the row was taken back after the kill
+// (as a caller's transaction around the add is), the claim goes with the held file and the next add takes the
+// number.
 struct KilledPlacementCase
 {
     const char *name;
     bool picture;
     bool checkWritten;
+    bool rowTakenBack = false;
     friend void PrintTo(const KilledPlacementCase &c, std::ostream *os) { *os << c.name; }
 };
 
@@ -106,32 +109,42 @@ TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
 {
     if (!folderToRun().isEmpty())
         GTEST_SKIP() << "the run to kill";
-    const bool picture = GetParam().picture;
+    const KilledPlacementCase &c = GetParam();
     const QString folder = root.filePath(u"Velloran"_s);
     install(folder);
     ASSERT_FALSE(start(folder));
     addBachWithDocumentAndPicture();
-    const QString data = picture ? DataFolders.Images : DataFolders.Documents;
+    const QString data = c.picture ? DataFolders.Images : DataFolders.Documents;
     exitProgram();
 
     runAndKill("AddKilledAtItsPlacement", folder, false,
-               {{ActionVariable, picture ? u"picture"_s : u"document"_s}, {LinksVariable, u"1"_s}});
+               {{ActionVariable, c.picture ? u"picture"_s : u"document"_s}, {LinksVariable, u"1"_s}});
     const QStringList killed = namesIn(data);
     ASSERT_TRUE(killed.contains(u"2"_s) && killed.filter(u".adding"_s).size() == 1) << killed.join(u' ').toStdString();
-    if (!GetParam().checkWritten) {
+    if (!c.checkWritten) {
         // As the claim is between its making and its check.
         QFile claim(data + u"/2"_s);
         ASSERT_TRUE(claim.open(QIODevice::ReadWrite) && claim.resize(0));
+    }
+    if (c.rowTakenBack) {
+        Connection cn;
+        cn.open(folder + u"/Velloran.vlb"_s);
+        cn.exec(u"DELETE FROM Images WHERE ImageID = 2"_s);
+        cn.exec(u"UPDATE sqlite_sequence SET seq = 1 WHERE name = 'Images'"_s);
     }
 
     {
         const RenameNoReplaceMissing renames(EINVAL, RenameNoReplaceMissing::Links::Missing);
         ASSERT_FALSE(start(folder));
+        if (c.rowTakenBack) {
+            EXPECT_EQ(namesIn(data), (QStringList{DataFolderOwner::markerName(), u"1"_s}));
+            EXPECT_EQ(addPictureTo(composerId(u"Bach"_s), u"Bach"_s, Qt::blue), 2);
+        }
     }
     EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
     exitProgram();
     EXPECT_EQ(namesIn(data), (QStringList{DataFolderOwner::markerName(), u"1"_s, u"2"_s}));
-    if (picture) {
+    if (c.picture) {
         QImage second;
         ASSERT_TRUE(second.load(data + u"/2"_s));
         EXPECT_EQ(second.pixelColor(0, 0), QColor(Qt::blue));
@@ -140,12 +153,14 @@ TEST_P(KilledPlacementTest, TheNextStartPutsTheContentUnderItsNumber)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Adds, KilledPlacementTest,
-                         ::testing::Values(KilledPlacementCase{"Picture", true, true},
-                                           KilledPlacementCase{"Document", false, true},
-                                           KilledPlacementCase{"PictureBeforeTheClaimsCheck", true, false},
-                                           KilledPlacementCase{"DocumentBeforeTheClaimsCheck", false, false}),
-                         [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Adds, KilledPlacementTest,
+    ::testing::Values(KilledPlacementCase{"Picture", true, true}, KilledPlacementCase{"Document", false, true},
+                      KilledPlacementCase{"PictureBeforeTheClaimsCheck", true, false},
+                      KilledPlacementCase{"DocumentBeforeTheClaimsCheck", false, false},
+                      KilledPlacementCase{"PictureWhoseRowWasTakenBack", true, true, true},
+                      KilledPlacementCase{"PictureWhoseRowWasTakenBackBeforeTheClaimsCheck", true, false, true}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // Run by the tests below only: a start on a file system without renames that refuse a taken name and without links,
 // and a picture added to a new card where the test asks, killed once a new folder or file of the run claimed the
