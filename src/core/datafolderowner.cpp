@@ -293,6 +293,9 @@ bool finishParting(Connection &cn, const QStringList &folders, const QString &he
     if (from.isEmpty())
         return false;
     const QString own = storedId(cn);
+    // A copy of this copy, made before the parting was finished, parts from it first; a moved one finishes it.
+    if (const QString recorded = recordedPath(cn); !sameFile(recorded, here) && holdsIdentity(recorded, own))
+        return false;
     bool done = true;
     for (const QString &folder : folders) {
         const Marker m = readMarker(folder);
