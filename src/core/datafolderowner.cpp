@@ -40,16 +40,6 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-QString notPlaced(const QString &target, int error)
-{
-    if (error == EEXIST)
-        return QStringLiteral("The file %1 is there already and was not replaced: another catalogue may use this data "
-                              "folder.")
-            .arg(QDir::toNativeSeparators(target));
-    return QStringLiteral("The file %1 could not be written: %2")
-        .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(error)));
-}
-
 QString markerPath(const QString &folder)
 {
     return folder + QLatin1Char('/') + DataFolderOwner::markerName();
@@ -201,6 +191,19 @@ void ensureIdentityTable(Connection &cn)
         cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN CataloguePath VARCHAR(4096)").arg(IdTable));
 }
 
+// While a copy that parted ways has folders whose markers still name the identity it parted from: that identity
+// and the original's path, kept with the new identity in the same row so that a kill before the markers are
+// rewritten leaves the next start the work to finish.
+const QString PartedId = QStringLiteral("PartedUuid");
+const QString PartedPath = QStringLiteral("PartedPath");
+
+void ensurePartingColumns(Connection &cn)
+{
+    for (const QString &column : {PartedId, PartedPath})
+        if (!cn.columnExists(IdTable, column))
+            cn.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 VARCHAR(4096)").arg(IdTable, column));
+}
+
 QString recordedPath(Connection &cn)
 {
     if (!cn.tableExists(IdTable) || !cn.columnExists(IdTable, QStringLiteral("CataloguePath")))
@@ -226,6 +229,18 @@ QString storedId(Connection &cn)
     if (!cn.tableExists(IdTable))
         return {};
     return cn.scalar(QStringLiteral("SELECT CatalogueUuid FROM %1 LIMIT 1").arg(IdTable)).toString();
+}
+
+// The identity a parting cut short left to finish and the original's path; empty when there is none. Throws
+// DbError.
+std::pair<QString, QString> unfinishedParting(Connection &cn)
+{
+    if (!cn.tableExists(IdTable) || !cn.columnExists(IdTable, PartedId) || !cn.columnExists(IdTable, PartedPath))
+        return {};
+    Recordset rs = cn.query(QStringLiteral("SELECT %1, %2 FROM %3 LIMIT 1").arg(PartedId, PartedPath, IdTable));
+    if (!rs.next())
+        return {};
+    return {rs.text(0), rs.text(1)};
 }
 
 // Whether the file still holds a catalogue of that identity. One that cannot be read now (open in another
@@ -267,6 +282,31 @@ bool writtenByAnother(Connection &cn)
         return false;
     int reserved = 0;
     return file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK && reserved != 0;
+}
+
+// The markers of a parting (this start's, or one a kill cut short) rewritten: the folders that came with the copy
+// and still name the identity it parted from become its own. The parting is done, and forgotten, once each of them
+// is; false when there was none to finish. Throws DbError.
+bool finishParting(Connection &cn, const QStringList &folders, const QString &here)
+{
+    const auto [from, original] = unfinishedParting(cn);
+    if (from.isEmpty())
+        return false;
+    const QString own = storedId(cn);
+    // A copy of this copy, made before the parting was finished, parts from it first; a moved one finishes it.
+    if (const QString recorded = recordedPath(cn); !sameFile(recorded, here) && holdsIdentity(recorded, own))
+        return false;
+    bool done = true;
+    for (const QString &folder : folders) {
+        const Marker m = readMarker(folder);
+        if (m.state == Marker::State::Read && m.id == from && cameWithCopy(folder, m, here, original)
+            && !writeMarker(folder, own, here, true, nullptr))
+            done = false;
+    }
+    // A marker that could not be written is tried again at the next start.
+    if (done)
+        cn.exec(QStringLiteral("UPDATE %1 SET %2 = NULL, %3 = NULL").arg(IdTable, PartedId, PartedPath));
+    return true;
 }
 
 } // namespace
@@ -361,6 +401,8 @@ bool DataFolderOwner::settleIdentity(Connection &cn, const QStringList &folders)
         return false;
     const QString here = RealPath(cn.path());
     try {
+        if (finishParting(cn, folders, here))
+            return true;
         const QString recorded = recordedPath(cn);
         QStringList elsewhere;
         if (!recorded.isEmpty() && !sameFile(recorded, here)) {
@@ -382,12 +424,17 @@ bool DataFolderOwner::settleIdentity(Connection &cn, const QStringList &folders)
                 recordIdentity(cn, id);
             return false;
         }
-        const QString own = recordIdentity(cn, QUuid::createUuid().toString(QUuid::WithoutBraces));
-        for (const QString &folder : folders) {
-            const Marker m = readMarker(folder);
-            if (m.state == Marker::State::Read && m.id == id && cameWithCopy(folder, m, here, *original))
-                writeMarker(folder, own, here, true, nullptr);
+        // The new identity and the one it parts from in one commit, the markers after it: a kill at any point
+        // leaves the catalogue as it was (the next start parts again) or the parting for the next start to finish.
+        const QString own = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            Transaction tx(cn);
+            recordIdentity(cn, own);
+            ensurePartingColumns(cn);
+            cn.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?").arg(IdTable, PartedId, PartedPath), {id, *original});
+            tx.commit();
         }
+        finishParting(cn, folders, here);
         return true;
     } catch (const DbError &) {
         return false;
@@ -562,113 +609,6 @@ bool DataFolderOwner::claim(Connection &cn, const QString &folder, QString *erro
         return false;
     }
     return writeMarker(folder, id, cn.path(), true, error);
-}
-
-QString DataFolderOwner::temporaryBeside(const QString &target)
-{
-    return NewFileBeside(target);
-}
-
-bool DataFolderOwner::placeNewFile(const QString &temporary, const QString &target, QString *error)
-{
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(target);
-    const int result = RenameNoReplace(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
-    if (result == 0) {
-        // The row naming the file is committed next: the name must survive a crash. A folder whose flush failed
-        // still holds the file, which its row then names.
-        FlushFolder(QFileInfo(target).absolutePath());
-        ForgetNewFile(temporary);
-        return true;
-    }
-    setError(error, notPlaced(target, result));
-    return false;
-}
-
-namespace {
-
-// What ends every name a catalogue holds its new files under: its own id, so that no other catalogue's is taken for
-// it.
-QString heldEnd(Connection &cn)
-{
-    return QLatin1Char('.') + QUuid::fromString(DataFolderOwner::catalogueId(cn, false)).toString(QUuid::Id128)
-         + QStringLiteral(".adding");
-}
-
-} // namespace
-
-QString DataFolderOwner::newFileIn(Connection &cn, const QString &folder)
-{
-    return folder + QStringLiteral("/new-") + QUuid::createUuid().toString(QUuid::Id128) + heldEnd(cn);
-}
-
-QString DataFolderOwner::heldName(Connection &cn, const QString &target)
-{
-    return target + heldEnd(cn);
-}
-
-bool DataFolderOwner::holdNewFile(Connection &cn, const QString &temporary, const QString &target, QString *error)
-{
-    struct stat st
-    {};
-    if (::lstat(QFile::encodeName(target).constData(), &st) == 0) {
-        setError(error, notPlaced(target, EEXIST));
-        return false;
-    }
-    // A held file of this number is one a kill left: the number is the new row's, so its row never came.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(heldName(cn, target)).constData())
-        != 0) {
-        setError(error, notPlaced(target, errno));
-        return false;
-    }
-    // The row is committed next: the start after a crash must find the file held for it.
-    FlushFolder(QFileInfo(target).absolutePath());
-    ForgetNewFile(temporary);
-    return true;
-}
-
-bool DataFolderOwner::placeHeldFile(Connection &cn, const QString &target, QString *error)
-{
-    return placeNewFile(heldName(cn, target), target, error);
-}
-
-void DataFolderOwner::settleHeldFiles(Connection &cn, const QString &folder, const QString &table,
-                                      const QString &idColumn)
-{
-    if (folder.isEmpty() || cn.isReadOnly() || !isOwn(cn, folder))
-        return;
-    const QString end = heldEnd(cn);
-    const QDir dir(folder);
-    bool placed = false;
-    for (const QString &name : dir.entryList({u'*' + end}, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString path = dir.filePath(name);
-        struct stat st
-        {};
-        // Only a plain file the program made: a link a person put there is not followed or taken.
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        const QString stem = name.chopped(end.size());
-        bool numbered = false;
-        const qint64 id = stem.toLongLong(&numbered);
-        numbered = numbered && QString::number(id) == stem;
-        bool committed = false;
-        try {
-            committed = numbered
-                     && cn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, idColumn), {id}).isValid();
-        } catch (const DbError &) {
-            // Not known whether its row came: the file stays.
-            continue;
-        }
-        if (!committed) {
-            RemoveFile(path);
-        } else if (RenameNoReplace(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
-                                   QFile::encodeName(dir.filePath(QString::number(id))).constData())
-                   == 0) {
-            placed = true;
-        }
-    }
-    if (placed)
-        FlushFolder(folder);
 }
 
 } // namespace vl

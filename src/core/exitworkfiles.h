@@ -11,8 +11,8 @@ namespace vl {
 // unique when the file is created exclusively (an older version's name has no run): beside the
 // catalogue for its compaction and recopy, in the backup folder for each copy made there until it is complete.
 // Only a file of such a name is the program's: the start-up removes one that a killed exit left beside the
-// catalogue, the next copy into the backup folder one left there, and never a file of the user's, whatever it is
-// called ("Temp.vlb", "<catalogue>.tmp", "<catalogue>.my-backup.vlwork", "Velloran.vlb.part").
+// catalogue and one left in the backup folder (as the next copy there does), and never a file of the user's,
+// whatever it is called ("Temp.vlb", "<catalogue>.tmp", "<catalogue>.my-backup.vlwork", "Velloran.vlb.part").
 enum class ExitWorkStep { Compact, Recopy, Copy };
 QString ExitWorkFileTemplate(const QString &fileName, ExitWorkStep step); // with "XXXXXX"
 inline constexpr int ExitWorkFileSuffixLength = 7;                        // ".vlwork"

@@ -3,6 +3,7 @@
 #include "core/configfile.h"
 #include "core/databasestartup.h"
 #include "core/datafolderowner.h"
+#include "core/exitworkfiles.h"
 #include "core/globals.h"
 #include "core/osversion.h"
 #include "core/programend.h"
@@ -118,6 +119,15 @@ void clearSaveLeftovers()
     folders.removeDuplicates();
     for (const QString &folder : std::as_const(folders))
         ClearSaveLeftovers(folder);
+}
+
+// What an exit killed while it copied into the backup folder left there goes now, as the compaction's work files
+// beside the catalogue do: the next exit, which would clear it too, may be a whole session away.
+void clearBackupHalfCopies()
+{
+    const QString dest = MaintenanceSettings.DestFolder;
+    if (!dest.isEmpty() && QFileInfo(dest).isDir() && MayWriteIn(dest) == 0)
+        RemoveExitWorkFiles(dest, IsBackupHalfCopy);
 }
 
 // Each catalogue claims its empty unmarked data folders. A folder it may well own but cannot tell (a marker
@@ -263,6 +273,7 @@ std::optional<int> Main(const StartupOptions &options)
         OpenDatabase();
         LoadSettings();
         clearSaveLeftovers();
+        clearBackupHalfCopies();
         if (firstStart)
             createDefaultFolders();
         const auto env = UpgradeEnv::standard(DataFolders.Media, ProgramFolder::file(QStringLiteral("WKeys.dat")));

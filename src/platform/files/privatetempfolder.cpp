@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -103,6 +104,31 @@ bool isOurs(int fd, const struct stat &st)
 bool isUnusedClaim(const struct stat &st)
 {
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 07777) == 0700;
+}
+
+// A folder of this user's of mode 0700 holding nothing but an empty mark: a start killed between the mark's making
+// and its writing left it, never used.
+bool holdsOnlyEmptyMark(int fd, const struct stat &st)
+{
+    struct stat mark
+    {};
+    if (!isUnusedClaim(st) || ::fstatat(fd, MarkName, &mark, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(mark.st_mode)
+        || mark.st_uid != ::getuid() || mark.st_size != 0 || mark.st_nlink != 1)
+        return false;
+    const int listed = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return false;
+    }
+    bool alone = true;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0
+            && std::strcmp(entry->d_name, MarkName) != 0)
+            alone = false;
+    ::closedir(dir);
+    return alone;
 }
 
 // What a start finds at a work folder's name.
@@ -264,6 +290,8 @@ void PrivateTempFolder::removeEarlierRuns(const QString &kept, const QString &ba
         if (::fstat(folder, &opened) == 0 && sameFile(opened, st) && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
             if (isOurs(folder, opened))
                 RemoveOpenFolder(temp, n.constData(), folder, {}, MarkName);
+            else if (holdsOnlyEmptyMark(folder, opened) && ::unlinkat(folder, MarkName, 0) == 0)
+                ::unlinkat(temp, n.constData(), AT_REMOVEDIR);
             else if (isUnusedClaim(opened))
                 ::unlinkat(temp, n.constData(), AT_REMOVEDIR);
         }

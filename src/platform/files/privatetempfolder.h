@@ -27,7 +27,8 @@ public:
     // Removes the work folders of this user's earlier runs, whatever program folder they ran from, but `kept`:
     // only folders of the names the program gives, holding its mark, of this user and mode 0700, on the temporary
     // folder's file system and with no lock held on them (a running copy holds its own), each with all in it but
-    // what is mounted inside, never what a link inside names. Anything else stays as it is.
+    // what is mounted inside, never what a link inside names. Of those names, an unlocked folder a kill left unused
+    // (empty, or holding only an empty mark) goes too. Anything else stays as it is.
     static void removeEarlierRuns(const QString &kept, const QString &base = QStringLiteral("VlrnTemp"));
 
     // For tests: called with a new folder's path as soon as it is made, before it is locked. Empty clears it.

@@ -131,4 +131,24 @@ int RenameNoReplace(int fromDir, const char *from, int toDir, const char *to)
     return result;
 }
 
+bool ClaimLeftFor(int fromDir, const char *from, int toDir, const char *to)
+{
+    struct stat at
+    {};
+    struct stat source
+    {};
+    if (::fstatat(toDir, to, &at, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(at.st_mode) || at.st_uid != ::geteuid()
+        || ::fstatat(fromDir, from, &source, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(source.st_mode))
+        return false;
+    return (at.st_size == 0 && at.st_nlink == 1) || ClaimedFor(fromDir, from, toDir, to);
+}
+
+int FinishCutRename(int fromDir, const char *from, int toDir, const char *to)
+{
+    const int result = RenameNoReplace(fromDir, from, toDir, to);
+    if (result != EEXIST || !ClaimLeftFor(fromDir, from, toDir, to))
+        return result;
+    return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
+}
+
 } // namespace vl

@@ -10,5 +10,12 @@ namespace vl {
 int RenameNoReplace(int fromDir, const char *from, int toDir, const char *to);
 // Whether what has the name `to` is the claim a rename of the file `from` to it made and a kill left.
 bool ClaimedFor(int fromDir, const char *from, int toDir, const char *to);
+// Whether what has the name `to` is a claim a rename of the file `from` to it made and a kill left, with its check
+// (ClaimedFor) or before it: a plain empty file of this user's with one link. Only for a source whose name was free
+// when the file was made (a held file), so that nothing but its own claim can be an empty file there.
+bool ClaimLeftFor(int fromDir, const char *from, int toDir, const char *to);
+// The rename of such a source that a kill may have cut short, finished: as RenameNoReplace, and over the claim
+// ClaimLeftFor finds, the one a kill left before its check included.
+int FinishCutRename(int fromDir, const char *from, int toDir, const char *to);
 
 } // namespace vl

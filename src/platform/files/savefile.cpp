@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -550,29 +551,34 @@ QByteArray notesText(const QString &file)
     return read.readAll();
 }
 
-// Removes the noted new file when it is still there; false when its folder cannot be reached now.
-bool clearNoted(const QByteArray &path)
+// Removes the noted new files of one folder that are still there (names in the order noted), the folder opened and
+// flushed once for them all; false when the folder cannot be reached now.
+bool clearNotedIn(const QByteArray &folderPath, const QList<QByteArray> &names)
 {
-    const qsizetype cut = path.lastIndexOf('/');
-    const QByteArray name = path.mid(cut + 1);
-    if (cut < 0 || !isOwnName(name))
-        return true;
-    const QString folder = QFile::decodeName(path.left(qMax<qsizetype>(cut, 1)));
+    const QString folder = QFile::decodeName(folderPath);
     const OwnedFd fd(OpenSaveFolder(folder));
     if (!fd.isOpen())
         return errno == ENOENT || errno == ENOTDIR;
-    // A rename onto a claim of its name was cut short, where no rename refuses a taken name: the file was whole
-    // before its rename, and takes the claim's place.
-    if (const QByteArray target = targetOfOwnName(name);
-        !target.isEmpty() && ClaimedFor(fd.get(), name.constData(), fd.get(), target.constData())
-        && RenameNoReplace(fd.get(), name.constData(), fd.get(), target.constData()) == 0) {
-        FlushFolder(folder);
-        return true;
+    bool changed = false;
+    for (const QByteArray &name : names) {
+        struct stat st
+        {};
+        // Most of a long note names files long gone.
+        if (::fstatat(fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        // A rename onto a claim of its name was cut short, where no rename refuses a taken name: the file was whole
+        // before its rename, and takes the claim's place.
+        if (const QByteArray target = targetOfOwnName(name);
+            !target.isEmpty() && ClaimedFor(fd.get(), name.constData(), fd.get(), target.constData())
+            && RenameNoReplace(fd.get(), name.constData(), fd.get(), target.constData()) == 0) {
+            changed = true;
+            continue;
+        }
+        if (::unlinkat(fd.get(), name.constData(), 0) == 0)
+            changed = true;
     }
-    struct stat st
-    {};
-    if (::fstatat(fd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
-        && st.st_uid == ::geteuid() && ::unlinkat(fd.get(), name.constData(), 0) == 0)
+    if (changed)
         FlushFolder(folder);
     return true;
 }
@@ -590,18 +596,43 @@ void ClearNotedSaves()
     const QByteArray text = notesText(notes.file);
     if (text.isEmpty())
         return;
-    QList<QByteArray> pending;
+    // Each line looked up, not searched for: the time goes with the lines, however many a killed run left. The
+    // paths are cleared in the order they were noted.
+    QList<QByteArray> order;
+    QSet<QByteArray> pending;
     for (const QByteArray &line : text.split('\n')) {
         const QByteArray path = QByteArray::fromPercentEncoding(line.mid(1));
-        if (line.startsWith('+') && !pending.contains(path))
-            pending.append(path);
-        else if (line.startsWith('-'))
-            pending.removeAll(path);
+        if (line.startsWith('+')) {
+            if (!pending.contains(path)) {
+                pending.insert(path);
+                order.append(path);
+            }
+        } else if (line.startsWith('-')) {
+            pending.remove(path);
+        }
+    }
+    // By folder, each in the order it was first noted: a folder is opened and flushed once, not once a file.
+    QList<QByteArray> folders;
+    QHash<QByteArray, QList<QByteArray>> namesIn;
+    for (const QByteArray &path : std::as_const(order)) {
+        const qsizetype cut = path.lastIndexOf('/');
+        // A path noted again after it was forgotten is in the order twice: it is cleared once.
+        if (!pending.remove(path) || cut < 0 || !isOwnName(path.mid(cut + 1)))
+            continue;
+        const QByteArray folder = path.left(qMax<qsizetype>(cut, 1));
+        auto names = namesIn.find(folder);
+        if (names == namesIn.end()) {
+            folders.append(folder);
+            names = namesIn.insert(folder, {});
+        }
+        names->append(path.mid(cut + 1));
     }
     QByteArray kept;
-    for (const QByteArray &path : std::as_const(pending))
-        if (!clearNoted(path))
-            kept += '+' + path.toPercentEncoding("/") + '\n';
+    for (const QByteArray &folder : std::as_const(folders))
+        if (const QList<QByteArray> &names = namesIn.value(folder); !clearNotedIn(folder, names))
+            for (const QByteArray &name : names)
+                kept += '+' + (folder.endsWith('/') ? folder : folder + '/').toPercentEncoding("/")
+                      + name.toPercentEncoding("/") + '\n';
     t_noting = true;
     (void)SaveFileWhole(notes.file, kept);
     t_noting = false;
