@@ -267,5 +267,29 @@ TEST_P(HeldCatalogueTest, EndsTheStartWithItsNumber)
 INSTANTIATE_TEST_SUITE_P(Holders, HeldCatalogueTest, ::testing::Bool(),
                          [](const auto &row) { return row.param ? "AnOpenWrite" : "ExclusiveLocking"; });
 
+// A catalogue on a file system that takes no locks (a network home without a lock service): the start ends with the
+// number SQLite gives it and says what it is and what to do, where before it read as another program's hold.
+class LocklessCatalogueTest : public CataloguePlacesTest
+{};
+
+TEST_F(LocklessCatalogueTest, TheStartSaysThatItsFileSystemTakesNoLocks)
+{
+    const QString folder = root.filePath(u"Velloran"_s);
+    install(folder);
+    const QString catalogue = folder + u"/Velloran.vlb"_s;
+    const QByteArray before = bytesOf(catalogue);
+    LocksMissing noLocks(folder);
+    EXPECT_EQ(start(folder), 1);
+    ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join(u'|').toStdString();
+    const QString said = ui.messages().first();
+    EXPECT_TRUE(said.startsWith(u"Database error #5\n"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"takes no file locks"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(folder))) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"Move the folder to a local disk"_s)) << said.toStdString();
+    EXPECT_GT(noLocks.failed(), 0);
+    EXPECT_FALSE(frame) << "the main window opened";
+    EXPECT_EQ(bytesOf(catalogue), before) << "the catalogue was changed";
+}
+
 } // namespace
 } // namespace vl::test

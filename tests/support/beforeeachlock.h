@@ -18,8 +18,8 @@ public:
     BeforeEachLock &operator=(const BeforeEachLock &) = delete;
 };
 
-// While it lives, every flock of a file in `folder` fails with ENOLCK, as on a network file system that takes no
-// lock.
+// While it lives, every flock of a file in `folder`, and every lock SQLite asks of the system there, fails with
+// ENOLCK, as on a network file system that takes no lock.
 class LocksMissing
 {
 public:
