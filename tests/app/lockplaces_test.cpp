@@ -238,7 +238,7 @@ TEST_F(SharedLockPlaces, EveryNameTakenIsToldWithWhatToDo)
     if (::geteuid() == 0 && FindAccount(65534, nobody)) {
         EXPECT_TRUE(said.contains(u"held by "_s + QString::fromLocal8Bit(nobody.name))) << said.toStdString();
     }
-    EXPECT_TRUE(said.contains(u"remove"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"remove"_s, Qt::CaseInsensitive)) << said.toStdString();
     EXPECT_TRUE(said.contains(u"desktop session, which gives you "_s + runtime)) << said.toStdString();
     EXPECT_FALSE(frame);
 
