@@ -141,7 +141,13 @@ enum class Between {
     FirstNameFreed
 };
 
-class LockPlaceChangeTest : public SharedLockPlaces, public ::testing::WithParamInterface<Between>
+struct Change
+{
+    const char *name;
+    Between change;
+};
+
+class LockPlaceChangeTest : public SharedLockPlaces, public ::testing::WithParamInterface<Change>
 {};
 
 // The next start takes a place the running copy did not (the runtime folder that a login made, the home once its
@@ -149,7 +155,7 @@ class LockPlaceChangeTest : public SharedLockPlaces, public ::testing::WithParam
 // message, with exit code 0. Before, both ran, and on one program folder the second said "Database error #5".
 TEST_P(LockPlaceChangeTest, TheNextStartMeetsTheCopyThatRuns)
 {
-    const Between change = GetParam();
+    const Between change = GetParam().change;
     std::optional<LocksMissing> noLocks;
     if (change != Between::HomesLocksStop)
         noLocks.emplace(state);
@@ -199,23 +205,13 @@ TEST_P(LockPlaceChangeTest, TheNextStartMeetsTheCopyThatRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, LockPlaceChangeTest,
-                         ::testing::Values(Between::RuntimeFolderMade, Between::RuntimeFolderRemadeAfterALogout,
-                                           Between::HomesLocksStop, Between::HomesLocksStart, Between::FirstNameFreed),
-                         [](const auto &row) {
-                             switch (row.param) {
-                             case Between::RuntimeFolderMade:
-                                 return "RuntimeFolderMade";
-                             case Between::RuntimeFolderRemadeAfterALogout:
-                                 return "RuntimeFolderRemadeAfterALogout";
-                             case Between::HomesLocksStop:
-                                 return "HomesLocksStop";
-                             case Between::HomesLocksStart:
-                                 return "HomesLocksStart";
-                             case Between::FirstNameFreed:
-                                 return "FirstNameFreed";
-                             }
-                             return "";
-                         });
+                         ::testing::Values(Change{"RuntimeFolderMade", Between::RuntimeFolderMade},
+                                           Change{"RuntimeFolderRemadeAfterALogout",
+                                                  Between::RuntimeFolderRemadeAfterALogout},
+                                           Change{"HomesLocksStop", Between::HomesLocksStop},
+                                           Change{"HomesLocksStart", Between::HomesLocksStart},
+                                           Change{"FirstNameFreed", Between::FirstNameFreed}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // Every name the user's copies may take in /tmp is in the way (another user's, where the test can give files
 // away), on a home without locks and with no runtime folder: the start says which names are taken, by whom, and
