@@ -274,7 +274,7 @@ TEST_F(LocklessCatalogueTest, TheStartSaysThatItsFileSystemTakesNoLocks)
     install(folder);
     const QString catalogue = folder + u"/Velloran.vlb"_s;
     const QByteArray before = bytesOf(catalogue);
-    LocksMissing noLocks(folder);
+    LocksMissing noLocks(folder, LocksMissing::Sqlite::Too);
     EXPECT_EQ(start(folder), 1);
     ASSERT_EQ(ui.messages().size(), 1) << ui.messages().join(u'|').toStdString();
     const QString said = ui.messages().first();

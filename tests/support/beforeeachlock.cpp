@@ -71,14 +71,15 @@ BeforeEachLock::~BeforeEachLock()
     g_before = {};
 }
 
-LocksMissing::LocksMissing(const QString &folder)
+LocksMissing::LocksMissing(const QString &folder, Sqlite sqlite)
 {
     {
         QMutexLocker lock(&g_mutex);
         g_lockless = QFileInfo(folder).canonicalFilePath();
         g_locksFailed = 0;
     }
-    replaceSqlitesFcntl(true);
+    if (sqlite == Sqlite::Too)
+        replaceSqlitesFcntl(true);
 }
 
 LocksMissing::~LocksMissing()

@@ -18,12 +18,13 @@ public:
     BeforeEachLock &operator=(const BeforeEachLock &) = delete;
 };
 
-// While it lives, every flock of a file in `folder`, and every lock SQLite asks of the system there, fails with
-// ENOLCK, as on a network file system that takes no lock.
+// While it lives, every flock of a file in `folder` fails with ENOLCK, as on a network file system that takes no
+// lock; with Sqlite::Too every lock SQLite asks of the system there as well.
 class LocksMissing
 {
 public:
-    explicit LocksMissing(const QString &folder);
+    enum class Sqlite { Spared, Too };
+    explicit LocksMissing(const QString &folder, Sqlite sqlite = Sqlite::Spared);
     ~LocksMissing();
     LocksMissing(const LocksMissing &) = delete;
     LocksMissing &operator=(const LocksMissing &) = delete;
