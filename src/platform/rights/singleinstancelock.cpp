@@ -459,7 +459,8 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquireDefault()
             refused << QDir::toNativeSeparators(place) + QLatin1Char(' ') + a.why;
             continue;
         }
-        if (heldElsewhere(place)) {
+        // Again for the home's record: a start that found the home's locks back meanwhile names itself there.
+        if (heldElsewhere(place) || (!state.isEmpty() && namesARunningCopy(recordAt(lockNameIn(state))))) {
             ::close(a.fd);
             return Outcome::HeldByAnother;
         }
