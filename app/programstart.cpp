@@ -71,7 +71,8 @@ QString qtsReason(QString fatal)
 void sayWhyItCannotStart(const QString &fatal, const std::vector<HeldMessage> &notes)
 {
     // Only a display Qt could not reach means that there is no desktop session here; other failures (a platform
-    // Qt does not know, a plugin that is broken) happen with a desktop there, and Qt's reason tells them.
+    // Qt does not know, a plugin that is broken) happen with a desktop there, and Qt's reason tells them. Where
+    // there is none, the program's words say all: Qt's lines would only repeat them in Qt's terms.
     bool unreachable = false;
     QString said;
     for (const HeldMessage &m : notes) {
@@ -97,8 +98,8 @@ void sayWhyItCannotStart(const QString &fatal, const std::vector<HeldMessage> &n
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     std::fprintf(stderr,
                  "Velloran needs a desktop session, and this one has none (%s).\nStart it from your desktop: open a "
-                 "terminal there and run\n    %s\nor open that file from the desktop's file manager.\nQt's reason:\n%s",
-                 why.c_str(), error ? "velloran in its program folder" : self.c_str(), said.toLocal8Bit().constData());
+                 "terminal there and run\n    %s\nor open that file from the desktop's file manager.\n",
+                 why.c_str(), error ? "velloran in its program folder" : self.c_str());
 }
 
 // Installed only while g_held is set.

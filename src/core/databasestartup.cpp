@@ -85,11 +85,20 @@ void CheckConfigFileReadable()
 namespace {
 
 // A catalogue that does not open (another program holds it, it is damaged, it is no catalogue): the start
-// ends with the error's number.
+// ends with the error's number. SQLite gives a lock its file system refuses the number of a lock another program
+// holds: the person is told which it is.
 [[noreturn]] void failedOpen(const DbError &e)
 {
     closeSplash();
-    systemModalCritical(QStringLiteral("Database error #") + QString::number(e.code()));
+    QString text = QStringLiteral("Database error #") + QString::number(e.code());
+    if (e.systemError() == ENOLCK)
+        text += QStringLiteral("\nThe catalogue's folder, %1, is on a file system that takes no file locks (a network "
+                               "folder without a lock service), and Velloran opens a catalogue only where it can lock "
+                               "it. Move the folder to a local disk (where Database= in vrc.cfg names the catalogue, "
+                               "set it to the new path), or have that file system's lock service started; then start "
+                               "again.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(DataFolders.Database).absolutePath()));
+    systemModalCritical(text);
     throw ProgramEnd{};
 }
 

@@ -43,7 +43,7 @@ struct DisplayCase
     const char *display;        // DISPLAY, or null for unset
     const char *waylandDisplay; // WAYLAND_DISPLAY, or null for unset
     const char *says;           // what the reason names
-    const char *qtSays;         // what Qt's own reason names
+    const char *qtSays;         // what Qt's own reason names (shown only where a desktop session is there)
     // WAYLAND_DISPLAY is a socket that listens, as a compositor's does, but that this Qt cannot use (it has
     // no Wayland platform), and no X display.
     bool waylandListens = false;
@@ -148,7 +148,14 @@ TEST_P(ProgramWithoutUsableDisplayTest, SaysWhyItCannotStartAndEnds)
     EXPECT_EQ(said.contains(QStringLiteral(VL_BIN_DIR "/velloran")), c.firstWords == NoDesktop) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("einstall"))) << said.toStdString();
     EXPECT_EQ(said.contains(QStringLiteral("may have ended")), c.sessionMayHaveEnded) << said.toStdString();
-    EXPECT_TRUE(said.contains(QString::fromLatin1(c.qtSays))) << said.toStdString();
+    // Where there is no desktop session the program's words stand alone; elsewhere Qt's reason is given with them.
+    if (c.firstWords == NoDesktop) {
+        for (const char *qtsLine :
+             {c.qtSays, "qt.qpa", "Available platform plugins", "Qt's reason", "could not connect to display"})
+            EXPECT_FALSE(said.contains(QString::fromLatin1(qtsLine))) << qtsLine << " in: " << said.toStdString();
+    } else {
+        EXPECT_TRUE(said.contains(QString::fromLatin1(c.qtSays))) << said.toStdString();
+    }
     EXPECT_TRUE(QDir(home.path()).isEmpty()) << "the start went on without a display";
 }
 

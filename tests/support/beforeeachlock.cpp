@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <utility>
 
@@ -26,6 +29,32 @@ bool inLocklessFolder(int fd)
     return QFileInfo(path).absolutePath() == g_lockless;
 }
 
+// SQLite's locks are fcntl's, which it calls through a table of its own that it lets a program replace.
+int locklessFcntl(int fd, int operation, ...)
+{
+    va_list args;
+    va_start(args, operation);
+    void *argument = va_arg(args, void *);
+    va_end(args);
+    const bool locks = operation == F_GETLK
+                    || ((operation == F_SETLK || operation == F_SETLKW)
+                        && static_cast<const struct flock *>(argument)->l_type != F_UNLCK);
+    if (locks && inLocklessFolder(fd)) {
+        ++g_locksFailed;
+        errno = ENOLCK;
+        return -1;
+    }
+    return ::fcntl(fd, operation, argument);
+}
+
+void replaceSqlitesFcntl(bool lockless)
+{
+    sqlite3_vfs *system = sqlite3_vfs_find("unix");
+    if (system && system->xSetSystemCall)
+        system->xSetSystemCall(system, "fcntl",
+                               lockless ? reinterpret_cast<sqlite3_syscall_ptr>(&locklessFcntl) : nullptr);
+}
+
 } // namespace
 
 namespace vl::test {
@@ -42,15 +71,20 @@ BeforeEachLock::~BeforeEachLock()
     g_before = {};
 }
 
-LocksMissing::LocksMissing(const QString &folder)
+LocksMissing::LocksMissing(const QString &folder, Sqlite sqlite)
 {
-    QMutexLocker lock(&g_mutex);
-    g_lockless = QFileInfo(folder).canonicalFilePath();
-    g_locksFailed = 0;
+    {
+        QMutexLocker lock(&g_mutex);
+        g_lockless = QFileInfo(folder).canonicalFilePath();
+        g_locksFailed = 0;
+    }
+    if (sqlite == Sqlite::Too)
+        replaceSqlitesFcntl(true);
 }
 
 LocksMissing::~LocksMissing()
 {
+    replaceSqlitesFcntl(false);
     QMutexLocker lock(&g_mutex);
     g_lockless.clear();
 }

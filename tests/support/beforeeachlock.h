@@ -19,11 +19,12 @@ public:
 };
 
 // While it lives, every flock of a file in `folder` fails with ENOLCK, as on a network file system that takes no
-// lock.
+// lock; with Sqlite::Too every lock SQLite asks of the system there as well.
 class LocksMissing
 {
 public:
-    explicit LocksMissing(const QString &folder);
+    enum class Sqlite { Spared, Too };
+    explicit LocksMissing(const QString &folder, Sqlite sqlite = Sqlite::Spared);
     ~LocksMissing();
     LocksMissing(const LocksMissing &) = delete;
     LocksMissing &operator=(const LocksMissing &) = delete;

@@ -173,7 +173,7 @@ void Connection::openHandle(const QString &path, int flags, int busyTimeoutMs)
     if (rc != SQLITE_OK) {
         const DbError e = DbError::fromSqlite(db, rc);
         sqlite3_close(db);
-        throw DbError(e.code(), e.message() + QStringLiteral(": ") + path);
+        throw DbError(e.code(), e.message() + QStringLiteral(": ") + path, {}, e.systemError());
     }
     m_db = db;
     m_path = path;

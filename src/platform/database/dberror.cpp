@@ -7,9 +7,9 @@
 
 namespace vl {
 
-DbError::DbError(int extendedCode, const QString &message, const QString &sql)
+DbError::DbError(int extendedCode, const QString &message, const QString &sql, int systemError)
     : std::runtime_error(QStringLiteral("SQLite error %1: %2").arg(extendedCode).arg(message).toStdString()),
-      m_code(extendedCode), m_message(message), m_sql(sql)
+      m_code(extendedCode), m_message(message), m_sql(sql), m_system(systemError)
 {}
 
 DbError DbError::fromSqlite(sqlite3 *db, int rc, const QString &sql)
@@ -19,9 +19,10 @@ DbError DbError::fromSqlite(sqlite3 *db, int rc, const QString &sql)
     // Taken whatever the code, so that a failure SQLite put up with is not read as the next statement's.
     const int system = SystemReason::take();
     const int primary = ext & 0xff;
-    if (system != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+    if (system != 0
+        && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN || primary == SQLITE_BUSY))
         msg += QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(system)) + QLatin1Char(')');
-    return DbError(ext, msg, sql);
+    return DbError(ext, msg, sql, system);
 }
 
 bool DbError::isDamage() const

@@ -11,7 +11,7 @@ namespace vl {
 class DbError : public std::runtime_error
 {
 public:
-    DbError(int extendedCode, const QString &message, const QString &sql = {});
+    DbError(int extendedCode, const QString &message, const QString &sql = {}, int systemError = 0);
     // The failure of the last call on `db`, which returned `rc`: SQLite's code and text and, where a file call
     // failed, the system's reason ("disk I/O error (No space left on device)"). Every failed statement is told
     // through here. `db` may be null when there is no connection to ask.
@@ -22,11 +22,14 @@ public:
     bool isDamage() const;
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
+    // The system's error number of the file call that failed, where fromSqlite was told one; else 0.
+    int systemError() const { return m_system; }
 
 private:
     int m_code;
     QString m_message;
     QString m_sql;
+    int m_system = 0;
 };
 
 } // namespace vl

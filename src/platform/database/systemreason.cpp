@@ -14,9 +14,11 @@ int note(int rc)
 {
     const int error = errno; // before anything here can change it
     const int primary = rc & 0xff;
-    // A short read and a missing file to delete are SQLite's ordinary answers, not failures.
+    // A short read and a missing file to delete are SQLite's ordinary answers, not failures. SQLite takes a lock
+    // the file system refuses (a network folder without a lock service) for one another program holds.
     if (t_error == 0 && error != 0 && rc != SQLITE_IOERR_SHORT_READ && rc != SQLITE_IOERR_DELETE_NOENT
-        && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+        && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN
+            || (primary == SQLITE_BUSY && error == ENOLCK)))
         t_error = error;
     return rc;
 }
