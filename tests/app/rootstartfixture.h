@@ -106,7 +106,7 @@ protected:
     // A program folder whose owner has no account.
     QString noAccountsFolder()
     {
-        const QString folder = temp.filePath(u"nobodys"_s);
+        QString folder = temp.filePath(u"nobodys"_s);
         install(folder, roots);
         for (const QString &path : allUnder(folder))
             owned(path, NoAccountUid, NoAccountUid);
