@@ -1,7 +1,7 @@
 // Text dragged out of another program that answers the asks for it badly: with nothing at first or always, busy
 // or late past the timeout, or with another text later. A drop that puts nothing in is refused, so that the
 // other program keeps its text (told that it moved, it takes it out of its box); a drag asks for its text once,
-// and a text that came back empty once more at the drop; what goes in is the text the drag came in with.
+// and a text that came back empty once more as the drag goes on; what goes in is the text the drag came in with.
 #include "app/ruledboxtest.h"
 #include "app/textdroptest.h"
 
@@ -25,7 +25,7 @@ struct DragAnswer
 };
 
 const DragAnswer dragAnswers[] = {
-    // Asked again at the drop, it answers.
+    // Asked again as the drag goes on, it answers.
     {"NothingFirst", Answers::NothingFirst, true, 2},
     {"Nothing", Answers::Nothing, false, 2},
     // Asked once: a second ask would keep the window waiting out the timeout once more.
@@ -58,52 +58,39 @@ void expectAnswered(const DragAnswer &row, const ForeignTextDrag &drag, const QS
 }
 
 // The boxes of one line: a composer's last name (Qt's own rules alone) and the proxy's port (digits only).
-enum class LineBox { LastName, ProxyPort };
-
 struct LineAnswer
 {
-    LineBox box;
+    RuledBox box;
     DragAnswer answer;
 };
 
+std::string lineName(const LineAnswer &row)
+{
+    return std::string(row.box.name) + "_" + row.answer.name;
+}
+
 void PrintTo(const LineAnswer &row, std::ostream *os)
 {
-    *os << (row.box == LineBox::LastName ? "LastName_" : "ProxyPort_") << row.answer.name;
+    *os << lineName(row);
 }
 
 std::vector<LineAnswer> lineAnswers()
 {
     std::vector<LineAnswer> rows;
-    for (const LineBox box : {LineBox::LastName, LineBox::ProxyPort})
+    for (const RuledBox &box : {RuledBox{"LastName", Box::LastName}, RuledBox{"ProxyPort", Box::ProxyPort}})
         for (const DragAnswer &answer : dragAnswers)
             rows.push_back({box, answer});
     return rows;
 }
 
 class LineDragAnswerTest : public RuledBoxTest, public ::testing::WithParamInterface<LineAnswer>
-{
-protected:
-    void openLineBox(LineBox b, const Check &check)
-    {
-        if (b == LineBox::ProxyPort) {
-            openAndCheck(Box::ProxyPort, check);
-            return;
-        }
-        bool ran = false;
-        modals->on(QStringLiteral("frmNewCps_Pfr"), [&](QDialog &d) {
-            check(d, d.findChild<QLineEdit *>(QStringLiteral("txtArr(0)")));
-            ran = true;
-        });
-        pick(QStringLiteral("mnuFileCps"));
-        EXPECT_TRUE(ran) << "the composer's editor did not open";
-    }
-};
+{};
 
 TEST_P(LineDragAnswerTest, NothingInNoMoveAndOneAsk)
 {
     const LineAnswer &row = GetParam();
-    const QString text = row.box == LineBox::ProxyPort ? QStringLiteral("8080") : QStringLiteral("Brahms");
-    openLineBox(row.box, [&](QDialog &d, QLineEdit *box) {
+    const QString text = row.box.box == Box::ProxyPort ? QStringLiteral("8080") : QStringLiteral("Brahms");
+    openAndCheck(row.box.box, [&](QWidget &d, QLineEdit *box) {
         ASSERT_TRUE(box);
         const QString before = box->text();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -117,10 +104,7 @@ TEST_P(LineDragAnswerTest, NothingInNoMoveAndOneAsk)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, LineDragAnswerTest, ::testing::ValuesIn(lineAnswers()),
-                         [](const ::testing::TestParamInfo<LineAnswer> &row) {
-                             return std::string(row.param.box == LineBox::LastName ? "LastName_" : "ProxyPort_")
-                                  + row.param.answer.name;
-                         });
+                         [](const ::testing::TestParamInfo<LineAnswer> &row) { return lineName(row.param); });
 
 class DocumentDragAnswerTest : public TextDropTest, public ::testing::WithParamInterface<DragAnswer>
 {};

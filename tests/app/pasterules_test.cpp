@@ -168,7 +168,7 @@ class PasteRulesTest : public PastingTest, public ::testing::WithParamInterface<
 TEST_P(PasteRulesTest, DigitsGoInAndOtherTextsAreRefusedWhole)
 {
     const BoxPaste &row = GetParam();
-    openAndCheck(row.box, [&](QDialog &d, QLineEdit *box) {
+    openAndCheck(row.box, [&](QWidget &d, QLineEdit *box) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         ASSERT_TRUE(x.click(box)) << "the window was not placed";
         ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
@@ -269,7 +269,7 @@ TEST_P(OffBoxTest, TakesNothingUntilSwitchedOn)
     const OffBox &row = GetParam();
     openAndCheck(
         row.box,
-        [&](QDialog &d, QLineEdit *box) {
+        [&](QWidget &d, QLineEdit *box) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
             ASSERT_TRUE(x.waitUntilPlaced(&d)) << "the window was not placed";
             const QString text = QStringLiteral("12");
@@ -381,7 +381,7 @@ protected:
 TEST_P(PasteUndoTest, UndoTakesThePasteBackAlone)
 {
     const PasteUndo &row = GetParam();
-    openAndCheck(row.box, [&](QDialog &d, QLineEdit *box) {
+    openAndCheck(row.box, [&](QWidget &d, QLineEdit *box) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         ASSERT_TRUE(x.click(box)) << "the window was not placed";
         ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
@@ -414,8 +414,10 @@ INSTANTIATE_TEST_SUITE_P(Pastes, PasteUndoTest, ::testing::ValuesIn(pasteUndos),
                          [](const ::testing::TestParamInfo<PasteUndo> &row) { return std::string(row.param.name); });
 
 // A drop from another program is one step of Undo of its own, as a paste is, in every kind of box: Qt's own (the
-// proxy's server), one that takes only digits typed (the proxy's port, the range boxes, whose Undo is chosen from
-// the menu, Ctrl+Z being a character they drop) and one of three characters at most (a recording's units).
+// proxy's server, a composer's last name, the main window's Find with its clear button, a recording's title, Qt's
+// file dialog's name box), one that takes only digits typed (the proxy's port, the range boxes, whose Undo is
+// chosen from the menu, Ctrl+Z being a character they drop) and ones of a few characters at most (a composer's
+// year of birth, which also keeps the focus while it holds no year, and a recording's units).
 struct DropUndo
 {
     const char *name;
@@ -435,7 +437,21 @@ const DropUndo dropUndos[] = {
     {"ReportSettingsFrom", Box::ReportSettingsFrom, "12", "34"},
     {"ReportRangeFrom", Box::ReportRangeFrom, "12", "34"},
     {"Units", Box::Units, "1", "2"},
+    {"LastName", Box::LastName, "abc", "XYZ"},
+    {"Born", Box::Born, "18", "45"},
+    {"Find", Box::Find, "abc", "XYZ"},
+    {"FileName", Box::FileName, "abc", "XYZ"},
+    {"Title", Box::Title, "abc", "XYZ"},
 };
+
+// A point of the box past the end of its text, off the buttons it shows there (Find's clear button).
+QPoint pastTheText(const QLineEdit *box)
+{
+    QPoint at(box->width() - 8, box->height() / 2);
+    while (at.x() > 0 && box->childAt(at))
+        at.rx() -= 1;
+    return at;
+}
 
 class DropUndoTest : public PastingTest, public ::testing::WithParamInterface<DropUndo>
 {
@@ -458,7 +474,7 @@ protected:
 TEST_P(DropUndoTest, UndoTakesTheDropBackAloneAndRedoPutsItIn)
 {
     const DropUndo &row = GetParam();
-    openAndCheck(row.box, [&](QDialog &d, QLineEdit *box) {
+    openAndCheck(row.box, [&](QWidget &d, QLineEdit *box) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         ASSERT_TRUE(x.click(box)) << "the window was not placed";
         ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
@@ -468,7 +484,8 @@ TEST_P(DropUndoTest, UndoTakesTheDropBackAloneAndRedoPutsItIn)
             x.press(xcb_keysym_t(c));
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == typed; })) << box->text().toStdString();
         // Let go past the end of the text: the drop goes in after it, where the typing left the cursor.
-        const std::optional<QPoint> over = x.onScreen(box, QPoint(box->width() - 8, box->height() / 2));
+        ASSERT_EQ(box->cursorPositionAt(pastTheText(box)), typed.size());
+        const std::optional<QPoint> over = x.onScreen(box, pastTheText(box));
         ASSERT_TRUE(over) << "the window is not shown";
         const QString dropped = typed + QString::fromLatin1(row.dropped);
         {
@@ -477,7 +494,7 @@ TEST_P(DropUndoTest, UndoTakesTheDropBackAloneAndRedoPutsItIn)
             ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == dropped; })) << box->text().toStdString();
         }
         // The window manager may have given the keys to the other program's window the drag began in.
-        ASSERT_TRUE(x.click(box, QPoint(box->width() - 8, box->height() / 2))) << "the window is not shown";
+        ASSERT_TRUE(x.click(box, pastTheText(box))) << "the window is not shown";
         ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
         step(box, true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == typed; })) << box->text().toStdString();
