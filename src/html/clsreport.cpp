@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextDocument>
 
 #include <cmath>
@@ -335,7 +336,13 @@ bool clsReport::WriteListTable(QIODevice &out)
         bar->setMin(1);
         bar->setMax(std::max(n, 1));
         bar->setValue(0);
+        mainWindow()->setProgressHolderVisible(true);
     }
+    // Hidden however the table ends, the list gone meanwhile among the ways.
+    const auto hide = qScopeGuard([bar] {
+        if (bar && mainWindow())
+            mainWindow()->setProgressHolderVisible(false);
+    });
     QElapsedTimer tick;
     tick.start();
     // Each row goes from the list's texts straight into the page's bytes.
@@ -344,7 +351,8 @@ bool clsReport::WriteListTable(QIODevice &out)
     const QByteArray cellStart = PageBytes(line(cell, 3) + Indent(4));
     const QByteArray cellEnd = crlf + PageBytes(line(QStringLiteral("</td>"), 3));
     for (qint32 i = 0; i < n && ok; ++i) {
-        if (bar && tick.elapsed() >= 250) {
+        // The first row shows the bar however soon the last follows; then four times a second.
+        if (bar && (i == 0 || tick.elapsed() >= 250)) {
             tick.restart();
             bar->setValue(i + 1);
             bar->setText(QStringLiteral("Progress ") + QString::number(qRound(bar->percent())) + QLatin1Char('%'));

@@ -73,7 +73,7 @@ class DropRulesTest : public RuledBoxTest, public ::testing::WithParamInterface<
 TEST_P(DropRulesTest, TakenWholeOrLeftWithTheOtherProgram)
 {
     const BoxDrop &row = GetParam();
-    openAndCheck(row.box.box, [&](QDialog &d, QLineEdit *box) {
+    openAndCheck(row.box.box, [&](QWidget &d, QLineEdit *box) {
         box->clear();
         const QString before = box->displayText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -145,7 +145,7 @@ QPoint placePoint(QLineEdit *box, int place)
 TEST_P(LengthWayTest, JudgedWhereItIsLetGo)
 {
     const LengthWay &row = GetParam();
-    openAndCheck(Box::TrackLength, [&](QDialog &d, QLineEdit *box) {
+    openAndCheck(Box::TrackLength, [&](QWidget &d, QLineEdit *box) {
         box->clear();
         const QString before = box->displayText();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));

@@ -2,13 +2,14 @@
 // boxes of Report settings and Report range, by each way a person pastes on X. A paste of digits only goes in;
 // any other is refused whole, as a drop is. Ctrl+V types a character of its own, which the boxes drop as they
 // drop every other; the range boxes' context menu pastes a text as it stands. A box its window keeps off takes
-// nothing by any way, and a paste is one step of Undo.
+// nothing by any way, and a paste or a drop is one step of Undo.
 #include "app/ruledboxtest.h"
 
 #include "support/testxserver.h"
 
 #include "core/globals.h"
 #include "core/settingswritescope.h"
+#include "platform/ui/linedropguard.h"
 
 #include <QAction>
 #include <QMenu>
@@ -167,7 +168,7 @@ class PasteRulesTest : public PastingTest, public ::testing::WithParamInterface<
 TEST_P(PasteRulesTest, DigitsGoInAndOtherTextsAreRefusedWhole)
 {
     const BoxPaste &row = GetParam();
-    openAndCheck(row.box, [&](QDialog &d, QLineEdit *box) {
+    openAndCheck(row.box, [&](QWidget &d, QLineEdit *box) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         ASSERT_TRUE(x.click(box)) << "the window was not placed";
         ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
@@ -268,7 +269,7 @@ TEST_P(OffBoxTest, TakesNothingUntilSwitchedOn)
     const OffBox &row = GetParam();
     openAndCheck(
         row.box,
-        [&](QDialog &d, QLineEdit *box) {
+        [&](QWidget &d, QLineEdit *box) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
             ASSERT_TRUE(x.waitUntilPlaced(&d)) << "the window was not placed";
             const QString text = QStringLiteral("12");
@@ -380,7 +381,7 @@ protected:
 TEST_P(PasteUndoTest, UndoTakesThePasteBackAlone)
 {
     const PasteUndo &row = GetParam();
-    openAndCheck(row.box, [&](QDialog &d, QLineEdit *box) {
+    openAndCheck(row.box, [&](QWidget &d, QLineEdit *box) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
         ASSERT_TRUE(x.click(box)) << "the window was not placed";
         ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
@@ -411,6 +412,99 @@ TEST_P(PasteUndoTest, UndoTakesThePasteBackAlone)
 
 INSTANTIATE_TEST_SUITE_P(Pastes, PasteUndoTest, ::testing::ValuesIn(pasteUndos),
                          [](const ::testing::TestParamInfo<PasteUndo> &row) { return std::string(row.param.name); });
+
+// A drop from another program is one step of Undo of its own, as a paste is, in every kind of box: Qt's own (the
+// proxy's server, a composer's last name, the main window's Find with its clear button, a recording's title, Qt's
+// file dialog's name box), one that takes only digits typed (the proxy's port, the range boxes, whose Undo is
+// chosen from the menu, Ctrl+Z being a character they drop) and ones of a few characters at most (a composer's
+// year of birth, which also keeps the focus while it holds no year, and a recording's units).
+struct DropUndo
+{
+    const char *name;
+    Box box;
+    const char *typed;
+    const char *dropped;
+};
+
+void PrintTo(const DropUndo &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const DropUndo dropUndos[] = {
+    {"ProxyServer", Box::ProxyServer, "abc", "XYZ"},
+    {"ProxyPort", Box::ProxyPort, "12", "34"},
+    {"ReportSettingsFrom", Box::ReportSettingsFrom, "12", "34"},
+    {"ReportRangeFrom", Box::ReportRangeFrom, "12", "34"},
+    {"Units", Box::Units, "1", "2"},
+    {"LastName", Box::LastName, "abc", "XYZ"},
+    {"Born", Box::Born, "18", "45"},
+    {"Find", Box::Find, "abc", "XYZ"},
+    {"FileName", Box::FileName, "abc", "XYZ"},
+    {"Title", Box::Title, "abc", "XYZ"},
+};
+
+// A point of the box past the end of its text, off the buttons it shows there (Find's clear button).
+QPoint pastTheText(const QLineEdit *box)
+{
+    QPoint at(box->width() - 8, box->height() / 2);
+    while (at.x() > 0 && box->childAt(at))
+        at.rx() -= 1;
+    return at;
+}
+
+class DropUndoTest : public PastingTest, public ::testing::WithParamInterface<DropUndo>
+{
+protected:
+    // Undo, or Redo (Ctrl+Shift+Z on X).
+    void step(QLineEdit *box, bool back)
+    {
+        if (HasTypedCharacters(*box)) {
+            choose(box, back ? "Undo" : "Redo");
+            return;
+        }
+        if (!back)
+            x.key(ShiftKey, true);
+        x.pressWith(ControlKey, ZKey);
+        if (!back)
+            x.key(ShiftKey, false);
+    }
+};
+
+TEST_P(DropUndoTest, UndoTakesTheDropBackAloneAndRedoPutsItIn)
+{
+    const DropUndo &row = GetParam();
+    openAndCheck(row.box, [&](QWidget &d, QLineEdit *box) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        ASSERT_TRUE(x.click(box)) << "the window was not placed";
+        ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
+        box->clear();
+        const QString typed = QString::fromLatin1(row.typed);
+        for (const char c : std::string(row.typed))
+            x.press(xcb_keysym_t(c));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == typed; })) << box->text().toStdString();
+        // Let go past the end of the text: the drop goes in after it, where the typing left the cursor.
+        ASSERT_EQ(box->cursorPositionAt(pastTheText(box)), typed.size());
+        const std::optional<QPoint> over = x.onScreen(box, pastTheText(box));
+        ASSERT_TRUE(over) << "the window is not shown";
+        const QString dropped = typed + QString::fromLatin1(row.dropped);
+        {
+            const ForeignTextDrag drag(QString::fromLatin1(row.dropped), {*over});
+            EXPECT_EQ(drag.action(), Qt::MoveAction);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == dropped; })) << box->text().toStdString();
+        }
+        // The window manager may have given the keys to the other program's window the drag began in.
+        ASSERT_TRUE(x.click(box, pastTheText(box))) << "the window is not shown";
+        ASSERT_TRUE(x.waitForKeys(&d, box)) << "the box does not have the keys";
+        step(box, true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == typed; })) << box->text().toStdString();
+        step(box, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->text() == dropped; })) << box->text().toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, DropUndoTest, ::testing::ValuesIn(dropUndos),
+                         [](const ::testing::TestParamInfo<DropUndo> &row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace vl::test

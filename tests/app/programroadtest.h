@@ -7,6 +7,8 @@
 #include "app/programwindows.h"
 #include "core/globals.h"
 #include "mainwin/ui/mdi.h"
+#include "mainwin/ui/toolboxpane.h"
+#include "platform/ui/qtinteractive.h"
 #include "support/fakedesktop.h"
 #include "app/desktopscreen.h"
 #include "support/mainwindowtest.h"
@@ -18,7 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -102,6 +108,53 @@ protected:
             report->trigger();
         });
         pick(QStringLiteral("mnuToolsGlobalStat"));
+    }
+
+    // The main window's Find box over a list of composers long enough for it to be on.
+    void inFind(const std::function<void(QWidget &, QLineEdit *)> &check)
+    {
+        for (const char *name : {"Bach", "Brahms"})
+            cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES (?)"), {QString::fromLatin1(name)});
+        frame->toolboxPane()->chooseKind(1);
+        auto *find = frame->findChild<QLineEdit *>(QStringLiteral("txtList"));
+        ASSERT_TRUE(find);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return find->isEnabled(); })) << "the Find box is off";
+        check(*frame, find);
+    }
+
+    // Card > Images > Add new image > From file, a card open: the check runs in Qt's file dialog, which the
+    // program shows, with its name box; then the dialog is cancelled.
+    void inFileDialogsNameBox(const std::function<void(QDialog &, QLineEdit *)> &check)
+    {
+        QAction *fromFile = frame->findChild<QAction *>(QStringLiteral("mnuCardImagesAddFile"));
+        ASSERT_TRUE(fromFile);
+        WindowInput::openMenusOf(fromFile);
+        ASSERT_TRUE(fromFile->isEnabled());
+        QtInteractive dialogs(QStringLiteral("Velloran"));
+        setInteractive(&dialogs);
+        bool ran = false;
+        const QTemporaryDir empty;
+        // The dialog runs a loop of its own: it is looked for from a timer.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (ran || !dialog || !dialog->isVisible())
+                return;
+            ran = true;
+            // In a folder with nothing to complete: a name the box completes is selected, and a selection is the
+            // X selection, which the box would then take from its owner.
+            dialog->setDirectory(empty.path());
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (name && QTest::qWaitForWindowExposed(dialog))
+                check(*dialog, name);
+            else
+                ADD_FAILURE() << "the dialog has no name box";
+            dialog->reject();
+        });
+        watch.start(50);
+        fromFile->trigger();
+        setInteractive(ui.get());
+        EXPECT_TRUE(ran) << "the file dialog did not open";
     }
 
     static QString fileText(const QString &path)

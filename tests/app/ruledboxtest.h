@@ -2,7 +2,9 @@
 
 // The boxes that take only some texts typed, each in its window opened through the program's menus: the range
 // boxes of Report settings and Report range and the proxy's port (digits only), a track's length (a mask) and a
-// recording's units (three characters at most); and the proxy's server, which has no rule of its own.
+// recording's units (three characters at most); and boxes with no rule of their own but Qt's: the proxy's server,
+// a composer's last name and year of birth (four characters at most), the main window's Find, a recording's title
+// and the name box of Qt's file dialog.
 #include "app/programroadtest.h"
 #include "app/xdisplay.h"
 
@@ -22,7 +24,8 @@
 
 namespace vl::test {
 
-using Check = std::function<void(QDialog &, QLineEdit *)>;
+// Runs in the window that holds the box: a dialog, or the main window for Find.
+using Check = std::function<void(QWidget &, QLineEdit *)>;
 
 enum class Box {
     ReportSettingsFrom,
@@ -32,7 +35,12 @@ enum class Box {
     ProxyPort,
     ProxyServer,
     TrackLength,
-    Units
+    Units,
+    LastName,
+    Born,
+    Find,
+    Title,
+    FileName
 };
 
 struct RuledBox
@@ -55,7 +63,7 @@ protected:
     void openAndCheck(Box box, const Check &check, bool on = true)
     {
         bool ran = false;
-        const Check checked = [&](QDialog &d, QLineEdit *edit) {
+        const Check checked = [&](QWidget &d, QLineEdit *edit) {
             ASSERT_TRUE(edit);
             check(d, edit);
             ran = true;
@@ -78,7 +86,22 @@ protected:
             break;
         case Box::TrackLength:
         case Box::Units:
+        case Box::Title:
             inRecordingEditor(box, checked);
+            break;
+        case Box::LastName:
+        case Box::Born:
+            inComposerEditor(box == Box::LastName ? 0 : 2, checked);
+            break;
+        case Box::Find:
+            inFind(checked);
+            break;
+        case Box::FileName:
+            cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES ('Bach')"));
+            OpenCard(qint32(cn.lastInsertId()), QStringLiteral("Cps"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() != nullptr; }))
+                << "the card did not open";
+            inFileDialogsNameBox(checked);
             break;
         }
         EXPECT_TRUE(ran) << "the window with the box did not open";
@@ -140,7 +163,7 @@ protected:
 
     // The box of Report range or of the proxy switched on as a person does it: "Documents from:" chosen, or
     // "Use Proxy" ticked.
-    static void switchOn(QDialog &d, QLineEdit *box)
+    static void switchOn(QWidget &d, QLineEdit *box)
     {
         XDisplay x;
         if (auto *use = d.findChild<QCheckBox *>(QStringLiteral("chkProxy"))) {
@@ -157,12 +180,21 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->isEnabled(); })) << "the box stays off";
     }
 
-    // A new recording's Units box, or the length of its first track once the recording is stored.
+    // File > New composer: the box of the index (0 Last name, 2 Born).
+    void inComposerEditor(int index, const Check &check)
+    {
+        modals->on(QStringLiteral("frmNewCps_Pfr"),
+                   [&](QDialog &d) { check(d, d.findChild<QLineEdit *>(QStringLiteral("txtArr(%1)").arg(index))); });
+        pick(QStringLiteral("mnuFileCps"));
+    }
+
+    // A new recording's Units or Title box, or the length of its first track once the recording is stored.
     void inRecordingEditor(Box box, const Check &check)
     {
         modals->on(QStringLiteral("frmRec"), [&](QDialog &d) {
-            if (box == Box::Units) {
-                check(d, d.findChild<QLineEdit *>(QStringLiteral("txt1Arr(9)")));
+            if (box != Box::TrackLength) {
+                check(d,
+                      d.findChild<QLineEdit *>(QString::fromLatin1(box == Box::Units ? "txt1Arr(9)" : "txt1Arr(0)")));
             } else {
                 type(d, QStringLiteral("txt1Arr(0)"), QStringLiteral("Goldberg Variations"));
                 click(d, QStringLiteral("cmdApply"));

@@ -6,15 +6,12 @@
 #include "app/xdisplay.h"
 
 #include "core/launchers.h"
-#include "mainwin/ui/toolboxpane.h"
-#include "platform/ui/qtinteractive.h"
 #include "support/testxserver.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTextBrowser>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -519,47 +515,13 @@ TEST_P(SilentClipboardMenusTest, TheComposersLastNameAsksTheOwnerOnceAtMost)
 TEST_P(SilentClipboardMenusTest, AFileDialogsNameBoxAsksTheOwnerOnceAtMost)
 {
     openCard();
-    QAction *fromFile = frame->findChild<QAction *>(QStringLiteral("mnuCardImagesAddFile"));
-    ASSERT_TRUE(fromFile);
-    WindowInput::openMenusOf(fromFile);
-    ASSERT_TRUE(fromFile->isEnabled());
-    QtInteractive dialogs(QStringLiteral("Velloran"));
-    setInteractive(&dialogs);
-    bool ran = false;
-    const QTemporaryDir empty;
-    // The dialog runs a loop of its own: it is looked for from a timer.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (ran || !dialog || !dialog->isVisible())
-            return;
-        ran = true;
-        // In a folder with nothing to complete: a name the box completes is selected, and a selection is the X
-        // selection, which the box would then take from its owner.
-        dialog->setDirectory(empty.path());
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (name && QTest::qWaitForWindowExposed(dialog))
-            checkLineEdit(dialog, name);
-        else
-            ADD_FAILURE() << "the dialog has no name box";
-        dialog->reject();
-    });
-    watch.start(50);
-    fromFile->trigger();
-    setInteractive(ui.get());
-    EXPECT_TRUE(ran) << "the file dialog did not open";
+    inFileDialogsNameBox([&](QDialog &dialog, QLineEdit *name) { checkLineEdit(&dialog, name); });
 }
 
 // The main window's Find box over the composers' list.
 TEST_P(SilentClipboardMenusTest, TheFindBoxsMenuAndPasteKeysAskTheOwnerOnceAtMost)
 {
-    for (const char *name : {"Bach", "Brahms"})
-        cn.exec(QStringLiteral("INSERT INTO Cps (CpsLname) VALUES (?)"), {QString::fromLatin1(name)});
-    frame->toolboxPane()->chooseKind(1);
-    auto *find = frame->findChild<QLineEdit *>(QStringLiteral("txtList"));
-    ASSERT_TRUE(find);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find->isEnabled(); })) << "the Find box is off";
-    checkLineEdit(frame, find);
+    inFind([&](QWidget &, QLineEdit *find) { checkLineEdit(frame, find); });
 }
 
 // The document editor's size box, an editable combo box, which hands its keys and right clicks to its line edit.

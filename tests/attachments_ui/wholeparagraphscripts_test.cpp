@@ -104,6 +104,15 @@ int environmentNumber(const char *name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
+// What a script's pastes and drops came to.
+struct Tally
+{
+    int refused = 0;      // pastes refused with the message
+    int refusedDrops = 0; // drops over the limit, refused as they passed
+    int emptyDrops = 0;   // drops that would put nothing in, refused as they passed
+    int wrongAnswers = 0; // drops the editor answered otherwise than the plain box's rule
+};
+
 class WholeParagraphScripts : public test::ParagraphLimitTest
 {
 protected:
@@ -111,8 +120,7 @@ protected:
 
     // One step through the editor's window and, unless the editor shows the document read-only, the same
     // input to the reference, with the editor's own commands done to the reference as the editor does them.
-    void apply(const EditStep &s, const TextBoxInput &editor, PlainTextReference *reference, int &refused,
-               int &refusedDrops)
+    void apply(const EditStep &s, const TextBoxInput &editor, PlainTextReference *reference, Tally &tally)
     {
         const int undoBefore = editor.doc().availableUndoSteps();
         editor.focus();
@@ -122,7 +130,7 @@ protected:
             const QMimeData *data = QGuiApplication::clipboard()->mimeData();
             QTextCursor at = d.box->textCursor();
             if (data && wouldExceed(*d.box, *data, at.anchor(), at.position())) {
-                ++refused;
+                ++tally.refused;
                 return;
             }
             at.beginEditBlock();
@@ -137,12 +145,15 @@ protected:
             d.box->setTextCursor(QTextCursor(&d.doc()));
         };
         std::unique_ptr<QMimeData> dragged;
+        bool dragsNothing = false;
+        Qt::DropAction editorAnswer = Qt::IgnoreAction;
         if (s.op == Op::Drop) {
             // What Qt puts in a drag of the selection.
             QTextCursor c(&editor.doc());
             c.setPosition(s.a);
             c.setPosition(s.b, QTextCursor::KeepAnchor);
             const QTextDocumentFragment fragment(c);
+            dragsNothing = fragment.isEmpty();
             dragged = std::make_unique<QMimeData>();
             dragged->setHtml(fragment.toHtml());
             dragged->setText(fragment.toPlainText());
@@ -221,12 +232,19 @@ protected:
                 break;
             case Op::Drop: {
                 const int at = std::min(dropAt, last);
-                if (!isEditor && wouldExceed(*d.box, *dragged, at, at)) {
-                    // Refused while the drag passes, without a message.
-                    ++refusedDrops;
+                if (isEditor) {
+                    editorAnswer = d.drop(*dragged, at);
                     break;
                 }
-                d.drop(*dragged, at);
+                // Refused while the drag passes, without a message, and the other program is told no action: a
+                // drop that would put nothing in (the caret stays where it was) and one over the limit.
+                const bool over = !dragsNothing && wouldExceed(*d.box, *dragged, at, at);
+                tally.emptyDrops += dragsNothing;
+                tally.refusedDrops += over;
+                if ((editorAnswer == Qt::IgnoreAction) != (dragsNothing || over))
+                    ++tally.wrongAnswers;
+                if (!dragsNothing && !over)
+                    d.drop(*dragged, at);
                 break;
             }
             case Op::Bold:
@@ -277,6 +295,7 @@ struct Found
     int scripts = 0;
     int steps = 0;
     int refusals = 0;
+    int emptyDrops = 0;   // drops that would put nothing in, refused
     int drops = 0;        // drops that put text in
     int tripleClicks = 0; // triple-clicks that selected a whole paragraph
     QStringList differences;
@@ -309,8 +328,7 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
         store(original);
         ui->clear();
         QStringList script;
-        int refused = 0;
-        int refusedDrops = 0;
+        Tally tally;
         bool editable = true;
         QByteArray expected;
         // One script in ten opens the editor from the card and saves through it, as the user does; the others
@@ -330,7 +348,7 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
                 step = i == 0 ? EditStep{Op::Caret, maker.place(driven.doc())} : maker.next(driven.doc(), previous);
                 script << step.describe();
                 const int before = driven.doc().characterCount();
-                apply(step, driven, ref, refused, refusedDrops);
+                apply(step, driven, ref, tally);
                 if (step.op == Op::Drop && driven.doc().characterCount() > before)
                     ++found.drops;
                 if (step.op == Op::TripleClick) {
@@ -378,11 +396,17 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
                 found.differences << where + u": messages " + messages.join(u"; "_s);
             continue;
         }
-        found.refusals += refused + refusedDrops;
+        found.refusals += tally.refused + tally.refusedDrops;
+        found.emptyDrops += tally.emptyDrops;
+        const int refused = tally.refused;
         if (!editable)
             found.differences << where + u": the document under the limit was shown read-only"_s;
         if (messages.filter(RefusedPaste).size() != refused || messages.size() != refused)
             found.differences << where + u": %1 refusals expected, messages: "_s.arg(refused) + messages.join(u"; "_s);
+        if (tally.wrongAnswers > 0)
+            found.differences << where
+                                     + u": %1 drops answered otherwise than the plain box takes them"_s.arg(
+                                         tally.wrongAnswers);
         const QByteArray saved = viaCard ? stored() : written;
         if (saved != expected) {
             const auto at = std::mismatch(saved.begin(), saved.end(), expected.begin(), expected.end()).first;
@@ -392,10 +416,10 @@ TEST_P(WholeParagraphScriptShard, SaveWhatAPlainTextBoxHoldsAndChangeNothingInAD
                                      + QString::fromLatin1(expected.mid(from, 100)) + u"\""_s;
         }
     }
-    std::printf("shard %d of %d: %d scripts of %d steps in all (seed %llu): %d pastes or drops refused, %d drops "
-                "and %d triple-clicks took effect\n",
+    std::printf("shard %d of %d: %d scripts of %d steps in all (seed %llu): %d pastes or drops refused, %d empty "
+                "drops refused, %d drops and %d triple-clicks took effect\n",
                 shard + 1, Shards, found.scripts, found.steps, static_cast<unsigned long long>(seed), found.refusals,
-                found.drops, found.tripleClicks);
+                found.emptyDrops, found.drops, found.tripleClicks);
     EXPECT_TRUE(found.differences.isEmpty()) << found.differences.join(u"\n"_s).toStdString();
     EXPECT_EQ(found.scripts, count - (total * shard) / Shards);
     EXPECT_GT(found.refusals, 0) << "pastes over the limit were tried";

@@ -40,7 +40,7 @@ TEST_F(RecChooserTest, PicksALabelAndStaysOpenForTheNextPick)
         EXPECT_EQ(lv->selectedItems().first()->text(0), u"Decca"_s);
         type(d, u"txtSearch"_s, u"xyz"_s);
         EXPECT_TRUE(lv->selectedItems().isEmpty());
-        EXPECT_FALSE(enabled(d, u"cmdHiddenOk"_s));
+        EXPECT_TRUE(enabled(d, u"cmdHiddenOk"_s)) << "the search changed OK";
         type(d, u"txtSearch"_s, u"dec"_s);
         click(d, u"cmdHiddenOk"_s);
         EXPECT_EQ(box(d, u"txt1Arr(3)"_s)->text(), u"Decca"_s);

@@ -1,5 +1,6 @@
 #include "support/testxserver.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -111,7 +113,7 @@ void CrashOnPurpose::run()
 bool ForeignClipboardOwner::isAsked(int argc, char **argv)
 {
     return (argc == 4 && std::strcmp(argv[1], OwnerArgument) == 0)
-        || (argc >= 6 && argc % 2 == 0
+        || (argc >= 7 && argc % 2 == 1
             && (std::strcmp(argv[1], DragArgument) == 0 || std::strcmp(argv[1], HeldDragArgument) == 0))
         || ((argc == 2 || argc == 3) && std::strcmp(argv[1], SilentArgument) == 0);
 }
@@ -276,10 +278,15 @@ ForeignTextDrag::ForeignTextDrag(const QString &text, const QList<QPoint> &way, 
     start(HeldDragArgument, text, way, {}, whileHeld);
 }
 
-void ForeignTextDrag::start(const char *argument, const QString &text, const QList<QPoint> &way, const QString &html,
-                            const std::function<void()> &whileHeld)
+ForeignTextDrag::ForeignTextDrag(const QString &text, const QList<QPoint> &way, Answers answers)
 {
-    QStringList arguments = {QString::fromLatin1(argument), text, html};
+    start(DragArgument, text, way, {}, {}, answers);
+}
+
+void ForeignTextDrag::start(const char *argument, const QString &text, const QList<QPoint> &way, const QString &html,
+                            const std::function<void()> &whileHeld, Answers answers)
+{
+    QStringList arguments = {QString::fromLatin1(argument), text, html, QString::number(int(answers))};
     for (const QPoint &p : way)
         arguments << QString::number(p.x()) << QString::number(p.y());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -298,10 +305,15 @@ void ForeignTextDrag::start(const char *argument, const QString &text, const QLi
         m_process.write("\n");
         readLine();
     }
+    // The action, then the count of asks.
+    const QList<QByteArray> told = said.trimmed().split(' ');
     bool read = false;
-    const int action = said.trimmed().toInt(&read);
+    const int action = told.value(0).toInt(&read);
     if (read)
         m_action = Qt::DropAction(action);
+    const int asks = told.value(1).toInt(&read);
+    if (read)
+        m_asks = asks;
 }
 
 ForeignTextDrag::~ForeignTextDrag()
@@ -329,14 +341,74 @@ private:
     std::function<void()> m_drag;
 };
 
+// The drag's data, answered as told: the asks are counted as they reach this program, before Qt answers them.
+class AnsweringData : public QMimeData, public QAbstractNativeEventFilter
+{
+public:
+    AnsweringData(ForeignTextDrag::Answers answers, xcb_atom_t selection, xcb_atom_t formats)
+        : m_answers(answers), m_selection(selection), m_formats(formats)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~AnsweringData() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    AnsweringData(const AnsweringData &) = delete;
+    AnsweringData &operator=(const AnsweringData &) = delete;
+    int asks() const { return m_asks; }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *e = static_cast<const xcb_generic_event_t *>(message);
+        if ((e->response_type & 0x7f) != XCB_SELECTION_REQUEST)
+            return false;
+        const auto *request = static_cast<const xcb_selection_request_event_t *>(message);
+        if (request->selection != m_selection || request->target == m_formats)
+            return false;
+        ++m_asks;
+        using Answers = ForeignTextDrag::Answers;
+        if (m_asks == 1 && m_answers == Answers::BusyFirst12s)
+            QThread::sleep(12);
+        if (m_asks == 1 && m_answers == Answers::LateFirst7s)
+            QThread::sleep(7);
+        return false;
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        using Answers = ForeignTextDrag::Answers;
+        if (m_answers == Answers::Nothing || (m_answers == Answers::NothingFirst && m_asks <= 1))
+            return QByteArray("");
+        if (m_answers == Answers::ChangedAfterFirst && m_asks > 1)
+            return QByteArray("CHANGED");
+        return QMimeData::retrieveData(mimeType, type);
+    }
+
+private:
+    ForeignTextDrag::Answers m_answers;
+    xcb_atom_t m_selection, m_formats;
+    int m_asks = 0;
+};
+
+xcb_atom_t atomOf(xcb_connection_t *x, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+}
+
 } // namespace
 
 int ForeignTextDrag::run(int argc, char **argv)
 {
     const QString text = QString::fromUtf8(argv[2]);
     const QString html = QString::fromUtf8(argv[3]);
+    const auto answers = Answers(std::atoi(argv[4]));
     QList<QPoint> way;
-    for (int i = 4; i + 1 < argc; i += 2)
+    for (int i = 5; i + 1 < argc; i += 2)
         way << QPoint(std::atoi(argv[i]), std::atoi(argv[i + 1]));
     QApplication app(argc, argv);
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
@@ -372,7 +444,7 @@ int ForeignTextDrag::run(int argc, char **argv)
     });
     DragSource box([&] {
         auto *drag = new QDrag(QApplication::instance());
-        auto *data = new QMimeData;
+        auto *data = new AnsweringData(answers, atomOf(x, "XdndSelection"), atomOf(x, "TARGETS"));
         data->setText(text);
         if (!html.isEmpty())
             data->setHtml(html);
@@ -380,7 +452,7 @@ int ForeignTextDrag::run(int argc, char **argv)
         mover.start(150);
         const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
         // The target reads the data from here after the drop: this program stays until it is ended.
-        std::printf("%d\n", int(action));
+        std::printf("%d %d\n", int(action), data->asks());
         std::fflush(stdout);
     });
     // A small window in the screen's corner, clear of the program's windows, above them where they reach it.

@@ -121,6 +121,12 @@ private:
 class ForeignTextDrag
 {
 public:
+    // How the other program answers the asks for the dragged data (the X server's requests for the drag's
+    // selection): at once; with nothing the first time (an empty text), or every time; busy for 12 s when first
+    // asked, or answering the first ask 7 s late (a hung or busy program, past the asker's timeout); or with
+    // "CHANGED" from the second ask on, as a program whose text changes while it is dragged.
+    enum class Answers { AtOnce, NothingFirst, Nothing, BusyFirst12s, LateFirst7s, ChangedAfterFirst };
+
     // Returns once the other program's drag has ended; this program's events go on meanwhile, so its windows
     // answer the drag. The other program stays until this ends, so a window that took the drop can read it.
     // With html, the data offers it beside the text, as a browser's or word processor's drag does.
@@ -128,6 +134,7 @@ public:
     // As a person who moves onto the last point once and holds still there, the button down, while whileHeld
     // runs (what the window does meanwhile on its own, Qt's scrolling near a box's edge); then lets go.
     ForeignTextDrag(const QString &text, const QList<QPoint> &way, const std::function<void()> &whileHeld);
+    ForeignTextDrag(const QString &text, const QList<QPoint> &way, Answers answers);
     ~ForeignTextDrag();
     ForeignTextDrag(const ForeignTextDrag &) = delete;
     ForeignTextDrag &operator=(const ForeignTextDrag &) = delete;
@@ -135,15 +142,18 @@ public:
     // What the drag reported: the action taken by the window under the point (a move tells a text box there to
     // take the text out), Qt::IgnoreAction when none took it; Qt::ActionMask when it said nothing.
     Qt::DropAction action() const { return m_action; }
+    // How many asks for the data reached the other program while its drag ran.
+    int asks() const { return m_asks; }
 
     static int run(int argc, char **argv);
 
 private:
     void start(const char *argument, const QString &text, const QList<QPoint> &way, const QString &html,
-               const std::function<void()> &whileHeld);
+               const std::function<void()> &whileHeld, Answers answers = Answers::AtOnce);
 
     QProcess m_process;
     Qt::DropAction m_action = Qt::ActionMask;
+    int m_asks = -1;
 };
 
 } // namespace vl::test

@@ -7,14 +7,17 @@
 #include "core/ui/textboxes.h"
 #include "platform/desktop/iinteractive.h"
 #include "platform/richtext/richtext.h"
+#include "platform/ui/lineeditclipboard.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -83,6 +86,20 @@ protected:
         RichTextBox::dragLeaveEvent(e);
     }
 
+    // Known by the formats the other program lists: Qt's test reads the text at every point of the drag, and a
+    // busy program keeps the window waiting out its timeout each time. The text is read once, by measure.
+    bool canInsertFromMimeData(const QMimeData *source) const override
+    {
+        if (!holdsData(source))
+            return false;
+        if (source->hasText())
+            return true;
+        return acceptRichText()
+            && (source->hasHtml() || source->hasFormat(QStringLiteral("application/x-qrichtext"))
+                || source->hasFormat(QStringLiteral("application/x-qt-richtext"))
+                || source->hasFormat(QStringLiteral("text/markdown")));
+    }
+
     // Measured where the last answer put the drop, so the drop takes what that answer accepted.
     void dropEvent(QDropEvent *e) override
     {
@@ -96,18 +113,25 @@ protected:
         if (dropped && !isReadOnly() && canInsertFromMimeData(dropped)) {
             const int under = dropPosition(*e);
             const int at = answer && answer->at && m_dragData == dropped ? *answer->at : under;
-            InsertedParagraphs &insertion = measure(*e, at);
-            if (!m_accepts(insertion, true)) {
+            InsertedParagraphs *insertion = &measure(*e, at);
+            // Nothing to put in is refused: a drop taken tells the other program that its text moved here.
+            if (insertion->nothing()) {
+                forgetDrag();
+                e->setDropAction(Qt::IgnoreAction);
+                e->ignore();
+                return;
+            }
+            if (!m_accepts(*insertion, true)) {
                 forgetDrag();
                 e->setDropAction(Qt::IgnoreAction);
                 e->ignore();
                 return;
             }
             if (at != under) {
-                dropAt(*e, at, insertion.fragment());
+                dropAt(*e, at, insertion->fragment());
                 return;
             }
-            m_dropped = insertion.fragment();
+            m_dropped = insertion->fragment();
         }
         forgetDrag();
         m_dropping = true;
@@ -138,8 +162,13 @@ private:
         const bool moves = movesWithin(e);
         if (!m_drag || m_dragData != e.mimeData()) {
             m_dragData = e.mimeData();
+            QElapsedTimer asked;
+            asked.start();
             m_drag = moves ? InsertedParagraphs(*e.mimeData(), textCursor(), at, acceptRichText())
                            : InsertedParagraphs(*e.mimeData(), cursorAt(at), acceptRichText());
+            m_read.ranOut = m_drag->nothing() && AskRanOutOfTime(asked);
+            if (!m_read.again)
+                m_read.enteredAt = e.position().toPoint();
         } else if (moves) {
             m_drag->placeMoved(textCursor(), at);
         } else {
@@ -152,13 +181,24 @@ private:
         m_drag.reset();
         m_dragData = nullptr;
         m_answer.reset();
+        m_read = {};
     }
 
+    // Data that came in empty is asked for once more as the drag goes on past where it came in, unless asking
+    // ran out of time. Not at the drop: a program's drag takes the answers to its moves for the drop's.
     void refuseOverLimit(QDropEvent &e)
     {
         if (!e.isAccepted() || isReadOnly())
             return;
-        if (!measure(e, dropPosition(e)).fits(frmRTB::paragraphLimit())) {
+        const QPoint point = e.position().toPoint();
+        InsertedParagraphs *insertion = &measure(e, dropPosition(e));
+        if (insertion->nothing() && !m_read.ranOut && !m_read.again && point != m_read.enteredAt) {
+            const ReadOnce again{m_read.enteredAt, false, true};
+            forgetDrag();
+            m_read = again;
+            insertion = &measure(e, dropPosition(e));
+        }
+        if (insertion->nothing() || !insertion->fits(frmRTB::paragraphLimit())) {
             e.setDropAction(Qt::IgnoreAction);
             e.ignore();
         }
@@ -219,6 +259,15 @@ private:
     std::optional<QTextDocumentFragment> m_dropped;
     std::optional<InsertedParagraphs> m_drag;
     const QMimeData *m_dragData = nullptr;
+    // How the drag's data was read: where, whether an ask that brought nothing ran out of time, whether it was
+    // asked again.
+    struct ReadOnce
+    {
+        QPoint enteredAt;
+        bool ranOut = false;
+        bool again = false;
+    };
+    ReadOnce m_read;
     std::optional<Answer> m_answer;
 };
 

@@ -1,5 +1,7 @@
 #include "attachments/ui/insertedparagraphs.h"
 
+#include "platform/ui/lineeditclipboard.h"
+
 #include <QMimeData>
 #include <QStringList>
 #include <QTextBlock>
@@ -120,10 +122,9 @@ void InsertedParagraphs::read(const QMimeData &data, const QTextDocument &into, 
         m_fragment = QTextDocumentFragment::fromHtml(data.html(), &into);
     } else {
         // Plain text is measured on its own, so that a long one is refused without building it into a fragment.
-        // QMimeData::text() asks for UTF-8 text first and, when that brings nothing, for plain text: an owner that
-        // lists both and does not answer (a hung program) would keep the window waiting out Qt's timeout twice.
-        const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
-        m_plainText = formats.contains(utf8) ? QString::fromUtf8(data.data(utf8)) : data.text();
+        // Asked for once: an owner that does not answer (a hung program) keeps the window waiting out Qt's
+        // timeout at every ask.
+        m_plainText = TextOnce(data);
         m_nothing = m_plainText.isEmpty();
         m_pieces = piecesOf(m_plainText, true);
         return;

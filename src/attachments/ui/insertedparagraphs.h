@@ -35,6 +35,8 @@ public:
     qsizetype longest();
     // What Qt puts in for the data; empty when it takes nothing from it.
     QTextDocumentFragment fragment();
+    // Whether the data brought nothing to put in.
+    bool nothing() const { return m_nothing; }
 
 private:
     // The lengths of the pieces the inserted text breaks into at paragraph ends.

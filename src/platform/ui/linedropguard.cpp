@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -196,52 +197,84 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::DragLeave) {
-        m_dragData = nullptr;
-        m_dragText.clear();
+        forgetDrag();
         return false;
     }
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) || m_redropping)
         return false;
     auto *edit = qobject_cast<QLineEdit *>(watched);
     auto *drop = static_cast<QDropEvent *>(event);
     if (!edit || edit->isReadOnly() || !drop->mimeData() || !drop->mimeData()->hasText())
         return false;
-    if (type == QEvent::DragEnter || drop->mimeData() != m_dragData) {
-        m_dragData = drop->mimeData();
-        m_dragText = drop->mimeData()->text();
+    const QPoint point = drop->position().toPoint();
+    if (type == QEvent::DragEnter || drop->mimeData() != m_dragData)
+        readDrag(*drop->mimeData(), point);
+    // A text that came in empty is asked for once more as the drag goes on past where it came in, unless asking
+    // ran out of time. Not at the drop: a program's drag takes the answers to its moves for the drop's, and
+    // told that a move was taken, it would take its text away whatever the drop did.
+    if (type == QEvent::DragMove && m_dragText.isEmpty() && !m_ranOut && !m_readAgain && point != m_enteredAt) {
+        m_readAgain = true;
+        ask(*drop->mimeData());
     }
-    const bool taken = TakesDropWhole(*edit, m_dragText, edit->cursorPositionAt(drop->position().toPoint()));
     const QString text = m_dragText;
-    if (type == QEvent::Drop) {
-        m_dragData = nullptr;
-        m_dragText.clear();
-    }
-    if (taken && type == QEvent::Drop && !drop->source() && !m_redropping)
+    // A drop that puts in nothing is refused, or the other program would hear that its text moved here.
+    const bool taken = !text.isEmpty() && TakesDropWhole(*edit, text, edit->cursorPositionAt(point));
+    // Qt follows a drag over a widget only once its entry is accepted: where another point of the box may take
+    // the text, or the text may come at the second ask, the entry is taken with no action, and each move is
+    // answered at its point.
+    const bool follow = type == QEvent::DragEnter && (judgedByPoint(*edit) || (text.isEmpty() && !m_ranOut));
+    if (type == QEvent::Drop)
+        forgetDrag();
+    if (taken && type == QEvent::Drop)
         return dropAsRead(*edit, *drop, text);
     if (taken)
         return false;
     drop->setDropAction(Qt::IgnoreAction);
-    // Qt follows a drag over a widget only once its entry is accepted: where another point of the box may take
-    // the text, the entry is taken with no action, and each move is answered at its point.
-    if (type == QEvent::DragEnter && judgedByPoint(*edit))
+    if (follow)
         drop->accept();
     else
         drop->ignore();
     return true;
 }
 
+void LineEditDropGuard::readDrag(const QMimeData &data, QPoint at)
+{
+    m_dragData = &data;
+    m_enteredAt = at;
+    m_readAgain = false;
+    ask(data);
+}
+
+void LineEditDropGuard::ask(const QMimeData &data)
+{
+    QElapsedTimer asked;
+    asked.start();
+    m_dragText = TextOnce(data);
+    m_ranOut = m_dragText.isEmpty() && AskRanOutOfTime(asked);
+}
+
+void LineEditDropGuard::forgetDrag()
+{
+    m_dragData = nullptr;
+    m_dragText.clear();
+    m_ranOut = false;
+    m_readAgain = false;
+}
+
 // Qt's line edit asks the other program for the text again as it is let go, and a busy program may answer nothing
-// then, while the drop still counts as taken and the other program is told of a move: the text read as the drag
-// came in goes in instead, by Qt's own drop.
+// or another text then: the text read as the drag came in goes in instead, by Qt's own drop. Qt joins it to the
+// typing before it in one step of Undo; it is a step of its own, as a paste is.
 bool LineEditDropGuard::dropAsRead(QLineEdit &edit, QDropEvent &drop, const QString &text)
 {
     QMimeData read;
     read.setText(text);
     QDropEvent again(drop.position(), drop.possibleActions(), &read, drop.buttons(), drop.modifiers());
     again.setDropAction(drop.dropAction());
+    EndUndoStep(edit);
     m_redropping = true;
     QCoreApplication::sendEvent(&edit, &again);
     m_redropping = false;
+    EndUndoStep(edit);
     drop.setDropAction(again.dropAction());
     drop.setAccepted(again.isAccepted());
     return true;

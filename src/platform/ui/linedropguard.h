@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QDropEvent;
 class QLineEdit;
+class QMimeData;
 
 namespace vl {
 
@@ -25,11 +27,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void readDrag(const QMimeData &data, QPoint at);
+    void ask(const QMimeData &data);
+    void forgetDrag();
     bool dropAsRead(QLineEdit &edit, QDropEvent &drop, const QString &text);
 
-    // The text of the drag under way, read from the other program once rather than at every move or at the drop.
+    // The text of the drag under way, read from the other program once rather than at every move or at the drop;
+    // where it came in; whether that ask ran out of time, whether a text that came in empty was asked for again.
     const QObject *m_dragData = nullptr;
     QString m_dragText;
+    QPoint m_enteredAt;
+    bool m_ranOut = false;
+    bool m_readAgain = false;
     bool m_redropping = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,11 +67,13 @@ QAction *addAction(QMenu &menu, const QString &caption, const char *icon, bool e
     return action;
 }
 
+} // namespace
+
 // Qt's line edit joins insertions one after another into one step of Undo, and ends the step where its cursor
 // moves; its insert() alone leaves the step open. The cursor is moved off and put back, with the selection as it
 // was. An empty box has no place to move to, and clearing it ends the step as well (a masked box always has its
 // blanks to move over, and clearing would move its cursor).
-void endUndoStep(QLineEdit &box)
+void EndUndoStep(QLineEdit &box)
 {
     if (box.text().isEmpty() && box.inputMask().isEmpty()) {
         box.clear();
@@ -87,8 +90,6 @@ void endUndoStep(QLineEdit &box)
     else
         box.setSelection(start, length);
 }
-
-} // namespace
 
 LineEditClipboard::LineEditClipboard()
 {
@@ -191,9 +192,9 @@ void PasteInto(QLineEdit &box, QClipboard::Mode mode)
 
 void InsertPasted(QLineEdit &box, const QString &text)
 {
-    endUndoStep(box);
+    EndUndoStep(box);
     box.insert(text);
-    endUndoStep(box);
+    EndUndoStep(box);
 }
 
 bool PastesSelection(const QKeyEvent &key)
@@ -205,13 +206,23 @@ bool PastesSelection(const QKeyEvent &key)
 QString ClipboardTextOnce(QClipboard::Mode mode)
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
-    if (!data)
-        return {};
-    const QStringList formats = data->formats();
+    return data ? TextOnce(*data) : QString();
+}
+
+QString TextOnce(const QMimeData &data)
+{
+    const QStringList formats = data.formats();
     for (const QString &format : {Utf8Text, PlainText})
         if (formats.contains(format))
-            return QString::fromUtf8(data->data(format));
+            return QString::fromUtf8(data.data(format));
     return {};
+}
+
+bool AskRanOutOfTime(const QElapsedTimer &asked)
+{
+    // Qt waits 5 s on X; an answer of nothing comes long before.
+    constexpr qint64 QtWait = 5000;
+    return asked.elapsed() >= QtWait * 4 / 5;
 }
 
 } // namespace vl

@@ -6,9 +6,11 @@
 #include <functional>
 
 class QContextMenuEvent;
+class QElapsedTimer;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QMouseEvent;
 
 namespace vl {
@@ -39,6 +41,12 @@ private:
 // The text the clipboard (or the selection) holds, from one ask of the owner for its formats and, where they
 // list text, one for the text: an owner that answers nothing is asked nothing more.
 QString ClipboardTextOnce(QClipboard::Mode mode = QClipboard::Clipboard);
+// The text of data another program holds (the clipboard's, a drag's), from one ask in the first text format it
+// lists; QMimeData::text() asks again in another one where the first brings nothing.
+QString TextOnce(const QMimeData &data);
+// Whether an ask of another program, begun at `asked`, that brought nothing ran out of the time Qt waits for an
+// answer rather than being answered: the program is busy or hung, and asking again would cost that time again.
+bool AskRanOutOfTime(const QElapsedTimer &asked);
 
 // The context menu Qt's line edit shows, built without reading the clipboard: Paste is offered from the formats
 // the owner lists and runs `paste`. Null where only Qt can build it (right-to-left input's extras).
@@ -48,6 +56,9 @@ QMenu *LineEditMenu(QLineEdit &box, const std::function<void()> &paste);
 void PasteInto(QLineEdit &box, QClipboard::Mode mode = QClipboard::Clipboard);
 // A pasted text put in over the selection as one step of Undo, apart from the typing before and after it.
 void InsertPasted(QLineEdit &box, const QString &text);
+// Ends the step of Undo that typing has open, the cursor and selection as they were: what goes in next is a
+// step of its own.
+void EndUndoStep(QLineEdit &box);
 // Whether the key pastes the selection rather than the clipboard, as Qt's line edit reads it on X.
 bool PastesSelection(const QKeyEvent &key);
 

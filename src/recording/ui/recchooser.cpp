@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <optional>
@@ -335,6 +336,9 @@ void RecChooser::search(const QString &text)
     const QString s = text.trimmed().toUpper();
     if (s.isEmpty())
         return;
+    // The search leaves OK as it was, also where no row matches.
+    const bool okEnabled = m_ok->isEnabled();
+    const auto keepOk = qScopeGuard([this, okEnabled] { m_ok->setEnabled(okEnabled); });
     m_list->clearSelection();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = m_list->topLevelItem(i);

@@ -10,6 +10,7 @@
 #include "works/ui/mainprogress.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -40,6 +41,8 @@ frmCatImport::frmCatImport(QWidget *owner) : PlacedDialog(owner, QStringLiteral(
     m_lv->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid palette(midlight); "
                                        "border-bottom: 1px solid palette(midlight); }"));
     fl->addWidget(m_lv);
+    // The list's rows open nothing: Enter there is the dialog's.
+    m_lv->installEventFilter(this);
     layout->addWidget(frame, 1);
     auto *bottom = new QWidget;
     bottom->setObjectName(QStringLiteral("picBottom"));
@@ -50,12 +53,13 @@ frmCatImport::frmCatImport(QWidget *owner) : PlacedDialog(owner, QStringLiteral(
         auto *b = new QPushButton(caption);
         b->setObjectName(QString::fromLatin1(name));
         b->setFixedSize(twipsToPx(1125), twipsToPx(345));
-        b->setAutoDefault(false);
+        // A button with the focus takes Enter; elsewhere Enter presses Import.
+        b->setAutoDefault(true);
         bl->addWidget(b);
         return b;
     };
     QPushButton *report = button("cmdReport", QStringLiteral("Report"));
-    QPushButton *import = button("cmdImport", QStringLiteral("Import"));
+    QPushButton *import = m_import = button("cmdImport", QStringLiteral("Import"));
     QPushButton *cancel = button("cmdCancel", QStringLiteral("Cancel"));
     QPushButton *help = button("cmdHelp", QStringLiteral("Help"));
     import->setDefault(true);
@@ -122,6 +126,19 @@ bool frmCatImport::FillGrid()
 void frmCatImport::MakePreviewReport()
 {
     ListReport(Intestazione + QStringLiteral(" preview"), {QStringLiteral("Works")}, *m_lv->model());
+}
+
+bool frmCatImport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lv && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            m_import->click();
+            return true;
+        }
+    }
+    return PlacedDialog::eventFilter(watched, event);
 }
 
 void frmCatImport::done(int result)

@@ -28,10 +28,12 @@ public:
 protected:
     void onLoad() override;
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     HeaderBand *m_band;
     ItemListView *m_lv;
+    QPushButton *m_import;
 };
 
 } // namespace vl
