@@ -31,11 +31,18 @@ cp /etc/group "$work/group"
 echo "vlpeople:x:$gid:" >> "$work/group"
 echo 'vlother:x:23457:vlperson' >> "$work/group"
 
-# Root, in a shell the person logged in to (the login uid is the person's), with a variable of root's.
+# Root, in a shell the person logged in to (the login uid is the person's), with a variable of root's. Where the
+# system gives runs no login uid, the person's folder is named to the set-up instead, which takes its owner.
+folder_given=()
+if ! sh -c 'echo 12345 > /proc/self/loginuid' 2> /dev/null; then
+  echo "setup_as_person: no login uid can be given here; the set-up is given the person's folder"
+  folder_given=("$program")
+fi
 as_root_for_person() {
   env VL_ROOT_SECRET=s3cr3t unshare --mount sh -c \
-    'mount --bind "$1" /etc/passwd && mount --bind "$2" /etc/group && echo "$3" > /proc/self/loginuid && shift 3 && exec "$@"' \
-    sh "$work/passwd" "$work/group" "$uid" "$@"
+    'mount --bind "$1" /etc/passwd && mount --bind "$2" /etc/group && { [ -n "$4" ] || echo "$3" > /proc/self/loginuid; } \
+       && shift 4 && exec "$@"' \
+    sh "$work/passwd" "$work/group" "$uid" "${folder_given[*]}" "$@" "${folder_given[@]}"
 }
 as_the_person() { setpriv --reuid="$uid" --regid="$gid" --clear-groups "$@"; }
 
