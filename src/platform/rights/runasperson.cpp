@@ -90,12 +90,13 @@ void settingsUnderHome()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }
 
-// A socket of the user's own, not a link.
-bool usersSocket(const QByteArray &path, uid_t uid)
+// An entry of this kind (S_IFSOCK, S_IFREG) of the user's own at an absolute path, not a link to one.
+bool usersOwn(const QByteArray &path, uid_t uid, mode_t kind)
 {
     struct stat st
     {};
-    return path.startsWith('/') && ::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == uid;
+    return path.startsWith('/') && ::lstat(path.constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind
+        && st.st_uid == uid;
 }
 
 // The person's own session bus, where the person's session has one; else none at all. Without an address D-Bus
@@ -107,19 +108,17 @@ QByteArray sessionBusOf(uid_t uid)
         QByteArray path = given.mid(int(sizeof "unix:path=") - 1);
         if (const qsizetype comma = path.indexOf(','); comma >= 0)
             path.truncate(comma);
-        if (usersSocket(path, uid))
+        if (usersOwn(path, uid, S_IFSOCK))
             return given;
     }
     const QByteArray runtime = "/run/user/" + QByteArray::number(uid) + "/bus";
-    return usersSocket(runtime, uid) ? "unix:path=" + runtime : QByteArray("disabled:");
+    return usersOwn(runtime, uid, S_IFSOCK) ? "unix:path=" + runtime : QByteArray("disabled:");
 }
 
 // A plain file of the person's own, not a link, a FIFO or another's file that the person may read.
 bool thePersonsFile(const QByteArray &path, uid_t uid)
 {
-    struct stat st
-    {};
-    return path.startsWith('/') && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == uid;
+    return usersOwn(path, uid, S_IFREG);
 }
 
 // Of the caller's variables, those a desktop program needs and the person may have: the display, the locale, the
