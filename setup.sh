@@ -135,6 +135,11 @@ install_program() {
   PROGRAM_FOLDER=$folder
 }
 
+# An entry of this kind (test's -f, -d, -S) that is the person's own, not a link to one.
+persons_own() {
+  [ "$1" "$2" ] && [ ! -L "$2" ] && [ "$(stat -c %u -- "$2")" = "$3" ]
+}
+
 # Run by root, the person's program runs as the person, never its file as root: with the person's rights and
 # groups, and an environment set afresh as the program sets it when root starts it (the account's HOME, USER,
 # LOGNAME, SHELL and a secure PATH; of root's only the display and the person's own key, the locale, the terminal's
@@ -142,28 +147,25 @@ install_program() {
 # descriptor of root's terminal: its output passes through pipes, and this script stays to pass Ctrl+C, SIGTERM and
 # SIGHUP on and to end with the program's exit status.
 run_as_person() {
-  local uid=$1 program=$2 name shell runtime=/run/user/$1 fresh=() variable child rc
-  name=$(getent passwd "$uid" | cut -d: -f1)
-  shell=$(getent passwd "$uid" | cut -d: -f7)
+  local uid=$1 program=$2 name gid home shell runtime=/run/user/$1 fresh=() variable child rc
+  IFS=: read -r name _ _ gid _ home shell < <(getent passwd "$uid")
   for variable in DISPLAY LANG LANGUAGE TERM TZ $(compgen -e | grep '^LC_' || true); do
     [ -n "${!variable+x}" ] && fresh+=("$variable=${!variable}")
   done
-  if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ] && [ ! -L "$XAUTHORITY" ] \
-    && [ "$(stat -c %u -- "$XAUTHORITY")" = "$uid" ]; then
+  if [ -n "${XAUTHORITY:-}" ] && persons_own -f "$XAUTHORITY" "$uid"; then
     fresh+=("XAUTHORITY=$XAUTHORITY")
   fi
-  if [ -d "$runtime" ] && [ ! -L "$runtime" ] && [ "$(stat -c %u -- "$runtime")" = "$uid" ]; then
+  if persons_own -d "$runtime" "$uid"; then
     fresh+=("XDG_RUNTIME_DIR=$runtime")
   fi
-  if [ -S "$runtime/bus" ] && [ ! -L "$runtime/bus" ] && [ "$(stat -c %u -- "$runtime/bus")" = "$uid" ]; then
+  if persons_own -S "$runtime/bus" "$uid"; then
     fresh+=("DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus")
   else
     fresh+=("DBUS_SESSION_BUS_ADDRESS=disabled:")
   fi
   cd /
-  env -i "${fresh[@]}" HOME="$(getent passwd "$uid" | cut -d: -f6)" USER="$name" LOGNAME="$name" \
-    SHELL="${shell:-/bin/sh}" PATH=/usr/local/bin:/usr/bin:/bin \
-    setsid setpriv --reuid="$uid" --regid="$(getent passwd "$uid" | cut -d: -f4)" --init-groups -- "$program" \
+  env -i "${fresh[@]}" HOME="$home" USER="$name" LOGNAME="$name" SHELL="${shell:-/bin/sh}" \
+    PATH=/usr/local/bin:/usr/bin:/bin setsid setpriv --reuid="$uid" --regid="$gid" --init-groups -- "$program" \
     < /dev/null > >(trap '' INT TERM HUP && exec cat) 2> >(trap '' INT TERM HUP && exec cat >&2) &
   child=$!
   for variable in INT TERM HUP; do
