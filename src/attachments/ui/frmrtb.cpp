@@ -113,25 +113,19 @@ protected:
         if (dropped && !isReadOnly() && canInsertFromMimeData(dropped)) {
             const int under = dropPosition(*e);
             const int at = answer && answer->at && m_dragData == dropped ? *answer->at : under;
-            InsertedParagraphs *insertion = &measure(*e, at);
-            // Nothing to put in is refused: a drop taken tells the other program that its text moved here.
-            if (insertion->nothing()) {
-                forgetDrag();
-                e->setDropAction(Qt::IgnoreAction);
-                e->ignore();
-                return;
-            }
-            if (!m_accepts(*insertion, true)) {
+            InsertedParagraphs &insertion = measure(*e, at);
+            // Nothing to put in is refused too: a drop taken tells the other program that its text moved here.
+            if (insertion.nothing() || !m_accepts(insertion, true)) {
                 forgetDrag();
                 e->setDropAction(Qt::IgnoreAction);
                 e->ignore();
                 return;
             }
             if (at != under) {
-                dropAt(*e, at, insertion->fragment());
+                dropAt(*e, at, insertion.fragment());
                 return;
             }
-            m_dropped = insertion->fragment();
+            m_dropped = insertion.fragment();
         }
         forgetDrag();
         m_dropping = true;
@@ -167,7 +161,7 @@ private:
             m_drag = moves ? InsertedParagraphs(*e.mimeData(), textCursor(), at, acceptRichText())
                            : InsertedParagraphs(*e.mimeData(), cursorAt(at), acceptRichText());
             m_read.ranOut = m_drag->nothing() && AskRanOutOfTime(asked);
-            if (!m_read.again)
+            if (!m_read.askedAgain)
                 m_read.enteredAt = e.position().toPoint();
         } else if (moves) {
             m_drag->placeMoved(textCursor(), at);
@@ -184,16 +178,15 @@ private:
         m_read = {};
     }
 
-    // Data that came in empty is asked for once more as the drag goes on past where it came in, unless asking
-    // ran out of time. Not at the drop: a program's drag takes the answers to its moves for the drop's.
+    // Data that came in empty is asked for once more as the drag goes on (DragRead), never at the drop.
     void refuseOverLimit(QDropEvent &e)
     {
         if (!e.isAccepted() || isReadOnly())
             return;
         const QPoint point = e.position().toPoint();
         InsertedParagraphs *insertion = &measure(e, dropPosition(e));
-        if (insertion->nothing() && !m_read.ranOut && !m_read.again && point != m_read.enteredAt) {
-            const ReadOnce again{m_read.enteredAt, false, true};
+        if (m_read.asksAgain(insertion->nothing(), point)) {
+            const DragRead again{m_read.enteredAt, false, true};
             forgetDrag();
             m_read = again;
             insertion = &measure(e, dropPosition(e));
@@ -259,15 +252,7 @@ private:
     std::optional<QTextDocumentFragment> m_dropped;
     std::optional<InsertedParagraphs> m_drag;
     const QMimeData *m_dragData = nullptr;
-    // How the drag's data was read: where, whether an ask that brought nothing ran out of time, whether it was
-    // asked again.
-    struct ReadOnce
-    {
-        QPoint enteredAt;
-        bool ranOut = false;
-        bool again = false;
-    };
-    ReadOnce m_read;
+    DragRead m_read;
     std::optional<Answer> m_answer;
 };
 

@@ -209,11 +209,8 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
     const QPoint point = drop->position().toPoint();
     if (type == QEvent::DragEnter || drop->mimeData() != m_dragData)
         readDrag(*drop->mimeData(), point);
-    // A text that came in empty is asked for once more as the drag goes on past where it came in, unless asking
-    // ran out of time. Not at the drop: a program's drag takes the answers to its moves for the drop's, and
-    // told that a move was taken, it would take its text away whatever the drop did.
-    if (type == QEvent::DragMove && m_dragText.isEmpty() && !m_ranOut && !m_readAgain && point != m_enteredAt) {
-        m_readAgain = true;
+    if (type == QEvent::DragMove && m_read.asksAgain(m_dragText.isEmpty(), point)) {
+        m_read.askedAgain = true;
         ask(*drop->mimeData());
     }
     const QString text = m_dragText;
@@ -222,7 +219,7 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
     // Qt follows a drag over a widget only once its entry is accepted: where another point of the box may take
     // the text, or the text may come at the second ask, the entry is taken with no action, and each move is
     // answered at its point.
-    const bool follow = type == QEvent::DragEnter && (judgedByPoint(*edit) || (text.isEmpty() && !m_ranOut));
+    const bool follow = type == QEvent::DragEnter && (judgedByPoint(*edit) || (text.isEmpty() && !m_read.ranOut));
     if (type == QEvent::Drop)
         forgetDrag();
     if (taken && type == QEvent::Drop)
@@ -240,8 +237,7 @@ bool LineEditDropGuard::eventFilter(QObject *watched, QEvent *event)
 void LineEditDropGuard::readDrag(const QMimeData &data, QPoint at)
 {
     m_dragData = &data;
-    m_enteredAt = at;
-    m_readAgain = false;
+    m_read = {at};
     ask(data);
 }
 
@@ -250,15 +246,14 @@ void LineEditDropGuard::ask(const QMimeData &data)
     QElapsedTimer asked;
     asked.start();
     m_dragText = TextOnce(data);
-    m_ranOut = m_dragText.isEmpty() && AskRanOutOfTime(asked);
+    m_read.ranOut = m_dragText.isEmpty() && AskRanOutOfTime(asked);
 }
 
 void LineEditDropGuard::forgetDrag()
 {
     m_dragData = nullptr;
     m_dragText.clear();
-    m_ranOut = false;
-    m_readAgain = false;
+    m_read = {};
 }
 
 // Qt's line edit asks the other program for the text again as it is let go, and a busy program may answer nothing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/lineeditclipboard.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -32,13 +34,11 @@ private:
     void forgetDrag();
     bool dropAsRead(QLineEdit &edit, QDropEvent &drop, const QString &text);
 
-    // The text of the drag under way, read from the other program once rather than at every move or at the drop;
-    // where it came in; whether that ask ran out of time, whether a text that came in empty was asked for again.
+    // The text of the drag under way, read from the other program once rather than at every move or at the drop,
+    // and how it was read.
     const QObject *m_dragData = nullptr;
     QString m_dragText;
-    QPoint m_enteredAt;
-    bool m_ranOut = false;
-    bool m_readAgain = false;
+    DragRead m_read;
     bool m_redropping = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 
@@ -47,6 +48,17 @@ QString TextOnce(const QMimeData &data);
 // Whether an ask of another program, begun at `asked`, that brought nothing ran out of the time Qt waits for an
 // answer rather than being answered: the program is busy or hung, and asking again would cost that time again.
 bool AskRanOutOfTime(const QElapsedTimer &asked);
+// How a drag's data was read from the other program. Data that came in empty is asked for once more as the drag
+// goes on past where it came in, unless asking ran out of time; never at the drop: a program's drag takes the
+// answers to its moves for the drop's, and told that a move was taken, it would take its text away.
+struct DragRead
+{
+    QPoint enteredAt;
+    bool ranOut = false;
+    bool askedAgain = false;
+    // Whether data that brought nothing is asked for again at this point of the drag.
+    bool asksAgain(bool nothing, QPoint at) const { return nothing && !ranOut && !askedAgain && at != enteredAt; }
+};
 
 // The context menu Qt's line edit shows, built without reading the clipboard: Paste is offered from the formats
 // the owner lists and runs `paste`. Null where only Qt can build it (right-to-left input's extras).
