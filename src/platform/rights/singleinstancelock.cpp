@@ -375,6 +375,17 @@ SingleInstanceLock::Outcome SingleInstanceLock::failAt(const QString &path, cons
     return fail(QStringLiteral("The lock file %1 %2.").arg(QDir::toNativeSeparators(path), why));
 }
 
+SingleInstanceLock::Outcome SingleInstanceLock::take(const QString &path, int fd)
+{
+    if (!writeRecord(fd)) {
+        ::close(fd);
+        return failAt(path, QStringLiteral("cannot be written: %1").arg(qt_error_string(errno)));
+    }
+    m_fd = fd;
+    m_path = path;
+    return Outcome::Locked;
+}
+
 SingleInstanceLock::Outcome SingleInstanceLock::acquire()
 {
     if (m_fd >= 0)
@@ -389,12 +400,7 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquire()
         return Outcome::HeldByAnother;
     if (a.result != Try::Locked)
         return failAt(m_path, a.why);
-    if (!writeRecord(a.fd)) {
-        ::close(a.fd);
-        return failAt(m_path, QStringLiteral("cannot be written: %1").arg(qt_error_string(errno)));
-    }
-    m_fd = a.fd;
-    return Outcome::Locked;
+    return take(m_path, a.fd);
 }
 
 SingleInstanceLock::Outcome SingleInstanceLock::acquireDefault()
@@ -411,15 +417,6 @@ SingleInstanceLock::Outcome SingleInstanceLock::acquireDefault()
     const auto heldElsewhere = [&places](const QString &except) {
         return std::any_of(places.begin(), places.end(),
                            [&except](const QString &place) { return place != except && heldThere(place); });
-    };
-    const auto take = [this](const QString &path, int fd) {
-        if (!writeRecord(fd)) {
-            ::close(fd);
-            return failAt(path, QStringLiteral("cannot be written: %1").arg(qt_error_string(errno)));
-        }
-        m_fd = fd;
-        m_path = path;
-        return Outcome::Locked;
     };
 
     QString homeWhy;

@@ -50,6 +50,8 @@ public:
 private:
     Outcome fail(const QString &why);
     Outcome failAt(const QString &path, const QString &why);
+    // The lock locked on fd at path becomes this copy's, its record written.
+    Outcome take(const QString &path, int fd);
     Outcome acquireDefault();
     void release();
 
